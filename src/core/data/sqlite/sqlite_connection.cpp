@@ -1,0 +1,203 @@
+#include "core/data/sqlite/sqlite_connection.h"
+
+#include <sqlite3.h>
+
+void throwSqliteError(sqlite3* db, int code, const QString& context) {
+    QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(code));
+    const int extended = db ? sqlite3_extended_errcode(db) : code;
+    if (!context.isEmpty()) message = message + QStringLiteral(" (") + context + QStringLiteral(")");
+    throw DatabaseException(message, extended);
+}
+
+SqliteStatement::SqliteStatement(sqlite3* db, const QString& sql) : m_db(db) {
+    const QByteArray utf8 = sql.toUtf8();
+    const int rc = sqlite3_prepare_v2(db, utf8.constData(), static_cast<int>(utf8.size()), &m_stmt, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_finalize(m_stmt);
+        m_stmt = nullptr;
+        throwSqliteError(db, rc, sql);
+    }
+}
+
+SqliteStatement::~SqliteStatement() { sqlite3_finalize(m_stmt); }
+
+void SqliteStatement::bindAll(const QVariantList& args) {
+    const int expected = sqlite3_bind_parameter_count(m_stmt);
+    if (expected != args.size())
+        throw DatabaseException(QStringLiteral("Expected %1 bound values but got %2").arg(expected).arg(args.size()),
+                                SQLITE_RANGE);
+    for (int i = 0; i < args.size(); ++i) bind(i + 1, args.at(i));
+}
+
+void SqliteStatement::bind(int index, const QVariant& value) {
+    int rc = SQLITE_OK;
+    if (!value.isValid() || value.isNull()) {
+        rc = sqlite3_bind_null(m_stmt, index);
+    } else {
+        switch (value.typeId()) {
+        case QMetaType::Bool:
+            rc = sqlite3_bind_int64(m_stmt, index, value.toBool() ? 1 : 0);
+            break;
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::Long:
+        case QMetaType::LongLong:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::ULong:
+        case QMetaType::ULongLong:
+            rc = sqlite3_bind_int64(m_stmt, index, value.toLongLong());
+            break;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            rc = sqlite3_bind_double(m_stmt, index, value.toDouble());
+            break;
+        case QMetaType::QByteArray: {
+            const QByteArray bytes = value.toByteArray();
+            rc = sqlite3_bind_blob64(m_stmt, index, bytes.constData(), static_cast<sqlite3_uint64>(bytes.size()),
+                                     SQLITE_TRANSIENT);
+            break;
+        }
+        default: {
+            const QByteArray text = value.toString().toUtf8();
+            rc = sqlite3_bind_text64(m_stmt, index, text.constData(), static_cast<sqlite3_uint64>(text.size()),
+                                     SQLITE_TRANSIENT, SQLITE_UTF8);
+            break;
+        }
+        }
+    }
+    if (rc != SQLITE_OK) throwSqliteError(m_db, rc);
+}
+
+bool SqliteStatement::step() {
+    const int rc = sqlite3_step(m_stmt);
+    if (rc == SQLITE_ROW) return true;
+    if (rc == SQLITE_DONE) return false;
+    throwSqliteError(m_db, rc);
+}
+
+SqlRow SqliteStatement::row() const {
+    SqlRow row;
+    const int count = sqlite3_column_count(m_stmt);
+    for (int i = 0; i < count; ++i) {
+        const QString name = QString::fromUtf8(sqlite3_column_name(m_stmt, i));
+        switch (sqlite3_column_type(m_stmt, i)) {
+        case SQLITE_INTEGER:
+            row.append(name, QVariant::fromValue<qint64>(sqlite3_column_int64(m_stmt, i)));
+            break;
+        case SQLITE_FLOAT:
+            row.append(name, sqlite3_column_double(m_stmt, i));
+            break;
+        case SQLITE_TEXT: {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, i));
+            row.append(name, QString::fromUtf8(text, sqlite3_column_bytes(m_stmt, i)));
+            break;
+        }
+        case SQLITE_BLOB: {
+            const auto* data = static_cast<const char*>(sqlite3_column_blob(m_stmt, i));
+            row.append(name, QByteArray(data, sqlite3_column_bytes(m_stmt, i)));
+            break;
+        }
+        default:
+            row.append(name, QVariant());
+            break;
+        }
+    }
+    return row;
+}
+
+void SqliteStatement::reset() {
+    sqlite3_reset(m_stmt);
+    sqlite3_clear_bindings(m_stmt);
+}
+
+std::unique_ptr<SqliteConnection> SqliteConnection::open(const QString& path, Mode mode) {
+    sqlite3* db = nullptr;
+    int flags = SQLITE_OPEN_FULLMUTEX;
+    flags |= mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY : (SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+        sqlite3_close_v2(db);
+        throw DatabaseException(message + QStringLiteral(" (") + path + QStringLiteral(")"), rc);
+    }
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, 5000);
+    return std::unique_ptr<SqliteConnection>(new SqliteConnection(db, path));
+}
+
+SqliteConnection::~SqliteConnection() { sqlite3_close_v2(m_db); }
+
+int SqliteConnection::execute(const QString& sql, const QVariantList& args) {
+    std::lock_guard lock(m_mutex);
+    SqliteStatement statement(m_db, sql);
+    statement.bindAll(args);
+    while (statement.step()) {
+    }
+    return sqlite3_changes(m_db);
+}
+
+void SqliteConnection::executeScript(const QString& sql) {
+    std::lock_guard lock(m_mutex);
+    char* error = nullptr;
+    const int rc = sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &error);
+    if (rc != SQLITE_OK) {
+        const QString message = QString::fromUtf8(error ? error : sqlite3_errstr(rc));
+        sqlite3_free(error);
+        throw DatabaseException(message, sqlite3_extended_errcode(m_db));
+    }
+}
+
+SqlRows SqliteConnection::select(const QString& sql, const QVariantList& args) {
+    std::lock_guard lock(m_mutex);
+    SqliteStatement statement(m_db, sql);
+    statement.bindAll(args);
+    SqlRows rows;
+    while (statement.step()) rows.append(statement.row());
+    return rows;
+}
+
+QVariant SqliteConnection::scalar(const QString& sql, const QVariantList& args) {
+    std::lock_guard lock(m_mutex);
+    SqliteStatement statement(m_db, sql);
+    statement.bindAll(args);
+    if (!statement.step()) return {};
+    const SqlRow row = statement.row();
+    return row.size() > 0 ? row.at(0) : QVariant();
+}
+
+qint64 SqliteConnection::lastInsertRowId() const {
+    std::lock_guard lock(m_mutex);
+    return sqlite3_last_insert_rowid(m_db);
+}
+
+bool SqliteConnection::inTransaction() const {
+    std::lock_guard lock(m_mutex);
+    return sqlite3_get_autocommit(m_db) == 0;
+}
+
+SqliteTransaction::SqliteTransaction(SqliteConnection& connection)
+    : m_connection(connection), m_lock(connection.mutex()) {
+    m_connection.execute(QStringLiteral("BEGIN IMMEDIATE"));
+}
+
+SqliteTransaction::~SqliteTransaction() {
+    if (!m_done) {
+        try {
+            rollback();
+        } catch (...) {
+            // Nothing more can be done here; SQLite rolls back an unfinished
+            // transaction by itself when the connection closes.
+        }
+    }
+}
+
+void SqliteTransaction::commit() {
+    m_connection.execute(QStringLiteral("COMMIT"));
+    m_done = true;
+}
+
+void SqliteTransaction::rollback() {
+    m_done = true;
+    if (m_connection.inTransaction()) m_connection.execute(QStringLiteral("ROLLBACK"));
+}

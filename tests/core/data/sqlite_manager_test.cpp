@@ -1,0 +1,259 @@
+#include "support/test_db.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+
+namespace {
+
+const QString kNotInit = QStringLiteral("Database not initialized. Call initialize() first.");
+
+template <class F>
+QString errorOf(F&& call) {
+    try {
+        call();
+    } catch (const DatabaseException& e) {
+        return e.message();
+    }
+    return {};
+}
+
+QByteArray fileHash(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
+}
+
+// Writes a file as an older build left it: the given tables and user_version.
+void makeLegacyFile(const QString& path, int version, const QString& script) {
+    auto connection = SqliteConnection::open(path);
+    connection->executeScript(script);
+    connection->execute(QStringLiteral("PRAGMA user_version = %1").arg(version));
+}
+
+const QString kVersion1Tables = QStringLiteral(
+    "CREATE TABLE users (id TEXT PRIMARY KEY, username TEXT UNIQUE NOT NULL, display_name TEXT NOT NULL, "
+    "password_hash TEXT NOT NULL, role TEXT NOT NULL, is_active INTEGER DEFAULT 1, created_at TEXT NOT NULL);"
+    "CREATE TABLE products (id TEXT PRIMARY KEY, name TEXT NOT NULL, barcode TEXT UNIQUE NOT NULL, category_id TEXT, "
+    "price REAL NOT NULL, wholesale_price REAL DEFAULT 0.0, min_price REAL DEFAULT 0.0, stock INTEGER DEFAULT 0, "
+    "min_stock INTEGER DEFAULT 5, is_active INTEGER DEFAULT 1, created_at TEXT NOT NULL);"
+    "CREATE TABLE sales (id TEXT PRIMARY KEY, total REAL NOT NULL, created_at TEXT NOT NULL, user_id TEXT, "
+    "is_refund INTEGER DEFAULT 0);"
+    "INSERT INTO sales (id, total, created_at) VALUES ('SINV-240100001', 10.0, '2024-01-01T10:00:00.000');");
+
+}  // namespace
+
+class SqliteManagerTest : public TempDirTest {};
+
+TEST_F(SqliteManagerTest, EveryOperationOnAClosedStoreFailsWithTheSameMessage) {
+    SqliteManager store(path(QStringLiteral("database.db")));
+    EXPECT_EQ(errorOf([&] { store.query(QStringLiteral("users")); }), kNotInit);
+    EXPECT_EQ(errorOf([&] { store.insert(QStringLiteral("users"), {{QStringLiteral("id"), 1}}); }), kNotInit);
+    EXPECT_EQ(errorOf([&] { store.update(QStringLiteral("users"), {{QStringLiteral("id"), 1}}); }), kNotInit);
+    EXPECT_EQ(errorOf([&] { store.deleteRows(QStringLiteral("users")); }), kNotInit);
+    EXPECT_EQ(errorOf([&] { store.database(); }), kNotInit);
+    bool ran = false;
+    EXPECT_EQ(errorOf([&] { store.transaction([&](SqlOperations&) { ran = true; }); }), kNotInit);
+    EXPECT_FALSE(ran);
+    EXPECT_FALSE(QFile::exists(path(QStringLiteral("database.db"))));
+}
+
+TEST_F(SqliteManagerTest, NewFileHasElevenTablesAtVersionSix) {
+    auto store = openStore();
+    auto& db = store->database();
+    EXPECT_EQ(tableNames(db), (QStringList{"activity_logs", "categories", "debit_credit_note_items",
+                                           "debit_credit_notes", "products", "sale_items", "sales", "saved_orders",
+                                           "sessions", "store_settings", "users"}));
+    EXPECT_EQ(db.scalar(QStringLiteral("PRAGMA user_version")).toInt(), 6);
+    EXPECT_EQ(tableColumns(db, QStringLiteral("products")).last(), QStringLiteral("name_ar"));
+    EXPECT_TRUE(tableColumns(db, QStringLiteral("categories")).contains(QStringLiteral("image_path")));
+    EXPECT_EQ(tableColumns(db, QStringLiteral("sessions")),
+              (QStringList{"id", "open_time", "close_time", "user_id", "user_name", "opening_balance",
+                           "closing_balance", "is_open", "invoice_ids", "shift_name", "closed_by_user_name",
+                           "closed_by_user_id", "terminal_name", "notes"}));
+    EXPECT_EQ(tableColumns(db, QStringLiteral("store_settings")),
+              (QStringList{"id", "store_name", "store_address", "store_phone", "store_email", "tax_number",
+                           "logo_path", "language", "created_at", "updated_at", "vat_rate", "invoice_language",
+                           "auto_print_receipt", "auto_lock_minutes", "cashier_printer_name",
+                           "kitchen_printer_name"}));
+    EXPECT_EQ(db.scalar(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal"));
+    EXPECT_EQ(db.scalar(QStringLiteral("PRAGMA synchronous")).toInt(), 2);  // FULL
+    EXPECT_EQ(db.scalar(QStringLiteral("PRAGMA foreign_keys")).toInt(), 0);
+    const auto indexes = db.select(QStringLiteral("SELECT name FROM sqlite_master WHERE type='index' AND name LIKE 'idx_%'"));
+    EXPECT_EQ(indexes.size(), 6);
+}
+
+TEST_F(SqliteManagerTest, ReopeningChangesNothing) {
+    const auto schemaOf = [](SqliteManager& store) {
+        QStringList statements;
+        for (const auto& row : store.database().select(QStringLiteral("SELECT sql FROM sqlite_master ORDER BY name")))
+            statements << row.at(0).toString();
+        return statements;
+    };
+    auto first = openStore();
+    const QStringList before = schemaOf(*first);
+    first->close();
+    auto second = openStore();
+    EXPECT_EQ(schemaOf(*second), before);
+    EXPECT_EQ(tableColumns(second->database(), QStringLiteral("sales")).size(), 16);
+    EXPECT_EQ(tableColumns(second->database(), QStringLiteral("sale_items")).size(), 10);
+}
+
+TEST_F(SqliteManagerTest, InsertReplacesARowWithTheSameKey) {
+    auto store = openStore();
+    const SqlValues first{{"id", "c1"}, {"name", "Drinks"}, {"sort_order", 1}};
+    const qint64 firstId = store->insert(QStringLiteral("categories"), first);
+    const qint64 secondId =
+        store->insert(QStringLiteral("categories"), {{"id", "c1"}, {"name", "Drinks"}, {"sort_order", 7}});
+    EXPECT_NE(firstId, secondId);
+    const auto rows = store->query(QStringLiteral("categories"));
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows.first().value(QStringLiteral("sort_order")).toInt(), 7);
+    EXPECT_EQ(store->database().scalar(QStringLiteral("SELECT rowid FROM categories")).toLongLong(), secondId);
+}
+
+TEST_F(SqliteManagerTest, InsertWithAbortRefusesADuplicateKey) {
+    auto store = openStore();
+    store->insert(QStringLiteral("categories"), {{"id", "c1"}, {"name", "Drinks"}}, ConflictAlgorithm::Abort);
+    EXPECT_THROW(
+        store->insert(QStringLiteral("categories"), {{"id", "c1"}, {"name", "Food"}}, ConflictAlgorithm::Abort),
+        DatabaseException);
+    EXPECT_EQ(store->query(QStringLiteral("categories")).first().value(QStringLiteral("name")).toString(),
+              QStringLiteral("Drinks"));
+}
+
+TEST_F(SqliteManagerTest, QueryBuildsEveryClauseAndKeepsColumnOrder) {
+    auto store = openStore();
+    for (int i = 0; i < 5; ++i)
+        store->insert(QStringLiteral("categories"),
+                      {{"id", QStringLiteral("c%1").arg(i)}, {"name", QStringLiteral("n%1").arg(i)}, {"sort_order", i}});
+    const auto rows = store->query(QStringLiteral("categories"),
+                                   {.columns = {"sort_order", "name"},
+                                    .limit = 2,
+                                    .orderBy = QStringLiteral("sort_order DESC"),
+                                    .where = QStringLiteral("sort_order < ?"),
+                                    .whereArgs = {4}});
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[0].columns(), (QStringList{"sort_order", "name"}));
+    EXPECT_EQ(rows[0].value(QStringLiteral("sort_order")).toInt(), 3);
+    EXPECT_EQ(rows[1].value(QStringLiteral("name")).toString(), QStringLiteral("n2"));
+}
+
+TEST_F(SqliteManagerTest, UpdateAndDeleteReportRowsChanged) {
+    auto store = openStore();
+    store->insert(QStringLiteral("categories"), {{"id", "a"}, {"name", "a"}});
+    store->insert(QStringLiteral("categories"), {{"id", "b"}, {"name", "b"}});
+    EXPECT_EQ(store->update(QStringLiteral("categories"), {{"sort_order", 9}}, QStringLiteral("id = ?"), {"zzz"}), 0);
+    EXPECT_EQ(store->deleteRows(QStringLiteral("categories"), QStringLiteral("id = ?"), {"zzz"}), 0);
+    EXPECT_EQ(store->update(QStringLiteral("categories"), {{"sort_order", 9}}), 2);
+    EXPECT_EQ(store->deleteRows(QStringLiteral("categories"), QStringLiteral("id = ?"), {"a"}), 1);
+}
+
+TEST_F(SqliteManagerTest, QuotesInValuesAreDataNotSql) {
+    auto store = openStore();
+    const QString hostile = QStringLiteral("x'); DROP TABLE sales; --");
+    store->insert(QStringLiteral("categories"), {{"id", hostile}, {"name", hostile}});
+    const auto rows = store->query(QStringLiteral("categories"), {.where = QStringLiteral("name = ?"), .whereArgs = {hostile}});
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_TRUE(tableNames(store->database()).contains(QStringLiteral("sales")));
+}
+
+TEST_F(SqliteManagerTest, TransactionThatThrowsLeavesNothingBehind) {
+    auto store = openStore();
+    EXPECT_THROW(store->transaction([](SqlOperations& tx) {
+        tx.insert(QStringLiteral("sales"), {{"id", "S1"}, {"total", 10.0}, {"created_at", "2026-01-01T00:00:00.000"}});
+        tx.insert(QStringLiteral("sale_items"), {{"id", "L1"}, {"sale_id", "S1"}, {"product_id", "p"},
+                                                 {"product_name", "p"}, {"quantity", 1}, {"price", 10}, {"subtotal", 10}});
+        throw std::runtime_error("printer on fire");
+    }),
+                 std::runtime_error);
+    EXPECT_TRUE(store->query(QStringLiteral("sales")).isEmpty());
+    EXPECT_TRUE(store->query(QStringLiteral("sale_items")).isEmpty());
+    // The store is usable afterwards.
+    const int value = store->transaction([](SqlOperations& tx) {
+        tx.insert(QStringLiteral("categories"), {{"id", "a"}, {"name", "a"}});
+        return 42;
+    });
+    EXPECT_EQ(value, 42);
+    EXPECT_EQ(store->query(QStringLiteral("categories")).size(), 1);
+}
+
+TEST_F(SqliteManagerTest, InitializeTwiceKeepsTheConnectionAndCloseIsIdempotent) {
+    auto store = openStore();
+    SqliteConnection* first = &store->database();
+    store->initialize();
+    EXPECT_EQ(&store->database(), first);
+    store->close();
+    store->close();
+    EXPECT_FALSE(store->isOpen());
+    store->initialize();
+    EXPECT_TRUE(store->isOpen());
+    EXPECT_EQ(tableNames(store->database()).size(), 11);
+}
+
+TEST_F(SqliteManagerTest, DeletingASaleLeavesItsLinesSinceCascadesAreOff) {
+    auto store = openStore();
+    store->insert(QStringLiteral("sales"), {{"id", "S1"}, {"total", 10.0}, {"created_at", "2026-01-01T00:00:00.000"}});
+    store->insert(QStringLiteral("sale_items"), {{"id", "L1"}, {"sale_id", "S1"}, {"product_id", "p"},
+                                                 {"product_name", "p"}, {"quantity", 1}, {"price", 10}, {"subtotal", 10}});
+    store->deleteRows(QStringLiteral("sales"), QStringLiteral("id = ?"), {"S1"});
+    EXPECT_EQ(store->query(QStringLiteral("sale_items")).size(), 1);
+}
+
+TEST_F(SqliteManagerTest, VersionOneFileIsUpgradedWithItsDataKept) {
+    makeLegacyFile(path(QStringLiteral("database.db")), 1, kVersion1Tables);
+    auto store = openStore();
+    auto& db = store->database();
+    EXPECT_EQ(db.scalar(QStringLiteral("PRAGMA user_version")).toInt(), 6);
+    EXPECT_EQ(tableNames(db).size(), 11);
+    EXPECT_EQ(tableColumns(db, QStringLiteral("users")).last(), QStringLiteral("photo_path"));
+    const QStringList sales = tableColumns(db, QStringLiteral("sales"));
+    for (const auto* column : {"items_count", "cashier_name", "shift_id", "order_type", "payment_method",
+                               "discount_amount", "session_id", "date", "table_number", "guests_count"})
+        EXPECT_TRUE(sales.contains(QString::fromLatin1(column))) << column;
+    EXPECT_TRUE(tableColumns(db, QStringLiteral("categories")).contains(QStringLiteral("image_path")));
+    EXPECT_TRUE(tableColumns(db, QStringLiteral("store_settings")).contains(QStringLiteral("kitchen_printer_name")));
+    const auto rows = store->query(QStringLiteral("sales"));
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows.first().value(QStringLiteral("payment_method")).toString(), QStringLiteral("cash"));
+    EXPECT_EQ(rows.first().value(QStringLiteral("order_type")).toString(), QStringLiteral("take_away"));
+}
+
+TEST_F(SqliteManagerTest, VersionThreeCategoriesGainImages) {
+    makeLegacyFile(path(QStringLiteral("database.db")), 3,
+                   QStringLiteral("CREATE TABLE categories (id TEXT PRIMARY KEY, name TEXT UNIQUE NOT NULL, "
+                                  "sort_order INTEGER DEFAULT 0);"
+                                  "INSERT INTO categories VALUES ('Drinks', 'Drinks', 1);"));
+    auto store = openStore();
+    EXPECT_EQ(tableColumns(store->database(), QStringLiteral("categories")),
+              (QStringList{"id", "name", "sort_order", "image_path"}));
+    EXPECT_EQ(store->query(QStringLiteral("categories")).size(), 1);
+}
+
+TEST_F(SqliteManagerTest, VersionSixCategoriesWithoutImagesAreRepaired) {
+    makeLegacyFile(path(QStringLiteral("database.db")), 6,
+                   QStringLiteral("CREATE TABLE categories (id TEXT PRIMARY KEY, name TEXT UNIQUE NOT NULL, "
+                                  "sort_order INTEGER DEFAULT 0);"));
+    auto store = openStore();
+    EXPECT_TRUE(tableColumns(store->database(), QStringLiteral("categories")).contains(QStringLiteral("image_path")));
+    EXPECT_EQ(tableNames(store->database()).size(), 11);
+}
+
+TEST_F(SqliteManagerTest, NewerSchemaIsRefusedAndLeftUntouched) {
+    const QString file = path(QStringLiteral("database.db"));
+    makeLegacyFile(file, 7, QStringLiteral("CREATE TABLE future (id TEXT);"));
+    const QByteArray before = fileHash(file);
+    SqliteManager store(file);
+    const QString error = errorOf([&] { store.initialize(); });
+    EXPECT_TRUE(error.contains(QStringLiteral("newer version"))) << error.toStdString();
+    EXPECT_FALSE(store.isOpen());
+    EXPECT_EQ(fileHash(file), before);
+    auto check = SqliteConnection::open(file, SqliteConnection::Mode::ReadOnly);
+    EXPECT_EQ(check->scalar(QStringLiteral("PRAGMA user_version")).toInt(), 7);
+    EXPECT_EQ(tableNames(*check), QStringList{QStringLiteral("future")});
+}
+
+TEST_F(SqliteManagerTest, UnopenableFileFailsAndStaysClosed) {
+    SqliteManager store(path(QStringLiteral("missing/folder/database.db")));
+    EXPECT_THROW(store.initialize(), DatabaseException);
+    EXPECT_FALSE(store.isOpen());
+}
