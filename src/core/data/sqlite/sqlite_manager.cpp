@@ -5,12 +5,13 @@ SqliteManager::SqliteManager(QString path) : m_path(std::move(path)) {}
 SqliteManager::~SqliteManager() = default;
 
 SqliteConnection& SqliteManager::database() const {
-    if (!m_connection) throw DatabaseException(kNotInitialized);
-    return *m_connection;
+    SqliteConnection* connection = m_connection.load();
+    if (!connection) throw DatabaseException(kNotInitialized);
+    return *connection;
 }
 
 void SqliteManager::initialize() {
-    if (m_connection) return;
+    if (m_connection.load()) return;
 
     auto connection = SqliteConnection::open(m_path);
 
@@ -41,9 +42,20 @@ void SqliteManager::initialize() {
         transaction.commit();
     }
 
-    m_connection = std::move(connection);
-    _ensureSchema(*m_connection);
-    _ensureIndexes(*m_connection);
+    // A failed schema check after a good open still leaves the store open.
+    struct Publish {
+        SqliteManager* self;
+        std::unique_ptr<SqliteConnection>& connection;
+        ~Publish() {
+            self->m_owned = std::move(connection);
+            self->m_connection.store(self->m_owned.get());
+        }
+    } publish{this, connection};
+    _ensureSchema(*connection);
+    _ensureIndexes(*connection);
 }
 
-void SqliteManager::close() { m_connection.reset(); }
+void SqliteManager::close() {
+    m_connection.store(nullptr);
+    m_owned.reset();
+}

@@ -2,6 +2,7 @@
 
 #include "core/data/sqlite/sql_operations.h"
 
+#include <atomic>
 #include <memory>
 #include <type_traits>
 
@@ -21,7 +22,7 @@ public:
     // Opens the file when no connection is open; does nothing otherwise.
     void initialize();
     void close();
-    bool isOpen() const { return m_connection != nullptr; }
+    bool isOpen() const { return m_connection.load() != nullptr; }
     const QString& path() const { return m_path; }
 
     // The open connection, for repositories that run raw SQL.
@@ -67,5 +68,8 @@ private:
     SqlOperations ops() const { return SqlOperations(database()); }
 
     QString m_path;
-    std::unique_ptr<SqliteConnection> m_connection;
+    // The open may run on a worker thread while the UI thread already asks
+    // for data; the connection is published only once it is ready.
+    std::unique_ptr<SqliteConnection> m_owned;
+    std::atomic<SqliteConnection*> m_connection{nullptr};
 };

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "core/data/persistence/backup_manager.h"
+#include "core/data/sqlite/sqlite_manager.h"
+
+#include <memory>
+
+// Holds the data-root path and nothing else.
+struct PathResolver {
+    QString dataRoot;
+};
+
+// The storage of one data root: its SqliteManager and BackupManager.
+class PersistenceManager {
+public:
+    explicit PersistenceManager(QString dataRoot);
+    ~PersistenceManager();
+
+    // Creates the two managers and opens the database.
+    void initialize();
+
+    PathResolver pathResolver() const { return PathResolver{m_dataRoot}; }
+    const QString& dataRoot() const { return m_dataRoot; }
+    QString databasePath() const;
+    // Both throw when initialize() has not set them yet.
+    BackupManager& backupManager() const;
+    SqliteManager& sqliteManager() const;
+    bool hasSqliteManager() const { return m_sqliteManager != nullptr; }
+
+private:
+    QString m_dataRoot;
+    std::unique_ptr<BackupManager> m_backupManager;
+    std::unique_ptr<SqliteManager> m_sqliteManager;
+};
+
+// The global persistence manager: null until the storage start has made it.
+PersistenceManager* globalPersistenceManager();
+// The store of the global persistence manager; throws the store's
+// "not initialized" error when there is none yet.
+SqliteManager& globalSqliteManager();
+// Installs a manager (the storage start, and tests). Returns the previous one.
+std::unique_ptr<PersistenceManager> setGlobalPersistenceManager(std::unique_ptr<PersistenceManager> manager);
+
+class PersistenceInitializer {
+public:
+    static bool initialize();
+    static QString _getDataRootPath();
+    static void closeDatabase();
+    static void reopenDatabase();
+    // Nothing to ask on this platform: the data root is fixed.
+    static bool promptForDataPath() { return true; }
+};
