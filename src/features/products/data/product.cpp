@@ -1,0 +1,48 @@
+#include "features/products/data/product.h"
+
+namespace {
+QVariant optionalValue(const std::optional<QString>& value) { return value ? QVariant(*value) : QVariant(); }
+std::optional<QString> optionalText(const QVariant& value) {
+    if (!value.isValid() || value.isNull()) return std::nullopt;
+    return value.toString();
+}
+}  // namespace
+
+QString Product::getNameForLocale(const QString& languageCode) const {
+    if (languageCode.startsWith(QStringLiteral("ar"))) {
+        if (name_ar && !name_ar->isEmpty()) return *name_ar;
+        return name;
+    }
+    if (!name.isEmpty()) return name;
+    return name_ar.value_or(QString());
+}
+
+SqlValues Product::toMap() const {
+    return {{QStringLiteral("name"), name},
+            {QStringLiteral("name_ar"), optionalValue(name_ar)},
+            {QStringLiteral("barcode"), barcode},
+            {QStringLiteral("price"), price},
+            {QStringLiteral("minPrice"), minPrice},
+            {QStringLiteral("wholesalePrice"), wholesalePrice},
+            {QStringLiteral("quantity"), quantity},
+            {QStringLiteral("minQuantity"), minQuantity},
+            {QStringLiteral("category"), category},
+            {QStringLiteral("imagePath"), optionalValue(imagePath)}};
+}
+
+Product Product::fromRow(const SqlRow& row) {
+    Product product;
+    product.name = row.value(QStringLiteral("name")).toString();
+    product.name_ar = optionalText(row.value(QStringLiteral("name_ar")));
+    product.barcode = row.value(QStringLiteral("barcode")).toString();
+    product.price = row.value(QStringLiteral("price")).toDouble();
+    product.minPrice = row.value(QStringLiteral("min_price")).toDouble();
+    product.wholesalePrice = row.value(QStringLiteral("wholesale_price")).toDouble();  // NULL reads as 0
+    // Stock may have been stored as a real; the fraction is dropped.
+    product.quantity = static_cast<int>(row.value(QStringLiteral("stock")).toDouble());
+    product.minQuantity = static_cast<int>(row.value(QStringLiteral("min_stock")).toDouble());
+    const QVariant category = row.value(QStringLiteral("category_id"));
+    product.category = category.isNull() ? kDefaultCategory : category.toString();
+    product.imagePath = optionalText(row.value(QStringLiteral("image_path")));
+    return product;
+}

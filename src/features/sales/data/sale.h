@@ -1,0 +1,53 @@
+#pragma once
+
+#include "core/data/sqlite/sqlite_types.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QVariantMap>
+
+#include <optional>
+
+// One line of a stored sale or refund.
+struct SaleItem {
+    QString productId;  // the product's barcode
+    QString name;       // as sold, in the screen's language at the time
+    double price = 0;   // unit price, VAT included
+    int quantity = 0;
+    double total = 0;   // price × quantity
+    double wholesalePrice = 0;
+    std::optional<QString> itemNote;  // never stored
+    int refundedQuantity = 0;
+
+    QVariantMap toMap() const;
+    // A `sale_items` row.
+    static SaleItem fromRow(const SqlRow& row);
+};
+
+// A stored sale (id "SINV-…") or refund (id "CN…", invoiceTypeIndex 1).
+struct Sale {
+    QString id;
+    double total = 0;  // VAT included, after the discount
+    int items = 0;
+    QDateTime date;
+    QList<SaleItem> saleItems;
+    std::optional<QString> cashierName;
+    std::optional<QString> cashierUsername;
+    std::optional<QString> sessionId;
+    int invoiceTypeIndex = 0;
+    std::optional<QString> refundOriginalInvoiceId;
+    QString orderType = QStringLiteral("take_away");
+    int tableNumber = 0;
+    int guestsCount = 1;
+    QString paymentMethod = QStringLiteral("cash");
+    double discountAmount = 0;
+
+    bool isRefund() const { return invoiceTypeIndex == 1; }
+
+    QVariantMap toMap() const;
+    // The `sales` row as the repository writes it (without lines).
+    SqlValues toRow() const;
+    // A `sales` row; lines are attached by the reader.
+    static Sale fromRow(const SqlRow& row);
+};
