@@ -374,7 +374,7 @@ QMap<QString, QVariantMap> SessionRepositoryImpl::getPaymentBreakdown(const QStr
         }
         return breakdown;
     } catch (const std::exception& e) {
-        FileLogger::error(QStringLiteral("getPaymentBreakdown failed"), errorText(e));
+        FileLogger::error(QStringLiteral("getPaymentBreakdown failed"), errorText(e), kLogSource);
         return {};
     }
 }
