@@ -37,6 +37,17 @@ QString jsonString(const QString& value) {
     return QString::fromUtf8(array.mid(1, array.size() - 2));
 }
 
+// Qt's JSON reader takes an unknown escape such as "\U" as the bare letter;
+// a file with one is from the older writer, whose backslashes are literal.
+bool escapesAreValid(const QString& text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i) != QLatin1Char('\\')) continue;
+        if (i + 1 >= text.size() || !QStringLiteral("\"\\/bfnrtu").contains(text.at(i + 1))) return false;
+        ++i;
+    }
+    return true;
+}
+
 qint64 stampOf(const QString& name) {
     static const QRegularExpression stamp(QStringLiteral("^checkpoint_(\\d+)"));
     const auto match = stamp.match(name);
@@ -119,7 +130,7 @@ CheckpointService::Metadata CheckpointService::_jsonToMap(const QString& text) {
     Metadata map;
     QJsonParseError error{};
     const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8(), &error);
-    if (error.error == QJsonParseError::NoError && document.isObject()) {
+    if (escapesAreValid(text) && error.error == QJsonParseError::NoError && document.isObject()) {
         const QJsonObject object = document.object();
         for (auto it = object.begin(); it != object.end(); ++it)
             map.insert(it.key(), it.value().isString() ? it.value().toString() : it.value().toVariant().toString());
