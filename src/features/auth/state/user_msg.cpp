@@ -30,7 +30,8 @@ QString userMsgText(UserMsg message, bool isArabic) {
                     "اسم المستخدم مستخدم بالفعل. اختر اسماً آخر.");
     case UserMsg::passwordTooShort: return PasswordPolicy::tooShortText(isArabic);
     case UserMsg::notAllowed:
-        return pick("Only a signed-in manager can do this.", "هذه العملية متاحة للمدير بعد تسجيل الدخول فقط.");
+        return pick("This action needs a manager account.", "هذه العملية تتطلب حساب مدير.");
+    case UserMsg::notSignedIn: return pick("Please log in first.", "يرجى تسجيل الدخول أولاً.");
     case UserMsg::cannotChangeOwnRole:
         return pick("You cannot change the role or username of your own account.",
                     "لا يمكنك تغيير صلاحية أو اسم المستخدم لحسابك.");

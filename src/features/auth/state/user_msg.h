@@ -24,6 +24,7 @@ enum class UserMsg {
     usernameTaken,
     passwordTooShort,
     notAllowed,
+    notSignedIn,
     cannotChangeOwnRole,
     cannotDeleteSelf,
     cannotDeleteLastManager,
