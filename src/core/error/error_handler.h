@@ -71,7 +71,7 @@ private:
         try {
             return std::forward<Operation>(operation)();
         } catch (const std::exception& e) {
-            throw CriticalWriteError((verb + entity + QStringLiteral(": ") + exceptionText(e)).toStdString());
+            throw CriticalWriteError(QString(verb + entity + QStringLiteral(": ") + exceptionText(e)).toStdString());
         }
     }
 };
