@@ -30,10 +30,19 @@ const QString kImportFailed = QStringLiteral("فشل إستيراد البيان
 
 QVariant optionalValue(const std::optional<QString>& value) { return value ? QVariant(*value) : QVariant(); }
 
-QList<Product> toProducts(const SqlRows& rows) {
+// The columns a Product is made of; the others are never read back.
+const QString kProductColumns = QStringLiteral(
+    "name, name_ar, barcode, category_id, price, min_price, wholesale_price, stock, min_stock, image_path");
+
+// Runs a product query and maps each row as it comes, so a large catalogue
+// is never held twice (once as rows, once as products).
+QList<Product> selectProducts(const QString& sql, const QVariantList& args = {}) {
+    SqliteConnection& connection = globalSqliteManager().database();
+    std::lock_guard lock(connection.mutex());
+    SqliteStatement statement(connection.handle(), sql);
+    statement.bindAll(args);
     QList<Product> products;
-    products.reserve(rows.size());
-    for (const auto& row : rows) products.append(Product::fromRow(row));
+    while (statement.step()) products.append(Product::fromRow(statement.row()));
     return products;
 }
 
@@ -44,8 +53,8 @@ ProductRepositoryImp::ProductRepositoryImp(DemoDataLocations demoData) : m_demoD
 Result<QList<Product>> ProductRepositoryImp::getAllProduct() {
     DemoDataImporter(m_demoData).syncDemoProductNames();
     try {
-        return toProducts(globalSqliteManager().database().select(
-            QStringLiteral("SELECT * FROM products WHERE is_active = 1 ORDER BY rowid")));
+        return selectProducts(QStringLiteral("SELECT ") + kProductColumns +
+                              QStringLiteral(" FROM products WHERE is_active = 1 ORDER BY rowid"));
     } catch (const std::exception& e) {
         FileLogger::error(QStringLiteral("Failed to load products"), exceptionText(e), kSource);
         return fail(CacheFailure(kLoadProductsFailed + exceptionText(e)));
@@ -55,7 +64,7 @@ Result<QList<Product>> ProductRepositoryImp::getAllProduct() {
 Result<QList<Product>> ProductRepositoryImp::getProductsPaginated(const QString& availability,
                                                                    const QString& category, int page, int pageSize,
                                                                    const QString& searchQuery) {
-    QString sql = QStringLiteral("SELECT * FROM products WHERE is_active = 1");
+    QString sql = QStringLiteral("SELECT ") + kProductColumns + QStringLiteral(" FROM products WHERE is_active = 1");
     QVariantList args;
     if (category != ProductFilter::kAll) {
         sql += QStringLiteral(" AND category_id = ?");
@@ -80,7 +89,7 @@ Result<QList<Product>> ProductRepositoryImp::getProductsPaginated(const QString&
     const qint64 offset = qint64(page) * pageSize;
     args << pageSize << offset;
     try {
-        QList<Product> products = toProducts(globalSqliteManager().database().select(sql, args));
+        const QList<Product> products = selectProducts(sql, args);
         FileLogger::debug(QStringLiteral("Products page %1 (offset %2): %3 rows")
                               .arg(page)
                               .arg(offset)
