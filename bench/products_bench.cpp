@@ -15,8 +15,8 @@ constexpr int kProducts = 100000;
 const QStringList kWords = {QStringLiteral("Cola"),   QStringLiteral("Burger"), QStringLiteral("Shawarma"),
                             QStringLiteral("Juice"),  QStringLiteral("Fries"),  QStringLiteral("Kabab"),
                             QStringLiteral("Coffee"), QStringLiteral("Cake")};
-const QStringList kCategories = {QStringLiteral("Drinks"), QStringLiteral("Burger & Sauce"),
-                                 QStringLiteral("Shawarma"), QStringLiteral("Desserts")};
+const QStringList kCategories = {QStringLiteral("Drinks"), QStringLiteral("Burger & Sauce"), QStringLiteral("Shawarma"),
+                                 QStringLiteral("Desserts")};
 
 // One catalogue of 100,000 products for all benchmarks of this file.
 struct LargeCatalogue {
@@ -74,8 +74,8 @@ BENCHMARK_CAPTURE(BM_SearchPage, common_word, ProductFilter::kAll, ProductFilter
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_SearchPage, rare_code, ProductFilter::kAll, ProductFilter::kAll, QStringLiteral("0000999"), 0)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_SearchPage, category_low_page3, ProductFilter::kLow, QStringLiteral("Drinks"),
-                  QStringLiteral("1"), 3)
+BENCHMARK_CAPTURE(BM_SearchPage, category_low_page3, ProductFilter::kLow, QStringLiteral("Drinks"), QStringLiteral("1"),
+                  3)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_SearchPage, no_search_page0, ProductFilter::kAll, ProductFilter::kAll, QString(), 0)
     ->Unit(benchmark::kMillisecond);

@@ -47,9 +47,7 @@ protected:
     QVariant categoryImage(const QString& name) {
         return db().scalar(QStringLiteral("SELECT image_path FROM categories WHERE name = ?"), {name});
     }
-    int count(const QString& table) {
-        return db().scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table).toInt();
-    }
+    int count(const QString& table) { return db().scalar(QStringLiteral("SELECT COUNT(*) FROM ") + table).toInt(); }
     QString imagesDir() const { return m_locations.productImagesDir(); }
 
     DemoDataLocations m_locations;
@@ -70,10 +68,11 @@ TEST_F(DemoDataImporterTest, HeaderOnlyImportsNothingAndMakesNoFolder) {
 }
 
 TEST_F(DemoDataImporterTest, ShortLinesGiveCategoriesOrNothing) {
-    writeData({kHeader, line({QStringLiteral("1"), QStringLiteral("2001"), QStringLiteral("Tea")}),
-               line({QStringLiteral("2"), QStringLiteral("2002"), QStringLiteral("Karak"), QStringLiteral("Hot Drinks")}),
-               line({QStringLiteral("3"), QStringLiteral("2003"), QStringLiteral("Bread"), QStringLiteral("Bakery"),
-                     QStringLiteral("abc")})});
+    writeData(
+        {kHeader, line({QStringLiteral("1"), QStringLiteral("2001"), QStringLiteral("Tea")}),
+         line({QStringLiteral("2"), QStringLiteral("2002"), QStringLiteral("Karak"), QStringLiteral("Hot Drinks")}),
+         line({QStringLiteral("3"), QStringLiteral("2003"), QStringLiteral("Bread"), QStringLiteral("Bakery"),
+               QStringLiteral("abc")})});
     EXPECT_EQ(importNow(), 1);
     EXPECT_EQ(count(QStringLiteral("products")), 1);
     const auto categories = db().select(QStringLiteral("SELECT id, name, image_path FROM categories ORDER BY rowid"));
@@ -94,8 +93,8 @@ TEST_F(DemoDataImporterTest, ProductValuesAreDerivedFromTheLine) {
     writeData({kHeader,
                line({QStringLiteral("1"), QStringLiteral("2010"), QStringLiteral("Juice"), QStringLiteral("Drinks"),
                      QStringLiteral("10"), QStringLiteral("pcs"), QStringLiteral("عصير")}),
-               line({QStringLiteral("2"), QStringLiteral("2005"), QString(), QStringLiteral("Drinks"), QStringLiteral("5"),
-                     QStringLiteral("pcs"), QStringLiteral("لبن")}),
+               line({QStringLiteral("2"), QStringLiteral("2005"), QString(), QStringLiteral("Drinks"),
+                     QStringLiteral("5"), QStringLiteral("pcs"), QStringLiteral("لبن")}),
                line({QStringLiteral("3"), QStringLiteral("2015"), QStringLiteral("Cake"), QStringLiteral("Desserts"),
                      QStringLiteral("15")})});
     EXPECT_EQ(importNow(), 3);
@@ -106,8 +105,8 @@ TEST_F(DemoDataImporterTest, ProductValuesAreDerivedFromTheLine) {
         QString nameAr;
         double price, wholesale, minimum;
     } cases[] = {
-        {QStringLiteral("2010"), QStringLiteral("Juice"), QStringLiteral("عصير"), 10, 7, 9},  // 8.5 rounds up
-        {QStringLiteral("2005"), QStringLiteral("لبن"), QStringLiteral("لبن"), 5, 4, 4},      // 3.5 up, 4.25 down
+        {QStringLiteral("2010"), QStringLiteral("Juice"), QStringLiteral("عصير"), 10, 7, 9},   // 8.5 rounds up
+        {QStringLiteral("2005"), QStringLiteral("لبن"), QStringLiteral("لبن"), 5, 4, 4},       // 3.5 up, 4.25 down
         {QStringLiteral("2015"), QStringLiteral("Cake"), QStringLiteral("Cake"), 15, 11, 13},  // 10.5 up, 12.75 up
     };
     for (const auto& c : cases) {
@@ -129,12 +128,14 @@ TEST_F(DemoDataImporterTest, ProductValuesAreDerivedFromTheLine) {
 
 TEST_F(DemoDataImporterTest, ReimportResetsSampleRowsAndLeavesOthersAlone) {
     addPhoto(QStringLiteral("juice.png"));
-    writeData({kHeader, line({QStringLiteral("1"), QStringLiteral("2010"), QStringLiteral("Juice"), QStringLiteral("Drinks"),
-                              QStringLiteral("10"), QStringLiteral("pcs"), QStringLiteral("عصير"), QString(),
-                              QStringLiteral("juice.png")})});
+    writeData({kHeader, line({QStringLiteral("1"), QStringLiteral("2010"), QStringLiteral("Juice"),
+                              QStringLiteral("Drinks"), QStringLiteral("10"), QStringLiteral("pcs"),
+                              QStringLiteral("عصير"), QString(), QStringLiteral("juice.png")})});
     ASSERT_EQ(importNow(), 1);
-    store().transaction([](SqlOperations& tx) { insertProductRow(tx, makeProduct(QStringLiteral("own"), QStringLiteral("Own"))); });
-    db().execute(QStringLiteral("UPDATE products SET stock = 3, name = 'Renamed', price = 99, image_path = NULL WHERE id = '2010'"));
+    store().transaction(
+        [](SqlOperations& tx) { insertProductRow(tx, makeProduct(QStringLiteral("own"), QStringLiteral("Own"))); });
+    db().execute(QStringLiteral(
+        "UPDATE products SET stock = 3, name = 'Renamed', price = 99, image_path = NULL WHERE id = '2010'"));
     db().execute(QStringLiteral("UPDATE categories SET image_path = '/elsewhere.png'"));
 
     EXPECT_EQ(importNow(), 1);
@@ -142,7 +143,8 @@ TEST_F(DemoDataImporterTest, ReimportResetsSampleRowsAndLeavesOthersAlone) {
     EXPECT_EQ(juice.value(QStringLiteral("stock")).toInt(), 50);
     EXPECT_EQ(juice.value(QStringLiteral("name")).toString(), QStringLiteral("Juice"));
     EXPECT_EQ(juice.value(QStringLiteral("price")).toDouble(), 10);
-    EXPECT_EQ(juice.value(QStringLiteral("image_path")).toString(), QDir(imagesDir()).filePath(QStringLiteral("juice.png")));
+    EXPECT_EQ(juice.value(QStringLiteral("image_path")).toString(),
+              QDir(imagesDir()).filePath(QStringLiteral("juice.png")));
     EXPECT_EQ(count(QStringLiteral("products")), 2);
     EXPECT_EQ(count(QStringLiteral("categories")), 1);
     EXPECT_TRUE(categoryImage(QStringLiteral("Drinks")).isNull());  // Drinks' photo is not in this sample
@@ -155,10 +157,11 @@ TEST_F(DemoDataImporterTest, PhotosAreCopiedIntoTheDocumentsFolder) {
     addPhoto(QStringLiteral("Products-Photo.48.webp"));
     writeData({kHeader,
                line({QStringLiteral("1"), QStringLiteral("2020"), QStringLiteral("Cola"), QStringLiteral("Drinks"),
-                     QStringLiteral("5"), QStringLiteral("pcs"), QStringLiteral("كولا"), QString(), QStringLiteral("cola.png")}),
-               line({QStringLiteral("2"), QStringLiteral("2021"), QStringLiteral("Burger"), QStringLiteral("Burger & Sauce"),
-                     QStringLiteral("20"), QStringLiteral("pcs"), QStringLiteral("برجر"), QString(),
-                     QStringLiteral("missing.png")})});
+                     QStringLiteral("5"), QStringLiteral("pcs"), QStringLiteral("كولا"), QString(),
+                     QStringLiteral("cola.png")}),
+               line({QStringLiteral("2"), QStringLiteral("2021"), QStringLiteral("Burger"),
+                     QStringLiteral("Burger & Sauce"), QStringLiteral("20"), QStringLiteral("pcs"),
+                     QStringLiteral("برجر"), QString(), QStringLiteral("missing.png")})});
     EXPECT_EQ(importNow(), 2);
 
     const QString cola = QDir(imagesDir()).filePath(QStringLiteral("cola.png"));
@@ -215,8 +218,8 @@ TEST_F(DemoDataImporterTest, PhotoCellsReachOnlyTheSamplePhotoFolder) {
 }
 
 TEST_F(DemoDataImporterTest, StorageErrorReachesTheCaller) {
-    writeData({kHeader, line({QStringLiteral("1"), QStringLiteral("2010"), QStringLiteral("Juice"), QStringLiteral("Drinks"),
-                              QStringLiteral("10")})});
+    writeData({kHeader, line({QStringLiteral("1"), QStringLiteral("2010"), QStringLiteral("Juice"),
+                              QStringLiteral("Drinks"), QStringLiteral("10")})});
     store().close();
     EXPECT_THROW(importNow(), DatabaseException);
     QFile::remove(m_locations.dataFile());
@@ -253,9 +256,10 @@ TEST_F(DemoDataImporterTest, NameSyncRunsOncePerProcess) {
 }
 
 TEST_F(DemoDataImporterTest, NameSyncBeforeTheStoreOpensGivesUpForTheProcess) {
-    writeData({kHeader, line({QStringLiteral("1"), QStringLiteral("2010"), QStringLiteral("Juice"), QStringLiteral("Drinks"),
-                              QStringLiteral("10")})});
-    store().transaction([](SqlOperations& tx) { insertProductRow(tx, makeProduct(QStringLiteral("2010"), QStringLiteral("Old"))); });
+    writeData({kHeader, line({QStringLiteral("1"), QStringLiteral("2010"), QStringLiteral("Juice"),
+                              QStringLiteral("Drinks"), QStringLiteral("10")})});
+    store().transaction(
+        [](SqlOperations& tx) { insertProductRow(tx, makeProduct(QStringLiteral("2010"), QStringLiteral("Old"))); });
     store().close();
     DemoDataImporter(m_locations).syncDemoProductNames();  // must not throw
     store().initialize();

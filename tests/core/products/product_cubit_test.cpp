@@ -44,7 +44,9 @@ public:
         return matching.mid(qsizetype(page) * pageSize, pageSize);
     }
 
-    Result<void> saveProduct(const Product& product) override { return write(QStringLiteral("save ") + product.barcode); }
+    Result<void> saveProduct(const Product& product) override {
+        return write(QStringLiteral("save ") + product.barcode);
+    }
     Result<void> deleteProduct(const QString& barcode) override { return write(QStringLiteral("delete ") + barcode); }
     Result<bool> productExists(const QString& barcode) override {
         if (writeFailure) return fail(*writeFailure);
@@ -86,8 +88,9 @@ private:
 QList<Product> catalogue(int count) {
     QList<Product> products;
     for (int i = 0; i < count; ++i)
-        products << makeProduct(QStringLiteral("B%1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("Product %1").arg(i),
-                                10, 5, i % 2 ? QStringLiteral("Desserts") : QStringLiteral("Drinks"));
+        products << makeProduct(QStringLiteral("B%1").arg(i, 3, 10, QLatin1Char('0')),
+                                QStringLiteral("Product %1").arg(i), 10, 5,
+                                i % 2 ? QStringLiteral("Desserts") : QStringLiteral("Drinks"));
     return products;
 }
 
@@ -125,10 +128,12 @@ protected:
         return m_states.empty() ? nullptr : std::get_if<State>(&m_states.back());
     }
     bool waitForCategories() {
-        return QTest::qWaitFor([&] {
-            return std::holds_alternative<CategoryLoadedState>(cubit().state()) ||
-                   std::holds_alternative<CategoryErrorState>(cubit().state());
-        }, 3000);
+        return QTest::qWaitFor(
+            [&] {
+                return std::holds_alternative<CategoryLoadedState>(cubit().state()) ||
+                       std::holds_alternative<CategoryErrorState>(cubit().state());
+            },
+            3000);
     }
 
     ProductCubit& cubit() { return *m_cubit; }
@@ -286,8 +291,8 @@ TEST_F(ProductCubitTest, SaveLogsAddOrUpdateByWhetherTheProductIsShownThenReload
     ASSERT_EQ(m_activities.size(), 2);
     EXPECT_EQ(m_activities[0].kind, QStringLiteral("productAdd"));
     EXPECT_EQ(m_activities[0].description, QStringLiteral("إضافة منتج: Karak"));
-    EXPECT_EQ(m_activities[0].details, (QVariantMap{{QStringLiteral("barcode"), QStringLiteral("NEW")},
-                                                    {QStringLiteral("price"), 6.0}}));
+    EXPECT_EQ(m_activities[0].details,
+              (QVariantMap{{QStringLiteral("barcode"), QStringLiteral("NEW")}, {QStringLiteral("price"), 6.0}}));
     EXPECT_EQ(m_activities[1].kind, QStringLiteral("productUpdate"));
     EXPECT_EQ(m_activities[1].description, QStringLiteral("تحديث منتج: Product 1"));
     EXPECT_EQ(repo().calls, (QStringList{QStringLiteral("save NEW"), QStringLiteral("save B001")}));
@@ -327,18 +332,21 @@ TEST_F(ProductCubitTest, FailedWritesEndInTheirErrorStatesWithoutLogOrReload) {
         {"import", [&] { cubit().importDemoData(); }, "Error", ProductMsg::saveProductFailed},
         {"add category", [&] { cubit().saveCategory(QStringLiteral("Tea"), std::nullopt); }, "CategoryError",
          ProductMsg::saveCategoryFailed},
-        {"rename category", [&] { cubit().renameCategory(QStringLiteral("Tea"), QStringLiteral("Teas"), std::nullopt); },
-         "CategoryError", ProductMsg::saveCategoryFailed},
+        {"rename category",
+         [&] { cubit().renameCategory(QStringLiteral("Tea"), QStringLiteral("Teas"), std::nullopt); }, "CategoryError",
+         ProductMsg::saveCategoryFailed},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         m_states.clear();
         c.run();
         EXPECT_EQ(stateNames(), (std::vector<std::string>{"Loading", c.state}));
-        const auto msg = std::visit([](const auto& s) -> std::optional<ProductMsg> {
-            if constexpr (requires { s.msg; }) return s.msg;
-            return std::nullopt;
-        }, m_states.back());
+        const auto msg = std::visit(
+            [](const auto& s) -> std::optional<ProductMsg> {
+                if constexpr (requires { s.msg; }) return s.msg;
+                return std::nullopt;
+            },
+            m_states.back());
         EXPECT_EQ(msg, c.msg);
     }
     EXPECT_TRUE(m_activities.isEmpty());
@@ -361,7 +369,8 @@ TEST_F(ProductCubitTest, ImportReportsSuccessAndReloadsProductsAndCategories) {
 
 TEST_F(ProductCubitTest, CategoriesLoadAfterAPauseAndSurviveFailedReads) {
     repo().categoryNames = {QStringLiteral("Drinks"), QStringLiteral("Shawarma")};
-    repo().images = {{QStringLiteral("Drinks"), QStringLiteral("/img/drinks.webp")}, {QStringLiteral("Shawarma"), std::nullopt}};
+    repo().images = {{QStringLiteral("Drinks"), QStringLiteral("/img/drinks.webp")},
+                     {QStringLiteral("Shawarma"), std::nullopt}};
     cubit().getAllCategories();
     EXPECT_TRUE(m_states.empty());  // nothing before the pause
     ASSERT_TRUE(waitForCategories());
@@ -430,10 +439,14 @@ TEST_F(ProductCubitTest, StockActivitiesReloadOthersDoNot) {
         QString kind;
         bool reloads;
     } cases[] = {
-        {QStringLiteral("sale"), true},           {QStringLiteral("refund"), true},
-        {QStringLiteral("restock"), true},        {QStringLiteral("productQuantityUpdate"), true},
-        {QStringLiteral("login"), false},         {QStringLiteral("productAdd"), false},
-        {QStringLiteral("productUpdate"), false}, {QStringLiteral("productDelete"), false},
+        {QStringLiteral("sale"), true},
+        {QStringLiteral("refund"), true},
+        {QStringLiteral("restock"), true},
+        {QStringLiteral("productQuantityUpdate"), true},
+        {QStringLiteral("login"), false},
+        {QStringLiteral("productAdd"), false},
+        {QStringLiteral("productUpdate"), false},
+        {QStringLiteral("productDelete"), false},
         {QString(), false},
     };
     for (const auto& c : cases) {
@@ -461,8 +474,8 @@ TEST_F(ProductCubitTest, RefusedCatalogueChangesTouchNothing) {
         {"delete", [&] { cubit().deleteProduct(QStringLiteral("B000")); }, "Error"},
         {"import", [&] { cubit().importDemoData(); }, "Error"},
         {"add category", [&] { cubit().saveCategory(QStringLiteral("Tea"), std::nullopt); }, "CategoryError"},
-        {"rename category", [&] { cubit().renameCategory(QStringLiteral("Drinks"), QStringLiteral("X"), std::nullopt); },
-         "CategoryError"},
+        {"rename category",
+         [&] { cubit().renameCategory(QStringLiteral("Drinks"), QStringLiteral("X"), std::nullopt); }, "CategoryError"},
         {"delete category", [&] { cubit().deleteCategory(QStringLiteral("Drinks"), true); }, "CategoryError"},
     };
     for (const bool checkSet : {true, false}) {

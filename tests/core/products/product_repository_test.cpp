@@ -24,16 +24,14 @@ protected:
         });
     }
 
-    QList<Product> page(const QString& availability, const QString& category, int number,
-                        const QString& search = {}) {
+    QList<Product> page(const QString& availability, const QString& category, int number, const QString& search = {}) {
         auto result = repo().getProductsPaginated(availability, category, number, 50, search);
         EXPECT_TRUE(result.has_value()) << (result ? "" : result.error().message.toStdString());
         return result.value_or(QList<Product>{});
     }
 
     QVariant column(const QString& barcode, const QString& name) {
-        return db().scalar(QStringLiteral("SELECT ") + name + QStringLiteral(" FROM products WHERE id = ?"),
-                           {barcode});
+        return db().scalar(QStringLiteral("SELECT ") + name + QStringLiteral(" FROM products WHERE id = ?"), {barcode});
     }
 
     ProductRepositoryImp& repo() { return *m_repository; }
@@ -64,7 +62,8 @@ TEST_F(ProductRepositoryTest, PagesSplitOneHundredTwentyProductsByName) {
 
 TEST_F(ProductRepositoryTest, EqualNamesNeverRepeatOrVanishAcrossPages) {
     QList<Product> products;
-    for (int i = 0; i < 75; ++i) products << makeProduct(QStringLiteral("C%1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("Cola"));
+    for (int i = 0; i < 75; ++i)
+        products << makeProduct(QStringLiteral("C%1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("Cola"));
     seed(products);
     const QStringList seen = barcodesOf(page(kAll, kAll, 0)) + barcodesOf(page(kAll, kAll, 1));
     EXPECT_EQ(seen.size(), 75);
@@ -81,11 +80,13 @@ TEST_F(ProductRepositoryTest, AvailabilityWordsSplitStockAroundTheMinimum) {
         QString word;
         QStringList expected;
     } cases[] = {
-        {ProductFilter::kAll, {QStringLiteral("out"), QStringLiteral("one"), QStringLiteral("atmin"), QStringLiteral("above")}},
+        {ProductFilter::kAll,
+         {QStringLiteral("out"), QStringLiteral("one"), QStringLiteral("atmin"), QStringLiteral("above")}},
         {ProductFilter::kOut, {QStringLiteral("out")}},
         {ProductFilter::kLow, {QStringLiteral("one"), QStringLiteral("atmin")}},
         {ProductFilter::kAvailable, {QStringLiteral("above")}},
-        {QStringLiteral("something else"), {QStringLiteral("out"), QStringLiteral("one"), QStringLiteral("atmin"), QStringLiteral("above")}},
+        {QStringLiteral("something else"),
+         {QStringLiteral("out"), QStringLiteral("one"), QStringLiteral("atmin"), QStringLiteral("above")}},
     };
     for (const auto& c : cases) EXPECT_EQ(barcodesOf(page(c.word, kAll, 0)), c.expected) << c.word.toStdString();
 }
@@ -137,7 +138,8 @@ TEST_F(ProductRepositoryTest, SearchMatchesNameOrBarcodeWithTypedTextBound) {
 }
 
 TEST_F(ProductRepositoryTest, AllProductsSkipsInactiveRowsAndKeepsStorageOrder) {
-    seed({makeProduct(QStringLiteral("z"), QStringLiteral("Zeta")), makeProduct(QStringLiteral("a"), QStringLiteral("Alpha")),
+    seed({makeProduct(QStringLiteral("z"), QStringLiteral("Zeta")),
+          makeProduct(QStringLiteral("a"), QStringLiteral("Alpha")),
           makeProduct(QStringLiteral("m"), QStringLiteral("Mu"))});
     db().execute(QStringLiteral("UPDATE products SET is_active = 0 WHERE id = 'a'"));
     const auto all = repo().getAllProduct();
@@ -175,7 +177,8 @@ TEST_F(ProductRepositoryTest, SaveCreatesThenUpdatesKeepingFirstTimeAndArabicNam
     Product product = makeProduct(QStringLiteral("6281000000001"), QStringLiteral("Cola"));
     product.imagePath = QStringLiteral("/photos/cola.png");
     ASSERT_TRUE(repo().saveProduct(product));
-    EXPECT_EQ(column(product.barcode, QStringLiteral("created_at")).toString(), QStringLiteral("2026-03-01T09:00:00.000"));
+    EXPECT_EQ(column(product.barcode, QStringLiteral("created_at")).toString(),
+              QStringLiteral("2026-03-01T09:00:00.000"));
     EXPECT_TRUE(column(product.barcode, QStringLiteral("name_ar")).isNull());
 
     db().execute(QStringLiteral("UPDATE products SET name_ar = 'كولا' WHERE id = ?"), {product.barcode});
@@ -194,9 +197,11 @@ TEST_F(ProductRepositoryTest, SaveCreatesThenUpdatesKeepingFirstTimeAndArabicNam
     EXPECT_EQ(stored->first().price, 6);
     EXPECT_EQ(stored->first().quantity, 3);
     EXPECT_FALSE(stored->first().imagePath.has_value());
-    EXPECT_EQ(column(product.barcode, QStringLiteral("created_at")).toString(), QStringLiteral("2026-03-01T09:00:00.000"));
-    EXPECT_EQ(notices.events(), (QList<DataChangeEvent>{notice(QStringLiteral("product"), QStringLiteral("create"), product.barcode),
-                                                        notice(QStringLiteral("product"), QStringLiteral("update"), product.barcode)}));
+    EXPECT_EQ(column(product.barcode, QStringLiteral("created_at")).toString(),
+              QStringLiteral("2026-03-01T09:00:00.000"));
+    EXPECT_EQ(notices.events(),
+              (QList<DataChangeEvent>{notice(QStringLiteral("product"), QStringLiteral("create"), product.barcode),
+                                      notice(QStringLiteral("product"), QStringLiteral("update"), product.barcode)}));
 }
 
 TEST_F(ProductRepositoryTest, WritesOnAClosedStoreFailWithoutNotices) {
@@ -216,13 +221,16 @@ TEST_F(ProductRepositoryTest, WritesOnAClosedStoreFailWithoutNotices) {
 }
 
 TEST_F(ProductRepositoryTest, DeleteRemovesTheRowAndExistsFollows) {
-    seed({makeProduct(QStringLiteral("1"), QStringLiteral("Cola")), makeProduct(QStringLiteral("2"), QStringLiteral("Water"))});
+    seed({makeProduct(QStringLiteral("1"), QStringLiteral("Cola")),
+          makeProduct(QStringLiteral("2"), QStringLiteral("Water"))});
     NoticeRecorder notices;
     EXPECT_EQ(repo().productExists(QStringLiteral("1")), true);
     ASSERT_TRUE(repo().deleteProduct(QStringLiteral("1")));
     EXPECT_EQ(repo().productExists(QStringLiteral("1")), false);
     EXPECT_EQ(repo().productExists(QStringLiteral("2")), true);
-    EXPECT_EQ(notices.events(), (QList<DataChangeEvent>{notice(QStringLiteral("product"), QStringLiteral("delete"), QStringLiteral("1"))}));
+    EXPECT_EQ(
+        notices.events(),
+        (QList<DataChangeEvent>{notice(QStringLiteral("product"), QStringLiteral("delete"), QStringLiteral("1"))}));
 }
 
 // --- categories -------------------------------------------------------------
@@ -243,7 +251,8 @@ TEST_F(ProductRepositoryTest, CategoriesKeepStoredOrderAndTheirImages) {
     EXPECT_EQ(images->value(QStringLiteral("Shawarma")), std::nullopt);
     EXPECT_EQ(images->value(QStringLiteral("Burger & Sauce")), QStringLiteral("/img/burger.png"));
     EXPECT_EQ(notices.events().size(), 4);
-    EXPECT_EQ(notices.events().last(), (notice(QStringLiteral("category"), QStringLiteral("create"), QStringLiteral("Shawarma"))));
+    EXPECT_EQ(notices.events().last(),
+              (notice(QStringLiteral("category"), QStringLiteral("create"), QStringLiteral("Shawarma"))));
 }
 
 TEST_F(ProductRepositoryTest, RenameMovesProductsAndClashChangesNothing) {
@@ -263,13 +272,17 @@ TEST_F(ProductRepositoryTest, RenameMovesProductsAndClashChangesNothing) {
     EXPECT_EQ(page(kAll, QStringLiteral("Juice"), 0).size(), 2);
     EXPECT_TRUE(notices.events().isEmpty());
 
-    ASSERT_TRUE(repo().renameCategory(QStringLiteral("Juice"), QStringLiteral("Fresh Juice"), QStringLiteral("/img/fresh.png")));
+    ASSERT_TRUE(repo().renameCategory(QStringLiteral("Juice"), QStringLiteral("Fresh Juice"),
+                                      QStringLiteral("/img/fresh.png")));
     EXPECT_EQ(repo().getAllCategory().value(), (QStringList{QStringLiteral("Fresh Juice"), QStringLiteral("Drinks")}));
-    EXPECT_EQ(db().scalar(QStringLiteral("SELECT id FROM categories WHERE name = 'Fresh Juice'")).toString(), QStringLiteral("Fresh Juice"));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT id FROM categories WHERE name = 'Fresh Juice'")).toString(),
+              QStringLiteral("Fresh Juice"));
     EXPECT_EQ(repo().getCategoryImages()->value(QStringLiteral("Fresh Juice")), QStringLiteral("/img/fresh.png"));
-    EXPECT_EQ(barcodesOf(page(kAll, QStringLiteral("Fresh Juice"), 0)), (QStringList{QStringLiteral("2"), QStringLiteral("1")}));
+    EXPECT_EQ(barcodesOf(page(kAll, QStringLiteral("Fresh Juice"), 0)),
+              (QStringList{QStringLiteral("2"), QStringLiteral("1")}));
     EXPECT_TRUE(page(kAll, QStringLiteral("Juice"), 0).isEmpty());
-    EXPECT_EQ(notices.events(), (QList<DataChangeEvent>{notice(QStringLiteral("category"), QStringLiteral("update"), QStringLiteral("Fresh Juice")),
+    EXPECT_EQ(notices.events(), (QList<DataChangeEvent>{notice(QStringLiteral("category"), QStringLiteral("update"),
+                                                               QStringLiteral("Fresh Juice")),
                                                         notice(QStringLiteral("product"), QStringLiteral("update"))}));
 }
 
@@ -294,9 +307,10 @@ TEST_F(CategoryDeleteTest, InUseWithoutOptionsIsRefusedAndChangesNothing) {
     const auto result = repo().deleteCategory(QStringLiteral("Juice"), false, std::nullopt);
     ASSERT_FALSE(result);
     EXPECT_TRUE(result.error().isCache());
-    EXPECT_EQ(result.error().message,
-              QStringLiteral("لا يمكنك حذف الفئة لأنها تحتوي على منتجات. الرجاء اختيار فئة جديدة لإعادة تعيين المنتجات أو "
-                             "استخدام الحذف القسري."));
+    EXPECT_EQ(
+        result.error().message,
+        QStringLiteral("لا يمكنك حذف الفئة لأنها تحتوي على منتجات. الرجاء اختيار فئة جديدة لإعادة تعيين المنتجات أو "
+                       "استخدام الحذف القسري."));
     // An empty target counts as none.
     EXPECT_TRUE(repo().deleteCategory(QStringLiteral("Juice"), false, QString()).error().isCache());
     EXPECT_EQ(repo().getAllCategory()->size(), 3);
@@ -309,8 +323,9 @@ TEST_F(CategoryDeleteTest, ForceDeletesItsProductsWithIt) {
     ASSERT_TRUE(repo().deleteCategory(QStringLiteral("Juice"), true, std::nullopt));
     EXPECT_EQ(repo().getAllCategory().value(), (QStringList{QStringLiteral("Drinks"), QStringLiteral("Empty")}));
     EXPECT_EQ(barcodesOf(repo().getAllProduct().value()), QStringList{QStringLiteral("3")});
-    EXPECT_EQ(notices.events(), (QList<DataChangeEvent>{notice(QStringLiteral("product"), QStringLiteral("delete"), QStringLiteral("1")),
-                                                        notice(QStringLiteral("product"), QStringLiteral("delete"), QStringLiteral("2"))}));
+    EXPECT_EQ(notices.events(), (QList<DataChangeEvent>{
+                                    notice(QStringLiteral("product"), QStringLiteral("delete"), QStringLiteral("1")),
+                                    notice(QStringLiteral("product"), QStringLiteral("delete"), QStringLiteral("2"))}));
 }
 
 TEST_F(CategoryDeleteTest, MoveKeepsPhotosAndArabicNames) {
@@ -321,7 +336,8 @@ TEST_F(CategoryDeleteTest, MoveKeepsPhotosAndArabicNames) {
     EXPECT_EQ(barcodesOf(drinks), (QStringList{QStringLiteral("3"), QStringLiteral("2"), QStringLiteral("1")}));
     EXPECT_EQ(drinks.last().name_ar, QStringLiteral("برتقال"));
     EXPECT_EQ(drinks.last().imagePath, QStringLiteral("/photos/orange.png"));
-    EXPECT_EQ(column(QStringLiteral("1"), QStringLiteral("created_at")).toString(), QStringLiteral("2026-01-01T08:00:00.000"));
+    EXPECT_EQ(column(QStringLiteral("1"), QStringLiteral("created_at")).toString(),
+              QStringLiteral("2026-01-01T08:00:00.000"));
     EXPECT_EQ(notices.events().size(), 2);
     EXPECT_EQ(notices.events().first().action, QStringLiteral("update"));
 }
@@ -348,8 +364,9 @@ TEST_F(CategoryDeleteTest, SameTargetFailsBeforeAnythingIsRead) {
 
 TEST_F(CategoryDeleteTest, FailureHalfWayLeavesProductsAndCategoryAsTheyWere) {
     // The category row refuses to go, after its products were already handled.
-    db().execute(QStringLiteral("CREATE TRIGGER keep_juice BEFORE DELETE ON categories WHEN old.name = 'Juice' "
-                                "BEGIN SELECT RAISE(ABORT, 'locked'); END"));
+    db().execute(
+        QStringLiteral("CREATE TRIGGER keep_juice BEFORE DELETE ON categories WHEN old.name = 'Juice' "
+                       "BEGIN SELECT RAISE(ABORT, 'locked'); END"));
     for (const bool force : {true, false}) {
         NoticeRecorder notices;
         const auto result = repo().deleteCategory(QStringLiteral("Juice"), force,
@@ -357,7 +374,8 @@ TEST_F(CategoryDeleteTest, FailureHalfWayLeavesProductsAndCategoryAsTheyWere) {
         ASSERT_FALSE(result);
         EXPECT_TRUE(result.error().isNetwork());
         EXPECT_EQ(result.error().message, QStringLiteral("خطأ في حذف الفئة"));
-        EXPECT_EQ(barcodesOf(page(kAll, QStringLiteral("Juice"), 0)), (QStringList{QStringLiteral("2"), QStringLiteral("1")}));
+        EXPECT_EQ(barcodesOf(page(kAll, QStringLiteral("Juice"), 0)),
+                  (QStringList{QStringLiteral("2"), QStringLiteral("1")}));
         EXPECT_EQ(repo().getAllCategory()->size(), 3);
         EXPECT_TRUE(notices.events().isEmpty());
     }

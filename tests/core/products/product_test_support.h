@@ -52,8 +52,9 @@ inline DataChangeEvent notice(const QString& entity, const QString& action, cons
 class NoticeRecorder {
 public:
     NoticeRecorder() {
-        QObject::connect(&StateSynchronizer::instance(), &StateSynchronizer::stream, m_context.get(),
-                         [this](const DataChangeEvent& event) { m_events.append(event); }, Qt::DirectConnection);
+        QObject::connect(
+            &StateSynchronizer::instance(), &StateSynchronizer::stream, m_context.get(),
+            [this](const DataChangeEvent& event) { m_events.append(event); }, Qt::DirectConnection);
     }
     const QList<DataChangeEvent>& events() const { return m_events; }
     void clear() { m_events.clear(); }

@@ -59,8 +59,7 @@ QString DemoDataLocations::resolvedUploadsDir() const {
 }
 
 QString DemoDataLocations::resolvedDocumentsDir() const {
-    return documentsDir.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
-                                  : documentsDir;
+    return documentsDir.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) : documentsDir;
 }
 
 QString DemoDataLocations::dataFile() const {
@@ -148,8 +147,7 @@ int DemoDataImporter::importDemoData() {
     SqliteManager& store = globalSqliteManager();
 
     const QString imagesDir = m_locations.productImagesDir();
-    if (!QDir().mkpath(imagesDir))
-        throw FileSystemException(QStringLiteral("Cannot create the folder ") + imagesDir);
+    if (!QDir().mkpath(imagesDir)) throw FileSystemException(QStringLiteral("Cannot create the folder ") + imagesDir);
 
     QStringList categories;
     for (const auto& cells : rows) {

@@ -16,8 +16,8 @@ struct DemoDataLocations {
 
     QString resolvedUploadsDir() const;
     QString resolvedDocumentsDir() const;
-    QString dataFile() const;       // <uploads>/demo-data.txt
-    QString photosDir() const;      // <uploads>/Photos
+    QString dataFile() const;          // <uploads>/demo-data.txt
+    QString photosDir() const;         // <uploads>/Photos
     QString productImagesDir() const;  // <documents>/product_images
 };
 

@@ -61,9 +61,8 @@ Result<QList<Product>> ProductRepositoryImp::getAllProduct() {
     }
 }
 
-Result<QList<Product>> ProductRepositoryImp::getProductsPaginated(const QString& availability,
-                                                                   const QString& category, int page, int pageSize,
-                                                                   const QString& searchQuery) {
+Result<QList<Product>> ProductRepositoryImp::getProductsPaginated(const QString& availability, const QString& category,
+                                                                  int page, int pageSize, const QString& searchQuery) {
     QString sql = QStringLiteral("SELECT ") + kProductColumns + QStringLiteral(" FROM products WHERE is_active = 1");
     QVariantList args;
     if (category != ProductFilter::kAll) {
@@ -90,11 +89,9 @@ Result<QList<Product>> ProductRepositoryImp::getProductsPaginated(const QString&
     args << pageSize << offset;
     try {
         const QList<Product> products = selectProducts(sql, args);
-        FileLogger::debug(QStringLiteral("Products page %1 (offset %2): %3 rows")
-                              .arg(page)
-                              .arg(offset)
-                              .arg(products.size()),
-                          kSource);
+        FileLogger::debug(
+            QStringLiteral("Products page %1 (offset %2): %3 rows").arg(page).arg(offset).arg(products.size()),
+            kSource);
         return products;
     } catch (const std::exception& e) {
         FileLogger::error(QStringLiteral("Failed to load a page of products"), exceptionText(e), kSource);
@@ -108,8 +105,8 @@ Result<void> ProductRepositoryImp::saveProduct(const Product& product) {
         [&]() -> Result<void> {
             writeCritical(kProductEntity, [&] {
                 globalSqliteManager().transaction([&](SqlOperations& tx) {
-                    existed = tx.scalar(QStringLiteral("SELECT 1 FROM products WHERE id = ?"), {product.barcode})
-                                  .isValid();
+                    existed =
+                        tx.scalar(QStringLiteral("SELECT 1 FROM products WHERE id = ?"), {product.barcode}).isValid();
                     // The Arabic name and the first save's time are not
                     // columns of the form: an existing row keeps its own.
                     SqlValues values = {
@@ -260,8 +257,8 @@ Result<void> ProductRepositoryImp::deleteCategory(const QString& category, bool 
                     if (forceDelete)
                         tx.deleteRows(kProducts, QStringLiteral("id = ?"), {barcode});
                     else
-                        tx.update(kProducts, {{QStringLiteral("category_id"), *newCategory}},
-                                  QStringLiteral("id = ?"), {barcode});
+                        tx.update(kProducts, {{QStringLiteral("category_id"), *newCategory}}, QStringLiteral("id = ?"),
+                                  {barcode});
                 }
                 tx.deleteRows(kCategories, QStringLiteral("name = ?"), {category});
             });

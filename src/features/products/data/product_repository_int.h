@@ -31,8 +31,8 @@ public:
     // Every active product, in storage order.
     virtual Result<QList<Product>> getAllProduct() = 0;
     // One page of the product list, ordered by name.
-    virtual Result<QList<Product>> getProductsPaginated(const QString& availability, const QString& category,
-                                                        int page, int pageSize, const QString& searchQuery) = 0;
+    virtual Result<QList<Product>> getProductsPaginated(const QString& availability, const QString& category, int page,
+                                                        int pageSize, const QString& searchQuery) = 0;
     // Inserts or updates by barcode.
     virtual Result<void> saveProduct(const Product& product) = 0;
     virtual Result<void> deleteProduct(const QString& barcode) = 0;

@@ -9,8 +9,8 @@
 namespace {
 const QString kSource = QStringLiteral("ProductCubit");
 
-const QStringList kReloadingActivities = {QStringLiteral("sale"), QStringLiteral("refund"),
-                                          QStringLiteral("restock"), QStringLiteral("productQuantityUpdate")};
+const QStringList kReloadingActivities = {QStringLiteral("sale"), QStringLiteral("refund"), QStringLiteral("restock"),
+                                          QStringLiteral("productQuantityUpdate")};
 }  // namespace
 
 ProductCubit::ProductCubit(std::unique_ptr<ProductRepositoryInt> repository, QObject* parent)
@@ -34,9 +34,9 @@ void ProductCubit::emitState(ProductStates state) {
 bool ProductCubit::mayManage(const char* operation) const {
     // Hidden buttons are not a lock: every change asks again here.
     if (m_mayManageCatalogue && m_mayManageCatalogue()) return true;
-    FileLogger::warning(QStringLiteral("Refused %1: the current user may not change the catalogue")
-                            .arg(QLatin1String(operation)),
-                        kSource);
+    FileLogger::warning(
+        QStringLiteral("Refused %1: the current user may not change the catalogue").arg(QLatin1String(operation)),
+        kSource);
     return false;
 }
 
@@ -59,8 +59,8 @@ void ProductCubit::getAllProducts() {
     m_currentPage = 0;
     m_hasMore = true;
     m_products = {};
-    auto page = m_repository->getProductsPaginated(m_selectedAvailability, m_selectedCategory, 0, kPageSize,
-                                                   m_searchQuery);
+    auto page =
+        m_repository->getProductsPaginated(m_selectedAvailability, m_selectedCategory, 0, kPageSize, m_searchQuery);
     if (generation != m_generation) return;
     if (!page) {
         emitState(ProductErrorState{ProductMsg::loadProductsFailed});
@@ -79,8 +79,8 @@ void ProductCubit::loadMoreProducts() {
     if (generation != m_generation) return;
 
     const int page = ++m_currentPage;
-    auto rows = m_repository->getProductsPaginated(m_selectedAvailability, m_selectedCategory, page, kPageSize,
-                                                   m_searchQuery);
+    auto rows =
+        m_repository->getProductsPaginated(m_selectedAvailability, m_selectedCategory, page, kPageSize, m_searchQuery);
     // The list was reloaded meanwhile: this page belongs to the old one.
     if (generation != m_generation) return;
     m_isLoadingMore = false;
@@ -170,7 +170,8 @@ void ProductCubit::deleteProduct(const QString& barcode) {
         return;
     }
     emitState(ProductSuccessState{ProductMsg::productDeleted});
-    logActivity({QStringLiteral("productDelete"), QString(QStringLiteral("حذف منتج: ") + name),
+    logActivity({QStringLiteral("productDelete"),
+                 QString(QStringLiteral("حذف منتج: ") + name),
                  {{QStringLiteral("barcode"), barcode}}});
     getAllProducts();
 }

@@ -52,7 +52,7 @@ struct CategoryErrorDeleteState {
     ProductMsg msg;
 };
 
-using ProductStates = std::variant<ProductInitialState, ProductLoadingState, ProductLoadedState, ProductErrorState,
-                                   ProductSuccessState, CategoryLoadedState, CategoryErrorState, CategorySuccessState,
-                                   CategoryErrorDeleteState>;
+using ProductStates =
+    std::variant<ProductInitialState, ProductLoadingState, ProductLoadedState, ProductErrorState, ProductSuccessState,
+                 CategoryLoadedState, CategoryErrorState, CategorySuccessState, CategoryErrorDeleteState>;
 Q_DECLARE_METATYPE(ProductStates)
