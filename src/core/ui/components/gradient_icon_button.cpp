@@ -192,20 +192,21 @@ QFont GradientIconButton::labelFont() const {
 QColor GradientIconButton::labelColor() const { return m_textStyle.color.value_or(QColor(Qt::white)); }
 
 QRectF GradientIconButton::pillRect() const {
-    const double w = width() - 2 * kRing;
-    return QRectF(kRing, kRing, qMax(0.0, w), m_height);
+    const double w = width() - 2 * kSideRoom;
+    return QRectF(kSideRoom, kTopRoom, qMax(0.0, w), m_height);
 }
 
 QSize GradientIconButton::sizeHint() const {
     const QFontMetricsF fm(labelFont());
     const bool slot = !m_icon.isNull() || m_isLoading;
     const double content = fm.horizontalAdvance(m_label) + (slot ? kIconSize + kGap : 0);
-    return QSize(static_cast<int>(std::ceil(content + 2 * kInner + 2 * kRing + 2)),
-                 static_cast<int>(std::ceil(m_height + 2 * kRing + kShadowRoom)));
+    return QSize(static_cast<int>(std::ceil(content + 2 * kInner + 2 * kSideRoom + 2)),
+                 static_cast<int>(std::ceil(m_height + kTopRoom + kBottomRoom)));
 }
 
 QSize GradientIconButton::minimumSizeHint() const {
-    return QSize(static_cast<int>(m_height + 2 * kRing), static_cast<int>(std::ceil(m_height + 2 * kRing + kShadowRoom)));
+    return QSize(static_cast<int>(m_height + 2 * kSideRoom),
+                 static_cast<int>(std::ceil(m_height + kTopRoom + kBottomRoom)));
 }
 
 void GradientIconButton::layoutContent(QRectF* iconRect, QRectF* labelRectOut, QString* text) const {

@@ -93,7 +93,9 @@ public:
 
     // Space around the pill for the focus ring and the shadows.
     static constexpr int kRing = 3;
-    static constexpr int kShadowRoom = 10;
+    static constexpr int kSideRoom = 8;
+    static constexpr int kTopRoom = 4;
+    static constexpr int kBottomRoom = 18;
 
 signals:
     void clicked();
