@@ -13,7 +13,15 @@ AnimatedValue::AnimatedValue(double initial, int durationMs, QEasingCurve curve,
 void AnimatedValue::animateTo(double target) {
     if (qFuzzyCompare(target + 1.0, m_target + 1.0) && (isRunning() || qFuzzyCompare(m_value + 1.0, target + 1.0)))
         return;
+    const double previousTarget = m_target;
     m_target = target;
+    // A target that keeps moving the same way (a value fed every frame)
+    // retargets the running animation instead of restarting it, which would
+    // keep an eased value crawling at the curve's slow start.
+    if (isRunning() && (target - m_value) * (previousTarget - m_value) > 0) {
+        m_animation.setEndValue(target);
+        return;
+    }
     m_animation.stop();
     if (m_animation.duration() <= 0) {
         jumpTo(target);
