@@ -7,6 +7,7 @@
 #include "core/ui/components/form_kit/premium_window_bar.h"
 #include "core/ui/components/kit_painting.h"
 
+#include <QEvent>
 #include <QPainter>
 #include <QVBoxLayout>
 
@@ -54,6 +55,13 @@ PremiumFormLayout::PremiumFormLayout(QWidget* child, QWidget* header, WindowCont
 
     connect(&Localization::instance(), &Localization::languageChanged, this, &PremiumFormLayout::followLanguage);
     followLanguage();
+    // The card grows and shrinks with its content (an error line appearing, for one).
+    m_card->installEventFilter(this);
+}
+
+bool PremiumFormLayout::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_card && event->type() == QEvent::LayoutRequest) layoutCard();
+    return QWidget::eventFilter(watched, event);
 }
 
 QMargins PremiumFormLayout::cardPaddingFor(int cardAreaWidth) {

@@ -64,6 +64,7 @@ PremiumTextField::PremiumTextField(const QString& hint, const KitIcon& icon, QWi
     m_error->setStyleSheet(QStringLiteral("color: #EF4444; background: transparent;"));
     m_error->setContentsMargins(20, 6, 20, 0);
     m_error->setMaximumHeight(0);
+    m_error->setAlignment(Qt::AlignAbsolute | Qt::AlignTop | Qt::AlignLeft);
     column->addWidget(m_error);
 
     m_errorHeight = new AnimatedValue(0, 200, QEasingCurve::OutCubic, this);
@@ -122,6 +123,15 @@ bool PremiumTextField::eventFilter(QObject* watched, QEvent* event) {
         update();
     }
     return QWidget::eventFilter(watched, event);
+}
+
+// The error line is indented from the reading start, whatever the message's own script.
+void PremiumTextField::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LayoutDirectionChange) {
+        const bool rtl = layoutDirection() == Qt::RightToLeft;
+        m_error->setAlignment(Qt::AlignAbsolute | Qt::AlignTop | (rtl ? Qt::AlignRight : Qt::AlignLeft));
+    }
+    QWidget::changeEvent(event);
 }
 
 void PremiumTextField::paintEvent(QPaintEvent*) {
