@@ -394,3 +394,17 @@ TEST(ReceiptText, ArabicIsShapedRealTextAndTheRiyalSignHasItsGlyph) {
             if (qGray(image.pixel(x, y)) < 128) ++ink;
     EXPECT_GT(ink, 50);
 }
+
+TEST(ReceiptLanguage, StoreSettingsAreReadAnewForEveryDocument) {
+    DocumentStore current = sampleStore(QStringLiteral("follow"));
+    InvoicePdfService::setStoreLoader([&current]() -> Result<DocumentStore> { return current; });
+    current.language = QStringLiteral("en");
+    const QString english = pdfToText(InvoicePdfService::buildReceipt(sampleInvoice(), 80));
+    current.language = QStringLiteral("ar");
+    const QString arabic = pdfToText(InvoicePdfService::buildReceipt80mm(sampleInvoice()));
+    InvoicePdfService::setStoreLoader({});
+    EXPECT_TRUE(english.contains(QStringLiteral("Simplified Tax Invoice")));
+    EXPECT_FALSE(english.contains(QStringLiteral("فاتورة ضريبية مبسطة")));
+    EXPECT_TRUE(arabic.contains(QStringLiteral("فاتورة ضريبية مبسطة")));
+    EXPECT_FALSE(arabic.contains(QStringLiteral("Simplified Tax Invoice")));
+}

@@ -2,6 +2,7 @@
 
 #include "core/services/pdf/pdf_i18n.h"
 
+#include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QPaintDevice>
 #include <QPainter>
@@ -67,6 +68,14 @@ Qt::Alignment PdfText::resolvedAlignment() const {
 
 TextBlock::TextBlock(const PdfText& text, double maxWidth) : m_text(text) {
     const double width = std::max(1.0, maxWidth);
+    // Every line gets the box of the regular face at this size: the bold
+    // face of the document font declares a much taller line, which would
+    // push bold text below regular text that starts at the same top.
+    QFont metricsFont = text.style.font;
+    metricsFont.setWeight(QFont::Normal);
+    const QFontMetricsF metrics(metricsFont, pointDevice());
+    m_ascent = metrics.ascent();
+    const double lineHeight = metrics.ascent() + metrics.descent();
     const QStringList paragraphs = text.text.split(QLatin1Char('\n'));
     int start = 0;
     double y = 0;
@@ -84,7 +93,7 @@ TextBlock::TextBlock(const PdfText& text, double maxWidth) : m_text(text) {
             line.setPosition(QPointF(0, y));
             m_lines.push_back(Line{layout.get(), line.lineNumber(), line.naturalTextWidth(), y});
             m_width = std::max(m_width, line.naturalTextWidth());
-            y += line.ascent() + line.descent();
+            y += lineHeight;
         }
         layout->endLayout();
         m_layoutStarts.push_back(start);
@@ -108,7 +117,8 @@ void TextBlock::draw(QPainter& painter, QPointF topLeft, double boxWidth) const 
     painter.setPen(m_text.style.color);
     for (const Line& line : m_lines) {
         const QTextLine textLine = line.layout->lineAt(line.lineIndex);
-        textLine.draw(&painter, topLeft + QPointF(lineOffset(line, boxWidth), 0));
+        // Baseline at the regular face's ascent below the line's top.
+        textLine.draw(&painter, topLeft + QPointF(lineOffset(line, boxWidth), m_ascent - textLine.ascent()));
     }
     painter.restore();
 }

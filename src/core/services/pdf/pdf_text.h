@@ -73,6 +73,7 @@ private:
     std::vector<Line> m_lines;
     double m_width = 0;
     double m_height = 0;
+    double m_ascent = 0;
 };
 
 using TextBlockPtr = std::shared_ptr<const TextBlock>;
