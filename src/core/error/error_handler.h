@@ -2,6 +2,7 @@
 
 #include "core/error/exceptions.h"
 #include "core/error/failure.h"
+#include "core/logging/crash_logger.h"
 #include "core/logging/file_logger.h"
 
 #include <type_traits>
@@ -26,12 +27,16 @@ public:
             FileLogger::debug(QStringLiteral("Operation succeeded: ") + operationName, source);
             return result;
         } catch (const FileSystemException& e) {
-            FileLogger::error(QStringLiteral("FileSystem error in ") + operationName, exceptionText(e), source);
+            // C++ keeps no trace of where an exception was thrown; the handler's
+            // own trace still names the repository call that failed.
+            FileLogger::error(QStringLiteral("FileSystem error in ") + operationName, exceptionText(e), source,
+                              CrashLogger::currentStackTrace());
         } catch (const std::exception& e) {
-            FileLogger::critical(QStringLiteral("Unexpected error in ") + operationName, exceptionText(e), source);
+            FileLogger::critical(QStringLiteral("Unexpected error in ") + operationName, exceptionText(e), source,
+                                 CrashLogger::currentStackTrace());
         } catch (...) {
             FileLogger::critical(QStringLiteral("Unexpected error in ") + operationName, QStringLiteral("unknown error"),
-                                 source);
+                                 source, CrashLogger::currentStackTrace());
         }
         return R(std::unexpect, CacheFailure(userMessage));
     }
@@ -71,7 +76,7 @@ private:
         try {
             return std::forward<Operation>(operation)();
         } catch (const std::exception& e) {
-            throw CriticalWriteError((verb + entity + QStringLiteral(": ") + exceptionText(e)).toStdString());
+            throw CriticalWriteError(QString(verb + entity + QStringLiteral(": ") + exceptionText(e)).toStdString());
         }
     }
 };

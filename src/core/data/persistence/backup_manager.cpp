@@ -1,3 +1,362 @@
 #include "core/data/persistence/backup_manager.h"
 
-BackupManager::BackupManager(QString dataRoot) : m_dataRoot(std::move(dataRoot)) {}
+#include "core/data/sqlite/sqlite_connection.h"
+#include "core/error/exceptions.h"
+#include "core/logging/file_logger.h"
+#include "core/utils/clock.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QThread>
+#include <QTimer>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+const QString kSource = QStringLiteral("BackupManager");
+const QString kDatabaseFile = QStringLiteral("database.db");
+// A copy is built under this name in its target folder and renamed when complete.
+const QString kPartialSuffix = QStringLiteral(".partial");
+
+QString systemError(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
+struct SqliteCloser {
+    void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+};
+using SqliteHandle = std::unique_ptr<sqlite3, SqliteCloser>;
+
+// A connection for copying only. The live file is opened without
+// SQLITE_OPEN_CREATE so a file that vanished is an error, not a new empty database.
+SqliteHandle openForCopy(const QString& path, int flags) {
+    sqlite3* db = nullptr;
+    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags | SQLITE_OPEN_FULLMUTEX, nullptr);
+    SqliteHandle handle(db);
+    if (rc != SQLITE_OK) {
+        const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+        throw DatabaseException(message + QStringLiteral(" (") + path + QStringLiteral(")"), rc);
+    }
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, 5000);
+    return handle;
+}
+
+void execOn(sqlite3* db, const char* sql) {
+    char* error = nullptr;
+    const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &error);
+    if (rc != SQLITE_OK) {
+        const QString message = QString::fromUtf8(error ? error : sqlite3_errstr(rc));
+        sqlite3_free(error);
+        throw DatabaseException(message, rc);
+    }
+}
+
+// fsync of a file, so the copy is on disk before its name says it is complete.
+void syncFile(const QString& path) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) throw FileSystemException(QStringLiteral("Cannot open ") + path + QStringLiteral(": ") + systemError(errno));
+    const int rc = ::fsync(fd);
+    const int error = errno;
+    ::close(fd);
+    if (rc != 0) throw FileSystemException(QStringLiteral("Cannot flush ") + path + QStringLiteral(": ") + systemError(error));
+}
+
+// Makes a rename durable. Some file systems cannot sync a folder; the rename
+// itself has happened then, so this stays best effort.
+void syncFolder(const QString& path) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+// Atomic on POSIX: `to` is either the old file or the new one, never neither.
+void renameOver(const QString& from, const QString& to) {
+    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
+        throw FileSystemException(QStringLiteral("Cannot rename ") + from + QStringLiteral(" to ") + to +
+                                  QStringLiteral(": ") + systemError(errno));
+}
+
+void removeIfPresent(const QString& path) {
+    if (QFileInfo::exists(path) && !QFile::remove(path))
+        throw FileSystemException(QStringLiteral("Cannot remove ") + path);
+}
+
+// Writes a complete, flushed copy of `source` to `target` with SQLite's online
+// backup. The whole copy is one step, that is one read transaction of the
+// source: it holds exactly the transactions committed before it began, however
+// much other connections write meanwhile. The copy is left in rollback-journal
+// mode so it is one self-contained file.
+void copyDatabase(sqlite3* source, const QString& target) {
+    removeIfPresent(target);
+    removeIfPresent(target + QStringLiteral("-journal"));
+    {
+        SqliteHandle destination = openForCopy(target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+        sqlite3_backup* backup = sqlite3_backup_init(destination.get(), "main", source, "main");
+        if (!backup) throw DatabaseException(QString::fromUtf8(sqlite3_errmsg(destination.get())));
+        int rc = SQLITE_OK;
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            rc = sqlite3_backup_step(backup, -1);
+            if (rc != SQLITE_BUSY && rc != SQLITE_LOCKED) break;
+            sqlite3_sleep(50);
+        }
+        const int finish = sqlite3_backup_finish(backup);
+        if (rc != SQLITE_DONE)
+            throw DatabaseException(QStringLiteral("Database copy failed: ") + QString::fromUtf8(sqlite3_errstr(rc)), rc);
+        if (finish != SQLITE_OK)
+            throw DatabaseException(QString::fromUtf8(sqlite3_errmsg(destination.get())), finish);
+
+        // The pages carry the source's WAL marker; reading the header first lets
+        // the connection see it, so the switch below really rewrites it.
+        execOn(destination.get(), "SELECT count(*) FROM sqlite_master");
+        execOn(destination.get(), "PRAGMA journal_mode=DELETE");
+    }
+    syncFile(target);
+}
+
+// Writes the copy into `folder` under a temporary name and renames it to
+// "database.db" once it is complete and on disk.
+void writeCopyInto(sqlite3* source, const QString& folder) {
+    const QString finalPath = QDir(folder).filePath(kDatabaseFile);
+    const QString partial = finalPath + kPartialSuffix;
+    try {
+        copyDatabase(source, partial);
+        renameOver(partial, finalPath);
+    } catch (...) {
+        QFile::remove(partial);
+        QFile::remove(partial + QStringLiteral("-journal"));
+        throw;
+    }
+    syncFolder(folder);
+}
+
+// Millisecond stamp at the end of a folder name; breaks ties of equal modification times.
+qint64 stampOf(const QString& name) {
+    static const QRegularExpression trailingDigits(QStringLiteral("(\\d+)$"));
+    const auto match = trailingDigits.match(name);
+    return match.hasMatch() ? match.captured(1).toLongLong() : 0;
+}
+
+template <class T, class Done>
+void deliver(const QFuture<T>& future, QObject* context, Done done) {
+    if (!done) return;
+    QObject* target = context ? context : QCoreApplication::instance();
+    if (target) {
+        QFuture<T>(future).then(target, [done = std::move(done)](T value) { done(value); });
+    } else {
+        QFuture<T>(future).then([done = std::move(done)](T value) { done(value); });
+    }
+}
+
+}  // namespace
+
+BackupManager::BackupManager(QString dataRoot) : m_dataRoot(std::move(dataRoot)) {
+    m_pool.setMaxThreadCount(1);
+}
+
+BackupManager::~BackupManager() {
+    std::lock_guard lock(m_timerMutex);
+    if (m_timer) {
+        QObject::disconnect(m_timer, nullptr, nullptr, nullptr);
+        if (m_timer->thread() == QThread::currentThread()) delete m_timer;
+        else m_timer->deleteLater();
+        m_timer = nullptr;
+    }
+    m_pool.waitForDone();
+}
+
+QString BackupManager::_primaryDbPath() const { return QDir(m_dataRoot).filePath(kDatabaseFile); }
+
+QString BackupManager::backupsPath() const { return QDir(m_dataRoot).filePath(QStringLiteral("backups")); }
+
+void BackupManager::startPeriodicBackup() {
+    std::lock_guard lock(m_timerMutex);
+    if (m_timer) return;
+    auto* timer = new QTimer();
+    timer->setInterval(m_interval.load());
+    QObject::connect(timer, &QTimer::timeout, timer, [this] { createBackupAsync(); });
+    // The storage start may run on a worker thread that has no event loop.
+    if (QCoreApplication* app = QCoreApplication::instance(); app && app->thread() != timer->thread())
+        timer->moveToThread(app->thread());
+    m_timer = timer;
+    QMetaObject::invokeMethod(timer, [timer] { timer->start(); });
+}
+
+bool BackupManager::isPeriodicBackupRunning() const {
+    std::lock_guard lock(m_timerMutex);
+    return m_timer && m_timer->isActive();
+}
+
+void BackupManager::setPeriodicInterval(std::chrono::milliseconds interval) {
+    m_interval = interval;
+    std::lock_guard lock(m_timerMutex);
+    if (m_timer) QMetaObject::invokeMethod(m_timer, [timer = m_timer, interval] { timer->setInterval(interval); });
+}
+
+bool BackupManager::createBackup() {
+    std::lock_guard lock(m_operationMutex);
+    QString folder;
+    bool madeFolder = false;
+    try {
+        const QString name = QStringLiteral("backup_") + QString::number(Clock::nowMs());
+        const QString live = _primaryDbPath();
+        if (!QFileInfo::exists(live))
+            throw FileSystemException(QStringLiteral("There is no database file to back up at ") + live);
+
+        folder = QDir(backupsPath()).filePath(name);
+        madeFolder = !QFileInfo::exists(folder);
+        if (!QDir().mkpath(folder)) throw FileSystemException(QStringLiteral("Cannot create the folder ") + folder);
+
+        SqliteHandle source = openForCopy(live, SQLITE_OPEN_READWRITE);
+        writeCopyInto(source.get(), folder);
+
+        FileLogger::info(QStringLiteral("Backup created successfully: ") + name, kSource);
+        return true;
+    } catch (const std::exception& e) {
+        if (madeFolder) QDir(folder).removeRecursively();
+        FileLogger::error(QStringLiteral("Failed to create backup"), exceptionText(e), kSource);
+        return false;
+    }
+}
+
+QStringList BackupManager::getAllBackups() const {
+    const QDir backups(backupsPath());
+    if (!backups.exists()) return {};
+    if (!QFileInfo(backups.path()).isReadable())
+        throw FileSystemException(QStringLiteral("Cannot list the backups folder ") + backups.path());
+
+    QFileInfoList folders = backups.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+    std::stable_sort(folders.begin(), folders.end(), [](const QFileInfo& a, const QFileInfo& b) {
+        const QDateTime ta = a.lastModified(), tb = b.lastModified();
+        if (ta != tb) return ta > tb;
+        return stampOf(a.fileName()) > stampOf(b.fileName());
+    });
+    QStringList paths;
+    paths.reserve(folders.size());
+    for (const auto& info : folders) paths << info.absoluteFilePath();
+    return paths;
+}
+
+BackupInfo BackupManager::inspectBackup(const QString& folderPath) const {
+    BackupInfo info;
+    const QFileInfo file(QDir(folderPath).filePath(kDatabaseFile));
+    if (!file.exists() || !file.isFile()) return info;
+    info.modified = file.lastModified();
+
+    try {
+        auto connection = SqliteConnection::open(file.absoluteFilePath(), SqliteConnection::Mode::ReadOnly);
+        const QString integrity = connection->scalar(QStringLiteral("PRAGMA integrity_check")).toString();
+        info.schemaVersion = connection->scalar(QStringLiteral("PRAGMA user_version")).toInt();
+        QStringList tables;
+        for (const auto& row : connection->select(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table'")))
+            tables << row.at(0).toString();
+        info.valid = integrity == QStringLiteral("ok") && tables.contains(QStringLiteral("users")) &&
+                     tables.contains(QStringLiteral("products")) && tables.contains(QStringLiteral("sales"));
+    } catch (const std::exception& e) {
+        FileLogger::error(QStringLiteral("Backup inspection failed: ") + folderPath, exceptionText(e), kSource);
+        info.valid = false;
+    }
+    return info;
+}
+
+bool BackupManager::restoreFromBackup(const QString& folderPath) {
+    std::lock_guard lock(m_operationMutex);
+
+    const BackupInfo info = inspectBackup(folderPath);
+    if (!info.valid) {
+        FileLogger::error(QStringLiteral("Refusing restore: backup is corrupt/unreadable: ") + folderPath, {}, kSource);
+        return false;
+    }
+    if (info.schemaVersion > kAppSchemaVersion) {
+        FileLogger::error(QStringLiteral("Refusing restore: backup schema v") + QString::number(info.schemaVersion) +
+                              QStringLiteral(" is newer than app schema v") + QString::number(kAppSchemaVersion),
+                          {}, kSource);
+        return false;
+    }
+
+    const QString live = _primaryDbPath();
+    const QString staged = live + kPartialSuffix;
+    try {
+        if (QFileInfo::exists(live)) {
+            SqliteHandle current = openForCopy(live, SQLITE_OPEN_READWRITE);
+            // Fold the write-ahead log into the file so that no log is left to
+            // be replayed onto the copy that will take its place.
+            int logFrames = 0, checkpointed = 0;
+            const int rc = sqlite3_wal_checkpoint_v2(current.get(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, &logFrames,
+                                                     &checkpointed);
+            if (rc != SQLITE_OK)
+                throw DatabaseException(QStringLiteral("The live database is still in use: ") +
+                                            QString::fromUtf8(sqlite3_errmsg(current.get())),
+                                        rc);
+
+            const QString safety =
+                QDir(backupsPath()).filePath(QStringLiteral("pre_restore_") + QString::number(Clock::nowMs()));
+            if (!QDir().mkpath(safety)) throw FileSystemException(QStringLiteral("Cannot create the folder ") + safety);
+            try {
+                writeCopyInto(current.get(), safety);
+            } catch (...) {
+                QDir(safety).removeRecursively();
+                throw;
+            }
+            FileLogger::info(QStringLiteral("Pre-restore safety snapshot created at: ") + safety, kSource);
+        }
+
+        {
+            SqliteHandle source =
+                openForCopy(QDir(folderPath).filePath(kDatabaseFile), SQLITE_OPEN_READONLY);
+            copyDatabase(source.get(), staged);
+        }
+        if (m_beforeRenameHook) m_beforeRenameHook();
+
+        const QFileInfo wal(live + QStringLiteral("-wal"));
+        if (wal.exists() && wal.size() > 0)
+            throw FileSystemException(QStringLiteral("The live database is still open elsewhere (") + wal.filePath() +
+                                      QStringLiteral(")"));
+        renameOver(staged, live);
+        syncFolder(m_dataRoot);
+        // Left-overs of the old file; the new one starts without them.
+        for (const char* suffix : {"-wal", "-shm", "-journal"}) QFile::remove(live + QLatin1String(suffix));
+
+        FileLogger::info(QStringLiteral("Backup restored successfully from: ") + folderPath, kSource);
+        return true;
+    } catch (const std::exception& e) {
+        QFile::remove(staged);
+        QFile::remove(staged + QStringLiteral("-journal"));
+        FileLogger::error(QStringLiteral("Failed to restore backup"), exceptionText(e), kSource);
+        return false;
+    }
+}
+
+QFuture<bool> BackupManager::createBackupAsync(QObject* context, std::function<void(bool)> done) {
+    QFuture<bool> future = QtConcurrent::run(&m_pool, [this] { return createBackup(); });
+    deliver(future, context, std::move(done));
+    return future;
+}
+
+QFuture<BackupInfo> BackupManager::inspectBackupAsync(const QString& folderPath, QObject* context,
+                                                      std::function<void(const BackupInfo&)> done) {
+    QFuture<BackupInfo> future = QtConcurrent::run(&m_pool, [this, folderPath] { return inspectBackup(folderPath); });
+    deliver(future, context, std::move(done));
+    return future;
+}
+
+QFuture<bool> BackupManager::restoreFromBackupAsync(const QString& folderPath, QObject* context,
+                                                    std::function<void(bool)> done) {
+    QFuture<bool> future =
+        QtConcurrent::run(&m_pool, [this, folderPath] { return restoreFromBackup(folderPath); });
+    deliver(future, context, std::move(done));
+    return future;
+}

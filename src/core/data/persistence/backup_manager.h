@@ -1,13 +1,93 @@
 #pragma once
 
+#include <QDateTime>
+#include <QFuture>
 #include <QString>
+#include <QStringList>
+#include <QThreadPool>
 
-// Backups of the database file under <data root>/backups.
-class BackupManager {
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <mutex>
+#include <optional>
+
+class QObject;
+class QTimer;
+
+// What an inspection found out about one backup folder.
+struct BackupInfo {
+    bool valid = false;
+    int schemaVersion = -1;             // -1 when it could not be read
+    std::optional<QDateTime> modified;  // of the copy's file; absent when the file is missing
+};
+
+// Copies of the database under <data root>/backups, one folder per copy:
+// "backup_<ms>" for a backup, "pre_restore_<ms>" for the live file as it was
+// just before a restore. Each folder holds one "database.db".
+//
+// Every copy is taken with SQLite's online backup from a connection of its
+// own, so it is a snapshot of the committed transactions while the store
+// stays open and other work keeps writing. A copy is written to a temporary
+// file, flushed to disk and only then renamed into place, so a folder never
+// holds half a database.
+//
+// The plain operations run on the calling thread and never throw; the
+// *Async forms run them on a worker and hand the result back on the thread
+// of `context` (the UI thread). Operations never overlap.
+class BackupManager final {
 public:
+    static constexpr std::chrono::milliseconds kBackupInterval = std::chrono::seconds(1800);
+    static constexpr int kAppSchemaVersion = 6;
+
     explicit BackupManager(QString dataRoot);
+    ~BackupManager();
+    BackupManager(const BackupManager&) = delete;
+    BackupManager& operator=(const BackupManager&) = delete;
+
     const QString& dataRoot() const { return m_dataRoot; }
+    QString _primaryDbPath() const;
+    QString backupsPath() const;
+
+    // A backup every interval, the first one interval after the start; never
+    // stopped. A second call does nothing. May be called from any thread: the
+    // timer lives on the application's thread.
+    void startPeriodicBackup();
+    bool isPeriodicBackupRunning() const;
+    std::chrono::milliseconds periodicInterval() const { return m_interval.load(); }
+    // Changes the period (tests use a short one); a running timer restarts with it.
+    void setPeriodicInterval(std::chrono::milliseconds interval);
+
+    // Makes "backups/backup_<ms>/database.db". False (and an error line) when
+    // there is no database file or the copy failed; no folder is left behind then.
+    bool createBackup();
+    // Every folder in "backups", newest modified first; listing errors are thrown.
+    QStringList getAllBackups() const;
+    // Opens the folder's copy read-only on a connection of its own.
+    BackupInfo inspectBackup(const QString& folderPath) const;
+    // Replaces the live database file with the folder's copy, after a safety
+    // copy of the live one. The store must be closed by the caller. All or
+    // nothing: on false the live file is exactly as it was.
+    bool restoreFromBackup(const QString& folderPath);
+
+    QFuture<bool> createBackupAsync(QObject* context = nullptr, std::function<void(bool)> done = {});
+    QFuture<BackupInfo> inspectBackupAsync(const QString& folderPath, QObject* context = nullptr,
+                                           std::function<void(const BackupInfo&)> done = {});
+    QFuture<bool> restoreFromBackupAsync(const QString& folderPath, QObject* context = nullptr,
+                                         std::function<void(bool)> done = {});
+
+    // Tests only: runs after the restored copy is staged and flushed, just
+    // before it is renamed over the live file; an exception from it fails the restore.
+    void setBeforeRestoreRenameHookForTests(std::function<void()> hook) { m_beforeRenameHook = std::move(hook); }
 
 private:
+    void startTimerOnOwnThread();
+
     QString m_dataRoot;
+    std::mutex m_operationMutex;
+    mutable std::mutex m_timerMutex;
+    QThreadPool m_pool;
+    std::atomic<std::chrono::milliseconds> m_interval{kBackupInterval};
+    QTimer* m_timer = nullptr;  // lives on the application's thread
+    std::function<void()> m_beforeRenameHook;
 };

@@ -21,19 +21,28 @@ PersistenceManager::~PersistenceManager() = default;
 QString PersistenceManager::databasePath() const { return QDir(m_dataRoot).filePath(QStringLiteral("database.db")); }
 
 void PersistenceManager::initialize() {
-    m_backupManager = std::make_unique<BackupManager>(m_dataRoot);
-    m_sqliteManager = std::make_unique<SqliteManager>(databasePath());
-    m_sqliteManager->initialize();
+    // Made once: the store and its backups are referenced for the rest of the process.
+    if (!m_ownedBackupManager) {
+        m_ownedBackupManager = std::make_unique<BackupManager>(m_dataRoot);
+        m_backupManager.store(m_ownedBackupManager.get());
+    }
+    if (!m_ownedSqliteManager) {
+        m_ownedSqliteManager = std::make_unique<SqliteManager>(databasePath());
+        m_sqliteManager.store(m_ownedSqliteManager.get());
+    }
+    m_ownedSqliteManager->initialize();
 }
 
 BackupManager& PersistenceManager::backupManager() const {
-    if (!m_backupManager) throw std::logic_error("PersistenceManager.backupManager read before initialize()");
-    return *m_backupManager;
+    BackupManager* manager = m_backupManager.load();
+    if (!manager) throw std::logic_error("PersistenceManager.backupManager read before initialize()");
+    return *manager;
 }
 
 SqliteManager& PersistenceManager::sqliteManager() const {
-    if (!m_sqliteManager) throw DatabaseException(SqliteManager::kNotInitialized);
-    return *m_sqliteManager;
+    SqliteManager* manager = m_sqliteManager.load();
+    if (!manager) throw DatabaseException(SqliteManager::kNotInitialized);
+    return *manager;
 }
 
 PersistenceManager* globalPersistenceManager() { return g_manager.load(); }
@@ -62,11 +71,17 @@ QString PersistenceInitializer::_getDataRootPath() {
 bool PersistenceInitializer::initialize() {
     try {
         const QString root = _getDataRootPath();
-        setGlobalPersistenceManager(std::make_unique<PersistenceManager>(root));
-        globalPersistenceManager()->initialize();
+        auto owned = std::make_unique<PersistenceManager>(root);
+        PersistenceManager* manager = owned.get();
+        setGlobalPersistenceManager(std::move(owned));
+        manager->initialize();
         return true;
     } catch (const std::exception& e) {
         FileLogger::error(QStringLiteral("Failed to initialize persistence system"), QString::fromUtf8(e.what()),
+                          QStringLiteral("PersistenceInitializer"));
+        return false;
+    } catch (...) {
+        FileLogger::error(QStringLiteral("Failed to initialize persistence system"), QStringLiteral("unknown error"),
                           QStringLiteral("PersistenceInitializer"));
         return false;
     }

@@ -3,6 +3,7 @@
 #include "core/data/persistence/backup_manager.h"
 #include "core/data/sqlite/sqlite_manager.h"
 
+#include <atomic>
 #include <memory>
 
 // Holds the data-root path and nothing else.
@@ -25,12 +26,16 @@ public:
     // Both throw when initialize() has not set them yet.
     BackupManager& backupManager() const;
     SqliteManager& sqliteManager() const;
-    bool hasSqliteManager() const { return m_sqliteManager != nullptr; }
+    bool hasSqliteManager() const { return m_sqliteManager.load() != nullptr; }
 
 private:
     QString m_dataRoot;
-    std::unique_ptr<BackupManager> m_backupManager;
-    std::unique_ptr<SqliteManager> m_sqliteManager;
+    // initialize() may run on the storage-start worker while the UI thread
+    // already asks for the store: the managers are published atomically.
+    std::unique_ptr<BackupManager> m_ownedBackupManager;
+    std::unique_ptr<SqliteManager> m_ownedSqliteManager;
+    std::atomic<BackupManager*> m_backupManager{nullptr};
+    std::atomic<SqliteManager*> m_sqliteManager{nullptr};
 };
 
 // The global persistence manager: null until the storage start has made it.

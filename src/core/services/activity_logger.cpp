@@ -1,0 +1,251 @@
+#include "core/services/activity_logger.h"
+
+#include "core/data/persistence/persistence_manager.h"
+#include "core/error/exceptions.h"
+#include "core/logging/file_logger.h"
+#include "core/utils/clock.h"
+
+#include <QMutexLocker>
+#include <QSet>
+#include <QUuid>
+
+#include <algorithm>
+
+namespace {
+
+const QString kTable = QStringLiteral("activity_logs");
+
+QString errorText(const std::exception& e) {
+    if (const auto* db = dynamic_cast<const DatabaseException*>(&e)) return db->message();
+    return exceptionText(e);
+}
+
+// Opening entries first, closing entries last, everything else by time.
+int dayRank(ActivityType type) {
+    if (type == ActivityType::sessionOpen) return 0;
+    if (type == ActivityType::sessionClose) return 2;
+    return 1;
+}
+
+bool present(const ActivityDetails& details, const QString& key) {
+    const QVariant value = details.value(key);
+    return details.contains(key) && value.isValid() && !value.isNull();
+}
+
+bool isList(const QVariant& value) {
+    return value.typeId() == QMetaType::QVariantList || value.typeId() == QMetaType::QStringList;
+}
+
+QString joinedList(const QVariant& value) {
+    QStringList parts;
+    for (const auto& element : value.toList()) parts << activityValueText(element);
+    return parts.join(QStringLiteral("، "));
+}
+
+}  // namespace
+
+ActivityLogger::ActivityLogger() { qRegisterMetaType<QList<ActivityLog>>(); }
+
+ActivityLogger& ActivityLogger::instance() {
+    static ActivityLogger* logger = new ActivityLogger();
+    return *logger;
+}
+
+bool ActivityLogger::logActivity(const QString& description, const QString& sessionId, ActivityType type,
+                                 const QString& userName, const std::optional<ActivityDetails>& details) {
+    ActivityLog entry;
+    entry.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    entry.sessionId = sessionId;
+    entry.timestamp = Clock::now();
+    entry.type = type;
+    entry.description = description;
+    entry.userName = userName;
+    entry.details = details;
+
+    try {
+        globalSqliteManager().insert(kTable, entry.toMap());
+    } catch (const std::exception& e) {
+        // Announcing an entry that is not stored would show the staff a
+        // record that vanishes on the next reload.
+        FileLogger::error(QStringLiteral("Failed to persist activity log: ") + errorText(e));
+        return false;
+    }
+
+    QList<ActivityLog> snapshot;
+    {
+        QMutexLocker lock(&m_mutex);
+        m_recent.prepend(entry);
+        while (m_recent.size() > kRecentLimit) m_recent.removeLast();
+        snapshot = m_recent;
+    }
+    emit activityStream(snapshot);
+    return true;
+}
+
+void ActivityLogger::loadRecentActivities() {
+    QList<ActivityLog> snapshot;
+    {
+        QMutexLocker lock(&m_mutex);
+        try {
+            const SqlRows rows = globalSqliteManager().query(
+                kTable, {.limit = kRecentLimit, .orderBy = QStringLiteral("timestamp DESC")});
+            m_recent.clear();
+            for (const auto& row : rows) m_recent.append(ActivityLog::fromMap(row));
+            snapshot = m_recent;
+        } catch (const std::exception& e) {
+            FileLogger::error(QStringLiteral("Failed to load recent activities: ") + errorText(e));
+            return;
+        }
+    }
+    emit activityStream(snapshot);
+}
+
+QList<ActivityLog> ActivityLogger::getActivitiesForSession(const QString& sessionId) const {
+    try {
+        const SqlRows rows = globalSqliteManager().query(kTable, {.orderBy = QStringLiteral("timestamp DESC"),
+                                                                  .where = QStringLiteral("session_id = ?"),
+                                                                  .whereArgs = {sessionId}});
+        QList<ActivityLog> entries;
+        entries.reserve(rows.size());
+        for (const auto& row : rows) entries.append(ActivityLog::fromMap(row));
+        return entries;
+    } catch (const std::exception& e) {
+        FileLogger::error(QStringLiteral("Failed to load session activities: ") + errorText(e));
+        return {};
+    }
+}
+
+QList<SessionActivityGroup> ActivityLogger::getActivitiesGroupedBySession(int days) const {
+    if (days <= 0) return {};
+    try {
+        const SqliteManager& store = globalSqliteManager();
+        // Ranked by each day's latest entry, so "most recently active" holds
+        // whatever row SQLite would pick for a bare DISTINCT.
+        const SqlRows idRows = store.database().select(
+            QStringLiteral("SELECT session_id, MAX(timestamp) AS last_activity FROM activity_logs "
+                           "WHERE session_id IS NOT NULL AND session_id != '' "
+                           "GROUP BY session_id ORDER BY last_activity DESC LIMIT ?"),
+            {days * 10});
+        QStringList ids;
+        QSet<QString> seen;
+        for (const auto& row : idRows) {
+            const QString id = row.value(QStringLiteral("session_id")).toString();
+            if (id.isEmpty() || seen.contains(id)) continue;
+            seen.insert(id);
+            ids << id;
+            if (ids.size() == days) break;
+        }
+
+        QList<SessionActivityGroup> groups;
+        for (const auto& id : ids) {
+            const SqlRows rows = store.query(kTable, {.orderBy = QStringLiteral("timestamp ASC"),
+                                                      .where = QStringLiteral("session_id = ?"),
+                                                      .whereArgs = {id}});
+            if (rows.isEmpty()) continue;
+            SessionActivityGroup group;
+            for (const auto& row : rows) group.activities.append(ActivityLog::fromMap(row));
+            std::stable_sort(group.activities.begin(), group.activities.end(),
+                             [](const ActivityLog& a, const ActivityLog& b) {
+                                 const int ra = dayRank(a.type);
+                                 const int rb = dayRank(b.type);
+                                 if (ra != rb) return ra < rb;
+                                 return ra == 1 && a.timestamp < b.timestamp;
+                             });
+
+            const ActivityLog& first = group.activities.first();
+            group.openTime = first.timestamp;
+            group.userName = first.userName;
+            group.isOpen = true;
+            try {
+                const SqlRows dayRows = store.database().select(
+                    QStringLiteral("SELECT open_time, user_id, is_open FROM sessions WHERE id = ?"), {id});
+                if (!dayRows.isEmpty()) {
+                    const SqlRow& day = dayRows.first();
+                    const QDateTime openTime = parseIsoTimestamp(day.value(QStringLiteral("open_time")).toString());
+                    if (openTime.isValid()) group.openTime = openTime;
+                    const QVariant user = day.value(QStringLiteral("user_id"));
+                    if (user.isValid() && !user.isNull()) group.userName = user.toString();
+                    const QVariant open = day.value(QStringLiteral("is_open"));
+                    group.isOpen = open.typeId() == QMetaType::LongLong && open.toLongLong() == 1;
+                }
+            } catch (const std::exception&) {
+                // The entries still tell the day's story; keep the fallbacks.
+            }
+            groups.append(std::move(group));
+        }
+
+        std::stable_sort(groups.begin(), groups.end(), [](const SessionActivityGroup& a, const SessionActivityGroup& b) {
+            if (a.isOpen != b.isOpen) return a.isOpen;
+            return a.openTime > b.openTime;
+        });
+        return groups;
+    } catch (const std::exception& e) {
+        FileLogger::error(QStringLiteral("Failed to get grouped activities: ") + errorText(e));
+        return {};
+    }
+}
+
+QString ActivityLogger::formatDetailsArabic(ActivityType type, const std::optional<ActivityDetails>& details) {
+    if (!details || details->isEmpty()) return {};
+    const ActivityDetails& d = *details;
+    auto has = [&](const char* key) { return present(d, QLatin1String(key)); };
+    auto text = [&](const char* key) { return activityValueText(d.value(QLatin1String(key))); };
+
+    QStringList parts;
+    switch (type) {
+    case ActivityType::sale:
+    case ActivityType::refund: {
+        const QVariant items = d.value(QStringLiteral("items"));
+        const QVariant refunded = d.value(QStringLiteral("refundedItems"));
+        if (has("items") && isList(items))
+            parts << QString(QStringLiteral("الأصناف: ") + joinedList(items));
+        else if (has("refundedItems") && isList(refunded))
+            parts << QString(QStringLiteral("الأصناف: ") + joinedList(refunded));
+        if (has("total")) parts << QString(QStringLiteral("الإجمالي: \u20C1 ") + text("total"));
+        break;
+    }
+    case ActivityType::productUpdate:
+    case ActivityType::productQuantityUpdate:
+        if (has("name")) parts << QString(QStringLiteral("المنتج: ") + text("name"));
+        if (has("oldQty") && has("newQty"))
+            parts << QString(QStringLiteral("الكمية: ") + text("oldQty") + QStringLiteral("  \u2190  ") + text("newQty"));
+        if (has("oldPrice") && has("newPrice"))
+            parts << QString(QStringLiteral("السعر: ") + text("oldPrice") + QStringLiteral("  \u2190  ") +
+                             text("newPrice"));
+        break;
+    case ActivityType::restock:
+        if (has("productName")) parts << QString(QStringLiteral("المنتج: ") + text("productName"));
+        if (has("addedQty")) parts << QString(QStringLiteral("الكمية المضافة: ") + text("addedQty"));
+        break;
+    case ActivityType::expense:
+        if (has("category")) parts << QString(QStringLiteral("الفئة: ") + text("category"));
+        if (has("amount")) parts << QString(QStringLiteral("المبلغ: \u20C1 ") + text("amount"));
+        break;
+    case ActivityType::userAdd:
+    case ActivityType::userUpdate:
+    case ActivityType::userDelete:
+        if (has("targetUser")) parts << QString(QStringLiteral("المستخدم: ") + text("targetUser"));
+        if (has("role")) parts << QString(QStringLiteral("الصلاحية: ") + text("role"));
+        break;
+    default:
+        for (const auto& [key, value] : d) {
+            if (!value.isValid() || value.isNull()) continue;
+            const QString shown = activityValueText(value);
+            if (shown.isEmpty()) continue;
+            parts << QString(key + QStringLiteral(": ") + shown);
+        }
+        break;
+    }
+    return parts.join(QStringLiteral(" \u2022 "));
+}
+
+QList<ActivityLog> ActivityLogger::recentActivities() const {
+    QMutexLocker lock(&m_mutex);
+    return m_recent;
+}
+
+QMetaObject::Connection ActivityLogger::listen(QObject* context,
+                                               std::function<void(const QList<ActivityLog>&)> handler) {
+    return QObject::connect(&instance(), &ActivityLogger::activityStream, context, std::move(handler),
+                            Qt::QueuedConnection);
+}

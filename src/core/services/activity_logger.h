@@ -1,0 +1,61 @@
+#pragma once
+
+#include "core/services/activity_log.h"
+
+#include <QMutex>
+#include <QObject>
+
+#include <functional>
+
+// The entries of one business day, for the recent-operations panel.
+struct SessionActivityGroup {
+    QList<ActivityLog> activities;
+    QDateTime openTime;
+    QString userName;
+    bool isOpen = false;
+};
+
+// The audit trail: writes entries to `activity_logs`, keeps the newest ones
+// in memory and announces that list after every change so open pages can
+// refresh. Every database failure is caught and logged here.
+class ActivityLogger final : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int kRecentLimit = 100;
+
+    static ActivityLogger& instance();
+
+    // Stores a new entry stamped with the business day and the current time.
+    // Only a stored entry joins the recent list and is announced; returns
+    // whether it was stored.
+    bool logActivity(const QString& description, const QString& sessionId, ActivityType type, const QString& userName,
+                     const std::optional<ActivityDetails>& details = std::nullopt);
+    // Replaces the recent list by the newest stored entries and announces it.
+    void loadRecentActivities();
+    // A day's entries, newest first; empty on failure.
+    QList<ActivityLog> getActivitiesForSession(const QString& sessionId) const;
+    // The entries of the `days` most recently active business days: open days
+    // first, then newest opening first; each day's opening entry first and
+    // its closing entry last.
+    QList<SessionActivityGroup> getActivitiesGroupedBySession(int days) const;
+
+    // One line of Arabic text describing an entry's details.
+    static QString formatDetailsArabic(ActivityType type, const std::optional<ActivityDetails>& details);
+
+    // The recent entries, newest first.
+    QList<ActivityLog> recentActivities() const;
+
+    // Subscribes `handler` to the broadcast for as long as `context` lives;
+    // delivery is queued, so it runs on a later turn of the receiver's loop.
+    static QMetaObject::Connection listen(QObject* context, std::function<void(const QList<ActivityLog>&)> handler);
+
+signals:
+    // The broadcast: the recent entries after every change.
+    void activityStream(const QList<ActivityLog>& activities);
+
+private:
+    ActivityLogger();
+
+    mutable QMutex m_mutex;
+    QList<ActivityLog> m_recent;
+};

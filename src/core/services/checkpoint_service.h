@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QList>
+#include <QMap>
+#include <QPair>
+#include <QString>
+
+// Markers of important moments (start, login, close of a business day): one
+// folder "checkpoint_<ms>_<reason>" per marker under <data root>/checkpoints,
+// holding a "metadata.json". They hold no data and restore nothing.
+class CheckpointService {
+public:
+    using Entries = QList<QPair<QString, QString>>;  // written in this order
+    using Metadata = QMap<QString, QString>;         // as read back
+
+    // True when the folder and its metadata were written; false and an error
+    // line otherwise (a reason that is not a plain folder-name part included).
+    bool createCheckpoint(const QString& reason, const QString& user) const;
+    // The metadata of every checkpoint folder that has it, newest first; an
+    // empty list (and an error line) on any error.
+    QList<Metadata> getAllCheckpoints() const;
+
+    // <application support>/merko_data/checkpoints, created when missing.
+    static QString _getCheckpointsPath();
+    // One line of JSON, the members in the given order.
+    static QString _mapToJson(const Entries& entries);
+    // Reads what _mapToJson wrote, and also the older hand-written form whose
+    // values were not escaped.
+    static Metadata _jsonToMap(const QString& text);
+};

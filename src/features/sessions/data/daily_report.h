@@ -1,0 +1,64 @@
+#pragma once
+
+#include "features/sales/data/sale.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QMap>
+#include <QString>
+
+#include <optional>
+
+// One product line of a day's report.
+struct ProductPerformanceModel {
+    QString productId;
+    QString productName;
+    int quantitySold = 0;
+    double revenue = 0;
+    double profit = 0;
+    double profitMargin = 0;  // a percentage
+
+    bool operator==(const ProductPerformanceModel&) const = default;
+};
+
+// One cashier line of a day's report.
+struct CashierPerformanceModel {
+    QString cashierName;
+    int orderCount = 0;
+    double totalSales = 0;
+    double averageSale = 0;
+
+    bool operator==(const CashierPerformanceModel&) const = default;
+};
+
+// The figures of one business day; computed from the stored sales, never stored.
+struct DailyReport {
+    QDateTime date;
+    double grossSales = 0;  // sales after their discounts, refunds not deducted
+    int totalInvoices = 0;
+    double totalRefunds = 0;
+    double netSales = 0;  // gross sales − refunds
+    QList<ProductPerformanceModel> topProducts;
+    QList<Sale> transactions;  // sales and refunds, oldest first
+    std::optional<QString> closedByUserName;
+    double grossRevenue = 0;
+    double netRevenue = 0;
+    double totalDiscounts = 0;
+    double vatAmount = 0;  // the VAT contained in the gross sales at the store's rate
+    double netProfit = 0;  // net sales − cost of the goods sold
+    double averageBill = 0;
+    double largestBill = 0;
+    QString shiftName;
+    QString userName;
+    std::optional<QDateTime> openTime;
+    std::optional<QDateTime> closeTime;
+    QString terminalName;
+    QMap<QString, double> paymentTotals;
+    QMap<QString, int> paymentCounts;
+    QMap<int, double> hourlySales;
+    QList<CashierPerformanceModel> cashierPerformance;
+
+    int totalTransactions() const { return static_cast<int>(transactions.size()); }
+    // "3h 5m"; "--" while the open or close time is unknown.
+    QString sessionDuration() const;
+};

@@ -1,0 +1,403 @@
+#include "features/sessions/data/session_repository_impl.h"
+
+#include "core/data/persistence/persistence_manager.h"
+#include "core/error/exceptions.h"
+#include "core/logging/file_logger.h"
+#include "core/utils/clock.h"
+
+namespace {
+
+const QString kSessions = QStringLiteral("sessions");
+
+QString errorText(const std::exception& e) {
+    if (const auto* db = dynamic_cast<const DatabaseException*>(&e)) return db->message();
+    return exceptionText(e);
+}
+
+bool isNull(const QVariant& value) { return !value.isValid() || value.isNull(); }
+
+QString textOr(const SqlRow& row, const QString& column) {
+    const QVariant value = row.value(column);
+    return isNull(value) ? QString() : value.toString();
+}
+
+double realOr(const SqlRow& row, const QString& column) {
+    const QVariant value = row.value(column);
+    return isNull(value) ? 0.0 : value.toDouble();
+}
+
+int intOr(const SqlRow& row, const QString& column) {
+    const QVariant value = row.value(column);
+    return isNull(value) ? 0 : static_cast<int>(value.toDouble());
+}
+
+std::optional<QDateTime> timeOr(const SqlRow& row, const QString& column) {
+    const QVariant value = row.value(column);
+    if (isNull(value)) return std::nullopt;
+    const QDateTime parsed = parseIsoTimestamp(value.toString());
+    return parsed.isValid() ? std::optional<QDateTime>(parsed) : std::nullopt;
+}
+
+// The store's VAT rate as a fraction; the default while no settings are saved.
+double storeVatRate(SqliteConnection& db) {
+    const QVariant rate = db.scalar(QStringLiteral("SELECT vat_rate FROM store_settings WHERE id = ?"),
+                                    {QStringLiteral("store_settings_singleton")});
+    return isNull(rate) ? SessionRepositoryImpl::kDefaultVatRate : rate.toDouble();
+}
+
+}  // namespace
+
+std::optional<Session> SessionRepositoryImpl::getCurrentSession() const {
+    std::lock_guard lock(m_mutex);
+    return m_current;
+}
+
+void SessionRepositoryImpl::setCache(std::optional<Session> session) {
+    std::lock_guard lock(m_mutex);
+    m_current = std::move(session);
+}
+
+Result<Session> SessionRepositoryImpl::openSession(const QString& openerUsername, const QString& openerName,
+                                                   const QString& shiftName) {
+    const QDateTime now = Clock::now();
+    Session session;
+    session.id = QString::number(now.toMSecsSinceEpoch());
+    session.openTime = now;
+    session.userId = openerUsername;
+    session.userName = openerName;
+    session.isOpen = true;
+    session.shiftName = shiftName;
+
+    try {
+        // One transaction: a day that cannot be stored leaves the previous
+        // open day open instead of leaving the store with none.
+        globalSqliteManager().transaction([&](SqlOperations& tx) {
+            try {
+                tx.execute(QStringLiteral("UPDATE sessions SET is_open = 0, close_time = ? WHERE is_open = 1"),
+                           {isoTimestamp(now)});
+            } catch (const DatabaseException&) {
+                // A stale open row does no harm: the newest open row is the open day.
+            }
+            // Abort rather than replace: a clashing id must not overwrite a stored day.
+            tx.insert(kSessions,
+                      {{QStringLiteral("id"), session.id},
+                       {QStringLiteral("open_time"), isoTimestamp(session.openTime)},
+                       {QStringLiteral("user_id"), session.userId},
+                       {QStringLiteral("user_name"), session.userName},
+                       {QStringLiteral("opening_balance"), 0.0},
+                       {QStringLiteral("closing_balance"), 0.0},
+                       {QStringLiteral("is_open"), 1},
+                       {QStringLiteral("shift_name"), session.shiftName}},
+                      ConflictAlgorithm::Abort);
+        });
+    } catch (const std::exception& e) {
+        const QString error = errorText(e);
+        FileLogger::error(QStringLiteral("openSession DB write failed"), error, kLogSource);
+        return fail(CacheFailure(QStringLiteral("فشل في فتح يوم عمل جديد: ") + error));
+    }
+    setCache(session);
+    return session;
+}
+
+void SessionRepositoryImpl::loadCurrentSession() {
+    if (!globalPersistenceManager()) {
+        setCache(std::nullopt);
+        return;
+    }
+    try {
+        const SqlRows rows = globalSqliteManager().database().select(
+            QStringLiteral("SELECT * FROM sessions WHERE is_open = 1 ORDER BY open_time DESC LIMIT 1"));
+        if (rows.isEmpty()) {
+            setCache(std::nullopt);
+            return;
+        }
+        const Session session = _rowToSession(rows.first());
+        setCache(session);
+        FileLogger::info(QStringLiteral("Resumed session ") + session.id, kLogSource);
+    } catch (const std::exception& e) {
+        FileLogger::error(QStringLiteral("loadCurrentSession failed"), errorText(e), kLogSource);
+        setCache(std::nullopt);
+    }
+}
+
+void SessionRepositoryImpl::setOpeningBalance(const QString& sessionId, double amount) {
+    try {
+        globalSqliteManager().database().execute(QStringLiteral("UPDATE sessions SET opening_balance = ? WHERE id = ?"),
+                                                 {amount, sessionId});
+    } catch (const std::exception& e) {
+        FileLogger::error(QStringLiteral("setOpeningBalance failed"), errorText(e), kLogSource);
+        return;
+    }
+    std::lock_guard lock(m_mutex);
+    if (m_current && m_current->id == sessionId) m_current->openingBalance = amount;
+}
+
+Result<DailyReport> SessionRepositoryImpl::closeSessionWithReport(const QString& closingUsername,
+                                                                  const QString& closingDisplayName, int invoiceCount,
+                                                                  double netSales, double refundsTotal,
+                                                                  double grossSales) {
+    const std::optional<Session> current = getCurrentSession();
+    const QDateTime closeTime = Clock::now();
+    // With nothing cached the id names no row and the update changes nothing.
+    const QString id = current ? current->id : QString::number(closeTime.toMSecsSinceEpoch());
+
+    try {
+        globalSqliteManager().database().execute(
+            QStringLiteral("UPDATE sessions SET is_open = 0, close_time = ?, closing_balance = ?, "
+                           "closed_by_user_name = ?, closed_by_user_id = ? WHERE id = ?"),
+            {isoTimestamp(closeTime), netSales, closingDisplayName, closingUsername, id});
+    } catch (const std::exception& e) {
+        const QString error = errorText(e);
+        FileLogger::error(QStringLiteral("closeSessionWithReport DB update failed"), error, kLogSource);
+        return fail(CacheFailure(QStringLiteral("فشل في إغلاق اليوم: ") + error));
+    }
+
+    {
+        std::lock_guard lock(m_mutex);
+        if (!m_current || m_current->id == id) m_current.reset();
+    }
+
+    if (auto report = generateDailyReport(id)) return *report;
+
+    DailyReport report;
+    report.date = closeTime;
+    report.grossSales = grossSales;
+    report.totalInvoices = invoiceCount;
+    report.totalRefunds = refundsTotal;
+    report.netSales = netSales;
+    report.closedByUserName = closingDisplayName;
+    report.userName = closingDisplayName;
+    return report;
+}
+
+QList<Session> SessionRepositoryImpl::getClosedSessions() const {
+    try {
+        const SqlRows rows = globalSqliteManager().database().select(
+            QStringLiteral("SELECT * FROM sessions WHERE is_open = 0 ORDER BY open_time DESC"));
+        QList<Session> sessions;
+        sessions.reserve(rows.size());
+        for (const auto& row : rows) sessions.append(_rowToSession(row));
+        return sessions;
+    } catch (const std::exception& e) {
+        FileLogger::error(QStringLiteral("getClosedSessions failed"), errorText(e), kLogSource);
+        return {};
+    }
+}
+
+QList<Session> SessionRepositoryImpl::getSessionsInRange(const QDateTime& start, const QDateTime& end) const {
+    try {
+        const SqlRows rows = globalSqliteManager().database().select(
+            QStringLiteral("SELECT * FROM sessions WHERE open_time BETWEEN ? AND ? ORDER BY open_time DESC"),
+            {isoTimestamp(start), isoTimestamp(end)});
+        QList<Session> sessions;
+        sessions.reserve(rows.size());
+        for (const auto& row : rows) sessions.append(_rowToSession(row));
+        return sessions;
+    } catch (const std::exception& e) {
+        FileLogger::error(QStringLiteral("getSessionsInRange failed"), errorText(e), kLogSource);
+        return {};
+    }
+}
+
+int SessionRepositoryImpl::getSessionsCount() const {
+    try {
+        const SqlRows rows = globalSqliteManager().database().select(
+            QStringLiteral("SELECT COUNT(*) AS cnt FROM sessions WHERE is_open = 0"));
+        return rows.isEmpty() ? 0 : intOr(rows.first(), QStringLiteral("cnt"));
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
+
+Result<void> SessionRepositoryImpl::deleteSession(const Session& session) {
+    try {
+        globalSqliteManager().transaction([&](SqlOperations& tx) {
+            tx.execute(QStringLiteral("UPDATE sales SET shift_id = NULL, session_id = NULL WHERE shift_id = ?"),
+                       {session.id});
+            tx.execute(QStringLiteral("DELETE FROM sessions WHERE id = ?"), {session.id});
+        });
+    } catch (const std::exception& e) {
+        const QString error = errorText(e);
+        FileLogger::error(QStringLiteral("deleteSession failed"), error, kLogSource);
+        return fail(CacheFailure(QStringLiteral("فشل في حذف اليوم: ") + error));
+    }
+    std::lock_guard lock(m_mutex);
+    if (m_current && m_current->id == session.id) m_current.reset();
+    return {};
+}
+
+std::optional<DailyReport> SessionRepositoryImpl::generateDailyReport(const QString& sessionId) const {
+    try {
+        SqliteConnection& db = globalSqliteManager().database();
+        const QVariantList day{sessionId};
+
+        const SqlRows totalsRows = db.select(
+            QStringLiteral("SELECT "
+                           "COALESCE(SUM(CASE WHEN is_refund = 0 THEN total ELSE 0 END), 0) AS gross, "
+                           "COALESCE(SUM(CASE WHEN is_refund = 1 THEN total ELSE 0 END), 0) AS refunds, "
+                           "COUNT(CASE WHEN is_refund = 0 THEN 1 END) AS invoices, "
+                           "COALESCE(SUM(CASE WHEN is_refund = 0 THEN discount_amount ELSE 0 END), 0) AS discounts, "
+                           "MAX(CASE WHEN is_refund = 0 THEN total ELSE 0 END) AS largest, "
+                           "AVG(CASE WHEN is_refund = 0 THEN total END) AS average "
+                           "FROM sales WHERE shift_id = ?"),
+            day);
+        const SqlRow totals = totalsRows.isEmpty() ? SqlRow() : totalsRows.first();
+        const double gross = realOr(totals, QStringLiteral("gross"));
+        const double refunds = realOr(totals, QStringLiteral("refunds"));
+        const int invoices = intOr(totals, QStringLiteral("invoices"));
+        if (invoices == 0 && gross == 0) return std::nullopt;
+
+        // Sale totals are after their discounts, so the cost of the goods is
+        // the only thing left to take off for the profit.
+        const double cost = db.scalar(QStringLiteral("SELECT COALESCE(SUM(si.quantity * COALESCE(si.wholesale_price, 0)), 0) "
+                                                     "FROM sale_items si JOIN sales s ON s.id = si.sale_id "
+                                                     "WHERE s.shift_id = ? AND s.is_refund = 0"),
+                                      day)
+                                .toDouble();
+        const double vatRate = storeVatRate(db);
+
+        DailyReport report;
+        report.grossSales = gross;
+        report.totalInvoices = invoices;
+        report.totalRefunds = refunds;
+        report.netSales = gross - refunds;
+        report.grossRevenue = gross;
+        report.netRevenue = gross - refunds;
+        report.totalDiscounts = realOr(totals, QStringLiteral("discounts"));
+        report.vatAmount = gross * vatRate / (1 + vatRate);
+        report.netProfit = gross - refunds - cost;
+        report.averageBill = realOr(totals, QStringLiteral("average"));
+        report.largestBill = realOr(totals, QStringLiteral("largest"));
+
+        const SqlRows dayRows = db.select(QStringLiteral("SELECT * FROM sessions WHERE id = ?"), day);
+        const SqlRow dayRow = dayRows.isEmpty() ? SqlRow() : dayRows.first();
+        report.date = timeOr(dayRow, QStringLiteral("open_time")).value_or(Clock::now());
+        report.openTime = report.date;
+        report.closeTime = timeOr(dayRow, QStringLiteral("close_time"));
+        report.userName = textOr(dayRow, QStringLiteral("user_name"));
+        report.closedByUserName = textOr(dayRow, QStringLiteral("closed_by_user_name"));
+        report.shiftName = textOr(dayRow, QStringLiteral("shift_name"));
+        report.terminalName = textOr(dayRow, QStringLiteral("terminal_name"));
+
+        const SqlRows methods = db.select(QStringLiteral("SELECT COALESCE(payment_method, 'cash') AS method, "
+                                                         "COALESCE(SUM(total), 0) AS total, COUNT(*) AS cnt "
+                                                         "FROM sales WHERE shift_id = ? AND is_refund = 0 "
+                                                         "GROUP BY method"),
+                                          day);
+        for (const auto& row : methods) {
+            const QString method = row.value(QStringLiteral("method")).toString();
+            report.paymentTotals.insert(method, realOr(row, QStringLiteral("total")));
+            report.paymentCounts.insert(method, intOr(row, QStringLiteral("cnt")));
+        }
+
+        const SqlRows hours = db.select(QStringLiteral("SELECT CAST(strftime('%H', created_at) AS INTEGER) AS hour, "
+                                                       "COALESCE(SUM(total), 0) AS hourly_total "
+                                                       "FROM sales WHERE is_refund = 0 AND shift_id = ? "
+                                                       "GROUP BY hour ORDER BY hour"),
+                                        day);
+        for (const auto& row : hours) {
+            // Unreadable times land in hour 0, next to any real midnight sales.
+            report.hourlySales[intOr(row, QStringLiteral("hour"))] += realOr(row, QStringLiteral("hourly_total"));
+        }
+
+        const SqlRows cashiers = db.select(QStringLiteral("SELECT cashier_name, COUNT(*) AS cnt, "
+                                                          "COALESCE(SUM(total), 0) AS total_sales, "
+                                                          "COALESCE(AVG(total), 0) AS avg_sale "
+                                                          "FROM sales WHERE is_refund = 0 AND shift_id = ? "
+                                                          "GROUP BY cashier_name"),
+                                           day);
+        for (const auto& row : cashiers) {
+            const QVariant name = row.value(QStringLiteral("cashier_name"));
+            report.cashierPerformance.append({isNull(name) ? QStringLiteral("Unknown") : name.toString(),
+                                              intOr(row, QStringLiteral("cnt")),
+                                              realOr(row, QStringLiteral("total_sales")),
+                                              realOr(row, QStringLiteral("avg_sale"))});
+        }
+
+        const SqlRows products = db.select(
+            QStringLiteral("SELECT p.id AS id, p.name_ar AS name_ar, p.name AS name, "
+                           "SUM(si.quantity) AS qty, SUM(si.price * si.quantity) AS revenue, "
+                           "SUM(si.wholesale_price * si.quantity) AS cost "
+                           "FROM sales s JOIN sale_items si ON si.sale_id = s.id "
+                           "JOIN products p ON p.id = si.product_id "
+                           "WHERE s.shift_id = ? AND s.is_refund = 0 "
+                           "GROUP BY p.id ORDER BY revenue DESC LIMIT 15"),
+            day);
+        for (const auto& row : products) {
+            ProductPerformanceModel line;
+            line.productId = textOr(row, QStringLiteral("id"));
+            const QString nameAr = textOr(row, QStringLiteral("name_ar"));
+            line.productName = nameAr.isEmpty() ? textOr(row, QStringLiteral("name")) : nameAr;
+            line.quantitySold = intOr(row, QStringLiteral("qty"));
+            line.revenue = realOr(row, QStringLiteral("revenue"));
+            line.profit = line.revenue - realOr(row, QStringLiteral("cost"));
+            line.profitMargin = line.revenue > 0 ? line.profit / line.revenue * 100 : 0;
+            report.topProducts.append(line);
+        }
+
+        const SqlRows sales = db.select(QStringLiteral("SELECT id, created_at, total, is_refund, cashier_name "
+                                                       "FROM sales WHERE shift_id = ? ORDER BY created_at ASC"),
+                                        day);
+        report.transactions.reserve(sales.size());
+        for (const auto& row : sales) {
+            Sale sale;
+            sale.id = textOr(row, QStringLiteral("id"));
+            sale.total = realOr(row, QStringLiteral("total"));
+            sale.date = parseIsoTimestamp(textOr(row, QStringLiteral("created_at")));
+            const QVariant cashier = row.value(QStringLiteral("cashier_name"));
+            if (!isNull(cashier)) sale.cashierName = cashier.toString();
+            sale.invoiceTypeIndex = intOr(row, QStringLiteral("is_refund")) == 1 ? 1 : 0;
+            sale.sessionId = sessionId;
+            report.transactions.append(std::move(sale));
+        }
+        return report;
+    } catch (const std::exception& e) {
+        FileLogger::error(QStringLiteral("generateDailyReport failed"), errorText(e), kLogSource);
+        return std::nullopt;
+    }
+}
+
+QMap<QString, QVariantMap> SessionRepositoryImpl::getPaymentBreakdown(const QString& sessionId) const {
+    if (!globalPersistenceManager()) return {};
+    try {
+        const SqlRows rows = globalSqliteManager().database().select(
+            QStringLiteral("SELECT COALESCE(payment_method, 'cash') AS method, COALESCE(SUM(total), 0) AS total, "
+                           "COUNT(*) AS cnt, COALESCE(SUM(discount_amount), 0) AS discounts "
+                           "FROM sales WHERE shift_id = ? AND is_refund = 0 GROUP BY method"),
+            {sessionId});
+        QMap<QString, QVariantMap> breakdown;
+        for (const auto& row : rows) {
+            breakdown.insert(row.value(QStringLiteral("method")).toString(),
+                             QVariantMap{{QStringLiteral("total"), realOr(row, QStringLiteral("total"))},
+                                         {QStringLiteral("count"), intOr(row, QStringLiteral("cnt"))},
+                                         {QStringLiteral("discounts"), realOr(row, QStringLiteral("discounts"))}});
+        }
+        return breakdown;
+    } catch (const std::exception& e) {
+        FileLogger::error(QStringLiteral("getPaymentBreakdown failed"), errorText(e), kLogSource);
+        return {};
+    }
+}
+
+Session SessionRepositoryImpl::_rowToSession(const SqlRow& row) {
+    const QVariant id = row.value(QStringLiteral("id"));
+    if (id.typeId() != QMetaType::QString) throw std::runtime_error("sessions.id is not text");
+    Session session;
+    session.id = id.toString();
+    session.openTime = timeOr(row, QStringLiteral("open_time")).value_or(Clock::now());
+    session.closeTime = timeOr(row, QStringLiteral("close_time"));
+    session.userId = textOr(row, QStringLiteral("user_id"));
+    session.userName = textOr(row, QStringLiteral("user_name"));
+    session.openingBalance = realOr(row, QStringLiteral("opening_balance"));
+    session.closingBalance = realOr(row, QStringLiteral("closing_balance"));
+    const QVariant open = row.value(QStringLiteral("is_open"));
+    session.isOpen = open.typeId() == QMetaType::LongLong && open.toLongLong() == 1;
+    const QVariant reportId = row.value(QStringLiteral("daily_report_id"));
+    if (!isNull(reportId)) session.dailyReportId = reportId.toString();
+    session.shiftName = textOr(row, QStringLiteral("shift_name"));
+    session.closedByUserName = textOr(row, QStringLiteral("closed_by_user_name"));
+    session.closedByUserId = textOr(row, QStringLiteral("closed_by_user_id"));
+    session.terminalName = textOr(row, QStringLiteral("terminal_name"));
+    session.notes = textOr(row, QStringLiteral("notes"));
+    return session;
+}

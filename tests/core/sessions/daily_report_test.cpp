@@ -1,0 +1,254 @@
+#include "core/session/session_manager.h"
+#include "features/sessions/data/session_repository_impl.h"
+#include "support/test_persistence.h"
+
+#include <QHash>
+
+namespace {
+
+const QString kDay = QStringLiteral("1772341200000");
+const QDateTime kOpen(QDate(2026, 3, 1), QTime(8, 0));
+
+QDateTime at(int hour, int minute) { return QDateTime(QDate(2026, 3, 1), QTime(hour, minute)); }
+
+struct Line {
+    QString product;
+    int quantity;
+    double price;
+    double cost;
+};
+
+class DailyReportTest : public PersistenceTest {
+protected:
+    void SetUp() override {
+        PersistenceTest::SetUp();
+        Clock::setFixed(at(12, 0));
+    }
+
+    void storeDay(const QString& id) {
+        db().execute(QStringLiteral("INSERT INTO sessions (id, open_time, close_time, user_id, user_name, is_open, "
+                                    "shift_name, closed_by_user_name) VALUES (?, ?, ?, 'Sara', 'Sara', 0, "
+                                    "'الوردية الصباحية', 'Omar')"),
+                     {id, isoTimestamp(kOpen), isoTimestamp(at(11, 5))});
+    }
+
+    void storeProduct(const QString& id, const QString& name, const QVariant& nameAr) {
+        db().execute(QStringLiteral("INSERT INTO products (id, name, name_ar, barcode, price, created_at) "
+                                    "VALUES (?, ?, ?, ?, 1, '2026-01-01T00:00:00.000')"),
+                     {id, name, nameAr, id});
+    }
+
+    void storeSale(const QString& id, const QString& day, const QDateTime& when, double total,
+                   const QVariant& payment, const QVariant& cashier, const QList<Line>& lines, bool refund = false,
+                   double discount = 0) {
+        Sale sale;
+        sale.id = id;
+        sale.total = total;
+        sale.date = when;
+        sale.sessionId = day;
+        sale.invoiceTypeIndex = refund ? 1 : 0;
+        sale.discountAmount = discount;
+        if (!cashier.isNull()) sale.cashierName = cashier.toString();
+        store().insert(QStringLiteral("sales"), sale.toRow(), ConflictAlgorithm::Abort);
+        db().execute(QStringLiteral("UPDATE sales SET payment_method = ? WHERE id = ?"), {payment, id});
+        int n = 0;
+        for (const auto& line : lines) {
+            db().execute(QStringLiteral("INSERT INTO sale_items (id, sale_id, product_id, product_name, quantity, "
+                                        "price, subtotal, wholesale_price) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                         {QStringLiteral("%1_%2").arg(id).arg(n++), id, line.product, line.product, line.quantity,
+                          line.price, line.price * line.quantity, line.cost});
+        }
+    }
+
+    // The day of the fixture: four sales (one discounted, one with neither
+    // payment method nor cashier), a refund, three payment methods, two
+    // cashiers, a line of a product no longer in the catalogue, and a sale of
+    // another day that must stay out.
+    void storeFixture() {
+        storeDay(kDay);
+        storeProduct(QStringLiteral("P1"), QStringLiteral("Tea"), QStringLiteral("شاي"));
+        storeProduct(QStringLiteral("P2"), QStringLiteral("Cake"), QStringLiteral(""));
+        storeSale("S1", kDay, at(9, 15), 90, "cash", "Sara", {{"P1", 2, 30, 20}, {"P2", 1, 40, 25}}, false, 10);
+        storeSale("S2", kDay, at(10, 5), 57.5, "mada", "Omar", {{"P1", 1, 30, 20}, {"P3", 1, 27.5, 10}});
+        storeSale("S3", kDay, at(10, 40), 46, "card", "Sara", {{"P2", 1, 46, 25}});
+        storeSale("S4", kDay, at(10, 50), 6.5, QVariant(), QVariant(), {});
+        storeSale("R1", kDay, at(11, 0), 30, "cash", "Sara", {{"P1", 1, 30, 20}}, true);
+        storeSale("SX", QStringLiteral("other-day"), at(9, 30), 1000, "cash", "Sara", {{"P1", 10, 30, 20}});
+    }
+
+    void setVatRate(const std::optional<double>& rate) {
+        db().execute(QStringLiteral("DELETE FROM store_settings"));
+        if (rate)
+            db().execute(QStringLiteral("INSERT INTO store_settings (id, store_name, vat_rate) "
+                                        "VALUES ('store_settings_singleton', 'Shop', ?)"),
+                         {*rate});
+    }
+
+    SessionRepositoryImpl repo;
+};
+
+}  // namespace
+
+TEST_F(DailyReportTest, DayFiguresFromTheStoredSales) {
+    storeFixture();
+    struct Case {
+        const char* what;
+        std::optional<double> storedRate;
+        double rate;
+    };
+    const std::vector<Case> cases{{"no settings row", std::nullopt, 0.15}, {"store rate 5 %", 0.05, 0.05}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        setVatRate(c.storedRate);
+        const auto report = repo.generateDailyReport(kDay);
+        ASSERT_TRUE(report.has_value());
+
+        EXPECT_DOUBLE_EQ(report->grossSales, 200);
+        EXPECT_EQ(report->totalInvoices, 4);
+        EXPECT_DOUBLE_EQ(report->totalRefunds, 30);
+        EXPECT_DOUBLE_EQ(report->netSales, 170);
+        EXPECT_DOUBLE_EQ(report->grossRevenue, 200);
+        // Totals are already after their discounts: the discount is not taken off twice.
+        EXPECT_DOUBLE_EQ(report->totalDiscounts, 10);
+        EXPECT_DOUBLE_EQ(report->netRevenue, 170);
+        EXPECT_DOUBLE_EQ(report->vatAmount, 200 * c.rate / (1 + c.rate));
+        // Cost of the sold lines, the refund's line and the other day's left out: 65 + 30 + 25.
+        EXPECT_DOUBLE_EQ(report->netProfit, 200 - 30 - 120);
+        EXPECT_DOUBLE_EQ(report->averageBill, 50);
+        EXPECT_DOUBLE_EQ(report->largestBill, 90);
+
+        EXPECT_EQ(report->paymentTotals, (QMap<QString, double>{{"cash", 96.5}, {"mada", 57.5}, {"card", 46}}));
+        EXPECT_EQ(report->paymentCounts, (QMap<QString, int>{{"cash", 2}, {"mada", 1}, {"card", 1}}));
+        EXPECT_EQ(report->hourlySales, (QMap<int, double>{{9, 90}, {10, 110}}));
+
+        QHash<QString, CashierPerformanceModel> cashiers;
+        for (const auto& line : report->cashierPerformance) cashiers.insert(line.cashierName, line);
+        ASSERT_EQ(cashiers.size(), 3);
+        EXPECT_EQ(cashiers.value("Sara"), (CashierPerformanceModel{"Sara", 2, 136, 68}));
+        EXPECT_EQ(cashiers.value("Omar"), (CashierPerformanceModel{"Omar", 1, 57.5, 57.5}));
+        EXPECT_EQ(cashiers.value("Unknown"), (CashierPerformanceModel{"Unknown", 1, 6.5, 6.5}));
+
+        ASSERT_EQ(report->topProducts.size(), 2);  // P3 left the catalogue
+        const auto& tea = report->topProducts[0];
+        EXPECT_EQ(tea.productId, QStringLiteral("P1"));
+        EXPECT_EQ(tea.productName, QStringLiteral("شاي"));
+        EXPECT_EQ(tea.quantitySold, 3);
+        EXPECT_DOUBLE_EQ(tea.revenue, 90);
+        EXPECT_DOUBLE_EQ(tea.profit, 30);
+        EXPECT_DOUBLE_EQ(tea.profitMargin, 30.0 / 90 * 100);
+        const auto& cake = report->topProducts[1];
+        EXPECT_EQ(cake.productName, QStringLiteral("Cake"));
+        EXPECT_DOUBLE_EQ(cake.revenue, 86);
+        EXPECT_DOUBLE_EQ(cake.profit, 36);
+
+        QStringList ids;
+        for (const auto& sale : report->transactions) ids << sale.id;
+        EXPECT_EQ(ids, (QStringList{"S1", "S2", "S3", "S4", "R1"}));
+        EXPECT_EQ(report->totalTransactions(), 5);
+        const Sale& refund = report->transactions.last();
+        EXPECT_EQ(refund.invoiceTypeIndex, 1);
+        EXPECT_EQ(refund.date, at(11, 0));
+        EXPECT_EQ(refund.sessionId, kDay);
+        EXPECT_FALSE(report->transactions[3].cashierName.has_value());
+
+        EXPECT_EQ(report->date, kOpen);
+        EXPECT_EQ(report->openTime, kOpen);
+        EXPECT_EQ(report->closeTime, at(11, 5));
+        EXPECT_EQ(report->userName, QStringLiteral("Sara"));
+        EXPECT_EQ(report->closedByUserName, QStringLiteral("Omar"));
+        EXPECT_EQ(report->shiftName, QStringLiteral("الوردية الصباحية"));
+        EXPECT_EQ(report->sessionDuration(), QStringLiteral("3h 5m"));
+    }
+}
+
+TEST_F(DailyReportTest, PaymentBreakdownPerMethod) {
+    storeFixture();
+    const auto breakdown = repo.getPaymentBreakdown(kDay);
+    ASSERT_EQ(breakdown.size(), 3);
+    EXPECT_EQ(breakdown.value("cash"),
+              (QVariantMap{{"total", 96.5}, {"count", 2}, {"discounts", 10.0}}));
+    EXPECT_EQ(breakdown.value("mada"), (QVariantMap{{"total", 57.5}, {"count", 1}, {"discounts", 0.0}}));
+
+    setGlobalPersistenceManager(nullptr);
+    EXPECT_TRUE(repo.getPaymentBreakdown(kDay).isEmpty());
+}
+
+TEST_F(DailyReportTest, NoReportWithoutSalesOrWhenTheSalesCannotBeRead) {
+    storeDay(kDay);
+    EXPECT_FALSE(repo.generateDailyReport(kDay).has_value());
+    storeSale("R1", kDay, at(9, 0), 20, "cash", "Sara", {}, true);
+    EXPECT_FALSE(repo.generateDailyReport(kDay).has_value());
+
+    storeSale("S1", kDay, at(9, 5), 115, "cash", "Sara", {});
+    const auto one = repo.generateDailyReport(kDay);
+    ASSERT_TRUE(one.has_value());
+    EXPECT_DOUBLE_EQ(one->vatAmount, 15);
+    EXPECT_DOUBLE_EQ(one->netSales, 95);
+
+    db().execute(QStringLiteral("DROP TABLE sale_items"));
+    EXPECT_FALSE(repo.generateDailyReport(kDay).has_value());
+}
+
+TEST(DailyReportModel, SessionDurationInWholeHoursAndMinutes) {
+    const QDateTime open(QDate(2026, 3, 1), QTime(8, 0));
+    struct Case {
+        std::optional<QDateTime> open, close;
+        QString expected;
+    };
+    const std::vector<Case> cases{
+        {open, open.addSecs(3 * 3600 + 5 * 60 + 59), "3h 5m"},
+        {open, open, "0h 0m"},
+        {open, open.addDays(2).addSecs(60), "48h 1m"},
+        {open, std::nullopt, "--"},
+        {std::nullopt, open, "--"},
+    };
+    for (const auto& c : cases) {
+        DailyReport report;
+        report.openTime = c.open;
+        report.closeTime = c.close;
+        EXPECT_EQ(report.sessionDuration(), c.expected);
+    }
+}
+
+TEST_F(DailyReportTest, DayCloseOverFortyThousandSales) {
+    SessionManager& manager = SessionManager::instance();
+    manager.initialize(repo);
+    const auto day = manager.ensureSessionId(QStringLiteral("Sara"));
+    ASSERT_TRUE(day.has_value());
+
+    constexpr int kSales = 40000;
+    // One statement, one transaction: the day's sales with a line each, plus
+    // a day before it with as many again.
+    store().transaction([&](SqlOperations& tx) {
+        for (const auto& [shift, hour] : {std::pair{*day, 12}, std::pair{QStringLiteral("yesterday"), 0}}) {
+            tx.execute(QStringLiteral(
+                           "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < ? - 1) "
+                           "INSERT INTO sales (id, total, created_at, cashier_name, shift_id, session_id, is_refund, "
+                           "payment_method, discount_amount) "
+                           "SELECT ? || '-' || i, 10 + (i % 5), "
+                           "printf('2026-03-01T%02d:%02d:%02d.000', ? + (i / 2) / 3600, ((i / 2) / 60) % 60, (i / 2) % 60), "
+                           "CASE WHEN i % 2 = 0 THEN 'Sara' ELSE 'Omar' END, ?, ?, 0, "
+                           "CASE i % 3 WHEN 0 THEN 'cash' WHEN 1 THEN 'mada' ELSE 'card' END, 0 FROM n"),
+                       {kSales, shift, hour, shift, shift});
+            tx.execute(QStringLiteral("INSERT INTO sale_items (id, sale_id, product_id, product_name, quantity, price, "
+                                      "subtotal, wholesale_price) SELECT id || '_0', id, 'P1', 'Tea', 1, total, total, 4 "
+                                      "FROM sales WHERE shift_id = ?"),
+                       {shift});
+        }
+    });
+
+    Clock::advance(20 * 3600 * 1000LL);
+    const auto report = manager.closeCurrentSession(QStringLiteral("sara"), QStringLiteral("Sara"), {}, {}, kSales,
+                                                    480000, 0, 480000, {});
+    manager._resetForTests();
+    ASSERT_TRUE(report.has_value()) << report.error().message.toStdString();
+    EXPECT_EQ(report->totalInvoices, kSales);
+    EXPECT_EQ(report->totalTransactions(), kSales);
+    EXPECT_DOUBLE_EQ(report->grossSales, kSales * 12.0);
+    EXPECT_DOUBLE_EQ(report->netProfit, kSales * 12.0 - kSales * 4.0);
+    EXPECT_EQ(report->paymentCounts.value("cash") + report->paymentCounts.value("mada") +
+                  report->paymentCounts.value("card"),
+              kSales);
+    EXPECT_EQ(report->transactions.first().date, QDateTime(QDate(2026, 3, 1), QTime(12, 0)));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT is_open FROM sessions WHERE id = ?"), {*day}).toInt(), 0);
+}
