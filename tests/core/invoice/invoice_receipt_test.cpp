@@ -180,7 +180,8 @@ TEST(ReceiptLogo, MissingFileIsLoggedOnceAndTheDefaultLogoShown) {
     InvoicePdfService::setDefaultLogoForTests(defaultLogo);
 
     DocumentStore store = sampleStore();
-    store.logoPath = QDir(dir.path()).filePath(QStringLiteral("gone.png"));
+    const QString missing = QDir(dir.path()).filePath(QStringLiteral("gone.png"));
+    store.logoPath = missing;
     const pdf::Document first = InvoicePdfService::receiptDocument(sampleInvoice(), 58, store);
     const pdf::Document second = InvoicePdfService::receiptDocument(sampleInvoice(), 58, store);
 
@@ -188,7 +189,7 @@ TEST(ReceiptLogo, MissingFileIsLoggedOnceAndTheDefaultLogoShown) {
     QFile log(FileLogger::instance().currentFilePath());
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(log.readAll());
-    EXPECT_EQ(text.count(QStringLiteral("❌ Error loading logo from ") + store.logoPath), 1);
+    EXPECT_EQ(text.count(QStringLiteral("❌ Error loading logo from ") + missing), 1);
     for (const pdf::Document* doc : {&first, &second}) {
         int images = 0;
         for (const pdf::Op& op : doc->pages[0].ops)

@@ -1,8 +1,12 @@
+#include "core/di/service_locator.h"
 #include "core/services/pdf/pdf_fonts.h"
 #include "core/services/pdf/pdf_i18n.h"
 #include "features/invoice/domain/document_store.h"
 #include "features/invoice/domain/invoice_pdf_service.h"
 #include "core/utils/money.h"
+
+#include "features/settings/data/store_info_repository.h"
+#include "support/test_persistence.h"
 
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -122,4 +126,35 @@ TEST_F(PdfFontsTest, MissingRegularOrRiyalFontFailsTheDocument) {
     PdfFonts::setAssetsForTests({}, {}, QStringLiteral("fonts/missing-riyal.ttf"));
     EXPECT_THROW(PdfFonts::fallback(), PdfFontError);
     EXPECT_THROW(InvoicePdfService::buildReceipt(data, 58), PdfFontError);
+}
+
+class DocumentStoreFromSettings : public PersistenceTest {
+protected:
+    void SetUp() override {
+        PersistenceTest::SetUp();
+        getIt().reset();
+        getIt().registerSingleton<StoreInfoRepository>(std::make_shared<StoreInfoRepository>());
+    }
+    void TearDown() override {
+        getIt().reset();
+        PersistenceTest::TearDown();
+    }
+};
+
+TEST_F(DocumentStoreFromSettings, DocumentsReadTheSavedSettingsAndFallBackWhenTheyCannot) {
+    StoreInfo saved;
+    saved.name = QStringLiteral("Corner Cafe");
+    saved.vat = QStringLiteral("300000000000003");
+    saved.invoiceLanguage = QStringLiteral("both");
+    ASSERT_TRUE(getIt().get<StoreInfoRepository>().saveStoreInfo(saved));
+    const DocumentStore store = InvoicePdfService::_loadStore();
+    EXPECT_EQ(store.name, QStringLiteral("Corner Cafe"));
+    EXPECT_TRUE(store.printBilingual());
+
+    // A settings row that is merely missing is created with its own
+    // defaults (an empty name); only a failing read gives "Tallora".
+    db().execute(QStringLiteral("DELETE FROM store_settings"));
+    EXPECT_EQ(InvoicePdfService::_loadStore().name, QString());
+    db().execute(QStringLiteral("DROP TABLE store_settings"));
+    EXPECT_EQ(InvoicePdfService::_loadStore().name, QStringLiteral("Tallora"));
 }

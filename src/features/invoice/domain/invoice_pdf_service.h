@@ -22,7 +22,8 @@
 // throws PdfFontError; the caller decides what follows.
 class InvoicePdfService {
 public:
-    // Where the store settings come from; a failure, or no source at all,
+    // Where the store settings come from: the registered store-settings
+    // repository unless a loader is set. A failure, or no source at all,
     // gives the default record ("Tallora", 15 %, Arabic, no VAT number).
     using StoreLoader = std::function<Result<DocumentStore>()>;
     static void setStoreLoader(StoreLoader loader);
