@@ -178,6 +178,18 @@ TEST_F(HeldOrderServiceTest, AResumedOrderStaysHeldUntilItIsHeldAgainOrPaid) {
               QStringLiteral("Failed to save sale: this held order has already been settled or deleted"));
     EXPECT_EQ(salesRows(), 1);
     EXPECT_EQ(stockOf("P1"), 8);
+
+    // Resumed, then settled from the list while still in the cart: the cart
+    // cannot be held again as a new order to be paid once more.
+    const SavedOrder third = holdOne(service, 9);
+    const ResumedOrder inCart = service.resume(third);
+    ASSERT_TRUE(service.settle(third, paid(55), m_cashier).settled);
+    Clock::advance(1000);
+    const HoldOutcome heldAgain = service.hold(holdRequest(9, inCart.lines));
+    EXPECT_EQ(heldAgain.status, HoldOutcome::Status::Failed);
+    EXPECT_EQ(heldAgain.toast.en,
+              QStringLiteral("Failed to save data: this held order has already been settled or deleted"));
+    EXPECT_EQ(heldRows(), 0);
 }
 
 TEST_F(HeldOrderServiceTest, SettlingLowersTheStockRemovesTheOrderAndCannotHappenTwice) {

@@ -44,21 +44,31 @@ void HeldOrderService::loadPendingOrders() {
     emit changed();
 }
 
-std::optional<QString> HeldOrderService::storeHeld(const SavedOrder& order) {
-    if (!m_resumedOrderId) return m_repository->saveOrder(order);
+std::optional<CheckoutToast> HeldOrderService::storeHeld(const SavedOrder& order) {
+    const CheckoutToast failed{CheckoutToast::Kind::Error, QStringLiteral("Failed to save data"),
+                               QStringLiteral("فشل في حفظ البيانات")};
+    if (!m_resumedOrderId) return m_repository->saveOrder(order) ? std::nullopt : std::optional(failed);
     // Held again after a resume: the new order takes the old one's place in
     // one write, so the order is never held twice nor lost in between.
-    if (!globalPersistenceManager()) return std::nullopt;
+    if (!globalPersistenceManager()) return failed;
     try {
         const QString replaced = *m_resumedOrderId;
         globalSqliteManager().transaction([&](SqlOperations& tx) {
             tx.insert(QStringLiteral("saved_orders"), order.toRow());
-            if (replaced != order.id) tx.deleteRows(QStringLiteral("saved_orders"), QStringLiteral("id = ?"), {replaced});
+            // Settled meanwhile (the settle-all run, another till): holding
+            // the paid cart again would sell it a second time.
+            if (replaced != order.id &&
+                tx.deleteRows(QStringLiteral("saved_orders"), QStringLiteral("id = ?"), {replaced}) == 0)
+                throw CheckoutError(QStringLiteral("this held order has already been settled or deleted"),
+                                    QStringLiteral("هذا الطلب المعلق تمت تسويته أو حذفه من قبل"));
         });
-        return order.id;
+        return std::nullopt;
+    } catch (const CheckoutError& e) {
+        return CheckoutToast{CheckoutToast::Kind::Error, failed.en + QStringLiteral(": ") + e.english(),
+                             failed.ar + QStringLiteral(": ") + e.arabic()};
     } catch (const std::exception& e) {
         FileLogger::error(QStringLiteral("SavedOrdersRepo.saveOrder failed"), exceptionText(e), kSource);
-        return std::nullopt;
+        return failed;
     }
 }
 
@@ -76,10 +86,9 @@ HoldOutcome HeldOrderService::hold(const HoldRequest& request) {
         request.lines, request.cashier.name, request.guests, request.isDineIn, request.note, request.discount,
         day ? std::optional<QString>(*day) : std::nullopt, request.tableNumber);
 
-    if (!storeHeld(order)) {
+    if (std::optional<CheckoutToast> notStored = storeHeld(order)) {
         outcome.status = HoldOutcome::Status::Failed;
-        outcome.toast = {CheckoutToast::Kind::Error, QStringLiteral("Failed to save data"),
-                         QStringLiteral("فشل في حفظ البيانات")};
+        outcome.toast = std::move(*notStored);
         return outcome;
     }
     m_resumedOrderId.reset();

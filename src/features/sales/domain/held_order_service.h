@@ -131,7 +131,8 @@ signals:
     void changed();
 
 private:
-    std::optional<QString> storeHeld(const SavedOrder& order);
+    // Nothing when stored, else what to tell the cashier.
+    std::optional<CheckoutToast> storeHeld(const SavedOrder& order);
 
     std::shared_ptr<SavedOrdersRepository> m_repository;
     CheckoutEnvironment m_env;
