@@ -602,6 +602,7 @@ VeilDialog::VeilDialog(QWidget* context, QWidget* card, Style style, QWidget* pa
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(0);
     m_scroll->setWidget(m_content);
+    m_content->setAutoFillBackground(false);
     frame->addWidget(m_scroll);
     m_content->installEventFilter(this);
 

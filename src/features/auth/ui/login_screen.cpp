@@ -265,8 +265,9 @@ void LoginScreen::_buildBody() {
         "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"));
     m_cardScroll->viewport()->setAutoFillBackground(false);
     m_cards = new UserCardGrid();
-    m_cards->setAutoFillBackground(false);
     m_cardScroll->setWidget(m_cards);
+    // The scroll area paints its page by default; the backdrop must show through.
+    m_cards->setAutoFillBackground(false);
     m_cardScroll->viewport()->installEventFilter(this);
     connect(m_cards, &UserCardGrid::userChosen, this, &LoginScreen::_showPasswordDialog);
     m_userArea->addWidget(m_cardScroll);

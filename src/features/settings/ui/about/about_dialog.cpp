@@ -125,7 +125,7 @@ AboutDialog::AboutDialog(QWidget* context, bool isAr)
              "and supermarkets. Designed for enterprise-grade performance with seamless offline operation, automated "
              "data backup to cloud, ZATCA-compliant e-invoicing, inventory & multi-branch management, barcode "
              "printing, and sales analytics."),
-        13.5, 400, white(0.7), content(), Qt::AlignJustify | Qt::AlignVCenter);
+        13.5, 400, white(0.7), content(), Qt::AlignLeading | Qt::AlignVCenter);
     m_description->setStyleSheet(QStringLiteral("QLabel { color: rgba(255,255,255,178); background: rgba(255,255,255,10);"
                                                 " border: 1px solid rgba(255,255,255,26); border-radius: 14px;"
                                                 " padding: 14px 16px; }"));
