@@ -48,10 +48,14 @@ TEST_F(CheckoutCrashTest, StoredSalesStayWholeAndStockTrueWhenTheTillIsKilled) {
         QProcess till;
         till.start(helper, {root, QString::number(random())});
         ASSERT_TRUE(till.waitForStarted(5000));
+        // Kill it only once it is really selling; a loaded machine may take a while to get there.
         QElapsedTimer waited;
         waited.start();
-        while (!till.readAllStandardOutput().contains("ready") && waited.elapsed() < 5000)
+        QByteArray output;
+        while (!output.contains("sold ") && waited.elapsed() < 30000 && till.state() == QProcess::Running) {
             till.waitForReadyRead(100);
+            output += till.readAllStandardOutput();
+        }
         QThread::msleep(static_cast<unsigned long>(pause(random)));
         ASSERT_EQ(till.state(), QProcess::Running) << till.readAllStandardError().toStdString();
         till.kill();  // SIGKILL: no handler, no cleanup
