@@ -6,6 +6,14 @@ std::optional<QString> optionalText(const QVariant& value) {
     if (!value.isValid() || value.isNull()) return std::nullopt;
     return value.toString();
 }
+// A product without these cannot be sold or shown; the read fails rather
+// than inventing a name or a price of 0.
+QVariant required(const SqlRow& row, const QString& column) {
+    QVariant value = row.value(column);
+    if (!value.isValid() || value.isNull())
+        throw DatabaseException(QStringLiteral("products row without ") + column);
+    return value;
+}
 }  // namespace
 
 QString Product::getNameForLocale(const QString& languageCode) const {
@@ -32,11 +40,11 @@ SqlValues Product::toMap() const {
 
 Product Product::fromRow(const SqlRow& row) {
     Product product;
-    product.name = row.value(QStringLiteral("name")).toString();
+    product.name = required(row, QStringLiteral("name")).toString();
     product.name_ar = optionalText(row.value(QStringLiteral("name_ar")));
-    product.barcode = row.value(QStringLiteral("barcode")).toString();
-    product.price = row.value(QStringLiteral("price")).toDouble();
-    product.minPrice = row.value(QStringLiteral("min_price")).toDouble();
+    product.barcode = required(row, QStringLiteral("barcode")).toString();
+    product.price = required(row, QStringLiteral("price")).toDouble();
+    product.minPrice = required(row, QStringLiteral("min_price")).toDouble();
     product.wholesalePrice = row.value(QStringLiteral("wholesale_price")).toDouble();  // NULL reads as 0
     // Stock may have been stored as a real; the fraction is dropped.
     product.quantity = static_cast<int>(row.value(QStringLiteral("stock")).toDouble());

@@ -31,6 +31,7 @@ struct Product {
     // Keys in this order: name, name_ar, barcode, price, minPrice,
     // wholesalePrice, quantity, minQuantity, category, imagePath.
     SqlValues toMap() const;
-    // A `products` row.
+    // A `products` row. Throws DatabaseException when name, barcode, price
+    // or min_price is NULL.
     static Product fromRow(const SqlRow& row);
 };

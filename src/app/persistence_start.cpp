@@ -1,0 +1,137 @@
+#include "app/persistence_start.h"
+
+#include "core/data/persistence/persistence_manager.h"
+#include "core/di/service_locator.h"
+#include "core/di/setup.h"
+#include "core/logging/crash_logger.h"
+#include "core/logging/file_logger.h"
+#include "core/services/activity_logger.h"
+#include "core/services/checkpoint_service.h"
+#include "core/services/recovery_service.h"
+#include "features/sessions/data/session_repository_impl.h"
+#include "features/settings/data/store_info_repository.h"
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFutureWatcher>
+#include <QTimer>
+#include <QtConcurrent>
+
+namespace {
+
+std::function<bool()> g_openStep;
+std::function<void()> g_languageStep;
+
+bool openStorage() {
+    if (g_openStep) return g_openStep();
+    return PersistenceInitializer::initialize();
+}
+
+}  // namespace
+
+void PersistenceStart::setOpenStepForTests(std::function<bool()> step) { g_openStep = std::move(step); }
+
+void PersistenceStart::setLanguageStep(std::function<void()> step) { g_languageStep = std::move(step); }
+
+void _initializePersistenceSystem() {
+    bool opened = false;
+    try {
+        opened = openStorage();
+    } catch (const std::exception& e) {
+        FileLogger::error(QStringLiteral("Persistence initialization error"), QString::fromUtf8(e.what()),
+                          QStringLiteral("Main"));
+    }
+    PersistenceStart::_afterOpen(opened);
+}
+
+bool PersistenceStart::runWithLimit(int limitMs) {
+    struct State {
+        bool done = false;
+        QEventLoop* loop = nullptr;
+    };
+    auto state = std::make_shared<State>();
+    auto* watcher = new QFutureWatcher<bool>();
+    QObject::connect(watcher, &QFutureWatcher<bool>::finished, watcher, [watcher, state] {
+        bool opened = false;
+        try {
+            opened = watcher->result();
+        } catch (const std::exception& e) {
+            FileLogger::error(QStringLiteral("Persistence initialization error"), QString::fromUtf8(e.what()),
+                              QStringLiteral("Main"));
+        }
+        watcher->deleteLater();
+        // The steps after the open touch objects of the UI thread, so they
+        // run here, in order, whether or not the caller still waits.
+        PersistenceStart::_afterOpen(opened);
+        state->done = true;
+        if (state->loop) state->loop->quit();
+    });
+    watcher->setFuture(QtConcurrent::run(openStorage));
+
+    QEventLoop loop;
+    state->loop = &loop;
+    QTimer::singleShot(limitMs, &loop, &QEventLoop::quit);
+    if (!state->done) loop.exec();
+    state->loop = nullptr;
+    if (!state->done) {
+        FileLogger::warning(QStringLiteral("Persistence initialization timed out"), QStringLiteral("Main"));
+        return false;
+    }
+    return true;
+}
+
+void PersistenceStart::_afterOpen(bool opened) {
+    try {
+        if (!opened) {
+            // The open failed and logged its reason; say so plainly rather
+            // than pretend this is a first launch.
+            FileLogger::error(QStringLiteral("Persistence system initialization failed"),
+                              QStringLiteral("the database could not be opened; see the lines above"),
+                              QStringLiteral("Init"));
+            return;
+        }
+        PersistenceManager* manager = globalPersistenceManager();
+        FileLogger::debug(QStringLiteral("📁 Data root: ") + manager->pathResolver().dataRoot);
+        FileLogger::info(QStringLiteral("Persistence system initialized successfully"), QStringLiteral("Init"));
+
+        if (StoreInfoRepository* storeInfo = storeInfoRepositoryVariable()) {
+            try {
+                const auto info = storeInfo->getStoreInfo();
+                if (info)
+                    FileLogger::info(QStringLiteral("Store settings loaded: ") + info->name, QStringLiteral("Init"));
+                else
+                    FileLogger::warning(QStringLiteral("Store settings error: ") + info.error().message,
+                                        QStringLiteral("Init"));
+            } catch (const std::exception& e) {
+                FileLogger::warning(QStringLiteral("Store settings error"), QStringLiteral("Init"),
+                                    QString::fromUtf8(e.what()));
+            }
+        }
+
+        // The interface language follows the stored one.
+        if (g_languageStep) g_languageStep();
+
+        if (getIt().isRegistered<SessionRepositoryImpl>()) {
+            auto& sessions = getIt().get<SessionRepositoryImpl>();
+            sessions.loadCurrentSession();
+            if (const auto current = sessions.getCurrentSession())
+                FileLogger::info(QStringLiteral("Resumed open session: ") + current->id, QStringLiteral("Init"));
+            else
+                FileLogger::info(QStringLiteral("No open session to resume"), QStringLiteral("Init"));
+        }
+
+        RecoveryService().check();
+        ActivityLogger::instance().loadRecentActivities();
+        CheckpointService().createCheckpoint(QStringLiteral("startup"), QStringLiteral("system"));
+
+        if (!getIt().isRegistered<BackupManager>())
+            getIt().registerSingleton<BackupManager>(manager->backupManager());
+        getIt().get<BackupManager>().startPeriodicBackup();
+    } catch (const std::exception& e) {
+        const QString error = QString::fromUtf8(e.what());
+        const QString trace = CrashLogger::currentStackTrace();
+        FileLogger::critical(QStringLiteral("Persistence system initialization failed"), error, QStringLiteral("Init"),
+                             trace);
+        CrashLogger::logException(error, QStringLiteral("Persistence initialization"), false, trace);
+    }
+}

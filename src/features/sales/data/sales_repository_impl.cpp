@@ -1,0 +1,273 @@
+#include "features/sales/data/sales_repository_impl.h"
+
+#include "core/data/persistence/persistence_manager.h"
+#include "core/error/error_handler.h"
+#include "core/state/state_synchronizer.h"
+#include "core/utils/clock.h"
+
+#include <QHash>
+
+namespace {
+
+const QString kSales = QStringLiteral("sales");
+const QString kSaleItems = QStringLiteral("sale_items");
+const QString kSource = QStringLiteral("SalesRepository");
+
+QString placeholders(qsizetype count) {
+    QString marks;
+    marks.reserve(count * 2);
+    for (qsizetype i = 0; i < count; ++i) marks += i == 0 ? QStringLiteral("?") : QStringLiteral(",?");
+    return marks;
+}
+
+// Runs `statement` once per slice of ids; `sql` holds "%1" where the marks go.
+template <class Statement>
+void forEachIdSlice(const QStringList& ids, Statement&& statement) {
+    for (qsizetype start = 0; start < ids.size(); start += SalesRepositoryImpl::kIdsPerStatement) {
+        const QStringList slice = ids.mid(start, SalesRepositoryImpl::kIdsPerStatement);
+        QVariantList args;
+        args.reserve(slice.size());
+        for (const QString& id : slice) args << id;
+        statement(placeholders(slice.size()), args);
+    }
+}
+
+// Typed text in LIKE: its own %, _ and \ match only themselves.
+QString escapeLike(const QString& text) {
+    QString escaped;
+    escaped.reserve(text.size());
+    for (const QChar c : text) {
+        if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_')) escaped += QLatin1Char('\\');
+        escaped += c;
+    }
+    return escaped;
+}
+
+bool matchesNothingInParticular(const QString& text) {
+    for (const QChar c : text) {
+        if (!c.isSpace() && c != QLatin1Char('%') && c != QLatin1Char('_')) return false;
+    }
+    return true;
+}
+
+QString dayStart(const QDate& day) { return day.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral("T00:00:00.000"); }
+
+void deleteSalesWithLines(const SqlOperations& tx, const QStringList& ids) {
+    forEachIdSlice(ids, [&](const QString& marks, const QVariantList& args) {
+        tx.execute(QStringLiteral("DELETE FROM sale_items WHERE sale_id IN (%1)").arg(marks), args);
+        tx.execute(QStringLiteral("DELETE FROM sales WHERE id IN (%1)").arg(marks), args);
+    });
+}
+
+template <class Operation>
+auto withMessage(const QString& prefix, Operation&& operation) -> std::invoke_result_t<Operation> {
+    try {
+        return std::forward<Operation>(operation)();
+    } catch (const std::exception& e) {
+        return fail(CacheFailure(prefix + exceptionText(e)));
+    }
+}
+
+}  // namespace
+
+SqlValues SalesRepositoryImpl::saleItemRow(const QString& saleId, const SaleItem& item, qint64 microseconds) {
+    return {{QStringLiteral("id"),
+             QString(saleId + QLatin1Char('_') + item.productId + QLatin1Char('_') + QString::number(microseconds))},
+            {QStringLiteral("sale_id"), saleId},
+            {QStringLiteral("product_id"), item.productId},
+            {QStringLiteral("product_barcode"), item.productId},
+            {QStringLiteral("product_name"), item.name},
+            {QStringLiteral("quantity"), static_cast<double>(item.quantity)},
+            {QStringLiteral("price"), item.price},
+            {QStringLiteral("subtotal"), item.total},
+            {QStringLiteral("wholesale_price"), item.wholesalePrice},
+            {QStringLiteral("refunded_quantity"), static_cast<double>(item.refundedQuantity)}};
+}
+
+namespace {
+void insertLines(const SqlOperations& tx, const Sale& sale) {
+    // Lines left behind by an older build under this number are not this sale's.
+    tx.deleteRows(kSaleItems, QStringLiteral("sale_id = ?"), {sale.id});
+    // One time for the whole sale, counted up per line, so two lines of the
+    // same product never share an id.
+    const qint64 base = Clock::nowMs() * 1000;
+    for (qsizetype i = 0; i < sale.saleItems.size(); ++i) {
+        tx.insert(kSaleItems, SalesRepositoryImpl::saleItemRow(sale.id, sale.saleItems.at(i), base + i),
+                  ConflictAlgorithm::Abort);
+    }
+}
+}  // namespace
+
+void SalesRepositoryImpl::insertSale(const SqlOperations& tx, const Sale& sale) {
+    // A plain insert: a number that is already stored fails here instead of
+    // replacing a stored tax document.
+    tx.insert(kSales, sale.toRow(), ConflictAlgorithm::Abort);
+    insertLines(tx, sale);
+}
+
+void SalesRepositoryImpl::writeProductQuantity(const SqlOperations& tx, const QString& productId, int newStock) {
+    tx.update(QStringLiteral("products"), {{QStringLiteral("stock"), newStock}}, QStringLiteral("id = ?"), {productId});
+}
+
+QList<Sale> SalesRepositoryImpl::readWithLines(const SqlOperations& ops, const SqlRows& saleRows) {
+    QList<Sale> sales;
+    if (saleRows.isEmpty()) return sales;
+    QStringList ids;
+    ids.reserve(saleRows.size());
+    sales.reserve(saleRows.size());
+    for (const SqlRow& row : saleRows) {
+        sales.append(Sale::fromRow(row));
+        ids.append(sales.last().id);
+    }
+
+    QHash<QString, QList<SaleItem>> lines;
+    lines.reserve(ids.size());
+    forEachIdSlice(ids, [&](const QString& marks, const QVariantList& args) {
+        const SqlRows rows =
+            ops.select(QStringLiteral("SELECT * FROM sale_items WHERE sale_id IN (%1) ORDER BY rowid").arg(marks), args);
+        for (const SqlRow& row : rows) lines[row.value(QStringLiteral("sale_id")).toString()].append(SaleItem::fromRow(row));
+    });
+    for (Sale& sale : sales) sale.saleItems = lines.value(sale.id);
+    return sales;
+}
+
+Result<QList<Sale>> SalesRepositoryImpl::getRecentSales(int limit) {
+    return withMessage(QStringLiteral("فشل في جلب آخر المبيعات: "), [&]() -> Result<QList<Sale>> {
+        SqliteManager& store = globalSqliteManager();
+        const SqlOperations ops(store.database());
+        const SqlRows rows = ops.select(QStringLiteral("SELECT * FROM sales ORDER BY created_at DESC LIMIT ?"), {limit});
+        return readWithLines(ops, rows);
+    });
+}
+
+Result<QList<Sale>> SalesRepositoryImpl::getSalesForSession(const QString& sessionId, std::optional<QDateTime> openedAt,
+                                                            std::optional<QDateTime> until) {
+    return withMessage(QStringLiteral("فشل في جلب مبيعات الجلسة: "), [&]() -> Result<QList<Sale>> {
+        SqliteManager& store = globalSqliteManager();
+        const SqlOperations ops(store.database());
+        SqlRows rows;
+        if (openedAt) {
+            rows = ops.select(QStringLiteral("SELECT * FROM sales WHERE shift_id = ? OR (created_at > ? AND created_at < ?) "
+                                             "ORDER BY created_at DESC"),
+                              {sessionId, isoTimestamp(*openedAt), isoTimestamp(until.value_or(Clock::now()))});
+        } else {
+            rows = ops.select(QStringLiteral("SELECT * FROM sales WHERE shift_id = ? ORDER BY created_at DESC"), {sessionId});
+        }
+        return readWithLines(ops, rows);
+    });
+}
+
+Result<std::optional<Product>> SalesRepositoryImpl::findProductByBarcode(const QString& code) {
+    return withMessage(QStringLiteral("فشل في العثور على المنتج: "), [&]() -> Result<std::optional<Product>> {
+        const SqlRows rows = globalSqliteManager().query(
+            QStringLiteral("products"), {.limit = 1, .where = QStringLiteral("id = ?"), .whereArgs = {code}});
+        if (rows.isEmpty()) return std::optional<Product>();
+        return std::optional<Product>(Product::fromRow(rows.first()));
+    });
+}
+
+Result<void> SalesRepositoryImpl::saveSale(const Sale& sale) {
+    return ErrorHandler::executeWithErrorHandling(
+        [&]() -> Result<void> {
+            RepositoryPersistenceMixin::writeCritical(QStringLiteral("sale"), [&] {
+                globalSqliteManager().transaction([&](SqlOperations& tx) { insertSale(tx, sale); });
+            });
+            StateSynchronizer::notify(QStringLiteral("sale"), QStringLiteral("create"), sale.id);
+            return {};
+        },
+        QStringLiteral("saveSale"), kSource, QStringLiteral("فشل في حفظ البيع"));
+}
+
+Result<void> SalesRepositoryImpl::updateSale(const Sale& sale) {
+    return withMessage(QStringLiteral("فشل في تحديث البيع: "), [&]() -> Result<void> {
+        RepositoryPersistenceMixin::updateCritical(QStringLiteral("sale"), [&] {
+            globalSqliteManager().transaction([&](SqlOperations& tx) {
+                SqlValues values = sale.toRow();
+                values.removeFirst();  // the id stays
+                if (tx.update(kSales, values, QStringLiteral("id = ?"), {sale.id}) == 0)
+                    throw DatabaseException(QStringLiteral("no stored sale ") + sale.id);
+                insertLines(tx, sale);
+            });
+        });
+        StateSynchronizer::notify(QStringLiteral("sale"), QStringLiteral("update"), sale.id);
+        return {};
+    });
+}
+
+Result<void> SalesRepositoryImpl::updateProductQuantity(const QString& productId, int newStock) {
+    return withMessage(QStringLiteral("فشل في تحديث الكمية: "), [&]() -> Result<void> {
+        RepositoryPersistenceMixin::updateCritical(QStringLiteral("product_stock"), [&] {
+            writeProductQuantity(SqlOperations(globalSqliteManager().database()), productId, newStock);
+        });
+        return {};
+    });
+}
+
+Result<void> SalesRepositoryImpl::deleteSale(const QString& saleId) {
+    return withMessage(QStringLiteral("فشل في حذف البيع: "), [&]() -> Result<void> {
+        RepositoryPersistenceMixin::deleteCritical(QStringLiteral("sale"), [&] {
+            globalSqliteManager().transaction([&](SqlOperations& tx) { deleteSalesWithLines(tx, {saleId}); });
+        });
+        return {};
+    });
+}
+
+Result<void> SalesRepositoryImpl::deleteSalesByQuery(const QString& query) {
+    const QString prefix = QStringLiteral("فشل في حذف الفواتير المطابقة: ");
+    // A blank or wildcard-only text would match every invoice of the till.
+    if (matchesNothingInParticular(query))
+        return fail(CacheFailure(prefix + QStringLiteral("enter part of an invoice number, barcode or product name")));
+    return withMessage(prefix, [&]() -> Result<void> {
+        const QString pattern = QLatin1Char('%') + escapeLike(query) + QLatin1Char('%');
+        RepositoryPersistenceMixin::deleteCritical(QStringLiteral("sale"), [&] {
+            globalSqliteManager().transaction([&](SqlOperations& tx) {
+                const SqlRows rows = tx.select(
+                    QStringLiteral("SELECT DISTINCT s.id FROM sales s LEFT JOIN sale_items si ON si.sale_id = s.id "
+                                   "WHERE s.id LIKE ?1 ESCAPE '\\' OR si.product_barcode LIKE ?1 ESCAPE '\\' "
+                                   "OR si.product_name LIKE ?1 ESCAPE '\\'"),
+                    {pattern});
+                QStringList ids;
+                ids.reserve(rows.size());
+                for (const SqlRow& row : rows) ids << row.at(0).toString();
+                deleteSalesWithLines(tx, ids);
+            });
+        });
+        return {};
+    });
+}
+
+Result<void> SalesRepositoryImpl::deleteSalesInRange(const QDateTime& firstDay, const QDateTime& lastDay) {
+    const QString prefix = QStringLiteral("فشل في حذف الفواتير خلال الفترة: ");
+    // A missing bound would turn the range open-ended.
+    if (!firstDay.date().isValid() || !lastDay.date().isValid())
+        return fail(CacheFailure(prefix + QStringLiteral("both the first and the last day are needed")));
+    return withMessage(prefix, [&]() -> Result<void> {
+        // Up to the start of the next day, so a time stored with microseconds
+        // in the last millisecond of the day is still inside.
+        const QVariantList bounds{dayStart(firstDay.date()), dayStart(lastDay.date().addDays(1))};
+        RepositoryPersistenceMixin::deleteCritical(QStringLiteral("sales_range"), [&] {
+            globalSqliteManager().transaction([&](SqlOperations& tx) {
+                tx.execute(QStringLiteral("DELETE FROM sale_items WHERE sale_id IN "
+                                          "(SELECT id FROM sales WHERE created_at >= ? AND created_at < ?)"),
+                           bounds);
+                tx.execute(QStringLiteral("DELETE FROM sales WHERE created_at >= ? AND created_at < ?"), bounds);
+            });
+        });
+        return {};
+    });
+}
+
+Result<void> SalesRepositoryImpl::linkSalesToSession(const QStringList& saleIds, const QString& sessionId) {
+    if (saleIds.isEmpty()) return {};
+    return withMessage(QStringLiteral("فشل في ربط الفواتير بالجلسة: "), [&]() -> Result<void> {
+        RepositoryPersistenceMixin::updateCritical(QStringLiteral("session_sales_link"), [&] {
+            globalSqliteManager().transaction([&](SqlOperations& tx) {
+                forEachIdSlice(saleIds, [&](const QString& marks, QVariantList args) {
+                    args.prepend(sessionId);
+                    tx.execute(QStringLiteral("UPDATE sales SET shift_id = ? WHERE id IN (%1)").arg(marks), args);
+                });
+            });
+        });
+        return {};
+    });
+}

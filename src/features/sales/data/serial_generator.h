@@ -1,0 +1,41 @@
+#pragma once
+
+#include "core/data/sqlite/sql_operations.h"
+#include "core/error/failure.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <initializer_list>
+
+// Document numbers: prefix, two-digit year, two-digit month and a five-digit
+// serial that counts per kind over the whole calendar year. The next serial
+// is derived from the numbers already stored, so nothing else is kept.
+//
+// A number is not reserved: store the document in the same write transaction
+// that drew it (the SqlOperations forms) or right after drawing it; a clash
+// then fails the insert instead of replacing a stored document.
+class SerialGenerator {
+public:
+    static inline const QString kSalesPrefix = QStringLiteral("SINV-");
+    static inline const QString kCreditPrefix = QStringLiteral("CN");
+    static inline const QString kDebitPrefix = QStringLiteral("DN");
+    static constexpr int kMaxSerial = 99999;
+
+    // Sales invoices: over `sales.id`.
+    static Result<QString> generateNextSalesInvoiceId(const QDateTime& at);
+    static Result<QString> generateNextSalesInvoiceId(const SqlOperations& tx, const QDateTime& at);
+    // Refunds and credit notes share one sequence over `sales.id` and `debit_credit_notes.id`.
+    static Result<QString> generateNextCreditNoteId(const QDateTime& at);
+    static Result<QString> generateNextCreditNoteId(const SqlOperations& tx, const QDateTime& at);
+    // Debit notes: over `debit_credit_notes.id`.
+    static Result<QString> generateNextDebitNoteId(const QDateTime& at);
+    static Result<QString> generateNextDebitNoteId(const SqlOperations& tx, const QDateTime& at);
+
+private:
+    static Result<QString> next(const SqlOperations& ops, const QString& prefix, std::initializer_list<QString> tables,
+                                const QDateTime& at);
+    // Highest serial of `prefix` in `at`'s year among the ids of `table` (a
+    // table name of ours, never input); 0 when none.
+    static int highestSerial(const SqlOperations& ops, const QString& table, const QString& prefix, const QDateTime& at);
+};

@@ -1,0 +1,114 @@
+#include "features/sales/data/serial_generator.h"
+
+#include "support/test_persistence.h"
+
+namespace {
+
+QDateTime on(int year, int month, int day = 5) { return QDateTime(QDate(year, month, day), QTime(11, 0)); }
+
+struct NumberingCase {
+    const char* name;
+    QStringList sales;  // ids stored in `sales`
+    QStringList notes;  // ids stored in `debit_credit_notes`
+    enum Kind { Sales, Credit, Debit } kind;
+    QDateTime at;
+    const char* expected;
+};
+
+}  // namespace
+
+class SerialGeneratorTest : public PersistenceTest {
+protected:
+    void storeSale(const QString& id) {
+        db().execute(QStringLiteral("INSERT INTO sales (id, total, created_at) VALUES (?, 1.0, '2025-01-01T00:00:00.000')"),
+                     {id});
+    }
+    void storeNote(const QString& id) {
+        db().execute(QStringLiteral("INSERT INTO debit_credit_notes (id, type, original_invoice_id, original_invoice_date, "
+                                    "original_invoice_total, net_change, vat_change, grand_total_change, created_at, "
+                                    "cashier_name, cashier_username) VALUES (?, 'credit', 'SINV-250100001', "
+                                    "'2025-01-01T00:00:00.000', 1, 1, 0, 1, '2025-01-01T00:00:00.000', 'c', 'c')"),
+                     {id});
+    }
+    static Result<QString> draw(NumberingCase::Kind kind, const QDateTime& at) {
+        switch (kind) {
+        case NumberingCase::Sales: return SerialGenerator::generateNextSalesInvoiceId(at);
+        case NumberingCase::Credit: return SerialGenerator::generateNextCreditNoteId(at);
+        case NumberingCase::Debit: break;
+        }
+        return SerialGenerator::generateNextDebitNoteId(at);
+    }
+};
+
+TEST_F(SerialGeneratorTest, NextNumberFollowsTheStoredNumbersOfTheYear) {
+    const NumberingCase cases[] = {
+        {"first sale of the year", {}, {}, NumberingCase::Sales, on(2025, 3), "SINV-250300001"},
+        {"month change keeps counting",
+         {"SINV-250100007", "SINV-250200012"}, {}, NumberingCase::Sales, on(2025, 3), "SINV-250300013"},
+        {"new year restarts in any month", {"SINV-251200044"}, {}, NumberingCase::Sales, on(2026, 1), "SINV-260100001"},
+        {"other years are ignored", {"SINV-240300090", "SINV-260100004"}, {}, NumberingCase::Sales, on(2025, 6),
+         "SINV-250600001"},
+        {"wrong length or non-digit serial does not count",
+         {"SINV-250300003", "SINV-2503000099", "SINV-25030099", "SINV-2503000a9", "sinv-250300050"}, {},
+         NumberingCase::Sales, on(2025, 3), "SINV-250300004"},
+        {"sales numbers ignore refunds", {"CN250300040"}, {}, NumberingCase::Sales, on(2025, 3), "SINV-250300001"},
+        {"credit notes count over refunds and notes", {"CN250300004"}, {"CN250300009"}, NumberingCase::Credit,
+         on(2025, 3), "CN250300010"},
+        {"refund sequence led by the sales table", {"CN250200011"}, {"CN250300009"}, NumberingCase::Credit,
+         on(2025, 3), "CN250300012"},
+        {"debit notes ignore credit numbers", {"CN250300004"}, {"CN250300009"}, NumberingCase::Debit, on(2025, 3),
+         "DN250300001"},
+        {"debit notes count only debit notes", {"DN250300030"}, {"DN250200005"}, NumberingCase::Debit, on(2025, 3),
+         "DN250300006"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        db().executeScript(QStringLiteral("DELETE FROM sales; DELETE FROM debit_credit_notes;"));
+        for (const QString& id : c.sales) storeSale(id);
+        for (const QString& id : c.notes) storeNote(id);
+        const auto number = draw(c.kind, c.at);
+        ASSERT_TRUE(number.has_value()) << number.error().message.toStdString();
+        EXPECT_EQ(*number, QString::fromLatin1(c.expected));
+    }
+}
+
+TEST_F(SerialGeneratorTest, AFullYearFailsInsteadOfRepeatingANumber) {
+    storeSale(QStringLiteral("SINV-251299999"));
+    storeNote(QStringLiteral("CN250699999"));
+    storeNote(QStringLiteral("DN250199999"));
+    for (const auto kind : {NumberingCase::Sales, NumberingCase::Credit, NumberingCase::Debit}) {
+        const auto number = draw(kind, on(2025, 12));
+        ASSERT_FALSE(number.has_value()) << number->toStdString();
+        EXPECT_TRUE(number.error().isCache());
+        EXPECT_TRUE(number.error().message.startsWith(QStringLiteral("فشل في إنشاء رقم المستند: ")));
+        // The next year is free again.
+        EXPECT_TRUE(draw(kind, on(2026, 1)).has_value());
+    }
+    EXPECT_EQ(SerialGenerator::generateNextSalesInvoiceId(on(2025, 12)).error().message,
+              QStringLiteral("فشل في إنشاء رقم المستند: all 99999 numbers of SINV-25 for the year are used"));
+}
+
+TEST_F(SerialGeneratorTest, ClosedStoreFailsInsteadOfHandingOutAFallback) {
+    setGlobalPersistenceManager(nullptr);
+    const auto number = SerialGenerator::generateNextSalesInvoiceId(on(2025, 3));
+    ASSERT_FALSE(number.has_value()) << number->toStdString();
+    EXPECT_EQ(number.error().message,
+              QStringLiteral("فشل في إنشاء رقم المستند: Database not initialized. Call initialize() first."));
+}
+
+TEST_F(SerialGeneratorTest, NumbersDrawnInsideATransactionSeeItsOwnInserts) {
+    const QStringList drawn = store().transaction([&](SqlOperations& tx) {
+        QStringList ids;
+        for (int i = 0; i < 3; ++i) {
+            const QString id = SerialGenerator::generateNextSalesInvoiceId(tx, on(2025, 3)).value();
+            tx.insert(QStringLiteral("sales"),
+                      {{QStringLiteral("id"), id}, {QStringLiteral("total"), 1.0},
+                       {QStringLiteral("created_at"), QStringLiteral("2025-03-05T11:00:00.000")}},
+                      ConflictAlgorithm::Abort);
+            ids << id;
+        }
+        return ids;
+    });
+    EXPECT_EQ(drawn, (QStringList{QStringLiteral("SINV-250300001"), QStringLiteral("SINV-250300002"),
+                                  QStringLiteral("SINV-250300003")}));
+}
