@@ -77,33 +77,38 @@ bool SqliteStatement::step() {
 }
 
 SqlRow SqliteStatement::row() const {
-    SqlRow row;
     const int count = sqlite3_column_count(m_stmt);
+    if (m_columnNames.size() != count) {
+        m_columnNames.clear();
+        m_columnNames.reserve(count);
+        for (int i = 0; i < count; ++i) m_columnNames.append(QString::fromUtf8(sqlite3_column_name(m_stmt, i)));
+    }
+    QVariantList values;
+    values.reserve(count);
     for (int i = 0; i < count; ++i) {
-        const QString name = QString::fromUtf8(sqlite3_column_name(m_stmt, i));
         switch (sqlite3_column_type(m_stmt, i)) {
         case SQLITE_INTEGER:
-            row.append(name, QVariant::fromValue<qint64>(sqlite3_column_int64(m_stmt, i)));
+            values.append(QVariant::fromValue<qint64>(sqlite3_column_int64(m_stmt, i)));
             break;
         case SQLITE_FLOAT:
-            row.append(name, sqlite3_column_double(m_stmt, i));
+            values.append(sqlite3_column_double(m_stmt, i));
             break;
         case SQLITE_TEXT: {
             const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, i));
-            row.append(name, QString::fromUtf8(text, sqlite3_column_bytes(m_stmt, i)));
+            values.append(QString::fromUtf8(text, sqlite3_column_bytes(m_stmt, i)));
             break;
         }
         case SQLITE_BLOB: {
             const auto* data = static_cast<const char*>(sqlite3_column_blob(m_stmt, i));
-            row.append(name, QByteArray(data, sqlite3_column_bytes(m_stmt, i)));
+            values.append(QByteArray(data, sqlite3_column_bytes(m_stmt, i)));
             break;
         }
         default:
-            row.append(name, QVariant());
+            values.append(QVariant());
             break;
         }
     }
-    return row;
+    return SqlRow(m_columnNames, std::move(values));
 }
 
 void SqliteStatement::reset() {

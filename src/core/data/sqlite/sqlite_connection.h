@@ -26,6 +26,7 @@ public:
 private:
     sqlite3* m_db;
     sqlite3_stmt* m_stmt = nullptr;
+    mutable QStringList m_columnNames;  // read once, shared by every row
 };
 
 // One open SQLite connection, opened in serialized mode so a background

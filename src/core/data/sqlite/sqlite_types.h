@@ -31,6 +31,10 @@ using SqlValues = QList<QPair<QString, QVariant>>;
 // One result row: values in the column order of the result, looked up by name.
 class SqlRow {
 public:
+    SqlRow() = default;
+    // A row whose column names are shared with the other rows of its result.
+    SqlRow(QStringList columns, QVariantList values) : m_columns(std::move(columns)), m_values(std::move(values)) {}
+
     void append(const QString& column, const QVariant& value) {
         m_columns.append(column);
         m_values.append(value);

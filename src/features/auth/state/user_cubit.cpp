@@ -1,0 +1,286 @@
+#include "features/auth/state/user_cubit.h"
+
+#include "core/auth/password_hasher.h"
+#include "core/auth/password_policy.h"
+#include "core/auth/permissions.h"
+#include "core/data/persistence/persistence_manager.h"
+#include "core/di/service_locator.h"
+#include "core/error/exceptions.h"
+#include "core/logging/file_logger.h"
+#include "core/services/activity_logger.h"
+#include "core/services/checkpoint_service.h"
+#include "core/session/session_manager.h"
+#include "core/utils/clock.h"
+#include "features/auth/data/day_sales_reader.h"
+#include "features/auth/domain/close_day_figures.h"
+#include "features/sessions/data/session_repository_impl.h"
+
+#include <algorithm>
+#include <exception>
+#include <stdexcept>
+
+namespace {
+
+const QString kSource = QStringLiteral("UserCubit");
+
+User blankUser() {
+    User user;
+    user.userType = UserType::cashier;
+    return user;
+}
+
+// The failure texts of the repository that name a reason the user can act on.
+std::optional<UserMsg> reasonOf(const Failure& failure) {
+    if (failure.message == UserRepositoryInt::kUsernameTaken) return UserMsg::usernameTaken;
+    if (failure.message == UserRepositoryInt::kPasswordTooShort) return UserMsg::passwordTooShort;
+    if (failure.message == UserRepositoryInt::kLastManager) return UserMsg::cannotDeleteLastManager;
+    return std::nullopt;
+}
+
+QString idOrNull(const std::optional<Session>& session) {
+    return session ? session->id : QStringLiteral("null");
+}
+
+}  // namespace
+
+UserCubit::UserCubit(SessionRepositoryImpl& sessionRepository, std::shared_ptr<UserRepositoryInt> repository,
+                     InstallSettings installSettings, QObject* parent)
+    : QObject(parent),
+      m_sessionRepository(sessionRepository),
+      m_repository(std::move(repository)),
+      m_installSettings(std::move(installSettings)),
+      m_user(placeholderAdministrator()) {}
+
+UserCubit& UserCubit::get() { return getIt().get<UserCubit>(); }
+
+User UserCubit::placeholderAdministrator() {
+    User user;
+    user.username = kDefaultAdminUsername;
+    user.name = kDefaultAdminName;
+    user.phone = QStringLiteral("000");
+    user.userType = UserType::manager;
+    return user;
+}
+
+void UserCubit::emitState(UserState state) {
+    m_state = std::move(state);
+    emit stateChanged(m_state);
+}
+
+void UserCubit::getAllUsers() { loadUsers(true); }
+
+void UserCubit::loadUsers(bool maySeed) {
+    emitState(UserLoading{});
+    auto result = m_repository->getAllUsers();
+    if (!result) {
+        emitState(UserFailure{UserMsg::loadUsersFailed});
+        return;
+    }
+    if (result->isEmpty()) {
+        // Seeded once per load: when the seeded account still does not show,
+        // the load fails instead of seeding again.
+        if (!maySeed) {
+            emitState(UserFailure{UserMsg::loadUsersFailed});
+            return;
+        }
+        FileLogger::debug(QStringLiteral("ℹ️ No users found. Seeding default admin..."), kSource);
+        User admin = placeholderAdministrator();
+        // Without an installation password the account cannot log in until
+        // one is set (setup wizard or install step).
+        const QString stored = m_installSettings.adminPasswordHash().value_or(PasswordHasher::kUnsetPassword);
+        if (!m_repository->seedUser(admin, stored)) {
+            emitState(UserFailure{UserMsg::loadUsersFailed});
+            return;
+        }
+        loadUsers(false);
+        return;
+    }
+    QList<User> users = std::move(*result);
+    std::stable_partition(users.begin(), users.end(), [](const User& u) { return u.isManager(); });
+    m_users = users;
+    emitState(UsersLoaded{std::move(users)});
+}
+
+void UserCubit::login(const QString& username, const QString& password) {
+    emitState(UserLoading{});
+    const QString name = username.trimmed();
+    const QString typed = password.trimmed();
+
+    auto found = m_repository->getUser(name);
+    if (!found) {
+        emitState(UserFailure{UserMsg::loginFailed});
+        return;
+    }
+    User account = std::move(*found);
+    QString stored = account.password;
+    // An administrator seeded before the installation had its password gets
+    // the installation's password from then on.
+    if (stored == PasswordHasher::kUnsetPassword && account.username == kDefaultAdminUsername) {
+        if (auto installed = m_installSettings.adminPasswordHash()) stored = *installed;
+    }
+    if (!PasswordHasher::verify(typed, stored)) {
+        FileLogger::error(QStringLiteral("   ❌ Password Mismatch!"), {}, kSource);
+        emitState(UserFailure{UserMsg::invalidCredentials});
+        return;
+    }
+    // A clear password left by an older version (or the installation's key
+    // adopted above) is rewritten as this account's own key right away.
+    if (stored != account.password || !PasswordHasher::isHashForm(stored)) {
+        if (auto rewritten = m_repository->rehashPassword(account.username, typed); !rewritten)
+            FileLogger::warning(QStringLiteral("Could not rewrite the stored password of @") + account.username,
+                                kSource, rewritten.error().message);
+    }
+
+    account.password.clear();
+    m_user = account;
+    m_signedIn = true;
+
+    try {
+        SessionManager& sessions = SessionManager::instance();
+        sessions.loadSession();
+        const auto before = sessions.currentSession();
+        const bool dayWasOpen = before && before->isOpen;
+        auto day = sessions.getOrCreateSession(m_user.name);
+        if (!day) throw std::runtime_error(day.error().message.toStdString());
+        ActivityLogger::instance().logActivity(QStringLiteral("تسجيل دخول"), day->id, ActivityType::login, m_user.name);
+        CheckpointService().createCheckpoint(QStringLiteral("login_") + m_user.username, m_user.name);
+        emitState(dayWasOpen ? LoginSuccess{UserMsg::loginExistingSession, true}
+                             : LoginSuccess{UserMsg::loginNewSession, false});
+    } catch (const std::exception& e) {
+        FileLogger::error(QStringLiteral("Opening the business day at login failed"), exceptionText(e), kSource);
+        emitState(UserFailure{UserMsg::errorOpeningDay});
+    }
+}
+
+void UserCubit::logout() {
+    m_user = blankUser();
+    m_signedIn = false;
+    emitState(UserInitial{});
+}
+
+void UserCubit::recordActivity(const QString& description, ActivityType type) {
+    const auto dayId = SessionManager::instance().ensureSessionId(m_user.name);
+    if (!dayId) {
+        FileLogger::error(QStringLiteral("No business day for the activity entry: ") + description,
+                          dayId.error().message, kSource);
+        return;
+    }
+    ActivityLogger::instance().logActivity(description, *dayId, type, m_user.name);
+}
+
+void UserCubit::saveUser(const User& user) {
+    emitState(UserLoading{});
+    if (!Permissions::canAddUser(signedInUser())) {
+        emitState(UserFailure{UserMsg::notAllowed});
+        return;
+    }
+    if (!PasswordPolicy::isAcceptable(user.password)) {
+        emitState(UserFailure{UserMsg::passwordTooShort});
+        return;
+    }
+    if (auto saved = m_repository->addUser(user); !saved) {
+        emitState(UserFailure{reasonOf(saved.error()).value_or(UserMsg::saveUserFailed)});
+        return;
+    }
+    emitState(UserSuccess{UserMsg::userAdded});
+    recordActivity(QStringLiteral("إضافة مستخدم: ") + user.name, ActivityType::userAdd);
+    getAllUsers();
+}
+
+void UserCubit::updateUser(const User& user) {
+    emitState(UserLoading{});
+    const User* actor = signedInUser();
+    if (!Permissions::canEditUser(actor, user.username)) {
+        emitState(UserFailure{UserMsg::notAllowed});
+        return;
+    }
+    const bool ownAccount = Permissions::isSelf(actor, user.username);
+    if (ownAccount && user.userType != actor->userType) {
+        emitState(UserFailure{UserMsg::cannotChangeOwnRole});
+        return;
+    }
+    if (!PasswordPolicy::isAcceptable(user.password)) {
+        emitState(UserFailure{UserMsg::passwordTooShort});
+        return;
+    }
+    if (auto saved = m_repository->updateUser(user); !saved) {
+        emitState(UserFailure{reasonOf(saved.error()).value_or(UserMsg::updateUserFailed)});
+        return;
+    }
+    if (ownAccount) {
+        m_user = user;
+        m_user.password.clear();
+    }
+    emitState(UserSuccess{UserMsg::userUpdated});
+    recordActivity(QStringLiteral("تحديث مستخدم: ") + user.name, ActivityType::userUpdate);
+    getAllUsers();
+}
+
+void UserCubit::deleteUser(const QString& username) {
+    emitState(UserLoading{});
+    const User* actor = signedInUser();
+    if (!Permissions::canManageUsers(actor)) {
+        emitState(UserFailure{UserMsg::notAllowed});
+        return;
+    }
+    if (Permissions::isSelf(actor, username)) {
+        emitState(UserFailure{UserMsg::cannotDeleteSelf});
+        return;
+    }
+    if (auto deleted = m_repository->deleteUser(username); !deleted) {
+        emitState(UserFailure{reasonOf(deleted.error()).value_or(UserMsg::deleteUserFailed)});
+        return;
+    }
+    emitState(UserSuccess{UserMsg::userDeleted});
+    recordActivity(QStringLiteral("حذف مستخدم: ") + username, ActivityType::userDelete);
+    getAllUsers();
+}
+
+void UserCubit::closeSession() {
+    emitState(CloseSessionLoading{});
+    if (!m_signedIn) {
+        emitState(CloseSessionFailure{{UserMsg::notSignedIn}});
+        return;
+    }
+    try {
+        SessionManager& sessions = SessionManager::instance();
+        FileLogger::debug(QStringLiteral("DEBUG_SESSION: UserCubit.closeSession called"), kSource);
+        FileLogger::debug(QStringLiteral("DEBUG_SESSION: Manager.currentSession: ") + idOrNull(sessions.currentSession()),
+                          kSource);
+        FileLogger::debug(
+            QStringLiteral("DEBUG_SESSION: Repo.getCurrentSession: ") + idOrNull(m_sessionRepository.getCurrentSession()),
+            kSource);
+
+        auto day = sessions.currentSession();
+        if (!day || !day->isOpen) {
+            FileLogger::debug(QStringLiteral("DEBUG_SESSION: No open session found in manager. Attempting loadSession..."),
+                              kSource);
+            sessions.loadSession();
+            day = sessions.currentSession();
+            if (!day || !day->isOpen) {
+                FileLogger::error(QStringLiteral("DEBUG_SESSION: Still no session after load. Emitting failure."), {},
+                                  kSource);
+                emitState(CloseSessionFailure{{UserMsg::noOpenDay}});
+                return;
+            }
+        }
+
+        // Read and stamped in one transaction; when this throws, the day stays open.
+        const QList<Sale> sales = DaySalesReader::readAndLink(globalSqliteManager(), day->id, day->openTime, Clock::now());
+        const CloseDayFigures figures = computeCloseDayFigures(sales);
+
+        auto report = sessions.closeCurrentSession(m_user.username, m_user.name, figures.refundedProducts,
+                                                   figures.soldProducts, figures.invoiceCount, figures.netSales,
+                                                   figures.refundsTotal, figures.grossSales, sales);
+        if (!report) throw std::runtime_error(report.error().message.toStdString());
+
+        ActivityLogger::instance().logActivity(
+            QStringLiteral("إغلاق يوم: \u20C1 ") + QString::number(figures.grossSales, 'f', 2), day->id,
+            ActivityType::sessionClose, m_user.name);
+        CheckpointService().createCheckpoint(QStringLiteral("session_close_") + m_user.username, m_user.name);
+        emitState(UserSuccessWithReport{std::move(*report)});
+    } catch (const std::exception& e) {
+        FileLogger::error(QStringLiteral("Closing the business day failed"), exceptionText(e), kSource);
+        emitState(CloseSessionFailure{{UserMsg::closeDayFailed}});
+    }
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+#include "core/auth/install_settings.h"
+#include "core/services/activity_log.h"
+#include "features/auth/data/user_repository_int.h"
+#include "features/auth/state/user_state.h"
+
+#include <QObject>
+
+#include <memory>
+
+class SessionRepositoryImpl;
+
+// The staff accounts and the person at the till, for the whole application:
+// login and logout, the user list (seeding the default administrator when
+// there is none), adding, editing and deleting accounts, and closing the
+// business day. Every privileged operation checks the signed-in user here,
+// whatever the screens show.
+class UserCubit final : public QObject {
+    Q_OBJECT
+public:
+    static inline const QString kDefaultAdminUsername = QStringLiteral("admin");
+    static inline const QString kDefaultAdminName = QStringLiteral("مدير النظام");
+
+    UserCubit(SessionRepositoryImpl& sessionRepository, std::shared_ptr<UserRepositoryInt> repository,
+              InstallSettings installSettings = InstallSettings(), QObject* parent = nullptr);
+
+    // The registered instance.
+    static UserCubit& get();
+
+    const UserState& state() const { return m_state; }
+
+    // The current user record: a placeholder of the default administrator
+    // before the first login, the account after it, a blank cashier after
+    // logout. Its password is never kept.
+    const User& user() const { return m_user; }
+    // The account that logged in, or null: the placeholder is nobody.
+    const User* signedInUser() const { return m_signedIn ? &m_user : nullptr; }
+    bool isLoggedIn() const { return m_signedIn; }
+    // The last loaded list of active users, managers first.
+    const QList<User>& users() const { return m_users; }
+
+    void getAllUsers();
+    void login(const QString& username, const QString& password);
+    void logout();
+    // A new account; `password` in clear. Managers only.
+    void saveUser(const User& user);
+    // An existing account; `password` in clear. Managers, or the user on
+    // their own account without changing its role.
+    void updateUser(const User& user);
+    // Managers only; never the signed-in account or the last manager.
+    void deleteUser(const QString& username);
+    void closeSession();
+
+    static User placeholderAdministrator();
+
+signals:
+    void stateChanged(const UserState& state);
+
+private:
+    void emitState(UserState state);
+    void loadUsers(bool maySeed);
+    // Records a user change in the open business day (opening one when none is open).
+    void recordActivity(const QString& description, ActivityType type);
+
+    SessionRepositoryImpl& m_sessionRepository;
+    std::shared_ptr<UserRepositoryInt> m_repository;
+    InstallSettings m_installSettings;
+    UserState m_state = UserInitial{};
+    User m_user;
+    bool m_signedIn = false;
+    QList<User> m_users;
+};

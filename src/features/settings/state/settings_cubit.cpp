@@ -1,0 +1,77 @@
+#include "features/settings/state/settings_cubit.h"
+
+#include "core/auth/permissions.h"
+#include "core/di/service_locator.h"
+#include "core/logging/file_logger.h"
+#include "core/services/activity_logger.h"
+#include "core/session/session_manager.h"
+#include "features/auth/state/user_cubit.h"
+
+#include <QPixmapCache>
+
+namespace {
+const QString kSource = QStringLiteral("SettingsCubit");
+}
+
+SettingsCubit::SettingsCubit(std::shared_ptr<StoreInfoRepository> repository, UserCubit& userCubit, QObject* parent)
+    : QObject(parent), m_repository(std::move(repository)), m_userCubit(userCubit) {
+    loadStoreInfo();
+}
+
+SettingsCubit& SettingsCubit::get() { return getIt().get<SettingsCubit>(); }
+
+void SettingsCubit::emitState(SettingsState state) {
+    m_state = std::move(state);
+    emit stateChanged(m_state);
+}
+
+void SettingsCubit::restoreKept() {
+    if (m_storeInfo) emitState(StoreInfoLoaded{*m_storeInfo});
+}
+
+bool SettingsCubit::isAdmin() const { return Permissions::isManager(m_userCubit.signedInUser()); }
+
+void SettingsCubit::loadStoreInfo() {
+    emitState(SettingsLoading{});
+    auto loaded = m_repository->getStoreInfo();
+    if (!loaded) {
+        emitState(StoreInfoUpdateFailure{SettingsMsg::loadFailed});
+        return;
+    }
+    m_storeInfo = *loaded;
+    emitState(StoreInfoLoaded{*loaded});
+}
+
+void SettingsCubit::updateStoreInfo(QMap<QString, QString> map) {
+    emitState(SettingsLoading{});
+    if (!Permissions::canEditStoreSettings(m_userCubit.signedInUser())) {
+        FileLogger::warning(QStringLiteral("Store settings change refused: no manager signed in"), kSource);
+        emitState(StoreInfoUpdateFailure{SettingsMsg::notAllowed});
+        restoreKept();
+        return;
+    }
+    if (m_storeInfo) map.insert(QStringLiteral("language"), m_storeInfo->language);
+    const StoreInfo info = StoreInfo::fromMap(map);
+    if (auto saved = m_repository->saveStoreInfo(info); !saved) {
+        emitState(StoreInfoUpdateFailure{SettingsMsg::saveFailed});
+        restoreKept();
+        return;
+    }
+    m_storeInfo = info;
+    // A changed logo shows at once, on screen and in the next document.
+    QPixmapCache::clear();
+    emit storeInfoSaved(info);
+
+    const QString actor = m_userCubit.user().name;
+    if (auto dayId = SessionManager::instance().ensureSessionId(actor)) {
+        ActivityLogger::instance().logActivity(info.language == QLatin1String("ar")
+                                                   ? QStringLiteral("تحديث معلومات المتجر")
+                                                   : QStringLiteral("Update store settings"),
+                                               *dayId, ActivityType::settingsChange, actor);
+    } else {
+        FileLogger::error(QStringLiteral("No business day for the store settings entry"), dayId.error().message,
+                          kSource);
+    }
+    emitState(StoreInfoUpdateSuccess{SettingsMsg::storeSaved});
+    emitState(StoreInfoLoaded{info});
+}

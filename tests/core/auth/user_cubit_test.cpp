@@ -1,0 +1,496 @@
+#include "core/auth/password_hasher.h"
+#include "core/services/activity_logger.h"
+#include "core/services/checkpoint_service.h"
+#include "core/session/session_manager.h"
+#include "features/auth/data/user_repository_imp.h"
+#include "features/auth/domain/close_day_figures.h"
+#include "features/auth/state/user_cubit.h"
+#include "features/sessions/data/session_repository_impl.h"
+#include "support/scoped_home.h"
+#include "support/test_persistence.h"
+
+#include <QDir>
+#include <QSettings>
+
+namespace {
+
+const QDateTime kOpening(QDate(2026, 5, 4), QTime(9, 0));
+const PasswordHasher kQuick(1000);
+
+User account(const QString& username, UserType type, const QString& password = QStringLiteral("pass1")) {
+    User user;
+    user.username = username;
+    user.name = QStringLiteral("Name of ") + username;
+    user.userType = type;
+    user.password = password;
+    return user;
+}
+
+class UserCubitTest : public PersistenceTest {
+protected:
+    void SetUp() override {
+        PersistenceTest::SetUp();
+        Clock::setFixed(kOpening);
+        SessionManager::instance().initialize(m_sessions);
+        m_repository = std::make_shared<UserRepositoryImp>(kQuick);
+        makeCubit();
+    }
+    void TearDown() override {
+        m_cubit.reset();
+        SessionManager::instance()._resetForTests();
+        PersistenceTest::TearDown();
+    }
+
+    QString configFile() const { return QDir(m_home.path()).filePath(QStringLiteral("tallora-pos.conf")); }
+    void makeCubit() {
+        m_cubit = std::make_unique<UserCubit>(m_sessions, m_repository, InstallSettings(configFile()));
+        m_states.clear();
+        QObject::connect(m_cubit.get(), &UserCubit::stateChanged,
+                         [this](const UserState& state) { m_states.append(state); });
+    }
+
+    // Stores an account directly, as if made earlier.
+    void storeAccount(const User& user) { ASSERT_TRUE(m_repository->saveUser(user)); }
+    void loginAs(const User& user) {
+        m_cubit->login(user.username, user.password);
+        ASSERT_TRUE(std::holds_alternative<LoginSuccess>(m_cubit->state()));
+        m_states.clear();
+    }
+
+    std::optional<UserMsg> failure() const {
+        const auto* failed = asUserFailure(m_cubit->state());
+        return failed ? std::optional(failed->message) : std::nullopt;
+    }
+    int count(const QString& sql, const QVariantList& args = {}) { return db().scalar(sql, args).toInt(); }
+    int activities(const QString& type, const QString& description = {}) {
+        if (description.isEmpty())
+            return count(QStringLiteral("SELECT COUNT(*) FROM activity_logs WHERE type = ?"), {type});
+        return count(QStringLiteral("SELECT COUNT(*) FROM activity_logs WHERE type = ? AND description = ?"),
+                     {type, description});
+    }
+    int checkpoints(const QString& reason) {
+        int n = 0;
+        for (const auto& entry : CheckpointService().getAllCheckpoints())
+            if (entry.value(QStringLiteral("reason")) == reason) ++n;
+        return n;
+    }
+
+    ScopedHome m_home;
+    SessionRepositoryImpl m_sessions;
+    std::shared_ptr<UserRepositoryImp> m_repository;
+    std::unique_ptr<UserCubit> m_cubit;
+    QList<UserState> m_states;
+};
+
+TEST_F(UserCubitTest, LoginOutcomes) {
+    storeAccount(account(QStringLiteral("sara"), UserType::cashier, QStringLiteral("right-pass")));
+    db().execute(QStringLiteral("INSERT INTO users (id, username, display_name, password_hash, role, is_active, "
+                                "created_at) VALUES ('old', 'old', 'Old', 'clear-pass', 'cashier', 1, '2020'), "
+                                "('off', 'off', 'Off', 'x1234', 'manager', 0, '2020')"));
+    struct Case {
+        const char* label;
+        QString username, password;
+        std::optional<UserMsg> failure;  // nothing: the login succeeds
+    };
+    const Case cases[] = {
+        {"right password", QStringLiteral("sara"), QStringLiteral("right-pass"), std::nullopt},
+        {"blanks around both are ignored", QStringLiteral("  sara "), QStringLiteral(" right-pass  "), std::nullopt},
+        {"wrong password", QStringLiteral("sara"), QStringLiteral("wrong-pass"), UserMsg::invalidCredentials},
+        {"username is case-sensitive", QStringLiteral("Sara"), QStringLiteral("right-pass"), UserMsg::loginFailed},
+        {"unknown user", QStringLiteral("nobody"), QStringLiteral("right-pass"), UserMsg::loginFailed},
+        {"inactive account", QStringLiteral("off"), QStringLiteral("x1234"), UserMsg::loginFailed},
+        {"the stored key itself is not a password", QStringLiteral("sara"),
+         m_repository->getUser(QStringLiteral("sara"))->password, UserMsg::invalidCredentials},
+        {"clear password left by an older version", QStringLiteral("old"), QStringLiteral("clear-pass"), std::nullopt},
+    };
+    for (const auto& c : cases) {
+        makeCubit();
+        m_cubit->login(c.username, c.password);
+        ASSERT_GE(m_states.size(), 2) << c.label;
+        EXPECT_TRUE(std::holds_alternative<UserLoading>(m_states.first())) << c.label;
+        EXPECT_EQ(failure(), c.failure) << c.label;
+        EXPECT_EQ(m_cubit->isLoggedIn(), !c.failure) << c.label;
+        if (!c.failure) {
+            EXPECT_EQ(m_cubit->user().username, c.username.trimmed()) << c.label;
+            EXPECT_TRUE(m_cubit->user().password.isEmpty()) << "the stored key is not kept in memory";
+        } else {
+            EXPECT_EQ(m_cubit->user(), UserCubit::placeholderAdministrator()) << c.label;
+        }
+    }
+
+    // The clear password was rewritten in the hash form at that first login, and still works.
+    const QString rewritten = m_repository->getUser(QStringLiteral("old"))->password;
+    EXPECT_TRUE(PasswordHasher::isUsableHash(rewritten));
+    makeCubit();
+    m_cubit->login(QStringLiteral("old"), QStringLiteral("clear-pass"));
+    EXPECT_TRUE(std::holds_alternative<LoginSuccess>(m_cubit->state()));
+}
+
+TEST_F(UserCubitTest, FirstLoginOpensTheDayRecordsItAndTheNextContinuesIt) {
+    const User sara = account(QStringLiteral("sara"), UserType::manager);
+    storeAccount(sara);
+
+    m_cubit->login(sara.username, sara.password);
+    const auto* first = std::get_if<LoginSuccess>(&m_cubit->state());
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->message, UserMsg::loginNewSession);
+    EXPECT_FALSE(first->dayWasOpen);
+    const auto day = SessionManager::instance().currentSession();
+    ASSERT_TRUE(day && day->isOpen);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM sessions WHERE is_open = 1")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM activity_logs WHERE type = 'login' AND description = "
+                                   "'تسجيل دخول' AND user_name = ? AND session_id = ?"),
+                    {sara.name, day->id}),
+              1);
+    EXPECT_EQ(checkpoints(QStringLiteral("login_sara")), 1);
+
+    m_cubit->logout();
+    EXPECT_TRUE(std::holds_alternative<UserInitial>(m_cubit->state()));
+    EXPECT_EQ(m_cubit->user().username, QString());
+    EXPECT_EQ(m_cubit->user().userType, UserType::cashier);
+    EXPECT_EQ(m_cubit->signedInUser(), nullptr);
+
+    Clock::advance(3600 * 1000);
+    m_cubit->login(sara.username, sara.password);
+    const auto* second = std::get_if<LoginSuccess>(&m_cubit->state());
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->message, UserMsg::loginExistingSession);
+    EXPECT_TRUE(second->dayWasOpen);
+    EXPECT_EQ(SessionManager::instance().currentSessionId(), day->id);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM sessions")), 1);
+    EXPECT_EQ(activities(QStringLiteral("login")), 2);
+    EXPECT_EQ(activities(QStringLiteral("sessionOpen")), 1);
+    EXPECT_EQ(checkpoints(QStringLiteral("login_sara")), 2);
+}
+
+TEST_F(UserCubitTest, SeedingWithoutAnInstallationPasswordLeavesAdminLocked) {
+    m_cubit->getAllUsers();
+    ASSERT_TRUE(std::holds_alternative<UsersLoaded>(m_cubit->state()));
+    ASSERT_EQ(m_cubit->users().size(), 1);
+    EXPECT_EQ(m_cubit->users().first().username, QStringLiteral("admin"));
+    EXPECT_EQ(m_cubit->users().first().name, QStringLiteral("مدير النظام"));
+    EXPECT_TRUE(m_cubit->users().first().isManager());
+    EXPECT_EQ(activities(QStringLiteral("userAdd")), 0) << "seeding records no activity";
+
+    for (const QString& guess : {QStringLiteral("admin"), QStringLiteral("admin123"), PasswordHasher::kUnsetPassword}) {
+        m_cubit->login(QStringLiteral("admin"), guess);
+        EXPECT_EQ(failure(), UserMsg::invalidCredentials) << qPrintable(guess);
+    }
+
+    // Loading again seeds nothing more.
+    m_cubit->getAllUsers();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM users")), 1);
+
+    // The install step run afterwards still lets the administrator in, and
+    // the key becomes the account's own.
+    ASSERT_EQ(InstallSettings(configFile()).setAdminPassword(QStringLiteral("late-pass"), kQuick), QString());
+    m_cubit->login(QStringLiteral("admin"), QStringLiteral("late-pass"));
+    EXPECT_TRUE(std::holds_alternative<LoginSuccess>(m_cubit->state()));
+    EXPECT_TRUE(PasswordHasher::verify(QStringLiteral("late-pass"), m_repository->getUser(QStringLiteral("admin"))->password));
+}
+
+TEST_F(UserCubitTest, SeedingUsesTheInstallationPasswordAndListsManagersFirst) {
+    ASSERT_EQ(InstallSettings(configFile()).setAdminPassword(QStringLiteral("install-pass"), kQuick), QString());
+    m_cubit->getAllUsers();
+    ASSERT_EQ(m_cubit->users().size(), 1);
+    const QString stored = m_repository->getUser(QStringLiteral("admin"))->password;
+    EXPECT_EQ(stored, InstallSettings(configFile()).adminPasswordHash());
+
+    loginAs(account(QStringLiteral("admin"), UserType::manager, QStringLiteral("install-pass")));
+    m_cubit->saveUser(account(QStringLiteral("c1"), UserType::cashier));
+    m_cubit->saveUser(account(QStringLiteral("m2"), UserType::manager));
+    m_cubit->saveUser(account(QStringLiteral("c2"), UserType::cashier));
+    const auto* loaded = std::get_if<UsersLoaded>(&m_cubit->state());
+    ASSERT_NE(loaded, nullptr);
+    ASSERT_EQ(loaded->users.size(), 4);
+    EXPECT_TRUE(loaded->users[0].isManager());
+    EXPECT_TRUE(loaded->users[1].isManager());
+    EXPECT_FALSE(loaded->users[2].isManager());
+    EXPECT_FALSE(loaded->users[3].isManager());
+}
+
+TEST_F(UserCubitTest, PrivilegedWorkIsRefusedToTheWrongPerson) {
+    const User boss = account(QStringLiteral("boss"), UserType::manager);
+    const User till = account(QStringLiteral("till"), UserType::cashier);
+    storeAccount(boss);
+    storeAccount(till);
+    const auto usersBefore = [this] { return count(QStringLiteral("SELECT COUNT(*) FROM users")); };
+
+    // Before anyone logs in the placeholder administrator is nobody.
+    EXPECT_EQ(m_cubit->user().userType, UserType::manager);
+    EXPECT_EQ(m_cubit->signedInUser(), nullptr);
+    m_cubit->saveUser(account(QStringLiteral("new1"), UserType::manager));
+    EXPECT_EQ(failure(), UserMsg::notAllowed);
+    m_cubit->deleteUser(till.username);
+    EXPECT_EQ(failure(), UserMsg::notAllowed);
+    User promoted = till;
+    promoted.userType = UserType::manager;
+    m_cubit->updateUser(promoted);
+    EXPECT_EQ(failure(), UserMsg::notAllowed);
+
+    loginAs(till);
+    m_cubit->saveUser(account(QStringLiteral("new2"), UserType::cashier));
+    EXPECT_EQ(failure(), UserMsg::notAllowed);
+    m_cubit->deleteUser(boss.username);
+    EXPECT_EQ(failure(), UserMsg::notAllowed);
+    m_cubit->updateUser(account(boss.username, UserType::cashier, QStringLiteral("taken-over")));
+    EXPECT_EQ(failure(), UserMsg::notAllowed);
+    m_cubit->updateUser(promoted);
+    EXPECT_EQ(failure(), UserMsg::cannotChangeOwnRole);
+    EXPECT_EQ(m_repository->getUser(till.username)->userType, UserType::cashier);
+
+    // A cashier may still edit their own name and password.
+    User renamed = till;
+    renamed.name = QStringLiteral("Till Renamed");
+    renamed.password = QStringLiteral("fresh-pass");
+    m_cubit->updateUser(renamed);
+    EXPECT_TRUE(std::holds_alternative<UsersLoaded>(m_cubit->state()));
+    EXPECT_EQ(m_cubit->user().name, QStringLiteral("Till Renamed")) << "the header shows the new name at once";
+    EXPECT_TRUE(m_cubit->user().password.isEmpty());
+
+    m_cubit->logout();
+    loginAs(boss);
+    m_cubit->deleteUser(boss.username);
+    EXPECT_EQ(failure(), UserMsg::cannotDeleteSelf);
+    User demoted = boss;
+    demoted.userType = UserType::cashier;
+    m_cubit->updateUser(demoted);
+    EXPECT_EQ(failure(), UserMsg::cannotChangeOwnRole);
+    m_cubit->saveUser(account(till.username, UserType::manager, QStringLiteral("replace-it")));
+    EXPECT_EQ(failure(), UserMsg::usernameTaken);
+    m_cubit->saveUser(account(QStringLiteral("shorty"), UserType::cashier, QStringLiteral("  abc  ")));
+    EXPECT_EQ(failure(), UserMsg::passwordTooShort);
+    EXPECT_EQ(usersBefore(), 2);
+    EXPECT_EQ(m_repository->getUser(till.username)->name, QStringLiteral("Till Renamed"));
+    EXPECT_EQ(activities(QStringLiteral("userAdd")) + activities(QStringLiteral("userDelete")), 0);
+
+    m_cubit->logout();
+    m_cubit->deleteUser(till.username);
+    EXPECT_EQ(failure(), UserMsg::notAllowed) << "after logout nobody is signed in";
+}
+
+TEST_F(UserCubitTest, ManagerAddsEditsAndDeletesWithActivityEntries) {
+    const User boss = account(QStringLiteral("boss"), UserType::manager);
+    storeAccount(boss);
+    loginAs(boss);
+
+    m_cubit->saveUser(account(QStringLiteral("nour"), UserType::cashier));
+    ASSERT_EQ(m_states.size(), 4);
+    EXPECT_TRUE(std::holds_alternative<UserLoading>(m_states[0]));
+    ASSERT_TRUE(std::holds_alternative<UserSuccess>(m_states[1]));
+    EXPECT_EQ(std::get<UserSuccess>(m_states[1]).message, UserMsg::userAdded);
+    EXPECT_TRUE(std::holds_alternative<UserLoading>(m_states[2]));
+    EXPECT_TRUE(std::holds_alternative<UsersLoaded>(m_states[3]));
+    EXPECT_EQ(activities(QStringLiteral("userAdd"), QStringLiteral("إضافة مستخدم: Name of nour")), 1);
+
+    User edited = account(QStringLiteral("nour"), UserType::manager, QStringLiteral("nour-pass"));
+    edited.name = QStringLiteral("Nour A.");
+    m_states.clear();
+    m_cubit->updateUser(edited);
+    ASSERT_TRUE(std::holds_alternative<UserSuccess>(m_states[1]));
+    EXPECT_EQ(std::get<UserSuccess>(m_states[1]).message, UserMsg::userUpdated);
+    EXPECT_EQ(m_repository->getUser(QStringLiteral("nour"))->userType, UserType::manager);
+    EXPECT_EQ(activities(QStringLiteral("userUpdate"), QStringLiteral("تحديث مستخدم: Nour A.")), 1);
+
+    m_cubit->updateUser(account(QStringLiteral("ghost"), UserType::cashier));
+    EXPECT_EQ(failure(), UserMsg::updateUserFailed) << "an edit never creates an account";
+
+    m_states.clear();
+    m_cubit->deleteUser(QStringLiteral("nour"));
+    ASSERT_TRUE(std::holds_alternative<UserSuccess>(m_states[1]));
+    EXPECT_EQ(std::get<UserSuccess>(m_states[1]).message, UserMsg::userDeleted);
+    EXPECT_EQ(activities(QStringLiteral("userDelete"), QStringLiteral("حذف مستخدم: nour")), 1);
+    EXPECT_EQ(m_cubit->users().size(), 1);
+}
+
+// --- Closing the business day ---------------------------------------------
+
+class CloseSessionTest : public UserCubitTest {
+protected:
+    void SetUp() override {
+        UserCubitTest::SetUp();
+        storeAccount(m_closer);
+        loginAs(m_closer);
+        m_dayId = SessionManager::instance().currentSessionId().value_or(QString());
+        ASSERT_FALSE(m_dayId.isEmpty());
+    }
+
+    struct Line {
+        QString product;
+        int quantity;
+        double price;
+        double wholesale;
+    };
+    void addSale(const QString& id, const QDateTime& at, std::optional<QString> dayId, double total,
+                 const QList<Line>& lines, bool refund = false) {
+        Sale sale;
+        sale.id = id;
+        sale.date = at;
+        sale.total = total;
+        sale.sessionId = std::move(dayId);
+        sale.invoiceTypeIndex = refund ? 1 : 0;
+        store().insert(QStringLiteral("sales"), sale.toRow());
+        int n = 0;
+        for (const Line& line : lines) {
+            store().insert(QStringLiteral("sale_items"),
+                           {{QStringLiteral("id"), QString(id + QLatin1Char('-') + QString::number(n++))},
+                            {QStringLiteral("sale_id"), id},
+                            {QStringLiteral("product_id"), line.product},
+                            {QStringLiteral("product_name"), QString(QStringLiteral("Product ") + line.product)},
+                            {QStringLiteral("quantity"), line.quantity},
+                            {QStringLiteral("price"), line.price},
+                            {QStringLiteral("subtotal"), line.price * line.quantity},
+                            {QStringLiteral("wholesale_price"), line.wholesale}});
+        }
+    }
+    QVariant shiftOf(const QString& saleId) {
+        return db().scalar(QStringLiteral("SELECT shift_id FROM sales WHERE id = ?"), {saleId});
+    }
+    bool dayIsOpen() {
+        return count(QStringLiteral("SELECT is_open FROM sessions WHERE id = ?"), {m_dayId}) == 1;
+    }
+
+    User m_closer = account(QStringLiteral("closer"), UserType::cashier);
+    QString m_dayId;
+};
+
+TEST_F(CloseSessionTest, FiguresCoverTheDaysSalesByDayIdAndByTime) {
+    const QDateTime at10 = kOpening.addSecs(3600);
+    // Stamped with the day.
+    addSale(QStringLiteral("SINV-1"), at10, m_dayId, 100, {{QStringLiteral("P1"), 2, 30, 20}, {QStringLiteral("P2"), 1, 40, 25}});
+    // Stored during the day without a day id: counted and linked.
+    addSale(QStringLiteral("SINV-2"), at10.addSecs(600), std::nullopt, 50, {{QStringLiteral("P3"), 1, 50, 10}});
+    // A refund of one P1, stored with a negative total.
+    addSale(QStringLiteral("CN-1"), at10.addSecs(1200), m_dayId, -30, {{QStringLiteral("P1"), 1, 30, 20}}, true);
+    // Stamped with the day although its time is before the opening (the till's clock was set back).
+    addSale(QStringLiteral("SINV-3"), kOpening.addSecs(-7200), m_dayId, 20, {{QStringLiteral("P4"), 1, 20, 5}});
+    // Before the day opened, with no day or another day: left out.
+    addSale(QStringLiteral("SINV-0"), kOpening.addSecs(-60), std::nullopt, 999, {{QStringLiteral("P9"), 1, 999, 1}});
+    addSale(QStringLiteral("SINV-X"), kOpening.addDays(-1), QStringLiteral("older-day"), 777, {{QStringLiteral("P9"), 1, 777, 1}});
+
+    Clock::setFixed(kOpening.addSecs(9 * 3600));
+    m_cubit->closeSession();
+
+    ASSERT_EQ(m_states.size(), 2);
+    EXPECT_TRUE(std::holds_alternative<CloseSessionLoading>(m_states[0]));
+    const auto* done = std::get_if<UserSuccessWithReport>(&m_states[1]);
+    ASSERT_NE(done, nullptr) << "close failed";
+
+    // The report is rebuilt from the stored sales: the sale linked at the close is in it.
+    EXPECT_EQ(done->report.transactions.size(), 4);
+    EXPECT_DOUBLE_EQ(done->report.grossSales, 170);
+
+    EXPECT_EQ(shiftOf(QStringLiteral("SINV-2")).toString(), m_dayId);
+    EXPECT_TRUE(shiftOf(QStringLiteral("SINV-0")).isNull());
+    EXPECT_EQ(shiftOf(QStringLiteral("SINV-X")).toString(), QStringLiteral("older-day"));
+
+    const SqlRow day = db().select(QStringLiteral("SELECT * FROM sessions WHERE id = ?"), {m_dayId}).first();
+    EXPECT_EQ(day.value(QStringLiteral("is_open")).toInt(), 0);
+    EXPECT_DOUBLE_EQ(day.value(QStringLiteral("closing_balance")).toDouble(), 140) << "net: 170 − 30";
+    EXPECT_FALSE(SessionManager::instance().currentSession().has_value());
+
+    // Gross, not net, after the riyal sign.
+    EXPECT_EQ(activities(QStringLiteral("sessionClose"), QStringLiteral("إغلاق يوم: \u20C1 170.00")), 1);
+    EXPECT_EQ(checkpoints(QStringLiteral("session_close_closer")), 1);
+    EXPECT_EQ(m_cubit->user().username, m_closer.username) << "closing does not log out";
+}
+
+TEST(CloseDayFiguresTest, SignedProductLinesAndRefundLines) {
+    auto sale = [](double total, bool refund, QList<SaleItem> lines) {
+        Sale s;
+        s.total = total;
+        s.invoiceTypeIndex = refund ? 1 : 0;
+        s.saleItems = std::move(lines);
+        return s;
+    };
+    auto line = [](const char* id, int qty, double price, double wholesale) {
+        SaleItem item;
+        item.productId = QString::fromLatin1(id);
+        item.name = QStringLiteral("Product ") + item.productId;
+        item.quantity = qty;
+        item.price = price;
+        item.total = qty * price;
+        item.wholesalePrice = wholesale;
+        return item;
+    };
+    const auto figures = computeCloseDayFigures({
+        sale(100, false, {line("P1", 2, 30, 20), line("P2", 1, 40, 25)}),
+        sale(50, false, {line("P3", 1, 50, 10)}),
+        sale(-30, true, {line("P1", 1, 30, 20)}),
+    });
+    EXPECT_EQ(figures.invoiceCount, 3);
+    EXPECT_DOUBLE_EQ(figures.grossSales, 150);
+    EXPECT_DOUBLE_EQ(figures.refundsTotal, 30);
+    EXPECT_DOUBLE_EQ(figures.netSales, 120);
+
+    ASSERT_EQ(figures.soldProducts.size(), 3);
+    EXPECT_EQ(figures.soldProducts[0].productId, QStringLiteral("P3"));
+    EXPECT_EQ(figures.soldProducts[1].productId, QStringLiteral("P2"));
+    const auto& p1 = figures.soldProducts[2];
+    EXPECT_EQ(p1.productId, QStringLiteral("P1"));
+    EXPECT_EQ(p1.quantitySold, 1);
+    EXPECT_DOUBLE_EQ(p1.revenue, 30);
+    EXPECT_DOUBLE_EQ(p1.profit, 10);
+    EXPECT_NEAR(p1.profitMargin, 33.333, 0.001);
+
+    ASSERT_EQ(figures.refundedProducts.size(), 1);
+    EXPECT_EQ(figures.refundedProducts[0].quantitySold, 1);
+    EXPECT_DOUBLE_EQ(figures.refundedProducts[0].revenue, 30);
+    EXPECT_DOUBLE_EQ(figures.refundedProducts[0].profit, 0);
+
+    const auto empty = computeCloseDayFigures({});
+    EXPECT_EQ(empty.invoiceCount, 0);
+    EXPECT_DOUBLE_EQ(empty.netSales, 0);
+    EXPECT_TRUE(empty.soldProducts.isEmpty());
+}
+
+TEST_F(CloseSessionTest, UnreadableSalesFailTheCloseAndKeepTheDayOpen) {
+    addSale(QStringLiteral("SINV-2"), kOpening.addSecs(600), std::nullopt, 50, {{QStringLiteral("P3"), 1, 50, 10}});
+    db().execute(QStringLiteral("ALTER TABLE sale_items RENAME TO sale_items_gone"));
+
+    m_cubit->closeSession();
+    ASSERT_TRUE(std::holds_alternative<CloseSessionFailure>(m_cubit->state()));
+    EXPECT_EQ(failure(), UserMsg::closeDayFailed);
+    EXPECT_TRUE(dayIsOpen());
+    EXPECT_EQ(SessionManager::instance().currentSessionId(), m_dayId);
+    EXPECT_TRUE(shiftOf(QStringLiteral("SINV-2")).isNull()) << "nothing half-written";
+    EXPECT_EQ(activities(QStringLiteral("sessionClose")), 0);
+
+    // Once the sales can be read again the same day closes normally.
+    db().execute(QStringLiteral("ALTER TABLE sale_items_gone RENAME TO sale_items"));
+    m_cubit->closeSession();
+    EXPECT_TRUE(std::holds_alternative<UserSuccessWithReport>(m_cubit->state()));
+    EXPECT_FALSE(dayIsOpen());
+}
+
+TEST_F(CloseSessionTest, NoOpenDayOrNobodySignedIn) {
+    Clock::advance(3600 * 1000);
+    m_cubit->closeSession();
+    ASSERT_TRUE(std::holds_alternative<UserSuccessWithReport>(m_cubit->state()));
+    const auto* report = std::get_if<UserSuccessWithReport>(&m_cubit->state());
+    EXPECT_EQ(report->report.totalInvoices, 0);
+
+    m_cubit->closeSession();
+    EXPECT_EQ(failure(), UserMsg::noOpenDay);
+    ASSERT_TRUE(std::holds_alternative<CloseSessionFailure>(m_cubit->state()));
+
+    m_cubit->logout();
+    m_cubit->closeSession();
+    EXPECT_EQ(failure(), UserMsg::notSignedIn);
+    EXPECT_EQ(activities(QStringLiteral("sessionClose")), 1);
+}
+
+TEST_F(CloseSessionTest, ADayLeftInTheDatabaseButNotCachedIsClosed) {
+    SessionManager::instance()._resetForTests();
+    SessionRepositoryImpl fresh;  // a cache that knows of no day
+    SessionManager::instance().initialize(fresh);
+    UserCubit cubit(fresh, m_repository, InstallSettings(configFile()));
+    cubit.login(m_closer.username, m_closer.password);
+    ASSERT_TRUE(std::holds_alternative<LoginSuccess>(cubit.state()));
+    EXPECT_TRUE(std::get<LoginSuccess>(cubit.state()).dayWasOpen);
+    cubit.closeSession();
+    EXPECT_TRUE(std::holds_alternative<UserSuccessWithReport>(cubit.state()));
+    EXPECT_FALSE(dayIsOpen());
+}
+
+}  // namespace
