@@ -1,26 +1,70 @@
 #include "core/di/setup.h"
 
+#include "app/user_activity.h"
 #include "core/di/service_locator.h"
 #include "core/services/activity_logger.h"
 #include "core/session/session_manager.h"
+#include "features/auth/data/user_repository_imp.h"
+#include "features/auth/state/user_cubit.h"
+#include "features/products/data/product_repository_imp.h"
+#include "features/products/state/product_cubit.h"
+#include "features/sales/data/sales_repository_impl.h"
+#include "features/sales/data/saved_orders_repository.h"
 #include "features/sessions/data/session_repository_impl.h"
 #include "features/settings/data/store_info_data_source.h"
 #include "features/settings/data/store_info_repository.h"
+#include "features/settings/state/settings_cubit.h"
 
 StoreInfoRepository* storeInfoRepositoryVariable() {
     return getIt().isRegistered<StoreInfoRepository>() ? &getIt().get<StoreInfoRepository>() : nullptr;
 }
 
+namespace {
+
+// The catalogue's state holder, wired to the activity log and the role check.
+std::shared_ptr<ProductCubit> makeProductCubit() {
+    auto cubit = std::make_shared<ProductCubit>(std::make_unique<ProductRepositoryImp>());
+    cubit->setCatalogueManagerCheck(currentUserIsManager);
+    cubit->setActivityLogger([](const ProductActivity& activity) {
+        ActivityDetails details;
+        for (auto it = activity.details.cbegin(); it != activity.details.cend(); ++it) details.insert(it.key(), it.value());
+        recordUserActivity(activityTypeFromName(activity.kind), activity.description, details);
+    });
+    QObject::connect(&ActivityLogger::instance(), &ActivityLogger::activityStream, cubit.get(),
+                     [cubit = cubit.get()](const QList<ActivityLog>& activities) {
+                         if (!activities.isEmpty()) cubit->onActivities(activityTypeName(activities.first().type));
+                     });
+    return cubit;
+}
+
+}  // namespace
+
 void setup() {
     auto& registry = getIt();
 
-    registry.registerSingleton<ActivityLogger>(ActivityLogger::instance());
+    registry.registerSingleton<ActivityLogger>(ActivityLogger::instance());  // 1
 
-    auto sessions = std::make_shared<SessionRepositoryImpl>();
+    auto sessions = std::make_shared<SessionRepositoryImpl>();  // 2
     registry.registerSingleton<SessionRepositoryImpl>(sessions);
-    SessionManager::instance().initialize(*sessions);
+    SessionManager::instance().initialize(*sessions);  // 3
     registry.registerSingleton<SessionManager>(SessionManager::instance());
 
-    auto storeInfo = std::make_shared<StoreInfoRepository>(std::make_shared<StoreInfoDataSource>());
+    auto users = std::make_shared<UserRepositoryImp>();  // 4
+    registry.registerSingleton<UserRepositoryInt>(users);
+    registry.registerSingleton<UserCubit>(std::make_shared<UserCubit>(*sessions, users));  // 5
+
+    registry.registerSingleton<ProductCubit>(makeProductCubit());  // 6
+
+    auto sales = std::make_shared<SalesRepositoryImpl>();  // 7, 8: one object under both names
+    registry.registerSingleton<SalesRepository>(sales);
+    registry.registerSingleton<SalesRepositoryImpl>(sales);
+
+    registry.registerLazySingleton<SavedOrdersRepository>([] { return std::make_shared<SavedOrdersRepository>(); });  // 10
+
+    auto storeInfo = std::make_shared<StoreInfoRepository>(std::make_shared<StoreInfoDataSource>());  // 17
     registry.registerSingleton<StoreInfoRepository>(storeInfo);
+
+    registry.registerLazySingleton<SettingsCubit>([] {  // 19
+        return std::make_shared<SettingsCubit>(getIt().getShared<StoreInfoRepository>(), getIt().get<UserCubit>());
+    });
 }

@@ -53,9 +53,11 @@ struct VerifyCase {
 
 TEST(PasswordHasherTest, VerifyTable) {
     const QString key = kQuick.hash(QStringLiteral("open sesame"));
-    // Same key with the last character of the derived key changed.
+    // Same key with one character inside the derived key changed (not the
+    // last one, whose low bits are base64 padding and may decode the same).
     QString tampered = key;
-    tampered[tampered.size() - 2] = tampered[tampered.size() - 2] == QLatin1Char('A') ? QLatin1Char('B') : QLatin1Char('A');
+    const auto at = tampered.size() - 10;
+    tampered[at] = tampered[at] == QLatin1Char('A') ? QLatin1Char('B') : QLatin1Char('A');
     const VerifyCase cases[] = {
         {"right password", QStringLiteral("open sesame"), key, true},
         {"wrong password", QStringLiteral("open sesamE"), key, false},

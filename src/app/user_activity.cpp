@@ -1,0 +1,25 @@
+#include "app/user_activity.h"
+
+#include "core/auth/permissions.h"
+#include "core/di/service_locator.h"
+#include "core/logging/file_logger.h"
+#include "core/services/activity_logger.h"
+#include "core/session/session_manager.h"
+#include "features/auth/state/user_cubit.h"
+
+bool currentUserIsManager() {
+    if (!getIt().isRegistered<UserCubit>()) return false;
+    return Permissions::isManager(getIt().get<UserCubit>().signedInUser());
+}
+
+bool recordUserActivity(ActivityType type, const QString& description, const std::optional<ActivityDetails>& details) {
+    if (!getIt().isRegistered<UserCubit>()) return false;
+    const User& user = getIt().get<UserCubit>().user();
+    const auto day = SessionManager::instance().ensureSessionId(user.username);
+    if (!day) {
+        FileLogger::warning(QStringLiteral("Activity not recorded: no business day"), QStringLiteral("Activity"),
+                            day.error().message);
+        return false;
+    }
+    return ActivityLogger::instance().logActivity(description, *day, type, user.name, details);
+}

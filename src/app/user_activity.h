@@ -1,0 +1,17 @@
+#pragma once
+
+#include "core/services/activity_log.h"
+
+#include <QString>
+#include <QVariantMap>
+
+#include <optional>
+
+// Records an activity of the signed-in user in the open business day,
+// opening one when none is open. Returns false (and logs why) when no day can
+// be had or the entry could not be stored; the caller's own write stands.
+bool recordUserActivity(ActivityType type, const QString& description,
+                        const std::optional<ActivityDetails>& details = std::nullopt);
+
+// Whether the signed-in user is a manager (nobody before a login).
+bool currentUserIsManager();

@@ -1,0 +1,132 @@
+#include "core/ui/components/form_kit/premium_button.h"
+
+#include "core/ui/components/animated_value.h"
+#include "core/ui/components/kit_icon.h"
+#include "core/ui/components/kit_painting.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVariantAnimation>
+
+PremiumButton::PremiumButton(const QString& label, QWidget* parent) : QWidget(parent), m_label(label) {
+    setFixedHeight(60);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setAttribute(Qt::WA_Hover);
+    m_scale = new AnimatedValue(1, 150, QEasingCurve::OutCubic, this);
+    m_hover = new AnimatedValue(0, 200, QEasingCurve::OutCubic, this);
+    connect(m_scale, &AnimatedValue::changed, this, qOverload<>(&QWidget::update));
+    connect(m_hover, &AnimatedValue::changed, this, qOverload<>(&QWidget::update));
+    m_spin = new QVariantAnimation(this);
+    m_spin->setStartValue(0.0);
+    m_spin->setEndValue(1.0);
+    m_spin->setDuration(1200);
+    m_spin->setLoopCount(-1);
+    connect(m_spin, &QVariantAnimation::valueChanged, this, qOverload<>(&QWidget::update));
+    refresh();
+}
+
+void PremiumButton::setOnPressed(std::function<void()> onPressed) {
+    m_onPressed = std::move(onPressed);
+    refresh();
+}
+
+void PremiumButton::setLoading(bool loading) {
+    m_isLoading = loading;
+    refresh();
+}
+
+double PremiumButton::targetScale() const {
+    if (m_pressed) return 0.98;
+    if (m_hovered && isActionEnabled()) return 1.015;
+    return 1.0;
+}
+
+void PremiumButton::refresh() {
+    if (!isActionEnabled()) m_pressed = false;
+    setCursor(isActionEnabled() ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    m_scale->animateTo(targetScale());
+    m_hover->animateTo(m_hovered ? 1 : 0);
+    if (m_isLoading && m_spin->state() != QAbstractAnimation::Running) m_spin->start();
+    if (!m_isLoading) m_spin->stop();
+    update();
+}
+
+QRectF PremiumButton::arrowRect() const {
+    if (!isActionEnabled()) return {};
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    const double x = rtl ? 16 : width() - 16 - 36;
+    return QRectF(x, (height() - 36) / 2.0, 36, 36);
+}
+
+void PremiumButton::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF box = QRectF(rect()).adjusted(2, 2, -2, -6);
+    const double s = m_scale->value();
+    p.translate(box.center());
+    p.scale(s, s);
+    p.translate(-box.center());
+    if (isActionEnabled()) {
+        QColor shadow(0x0F, 0x7B, 0x57);
+        shadow.setAlphaF(static_cast<float>(lerp(0.15, 0.3, m_hover->value())));
+        KitPainting::paintBoxShadow(p, box, 20, shadow, lerp(12, 20, m_hover->value()) / 2, 0, QPointF(0, 4));
+        QLinearGradient gradient(box.topLeft(), box.bottomLeft());
+        gradient.setColorAt(0, QColor(0x0F, 0x7B, 0x57));
+        gradient.setColorAt(1, QColor(0x13, 0x92, 0x67));
+        p.setPen(Qt::NoPen);
+        p.setBrush(gradient);
+    } else {
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0xE8, 0xEC, 0xEF));
+    }
+    p.drawRoundedRect(box, 20, 20);
+
+    if (m_isLoading) {
+        const QRectF spinner(box.center().x() - 12, box.center().y() - 12, 24, 24);
+        KitPainting::paintSpinner(p, spinner, Qt::white, 2.5, m_spin->currentValue().toDouble());
+        return;
+    }
+    p.setFont(KitPainting::manropeFont(20, 600, 0.5));
+    p.setPen(Qt::white);
+    p.drawText(box.adjusted(56, 0, -56, 0), Qt::AlignCenter, m_label);
+    const QRectF arrow = arrowRect();
+    if (arrow.isNull()) return;
+    p.setBrush(Qt::white);
+    p.drawEllipse(arrow.translated(0, -2));
+    p.save();
+    const QPointF c = arrow.translated(0, -2).center();
+    p.translate(c);
+    if (layoutDirection() == Qt::RightToLeft) p.scale(-1, 1);  // points in the reading direction
+    p.translate(-c);
+    KitIcon::arrowForward().paint(p, QRectF(c.x() - 9, c.y() - 9, 18, 18), QColor(0x0F, 0x7B, 0x57));
+    p.restore();
+}
+
+void PremiumButton::enterEvent(QEnterEvent* event) {
+    m_hovered = true;
+    refresh();
+    QWidget::enterEvent(event);
+}
+
+void PremiumButton::leaveEvent(QEvent* event) {
+    m_hovered = false;
+    m_pressed = false;
+    refresh();
+    QWidget::leaveEvent(event);
+}
+
+void PremiumButton::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && isActionEnabled()) {
+        m_pressed = true;
+        refresh();
+    }
+}
+
+void PremiumButton::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return;
+    const bool wasPressed = m_pressed;
+    m_pressed = false;
+    refresh();
+    if (wasPressed && isActionEnabled() && rect().contains(event->position().toPoint())) m_onPressed();
+}

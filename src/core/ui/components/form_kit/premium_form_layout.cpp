@@ -1,0 +1,106 @@
+#include "core/ui/components/form_kit/premium_form_layout.h"
+
+#include "core/locale/locale_cubit.h"
+#include "core/locale/localization.h"
+#include "core/ui/components/animated_value.h"
+#include "core/ui/components/form_kit/premium_background_decoration.h"
+#include "core/ui/components/form_kit/premium_window_bar.h"
+#include "core/ui/components/kit_painting.h"
+
+#include <QEvent>
+#include <QPainter>
+#include <QVBoxLayout>
+
+void toggleFormLanguage(LocaleCubit* cubit, bool isArabic) {
+    if (cubit) cubit->setLanguage(isArabic ? QStringLiteral("en") : QStringLiteral("ar"));
+}
+
+namespace {
+// The white card with its soft shadow (painted by the page behind it).
+class FormCard final : public QWidget {
+public:
+    explicit FormCard(QWidget* parent) : QWidget(parent) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::white);
+        p.drawRoundedRect(QRectF(rect()), 32, 32);
+    }
+};
+}  // namespace
+
+PremiumFormLayout::PremiumFormLayout(QWidget* child, QWidget* header, WindowController* window, QWidget* parent)
+    : QWidget(parent) {
+    m_background = new PremiumBackgroundDecoration(this);
+    m_bar = new PremiumWindowBar(Localization::instance().isRightToLeft(), window, this);
+    m_card = new FormCard(this);
+    auto* column = new QVBoxLayout(m_card);
+    column->setSpacing(0);
+    if (header) {
+        column->addWidget(header);
+        column->addSpacing(24);
+    }
+    if (child) column->addWidget(child);
+
+    m_wide = new AnimatedValue(1, 300, QEasingCurve::OutCubic, this);
+    connect(m_wide, &AnimatedValue::changed, this, [this](double w) {
+        const auto mix = [w](int narrow, int wide) { return static_cast<int>(std::lround(narrow + (wide - narrow) * w)); };
+        m_card->layout()->setContentsMargins(mix(24, 48), mix(24, 36), mix(24, 48), mix(24, 36));
+        layoutCard();
+    });
+    m_card->layout()->setContentsMargins(48, 36, 48, 36);
+
+    connect(&Localization::instance(), &Localization::languageChanged, this, &PremiumFormLayout::followLanguage);
+    followLanguage();
+    // The card grows and shrinks with its content (an error line appearing, for one).
+    m_card->installEventFilter(this);
+}
+
+bool PremiumFormLayout::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_card && event->type() == QEvent::LayoutRequest) layoutCard();
+    return QWidget::eventFilter(watched, event);
+}
+
+QMargins PremiumFormLayout::cardPaddingFor(int cardAreaWidth) {
+    if (cardAreaWidth >= kWidePaddingFrom) return {48, 36, 48, 36};
+    return {24, 24, 24, 24};
+}
+
+QMargins PremiumFormLayout::targetCardPadding() const { return cardPaddingFor(width()); }
+
+void PremiumFormLayout::followLanguage() {
+    const bool rtl = Localization::instance().isRightToLeft();
+    setLayoutDirection(rtl ? Qt::RightToLeft : Qt::LeftToRight);
+    m_bar->setArabic(rtl);
+}
+
+// Centred with 24 px left and right and 12 px above and below kept free; a
+// narrower window narrows the card instead of scaling it.
+void PremiumFormLayout::layoutCard() {
+    const QRect area(0, m_bar->height(), width(), height() - m_bar->height());
+    const int cardWidth = qMax(0, qMin(kCardWidth, area.width() - 48));
+    const int wanted = m_card->layout()->heightForWidth(cardWidth) > 0 ? m_card->layout()->heightForWidth(cardWidth)
+                                                                       : m_card->sizeHint().height();
+    const int cardHeight = qMin(wanted, qMax(0, area.height() - 24));
+    m_card->setGeometry(area.left() + (area.width() - cardWidth) / 2, area.top() + (area.height() - cardHeight) / 2,
+                        cardWidth, cardHeight);
+    update();
+}
+
+void PremiumFormLayout::resizeEvent(QResizeEvent*) {
+    m_background->setGeometry(rect());
+    m_background->lower();
+    m_bar->setGeometry(0, 0, width(), 48);
+    m_wide->animateTo(width() >= kWidePaddingFrom ? 1 : 0);
+    layoutCard();
+}
+
+void PremiumFormLayout::paintEvent(QPaintEvent*) {
+    // The card's shadow, drawn on the page under it.
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    KitPainting::paintBoxShadow(p, QRectF(m_card->geometry()), 32, QColor(0, 0, 0, 15), 30, 0, QPointF(0, 10));
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QWidget>
+
+class AnimatedValue;
+class LocaleCubit;
+class PremiumBackgroundDecoration;
+class PremiumWindowBar;
+class WindowController;
+
+// A whole form page: window bar, painted background and a centred white
+// card (560 px wide) holding an optional header and the content. Follows the
+// interface language; right-to-left for Arabic.
+class PremiumFormLayout final : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kCardWidth = 560;
+    static constexpr int kWidePaddingFrom = 700;  // card-area width
+
+    PremiumFormLayout(QWidget* child, QWidget* header, WindowController* window, QWidget* parent = nullptr);
+
+    QWidget* card() const { return m_card; }
+    PremiumWindowBar* windowBar() const { return m_bar; }
+    PremiumBackgroundDecoration* background() const { return m_background; }
+    // The padding the card is heading to for a card area of the given width.
+    static QMargins cardPaddingFor(int cardAreaWidth);
+    QMargins targetCardPadding() const;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void layoutCard();
+    void followLanguage();
+
+    PremiumBackgroundDecoration* m_background;
+    PremiumWindowBar* m_bar;
+    QWidget* m_card;
+    AnimatedValue* m_wide;
+};
+
+// The language switch of form headers: Arabic switches to English, anything else to Arabic.
+void toggleFormLanguage(LocaleCubit* cubit, bool isArabic);

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+// What the custom window bar asks of the window manager.
+class WindowController {
+public:
+    virtual ~WindowController() = default;
+    virtual bool isFullScreen() const = 0;
+    virtual void setFullScreen(bool fullScreen) = 0;
+    virtual void minimize() = 0;
+    // The root view intercepts close requests (to ask before logging out);
+    // turning that off lets a close go through.
+    virtual void setPreventClose(bool prevent) = 0;
+    virtual bool preventClose() const = 0;
+    virtual void close() = 0;
+    // Lets the window manager move the window with the pointer.
+    virtual void startDrag() = 0;
+};
+
+// The real window, through Qt.
+class QtWindowController final : public WindowController {
+public:
+    explicit QtWindowController(QWidget* window) : m_window(window) {}
+    bool isFullScreen() const override;
+    void setFullScreen(bool fullScreen) override;
+    void minimize() override;
+    void setPreventClose(bool prevent) override { m_preventClose = prevent; }
+    bool preventClose() const override { return m_preventClose; }
+    void close() override;
+    void startDrag() override;
+
+private:
+    QPointer<QWidget> m_window;
+    bool m_preventClose = true;
+};

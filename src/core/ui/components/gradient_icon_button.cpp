@@ -1,0 +1,449 @@
+#include "core/ui/components/gradient_icon_button.h"
+
+#include "core/theme/app_theme.h"
+#include "core/ui/components/animated_value.h"
+#include "core/ui/components/kit_painting.h"
+
+#include <QFontMetricsF>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVariantAnimation>
+
+namespace {
+constexpr int kAnimMs = 180;
+constexpr double kBorderWidth = 1.5;
+constexpr double kIconSize = 22;
+constexpr double kGap = 12;
+constexpr double kInner = 14;
+
+QColor withAlpha(QColor c, double opacity) {
+    c.setAlphaF(static_cast<float>(qBound(0.0, opacity, 1.0)));
+    return c;
+}
+
+// Black at 38 % laid over the gradient's last colour.
+QColor shadowColorFor(const QColor& base) {
+    return AppTheme::blend(base.rgba(), 0xFF000000, 0.38);
+}
+}  // namespace
+
+GradientIconButton::GradientIconButton(const QString& label, QWidget* parent)
+    : QWidget(parent), m_label(label) {
+    const QEasingCurve out(QEasingCurve::OutCubic);
+    m_hoverV = new AnimatedValue(0, kAnimMs, out, this);
+    m_hoverAny = new AnimatedValue(0, kAnimMs, out, this);
+    m_press = new AnimatedValue(0, kAnimMs, out, this);
+    m_opacity = new AnimatedValue(0.5, kAnimMs, QEasingCurve::Linear, this);
+    m_scale = new AnimatedValue(1, kAnimMs, out, this);
+    m_focus = new AnimatedValue(0, kAnimMs, QEasingCurve::Linear, this);
+    m_spinnerShown = new AnimatedValue(0, kAnimMs, QEasingCurve::Linear, this);
+    for (AnimatedValue* v : {m_hoverV, m_hoverAny, m_press, m_opacity, m_scale, m_focus, m_spinnerShown})
+        connect(v, &AnimatedValue::changed, this, qOverload<>(&QWidget::update));
+    m_spin = new QVariantAnimation(this);
+    m_spin->setStartValue(0.0);
+    m_spin->setEndValue(1.0);
+    m_spin->setDuration(1200);
+    m_spin->setLoopCount(-1);
+    connect(m_spin, &QVariantAnimation::valueChanged, this, qOverload<>(&QWidget::update));
+
+    setAttribute(Qt::WA_Hover);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    applyVariant(Variant::Primary);
+    refreshState();
+    m_built = true;
+}
+
+GradientIconButton::GradientIconButton(const QString& label, Variant variant, QWidget* parent)
+    : GradientIconButton(label, parent) {
+    applyVariant(variant);
+}
+
+void GradientIconButton::applyVariant(Variant variant) {
+    switch (variant) {
+    case Variant::Primary:
+        m_gradient = ButtonGradient::horizontal(0xFF0F7B57, 0xFF10B981);
+        m_borderColor = QColor::fromRgba(0xCCFFFFFF);
+        m_textStyle = {};
+        break;
+    case Variant::Secondary:
+        m_gradient = ButtonGradient::horizontal(0xFFFFFFFF, 0xFFFAFAFA);
+        m_borderColor = QColor::fromRgba(0xFF0E4D3A);
+        m_textStyle = LabelStyle{QColor::fromRgba(0xFF0E4D3A), 700, std::nullopt, std::nullopt};
+        m_iconColor = QColor::fromRgba(0xFF0E4D3A);
+        break;
+    case Variant::Danger:
+        m_gradient = ButtonGradient::horizontal(0xFFD32F2F, 0xFFEF4444);
+        m_borderColor = QColor::fromRgba(0xCCFFFFFF);
+        m_textStyle = {};
+        break;
+    case Variant::Warning:
+        m_gradient = ButtonGradient::horizontal(0xFFD97706, 0xFFF59E0B);
+        m_borderColor = QColor::fromRgba(0xCCFFFFFF);
+        m_textStyle = {};
+        break;
+    }
+    updateGeometry();
+    update();
+}
+
+void GradientIconButton::setLabel(const QString& label) {
+    m_label = label;
+    updateGeometry();
+    update();
+}
+
+void GradientIconButton::setOnPressed(std::function<void()> onPressed) {
+    m_onPressed = std::move(onPressed);
+    refreshState();
+}
+
+void GradientIconButton::setIcon(const KitIcon& icon) {
+    m_icon = icon;
+    updateGeometry();
+    update();
+}
+
+void GradientIconButton::setGradient(const ButtonGradient& gradient) {
+    m_gradient = gradient;
+    update();
+}
+
+void GradientIconButton::setLoading(bool loading) {
+    m_isLoading = loading;
+    refreshState();
+}
+
+void GradientIconButton::setButtonHeight(double height) {
+    m_height = height;
+    updateGeometry();
+    update();
+}
+
+void GradientIconButton::setBorderColor(const QColor& color) {
+    m_borderColor = color;
+    update();
+}
+
+void GradientIconButton::setTextStyle(const LabelStyle& style) {
+    m_textStyle = style;
+    updateGeometry();
+    update();
+}
+
+void GradientIconButton::setIconColor(const QColor& color) {
+    m_iconColor = color;
+    update();
+}
+
+void GradientIconButton::setIconLeading(bool leading) {
+    m_iconLeading = leading;
+    update();
+}
+
+void GradientIconButton::setHoverEffect(IconHoverEffect effect) {
+    m_hoverEffect = effect;
+    update();
+}
+
+double GradientIconButton::targetScale() const {
+    if (m_pressed) return 0.985;
+    if (m_hovered && isActionEnabled()) return 1.02;
+    return 1.0;
+}
+
+// Every look follows from the three flags and whether the button is enabled.
+void GradientIconButton::refreshState() {
+    const bool enabled = isActionEnabled();
+    if (!enabled && m_pressed) m_pressed = false;
+    setFocusPolicy(enabled ? Qt::StrongFocus : Qt::NoFocus);
+    if (!enabled && hasFocus()) clearFocus();
+    setCursor(enabled ? Qt::PointingHandCursor : Qt::ForbiddenCursor);
+    const bool hoverActive = m_hovered && enabled;
+    const auto go = [this](AnimatedValue* v, double target) { m_built ? v->animateTo(target) : v->jumpTo(target); };
+    go(m_hoverV, hoverActive ? 1 : 0);
+    go(m_hoverAny, m_hovered ? 1 : 0);
+    go(m_press, m_pressed ? 1 : 0);
+    go(m_opacity, targetOpacity());
+    go(m_scale, targetScale());
+    go(m_focus, m_focused ? 1 : 0);
+    go(m_spinnerShown, m_isLoading ? 1 : 0);
+    if (m_isLoading && m_spin->state() != QAbstractAnimation::Running) m_spin->start();
+    if (!m_isLoading) m_spin->stop();
+    update();
+}
+
+ButtonGradient GradientIconButton::hoverShiftedGradient(double v) const {
+    if (m_gradient.followsReadingDirection) return m_gradient;
+    ButtonGradient shifted = m_gradient;
+    shifted.begin = m_gradient.begin + (m_gradient.begin * 0.6 - m_gradient.begin) * v;
+    shifted.end = m_gradient.end + (m_gradient.end * 0.6 - m_gradient.end) * v;
+    return shifted;
+}
+
+QFont GradientIconButton::labelFont() const {
+    const double size = m_textStyle.size.value_or(15);
+    const int weight = m_textStyle.weight.value_or(800);
+    const double spacing = m_textStyle.letterSpacing.value_or(0.8);
+    return KitPainting::manropeFont(size, weight, spacing);
+}
+
+QColor GradientIconButton::labelColor() const { return m_textStyle.color.value_or(QColor(Qt::white)); }
+
+QRectF GradientIconButton::pillRect() const {
+    const double w = width() - 2 * kSideRoom;
+    return QRectF(kSideRoom, kTopRoom, qMax(0.0, w), m_height);
+}
+
+QSize GradientIconButton::sizeHint() const {
+    const QFontMetricsF fm(labelFont());
+    const bool slot = !m_icon.isNull() || m_isLoading;
+    const double content = fm.horizontalAdvance(m_label) + (slot ? kIconSize + kGap : 0);
+    return QSize(static_cast<int>(std::ceil(content + 2 * kInner + 2 * kSideRoom + 2)),
+                 static_cast<int>(std::ceil(m_height + kTopRoom + kBottomRoom)));
+}
+
+QSize GradientIconButton::minimumSizeHint() const {
+    return QSize(static_cast<int>(m_height + 2 * kSideRoom),
+                 static_cast<int>(std::ceil(m_height + kTopRoom + kBottomRoom)));
+}
+
+void GradientIconButton::layoutContent(QRectF* iconRect, QRectF* labelRectOut, QString* text) const {
+    const QRectF pill = pillRect();
+    const QRectF inner = pill.adjusted(kInner, 0, -kInner, 0);
+    const bool slot = !m_icon.isNull() || m_isLoading;
+    const QFontMetricsF fm(labelFont());
+    const double slotWidth = slot ? kIconSize + kGap : 0;
+    const double maxLabel = qMax(0.0, inner.width() - slotWidth);
+    const QString shown = fm.elidedText(m_label, Qt::ElideRight, maxLabel);
+    const double labelWidth = qMin(maxLabel, fm.horizontalAdvance(shown));
+    const double total = labelWidth + slotWidth;
+    double x = inner.center().x() - total / 2;
+    const double cy = pill.center().y();
+    // Reading order: in a right-to-left page the first item sits on the right.
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    const bool iconFirstVisually = slot && (m_iconLeading != rtl);
+    QRectF icon;
+    QRectF label;
+    if (!slot) {
+        label = QRectF(x, pill.top(), labelWidth, pill.height());
+    } else if (iconFirstVisually) {
+        icon = QRectF(x, cy - kIconSize / 2, kIconSize, kIconSize);
+        label = QRectF(x + kIconSize + kGap, pill.top(), labelWidth, pill.height());
+    } else {
+        label = QRectF(x, pill.top(), labelWidth, pill.height());
+        icon = QRectF(x + labelWidth + kGap, cy - kIconSize / 2, kIconSize, kIconSize);
+    }
+    if (iconRect) *iconRect = icon;
+    if (labelRectOut) *labelRectOut = label;
+    if (text) *text = shown;
+}
+
+QRectF GradientIconButton::iconSlotRect() const {
+    QRectF r;
+    layoutContent(&r, nullptr, nullptr);
+    return r;
+}
+
+QRectF GradientIconButton::labelRect() const {
+    QRectF r;
+    layoutContent(nullptr, &r, nullptr);
+    return r;
+}
+
+QString GradientIconButton::displayedLabel() const {
+    QString s;
+    layoutContent(nullptr, nullptr, &s);
+    return s;
+}
+
+void GradientIconButton::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+
+    const QRectF pill = pillRect();
+    const double radius = m_height / 2;
+    const double press = m_press->value();
+    const double hoverAny = m_hoverAny->value();
+    const double v = m_hoverV->value();
+
+    // Focus ring, independent of the gradient.
+    if (m_focus->value() > 0.001) {
+        QPen ring(withAlpha(QColor::fromRgba(AppColors::kPrimary), m_focus->value()), 2);
+        p.setPen(ring);
+        p.setBrush(Qt::NoBrush);
+        const QRectF outer = pill.adjusted(-kRing + 1, -kRing + 1, kRing - 1, kRing - 1);
+        p.drawRoundedRect(outer, radius + kRing - 1, radius + kRing - 1);
+    }
+
+    p.setOpacity(m_opacity->value());
+    const double scale = m_scale->value();
+    p.translate(pill.center());
+    p.scale(scale, scale);
+    p.translate(-pill.center());
+    p.translate(0, 2 * press);
+
+    // Shadows: pressed wins over hovered, hovered over rest.
+    const QColor shadowBase = shadowColorFor(m_gradient.lastColor());
+    const auto pick = [&](double pressed, double hovered, double rest) {
+        return lerp(lerp(rest, hovered, hoverAny), pressed, press);
+    };
+    KitPainting::paintBoxShadow(p, pill, radius, withAlpha(shadowBase, pick(0.18, 0.32, 0.24)),
+                                pick(14, 34, 26), 2, QPointF(0, pick(4, 10, 10)));
+    KitPainting::paintBoxShadow(p, pill, radius, withAlpha(shadowBase, pick(0.30, 0.45, 0.38)),
+                                pick(6, 14, 10), 0, QPointF(0, pick(1, 4, 4)));
+    KitPainting::paintBoxShadow(p, pill, radius, withAlpha(Qt::white, 0.4), 1, 0, QPointF(0, -1));
+
+    QPainterPath shape;
+    shape.addRoundedRect(pill, radius, radius);
+    p.save();
+    p.setClipPath(shape);
+
+    const ButtonGradient g = hoverShiftedGradient(v);
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    const auto toPoint = [&](QPointF a) {
+        const double ax = (g.followsReadingDirection && rtl) ? -a.x() : a.x();
+        return QPointF(pill.left() + (ax + 1) / 2 * pill.width(), pill.top() + (a.y() + 1) / 2 * pill.height());
+    };
+    QLinearGradient fill(toPoint(g.begin), toPoint(g.end));
+    fill.setStops(g.stops);
+    p.fillRect(pill, fill);
+
+    QLinearGradient gloss(pill.topLeft(), pill.bottomLeft());
+    gloss.setColorAt(0, withAlpha(Qt::white, 0.12));
+    gloss.setColorAt(0.55, withAlpha(Qt::white, 0.04));
+    gloss.setColorAt(1, withAlpha(Qt::black, 0.05));
+    p.fillRect(pill, gloss);
+
+    double overlay = 0;
+    if (m_pressed) overlay = 0.08;
+    else if (m_hovered && isActionEnabled()) overlay = 0.03;
+    else if (m_focused) overlay = 0.06;
+    if (overlay > 0) p.fillRect(pill, withAlpha(Qt::white, overlay));
+    p.restore();
+
+    const QColor border = m_borderColor.isValid() ? m_borderColor : QColor(Qt::transparent);
+    QColor borderNow = border;
+    const QColor white(Qt::white);
+    borderNow.setRedF(static_cast<float>(lerp(border.redF(), white.redF(), v)));
+    borderNow.setGreenF(static_cast<float>(lerp(border.greenF(), white.greenF(), v)));
+    borderNow.setBlueF(static_cast<float>(lerp(border.blueF(), white.blueF(), v)));
+    borderNow.setAlphaF(static_cast<float>(lerp(border.alphaF(), 1.0, v)));
+    p.setPen(QPen(borderNow, kBorderWidth));
+    p.setBrush(Qt::NoBrush);
+    const double half = kBorderWidth / 2;
+    p.drawRoundedRect(pill.adjusted(half, half, -half, -half), radius - half, radius - half);
+
+    // Content.
+    QRectF iconRect;
+    QRectF textRect;
+    QString text;
+    layoutContent(&iconRect, &textRect, &text);
+    const QFont font = labelFont();
+    p.setFont(font);
+    p.setPen(withAlpha(Qt::black, 0.18));
+    p.drawText(textRect.translated(0, 1), Qt::AlignCenter | Qt::TextSingleLine, text);
+    p.setPen(labelColor());
+    p.drawText(textRect, Qt::AlignCenter | Qt::TextSingleLine, text);
+
+    if (!iconRect.isNull()) {
+        const double spinner = m_spinnerShown->value();
+        if (spinner > 0.001) {
+            p.save();
+            p.setOpacity(p.opacity() * spinner);
+            const QPointF c = iconRect.center();
+            p.translate(c);
+            p.scale(spinner, spinner);
+            p.translate(-c);
+            KitPainting::paintSpinner(p, iconRect, m_iconColor, 2, m_spin->currentValue().toDouble());
+            p.restore();
+        }
+        if (spinner < 0.999 && !m_icon.isNull()) {
+            p.save();
+            p.setOpacity(p.opacity() * (1 - spinner));
+            const QPointF c = iconRect.center();
+            p.translate(c);
+            const double k = 1 - spinner;
+            p.scale(k, k);
+            switch (m_hoverEffect) {
+            case IconHoverEffect::none: break;
+            case IconHoverEffect::scale: p.scale(lerp(1, 1.15, v), lerp(1, 1.15, v)); break;
+            case IconHoverEffect::rotate: p.rotate(0.04 * 360 * v); break;
+            case IconHoverEffect::slide: p.translate(0.15 * kIconSize * v, 0); break;
+            }
+            p.translate(-c);
+            m_icon.paint(p, iconRect, m_iconColor);
+            p.restore();
+        }
+    }
+}
+
+void GradientIconButton::enterEvent(QEnterEvent* event) {
+    if (isActionEnabled()) m_hovered = true;
+    refreshState();
+    QWidget::enterEvent(event);
+}
+
+void GradientIconButton::leaveEvent(QEvent* event) {
+    m_hovered = false;
+    m_pressed = false;
+    refreshState();
+    QWidget::leaveEvent(event);
+}
+
+void GradientIconButton::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && isActionEnabled()) {
+        m_pressed = true;
+        refreshState();
+    }
+    event->accept();
+}
+
+void GradientIconButton::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return;
+    const bool wasPressed = m_pressed;
+    m_pressed = false;
+    refreshState();
+    if (wasPressed && rect().contains(event->position().toPoint())) activate();
+    event->accept();
+}
+
+void GradientIconButton::keyPressEvent(QKeyEvent* event) {
+    const int key = event->key();
+    if ((key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) && isActionEnabled()) {
+        activate();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void GradientIconButton::activate() {
+    if (!isActionEnabled()) return;
+    // No haptic device on a desktop till: the tap feedback is the press look.
+    auto action = m_onPressed;
+    emit clicked();
+    action();
+}
+
+void GradientIconButton::focusInEvent(QFocusEvent* event) {
+    if (!m_focused) {
+        m_focused = true;
+        refreshState();
+    }
+    QWidget::focusInEvent(event);
+}
+
+void GradientIconButton::focusOutEvent(QFocusEvent* event) {
+    if (m_focused) {
+        m_focused = false;
+        refreshState();
+    }
+    QWidget::focusOutEvent(event);
+}
+
+void GradientIconButton::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LayoutDirectionChange) update();
+    QWidget::changeEvent(event);
+}

@@ -1,0 +1,145 @@
+#pragma once
+
+#include "core/ui/components/kit_icon.h"
+
+#include <QColor>
+#include <QGradientStops>
+#include <QPointF>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class AnimatedValue;
+class QVariantAnimation;
+
+enum class IconHoverEffect { none, scale, rotate, slide };
+
+// A linear gradient given by alignments: (-1, -1) is the top-left corner and
+// (1, 1) the bottom-right. Ends that follow the reading direction are
+// mirrored in right-to-left pages and are never shifted on hover.
+struct ButtonGradient {
+    QGradientStops stops;
+    QPointF begin{-1, 0};
+    QPointF end{1, 0};
+    bool followsReadingDirection = false;
+
+    static ButtonGradient horizontal(QRgb from, QRgb to) {
+        return ButtonGradient{{{0.0, QColor::fromRgba(from)}, {1.0, QColor::fromRgba(to)}}};
+    }
+    QColor lastColor() const { return stops.isEmpty() ? QColor(Qt::black) : stops.last().second; }
+};
+
+// Overrides of the label's base style; unset fields keep the base.
+struct LabelStyle {
+    std::optional<QColor> color;
+    std::optional<int> weight;
+    std::optional<double> size;
+    std::optional<double> letterSpacing;
+};
+
+// The pill-shaped action button of dialogs, cards and toolbars.
+class GradientIconButton final : public QWidget {
+    Q_OBJECT
+public:
+    enum class Variant { Primary, Secondary, Danger, Warning };
+
+    explicit GradientIconButton(const QString& label, QWidget* parent = nullptr);
+    GradientIconButton(const QString& label, Variant variant, QWidget* parent = nullptr);
+
+    // Gradient, border and label style of one of the shared variants.
+    void applyVariant(Variant variant);
+
+    void setLabel(const QString& label);
+    QString label() const { return m_label; }
+    // No action disables the button.
+    void setOnPressed(std::function<void()> onPressed);
+    void setIcon(const KitIcon& icon);
+    KitIcon icon() const { return m_icon; }
+    void setGradient(const ButtonGradient& gradient);
+    ButtonGradient gradient() const { return m_gradient; }
+    void setLoading(bool loading);
+    bool isLoading() const { return m_isLoading; }
+    void setButtonHeight(double height);
+    double buttonHeight() const { return m_height; }
+    void setBorderColor(const QColor& color);
+    QColor borderColor() const { return m_borderColor; }
+    void setTextStyle(const LabelStyle& style);
+    void setIconColor(const QColor& color);
+    void setIconLeading(bool leading);
+    void setHoverEffect(IconHoverEffect effect);
+
+    bool isActionEnabled() const { return m_onPressed && !m_isLoading; }
+    bool isHovered() const { return m_hovered; }
+    bool isPressedDown() const { return m_pressed; }
+    bool hasFocusRing() const { return m_focused; }
+
+    // The look the button is heading to (for tests and for the painting).
+    double targetOpacity() const { return isActionEnabled() ? 1.0 : 0.5; }
+    double targetScale() const;
+    // The gradient as filled at hover value v (0 at rest, 1 fully hovered).
+    ButtonGradient hoverShiftedGradient(double v) const;
+    // The label's font after the override.
+    QFont labelFont() const;
+    QColor labelColor() const;
+    // Where the icon slot and the label sit, in widget coordinates.
+    QRectF iconSlotRect() const;
+    QRectF labelRect() const;
+    QString displayedLabel() const;  // the label as drawn (elided when too long)
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+    // Space around the pill for the focus ring and the shadows.
+    static constexpr int kRing = 3;
+    static constexpr int kSideRoom = 8;
+    static constexpr int kTopRoom = 4;
+    static constexpr int kBottomRoom = 18;
+
+signals:
+    void clicked();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void refreshState();
+    void activate();
+    QRectF pillRect() const;
+    void layoutContent(QRectF* iconRect, QRectF* labelRect, QString* text) const;
+
+    QString m_label;
+    std::function<void()> m_onPressed;
+    KitIcon m_icon;
+    ButtonGradient m_gradient;
+    bool m_isLoading = false;
+    double m_height = 48;
+    QColor m_borderColor;
+    LabelStyle m_textStyle;
+    QColor m_iconColor = Qt::white;
+    bool m_iconLeading = true;
+    IconHoverEffect m_hoverEffect = IconHoverEffect::scale;
+
+    bool m_hovered = false;
+    bool m_pressed = false;
+    bool m_focused = false;
+    bool m_built = false;
+
+    AnimatedValue* m_hoverV;     // hover-shifted gradient, border, icon effect
+    AnimatedValue* m_hoverAny;   // hovered whether or not enabled (shadows)
+    AnimatedValue* m_press;
+    AnimatedValue* m_opacity;
+    AnimatedValue* m_scale;
+    AnimatedValue* m_focus;
+    AnimatedValue* m_spinnerShown;
+    QVariantAnimation* m_spin;
+};

@@ -1,0 +1,65 @@
+#include "core/ui/components/kit_painting.h"
+
+#include "core/locale/localization.h"
+#include "core/theme/app_theme.h"
+#include "core/theme/font_loader.h"
+
+#include <QPainterPath>
+
+#include <cmath>
+
+namespace KitPainting {
+
+void paintBoxShadow(QPainter& painter, const QRectF& rect, double radius, const QColor& color, double blur,
+                    double spread, QPointF offset) {
+    if (color.alpha() == 0) return;
+    painter.save();
+    painter.setPen(Qt::NoPen);
+    const QRectF base = rect.adjusted(-spread, -spread, spread, spread).translated(offset);
+    // Layers from the outer rim inwards; their alphas add up to the colour's
+    // alpha at the centre, with a smooth fall-off over the blur radius.
+    const int layers = qBound(1, static_cast<int>(std::ceil(blur / 2.0)), 12);
+    const double step = blur / layers;
+    const double alphaPerLayer = color.alphaF() / layers;
+    for (int i = 0; i < layers; ++i) {
+        const double grow = blur / 2.0 - step * i;
+        QColor c = color;
+        c.setAlphaF(static_cast<float>(alphaPerLayer));
+        painter.setBrush(c);
+        const QRectF r = base.adjusted(-grow, -grow, grow, grow);
+        const double rr = qMax(0.0, radius + grow);
+        painter.drawRoundedRect(r, rr, rr);
+    }
+    painter.restore();
+}
+
+void paintSpinner(QPainter& painter, const QRectF& rect, const QColor& color, double strokeWidth, double phase) {
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPen pen(color, strokeWidth, Qt::SolidLine, Qt::RoundCap);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    const QRectF r = rect.adjusted(strokeWidth / 2, strokeWidth / 2, -strokeWidth / 2, -strokeWidth / 2);
+    // The arc turns and breathes between a quarter and three quarters of a circle.
+    const double sweep = 90 + 180 * (0.5 - 0.5 * std::cos(phase * 2 * M_PI));
+    const int start = static_cast<int>(-phase * 360 * 2 * 16);
+    painter.drawArc(r, start, static_cast<int>(-sweep * 16));
+    painter.restore();
+}
+
+QStringList manropeFamilies() {
+    FontLoader::ensureLoaded();
+    return {FontLoader::kLatinFamily, FontLoader::kArabicFamily, FontLoader::riyalFamily()};
+}
+
+QFont manropeFont(double pixelSize, int weight, double letterSpacing) {
+    QFont font = AppTheme::makeFont(manropeFamilies(), pixelSize, weight);
+    if (letterSpacing != 0) font.setLetterSpacing(QFont::AbsoluteSpacing, letterSpacing);
+    return font;
+}
+
+QFont themeFont(double pixelSize, int weight) {
+    return AppTheme::makeFont(AppTheme::fontFamiliesFor(Localization::instance().languageCode()), pixelSize, weight);
+}
+
+}  // namespace KitPainting

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QPainter>
+#include <QRectF>
+#include <QStringList>
+
+// Small painting helpers shared by the custom-drawn views of the kit.
+namespace KitPainting {
+
+// A soft box shadow under a rounded rectangle, built from layered outlines
+// (cheap enough for every animation frame). `blur` is the blur radius in px.
+void paintBoxShadow(QPainter& painter, const QRectF& rect, double radius, const QColor& color, double blur,
+                    double spread = 0, QPointF offset = {});
+
+// An indeterminate circular spinner; `phase` runs 0..1 once per turn.
+void paintSpinner(QPainter& painter, const QRectF& rect, const QColor& color, double strokeWidth, double phase);
+
+// The families of a label drawn in Manrope: Latin in Manrope, Arabic in the
+// bundled Almarai, the riyal sign in its own font.
+QStringList manropeFamilies();
+QFont manropeFont(double pixelSize, int weight, double letterSpacing = 0);
+// The theme's families for the current interface language.
+QFont themeFont(double pixelSize, int weight);
+
+}  // namespace KitPainting

@@ -1,0 +1,229 @@
+#include "core/ui/components/screen_header.h"
+
+#include "core/locale/localization.h"
+#include "core/ui/components/fade_slide_in.h"
+#include "core/ui/components/kit_painting.h"
+
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+namespace {
+
+QString pick(const char* ar, const char* en) {
+    return Localization::instance().isAr() ? QString::fromUtf8(ar) : QString::fromUtf8(en);
+}
+
+// The page icon on a tile tinted with the title colour at 8 %.
+class IconTile final : public QWidget {
+public:
+    IconTile(KitIcon icon, QColor tint, QColor color, QWidget* parent)
+        : QWidget(parent), m_icon(std::move(icon)), m_tint(tint), m_color(color) {}
+    void setIconSize(double size) {
+        m_size = size;
+        const int side = static_cast<int>(std::ceil(size + 20));
+        setFixedSize(side, side);
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        QColor tint = m_tint;
+        tint.setAlphaF(0.08f);
+        p.setPen(Qt::NoPen);
+        p.setBrush(tint);
+        p.drawRoundedRect(QRectF(rect()), 14, 14);
+        const QRectF icon((width() - m_size) / 2, (height() - m_size) / 2, m_size, m_size);
+        m_icon.paint(p, icon, m_color);
+    }
+
+private:
+    KitIcon m_icon;
+    QColor m_tint;
+    QColor m_color;
+    double m_size = 22;
+};
+
+}  // namespace
+
+CurrentUserCard::CurrentUserCard(QWidget* parent) : QWidget(parent) {
+    setCursor(Qt::PointingHandCursor);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    connect(&Localization::instance(), &Localization::languageChanged, this, [this] {
+        updateGeometry();
+        update();
+    });
+}
+
+void CurrentUserCard::setUser(const HeaderUser& user) {
+    m_user = user;
+    m_photo = QPixmap();
+    if (!user.photoPath.isEmpty() && QFileInfo::exists(user.photoPath)) m_photo = QPixmap(user.photoPath);
+    updateGeometry();
+    update();
+}
+
+QString CurrentUserCard::captionText() const { return pick("المستخدم الحالي", "Current User"); }
+
+QString CurrentUserCard::roleText() const {
+    return m_user.isManager ? pick("مدير النظام", "System Manager") : pick("كاشير", "Cashier");
+}
+
+QSize CurrentUserCard::sizeHint() const {
+    const QFontMetrics name(KitPainting::themeFont(14, 700));
+    const QFontMetrics small(KitPainting::themeFont(11, 500));
+    const int text = qMax(name.horizontalAdvance(m_user.displayName), small.horizontalAdvance(captionText()));
+    const int chip = small.horizontalAdvance(roleText()) + 20;
+    return {12 + 36 + 10 + text + 12 + chip + 12, 56};
+}
+
+void CurrentUserCard::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF card = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    p.setPen(QPen(QColor(0xE5, 0xE7, 0xEB), 1));
+    p.setBrush(Qt::white);
+    p.drawRoundedRect(card, 14, 14);
+
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    const auto place = [&](double x, double w) { return rtl ? width() - x - w : x; };
+    const QRectF photo(place(12, 36), (height() - 36) / 2.0, 36, 36);
+    QPainterPath round;
+    round.addRoundedRect(photo, 10, 10);
+    if (!m_photo.isNull()) {
+        p.save();
+        p.setClipPath(round);
+        const QPixmap scaled = m_photo.scaled(72, 72, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+        p.drawPixmap(photo, scaled, QRectF((scaled.width() - 72) / 2.0, (scaled.height() - 72) / 2.0, 72, 72));
+        p.restore();
+    } else {
+        p.fillPath(round, QColor(0x0E, 0x4D, 0x3A));
+        KitIcon::person().paint(p, photo.adjusted(8, 8, -8, -8), Qt::white);
+    }
+
+    const QFont small = KitPainting::themeFont(11, 500);
+    const QFont nameFont = KitPainting::themeFont(14, 700);
+    const double textX = 12 + 36 + 10;
+    const int textW = qMax(QFontMetrics(nameFont).horizontalAdvance(m_user.displayName),
+                           QFontMetrics(small).horizontalAdvance(captionText()));
+    const Qt::Alignment align = (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute | Qt::AlignVCenter;
+    p.setFont(small);
+    p.setPen(QColor(0x8C, 0x93, 0x9C));
+    p.drawText(QRectF(place(textX, textW), 8, textW, 18), align, captionText());
+    p.setFont(nameFont);
+    p.setPen(QColor(0x1F, 0x29, 0x37));
+    p.drawText(QRectF(place(textX, textW), 26, textW, 22), align, m_user.displayName);
+
+    const int chipW = QFontMetrics(small).horizontalAdvance(roleText()) + 20;
+    const QRectF chip(place(textX + textW + 12, chipW), (height() - 24) / 2.0, chipW, 24);
+    const bool manager = m_user.isManager;
+    p.setPen(Qt::NoPen);
+    p.setBrush(manager ? QColor(0xE6, 0xF4, 0xF0) : QColor(0xE0, 0xF2, 0xFE));
+    p.drawRoundedRect(chip, 12, 12);
+    p.setFont(small);
+    p.setPen(manager ? QColor(0x0E, 0x4D, 0x3A) : QColor(0x1D, 0x4E, 0xD8));
+    p.drawText(chip, Qt::AlignCenter, roleText());
+}
+
+void CurrentUserCard::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) emit tapped();
+}
+
+ScreenHeader::ScreenHeader(Options options, QWidget* parent) : QWidget(parent), m_options(std::move(options)) {
+    auto* body = new QWidget;
+    auto* row = new QHBoxLayout(body);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(16);
+
+    const QColor titleColor = m_options.titleColor.value_or(QColor(0x33, 0x33, 0x33));
+    auto* tile = new IconTile(m_options.icon, titleColor, m_options.accentColor, body);
+    m_iconTile = tile;
+    row->addWidget(tile, 0, Qt::AlignVCenter);
+
+    auto* column = new QVBoxLayout;
+    column->setSpacing(4);
+    m_title = new QLabel(m_options.title, body);
+    m_title->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(titleColor.name()));
+    m_title->setWordWrap(false);
+    m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_subtitle = new QLabel(m_options.subtitle, body);
+    m_subtitle->setStyleSheet(QStringLiteral("color: %1; background: transparent;")
+                                  .arg(m_options.subtitleColor.value_or(QColor(0x77, 0x77, 0x77)).name()));
+    m_subtitle->setWordWrap(true);
+    m_subtitle->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    column->addWidget(m_title);
+    column->addWidget(m_subtitle);
+    row->addLayout(column, 1);
+
+    m_card = new CurrentUserCard(body);
+    connect(m_card, &CurrentUserCard::tapped, this, &ScreenHeader::currentUserCardTapped);
+    row->addWidget(m_card, 0, Qt::AlignVCenter);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new FadeSlideIn(body, 700, QPointF(0, 0.2), QEasingCurve::OutCubic, this));
+    applySizes();
+}
+
+double ScreenHeader::titleSizeFor(double titleSize, double windowWidth) {
+    if (windowWidth >= 900) return titleSize;
+    if (windowWidth >= 600) return titleSize * 0.85;
+    return titleSize * 0.75;
+}
+
+double ScreenHeader::subtitleSizeFor(double windowWidth) { return windowWidth >= 600 ? 16 : 14; }
+
+double ScreenHeader::currentTitleSize() const { return titleSizeFor(m_options.titleSize, window()->width()); }
+double ScreenHeader::currentSubtitleSize() const { return subtitleSizeFor(window()->width()); }
+
+void ScreenHeader::setCurrentUser(const HeaderUser& user) { m_card->setUser(user); }
+
+void ScreenHeader::applySizes() {
+    const double width = window()->width();
+    if (width == m_windowWidth) return;
+    m_windowWidth = width;
+    const double titleSize = titleSizeFor(m_options.titleSize, width);
+    m_title->setFont(KitPainting::themeFont(titleSize, 700));
+    m_subtitle->setFont(KitPainting::themeFont(subtitleSizeFor(width), 500));
+    static_cast<IconTile*>(m_iconTile)->setIconSize(titleSize * 0.7);
+    // Two lines at most for the subtitle.
+    m_subtitle->setMaximumHeight(QFontMetrics(m_subtitle->font()).lineSpacing() * 2 + 2);
+    fitTitle();
+}
+
+// Shrunk to fit its column, never wrapped.
+void ScreenHeader::fitTitle() {
+    const double nominal = titleSizeFor(m_options.titleSize, window()->width());
+    QFont font = KitPainting::themeFont(nominal, 700);
+    const double needed = QFontMetricsF(font).horizontalAdvance(m_title->text());
+    const double available = m_title->width();
+    if (available > 0 && needed > available) font.setPixelSize(qMax(8, static_cast<int>(nominal * available / needed)));
+    m_title->setFont(font);
+}
+
+int ScreenHeader::drawnTitlePixelSize() const { return m_title->font().pixelSize(); }
+
+void ScreenHeader::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    fitTitle();
+}
+
+bool ScreenHeader::event(QEvent* event) {
+    if (event->type() == QEvent::ParentChange || event->type() == QEvent::Show) {
+        if (window() != this) window()->installEventFilter(this);
+        m_windowWidth = -1;
+        applySizes();
+    }
+    return QWidget::event(event);
+}
+
+bool ScreenHeader::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == window() && event->type() == QEvent::Resize) applySizes();
+    return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "core/ui/components/kit_icon.h"
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+class QTimer;
+class QVariantAnimation;
+
+enum class ToastKind { success, info, warning, error };
+
+// What sets the four kinds of toast apart.
+struct ToastSpec {
+    ToastKind kind;
+    QRgb color;
+    Qt::Corner corner;
+    int displayMs;   // from the moment it is shown until it closes by itself
+    int appearMs;    // the slide into place
+    KitIcon icon;
+};
+
+ToastSpec toastSpec(ToastKind kind);
+
+// A toast card laid over the top-level window of the view that raised it.
+class MotionToast final : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kWidth = 350;
+    static constexpr int kHeight = 80;
+    static constexpr int kMargin = 16;
+
+    MotionToast(QWidget* layer, ToastKind kind, const QString& message);
+
+    ToastKind kind() const { return m_spec.kind; }
+    const ToastSpec& spec() const { return m_spec; }
+    QString message() const { return m_message; }
+    // Where the toast comes to rest in its layer.
+    QPoint restingPosition() const;
+
+    // Starts the slide and the display timer.
+    void start();
+    void dismiss();
+
+signals:
+    void dismissed();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void place(double progress);
+
+    ToastSpec m_spec;
+    QString m_message;
+    QPointer<QWidget> m_layer;
+    QVariantAnimation* m_slide;
+    QTimer* m_timer;
+    double m_progress = 0;
+    bool m_closing = false;
+};
+
+// Show a toast with `message` over the window of `context`. They return at
+// once; without a view (a null context) nothing is shown and null is returned.
+MotionToast* motionSnackBarSuccess(QWidget* context, const QString& message);
+MotionToast* motionSnackBarInfo(QWidget* context, const QString& message);
+MotionToast* motionSnackBarWarning(QWidget* context, const QString& message);
+MotionToast* motionSnackBarError(QWidget* context, const QString& message);
+MotionToast* showMotionToast(QWidget* context, ToastKind kind, const QString& message);
+
+// Toasts for code that has no view of its own (printing, sharing, export):
+// they go over the root view stored by the application frame, and are
+// dropped while none is stored.
+class GlobalMessage {
+public:
+    GlobalMessage() = delete;
+
+    static void setRootContext(QWidget* root);
+    static QWidget* rootContext();
+
+    static MotionToast* showSuccess(const QString& message);
+    static MotionToast* showError(const QString& message);
+    static MotionToast* showLoading(const QString& message);
+};

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+// The words of the splash, Arabic or English.
+namespace SplashTexts {
+inline QString pick(bool isArabic, const char* ar, const char* en) {
+    return isArabic ? QString::fromUtf8(ar) : QString::fromUtf8(en);
+}
+inline QString tagline(bool ar) {
+    return pick(ar, "صُمّم بفخر لخدمة مطاعم المملكة العربية السعودية.",
+                "Built with pride for restaurants across the Kingdom of Saudi Arabia.");
+}
+inline QString version(bool ar) { return pick(ar, "الإصدار 1.0.0", "Version 1.0.0"); }
+inline QString notice(bool ar) {
+    return pick(ar, "© تالورا لأنظمة نقاط البيع. جميع الحقوق محفوظة.", "© Tallora POS. All rights reserved.");
+}
+inline QString credit(bool ar) { return pick(ar, "صنعه فريق تالورا", "Crafted by the Tallora team"); }
+}  // namespace SplashTexts

@@ -1,0 +1,114 @@
+#include "features/activation/ui/startup_screen.h"
+
+#include "core/locale/localization.h"
+#include "features/activation/ui/animated_startup_splash.h"
+
+#include <QPainter>
+#include <QTimer>
+#include <QVariantAnimation>
+
+StartupScreen::StartupScreen(QWidget* parent) : QWidget(parent) {
+    m_clock.start();
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    m_splash = new AnimatedStartupSplash(Localization::instance().isRightToLeft(), this);
+
+    m_fade = new QVariantAnimation(this);
+    m_fade->setStartValue(0.0);
+    m_fade->setEndValue(1.0);
+    m_fade->setDuration(kFadeMs);
+    m_fade->setEasingCurve(QEasingCurve::InOutSine);
+    connect(m_fade, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+        m_fadeValue = v.toDouble();
+        update();
+    });
+    connect(m_fade, &QVariantAnimation::finished, this, [this] {
+        m_from = QPixmap();
+        m_to = QPixmap();
+        if (m_root) {
+            m_root->setGeometry(rect());
+            m_root->show();
+            m_root->raise();
+        }
+        update();
+        emit rootViewShown();
+    });
+
+    connect(&Localization::instance(), &Localization::languageChanged, this, &StartupScreen::followLanguage);
+    _check();
+}
+
+qint64 StartupScreen::remainingWaitMicros(qint64 elapsedMicros) {
+    return elapsedMicros >= kMinimumSplashMicros ? 0 : kMinimumSplashMicros - elapsedMicros;
+}
+
+void StartupScreen::_check() {
+    const qint64 remaining = remainingWaitMicros(m_clock.nsecsElapsed() / 1000);
+    auto* wait = new QTimer(this);  // owned by the screen: gone with it, never fires after
+    wait->setSingleShot(true);
+    wait->setTimerType(Qt::PreciseTimer);
+    connect(wait, &QTimer::timeout, this, [this, wait] {
+        wait->deleteLater();
+        finishSplash();
+    });
+    wait->start(static_cast<int>((remaining + 999) / 1000));
+}
+
+bool StartupScreen::isFading() const { return m_fade->state() == QAbstractAnimation::Running; }
+
+void StartupScreen::setRootView(QWidget* root) {
+    m_root = root;
+    if (!root) return;
+    root->setParent(this);
+    root->setGeometry(rect());
+    if (m_showSplash) {
+        root->hide();
+    } else {
+        root->show();
+        root->raise();
+    }
+}
+
+void StartupScreen::finishSplash() {
+    if (!m_showSplash) return;
+    m_showSplash = false;
+    emit splashFinished();
+    // Cross-fade: both pictures are blended while the splash fades out and the root fades in.
+    if (m_splash) {
+        m_from = m_splash->grab();
+        m_splash->hide();
+        m_splash->deleteLater();
+    }
+    if (m_root) {
+        m_root->setGeometry(rect());
+        m_root->show();
+        m_to = m_root->grab();
+        m_root->hide();
+    }
+    m_fadeValue = 0;
+    m_fade->start();
+}
+
+void StartupScreen::followLanguage() {
+    // During the splash the language changes in place, without a fade; the
+    // root view follows the language by itself.
+    if (m_showSplash && m_splash) m_splash->setArabic(Localization::instance().isRightToLeft());
+}
+
+void StartupScreen::resizeEvent(QResizeEvent*) {
+    if (m_splash) m_splash->setGeometry(rect());
+    if (m_root) m_root->setGeometry(rect());
+}
+
+void StartupScreen::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), QColor::fromRgba(0xFF010A03));
+    if (!isFading()) return;
+    if (!m_from.isNull()) {
+        p.setOpacity(1.0 - m_fadeValue);
+        p.drawPixmap(rect(), m_from);
+    }
+    if (!m_to.isNull()) {
+        p.setOpacity(m_fadeValue);
+        p.drawPixmap(rect(), m_to);
+    }
+}

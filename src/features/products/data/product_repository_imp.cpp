@@ -1,0 +1,285 @@
+#include "features/products/data/product_repository_imp.h"
+
+#include "core/data/persistence/persistence_manager.h"
+#include "core/logging/file_logger.h"
+#include "core/state/state_synchronizer.h"
+#include "core/utils/clock.h"
+
+namespace {
+
+const QString kProducts = QStringLiteral("products");
+const QString kCategories = QStringLiteral("categories");
+const QString kProductEntity = QStringLiteral("product");
+const QString kCategoryEntity = QStringLiteral("category");
+
+const QString kLoadProductsFailed = QStringLiteral("خطأ في جلب المنتجات: ");
+const QString kSaveProductFailed = QStringLiteral("فشل حفظ المنتج");
+const QString kDeleteProductFailed = QStringLiteral("فشل حذف المنتج");
+const QString kProductExistsFailed = QStringLiteral("خطأ في التحقق من وجود المنتج: ");
+const QString kLoadCategoriesFailed = QStringLiteral("خطأ في جلب الفئات: ");
+const QString kCategoryImagesFailed = QStringLiteral("فشل جلب صور الفئات");
+const QString kSaveCategoryFailed = QStringLiteral("فشل حفظ الفئة");
+const QString kRenameCategoryFailed = QStringLiteral("فشل تعديل اسم الفئة");
+const QString kSameCategory = QStringLiteral("لا يمكن إعادة تعيين المنتجات إلى نفس الفئة.");
+const QString kCategoryProductsUnreadable = QStringLiteral("خطأ في جلب المنتجات");
+const QString kCategoryInUse = QStringLiteral(
+    "لا يمكنك حذف الفئة لأنها تحتوي على منتجات. الرجاء اختيار فئة جديدة لإعادة تعيين المنتجات أو استخدام الحذف "
+    "القسري.");
+const QString kDeleteCategoryFailed = QStringLiteral("خطأ في حذف الفئة");
+const QString kImportFailed = QStringLiteral("فشل إستيراد البيانات التجريبية: ");
+
+QVariant optionalValue(const std::optional<QString>& value) { return value ? QVariant(*value) : QVariant(); }
+
+// The columns a Product is made of; the others are never read back.
+const QString kProductColumns = QStringLiteral(
+    "name, name_ar, barcode, category_id, price, min_price, wholesale_price, stock, min_stock, image_path");
+
+// Runs a product query and maps each row as it comes, so a large catalogue
+// is never held twice (once as rows, once as products).
+QList<Product> selectProducts(const QString& sql, const QVariantList& args = {}) {
+    SqliteConnection& connection = globalSqliteManager().database();
+    std::lock_guard lock(connection.mutex());
+    SqliteStatement statement(connection.handle(), sql);
+    statement.bindAll(args);
+    QList<Product> products;
+    while (statement.step()) products.append(Product::fromRow(statement.row()));
+    return products;
+}
+
+}  // namespace
+
+ProductRepositoryImp::ProductRepositoryImp(DemoDataLocations demoData) : m_demoData(std::move(demoData)) {}
+
+Result<QList<Product>> ProductRepositoryImp::getAllProduct() {
+    DemoDataImporter(m_demoData).syncDemoProductNames();
+    try {
+        return selectProducts(QStringLiteral("SELECT ") + kProductColumns +
+                              QStringLiteral(" FROM products WHERE is_active = 1 ORDER BY rowid"));
+    } catch (const std::exception& e) {
+        FileLogger::error(QStringLiteral("Failed to load products"), exceptionText(e), kSource);
+        return fail(CacheFailure(kLoadProductsFailed + exceptionText(e)));
+    }
+}
+
+Result<QList<Product>> ProductRepositoryImp::getProductsPaginated(const QString& availability, const QString& category,
+                                                                  int page, int pageSize, const QString& searchQuery) {
+    QString sql = QStringLiteral("SELECT ") + kProductColumns + QStringLiteral(" FROM products WHERE is_active = 1");
+    QVariantList args;
+    if (category != ProductFilter::kAll) {
+        sql += QStringLiteral(" AND category_id = ?");
+        args << category;
+    }
+    if (availability == ProductFilter::kOut)
+        sql += QStringLiteral(" AND stock = 0");
+    else if (availability == ProductFilter::kLow)
+        sql += QStringLiteral(" AND stock > 0 AND stock <= min_stock");
+    else if (availability == ProductFilter::kAvailable)
+        sql += QStringLiteral(" AND stock > min_stock");
+    if (!searchQuery.isEmpty()) {
+        // The typed text is bound as it is: its % and _ stay wildcards, and a
+        // quote or a backslash is just a character.
+        sql += QStringLiteral(" AND (name LIKE ? OR barcode LIKE ?)");
+        const QString pattern = QStringLiteral("%") + searchQuery + QStringLiteral("%");
+        args << pattern << pattern;
+    }
+    // The id breaks ties between equal names, so a product never shows on two
+    // pages or on none.
+    sql += QStringLiteral(" ORDER BY name ASC, id ASC LIMIT ? OFFSET ?");
+    const qint64 offset = qint64(page) * pageSize;
+    args << pageSize << offset;
+    try {
+        const QList<Product> products = selectProducts(sql, args);
+        FileLogger::debug(
+            QStringLiteral("Products page %1 (offset %2): %3 rows").arg(page).arg(offset).arg(products.size()),
+            kSource);
+        return products;
+    } catch (const std::exception& e) {
+        FileLogger::error(QStringLiteral("Failed to load a page of products"), exceptionText(e), kSource);
+        return fail(CacheFailure(kLoadProductsFailed + exceptionText(e)));
+    }
+}
+
+Result<void> ProductRepositoryImp::saveProduct(const Product& product) {
+    bool existed = false;
+    auto result = ErrorHandler::executeWithErrorHandlingV2(
+        [&]() -> Result<void> {
+            writeCritical(kProductEntity, [&] {
+                globalSqliteManager().transaction([&](SqlOperations& tx) {
+                    existed =
+                        tx.scalar(QStringLiteral("SELECT 1 FROM products WHERE id = ?"), {product.barcode}).isValid();
+                    // The Arabic name and the first save's time are not
+                    // columns of the form: an existing row keeps its own.
+                    SqlValues values = {
+                        {QStringLiteral("id"), product.barcode},
+                        {QStringLiteral("barcode"), product.barcode},
+                        {QStringLiteral("name"), product.name},
+                        {QStringLiteral("price"), product.price},
+                        {QStringLiteral("min_price"), product.minPrice},
+                        {QStringLiteral("wholesale_price"), product.wholesalePrice},
+                        {QStringLiteral("stock"), product.quantity},
+                        {QStringLiteral("min_stock"), product.minQuantity},
+                        {QStringLiteral("category_id"), product.category},
+                        {QStringLiteral("is_active"), 1},
+                        {QStringLiteral("image_path"), optionalValue(product.imagePath)},
+                    };
+                    if (existed) {
+                        tx.update(kProducts, values, QStringLiteral("id = ?"), {product.barcode});
+                    } else {
+                        values.append({QStringLiteral("created_at"), isoNow()});
+                        tx.insert(kProducts, values);
+                    }
+                });
+            });
+            return {};
+        },
+        QStringLiteral("saveProduct"), kSource, kSaveProductFailed);
+    if (result)
+        StateSynchronizer::notify(kProductEntity, existed ? QStringLiteral("update") : QStringLiteral("create"),
+                                  product.barcode);
+    return result;
+}
+
+Result<void> ProductRepositoryImp::deleteProduct(const QString& barcode) {
+    auto result = ErrorHandler::executeWithErrorHandlingV2(
+        [&]() -> Result<void> {
+            deleteCritical(kProductEntity,
+                           [&] { globalSqliteManager().deleteRows(kProducts, QStringLiteral("id = ?"), {barcode}); });
+            return {};
+        },
+        QStringLiteral("deleteProduct"), kSource, kDeleteProductFailed);
+    if (result) StateSynchronizer::notify(kProductEntity, QStringLiteral("delete"), barcode);
+    return result;
+}
+
+Result<bool> ProductRepositoryImp::productExists(const QString& barcode) {
+    try {
+        return globalSqliteManager()
+            .database()
+            .scalar(QStringLiteral("SELECT 1 FROM products WHERE id = ?"), {barcode})
+            .isValid();
+    } catch (const std::exception& e) {
+        FileLogger::error(QStringLiteral("Failed to check a barcode"), exceptionText(e), kSource);
+        return fail(CacheFailure(kProductExistsFailed + exceptionText(e)));
+    }
+}
+
+Result<QStringList> ProductRepositoryImp::getAllCategory() {
+    try {
+        // Every row has sort order 0; the row id keeps the stored order.
+        const SqlRows rows = globalSqliteManager().query(
+            kCategories, {.columns = {QStringLiteral("name")}, .orderBy = QStringLiteral("sort_order ASC, rowid ASC")});
+        QStringList names;
+        names.reserve(rows.size());
+        for (const auto& row : rows) names << row.value(QStringLiteral("name")).toString();
+        return names;
+    } catch (const std::exception& e) {
+        FileLogger::error(QStringLiteral("Failed to load categories"), exceptionText(e), kSource);
+        return fail(CacheFailure(kLoadCategoriesFailed + exceptionText(e)));
+    }
+}
+
+Result<CategoryImages> ProductRepositoryImp::getCategoryImages() {
+    return ErrorHandler::executeWithErrorHandlingV2(
+        [&]() -> Result<CategoryImages> {
+            CategoryImages images;
+            const SqlRows rows = globalSqliteManager().query(
+                kCategories, {.columns = {QStringLiteral("name"), QStringLiteral("image_path")}});
+            for (const auto& row : rows) {
+                const QVariant path = row.value(QStringLiteral("image_path"));
+                images.insert(row.value(QStringLiteral("name")).toString(),
+                              path.isNull() ? std::nullopt : std::optional<QString>(path.toString()));
+            }
+            return images;
+        },
+        QStringLiteral("getCategoryImages"), kSource, kCategoryImagesFailed);
+}
+
+Result<void> ProductRepositoryImp::saveCategory(const QString& name, const std::optional<QString>& imagePath) {
+    auto result = ErrorHandler::executeWithErrorHandlingV2(
+        [&]() -> Result<void> {
+            writeCritical(kCategoryEntity, [&] {
+                globalSqliteManager().insert(kCategories, {{QStringLiteral("id"), name},
+                                                           {QStringLiteral("name"), name},
+                                                           {QStringLiteral("image_path"), optionalValue(imagePath)}});
+            });
+            return {};
+        },
+        QStringLiteral("saveCategory"), kSource, kSaveCategoryFailed);
+    if (result) StateSynchronizer::notify(kCategoryEntity, QStringLiteral("create"), name);
+    return result;
+}
+
+Result<void> ProductRepositoryImp::renameCategory(const QString& currentName, const QString& newName,
+                                                  const std::optional<QString>& imagePath) {
+    auto result = ErrorHandler::executeWithErrorHandlingV2(
+        [&]() -> Result<void> {
+            // A new name that another category already has breaks the unique
+            // name, and the whole rename rolls back.
+            globalSqliteManager().transaction([&](SqlOperations& tx) {
+                tx.update(kCategories,
+                          {{QStringLiteral("id"), newName},
+                           {QStringLiteral("name"), newName},
+                           {QStringLiteral("image_path"), optionalValue(imagePath)}},
+                          QStringLiteral("id = ?"), {currentName});
+                tx.update(kProducts, {{QStringLiteral("category_id"), newName}}, QStringLiteral("category_id = ?"),
+                          {currentName});
+            });
+            return {};
+        },
+        QStringLiteral("renameCategory"), kSource, kRenameCategoryFailed);
+    if (result) {
+        StateSynchronizer::notify(kCategoryEntity, QStringLiteral("update"), newName);
+        StateSynchronizer::notify(kProductEntity, QStringLiteral("update"));
+    }
+    return result;
+}
+
+Result<void> ProductRepositoryImp::deleteCategory(const QString& category, bool forceDelete,
+                                                  const std::optional<QString>& newCategory) {
+    if (newCategory && *newCategory == category) return fail(NetworkFailure(kSameCategory));
+
+    const auto all = getAllProduct();
+    if (!all) return fail(NetworkFailure(kCategoryProductsUnreadable));
+    QStringList barcodes;
+    for (const auto& product : *all)
+        if (product.category == category) barcodes << product.barcode;
+
+    const bool move = !forceDelete && !barcodes.isEmpty() && newCategory && !newCategory->isEmpty();
+    if (!forceDelete && !barcodes.isEmpty() && !move) return fail(CacheFailure(kCategoryInUse));
+
+    try {
+        // Products and the category row go together or not at all: a failure
+        // half-way must not leave some products moved or deleted and the
+        // category still there.
+        deleteCritical(kCategoryEntity, [&] {
+            globalSqliteManager().transaction([&](SqlOperations& tx) {
+                for (const auto& barcode : std::as_const(barcodes)) {
+                    if (forceDelete)
+                        tx.deleteRows(kProducts, QStringLiteral("id = ?"), {barcode});
+                    else
+                        tx.update(kProducts, {{QStringLiteral("category_id"), *newCategory}}, QStringLiteral("id = ?"),
+                                  {barcode});
+                }
+                tx.deleteRows(kCategories, QStringLiteral("name = ?"), {category});
+            });
+        });
+    } catch (const std::exception& e) {
+        FileLogger::error(QStringLiteral("Failed to delete category ") + category, exceptionText(e), kSource);
+        return fail(NetworkFailure(kDeleteCategoryFailed));
+    }
+
+    const QString action = forceDelete ? QStringLiteral("delete") : QStringLiteral("update");
+    for (const auto& barcode : std::as_const(barcodes)) StateSynchronizer::notify(kProductEntity, action, barcode);
+    return {};
+}
+
+Result<int> ProductRepositoryImp::importDemoData() {
+    try {
+        const int count = DemoDataImporter(m_demoData).importDemoData();
+        StateSynchronizer::notify(kProductEntity, QStringLiteral("create"));
+        return count;
+    } catch (const std::exception& e) {
+        FileLogger::error(QStringLiteral("Failed to import demo data"), exceptionText(e), kSource);
+        return fail(CacheFailure(kImportFailed + exceptionText(e)));
+    }
+}

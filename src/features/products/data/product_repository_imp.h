@@ -1,0 +1,36 @@
+#pragma once
+
+#include "core/error/error_handler.h"
+#include "features/products/data/demo_data_importer.h"
+#include "features/products/data/product_repository_int.h"
+
+// The catalogue over the `products` and `categories` tables. Holds no state
+// of its own: several instances may share the one database.
+class ProductRepositoryImp final : public ProductRepositoryInt, private RepositoryPersistenceMixin {
+public:
+    // `demoData` tells where the sample catalogue and its photos are; the
+    // default is the bundled sample and the user's documents folder.
+    explicit ProductRepositoryImp(DemoDataLocations demoData = {});
+
+    Result<QList<Product>> getAllProduct() override;
+    Result<QList<Product>> getProductsPaginated(const QString& availability, const QString& category, int page,
+                                                int pageSize, const QString& searchQuery) override;
+    Result<void> saveProduct(const Product& product) override;
+    Result<void> deleteProduct(const QString& barcode) override;
+    Result<bool> productExists(const QString& barcode) override;
+
+    Result<QStringList> getAllCategory() override;
+    Result<CategoryImages> getCategoryImages() override;
+    Result<void> saveCategory(const QString& name, const std::optional<QString>& imagePath) override;
+    Result<void> renameCategory(const QString& currentName, const QString& newName,
+                                const std::optional<QString>& imagePath) override;
+    Result<void> deleteCategory(const QString& category, bool forceDelete,
+                                const std::optional<QString>& newCategory) override;
+
+    Result<int> importDemoData() override;
+
+    static inline const QString kSource = QStringLiteral("ProductRepository");
+
+private:
+    DemoDataLocations m_demoData;
+};

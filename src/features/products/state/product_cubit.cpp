@@ -1,0 +1,253 @@
+#include "features/products/state/product_cubit.h"
+
+#include "core/logging/file_logger.h"
+
+#include <QTimer>
+
+#include <algorithm>
+
+namespace {
+const QString kSource = QStringLiteral("ProductCubit");
+
+const QStringList kReloadingActivities = {QStringLiteral("sale"), QStringLiteral("refund"), QStringLiteral("restock"),
+                                          QStringLiteral("productQuantityUpdate")};
+}  // namespace
+
+ProductCubit::ProductCubit(std::unique_ptr<ProductRepositoryInt> repository, QObject* parent)
+    : QObject(parent), m_repository(std::move(repository)) {
+    qRegisterMetaType<ProductStates>();
+}
+
+ProductCubit::~ProductCubit() = default;
+
+void ProductCubit::setCatalogueManagerCheck(PermissionHook mayManageCatalogue) {
+    m_mayManageCatalogue = std::move(mayManageCatalogue);
+}
+
+void ProductCubit::setActivityLogger(ActivityHook logActivity) { m_logActivity = std::move(logActivity); }
+
+void ProductCubit::emitState(ProductStates state) {
+    m_state = std::move(state);
+    emit stateChanged(m_state);
+}
+
+bool ProductCubit::mayManage(const char* operation) const {
+    // Hidden buttons are not a lock: every change asks again here.
+    if (m_mayManageCatalogue && m_mayManageCatalogue()) return true;
+    FileLogger::warning(
+        QStringLiteral("Refused %1: the current user may not change the catalogue").arg(QLatin1String(operation)),
+        kSource);
+    return false;
+}
+
+void ProductCubit::logActivity(const ProductActivity& activity) const {
+    if (!m_logActivity) return;
+    try {
+        m_logActivity(activity);
+    } catch (const std::exception& e) {
+        FileLogger::error(QStringLiteral("Failed to record product activity"), QString::fromUtf8(e.what()), kSource);
+    }
+}
+
+void ProductCubit::getAllProducts() {
+    const quint64 generation = ++m_generation;
+    // A further page still on its way belongs to the list being replaced.
+    m_isLoadingMore = false;
+    emitState(ProductLoadingState{});
+    if (generation != m_generation) return;  // a listener already started a newer reload
+
+    m_currentPage = 0;
+    m_hasMore = true;
+    m_products = {};
+    auto page =
+        m_repository->getProductsPaginated(m_selectedAvailability, m_selectedCategory, 0, kPageSize, m_searchQuery);
+    if (generation != m_generation) return;
+    if (!page) {
+        emitState(ProductErrorState{ProductMsg::loadProductsFailed});
+        return;
+    }
+    m_products = std::move(*page);
+    m_hasMore = m_products.size() >= kPageSize;
+    emitState(ProductLoadedState{m_products});
+}
+
+void ProductCubit::loadMoreProducts() {
+    if (m_isLoadingMore || !m_hasMore) return;
+    const quint64 generation = m_generation;
+    m_isLoadingMore = true;
+    emitState(ProductLoadedState{m_products});
+    if (generation != m_generation) return;
+
+    const int page = ++m_currentPage;
+    auto rows =
+        m_repository->getProductsPaginated(m_selectedAvailability, m_selectedCategory, page, kPageSize, m_searchQuery);
+    // The list was reloaded meanwhile: this page belongs to the old one.
+    if (generation != m_generation) return;
+    m_isLoadingMore = false;
+    if (!rows) {
+        m_currentPage = page - 1;  // the next scroll asks for the same page again
+        return;
+    }
+    m_hasMore = rows->size() >= kPageSize;
+    m_products.append(*rows);
+    emitState(ProductLoadedState{m_products});
+}
+
+void ProductCubit::searchProducts(const QString& query) {
+    m_searchQuery = query;
+    getAllProducts();
+}
+
+void ProductCubit::filterByCategory(const QString& category) {
+    m_selectedCategory = category;
+    getAllProducts();
+}
+
+void ProductCubit::filterByAvailability(const QString& availability) {
+    m_selectedAvailability = availability;
+    getAllProducts();
+}
+
+void ProductCubit::clearProducts() {
+    ++m_generation;
+    m_isLoadingMore = false;
+    m_products = {};
+    m_currentPage = 0;
+    m_hasMore = true;
+    m_searchQuery.clear();
+    m_selectedCategory = ProductFilter::kAll;
+    m_selectedAvailability = ProductFilter::kAll;
+    emitState(ProductLoadedState{m_products});
+}
+
+void ProductCubit::getAllCategories() {
+    QTimer::singleShot(kCategoryLoadDelayMs, this, [this] { loadCategoriesNow(); });
+}
+
+void ProductCubit::loadCategoriesNow() {
+    auto names = m_repository->getAllCategory();
+    if (!names) {
+        emitState(CategoryErrorState{ProductMsg::loadCategoriesFailed});
+        return;
+    }
+    auto images = m_repository->getCategoryImages();
+    m_categories = std::move(*names);
+    m_categoryImages = images ? std::move(*images) : CategoryImages{};
+    emitState(CategoryLoadedState{m_categories});
+}
+
+void ProductCubit::saveProduct(const Product& product) {
+    if (!mayManage("saveProduct")) {
+        emitState(ProductErrorState{ProductMsg::saveProductFailed});
+        return;
+    }
+    const bool isUpdate = std::any_of(m_products.cbegin(), m_products.cend(),
+                                      [&](const Product& shown) { return shown.barcode == product.barcode; });
+    emitState(ProductLoadingState{});
+    if (!m_repository->saveProduct(product)) {
+        emitState(ProductErrorState{ProductMsg::saveProductFailed});
+        return;
+    }
+    emitState(ProductSuccessState{ProductMsg::productSaved});
+    logActivity({isUpdate ? QStringLiteral("productUpdate") : QStringLiteral("productAdd"),
+                 QString((isUpdate ? QStringLiteral("تحديث منتج: ") : QStringLiteral("إضافة منتج: ")) + product.name),
+                 {{QStringLiteral("barcode"), product.barcode}, {QStringLiteral("price"), product.price}}});
+    getAllProducts();
+}
+
+void ProductCubit::deleteProduct(const QString& barcode) {
+    if (!mayManage("deleteProduct")) {
+        emitState(ProductErrorState{ProductMsg::deleteProductFailed});
+        return;
+    }
+    const auto shown = std::find_if(m_products.cbegin(), m_products.cend(),
+                                    [&](const Product& product) { return product.barcode == barcode; });
+    // A product no longer in the list is named by its code in the log.
+    const QString name = shown != m_products.cend() ? shown->name : barcode;
+    emitState(ProductLoadingState{});
+    if (!m_repository->deleteProduct(barcode)) {
+        emitState(ProductErrorState{ProductMsg::deleteProductFailed});
+        return;
+    }
+    emitState(ProductSuccessState{ProductMsg::productDeleted});
+    logActivity({QStringLiteral("productDelete"),
+                 QString(QStringLiteral("حذف منتج: ") + name),
+                 {{QStringLiteral("barcode"), barcode}}});
+    getAllProducts();
+}
+
+void ProductCubit::saveCategory(const QString& name, const std::optional<QString>& imagePath) {
+    if (!mayManage("saveCategory")) {
+        emitState(CategoryErrorState{ProductMsg::saveCategoryFailed});
+        return;
+    }
+    emitState(ProductLoadingState{});
+    if (!m_repository->saveCategory(name, imagePath)) {
+        emitState(CategoryErrorState{ProductMsg::saveCategoryFailed});
+        return;
+    }
+    emitState(CategorySuccessState{ProductMsg::categoryAdded});
+    getAllCategories();
+}
+
+void ProductCubit::renameCategory(const QString& currentName, const QString& newName,
+                                  const std::optional<QString>& imagePath) {
+    if (!mayManage("renameCategory")) {
+        emitState(CategoryErrorState{ProductMsg::saveCategoryFailed});
+        return;
+    }
+    emitState(ProductLoadingState{});
+    if (!m_repository->renameCategory(currentName, newName, imagePath)) {
+        emitState(CategoryErrorState{ProductMsg::saveCategoryFailed});
+        return;
+    }
+    emitState(CategorySuccessState{ProductMsg::categoryUpdated});
+    getAllCategories();
+    getAllProducts();
+}
+
+void ProductCubit::deleteCategory(const QString& category, bool forceDelete,
+                                  const std::optional<QString>& newCategory) {
+    if (!mayManage("deleteCategory")) {
+        emitState(CategoryErrorState{ProductMsg::deleteCategoryFailed});
+        return;
+    }
+    emitState(ProductLoadingState{});
+    const auto result = m_repository->deleteCategory(category, forceDelete, newCategory);
+    if (!result) {
+        if (result.error().isCache())
+            emitState(CategoryErrorDeleteState{category, ProductMsg::categoryInUse});
+        else
+            emitState(CategoryErrorState{ProductMsg::deleteCategoryFailed});
+        return;
+    }
+    emitState(CategorySuccessState{ProductMsg::categoryDeleted});
+    getAllCategories();
+    getAllProducts();
+}
+
+void ProductCubit::importDemoData() {
+    if (!mayManage("importDemoData")) {
+        emitState(ProductErrorState{ProductMsg::saveProductFailed});
+        return;
+    }
+    emitState(ProductLoadingState{});
+    if (!m_repository->importDemoData()) {
+        emitState(ProductErrorState{ProductMsg::saveProductFailed});
+        return;
+    }
+    emitState(ProductSuccessState{ProductMsg::productSaved});
+    getAllCategories();
+    getAllProducts();
+}
+
+bool ProductCubit::checkProductExists(const QString& barcode) {
+    return m_repository->productExists(barcode).value_or(false);
+}
+
+void ProductCubit::close() { m_closed = true; }
+
+void ProductCubit::onActivities(const QString& newestKind) {
+    // The cubit's own entries are left out: its operations reload by themselves.
+    if (!m_closed && kReloadingActivities.contains(newestKind)) getAllProducts();
+}

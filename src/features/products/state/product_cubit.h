@@ -1,0 +1,107 @@
+#pragma once
+
+#include "features/products/data/product_repository_int.h"
+#include "features/products/state/product_states.h"
+
+#include <QObject>
+#include <QVariantMap>
+
+#include <functional>
+#include <memory>
+
+// One activity-log entry that a product change writes. `kind` is the stored
+// name of the activity kind ("productAdd", "productUpdate", "productDelete").
+struct ProductActivity {
+    QString kind;
+    QString description;
+    QVariantMap details;
+};
+
+// The product list the screens show, page by page with its filters, the
+// category list with images, and every product and category change.
+class ProductCubit final : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int kPageSize = ProductFilter::kPageSize;
+    static constexpr int kCategoryLoadDelayMs = 200;
+
+    // Writes one activity entry for the current user in the open business
+    // day (opening one when none is open).
+    using ActivityHook = std::function<void(const ProductActivity&)>;
+    // Whether the current user may change the catalogue.
+    using PermissionHook = std::function<bool()>;
+
+    explicit ProductCubit(std::unique_ptr<ProductRepositoryInt> repository, QObject* parent = nullptr);
+    ~ProductCubit() override;
+
+    // Until a permission check is set, every catalogue change is refused.
+    void setCatalogueManagerCheck(PermissionHook mayManageCatalogue);
+    void setActivityLogger(ActivityHook logActivity);
+
+    const ProductStates& state() const { return m_state; }
+
+    const QList<Product>& products() const { return m_products; }
+    const QStringList& categories() const { return m_categories; }
+    const CategoryImages& categoryImages() const { return m_categoryImages; }
+    const QString& selectedCategory() const { return m_selectedCategory; }
+    const QString& selectedAvailability() const { return m_selectedAvailability; }
+    const QString& searchQuery() const { return m_searchQuery; }
+    int currentPage() const { return m_currentPage; }
+    bool hasMore() const { return m_hasMore; }
+    bool isLoadingMore() const { return m_isLoadingMore; }
+
+    void getAllProducts();
+    void loadMoreProducts();
+    void searchProducts(const QString& query);
+    void filterByCategory(const QString& category);
+    void filterByAvailability(const QString& availability);
+    void clearProducts();
+    // Loads the names and images after a short pause.
+    void getAllCategories();
+
+    void saveProduct(const Product& product);
+    void deleteProduct(const QString& barcode);
+    void saveCategory(const QString& name, const std::optional<QString>& imagePath);
+    void renameCategory(const QString& currentName, const QString& newName, const std::optional<QString>& imagePath);
+    void deleteCategory(const QString& category, bool forceDelete = false,
+                        const std::optional<QString>& newCategory = std::nullopt);
+    void importDemoData();
+
+    // Whether the barcode is taken; a failed lookup answers false.
+    bool checkProductExists(const QString& barcode);
+
+    // Stops following the activity log.
+    void close();
+
+public slots:
+    // The activity log changed; `newestKind` is the stored kind name of its
+    // newest entry, empty when the log is empty.
+    void onActivities(const QString& newestKind);
+
+signals:
+    void stateChanged(const ProductStates& state);
+
+private:
+    void emitState(ProductStates state);
+    bool mayManage(const char* operation) const;
+    void logActivity(const ProductActivity& activity) const;
+    void loadCategoriesNow();
+
+    std::unique_ptr<ProductRepositoryInt> m_repository;
+    PermissionHook m_mayManageCatalogue;
+    ActivityHook m_logActivity;
+    ProductStates m_state = ProductInitialState{};
+
+    QList<Product> m_products;
+    QStringList m_categories;
+    CategoryImages m_categoryImages;
+    QString m_selectedCategory = ProductFilter::kAll;
+    QString m_selectedAvailability = ProductFilter::kAll;
+    QString m_searchQuery;
+    int m_currentPage = 0;
+    bool m_hasMore = true;
+    bool m_isLoadingMore = false;
+    bool m_closed = false;
+    // Bumped by every reload: a page fetched for an older list is dropped.
+    quint64 m_generation = 0;
+};

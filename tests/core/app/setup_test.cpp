@@ -1,0 +1,34 @@
+#include "core/di/service_locator.h"
+#include "core/di/setup.h"
+#include "core/session/session_manager.h"
+#include "features/auth/state/user_cubit.h"
+#include "features/sales/data/sales_repository_impl.h"
+#include "features/sales/data/saved_orders_repository.h"
+#include "features/settings/state/settings_cubit.h"
+#include "support/test_persistence.h"
+
+class SetupTest : public PersistenceTest {
+protected:
+    void SetUp() override {
+        PersistenceTest::SetUp();
+        getIt().reset();
+    }
+    void TearDown() override {
+        getIt().reset();
+        SessionManager::instance()._resetForTests();
+        PersistenceTest::TearDown();
+    }
+};
+
+TEST_F(SetupTest, RegistersEachEntryOfItsKind) {
+    setup();
+    auto& registry = getIt();
+    EXPECT_EQ(static_cast<SalesRepository*>(&registry.get<SalesRepositoryImpl>()), &registry.get<SalesRepository>());
+    EXPECT_EQ(&registry.get<SavedOrdersRepository>(), &registry.get<SavedOrdersRepository>());
+    EXPECT_EQ(&registry.get<UserCubit>(), &registry.get<UserCubit>());
+    EXPECT_NE(storeInfoRepositoryVariable(), nullptr);
+    // The settings holder is made on first request, with the registered user holder.
+    EXPECT_EQ(&registry.get<SettingsCubit>(), &registry.get<SettingsCubit>());
+    EXPECT_FALSE(registry.get<SettingsCubit>().isAdmin());
+    EXPECT_FALSE(registry.isRegistered<BackupManager>());
+}

@@ -1,0 +1,393 @@
+#include "features/products/data/product_repository_imp.h"
+#include "product_test_support.h"
+#include "support/test_persistence.h"
+
+#include <QSet>
+
+namespace {
+
+const QString kAll = ProductFilter::kAll;
+
+class ProductRepositoryTest : public PersistenceTest {
+protected:
+    void SetUp() override {
+        PersistenceTest::SetUp();
+        // The name sync reads the sample file; keep it away from the real one.
+        DemoDataImporter::resetNameSyncForTests();
+        m_repository = std::make_unique<ProductRepositoryImp>(
+            DemoDataLocations{tempPath(QStringLiteral("no_uploads")), tempPath(QStringLiteral("documents"))});
+    }
+
+    void seed(const QList<Product>& products) {
+        store().transaction([&](SqlOperations& tx) {
+            for (const auto& product : products) insertProductRow(tx, product);
+        });
+    }
+
+    QList<Product> page(const QString& availability, const QString& category, int number, const QString& search = {}) {
+        auto result = repo().getProductsPaginated(availability, category, number, 50, search);
+        EXPECT_TRUE(result.has_value()) << (result ? "" : result.error().message.toStdString());
+        return result.value_or(QList<Product>{});
+    }
+
+    QVariant column(const QString& barcode, const QString& name) {
+        return db().scalar(QStringLiteral("SELECT ") + name + QStringLiteral(" FROM products WHERE id = ?"), {barcode});
+    }
+
+    ProductRepositoryImp& repo() { return *m_repository; }
+
+private:
+    std::unique_ptr<ProductRepositoryImp> m_repository;
+};
+
+// --- reading ----------------------------------------------------------------
+
+TEST_F(ProductRepositoryTest, PagesSplitOneHundredTwentyProductsByName) {
+    QList<Product> products;
+    // Stored out of name order, so the order must come from the query.
+    for (int i = 120; i >= 1; --i)
+        products << makeProduct(QStringLiteral("B%1").arg(i), QStringLiteral("P%1").arg(i, 3, 10, QLatin1Char('0')));
+    seed(products);
+
+    const auto expected = [](int from, int to) {
+        QStringList names;
+        for (int i = from; i <= to; ++i) names << QStringLiteral("P%1").arg(i, 3, 10, QLatin1Char('0'));
+        return names;
+    };
+    EXPECT_EQ(namesOf(page(kAll, kAll, 0)), expected(1, 50));
+    EXPECT_EQ(namesOf(page(kAll, kAll, 1)), expected(51, 100));
+    EXPECT_EQ(namesOf(page(kAll, kAll, 2)), expected(101, 120));
+    EXPECT_TRUE(page(kAll, kAll, 3).isEmpty());
+}
+
+TEST_F(ProductRepositoryTest, EqualNamesNeverRepeatOrVanishAcrossPages) {
+    QList<Product> products;
+    for (int i = 0; i < 75; ++i)
+        products << makeProduct(QStringLiteral("C%1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("Cola"));
+    seed(products);
+    const QStringList seen = barcodesOf(page(kAll, kAll, 0)) + barcodesOf(page(kAll, kAll, 1));
+    EXPECT_EQ(seen.size(), 75);
+    EXPECT_EQ(QSet<QString>(seen.cbegin(), seen.cend()).size(), 75);
+}
+
+TEST_F(ProductRepositoryTest, AvailabilityWordsSplitStockAroundTheMinimum) {
+    seed({makeProduct(QStringLiteral("out"), QStringLiteral("a out"), 0, 5),
+          makeProduct(QStringLiteral("one"), QStringLiteral("b one"), 1, 5),
+          makeProduct(QStringLiteral("atmin"), QStringLiteral("c at minimum"), 5, 5),
+          makeProduct(QStringLiteral("above"), QStringLiteral("d above minimum"), 6, 5)});
+
+    const struct {
+        QString word;
+        QStringList expected;
+    } cases[] = {
+        {ProductFilter::kAll,
+         {QStringLiteral("out"), QStringLiteral("one"), QStringLiteral("atmin"), QStringLiteral("above")}},
+        {ProductFilter::kOut, {QStringLiteral("out")}},
+        {ProductFilter::kLow, {QStringLiteral("one"), QStringLiteral("atmin")}},
+        {ProductFilter::kAvailable, {QStringLiteral("above")}},
+        {QStringLiteral("something else"),
+         {QStringLiteral("out"), QStringLiteral("one"), QStringLiteral("atmin"), QStringLiteral("above")}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(barcodesOf(page(c.word, kAll, 0)), c.expected) << c.word.toStdString();
+}
+
+TEST_F(ProductRepositoryTest, CategoryAvailabilityAndSearchCombine) {
+    seed({makeProduct(QStringLiteral("1"), QStringLiteral("Cola"), 2, 5, QStringLiteral("Drinks")),
+          makeProduct(QStringLiteral("2"), QStringLiteral("Cola Zero"), 20, 5, QStringLiteral("Drinks")),
+          makeProduct(QStringLiteral("3"), QStringLiteral("Cola Cake"), 2, 5, QStringLiteral("Desserts")),
+          makeProduct(QStringLiteral("4"), QStringLiteral("Water"), 2, 5, QStringLiteral("Drinks"))});
+    EXPECT_EQ(barcodesOf(page(ProductFilter::kLow, QStringLiteral("Drinks"), 0, QStringLiteral("Cola"))),
+              QStringList{QStringLiteral("1")});
+    EXPECT_EQ(barcodesOf(page(kAll, QStringLiteral("Drinks"), 0, QStringLiteral("ola"))),
+              (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
+}
+
+TEST_F(ProductRepositoryTest, SearchMatchesNameOrBarcodeWithTypedTextBound) {
+    Product arabicOnly = makeProduct(QStringLiteral("777"), QStringLiteral("Milk"));
+    arabicOnly.name_ar = QStringLiteral("لبن");
+    seed({makeProduct(QStringLiteral("111"), QStringLiteral("Cabbage")),
+          makeProduct(QStringLiteral("00ab1"), QStringLiteral("Tomato")),
+          makeProduct(QStringLiteral("222"), QStringLiteral("O'Brien's Tea")),
+          makeProduct(QStringLiteral("333"), QStringLiteral("Back\\slash Burger")),
+          makeProduct(QStringLiteral("444"), QStringLiteral("Water")), arabicOnly});
+
+    const struct {
+        QString text;
+        QStringList expected;
+    } cases[] = {
+        {QStringLiteral("ab"), {QStringLiteral("111"), QStringLiteral("00ab1")}},
+        {QStringLiteral("AB"), {QStringLiteral("111"), QStringLiteral("00ab1")}},
+        {QStringLiteral("O'Brien"), {QStringLiteral("222")}},
+        {QStringLiteral("'"), {QStringLiteral("222")}},
+        {QStringLiteral("k\\s"), {QStringLiteral("333")}},
+        {QStringLiteral("\\"), {QStringLiteral("333")}},
+        {QStringLiteral("x'); DROP TABLE products; --"), {}},
+        {QStringLiteral("لبن"), {}},  // the Arabic name is not searched
+    };
+    for (const auto& c : cases) {
+        auto found = barcodesOf(page(kAll, kAll, 0, c.text));
+        found.sort();
+        auto expected = c.expected;
+        expected.sort();
+        EXPECT_EQ(found, expected) << c.text.toStdString() << " found " << found.join(QLatin1Char(' ')).toStdString();
+    }
+    // Typed wildcards keep their meaning.
+    EXPECT_EQ(page(kAll, kAll, 0, QStringLiteral("%")).size(), 6);
+    EXPECT_EQ(barcodesOf(page(kAll, kAll, 0, QStringLiteral("W_ter"))), QStringList{QStringLiteral("444")});
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM products")).toInt(), 6);
+}
+
+TEST_F(ProductRepositoryTest, AllProductsSkipsInactiveRowsAndKeepsStorageOrder) {
+    seed({makeProduct(QStringLiteral("z"), QStringLiteral("Zeta")),
+          makeProduct(QStringLiteral("a"), QStringLiteral("Alpha")),
+          makeProduct(QStringLiteral("m"), QStringLiteral("Mu"))});
+    db().execute(QStringLiteral("UPDATE products SET is_active = 0 WHERE id = 'a'"));
+    const auto all = repo().getAllProduct();
+    ASSERT_TRUE(all);
+    EXPECT_EQ(barcodesOf(*all), (QStringList{QStringLiteral("z"), QStringLiteral("m")}));
+    EXPECT_TRUE(page(kAll, kAll, 0).size() == 2);
+}
+
+TEST_F(ProductRepositoryTest, ReadsOnAClosedStoreFailWithTheirMessages) {
+    store().close();
+    const auto all = repo().getAllProduct();
+    ASSERT_FALSE(all);
+    EXPECT_TRUE(all.error().isCache());
+    EXPECT_EQ(all.error().message,
+              QStringLiteral("خطأ في جلب المنتجات: Database not initialized. Call initialize() first."));
+    const auto paged = repo().getProductsPaginated(kAll, kAll, 0, 50, {});
+    ASSERT_FALSE(paged);
+    EXPECT_EQ(paged.error().message, all.error().message);
+    const auto exists = repo().productExists(QStringLiteral("1"));
+    ASSERT_FALSE(exists);
+    EXPECT_TRUE(exists.error().message.startsWith(QStringLiteral("خطأ في التحقق من وجود المنتج: ")));
+    const auto categories = repo().getAllCategory();
+    ASSERT_FALSE(categories);
+    EXPECT_TRUE(categories.error().message.startsWith(QStringLiteral("خطأ في جلب الفئات: ")));
+    const auto images = repo().getCategoryImages();
+    ASSERT_FALSE(images);
+    EXPECT_EQ(images.error().message, QStringLiteral("فشل جلب صور الفئات"));
+}
+
+// --- product writes ---------------------------------------------------------
+
+TEST_F(ProductRepositoryTest, SaveCreatesThenUpdatesKeepingFirstTimeAndArabicName) {
+    NoticeRecorder notices;
+    Clock::setFixed(QDateTime(QDate(2026, 3, 1), QTime(9, 0)));
+    Product product = makeProduct(QStringLiteral("6281000000001"), QStringLiteral("Cola"));
+    product.imagePath = QStringLiteral("/photos/cola.png");
+    ASSERT_TRUE(repo().saveProduct(product));
+    EXPECT_EQ(column(product.barcode, QStringLiteral("created_at")).toString(),
+              QStringLiteral("2026-03-01T09:00:00.000"));
+    EXPECT_TRUE(column(product.barcode, QStringLiteral("name_ar")).isNull());
+
+    db().execute(QStringLiteral("UPDATE products SET name_ar = 'كولا' WHERE id = ?"), {product.barcode});
+    Clock::setFixed(QDateTime(QDate(2026, 3, 2), QTime(18, 30)));
+    product.name = QStringLiteral("Cola Classic");
+    product.price = 6;
+    product.quantity = 3;
+    product.imagePath.reset();
+    ASSERT_TRUE(repo().saveProduct(product));
+
+    const auto stored = repo().getAllProduct();
+    ASSERT_TRUE(stored);
+    ASSERT_EQ(stored->size(), 1);
+    EXPECT_EQ(stored->first().name, QStringLiteral("Cola Classic"));
+    EXPECT_EQ(stored->first().name_ar, QStringLiteral("كولا"));
+    EXPECT_EQ(stored->first().price, 6);
+    EXPECT_EQ(stored->first().quantity, 3);
+    EXPECT_FALSE(stored->first().imagePath.has_value());
+    EXPECT_EQ(column(product.barcode, QStringLiteral("created_at")).toString(),
+              QStringLiteral("2026-03-01T09:00:00.000"));
+    EXPECT_EQ(notices.events(),
+              (QList<DataChangeEvent>{notice(QStringLiteral("product"), QStringLiteral("create"), product.barcode),
+                                      notice(QStringLiteral("product"), QStringLiteral("update"), product.barcode)}));
+}
+
+TEST_F(ProductRepositoryTest, WritesOnAClosedStoreFailWithoutNotices) {
+    NoticeRecorder notices;
+    store().close();
+    const auto saved = repo().saveProduct(makeProduct(QStringLiteral("1"), QStringLiteral("Cola")));
+    ASSERT_FALSE(saved);
+    EXPECT_TRUE(saved.error().isCache());
+    EXPECT_EQ(saved.error().message, QStringLiteral("فشل حفظ المنتج"));
+    const auto deleted = repo().deleteProduct(QStringLiteral("1"));
+    ASSERT_FALSE(deleted);
+    EXPECT_EQ(deleted.error().message, QStringLiteral("فشل حذف المنتج"));
+    const auto category = repo().saveCategory(QStringLiteral("Drinks"), std::nullopt);
+    ASSERT_FALSE(category);
+    EXPECT_EQ(category.error().message, QStringLiteral("فشل حفظ الفئة"));
+    EXPECT_TRUE(notices.events().isEmpty());
+}
+
+TEST_F(ProductRepositoryTest, DeleteRemovesTheRowAndExistsFollows) {
+    seed({makeProduct(QStringLiteral("1"), QStringLiteral("Cola")),
+          makeProduct(QStringLiteral("2"), QStringLiteral("Water"))});
+    NoticeRecorder notices;
+    EXPECT_EQ(repo().productExists(QStringLiteral("1")), true);
+    ASSERT_TRUE(repo().deleteProduct(QStringLiteral("1")));
+    EXPECT_EQ(repo().productExists(QStringLiteral("1")), false);
+    EXPECT_EQ(repo().productExists(QStringLiteral("2")), true);
+    EXPECT_EQ(
+        notices.events(),
+        (QList<DataChangeEvent>{notice(QStringLiteral("product"), QStringLiteral("delete"), QStringLiteral("1"))}));
+}
+
+// --- categories -------------------------------------------------------------
+
+TEST_F(ProductRepositoryTest, CategoriesKeepStoredOrderAndTheirImages) {
+    NoticeRecorder notices;
+    ASSERT_TRUE(repo().saveCategory(QStringLiteral("Shawarma"), QStringLiteral("/img/shawarma.png")));
+    ASSERT_TRUE(repo().saveCategory(QStringLiteral("Drinks"), std::nullopt));
+    ASSERT_TRUE(repo().saveCategory(QStringLiteral("Burger & Sauce"), QStringLiteral("/img/burger.png")));
+    EXPECT_EQ(repo().getAllCategory().value(),
+              (QStringList{QStringLiteral("Shawarma"), QStringLiteral("Drinks"), QStringLiteral("Burger & Sauce")}));
+
+    // Saving an existing name replaces its image.
+    ASSERT_TRUE(repo().saveCategory(QStringLiteral("Shawarma"), std::nullopt));
+    const auto images = repo().getCategoryImages();
+    ASSERT_TRUE(images);
+    EXPECT_EQ(images->size(), 3);
+    EXPECT_EQ(images->value(QStringLiteral("Shawarma")), std::nullopt);
+    EXPECT_EQ(images->value(QStringLiteral("Burger & Sauce")), QStringLiteral("/img/burger.png"));
+    EXPECT_EQ(notices.events().size(), 4);
+    EXPECT_EQ(notices.events().last(),
+              (notice(QStringLiteral("category"), QStringLiteral("create"), QStringLiteral("Shawarma"))));
+}
+
+TEST_F(ProductRepositoryTest, RenameMovesProductsAndClashChangesNothing) {
+    ASSERT_TRUE(repo().saveCategory(QStringLiteral("Juice"), QStringLiteral("/img/juice.png")));
+    ASSERT_TRUE(repo().saveCategory(QStringLiteral("Drinks"), std::nullopt));
+    seed({makeProduct(QStringLiteral("1"), QStringLiteral("Orange"), 10, 5, QStringLiteral("Juice")),
+          makeProduct(QStringLiteral("2"), QStringLiteral("Mango"), 10, 5, QStringLiteral("Juice")),
+          makeProduct(QStringLiteral("3"), QStringLiteral("Cola"), 10, 5, QStringLiteral("Drinks"))});
+    NoticeRecorder notices;
+
+    const auto clash = repo().renameCategory(QStringLiteral("Juice"), QStringLiteral("Drinks"), std::nullopt);
+    ASSERT_FALSE(clash);
+    EXPECT_TRUE(clash.error().isCache());
+    EXPECT_EQ(clash.error().message, QStringLiteral("فشل تعديل اسم الفئة"));
+    EXPECT_EQ(repo().getAllCategory().value(), (QStringList{QStringLiteral("Juice"), QStringLiteral("Drinks")}));
+    EXPECT_EQ(repo().getCategoryImages()->value(QStringLiteral("Juice")), QStringLiteral("/img/juice.png"));
+    EXPECT_EQ(page(kAll, QStringLiteral("Juice"), 0).size(), 2);
+    EXPECT_TRUE(notices.events().isEmpty());
+
+    ASSERT_TRUE(repo().renameCategory(QStringLiteral("Juice"), QStringLiteral("Fresh Juice"),
+                                      QStringLiteral("/img/fresh.png")));
+    EXPECT_EQ(repo().getAllCategory().value(), (QStringList{QStringLiteral("Fresh Juice"), QStringLiteral("Drinks")}));
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT id FROM categories WHERE name = 'Fresh Juice'")).toString(),
+              QStringLiteral("Fresh Juice"));
+    EXPECT_EQ(repo().getCategoryImages()->value(QStringLiteral("Fresh Juice")), QStringLiteral("/img/fresh.png"));
+    EXPECT_EQ(barcodesOf(page(kAll, QStringLiteral("Fresh Juice"), 0)),
+              (QStringList{QStringLiteral("2"), QStringLiteral("1")}));
+    EXPECT_TRUE(page(kAll, QStringLiteral("Juice"), 0).isEmpty());
+    EXPECT_EQ(notices.events(), (QList<DataChangeEvent>{notice(QStringLiteral("category"), QStringLiteral("update"),
+                                                               QStringLiteral("Fresh Juice")),
+                                                        notice(QStringLiteral("product"), QStringLiteral("update"))}));
+}
+
+class CategoryDeleteTest : public ProductRepositoryTest {
+protected:
+    void SetUp() override {
+        ProductRepositoryTest::SetUp();
+        ASSERT_TRUE(repo().saveCategory(QStringLiteral("Juice"), std::nullopt));
+        ASSERT_TRUE(repo().saveCategory(QStringLiteral("Drinks"), std::nullopt));
+        ASSERT_TRUE(repo().saveCategory(QStringLiteral("Empty"), std::nullopt));
+        Product orange = makeProduct(QStringLiteral("1"), QStringLiteral("Orange"), 10, 5, QStringLiteral("Juice"));
+        orange.name_ar = QStringLiteral("برتقال");
+        orange.imagePath = QStringLiteral("/photos/orange.png");
+        seed({orange, makeProduct(QStringLiteral("2"), QStringLiteral("Mango"), 10, 5, QStringLiteral("Juice")),
+              makeProduct(QStringLiteral("3"), QStringLiteral("Cola"), 10, 5, QStringLiteral("Drinks"))});
+    }
+    int productCount() { return db().scalar(QStringLiteral("SELECT COUNT(*) FROM products")).toInt(); }
+};
+
+TEST_F(CategoryDeleteTest, InUseWithoutOptionsIsRefusedAndChangesNothing) {
+    NoticeRecorder notices;
+    const auto result = repo().deleteCategory(QStringLiteral("Juice"), false, std::nullopt);
+    ASSERT_FALSE(result);
+    EXPECT_TRUE(result.error().isCache());
+    EXPECT_EQ(
+        result.error().message,
+        QStringLiteral("لا يمكنك حذف الفئة لأنها تحتوي على منتجات. الرجاء اختيار فئة جديدة لإعادة تعيين المنتجات أو "
+                       "استخدام الحذف القسري."));
+    // An empty target counts as none.
+    EXPECT_TRUE(repo().deleteCategory(QStringLiteral("Juice"), false, QString()).error().isCache());
+    EXPECT_EQ(repo().getAllCategory()->size(), 3);
+    EXPECT_EQ(productCount(), 3);
+    EXPECT_TRUE(notices.events().isEmpty());
+}
+
+TEST_F(CategoryDeleteTest, ForceDeletesItsProductsWithIt) {
+    NoticeRecorder notices;
+    ASSERT_TRUE(repo().deleteCategory(QStringLiteral("Juice"), true, std::nullopt));
+    EXPECT_EQ(repo().getAllCategory().value(), (QStringList{QStringLiteral("Drinks"), QStringLiteral("Empty")}));
+    EXPECT_EQ(barcodesOf(repo().getAllProduct().value()), QStringList{QStringLiteral("3")});
+    EXPECT_EQ(notices.events(), (QList<DataChangeEvent>{
+                                    notice(QStringLiteral("product"), QStringLiteral("delete"), QStringLiteral("1")),
+                                    notice(QStringLiteral("product"), QStringLiteral("delete"), QStringLiteral("2"))}));
+}
+
+TEST_F(CategoryDeleteTest, MoveKeepsPhotosAndArabicNames) {
+    NoticeRecorder notices;
+    ASSERT_TRUE(repo().deleteCategory(QStringLiteral("Juice"), false, QStringLiteral("Drinks")));
+    EXPECT_EQ(repo().getAllCategory().value(), (QStringList{QStringLiteral("Drinks"), QStringLiteral("Empty")}));
+    const auto drinks = page(kAll, QStringLiteral("Drinks"), 0);
+    EXPECT_EQ(barcodesOf(drinks), (QStringList{QStringLiteral("3"), QStringLiteral("2"), QStringLiteral("1")}));
+    EXPECT_EQ(drinks.last().name_ar, QStringLiteral("برتقال"));
+    EXPECT_EQ(drinks.last().imagePath, QStringLiteral("/photos/orange.png"));
+    EXPECT_EQ(column(QStringLiteral("1"), QStringLiteral("created_at")).toString(),
+              QStringLiteral("2026-01-01T08:00:00.000"));
+    EXPECT_EQ(notices.events().size(), 2);
+    EXPECT_EQ(notices.events().first().action, QStringLiteral("update"));
+}
+
+TEST_F(CategoryDeleteTest, EmptyCategoryAlwaysGoes) {
+    ASSERT_TRUE(repo().deleteCategory(QStringLiteral("Empty"), false, std::nullopt));
+    ASSERT_TRUE(repo().deleteCategory(QStringLiteral("NoRow"), true, QStringLiteral("Drinks")));
+    EXPECT_EQ(repo().getAllCategory().value(), (QStringList{QStringLiteral("Juice"), QStringLiteral("Drinks")}));
+    EXPECT_EQ(productCount(), 3);
+}
+
+TEST_F(CategoryDeleteTest, SameTargetFailsBeforeAnythingIsRead) {
+    store().close();  // a read would fail with another message
+    const auto result = repo().deleteCategory(QStringLiteral("Juice"), false, QStringLiteral("Juice"));
+    ASSERT_FALSE(result);
+    EXPECT_TRUE(result.error().isNetwork());
+    EXPECT_EQ(result.error().message, QStringLiteral("لا يمكن إعادة تعيين المنتجات إلى نفس الفئة."));
+
+    const auto unreadable = repo().deleteCategory(QStringLiteral("Juice"), true, std::nullopt);
+    ASSERT_FALSE(unreadable);
+    EXPECT_TRUE(unreadable.error().isNetwork());
+    EXPECT_EQ(unreadable.error().message, QStringLiteral("خطأ في جلب المنتجات"));
+}
+
+TEST_F(CategoryDeleteTest, FailureHalfWayLeavesProductsAndCategoryAsTheyWere) {
+    // The category row refuses to go, after its products were already handled.
+    db().execute(
+        QStringLiteral("CREATE TRIGGER keep_juice BEFORE DELETE ON categories WHEN old.name = 'Juice' "
+                       "BEGIN SELECT RAISE(ABORT, 'locked'); END"));
+    for (const bool force : {true, false}) {
+        NoticeRecorder notices;
+        const auto result = repo().deleteCategory(QStringLiteral("Juice"), force,
+                                                  force ? std::nullopt : std::optional(QStringLiteral("Drinks")));
+        ASSERT_FALSE(result);
+        EXPECT_TRUE(result.error().isNetwork());
+        EXPECT_EQ(result.error().message, QStringLiteral("خطأ في حذف الفئة"));
+        EXPECT_EQ(barcodesOf(page(kAll, QStringLiteral("Juice"), 0)),
+                  (QStringList{QStringLiteral("2"), QStringLiteral("1")}));
+        EXPECT_EQ(repo().getAllCategory()->size(), 3);
+        EXPECT_TRUE(notices.events().isEmpty());
+    }
+}
+
+TEST_F(ProductRepositoryTest, ImportWithoutSampleFileFailsWithItsMessage) {
+    NoticeRecorder notices;
+    const auto result = repo().importDemoData();
+    ASSERT_FALSE(result);
+    EXPECT_TRUE(result.error().isCache());
+    EXPECT_TRUE(result.error().message.startsWith(QStringLiteral("فشل إستيراد البيانات التجريبية: Cannot read ")));
+    EXPECT_TRUE(notices.events().isEmpty());
+}
+
+}  // namespace

@@ -1,0 +1,133 @@
+#include "core/ui/components/gradient_icon_button.h"
+
+#include <QtTest>
+
+class GradientIconButtonTest : public QObject {
+    Q_OBJECT
+private slots:
+    void disabledButtonIgnoresEverything_data();
+    void disabledButtonIgnoresEverything();
+    void enabledButtonRunsItsActionByMouseAndKey();
+    void pressLookWinsOverHover();
+    void longLabelIsElidedAndIconKeepsItsSize();
+    void trailingIconInRightToLeftStandsLeftOfLabel();
+    void hoverShiftsOnlyPlainGradients();
+};
+
+void GradientIconButtonTest::disabledButtonIgnoresEverything_data() {
+    QTest::addColumn<bool>("withAction");
+    QTest::addColumn<bool>("loading");
+    QTest::addColumn<bool>("withIcon");
+    QTest::addRow("no action") << false << false << true;
+    QTest::addRow("loading with icon") << true << true << true;
+    QTest::addRow("loading without icon") << true << true << false;
+}
+
+void GradientIconButtonTest::disabledButtonIgnoresEverything() {
+    QFETCH(bool, withAction);
+    QFETCH(bool, loading);
+    QFETCH(bool, withIcon);
+    GradientIconButton button(QStringLiteral("Save"));
+    int runs = 0;
+    if (withAction) button.setOnPressed([&] { ++runs; });
+    if (withIcon) button.setIcon(KitIcon::check());
+    button.setLoading(loading);
+    button.resize(240, 70);
+    button.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&button));
+
+    QVERIFY(!button.isActionEnabled());
+    QCOMPARE(button.targetOpacity(), 0.5);
+    QCOMPARE(button.cursor().shape(), Qt::ForbiddenCursor);
+    QCOMPARE(button.focusPolicy(), Qt::NoFocus);
+    QTest::mouseClick(&button, Qt::LeftButton, {}, button.rect().center());
+    QTest::keyClick(&button, Qt::Key_Space);
+    QCOMPARE(runs, 0);
+    QVERIFY(!button.isPressedDown());
+    // A loading button shows its spinner slot even without an icon.
+    QCOMPARE(!button.iconSlotRect().isNull(), withIcon || loading);
+}
+
+void GradientIconButtonTest::enabledButtonRunsItsActionByMouseAndKey() {
+    GradientIconButton button(QStringLiteral("Save"));
+    int runs = 0;
+    button.setOnPressed([&] { ++runs; });
+    button.resize(240, 70);
+    button.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&button));
+    QCOMPARE(button.targetOpacity(), 1.0);
+    QCOMPARE(button.cursor().shape(), Qt::PointingHandCursor);
+    QTest::mouseClick(&button, Qt::LeftButton, {}, button.rect().center());
+    QCOMPARE(runs, 1);
+    button.setFocus();
+    QTRY_VERIFY(button.hasFocusRing());
+    QTest::keyClick(&button, Qt::Key_Space);
+    QCOMPARE(runs, 2);
+    // Turning loading on takes the focus away and stops taps.
+    button.setLoading(true);
+    QVERIFY(!button.hasFocus());
+    QTest::mouseClick(&button, Qt::LeftButton, {}, button.rect().center());
+    QCOMPARE(runs, 2);
+}
+
+void GradientIconButtonTest::pressLookWinsOverHover() {
+    GradientIconButton button(QStringLiteral("Go"));
+    button.setOnPressed([] {});
+    button.resize(200, 70);
+    button.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&button));
+    QEnterEvent enter(QPointF(10, 10), QPointF(10, 10), QPointF(10, 10));
+    QCoreApplication::sendEvent(&button, &enter);
+    QVERIFY(button.isHovered());
+    QCOMPARE(button.targetScale(), 1.02);
+    QTest::mousePress(&button, Qt::LeftButton, {}, button.rect().center());
+    QVERIFY(button.isPressedDown());
+    QCOMPARE(button.targetScale(), 0.985);
+    QTest::mouseRelease(&button, Qt::LeftButton, {}, button.rect().center());
+    QCOMPARE(button.targetScale(), 1.02);
+}
+
+void GradientIconButtonTest::longLabelIsElidedAndIconKeepsItsSize() {
+    GradientIconButton button(QStringLiteral("A very long label that cannot possibly fit in this button"));
+    button.setIcon(KitIcon::close());
+    button.resize(180, 60);
+    const QString shown = button.displayedLabel();
+    QVERIFY(shown.endsWith(QChar(0x2026)));
+    QVERIFY(!shown.contains(QLatin1Char('\n')));
+    QCOMPARE(button.iconSlotRect().size(), QSizeF(22, 22));
+    QVERIFY(button.iconSlotRect().right() <= button.labelRect().left());
+    QVERIFY(button.labelRect().right() <= button.width());
+}
+
+void GradientIconButtonTest::trailingIconInRightToLeftStandsLeftOfLabel() {
+    GradientIconButton button(QStringLiteral("إلغاء"));
+    button.setIcon(KitIcon::close());
+    button.resize(240, 60);
+    button.setLayoutDirection(Qt::LeftToRight);
+    QVERIFY(button.iconSlotRect().right() <= button.labelRect().left());  // leading icon, left-to-right
+    button.setIconLeading(false);
+    QVERIFY(button.iconSlotRect().left() >= button.labelRect().right());
+    button.setLayoutDirection(Qt::RightToLeft);
+    QVERIFY(button.iconSlotRect().right() <= button.labelRect().left());
+    button.setIconLeading(true);
+    QVERIFY(button.iconSlotRect().left() >= button.labelRect().right());
+}
+
+void GradientIconButtonTest::hoverShiftsOnlyPlainGradients() {
+    GradientIconButton button(QStringLiteral("x"));
+    const ButtonGradient rest = button.hoverShiftedGradient(0);
+    QCOMPARE(rest.begin, QPointF(-1, 0));
+    const ButtonGradient full = button.hoverShiftedGradient(1);
+    QCOMPARE(full.begin, QPointF(-0.6, 0));
+    QCOMPARE(full.end, QPointF(0.6, 0));
+    QCOMPARE(full.stops, rest.stops);
+
+    ButtonGradient directional = ButtonGradient::horizontal(0xFF000000, 0xFFFFFFFF);
+    directional.followsReadingDirection = true;
+    button.setGradient(directional);
+    QCOMPARE(button.hoverShiftedGradient(1).begin, QPointF(-1, 0));
+    QCOMPARE(button.hoverShiftedGradient(1).end, QPointF(1, 0));
+}
+
+QTEST_MAIN(GradientIconButtonTest)
+#include "gradient_icon_button_test.moc"

@@ -1,0 +1,182 @@
+#include "core/locale/localization.h"
+#include "features/activation/ui/animated_startup_splash.h"
+#include "features/activation/ui/splash_painters.h"
+#include "features/activation/ui/splash_widgets.h"
+#include "features/activation/ui/startup_screen.h"
+
+#include <QElapsedTimer>
+#include <QtTest>
+
+namespace {
+QImage paintBackground(double t, bool arabic, QSize size = {320, 200}) {
+    QImage image(size, QImage::Format_ARGB32);
+    image.fill(Qt::black);
+    QPainter p(&image);
+    SplashBackgroundPainter(t, arabic).paint(p, size);
+    return image;
+}
+QImage paintWaves(double t, bool arabic, QSize size = {300, 220}) {
+    QImage image(size, QImage::Format_ARGB32);
+    image.fill(Qt::black);
+    QPainter p(&image);
+    BottomWavePainter(t, arabic).paint(p, size);
+    return image;
+}
+}  // namespace
+
+class SplashTest : public QObject {
+    Q_OBJECT
+private slots:
+    void particlesAndGrainAreFixed();
+    void paintersAreDeterministicAndMirror();
+    void cycleEndsMeetItsStart();
+    void repaintRules();
+    void loadingLineGrowsFromTheReadingStart();
+    void brandPanelStatusRotation();
+    void startupScreenWaitsAtLeastOneAndAHalfSeconds();
+    void languageSwitchDuringSplashMirrorsInPlace();
+};
+
+void SplashTest::particlesAndGrainAreFixed() {
+    const auto& particles = SplashBackgroundPainter::particles();
+    QCOMPARE(particles.size(), 16);
+    QCOMPARE(&SplashBackgroundPainter::particles(), &particles);  // made once
+    for (const auto& p : particles) {
+        QVERIFY(p.x >= 0 && p.x < 1 && p.y >= 0 && p.y < 1);
+        QVERIFY(p.radius >= 0.6 && p.radius <= 1.9);
+        QVERIFY(p.speed >= 0.25 && p.speed <= 0.65);
+        QVERIFY(p.phase >= 0 && p.phase < 2 * M_PI);
+    }
+    QCOMPARE(SplashBackgroundPainter::grain().size(), 120);
+    // Independent generators per item: distinct seeds give distinct points.
+    QVERIFY(particles[0].x != particles[1].x);
+    QVERIFY(SplashBackgroundPainter::grain()[0] != SplashBackgroundPainter::grain()[1]);
+}
+
+void SplashTest::paintersAreDeterministicAndMirror() {
+    QCOMPARE(paintBackground(0.3, false), paintBackground(0.3, false));
+    QCOMPARE(paintWaves(0.3, true), paintWaves(0.3, true));
+    QVERIFY(paintBackground(0.3, false) != paintBackground(0.3, true));
+    QVERIFY(paintWaves(0.3, false) != paintWaves(0.3, true));
+
+    const QSizeF size(1000, 500);
+    QCOMPARE(SplashBackgroundPainter(0, false).upperGlowCentre(size).x(), 220.0);
+    QCOMPARE(SplashBackgroundPainter(0, true).upperGlowCentre(size).x(), 780.0);
+    QCOMPARE(SplashBackgroundPainter(0, false).lowerGlowCentre(size).x(), 600.0);
+    QCOMPARE(SplashBackgroundPainter(0, true).lowerGlowCentre(size).x(), 400.0);
+    // The base gradient starts at the top reading-start corner (s = 0.5 at t = 0).
+    const auto ltr = SplashBackgroundPainter(0, false).baseGradientLine(size);
+    const auto rtl = SplashBackgroundPainter(0, true).baseGradientLine(size);
+    QCOMPARE(ltr.first, QPointF((0.06 - 1 + 1) / 2 * 1000, 0));
+    QCOMPARE(rtl.first, QPointF((1 - 0.06 + 1) / 2 * 1000, 0));
+    QCOMPARE(ltr.second.y(), rtl.second.y());
+
+    // The waves: line opacities from 0.11 down to about 0.036.
+    QCOMPARE(BottomWavePainter::lineOpacity(0), 0.11);
+    QVERIFY(qAbs(BottomWavePainter::lineOpacity(13) - (1 - 13.0 / 14) * 0.08 - 0.03) < 1e-12);
+}
+
+void SplashTest::cycleEndsMeetItsStart() {
+    // Everything but the drift and the sweep is periodic in t; the waves wholly so.
+    QCOMPARE(paintWaves(0.0, false), paintWaves(1.0, false));
+    const QSizeF size(800, 600);
+    QVERIFY((SplashBackgroundPainter(0, false).upperGlowCentre(size) -
+             SplashBackgroundPainter(0.999999, false).upperGlowCentre(size)).manhattanLength() < 0.01);
+}
+
+void SplashTest::repaintRules() {
+    QVERIFY(SplashBackgroundPainter(0.2, false).shouldRepaint(SplashBackgroundPainter(0.1, false)));
+    QVERIFY(!SplashBackgroundPainter(0.2, true).shouldRepaint(SplashBackgroundPainter(0.2, false)));
+    QVERIFY(BottomWavePainter(0.2, true).shouldRepaint(BottomWavePainter(0.2, false)));
+    QVERIFY(!BottomWavePainter(0.2, true).shouldRepaint(BottomWavePainter(0.2, true)));
+}
+
+void SplashTest::loadingLineGrowsFromTheReadingStart() {
+    QCOMPARE(AnimatedStartupSplash::loadingFraction(0), 0.12);
+    QCOMPARE(AnimatedStartupSplash::loadingFraction(1), 0.92);
+    LoadingLine line;
+    line.resize(300, 30);
+    line.setProgress(1.7);
+    QCOMPARE(line.targetFillWidth(), 140.0);  // clamped
+    QTRY_COMPARE(line.fillWidth(), 140.0);
+    line.setLayoutDirection(Qt::LeftToRight);
+    QCOMPARE(line.trackRect().left(), 0.0);
+    line.setLayoutDirection(Qt::RightToLeft);
+    QCOMPARE(line.trackRect().right(), 300.0);
+}
+
+void SplashTest::brandPanelStatusRotation() {
+    QCOMPARE(BrandPanel::statusMessage(0, false), QStringLiteral("Loading configuration..."));
+    QCOMPARE(BrandPanel::statusMessage(3, true), QStringLiteral("جاري إعداد بيئة المطعم..."));
+    BrandPanel panel(false);
+    QCOMPARE(panel.statusIndex(), 0);
+    QElapsedTimer clock;
+    clock.start();
+    QTRY_COMPARE_WITH_TIMEOUT(panel.statusIndex(), 1, 4500);
+    QVERIFY(clock.elapsed() >= 3300);  // never before 3.5 s (coarse timers may run 5 % early)
+    QCOMPARE(panel.statusText(), QStringLiteral("Connecting services..."));
+    QVERIFY(panel.logoPath().endsWith("english-logo.png"));
+    panel.setArabic(true);
+    QCOMPARE(panel.statusText(), QStringLiteral("جاري الاتصال بالخدمات..."));
+    QVERIFY(panel.logoPath().endsWith("arabic-logo.png"));
+    QVERIFY(!panel.logo()->logo().isNull());
+    QCOMPARE(panel.versionText(), QStringLiteral("الإصدار 1.0.0"));
+}
+
+void SplashTest::startupScreenWaitsAtLeastOneAndAHalfSeconds() {
+    QCOMPARE(StartupScreen::remainingWaitMicros(0), 1'500'000);
+    QCOMPARE(StartupScreen::remainingWaitMicros(400'000), 1'100'000);
+    QCOMPARE(StartupScreen::remainingWaitMicros(2'000'000), 0);
+
+    QElapsedTimer clock;
+    clock.start();
+    StartupScreen screen;
+    auto* root = new QWidget;
+    screen.setRootView(root);
+    screen.resize(1024, 700);
+    screen.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&screen));
+    QSignalSpy finished(&screen, &StartupScreen::splashFinished);
+    QSignalSpy shown(&screen, &StartupScreen::rootViewShown);
+    QVERIFY(screen.isShowingSplash());
+    QVERIFY(!root->isVisible());
+    QVERIFY(screen.splash()->brandPanel()->statusIndex() == 0);
+    QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 2500);
+    QVERIFY2(clock.elapsed() >= 1500, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY(screen.isFading());
+    QTRY_COMPARE_WITH_TIMEOUT(shown.count(), 1, 300 + 300);
+    QVERIFY(root->isVisible());
+    QTRY_VERIFY(!screen.splash());
+    QCOMPARE(root->geometry(), screen.rect());
+    // A later language change does not bring the splash back.
+    Localization::instance().setLanguageCode(QStringLiteral("en"));
+    QVERIFY(!screen.splash());
+    QVERIFY(!screen.isShowingSplash());
+}
+
+void SplashTest::languageSwitchDuringSplashMirrorsInPlace() {
+    Localization::instance().setLanguageCode(QStringLiteral("en"));
+    StartupScreen screen;
+    screen.resize(1000, 600);
+    screen.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&screen));
+    AnimatedStartupSplash* splash = screen.splash();
+    QVERIFY(!splash->isArabic());
+    QCOMPARE(splash->brandPanel()->geometry(), QRect(0, 0, 350, 600));
+    QCOMPARE(splash->artworkPanel()->geometry(), QRect(350, 0, 650, 600));
+    QCOMPARE(splash->brandPanel()->statusText(), QStringLiteral("Loading configuration..."));
+
+    Localization::instance().setLanguageCode(QStringLiteral("ar"));
+    QCOMPARE(screen.splash(), splash);  // the same splash, not a new one
+    QVERIFY(splash->isArabic());
+    QCOMPARE(splash->layoutDirection(), Qt::RightToLeft);
+    QCOMPARE(splash->brandPanel()->geometry(), QRect(650, 0, 350, 600));
+    QCOMPARE(splash->artworkPanel()->geometry(), QRect(0, 0, 650, 600));
+    QCOMPARE(splash->brandPanel()->statusText(), QStringLiteral("جاري تحميل التكوين..."));
+    QCOMPARE(splash->brandPanel()->taglineText(), QStringLiteral("صُمّم بفخر لخدمة مطاعم المملكة العربية السعودية."));
+    QCOMPARE(splash->brandPanel()->loadingLine()->layoutDirection(), Qt::RightToLeft);
+    QVERIFY(splash->artworkPanel()->hasPicture());
+}
+
+QTEST_MAIN(SplashTest)
+#include "splash_test.moc"
