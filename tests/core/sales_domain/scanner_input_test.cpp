@@ -131,3 +131,21 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"Enter under a dialog", {Qt::Key_Return}, kModal, {A::None, false}}));
 
 }  // namespace
+
+namespace {
+
+TEST(ScannerBuffer, APauseWhileHeldWaitsAndCommitsOnceReleased) {
+    Scanner s;
+    bool held = true;
+    s.buffer->setHoldWhile([&held] { return held; });
+    s.type(QStringLiteral("777"));
+    s.fake->elapse();
+    EXPECT_TRUE(s.commits.isEmpty());
+    EXPECT_EQ(s.buffer->text(), QStringLiteral("777"));
+    EXPECT_TRUE(s.fake->isActive()) << "tried again after the next pause";
+    held = false;
+    s.fake->elapse();
+    EXPECT_EQ(s.commits, QStringList{QStringLiteral("777")});
+}
+
+}  // namespace

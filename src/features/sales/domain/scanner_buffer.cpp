@@ -11,7 +11,7 @@ bool ScannerBuffer::collect(const QString& text, const QString& label) {
         m_buffer += character;
         grew = true;
     }
-    m_timer->start(kSilenceMs, [this] { commitNow(); });
+    m_timer->start(kSilenceMs, [this] { onSilence(); });
     return grew;
 }
 
@@ -20,6 +20,14 @@ void ScannerBuffer::commitNow() {
     const QString code = m_buffer.trimmed();
     m_buffer.clear();
     if (m_onCommit) m_onCommit(code);
+}
+
+void ScannerBuffer::onSilence() {
+    if (m_hold && m_hold()) {
+        m_timer->start(kSilenceMs, [this] { onSilence(); });
+        return;
+    }
+    commitNow();
 }
 
 void ScannerBuffer::cancel() {

@@ -24,8 +24,13 @@ public:
     // Enter, or the silence timer: the trimmed buffer goes to the commit
     // handler (also when it is empty) and the buffer empties.
     void commitNow();
+    // The silence timer fired.
+    void onSilence();
     // The screen went away: nothing pending may fire.
     void cancel();
+    // While this holds (a dialog is open over the cart), a pause does not
+    // commit: the code waits and is tried again after the next pause.
+    void setHoldWhile(std::function<bool()> hold) { m_hold = std::move(hold); }
 
     const QString& text() const { return m_buffer; }
     bool isTimerPending() const { return m_timer->isActive(); }
@@ -33,5 +38,6 @@ public:
 private:
     CommitHandler m_onCommit;
     std::unique_ptr<OneShotTimer> m_timer;
+    std::function<bool()> m_hold;
     QString m_buffer;
 };

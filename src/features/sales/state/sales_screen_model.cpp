@@ -7,7 +7,9 @@
 SalesScreenModel::SalesScreenModel(SalesScreenEnvironment environment, QObject* parent)
     : QObject(parent),
       m_env(std::move(environment)),
-      m_scanner([this](const QString& code) { commitBarcode(code); }, std::move(m_env.scanTimer)) {}
+      m_scanner([this](const QString& code) { commitBarcode(code); }, std::move(m_env.scanTimer)) {
+    m_scanner.setHoldWhile(m_env.cartLocked);
+}
 
 SalesScreenModel::~SalesScreenModel() { m_scanner.cancel(); }
 

@@ -32,6 +32,9 @@ struct SalesScreenEnvironment {
     std::function<QDateTime()> now;
     // The scanner's silence timer; the event-loop timer when none is given.
     std::unique_ptr<OneShotTimer> scanTimer;
+    // True while the cart must not change under a dialog: a scanned code
+    // then waits instead of being looked up.
+    std::function<bool()> cartLocked;
 };
 
 // The sales screen's state: the cart with its discount and note, the order

@@ -80,6 +80,8 @@ CartItemRow::CartItemRow(const QString& name, double price, int qty, double minP
     m_lineTotal->setObjectName(QStringLiteral("cartRowTotal"));
     m_lineTotal->setCursor(Qt::PointingHandCursor);
     m_lineTotal->installEventFilter(this);
+    alignToStart(m_name);
+    alignToStart(m_lineTotal);
     texts->addWidget(m_lineTotal);
     row->addLayout(texts, 1);
 

@@ -46,6 +46,8 @@ PendingOrderRow::PendingOrderRow(const SavedOrder& order, const QDateTime& now, 
     m_age = label(pick(ProductBrowsing::heldOrderAge(order.heldAt, now)) + QStringLiteral("  ") +
                       pick(QStringLiteral("ago"), QStringLiteral("مضى")),
                   11, 400, kGrey, this);
+    alignToStart(m_items);
+    alignToStart(m_age);
     texts->addWidget(m_items);
     texts->addWidget(m_age);
     row->addLayout(texts, 1);

@@ -46,6 +46,11 @@ QFrame* divider(QWidget* parent) {
     return line;
 }
 
+void alignToStart(QLabel* label) {
+    const bool rtl = QApplication::layoutDirection() == Qt::RightToLeft;
+    label->setAlignment(Qt::AlignVCenter | Qt::AlignAbsolute | (rtl ? Qt::AlignRight : Qt::AlignLeft));
+}
+
 void showToast(QWidget* context, const SalesToast& toast) {
     const QString text = pick(toast.text);
     switch (toast.kind) {

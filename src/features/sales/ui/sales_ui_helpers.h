@@ -34,6 +34,9 @@ QLabel* label(const QString& text, double pixelSize, int weight, QRgb color, QWi
 // keep reaching the screen.
 QToolButton* iconButton(const KitIcon& icon, QRgb color, int iconSize, QWidget* parent = nullptr);
 QFrame* divider(QWidget* parent = nullptr);
+// A label of mixed text stands at the page's start whatever its own
+// direction (a plain label aligns amounts by the text's direction).
+void alignToStart(QLabel* label);
 
 void showToast(QWidget* context, const SalesToast& toast);
 
