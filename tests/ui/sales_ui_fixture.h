@@ -34,6 +34,16 @@ inline QString samplePhoto(const QString& file) {
     return QStringLiteral(TALLORA_SOURCE_DIR "/assets/Uploads/Photos/") + file;
 }
 
+// The real store, with every look-up by code counted.
+class CountingSalesRepository final : public SalesRepositoryImpl {
+public:
+    Result<std::optional<Product>> findProductByBarcode(const QString& code) override {
+        lookups.append(code);
+        return SalesRepositoryImpl::findProductByBarcode(code);
+    }
+    QStringList lookups;
+};
+
 class SalesUiFixture {
 public:
     explicit SalesUiFixture(const QString& language = QStringLiteral("en")) {
@@ -83,7 +93,7 @@ public:
 
     QTemporaryDir m_dir;
     std::unique_ptr<ProductCubit> products;
-    SalesRepositoryImpl sales;
+    CountingSalesRepository sales;
     SavedOrdersRepository savedOrders;
     std::unique_ptr<SalesScreen> screen;
 };

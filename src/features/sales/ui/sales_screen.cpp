@@ -274,6 +274,8 @@ void SalesScreen::showNoteDialog() {
     if (const auto note = NoteDialog::ask(this, m_model->note())) m_model->setNote(*note);
 }
 
+bool SalesScreen::isSearchPending() const { return m_searchDebounce->isActive(); }
+
 void SalesScreen::focusSearch() { m_search->setFocus(Qt::OtherFocusReason); }
 
 void SalesScreen::addProductFromSearch(const Product& product) { m_model->addProductFromSearch(product); }

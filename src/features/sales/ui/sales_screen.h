@@ -96,6 +96,7 @@ public:
     CartSheet* cartSheet() const { return m_sheet; }
     void openCartSheet();
     int gridRefreshCount() const { return m_gridRefreshes; }
+    bool isSearchPending() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
