@@ -1,0 +1,88 @@
+#pragma once
+
+#include "core/services/pdf/pdf_text.h"
+#include "core/services/pdf/qr_matrix.h"
+
+#include <QByteArray>
+#include <QColor>
+#include <QImage>
+#include <QRectF>
+#include <QSizeF>
+#include <QString>
+
+#include <variant>
+#include <vector>
+
+class QPagedPaintDevice;
+class QPainter;
+
+namespace pdf {
+
+// The page description of a document: every page is a list of drawing
+// operations placed in points from the page's top left corner. It is built
+// once and painted onto PDF bytes, a preview image or a printer, so all
+// three show the same thing.
+struct TextOp {
+    TextBlockPtr block;
+    QPointF topLeft;
+    double boxWidth = 0;
+};
+
+// A filled and/or framed rectangle; the frame lies inside the rectangle.
+struct BoxOp {
+    QRectF rect;
+    QColor fill;  // invalid: not filled
+    QColor border;
+    double borderWidth = 0;  // 0: no frame
+};
+
+// An image fitted into the rectangle, keeping its proportions, centred.
+struct ImageOp {
+    QRectF rect;
+    QImage image;
+};
+
+// A QR code filling the square, black modules on a clear background.
+struct QrOp {
+    QRectF rect;
+    QrMatrix matrix;
+};
+
+using Op = std::variant<TextOp, BoxOp, ImageOp, QrOp>;
+
+struct Page {
+    std::vector<Op> ops;
+
+    void text(const TextBlockPtr& block, QPointF topLeft, double boxWidth) {
+        ops.emplace_back(TextOp{block, topLeft, boxWidth});
+    }
+    void fill(const QRectF& rect, const QColor& color) { ops.emplace_back(BoxOp{rect, color, {}, 0}); }
+    void frame(const QRectF& rect, const QColor& color, double width, const QColor& fillColor = {}) {
+        ops.emplace_back(BoxOp{rect, fillColor, color, width});
+    }
+    void image(const QRectF& rect, const QImage& image) { ops.emplace_back(ImageOp{rect, image}); }
+    void qr(const QRectF& rect, const QrMatrix& matrix) { ops.emplace_back(QrOp{rect, matrix}); }
+};
+
+class Document {
+public:
+    static constexpr int kPdfResolution = 1200;
+
+    QSizeF pageSize;  // points, the same for every page
+    QString title;
+    std::vector<Page> pages;
+
+    // The PDF file: real text in embedded fonts, one page per page, with
+    // the page size as given (also when it is not a whole number of points).
+    QByteArray toPdf() const;
+    // One page as an image at `dpi` (white background).
+    QImage toImage(int pageIndex, double dpi) const;
+    // Paints one page with a painter whose unit is the point.
+    void paintPage(QPainter& painter, int pageIndex) const;
+    // Paints pages `from` to `to` (1-based, 0 for all) onto a PDF writer or
+    // a printer at its own resolution, starting on the device's current
+    // page. False when the device cannot be painted on.
+    bool print(QPagedPaintDevice& device, int from = 0, int to = 0) const;
+};
+
+}  // namespace pdf

@@ -1,0 +1,20 @@
+#include "core/services/pdf/pdf_i18n.h"
+
+const QRegularExpression& _arabicRe() {
+    static const QRegularExpression pattern(
+        QStringLiteral("[\\x{0600}-\\x{06FF}\\x{0750}-\\x{077F}\\x{08A0}-\\x{08FF}\\x{FB50}-\\x{FDFF}\\x{FE70}-\\x{FEFF}]"));
+    return pattern;
+}
+
+Qt::LayoutDirection pdfTextDir(const QString& text) {
+    return _arabicRe().match(text).hasMatch() ? Qt::RightToLeft : Qt::LeftToRight;
+}
+
+pdf::PdfText pdfText(const QString& text, const pdf::TextStyle& style, std::optional<Qt::Alignment> alignment) {
+    return pdf::PdfText{text, style, alignment, pdfTextDir(text)};
+}
+
+QString pdfLabel(const QString& arabic, const QString& english, bool bilingual, bool arabicFlag) {
+    if (bilingual) return arabic + QLatin1Char('\n') + english;
+    return arabicFlag ? arabic : english;
+}

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QPointF>
+#include <QString>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QPainter;
+class QTextLayout;
+
+namespace pdf {
+
+struct TextStyle {
+    QFont font;
+    QColor color = Qt::black;
+};
+
+// One text element of a document: the text, its look, its alignment within
+// the box it is given and its writing direction. Alignment is physical
+// (left stays left on a right-to-left page); none means the start side of
+// the element's direction.
+struct PdfText {
+    QString text;
+    TextStyle style;
+    std::optional<Qt::Alignment> alignment;
+    Qt::LayoutDirection direction = Qt::LeftToRight;
+
+    // Left, right or centre, as laid out.
+    Qt::Alignment resolvedAlignment() const;
+};
+
+// A text laid out in lines no wider than a given width, measured in points.
+// "\n" breaks a line; every line is shaped on its own with the direction of
+// its own letters, so an English line under an Arabic one keeps its
+// punctuation in place, while the element's alignment holds for all lines.
+class TextBlock {
+public:
+    TextBlock(const PdfText& text, double maxWidth);
+    ~TextBlock();
+    TextBlock(const TextBlock&) = delete;
+    TextBlock& operator=(const TextBlock&) = delete;
+
+    double width() const { return m_width; }  // the widest line
+    double height() const { return m_height; }
+    const PdfText& text() const { return m_text; }
+
+    // Draws the lines with their tops at `topLeft.y()`, each aligned within
+    // [topLeft.x(), topLeft.x() + boxWidth]. The painter works in points.
+    void draw(QPainter& painter, QPointF topLeft, double boxWidth) const;
+
+    // Where a character of the text ends up, relative to the block's top
+    // left corner when drawn in a box of `boxWidth`; used to find glyphs.
+    std::optional<QPointF> characterPosition(int index, double boxWidth) const;
+    // The font families the shaped glyphs were taken from, in order.
+    QStringList glyphFamilies() const;
+
+private:
+    struct Line {
+        QTextLayout* layout;
+        int lineIndex;
+        double naturalWidth;
+        double y;
+    };
+    double lineOffset(const Line& line, double boxWidth) const;
+
+    PdfText m_text;
+    std::vector<std::unique_ptr<QTextLayout>> m_layouts;
+    std::vector<int> m_layoutStarts;  // index of each paragraph's first character in the text
+    std::vector<Line> m_lines;
+    double m_width = 0;
+    double m_height = 0;
+    double m_ascent = 0;
+};
+
+using TextBlockPtr = std::shared_ptr<const TextBlock>;
+
+inline TextBlockPtr layoutText(const PdfText& text, double maxWidth) {
+    return std::make_shared<const TextBlock>(text, maxWidth);
+}
+
+}  // namespace pdf

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "core/services/printing/print_service.h"
+
+#include <memory>
+#include <optional>
+
+// Prints a finished document without asking: on the named printer, or on
+// the first one listed when that printer is not installed.
+class PrintingService {
+public:
+    // True when the job was handed to the print system. False when any step
+    // failed, and also when the print dialog that stands in for a missing
+    // printer was cancelled: nothing was printed then.
+    static bool directPrint(const PrintDocument& document, const QString& jobName,
+                            const std::optional<QString>& printerName = std::nullopt);
+
+    // The print service in use; the CUPS service until another is set (the
+    // widgets layer sets one with the print dialog, tests a fake).
+    static std::shared_ptr<PrintService> printService();
+    static void setPrintService(std::shared_ptr<PrintService> service);
+};

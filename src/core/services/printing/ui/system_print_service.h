@@ -1,0 +1,23 @@
+#pragma once
+
+#include "core/services/printing/cups_print_service.h"
+
+class QPrinter;
+
+// CUPS printing with the system print dialog for the cases that need one.
+class SystemPrintService final : public CupsPrintService {
+public:
+    using CupsPrintService::CupsPrintService;
+
+    // False when the user cancelled: nothing was printed.
+    bool printWithDialog(const QString& jobName, const PrintDocument& document) override;
+
+    // The printer set up for the document before the dialog opens: its page
+    // size, no margins of its own.
+    static void preparePrinter(QPrinter& printer, const QString& jobName, const PrintDocument& document);
+    // What an accepted dialog leads to: a document with its page
+    // description is painted onto the chosen printer at its resolution
+    // (within the chosen page range); bare PDF bytes go to the chosen file
+    // or queue as they are. Throws PrintError.
+    void printOn(QPrinter& printer, const QString& jobName, const PrintDocument& document);
+};

@@ -1,0 +1,361 @@
+// The A4 invoice: full pages, the item table flowing over as many pages as
+// it needs under a repeated header row, a footer with the page count.
+
+#include "features/invoice/domain/invoice_document_kit.h"
+#include "features/invoice/domain/invoice_pdf_service.h"
+#include "features/invoice/domain/paper_width.h"
+
+#include "core/utils/money.h"
+
+#include <algorithm>
+#include <array>
+
+using namespace invoice_doc;
+
+namespace {
+
+constexpr double kMargin = 14 * PaperWidth::kPointsPerMm;
+constexpr double kFooterGap = 8;
+
+struct A4 {
+    double width;  // between the margins
+    Flags flags;
+
+    bool rtl() const { return flags.rtl(); }
+    Qt::Alignment start() const { return startAlign(rtl()); }
+    Qt::Alignment end() const { return endAlign(rtl()); }
+
+    Block header(const DocumentStore& store, const std::optional<QImage>& logo) const {
+        constexpr double kPad = 16, kBorder = 1, kLogo = 72;
+        const double inner = width - 2 * (kPad + kBorder);
+        const double detailsWidth = logo ? inner - kLogo : inner;
+        std::vector<Block> details;
+        details.push_back(textBlock(txt(store.name, 22, true, kNearBlack, start()), detailsWidth));
+        details.push_back(gap(4));
+        if (!store.address.isEmpty())
+            details.push_back(textBlock(txt(store.address, 9, false, kGrey, start()), detailsWidth));
+        if (!store.phone.isEmpty())
+            details.push_back(textBlock(
+                txt(flags.label(QStringLiteral("هاتف: ") + store.phone, QStringLiteral("Tel: ") + store.phone), 9,
+                    false, kGrey, start()),
+                detailsWidth));
+        if (!store.vat.isEmpty())
+            details.push_back(textBlock(txt(flags.label(QStringLiteral("الرقم الضريبي: ") + store.vat,
+                                                        QStringLiteral("VAT No: ") + store.vat),
+                                            9, true, kDarkGrey, start()),
+                                        detailsWidth));
+        double detailsHeight = 0;
+        for (const Block& b : details) detailsHeight += b.height;
+        const double contentHeight = std::max(detailsHeight, logo ? kLogo : 0.0);
+        const double height = contentHeight + 2 * (kPad + kBorder);
+        const double w = width;
+        const bool r = rtl();
+        return Block{height, [=](pdf::Page& page, QPointF at) {
+                         page.frame(QRectF(at.x(), at.y(), w, height), kLightGrey, kBorder, kPaleGrey);
+                         const double x = at.x() + kPad + kBorder;
+                         double y = at.y() + kPad + kBorder;
+                         const double detailsX = atStart(x, inner, detailsWidth, r);
+                         for (const Block& b : details) {
+                             b.place(page, QPointF(detailsX, y));
+                             y += b.height;
+                         }
+                         if (logo)
+                             page.image(QRectF(atEnd(x, inner, kLogo, r), at.y() + kPad + kBorder, kLogo, kLogo),
+                                        *logo);
+                     }};
+    }
+
+    Block metaCell(const QString& label, const QString& value, bool top, double boxInner) const {
+        constexpr double kLabelWidth = 78, kPadX = 6, kPadY = 5, kRule = 0.8;
+        auto labelText = pdf::layoutText(txt(label, 8, false, kGrey, start()), kLabelWidth - 2 * kPadX);
+        const double valueWidth = boxInner - kLabelWidth;
+        auto valueText = pdf::layoutText(txt(value, 9, true, kNearBlack, start()), valueWidth - 2 * kPadX);
+        const double rule = top ? 0 : kRule;
+        const double labelHeight = labelText->height() + 2 * kPadY;
+        const double valueHeight = valueText->height() + 2 * kPadY;
+        const double rowHeight = std::max(labelHeight, valueHeight);
+        const bool r = rtl();
+        return Block{rule + rowHeight, [=](pdf::Page& page, QPointF at) {
+                         if (rule > 0) page.fill(QRectF(at.x(), at.y(), boxInner, rule), kLightGrey);
+                         const double y = at.y() + rule;
+                         const double labelX = atStart(at.x(), boxInner, kLabelWidth, r);
+                         const double labelY = y + (rowHeight - labelHeight) / 2;
+                         page.fill(QRectF(labelX, labelY, kLabelWidth, labelHeight), kPaleGrey);
+                         page.text(labelText, QPointF(labelX + kPadX, labelY + kPadY), kLabelWidth - 2 * kPadX);
+                         const double valueX = atEnd(at.x(), boxInner, valueWidth, r);
+                         page.text(valueText, QPointF(valueX + kPadX, y + (rowHeight - valueHeight) / 2 + kPadY),
+                                   valueWidth - 2 * kPadX);
+                     }};
+    }
+
+    Block titleRow(const InvoiceData& data) const {
+        constexpr double kPadX = 14, kPadY = 10, kMetaWidth = 220, kBorder = 1;
+        auto title = pdf::layoutText(txt(flags.label(QStringLiteral("فاتورة ضريبية مبسطة"),
+                                                     QStringLiteral("Simplified Tax Invoice")),
+                                         13, true, Qt::white, kCenter),
+                                     width);
+        const double titleWidth = title->width() + 2 * kPadX;
+        const double titleHeight = title->height() + 2 * kPadY;
+        const double boxInner = kMetaWidth - 2 * kBorder;
+        const std::array<Block, 3> cells{
+            metaCell(flags.label(QStringLiteral("رقم الفاتورة"), QStringLiteral("Invoice No")), data.invoiceNumber, true,
+                     boxInner),
+            metaCell(flags.label(QStringLiteral("التاريخ"), QStringLiteral("Date")), InvoicePdfService::_fmt(data.date),
+                     false, boxInner),
+            metaCell(flags.label(QStringLiteral("الكاشير"), QStringLiteral("Cashier")), data.cashierName, false,
+                     boxInner)};
+        double metaHeight = 2 * kBorder;
+        for (const Block& c : cells) metaHeight += c.height;
+        const double w = width;
+        const bool r = rtl();
+        return Block{std::max(titleHeight, metaHeight), [=](pdf::Page& page, QPointF at) {
+                         const double titleX = atStart(at.x(), w, titleWidth, r);
+                         page.fill(QRectF(titleX, at.y(), titleWidth, titleHeight), kNearBlack);
+                         page.text(title, QPointF(titleX + kPadX, at.y() + kPadY), title->width());
+                         const double metaX = atEnd(at.x(), w, kMetaWidth, r);
+                         page.frame(QRectF(metaX, at.y(), kMetaWidth, metaHeight), kLightGrey, kBorder);
+                         double y = at.y() + kBorder;
+                         for (const Block& c : cells) {
+                             c.place(page, QPointF(metaX + kBorder, y));
+                             y += c.height;
+                         }
+                     }};
+    }
+
+    // "#" | item | qty | unit price | total from the left edge in both
+    // directions, with 0.5-pt lines around and between all cells.
+    struct Table {
+        Block header;
+        std::vector<Block> rows;
+    };
+
+    Table items(const InvoiceData& data) const {
+        constexpr double kNumberWidth = 24, kPad = 5, kLine = 0.5;
+        std::array<double, 5> widths{kNumberWidth, 0, 0, 0, 0};
+        const double rest = width - kNumberWidth;
+        const std::array<double, 4> shares{4, 1.2, 2, 2};
+        for (size_t i = 0; i < shares.size(); ++i) widths[i + 1] = rest * shares[i] / (4 + 1.2 + 2 + 2);
+        const std::array<Qt::Alignment, 5> aligns{kCenter, flags.arabic ? kRight : kLeft, kCenter, kRight, kRight};
+
+        const auto row = [&](const std::array<QString, 5>& texts, bool header, bool shaded) {
+            std::array<pdf::TextBlockPtr, 5> cells;
+            double contentHeight = 0;
+            for (size_t i = 0; i < cells.size(); ++i) {
+                cells[i] = pdf::layoutText(header ? txt(texts[i], 10, true, Qt::white, aligns[i])
+                                                  : txt(texts[i], 9, false, kDarkGrey, aligns[i]),
+                                           widths[i] - 2 * kPad);
+                contentHeight = std::max(contentHeight, cells[i]->height());
+            }
+            const double height = std::max(contentHeight + 2 * kPad, header ? 24.0 : 22.0);
+            const double w = width;
+            return Block{height, [=](pdf::Page& page, QPointF at) {
+                             if (header) page.fill(QRectF(at.x(), at.y(), w, height), kNearBlack);
+                             else if (shaded) page.fill(QRectF(at.x(), at.y(), w, height), kPaleGrey);
+                             double x = at.x();
+                             for (size_t i = 0; i < cells.size(); ++i) {
+                                 page.text(cells[i], QPointF(x + kPad, at.y() + kPad), widths[i] - 2 * kPad);
+                                 page.fill(QRectF(x - kLine / 2, at.y() - kLine / 2, kLine, height + kLine), Qt::black);
+                                 x += widths[i];
+                             }
+                             page.fill(QRectF(x - kLine / 2, at.y() - kLine / 2, kLine, height + kLine), Qt::black);
+                             page.fill(QRectF(at.x() - kLine / 2, at.y() - kLine / 2, w + kLine, kLine), Qt::black);
+                             page.fill(QRectF(at.x() - kLine / 2, at.y() + height - kLine / 2, w + kLine, kLine),
+                                       Qt::black);
+                         }};
+        };
+
+        Table table;
+        table.header = row({QStringLiteral("#"), flags.label(QStringLiteral("الصنف"), QStringLiteral("Item")),
+                            flags.label(QStringLiteral("الكمية"), QStringLiteral("Qty")),
+                            flags.label(QStringLiteral("سعر الوحدة"), QStringLiteral("Unit Price")),
+                            flags.label(QStringLiteral("الإجمالي"), QStringLiteral("Total"))},
+                           true, false);
+        int number = 0;
+        for (const InvoiceLine& line : data.lines) {
+            ++number;
+            table.rows.push_back(row({QString::number(number), line.name, QString::number(line.quantity),
+                                      Money::format(line.price), Money::format(line.total)},
+                                     false, number % 2 == 0));
+        }
+        return table;
+    }
+
+    Block totalRow(const QString& label, const QString& value, double columnWidth) const {
+        constexpr double kPadX = 2, kPadY = 5, kRule = 0.6;
+        const double inner = columnWidth - 2 * kPadX;
+        auto valueText = pdf::layoutText(txt(value, 10, true, kNearBlack, end()), inner);
+        const double valueWidth = valueText->width();
+        const double labelWidth = std::max(1.0, inner - valueWidth - 6);
+        auto labelText = pdf::layoutText(txt(label, 10, false, kDarkGrey, start()), labelWidth);
+        const double height = std::max(labelText->height(), valueText->height()) + 2 * kPadY + kRule;
+        const bool r = rtl();
+        return Block{height, [=](pdf::Page& page, QPointF at) {
+                         const double x = at.x() + kPadX;
+                         page.text(labelText, QPointF(atStart(x, inner, labelWidth, r), at.y() + kPadY), labelWidth);
+                         page.text(valueText, QPointF(atEnd(x, inner, valueWidth, r), at.y() + kPadY), valueWidth);
+                         page.fill(QRectF(at.x(), at.y() + height - kRule, columnWidth, kRule), kLightGrey);
+                     }};
+    }
+
+    Block grandTotal(const QString& label, const QString& value, double columnWidth) const {
+        constexpr double kBorder = 1, kPadX = 10, kPadY = 8;
+        const double inner = columnWidth - 2 * (kBorder + kPadX);
+        auto valueText = pdf::layoutText(txt(value, 15, true, kGreen, end()), inner);
+        const double valueWidth = valueText->width();
+        const double labelWidth = std::max(1.0, inner - valueWidth - 6);
+        auto labelText = pdf::layoutText(txt(label, 12, true, kNearBlack, start()), labelWidth);
+        const double contentHeight = std::max(labelText->height(), valueText->height());
+        const double height = contentHeight + 2 * (kBorder + kPadY);
+        const bool r = rtl();
+        return Block{height, [=](pdf::Page& page, QPointF at) {
+                         page.frame(QRectF(at.x(), at.y(), columnWidth, height), kGreen, kBorder, kPaleGreen);
+                         const double x = at.x() + kBorder + kPadX;
+                         const double top = at.y() + kBorder + kPadY;
+                         page.text(labelText,
+                                   QPointF(atStart(x, inner, labelWidth, r),
+                                           top + (contentHeight - labelText->height()) / 2),
+                                   labelWidth);
+                         page.text(valueText,
+                                   QPointF(atEnd(x, inner, valueWidth, r),
+                                           top + (contentHeight - valueText->height()) / 2),
+                                   valueWidth);
+                     }};
+    }
+
+    Block bottomRow(const std::optional<QString>& qr, const InvoiceData& data,
+                    const InvoicePdfService::Vat& split) const {
+        constexpr double kQrColumn = 160, kTotalsColumn = 260;
+        const Block qrPart = qrBlock(qr, flags, 130, kQrColumn);
+        std::vector<Block> totals;
+        totals.push_back(totalRow(flags.label(QStringLiteral("المبلغ الخاضع للضريبة"), QStringLiteral("Taxable Amount")),
+                                  Money::format(split.net), kTotalsColumn));
+        totals.push_back(
+            totalRow(flags.label(QStringLiteral("ضريبة القيمة المضافة (") + split.rateLabel + QStringLiteral("%)"),
+                                 QStringLiteral("VAT (") + split.rateLabel + QStringLiteral("%)")),
+                     Money::format(split.vat), kTotalsColumn));
+        if (data.discount > 0)
+            totals.push_back(totalRow(flags.label(QStringLiteral("الخصم"), QStringLiteral("Discount")),
+                                      QStringLiteral("- ") + Money::format(data.discount), kTotalsColumn));
+        totals.push_back(gap(6));
+        totals.push_back(grandTotal(flags.label(QStringLiteral("الإجمالي شامل الضريبة"), QStringLiteral("Total (incl. VAT)")),
+                                    Money::format(split.total), kTotalsColumn));
+        double totalsHeight = 0;
+        for (const Block& b : totals) totalsHeight += b.height;
+        const double w = width;
+        const bool r = rtl();
+        return Block{std::max(qrPart.height, totalsHeight), [=](pdf::Page& page, QPointF at) {
+                         qrPart.place(page, QPointF(atStart(at.x(), w, kQrColumn, r), at.y()));
+                         double y = at.y();
+                         const double x = atEnd(at.x(), w, kTotalsColumn, r);
+                         for (const Block& b : totals) {
+                             b.place(page, QPointF(x, y));
+                             y += b.height;
+                         }
+                     }};
+    }
+
+    Block footer(int pageNumber, int pageCount) const {
+        constexpr double kRule = 0.6, kGap = 4;
+        auto pageText = pdf::layoutText(
+            txt(QString::number(pageNumber) + QLatin1Char('/') + QString::number(pageCount), 8, false, kGrey, end()),
+            width);
+        const double pageWidth = pageText->width();
+        const double lineWidth = std::max(1.0, width - pageWidth - 12);
+        auto line = pdf::layoutText(txt(flags.label(QStringLiteral("فاتورة متوافقة مع هيئة الزكاة والضريبة والجمارك"),
+                                                    QStringLiteral("ZATCA-compliant tax invoice")),
+                                        8, false, kGrey, start()),
+                                    lineWidth);
+        const double w = width;
+        const bool r = rtl();
+        return Block{kRule + kGap + std::max(line->height(), pageText->height()), [=](pdf::Page& page, QPointF at) {
+                         page.fill(QRectF(at.x(), at.y(), w, kRule), kLightGrey);
+                         const double y = at.y() + kRule + kGap;
+                         page.text(line, QPointF(atStart(at.x(), w, lineWidth, r), y), lineWidth);
+                         page.text(pageText, QPointF(atEnd(at.x(), w, pageWidth, r), y), pageWidth);
+                     }};
+    }
+};
+
+// Places blocks down the pages, starting a new page when one does not fit.
+class Flow {
+public:
+    Flow(double top, double bottom) : m_top(top), m_bottom(bottom) { newPage(); }
+
+    bool fits(double height) const { return m_y + height <= m_bottom + 0.01; }
+    bool atTop() const { return m_y <= m_top; }
+
+    void newPage() {
+        pages.emplace_back();
+        m_y = m_top;
+    }
+
+    void put(const Block& block, double x) {
+        if (!fits(block.height) && !atTop()) newPage();
+        block.place(pages.back(), QPointF(x, m_y));
+        m_y += block.height;
+    }
+
+    // A gap that would end the page is dropped instead of opening the next one.
+    void skip(double height) {
+        if (fits(height)) m_y += height;
+        else newPage();
+    }
+
+    std::vector<pdf::Page> pages;
+
+private:
+    double m_top;
+    double m_bottom;
+    double m_y = 0;
+};
+
+}  // namespace
+
+pdf::Document InvoicePdfService::a4Document(const InvoiceData& data, const QPageSize& format,
+                                            const DocumentStore& store) {
+    const QSizeF pageSize = format.isValid() ? format.size(QPageSize::Point) : QPageSize(QPageSize::A4).size(QPageSize::Point);
+    const A4 a4{pageSize.width() - 2 * kMargin, Flags{store.printInArabic(), store.printBilingual()}};
+    const Flags& f = a4.flags;
+
+    const std::optional<QImage> logo = _loadLogo(logoPathOf(store.logoPath));
+    const Vat split = _vat(data, store.vatRate);
+    const std::optional<QString> qr = _zatcaQr(store, data, split);
+
+    // Every footer has the same height whatever the page number, so one
+    // measured now tells where the body must stop.
+    const double footerHeight = a4.footer(99, 99).height;
+    const double footerTop = pageSize.height() - kMargin - footerHeight;
+    Flow flow(kMargin, footerTop - kFooterGap);
+
+    flow.put(a4.header(store, logo), kMargin);
+    flow.skip(10);
+    flow.put(a4.titleRow(data), kMargin);
+    flow.skip(16);
+    const A4::Table table = a4.items(data);
+    const double firstRow = table.rows.empty() ? 0 : table.rows.front().height;
+    if (!flow.fits(table.header.height + firstRow) && !flow.atTop()) flow.newPage();
+    flow.put(table.header, kMargin);
+    for (const Block& row : table.rows) {
+        if (!flow.fits(row.height)) {
+            flow.newPage();
+            flow.put(table.header, kMargin);
+        }
+        flow.put(row, kMargin);
+    }
+    flow.skip(18);
+    flow.put(a4.bottomRow(qr, data, split), kMargin);
+    flow.skip(18);
+    flow.put(textBlock(txt(f.label(QStringLiteral("شكراً لتعاملكم معنا"), QStringLiteral("Thank you for your business")),
+                           11, true, kNearBlack, kCenter),
+                       a4.width),
+             kMargin);
+
+    pdf::Document document;
+    document.title = data.invoiceNumber;
+    document.pageSize = pageSize;
+    document.pages = std::move(flow.pages);
+    const int count = static_cast<int>(document.pages.size());
+    for (int i = 0; i < count; ++i)
+        a4.footer(i + 1, count).place(document.pages[static_cast<size_t>(i)], QPointF(kMargin, footerTop));
+    return document;
+}

@@ -1,0 +1,26 @@
+#include "features/invoice/domain/invoice_data.h"
+
+namespace {
+
+QList<InvoiceLine> linesOf(const Sale& sale) {
+    QList<InvoiceLine> lines;
+    lines.reserve(sale.saleItems.size());
+    for (const SaleItem& item : sale.saleItems) lines.append(InvoiceLine::fromSaleItem(item));
+    return lines;
+}
+
+}  // namespace
+
+InvoiceData InvoiceData::forCheckout(const Sale& sale, const QString& cashierName, double discount, double total,
+                                     double vatRate) {
+    const double vat = total * vatRate / (vatRate + 1);
+    return InvoiceData{sale.id, sale.date, cashierName, linesOf(sale), total - vat, discount, vat, total};
+}
+
+InvoiceData InvoiceData::fromStoredSale(const Sale& sale, bool uiIsArabic) {
+    double storedLines = 0;
+    for (const SaleItem& item : sale.saleItems) storedLines += item.total;
+    QString cashier = sale.cashierName.value_or(QString());
+    if (cashier.isEmpty()) cashier = uiIsArabic ? QStringLiteral("الكاشير") : QStringLiteral("Cashier");
+    return InvoiceData{sale.id, sale.date, cashier, linesOf(sale), storedLines, 0, 0, sale.total};
+}

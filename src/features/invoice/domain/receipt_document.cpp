@@ -1,0 +1,222 @@
+// The roll receipt: one page as tall as its content, 80 or 58 mm wide.
+
+#include "features/invoice/domain/invoice_document_kit.h"
+#include "features/invoice/domain/invoice_pdf_service.h"
+#include "features/invoice/domain/paper_width.h"
+
+#include "core/utils/money.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+using namespace invoice_doc;
+
+namespace {
+
+struct Receipt {
+    double width;  // between the margins
+    double s;      // sizes scale with the roll
+    Flags flags;
+
+    bool rtl() const { return flags.rtl(); }
+
+    // Label at the start, the value at the end, right-aligned, wrapping in
+    // what the label leaves.
+    Block metaRow(const QString& label, const QString& value) const {
+        auto labelText = pdf::layoutText(txt(label, 8.5 * s, false, kGrey, startAlign(rtl())), width);
+        const double labelWidth = labelText->width();
+        const double valueWidth = std::max(1.0, width - labelWidth - 8);
+        auto valueText = pdf::layoutText(txt(value, 8.5 * s, true, kNearBlack, kRight), valueWidth);
+        const double w = width;
+        const bool r = rtl();
+        return Block{std::max(labelText->height(), valueText->height()) + 2, [=](pdf::Page& page, QPointF at) {
+                         page.text(labelText, QPointF(atStart(at.x(), w, labelWidth, r), at.y() + 1), labelWidth);
+                         page.text(valueText, QPointF(atEnd(at.x(), w, valueWidth, r), at.y() + 1), valueWidth);
+                     }};
+    }
+
+    Block totalRow(const QString& label, const QString& value) const {
+        auto valueText = pdf::layoutText(txt(value, 9 * s, false, kNearBlack, endAlign(rtl())), width);
+        const double valueWidth = valueText->width();
+        const double labelWidth = std::max(1.0, width - valueWidth - 6);
+        auto labelText = pdf::layoutText(txt(label, 9 * s, false, kDarkGrey, startAlign(rtl())), labelWidth);
+        const double w = width;
+        const bool r = rtl();
+        return Block{std::max(labelText->height(), valueText->height()) + 3, [=](pdf::Page& page, QPointF at) {
+                         page.text(labelText, QPointF(atStart(at.x(), w, labelWidth, r), at.y() + 1.5), labelWidth);
+                         page.text(valueText, QPointF(atEnd(at.x(), w, valueWidth, r), at.y() + 1.5), valueWidth);
+                     }};
+    }
+
+    Block grandTotal(const QString& label, const QString& value) const {
+        constexpr double kBorder = 1, kPadX = 6, kPadY = 5;
+        const double inner = width - 2 * (kBorder + kPadX);
+        auto valueText = pdf::layoutText(txt(value, 12 * s, true, Qt::black, endAlign(rtl())), inner);
+        const double valueWidth = valueText->width();
+        const double labelWidth = std::max(1.0, inner - valueWidth - 6);
+        auto labelText = pdf::layoutText(txt(label, 11 * s, true, kNearBlack, startAlign(rtl())), labelWidth);
+        const double contentHeight = std::max(labelText->height(), valueText->height());
+        const double w = width;
+        const bool r = rtl();
+        return Block{contentHeight + 2 * (kBorder + kPadY), [=](pdf::Page& page, QPointF at) {
+                         page.frame(QRectF(at.x(), at.y(), w, contentHeight + 2 * (kBorder + kPadY)), Qt::black,
+                                    kBorder);
+                         const double x = at.x() + kBorder + kPadX;
+                         const double top = at.y() + kBorder + kPadY;
+                         page.text(labelText,
+                                   QPointF(atStart(x, inner, labelWidth, r),
+                                           top + (contentHeight - labelText->height()) / 2),
+                                   labelWidth);
+                         page.text(valueText,
+                                   QPointF(atEnd(x, inner, valueWidth, r),
+                                           top + (contentHeight - valueText->height()) / 2),
+                                   valueWidth);
+                     }};
+    }
+
+    Block titleBand(const QString& title) const {
+        auto text = pdf::layoutText(txt(title, 11 * s, true, kNearBlack, kCenter), width);
+        const double w = width;
+        return Block{1 + 4 + text->height() + 4 + 1, [=](pdf::Page& page, QPointF at) {
+                         page.fill(QRectF(at.x(), at.y(), w, 1), Qt::black);
+                         page.text(text, QPointF(at.x(), at.y() + 5), w);
+                         page.fill(QRectF(at.x(), at.y() + 5 + text->height() + 4, w, 1), Qt::black);
+                     }};
+    }
+
+    Block divider() const {
+        const double w = width;
+        return Block{4 + 0.6 + 4, [=](pdf::Page& page, QPointF at) {
+                         page.fill(QRectF(at.x(), at.y() + 4, w, 0.6), kLightGrey);
+                     }};
+    }
+
+    // Four columns, item | qty | price | total from the left in both
+    // directions; only the item column's alignment follows the language.
+    std::vector<Block> items(const InvoiceData& data) const {
+        static constexpr std::array<double, 4> kShares{3.2, 1, 1.6, 1.6};
+        const double shareSum = 3.2 + 1 + 1.6 + 1.6;
+        std::array<double, 4> widths{};
+        for (size_t i = 0; i < widths.size(); ++i) widths[i] = width * kShares[i] / shareSum;
+        const auto align = [this](size_t column) {
+            return column == 0 ? (flags.arabic ? kRight : kLeft) : kCenter;
+        };
+
+        const auto row = [&](const std::array<QString, 4>& texts, bool header) {
+            const double padX = 2 * s;
+            const double padY = (header ? 3 : 2.5) * s;
+            std::array<pdf::TextBlockPtr, 4> cells;
+            double contentHeight = 0;
+            for (size_t i = 0; i < cells.size(); ++i) {
+                cells[i] = pdf::layoutText(
+                    txt(texts[i], 8 * s, header, header ? QColor(Qt::black) : kNearBlack, align(i)),
+                    widths[i] - 2 * padX);
+                contentHeight = std::max(contentHeight, cells[i]->height());
+            }
+            const double rule = header ? 1 : 0;
+            const double rowHeight = contentHeight + 2 * padY + rule;
+            return Block{rowHeight, [=](pdf::Page& page, QPointF at) {
+                             double x = at.x();
+                             for (size_t i = 0; i < cells.size(); ++i) {
+                                 page.text(cells[i], QPointF(x + padX, at.y() + padY), widths[i] - 2 * padX);
+                                 x += widths[i];
+                             }
+                             if (rule > 0)
+                                 page.fill(QRectF(at.x(), at.y() + rowHeight - rule, x - at.x(), rule), Qt::black);
+                         }};
+        };
+
+        std::vector<Block> rows;
+        rows.push_back(row({flags.label(QStringLiteral("الصنف"), QStringLiteral("Item")),
+                            flags.label(QStringLiteral("كمية"), QStringLiteral("Qty")),
+                            flags.label(QStringLiteral("السعر"), QStringLiteral("Price")),
+                            flags.label(QStringLiteral("الإجمالي"), QStringLiteral("Total"))},
+                           true));
+        for (const InvoiceLine& line : data.lines)
+            rows.push_back(row({line.name, QString::number(line.quantity), Money::formatNumber(line.price),
+                                Money::formatNumber(line.total)},
+                               false));
+        return rows;
+    }
+};
+
+}  // namespace
+
+pdf::Document InvoicePdfService::receiptDocument(const InvoiceData& data, double widthMm, const DocumentStore& store) {
+    const PaperWidth paper{widthMm};
+    const Receipt r{paper.contentWidth(), paper.scale(), Flags{store.printInArabic(), store.printBilingual()}};
+    const double W = r.width;
+    const double s = r.s;
+    const Flags& f = r.flags;
+
+    const std::optional<QImage> logo = _loadLogo(logoPathOf(store.logoPath));
+    const Vat split = _vat(data, store.vatRate);
+    const std::optional<QString> qr = _zatcaQr(store, data, split);
+
+    std::vector<Block> blocks;
+    if (logo) {
+        const double size = 46 * s;
+        const QImage image = *logo;
+        blocks.push_back(Block{size, [=](pdf::Page& page, QPointF at) {
+                                   page.image(QRectF(at.x() + (W - size) / 2, at.y(), size, size), image);
+                               }});
+    }
+    blocks.push_back(gap(4));
+    blocks.push_back(textBlock(txt(store.name, 15 * s, true, kNearBlack, kCenter), W));
+    if (!store.address.isEmpty()) blocks.push_back(textBlock(txt(store.address, 8 * s, false, kGrey, kCenter), W));
+    if (!store.phone.isEmpty())
+        blocks.push_back(textBlock(txt(f.label(QStringLiteral("هاتف: ") + store.phone, QStringLiteral("Tel: ") + store.phone),
+                                       8 * s, false, kGrey, kCenter),
+                                   W));
+    if (!store.vat.isEmpty())
+        blocks.push_back(textBlock(
+            txt(f.label(QStringLiteral("الرقم الضريبي: ") + store.vat, QStringLiteral("VAT No: ") + store.vat), 8 * s,
+                true, kDarkGrey, kCenter),
+            W));
+    blocks.push_back(gap(6));
+    blocks.push_back(r.titleBand(f.label(QStringLiteral("فاتورة ضريبية مبسطة"), QStringLiteral("Simplified Tax Invoice"))));
+    blocks.push_back(gap(6));
+    blocks.push_back(r.metaRow(f.label(QStringLiteral("رقم الفاتورة"), QStringLiteral("Invoice No")), data.invoiceNumber));
+    blocks.push_back(r.metaRow(f.label(QStringLiteral("التاريخ"), QStringLiteral("Date")), _fmt(data.date)));
+    blocks.push_back(r.metaRow(f.label(QStringLiteral("الكاشير"), QStringLiteral("Cashier")), data.cashierName));
+    blocks.push_back(gap(4));
+    blocks.push_back(r.divider());
+    for (Block& row : r.items(data)) blocks.push_back(std::move(row));
+    blocks.push_back(r.divider());
+    blocks.push_back(r.totalRow(f.label(QStringLiteral("المبلغ الخاضع للضريبة"), QStringLiteral("Taxable Amount")),
+                                Money::format(split.net)));
+    blocks.push_back(r.totalRow(f.label(QStringLiteral("ضريبة القيمة المضافة (") + split.rateLabel + QStringLiteral("%)"),
+                                        QStringLiteral("VAT (") + split.rateLabel + QStringLiteral("%)")),
+                                Money::format(split.vat)));
+    if (data.discount > 0)
+        blocks.push_back(r.totalRow(f.label(QStringLiteral("الخصم"), QStringLiteral("Discount")),
+                                    QStringLiteral("- ") + Money::format(data.discount)));
+    blocks.push_back(gap(3));
+    blocks.push_back(r.grandTotal(f.label(QStringLiteral("الإجمالي شامل الضريبة"), QStringLiteral("Total (incl. VAT)")),
+                                  Money::format(split.total)));
+    blocks.push_back(gap(10));
+    blocks.push_back(qrBlock(qr, f, 96 * s, W));
+    blocks.push_back(gap(8));
+    blocks.push_back(textBlock(
+        txt(f.label(QStringLiteral("شكراً لزيارتكم"), QStringLiteral("Thank you for your visit")), 10 * s, true,
+            kNearBlack, kCenter),
+        W));
+    blocks.push_back(gap(2));
+
+    double contentHeight = 0;
+    for (const Block& block : blocks) contentHeight += block.height;
+
+    pdf::Document document;
+    document.title = data.invoiceNumber;
+    // A whole number of points keeps the page's top edge where it was laid out.
+    document.pageSize = QSizeF(paper.pointWidth(), std::ceil(contentHeight + 2 * paper.margin()));
+    pdf::Page page;
+    double y = paper.margin();
+    for (const Block& block : blocks) {
+        block.place(page, QPointF(paper.margin(), y));
+        y += block.height;
+    }
+    document.pages.push_back(std::move(page));
+    return document;
+}
