@@ -7,6 +7,7 @@
 #include "core/locale/localization.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/ui/theme_applier.h"
+#include "core/utils/app_paths.h"
 #include "features/products/data/product_repository_imp.h"
 #include "features/products/state/product_cubit.h"
 #include "features/sales/data/sales_repository_impl.h"
@@ -31,7 +32,7 @@ struct SeedProduct {
 };
 
 inline QString samplePhoto(const QString& file) {
-    return QStringLiteral(TALLORA_SOURCE_DIR "/assets/Uploads/Photos/") + file;
+    return AppPaths::assetPath(QStringLiteral("Uploads/Photos/") + file);
 }
 
 // The real store, with every look-up by code counted.
