@@ -1,0 +1,66 @@
+#pragma once
+
+#include "features/products/data/product.h"
+
+#include <QAbstractScrollArea>
+#include <QHash>
+#include <QList>
+#include <QPixmap>
+
+#include <functional>
+
+class QVariantAnimation;
+
+// The sales screen's grid of product tiles: picture, name, price, stock and
+// a badge when the stock is low or gone. Tiles are painted, not widgets, so
+// a long list costs only the tiles in view.
+class PosProductGrid final : public QAbstractScrollArea {
+    Q_OBJECT
+public:
+    static constexpr int kSpacing = 8;
+    static constexpr double kTileAspect = 0.95;  // width ÷ height
+
+    explicit PosProductGrid(QWidget* parent = nullptr);
+
+    void setProducts(const QList<Product>& products);
+    const QList<Product>& products() const { return m_products; }
+    void setOnProductTap(std::function<void(const Product&)> onProductTap) { m_onTap = std::move(onProductTap); }
+
+    // Columns for a grid of the given width: above 750 five, above 500 three, else two.
+    static int columnsForWidth(int width);
+    int columnCount() const { return columnsForWidth(width()); }
+    // A tile's place in viewport coordinates (scrolled), mirrored right to left.
+    QRect tileRect(int index) const;
+    // The tile under a viewport point, or -1.
+    int indexAt(const QPoint& viewportPoint) const;
+    // Whether the tile's picture is a file (false: the placeholder icon).
+    bool showsPicture(int index) const;
+    void scrollToTile(int index);
+
+    // The product area fades in once when the page opens.
+    void fadeIn(int durationMs);
+    double contentOpacity() const { return m_opacity; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
+
+private:
+    QSizeF tileSize() const;
+    void updateScrollRange();
+    void paintTile(QPainter& painter, const QRect& rect, const Product& product, bool pressed);
+    QPixmap picture(const QString& path, const QSize& size);
+
+    QList<Product> m_products;
+    std::function<void(const Product&)> m_onTap;
+    int m_pressed = -1;
+    double m_opacity = 1;
+    QVariantAnimation* m_fade = nullptr;
+    // Decoded pictures by path; an entry with a null image is a path with no file.
+    QHash<QString, QImage> m_images;
+    QHash<QString, QPixmap> m_scaled;  // path + size → cropped picture
+};

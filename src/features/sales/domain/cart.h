@@ -1,0 +1,55 @@
+#pragma once
+
+#include "features/products/data/product.h"
+#include "features/sales/data/cart_line.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+// The sales screen's cart: one line per product, found by its "id", new
+// lines at the end. Quantities stay within the stock known at each step.
+class Cart {
+public:
+    enum class AddResult {
+        Added,      // a new line of one unit
+        Increased,  // the product's line went up by one
+        AtMaximum,  // the line already holds all of the stock just read
+    };
+    enum class IncreaseResult { Increased, AtStock };
+
+    const QList<CartLine>& lines() const { return m_lines; }
+    bool isEmpty() const { return m_lines.isEmpty(); }
+    int size() const { return static_cast<int>(m_lines.size()); }
+    int indexOf(const QString& productId) const;
+
+    // A product just read from the store, whose `quantity` is its stock now:
+    // a new line, or one more unit while the line is below that stock. The
+    // line's recorded stock ("quantity") is not refreshed by a raise.
+    AddResult addProduct(const Product& product, const QString& languageCode, const QDateTime& now);
+
+    // The row's plus button: bounded by the stock the line recorded.
+    IncreaseResult increase(int index);
+    // The row's minus button: one unit off, or the line goes at one unit.
+    void decrease(int index);
+    void remove(int index);
+    // The price editor has already held the price at or above "minPrice".
+    void setPrice(int index, double price);
+
+    void clear() { m_lines.clear(); }
+    // A held order's lines take the cart's place.
+    void replaceLines(QList<CartLine> lines) { m_lines = std::move(lines); }
+
+    // Σ price × qty.
+    double totalAmount() const;
+
+private:
+    bool valid(int index) const { return index >= 0 && index < m_lines.size(); }
+
+    QList<CartLine> m_lines;
+};
+
+// The stock a line recorded when it was added.
+int cartLineStock(const CartLine& line);
+// Price × qty of one line.
+double cartLineTotal(const CartLine& line);

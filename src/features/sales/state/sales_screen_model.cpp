@@ -1,0 +1,130 @@
+#include "features/sales/state/sales_screen_model.h"
+
+#include "core/utils/clock.h"
+#include "features/sales/domain/sales_messages.h"
+#include "features/sales/domain/vat.h"
+
+SalesScreenModel::SalesScreenModel(SalesScreenEnvironment environment, QObject* parent)
+    : QObject(parent),
+      m_env(std::move(environment)),
+      m_scanner([this](const QString& code) { commitBarcode(code); }, std::move(m_env.scanTimer)) {
+    m_scanner.setHoldWhile(m_env.cartLocked);
+}
+
+SalesScreenModel::~SalesScreenModel() { m_scanner.cancel(); }
+
+std::optional<StoreInfo> SalesScreenModel::storeInfo() const {
+    return m_env.storeInfo ? m_env.storeInfo() : std::nullopt;
+}
+
+double SalesScreenModel::vatRate() const { return Vat::rateOf(storeInfo()); }
+
+CartTotals SalesScreenModel::totals() const { return CartTotals::compute(totalAmount(), m_discount, vatRate()); }
+
+QString SalesScreenModel::languageCode() const {
+    return m_env.languageCode ? m_env.languageCode() : QStringLiteral("ar");
+}
+
+LookupOutcome SalesScreenModel::commitBarcode(const QString& code) {
+    if (code.isEmpty()) return {};
+    const Result<std::optional<Product>> answer =
+        m_env.repository ? m_env.repository->findProductByBarcode(code)
+                         : Result<std::optional<Product>>(fail(CacheFailure(QStringLiteral("no product store"))));
+    const QDateTime now = m_env.now ? m_env.now() : Clock::now();
+    const LookupOutcome outcome = applyLookup(m_cart, code, answer, languageCode(), now);
+    if (outcome.toast) toast(*outcome.toast);
+    if (outcome.resetsSearch) {
+        emit searchResetRequested();
+        emit changed();
+    }
+    return outcome;
+}
+
+void SalesScreenModel::collectScanKey(const QString& text, const QString& label) {
+    if (m_scanner.collect(text, label)) emit scanBufferChanged(m_scanner.text());
+}
+
+void SalesScreenModel::removeLine(int index) {
+    m_cart.remove(index);
+    emit changed();
+}
+
+void SalesScreenModel::increaseLine(int index) {
+    if (index < 0 || index >= m_cart.size()) return;
+    if (m_cart.increase(index) == Cart::IncreaseResult::AtStock) {
+        toast(SalesMessages::cannotAddMore(cartLineStock(m_cart.lines()[index])));
+        return;
+    }
+    emit changed();
+}
+
+void SalesScreenModel::decreaseLine(int index) {
+    m_cart.decrease(index);
+    emit changed();
+}
+
+void SalesScreenModel::setLinePrice(int index, double price) {
+    m_cart.setPrice(index, price);
+    emit changed();
+}
+
+void SalesScreenModel::clearCart() {
+    m_cart.clear();
+    m_discount = 0;
+    m_note.reset();
+    emit changed();
+}
+
+void SalesScreenModel::replaceCartLines(QList<CartLine> lines) {
+    m_cart.replaceLines(std::move(lines));
+    emit changed();
+}
+
+void SalesScreenModel::setDiscount(double amount) {
+    m_discount = amount;
+    emit changed();
+}
+
+void SalesScreenModel::setNote(const std::optional<QString>& note) {
+    m_note = note;
+    emit changed();
+}
+
+void SalesScreenModel::setDineIn(bool dineIn) {
+    m_isDineIn = dineIn;
+    emit changed();
+}
+
+void SalesScreenModel::setTableNumber(qint64 table) {
+    m_tableNumber = table;
+    emit changed();
+}
+
+void SalesScreenModel::setGuests(qint64 guests) {
+    m_guests = guests;
+    emit changed();
+}
+
+void SalesScreenModel::setSelectedCategory(const QString& category) {
+    m_selectedCategory = category;
+    emit changed();
+}
+
+void SalesScreenModel::setStockFilter(const QString& filter) {
+    m_stockFilter = filter;
+    emit changed();
+}
+
+void SalesScreenModel::setProcessing(bool processing) {
+    m_isProcessing = processing;
+    emit changed();
+}
+
+void SalesScreenModel::setPendingOrders(QList<SavedOrder> orders) {
+    m_pendingOrders = std::move(orders);
+    m_occupiedTables.clear();
+    // Newest first: a later (older) order on the same table replaces an earlier one.
+    for (const SavedOrder& order : m_pendingOrders)
+        if (order.isDineIn()) m_occupiedTables.insert(order.tableNumber, order);
+    emit changed();
+}

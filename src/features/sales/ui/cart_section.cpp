@@ -1,0 +1,243 @@
+#include "features/sales/ui/cart_section.h"
+
+#include "core/utils/money.h"
+#include "features/sales/domain/cart.h"
+#include "features/sales/ui/edit_price_dialog.h"
+#include "features/sales/ui/sales_icons.h"
+#include "features/sales/ui/sales_ui_helpers.h"
+
+#include <QEasingCurve>
+#include <QFileInfo>
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QImageReader>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVariantAnimation>
+#include <QVBoxLayout>
+
+using namespace SalesUi;
+
+namespace {
+constexpr int kPicture = 36;
+
+QPixmap roundedPicture(const QString& path) {
+    if (!QFileInfo(path).isFile()) return {};
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    const QImage image = reader.read();
+    if (image.isNull()) return {};
+    const int px = kPicture * 2;
+    const QImage cover = image.scaled(px, px, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+    const QImage cut = cover.copy((cover.width() - px) / 2, (cover.height() - px) / 2, px, px);
+    QPixmap out(px, px);
+    out.fill(Qt::transparent);
+    QPainter p(&out);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath clip;
+    clip.addRoundedRect(0, 0, px, px, 12, 12);
+    p.setClipPath(clip);
+    p.drawImage(0, 0, cut);
+    p.end();
+    out.setDevicePixelRatio(2);
+    return out;
+}
+}  // namespace
+
+CartItemRow::CartItemRow(const QString& name, double price, int qty, double minPrice,
+                         const std::optional<QString>& imagePath, Callbacks callbacks, QWidget* parent)
+    : QWidget(parent), m_price(price), m_minPrice(minPrice), m_callbacks(std::move(callbacks)) {
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(4, 8, 4, 8);
+    row->setSpacing(8);
+
+    auto* picture = new QLabel(this);
+    picture->setFixedSize(kPicture, kPicture);
+    picture->setAlignment(Qt::AlignCenter);
+    if (imagePath && !imagePath->isEmpty()) m_picture = roundedPicture(*imagePath);
+    if (!m_picture.isNull()) {
+        picture->setPixmap(m_picture);
+    } else {
+        picture->setStyleSheet(QStringLiteral("background: #F3F4F6; border-radius: 6px;"));
+        picture->setPixmap(SalesIcons::food().toIcon(QColor::fromRgba(kBrand), 20).pixmap(20, 20));
+    }
+    row->addWidget(picture);
+
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    m_name = label(QString(), 13, 700, kText, this);
+    m_name->setObjectName(QStringLiteral("cartRowName"));
+    m_name->setMinimumWidth(40);
+    m_name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_name->setToolTip(name);
+    m_name->setProperty("fullText", name);
+    texts->addWidget(m_name);
+    m_lineTotal = label(Money::format(price * qty), 12, 600, kGreen, this);
+    m_lineTotal->setObjectName(QStringLiteral("cartRowTotal"));
+    m_lineTotal->setCursor(Qt::PointingHandCursor);
+    m_lineTotal->installEventFilter(this);
+    alignToStart(m_name);
+    alignToStart(m_lineTotal);
+    texts->addWidget(m_lineTotal);
+    row->addLayout(texts, 1);
+
+    m_minus = iconButton(SalesIcons::remove(), kGrey, 20, this);
+    m_qty = label(QString::number(qty), 14, 700, kText, this);
+    m_qty->setMinimumWidth(22);
+    m_qty->setAlignment(Qt::AlignCenter);
+    m_plus = iconButton(SalesIcons::add(), kBrand, 20, this);
+    m_delete = iconButton(SalesIcons::trash(), kRed, 20, this);
+    row->addWidget(m_minus);
+    row->addWidget(m_qty);
+    row->addWidget(m_plus);
+    row->addSpacing(2);
+    row->addWidget(m_delete);
+
+    connect(m_minus, &QToolButton::clicked, this, [this] { if (m_callbacks.onTakeOne) m_callbacks.onTakeOne(); });
+    connect(m_plus, &QToolButton::clicked, this, [this] { if (m_callbacks.onAdd) m_callbacks.onAdd(); });
+    connect(m_delete, &QToolButton::clicked, this, [this] { if (m_callbacks.onRemove) m_callbacks.onRemove(); });
+    m_name->installEventFilter(this);
+}
+
+QString CartItemRow::nameText() const { return m_name->property("fullText").toString(); }
+QString CartItemRow::lineTotalText() const { return m_lineTotal->text(); }
+QString CartItemRow::qtyText() const { return m_qty->text(); }
+
+bool CartItemRow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_lineTotal && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        showEditPriceDialog();
+        return true;
+    }
+    if (watched == m_name && event->type() == QEvent::Resize) {
+        // One line, cut with an ellipsis when too long.
+        const QString full = nameText();
+        m_name->setText(m_name->fontMetrics().elidedText(full, Qt::ElideRight, m_name->width()));
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void CartItemRow::showEditPriceDialog() {
+    const std::optional<double> price = EditPriceDialog::ask(this, m_price, m_minPrice);
+    if (price && m_callbacks.onPriceChanged) m_callbacks.onPriceChanged(*price);
+}
+
+CartSection::CartSection(QWidget* parent) : QWidget(parent) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(6);
+
+    auto* header = new QHBoxLayout;
+    header->setContentsMargins(4, 4, 4, 0);
+    auto* icon = new QLabel(this);
+    icon->setPixmap(SalesIcons::cart().toIcon(QColor::fromRgba(kBrand), 20).pixmap(20, 20));
+    header->addWidget(icon);
+    m_title = label(QString(), 15, 700, kText, this);
+    header->addWidget(m_title);
+    m_count = label(QStringLiteral("(0)"), 14, 600, kGrey, this);
+    m_count->setObjectName(QStringLiteral("cartCount"));
+    header->addWidget(m_count);
+    header->addStretch(1);
+    layout->addLayout(header);
+    layout->addWidget(divider(this));
+
+    m_empty = new QWidget(this);
+    auto* emptyLayout = new QVBoxLayout(m_empty);
+    emptyLayout->addStretch(1);
+    auto* emptyIcon = new QLabel(m_empty);
+    emptyIcon->setAlignment(Qt::AlignCenter);
+    emptyIcon->setPixmap(SalesIcons::cart().toIcon(QColor(0xC4, 0xC9, 0xD0), 48).pixmap(48, 48));
+    emptyLayout->addWidget(emptyIcon);
+    m_emptyText = label(QString(), 14, 500, kGrey, m_empty);
+    m_emptyText->setAlignment(Qt::AlignCenter);
+    emptyLayout->addWidget(m_emptyText);
+    emptyLayout->addStretch(1);
+    layout->addWidget(m_empty, 1);
+
+    m_scroll = new QScrollArea(this);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setFocusPolicy(Qt::NoFocus);
+    auto* content = new QWidget(m_scroll);
+    m_list = new QVBoxLayout(content);
+    m_list->setContentsMargins(0, 0, 0, 0);
+    m_list->setSpacing(0);
+    m_list->addStretch(1);
+    m_scroll->setWidget(content);
+    layout->addWidget(m_scroll, 1);
+
+    retranslate();
+    setLines({});
+}
+
+void CartSection::retranslate() {
+    m_title->setText(pick(QStringLiteral("Cart"), QStringLiteral("قائمة المنتجات")));
+    m_emptyText->setText(pick(QStringLiteral("Cart is empty"), QStringLiteral("السلة فارغة")));
+}
+
+QString CartSection::titleText() const { return m_title->text(); }
+QString CartSection::countText() const { return m_count->text(); }
+bool CartSection::showsEmptyState() const { return !m_empty->isHidden(); }
+
+void CartSection::setLines(const QList<CartLine>& lines) {
+    m_lineCount = static_cast<int>(lines.size());
+    m_count->setText(QStringLiteral("(") + QString::number(m_lineCount) + QStringLiteral(")"));
+    // Rows and their separators go; the trailing stretch stays.
+    while (m_list->count() > 1) {
+        QLayoutItem* item = m_list->takeAt(0);
+        if (QWidget* w = item->widget()) w->deleteLater();
+        delete item;
+    }
+    m_rows.clear();
+    for (int i = 0; i < lines.size(); ++i) {
+        const CartLine& line = lines[i];
+        CartItemRow::Callbacks callbacks{
+            [this, i] { if (m_callbacks.onRemove) m_callbacks.onRemove(i); },
+            [this, i] { if (m_callbacks.onAdd) m_callbacks.onAdd(i); },
+            [this, i] { if (m_callbacks.onTakeOne) m_callbacks.onTakeOne(i); },
+            [this, i](double price) { if (m_callbacks.onSetPrice) m_callbacks.onSetPrice(i, price); },
+        };
+        const QVariant image = line.value(CartLineKey::imagePath);
+        const std::optional<QString> imagePath =
+            image.isNull() || !image.isValid() ? std::nullopt : std::optional<QString>(image.toString());
+        auto* row = new CartItemRow(line.value(CartLineKey::name).toString(), cartLinePrice(line), cartLineQty(line),
+                                    cartLineMinPrice(line), imagePath, std::move(callbacks));
+        if (i > 0) m_list->insertWidget(m_list->count() - 1, divider());
+        m_list->insertWidget(m_list->count() - 1, row);
+        m_rows.append(row);
+    }
+    m_empty->setVisible(lines.isEmpty());
+    m_scroll->setVisible(!lines.isEmpty());
+}
+
+void CartSection::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (m_animated) return;
+    m_animated = true;
+    // Fades in while growing from 95 % to its full size, once.
+    auto* effect = new QGraphicsOpacityEffect(this);
+    effect->setOpacity(0);
+    setGraphicsEffect(effect);
+    auto* animation = new QVariantAnimation(this);
+    animation->setDuration(1000);
+    animation->setStartValue(0.0);
+    animation->setEndValue(1.0);
+    animation->setEasingCurve(QEasingCurve::OutCubic);
+    connect(animation, &QVariantAnimation::valueChanged, this, [this, effect](const QVariant& v) {
+        const double t = v.toDouble();
+        effect->setOpacity(t);
+        const int dx = static_cast<int>(width() * 0.025 * (1 - t));
+        const int dy = static_cast<int>(height() * 0.025 * (1 - t));
+        layout()->setContentsMargins(dx, dy, dx, dy);
+    });
+    connect(animation, &QVariantAnimation::finished, this, [this] {
+        layout()->setContentsMargins(0, 0, 0, 0);
+        setGraphicsEffect(nullptr);
+    });
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
+}

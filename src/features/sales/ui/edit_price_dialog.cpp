@@ -1,0 +1,82 @@
+#include "features/sales/ui/edit_price_dialog.h"
+
+#include "core/utils/money.h"
+#include "features/sales/domain/price_editor.h"
+#include "features/sales/ui/sales_ui_helpers.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QTimer>
+#include <QVBoxLayout>
+
+using namespace SalesUi;
+
+EditPriceDialog::EditPriceDialog(double currentPrice, double minPrice, QWidget* parent)
+    : QDialog(parent), m_minPrice(minPrice) {
+    setWindowTitle(pick(QStringLiteral("Edit Price"), QStringLiteral("تعديل السعر")));
+    setModal(true);
+    setMinimumWidth(320);
+    setStyleSheet(QStringLiteral("QDialog { background: white; }"));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(20, 18, 20, 16);
+    layout->setSpacing(10);
+    layout->addWidget(label(pick(QStringLiteral("Edit Price"), QStringLiteral("تعديل السعر")), 18, 700, kText, this));
+
+    m_minimum = label(pick(PriceEditor::minimumLine(minPrice)), 13, 600, kAmber, this);
+    m_minimum->setObjectName(QStringLiteral("minimumPrice"));
+    layout->addWidget(m_minimum);
+
+    layout->addWidget(label(pick(QStringLiteral("New Price"), QStringLiteral("السعر الجديد")), 12, 500, kGrey, this));
+    auto* fieldRow = new QHBoxLayout;
+    m_field = new QLineEdit(Money::formatNumber(currentPrice), this);
+    m_field->setObjectName(QStringLiteral("newPrice"));
+    m_field->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("^[0-9]*\\.?[0-9]{0,2}$")), m_field));
+    m_field->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    fieldRow->addWidget(m_field, 1);
+    fieldRow->addWidget(label(Money::kRiyalSign, 16, 600, kText, this));
+    layout->addLayout(fieldRow);
+
+    m_message = label(pick(PriceEditor::belowMinimumMessage(minPrice)), 12, 600, 0xFFFFFFFF, this);
+    m_message->setObjectName(QStringLiteral("priceMessage"));
+    m_message->setStyleSheet(QStringLiteral("background: #EF4444; border-radius: 6px; padding: 8px;"));
+    m_message->setWordWrap(true);
+    m_message->hide();
+    layout->addWidget(m_message);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    m_cancel = new QPushButton(pick(QStringLiteral("Cancel"), QStringLiteral("إلغاء")), this);
+    m_cancel->setProperty("variant", QStringLiteral("text"));
+    m_save = new QPushButton(pick(QStringLiteral("Save"), QStringLiteral("حفظ")), this);
+    for (QPushButton* b : {m_cancel, m_save}) b->setAutoDefault(false);
+    buttons->addWidget(m_cancel);
+    buttons->addWidget(m_save);
+    layout->addLayout(buttons);
+
+    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_save, &QPushButton::clicked, this, &EditPriceDialog::save);
+    QTimer::singleShot(0, m_field, [field = m_field] {
+        field->setFocus();
+        field->selectAll();
+    });
+}
+
+void EditPriceDialog::save() {
+    m_accepted = PriceEditor::accept(m_field->text(), m_minPrice);
+    if (!m_accepted) {
+        m_message->show();
+        return;
+    }
+    accept();
+}
+
+std::optional<double> EditPriceDialog::ask(QWidget* parent, double currentPrice, double minPrice) {
+    EditPriceDialog dialog(currentPrice, minPrice, parent);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return dialog.acceptedPrice();
+}

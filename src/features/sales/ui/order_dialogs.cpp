@@ -1,0 +1,92 @@
+#include "features/sales/ui/order_dialogs.h"
+
+#include "core/utils/money.h"
+#include "features/sales/domain/amount_text.h"
+#include "features/sales/ui/sales_ui_helpers.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QTimer>
+#include <QVBoxLayout>
+
+using namespace SalesUi;
+
+namespace {
+// Title, the caller's content, then Cancel and Save at the end.
+QVBoxLayout* frame(QDialog* dialog, const QString& title, QPushButton** cancel, QPushButton** save) {
+    dialog->setModal(true);
+    dialog->setWindowTitle(title);
+    dialog->setMinimumWidth(360);
+    dialog->setStyleSheet(QStringLiteral("QDialog { background: white; }"));
+    auto* layout = new QVBoxLayout(dialog);
+    layout->setContentsMargins(20, 18, 20, 16);
+    layout->setSpacing(10);
+    layout->addWidget(label(title, 18, 700, kText, dialog));
+    auto* body = new QVBoxLayout;
+    body->setSpacing(8);
+    layout->addLayout(body);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    *cancel = new QPushButton(pick(QStringLiteral("Cancel"), QStringLiteral("إلغاء")), dialog);
+    (*cancel)->setProperty("variant", QStringLiteral("text"));
+    *save = new QPushButton(pick(QStringLiteral("Save"), QStringLiteral("حفظ")), dialog);
+    for (QPushButton* b : {*cancel, *save}) b->setAutoDefault(false);
+    buttons->addWidget(*cancel);
+    buttons->addWidget(*save);
+    layout->addLayout(buttons);
+    QObject::connect(*cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    QObject::connect(*save, &QPushButton::clicked, dialog, &QDialog::accept);
+    return body;
+}
+}  // namespace
+
+DiscountDialog::DiscountDialog(double currentDiscount, QWidget* parent) : QDialog(parent) {
+    QVBoxLayout* body =
+        frame(this, pick(QStringLiteral("Apply Discount"), QStringLiteral("تطبيق الخصم")), &m_cancel, &m_save);
+    body->addWidget(label(pick(QStringLiteral("Discount Amount"), QStringLiteral("قيمة الخصم")), 12, 500, kGrey, this));
+    m_field = new QLineEdit(currentDiscount > 0 ? Money::formatNumber(currentDiscount) : QString(), this);
+    m_field->setObjectName(QStringLiteral("discountAmount"));
+    m_field->setPlaceholderText(pick(QStringLiteral("Enter value..."), QStringLiteral("أدخل القيمة...")));
+    m_field->setValidator(new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("^[0-9]*\\.?[0-9]{0,2}$")), m_field));
+    m_field->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    body->addWidget(m_field);
+    QTimer::singleShot(0, m_field, [f = m_field] { f->setFocus(); });
+}
+
+double DiscountDialog::value() const { return AmountText::readOrZero(m_field->text()); }
+
+std::optional<double> DiscountDialog::ask(QWidget* parent, double currentDiscount) {
+    DiscountDialog dialog(currentDiscount, parent);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return dialog.value();
+}
+
+NoteDialog::NoteDialog(const std::optional<QString>& note, QWidget* parent) : QDialog(parent) {
+    QVBoxLayout* body =
+        frame(this, pick(QStringLiteral("Add Note to Order"), QStringLiteral("إضافة ملاحظة للطلب")), &m_cancel, &m_save);
+    m_field = new QPlainTextEdit(note.value_or(QString()), this);
+    m_field->setObjectName(QStringLiteral("noteField"));
+    m_field->setPlaceholderText(pick(QStringLiteral("Enter note here..."), QStringLiteral("أدخل الملاحظة هنا...")));
+    m_field->setTabChangesFocus(true);
+    const int lineHeight = m_field->fontMetrics().lineSpacing();
+    m_field->setFixedHeight(lineHeight * 3 + 24);
+    body->addWidget(m_field);
+    QTimer::singleShot(0, m_field, [f = m_field] { f->setFocus(); });
+}
+
+std::optional<QString> NoteDialog::value() const {
+    const QString text = m_field->toPlainText().trimmed();
+    if (text.isEmpty()) return std::nullopt;
+    return text;
+}
+
+std::optional<std::optional<QString>> NoteDialog::ask(QWidget* parent, const std::optional<QString>& note) {
+    NoteDialog dialog(note, parent);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return dialog.value();
+}

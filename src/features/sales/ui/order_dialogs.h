@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QDialog>
+
+#include <optional>
+
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+// "Apply Discount": one amount for the whole cart.
+class DiscountDialog final : public QDialog {
+    Q_OBJECT
+public:
+    DiscountDialog(double currentDiscount, QWidget* parent = nullptr);
+
+    // The new discount, or nothing when cancelled. Text that does not read
+    // as a number (empty, a lone point) saves as 0.
+    static std::optional<double> ask(QWidget* parent, double currentDiscount);
+
+    QLineEdit* field() const { return m_field; }
+    QPushButton* saveButton() const { return m_save; }
+    QPushButton* cancelButton() const { return m_cancel; }
+    double value() const;
+
+private:
+    QLineEdit* m_field;
+    QPushButton* m_save;
+    QPushButton* m_cancel;
+};
+
+// "Add Note to Order": one note for the whole order.
+class NoteDialog final : public QDialog {
+    Q_OBJECT
+public:
+    NoteDialog(const std::optional<QString>& note, QWidget* parent = nullptr);
+
+    // Saved: the trimmed text, or nothing when only blanks are left. Not
+    // saved: no value at all (the outer optional is empty).
+    static std::optional<std::optional<QString>> ask(QWidget* parent, const std::optional<QString>& note);
+
+    QPlainTextEdit* field() const { return m_field; }
+    QPushButton* saveButton() const { return m_save; }
+    QPushButton* cancelButton() const { return m_cancel; }
+    std::optional<QString> value() const;
+
+private:
+    QPlainTextEdit* m_field;
+    QPushButton* m_save;
+    QPushButton* m_cancel;
+};

@@ -1,0 +1,352 @@
+#include "features/sales/ui/payment_dialog.h"
+
+#include "core/ui/components/gradient_icon_button.h"
+#include "core/utils/money.h"
+#include "features/sales/domain/vat.h"
+#include "features/sales/ui/flow_layout.h"
+#include "features/sales/ui/sales_icons.h"
+#include "features/sales/ui/sales_ui_helpers.h"
+
+#include <QEasingCurve>
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QToolButton>
+#include <QVariantAnimation>
+#include <QVBoxLayout>
+
+using namespace SalesUi;
+
+namespace {
+
+KitIcon methodIcon(const QString& method) {
+    if (method == PaymentMethod::cash) return SalesIcons::cash();
+    if (method == PaymentMethod::mada) return SalesIcons::creditCard();
+    return SalesIcons::card();
+}
+
+QLineEdit* amountField(QWidget* parent) {
+    auto* field = new QLineEdit(parent);
+    // Digits and the point only; "1.2.3" may be typed and reads as 0.
+    field->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^[0-9.]*$")), field));
+    field->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    field->setMinimumHeight(40);
+    return field;
+}
+
+// Shows or hides `widget` with a short cross-fade.
+void fadeVisible(QWidget* widget, bool visible, int ms) {
+    if (widget->isVisibleTo(widget->parentWidget()) == visible) return;
+    if (!visible) {
+        widget->hide();
+        return;
+    }
+    auto* effect = new QGraphicsOpacityEffect(widget);
+    effect->setOpacity(0);
+    widget->setGraphicsEffect(effect);
+    widget->show();
+    auto* animation = new QVariantAnimation(widget);
+    animation->setDuration(ms);
+    animation->setStartValue(0.0);
+    animation->setEndValue(1.0);
+    QObject::connect(animation, &QVariantAnimation::valueChanged, effect,
+                     [effect](const QVariant& v) { effect->setOpacity(v.toDouble()); });
+    QObject::connect(animation, &QVariantAnimation::finished, widget, [widget] { widget->setGraphicsEffect(nullptr); });
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+QWidget* summaryRow(QWidget* parent, QLabel** labelOut, QLabel** valueOut, const QString& text, QRgb color,
+                    double size, int weight) {
+    auto* row = new QWidget(parent);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 1, 0, 1);
+    auto* l = label(text, size, weight, color, row);
+    auto* v = label(QString(), size, weight, color, row);
+    layout->addWidget(l);
+    layout->addStretch(1);
+    layout->addWidget(v);
+    if (labelOut) *labelOut = l;
+    *valueOut = v;
+    return row;
+}
+
+}  // namespace
+
+PaymentMethodTile::PaymentMethodTile(const PaymentMethodOption& option, QWidget* parent)
+    : QWidget(parent), m_option(option) {
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::NoFocus);
+    setMinimumHeight(76);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+QString PaymentMethodTile::labelText() const { return pick(m_option.label); }
+
+void PaymentMethodTile::setSelected(bool selected) {
+    m_selected = selected;
+    update();
+}
+
+QSize PaymentMethodTile::sizeHint() const { return {120, 76}; }
+
+void PaymentMethodTile::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF r = QRectF(rect()).adjusted(1, 1, -1, -1);
+    QPainterPath path;
+    path.addRoundedRect(r, 12, 12);
+    p.fillPath(path, m_selected ? QColor(0xEC, 0xFD, 0xF5) : Qt::white);
+    p.setPen(m_selected ? QPen(QColor::fromRgba(kGreen), 2) : QPen(QColor(0xD1, 0xD5, 0xDB), 1));
+    p.drawPath(path);
+    const QColor color = m_selected ? QColor::fromRgba(kGreen) : QColor::fromRgba(kGrey);
+    methodIcon(m_option.value).paint(p, QRectF(width() / 2.0 - 13, 12, 26, 26), color);
+    p.setPen(color);
+    p.setFont(SalesUi::font(13, m_selected ? 700 : 500));
+    p.drawText(QRect(0, 44, width(), 24), Qt::AlignCenter, labelText());
+}
+
+void PaymentMethodTile::mouseReleaseEvent(QMouseEvent*) { emit chosen(m_option.value); }
+
+PaymentDialog::PaymentDialog(double orderTotal, double initialDiscount, double vatRate, QWidget* parent)
+    : QDialog(parent), m_model(orderTotal, initialDiscount, vatRate), m_fade(new QVariantAnimation(this)) {
+    setModal(true);
+    setWindowTitle(pick(QStringLiteral("Payment Method"), QStringLiteral("طريقة الدفع")));
+    setMaximumWidth(520);
+    setMinimumWidth(440);
+    setFocusPolicy(Qt::StrongFocus);
+    setObjectName(QStringLiteral("paymentDialog"));
+    setStyleSheet(QStringLiteral("#paymentDialog { background: white; }"));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(22, 18, 22, 18);
+    layout->setSpacing(12);
+
+    // 1. Title with the close icon.
+    auto* titleRow = new QHBoxLayout;
+    titleRow->addWidget(label(pick(QStringLiteral("Payment Method"), QStringLiteral("طريقة الدفع")), 20, 700, kText, this));
+    titleRow->addStretch(1);
+    auto* close = iconButton(KitIcon::close(), kGrey, 20, this);
+    close->setObjectName(QStringLiteral("closePayment"));
+    titleRow->addWidget(close);
+    layout->addLayout(titleRow);
+    m_close = close;
+    connect(close, &QToolButton::clicked, this, &QDialog::reject);
+
+    // 2. The order total band.
+    auto* band = new QWidget(this);
+    band->setObjectName(QStringLiteral("totalBand"));
+    band->setAttribute(Qt::WA_StyledBackground);
+    band->setStyleSheet(QStringLiteral("#totalBand { background: #ECFDF5; border-radius: 12px; }"));
+    auto* bandLayout = new QHBoxLayout(band);
+    bandLayout->setContentsMargins(16, 12, 16, 12);
+    bandLayout->addWidget(label(pick(QStringLiteral("Order Total"), QStringLiteral("إجمالي الطلب")), 14, 600, kBrand, band));
+    bandLayout->addStretch(1);
+    m_orderTotal = label(Money::format(orderTotal), 20, 800, kBrand, band);
+    bandLayout->addWidget(m_orderTotal);
+    layout->addWidget(band);
+
+    // 3. Methods.
+    layout->addWidget(label(pick(QStringLiteral("Select Payment Method"), QStringLiteral("اختر طريقة الدفع")), 14, 600,
+                            kText, this));
+    auto* tiles = new QHBoxLayout;
+    tiles->setSpacing(10);
+    for (const PaymentMethodOption& option : paymentMethodOptions()) {
+        auto* tile = new PaymentMethodTile(option, this);
+        connect(tile, &PaymentMethodTile::chosen, this, &PaymentDialog::chooseMethod);
+        tiles->addWidget(tile);
+        m_tiles.append(tile);
+    }
+    layout->addLayout(tiles);
+
+    // 4. Discount.
+    layout->addWidget(label(pick(QStringLiteral("Discount Amount"), QStringLiteral("قيمة الخصم")), 13, 500, kGrey, this));
+    m_discount = amountField(this);
+    m_discount->setObjectName(QStringLiteral("discountField"));
+    m_discount->setPlaceholderText(QStringLiteral("0.00"));
+    m_discount->setText(m_model.discountText());
+    layout->addWidget(m_discount);
+    connect(m_discount, &QLineEdit::textChanged, this, [this](const QString& text) {
+        m_model.setDiscountText(text);
+        refresh();
+    });
+
+    // 5. Cash block.
+    m_cashBlock = new QWidget(this);
+    auto* cash = new QVBoxLayout(m_cashBlock);
+    cash->setContentsMargins(0, 0, 0, 0);
+    cash->setSpacing(8);
+    cash->addWidget(label(pick(QStringLiteral("Cash Received"), QStringLiteral("المبلغ المستلم")), 13, 500, kGrey,
+                          m_cashBlock));
+    m_received = amountField(m_cashBlock);
+    m_received->setObjectName(QStringLiteral("receivedField"));
+    cash->addWidget(m_received);
+    connect(m_received, &QLineEdit::textChanged, this, [this](const QString& text) {
+        m_model.setReceivedText(text);
+        refresh();
+    });
+    m_chipRow = new QWidget(m_cashBlock);
+    new FlowLayout(m_chipRow, 8);
+    cash->addWidget(m_chipRow);
+    m_changeRow = new QWidget(m_cashBlock);
+    m_changeRow->setObjectName(QStringLiteral("changeRow"));
+    m_changeRow->setAttribute(Qt::WA_StyledBackground);
+    auto* change = new QHBoxLayout(m_changeRow);
+    change->setContentsMargins(12, 8, 12, 8);
+    m_changeLabel = label(pick(QStringLiteral("Change"), QStringLiteral("الباقي")), 14, 600, kGrey, m_changeRow);
+    m_changeValue = label(QString(), 16, 700, kGrey, m_changeRow);
+    change->addWidget(m_changeLabel);
+    change->addStretch(1);
+    change->addWidget(m_changeValue);
+    cash->addWidget(m_changeRow);
+    layout->addWidget(m_cashBlock);
+
+    // 6. Summary while a discount applies.
+    m_summary = new QWidget(this);
+    auto* summary = new QVBoxLayout(m_summary);
+    summary->setContentsMargins(0, 4, 0, 0);
+    summary->setSpacing(2);
+    summary->addWidget(summaryRow(m_summary, nullptr, &m_subtotalValue,
+                                  pick(QStringLiteral("Subtotal"), QStringLiteral("المجموع الفرعي")), kGrey, 13, 500));
+    summary->addWidget(summaryRow(m_summary, &m_taxLabel, &m_taxValue, pick(Vat::taxLabel(vatRate)), kGrey, 13, 500));
+    summary->addWidget(summaryRow(m_summary, nullptr, &m_discountValue,
+                                  pick(QStringLiteral("Add Discount"), QStringLiteral("إضافة خصم")), kRed, 13, 600));
+    summary->addWidget(divider(m_summary));
+    summary->addWidget(summaryRow(m_summary, nullptr, &m_totalValue,
+                                  pick(QStringLiteral("Total"), QStringLiteral("الإجمالي")), kText, 17, 800));
+    layout->addWidget(m_summary);
+
+    // 7. Buttons.
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(10);
+    m_cancel = new QPushButton(pick(QStringLiteral("Cancel"), QStringLiteral("إلغاء")).toUpper(), this);
+    m_cancel->setProperty("variant", QStringLiteral("outlined"));
+    m_cancel->setAutoDefault(false);
+    m_cancel->setFocusPolicy(Qt::NoFocus);
+    m_cancel->setMinimumHeight(48);
+    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    m_confirm = new GradientIconButton(QString(), GradientIconButton::Variant::Primary, this);
+    m_confirm->setFocusPolicy(Qt::NoFocus);
+    m_confirm->setButtonHeight(48);
+    buttons->addWidget(m_cancel, 1);
+    buttons->addWidget(m_confirm, 2);
+    layout->addLayout(buttons);
+
+    // 8. Not enough cash.
+    m_insufficient = label(pick(QStringLiteral("Insufficient amount"), QStringLiteral("المبلغ المدفوع أقل من المطلوب")),
+                           13, 600, kRed, this);
+    m_insufficient->setAlignment(Qt::AlignCenter);
+    layout->addWidget(m_insufficient);
+
+    m_fade->setDuration(220);
+    m_fade->setEasingCurve(QEasingCurve::OutCubic);
+    m_fade->setStartValue(0.0);
+    m_fade->setEndValue(1.0);
+    connect(m_fade, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) { setWindowOpacity(v.toDouble()); });
+
+    for (PaymentMethodTile* tile : m_tiles) tile->setSelected(tile->method() == m_model.method());
+    rebuildChips();
+    refresh();
+}
+
+PaymentMethodTile* PaymentDialog::tile(const QString& method) const {
+    for (PaymentMethodTile* t : m_tiles)
+        if (t->method() == method) return t;
+    return nullptr;
+}
+
+void PaymentDialog::chooseMethod(const QString& method) {
+    m_model.selectMethod(method);
+    for (PaymentMethodTile* t : m_tiles) t->setSelected(t->method() == method);
+    if (m_received->text() != m_model.receivedText()) m_received->setText(m_model.receivedText());
+    refresh();
+}
+
+void PaymentDialog::tapQuickAmount(int index) {
+    if (index < 0 || index >= m_chipAmounts.size()) return;
+    m_model.applyQuickAmount(m_chipAmounts[index]);
+    m_received->setText(m_model.receivedText());
+}
+
+void PaymentDialog::rebuildChips() {
+    const QList<double> amounts = m_model.quickAmounts();
+    if (amounts == m_chipAmounts) return;
+    m_chipAmounts = amounts;
+    for (QPushButton* chip : m_chips) chip->deleteLater();
+    m_chips.clear();
+    for (int i = 0; i < amounts.size(); ++i) {
+        auto* chip = new QPushButton(Money::format(amounts[i]), m_chipRow);
+        chip->setFocusPolicy(Qt::NoFocus);
+        chip->setAutoDefault(false);
+        chip->setCursor(Qt::PointingHandCursor);
+        chip->setStyleSheet(QStringLiteral("QPushButton { background: #F3F4F6; color: #1F2937; border: 1px solid "
+                                           "#E5E7EB; border-radius: 16px; padding: 6px 14px; font-weight: 600; }"
+                                           "QPushButton:hover { background: #E6F4F0; }"));
+        connect(chip, &QPushButton::clicked, this, [this, i] { tapQuickAmount(i); });
+        m_chipRow->layout()->addWidget(chip);
+        m_chips.append(chip);
+    }
+}
+
+void PaymentDialog::refresh() {
+    const double grand = m_model.grandTotal();
+    rebuildChips();
+    m_received->setPlaceholderText(Money::format(grand));
+    fadeVisible(m_cashBlock, m_model.showsCashBlock(), 180);
+    m_changeValue->setText(Money::format(m_model.change()));
+    const bool green = m_model.hasChange();
+    for (QLabel* l : {m_changeLabel, m_changeValue}) {
+        QPalette p = l->palette();
+        p.setColor(QPalette::WindowText, QColor::fromRgba(green ? kGreen : kGrey));
+        l->setPalette(p);
+    }
+    m_changeRow->setStyleSheet(green ? QStringLiteral("#changeRow { background: #ECFDF5; border-radius: 10px; }")
+                                     : QStringLiteral("#changeRow { background: #F9FAFB; border-radius: 10px; }"));
+
+    m_summary->setVisible(m_model.showsSummary());
+    m_subtotalValue->setText(Money::format(m_model.netSubtotal()));
+    m_taxValue->setText(Money::format(m_model.taxAmount()));
+    m_discountValue->setText(QStringLiteral("- ") + Money::format(m_model.discount()));
+    m_totalValue->setText(Money::format(grand));
+
+    m_confirm->setLabel(pick(QStringLiteral("Confirm Payment"), QStringLiteral("تأكيد الدفع")) + QStringLiteral("  ") +
+                        Money::format(grand));
+    if (m_model.canConfirm()) m_confirm->setOnPressed([this] { confirm(); });
+    else m_confirm->setOnPressed(nullptr);
+    m_insufficient->setVisible(m_model.showsInsufficient());
+    adjustSize();
+}
+
+void PaymentDialog::confirm() {
+    if (!m_model.canConfirm()) return;
+    m_result = m_model.result();
+    accept();
+}
+
+void PaymentDialog::keyPressEvent(QKeyEvent* event) {
+    // No shortcuts: Escape does not close it and Enter does not confirm.
+    switch (event->key()) {
+    case Qt::Key_Escape:
+    case Qt::Key_Return:
+    case Qt::Key_Enter: event->accept(); return;
+    default: QDialog::keyPressEvent(event);
+    }
+}
+
+void PaymentDialog::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    setFocus();
+    m_fade->start();
+}
+
+std::optional<PaymentResult> showPaymentMethodDialog(QWidget* context, double currentDiscount, double orderTotal,
+                                                     double vatRate) {
+    PaymentDialog dialog(orderTotal, currentDiscount, vatRate, context);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return dialog.result();
+}

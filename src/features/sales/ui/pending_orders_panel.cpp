@@ -1,0 +1,198 @@
+#include "features/sales/ui/pending_orders_panel.h"
+
+#include "core/ui/components/gradient_icon_button.h"
+#include "core/utils/money.h"
+#include "features/sales/domain/product_browsing.h"
+#include "features/sales/ui/sales_icons.h"
+#include "features/sales/ui/sales_ui_helpers.h"
+
+#include <QEasingCurve>
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QToolButton>
+#include <QTransform>
+#include <QVariantAnimation>
+#include <QVBoxLayout>
+
+using namespace SalesUi;
+
+PendingOrderRow::PendingOrderRow(const SavedOrder& order, const QDateTime& now, std::function<void()> onResume,
+                                 std::function<void()> onDelete, QWidget* parent)
+    : QWidget(parent) {
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(8, 6, 8, 6);
+    row->setSpacing(8);
+    if (order.isDineIn()) {
+        m_tableBadge = label(QString::number(order.tableNumber), 13, 700, 0xFFFFFFFF, this);
+        m_tableBadge->setAlignment(Qt::AlignCenter);
+        m_tableBadge->setFixedSize(30, 30);
+        m_tableBadge->setStyleSheet(QStringLiteral("background: #F59E0B; border-radius: 8px;"));
+        row->addWidget(m_tableBadge);
+    } else {
+        auto* icon = new QLabel(this);
+        icon->setObjectName(QStringLiteral("takeAwayIcon"));
+        icon->setFixedSize(30, 30);
+        icon->setAlignment(Qt::AlignCenter);
+        icon->setPixmap(SalesIcons::takeAway().toIcon(QColor::fromRgba(kAmber), 20).pixmap(20, 20));
+        row->addWidget(icon);
+    }
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(0);
+    m_items = label(QString::number(order.itemCount()) + QLatin1Char(' ') + pick(QStringLiteral("items"), QStringLiteral("صنف")),
+                    13, 600, kText, this);
+    m_age = label(pick(ProductBrowsing::heldOrderAge(order.heldAt, now)) + QStringLiteral("  ") +
+                      pick(QStringLiteral("ago"), QStringLiteral("مضى")),
+                  11, 400, kGrey, this);
+    alignToStart(m_items);
+    alignToStart(m_age);
+    texts->addWidget(m_items);
+    texts->addWidget(m_age);
+    row->addLayout(texts, 1);
+    m_total = label(Money::format(order.grandTotal()), 13, 700, kBrand, this);
+    row->addWidget(m_total);
+    m_resume = iconButton(SalesIcons::resume(), kGreen, 20, this);
+    m_resume->setToolTip(pick(QStringLiteral("Resume Order"), QStringLiteral("استئناف الطلب")));
+    m_delete = iconButton(SalesIcons::trash(), kRed, 20, this);
+    m_delete->setToolTip(pick(QStringLiteral("Delete Order"), QStringLiteral("حذف الطلب")));
+    row->addWidget(m_resume);
+    row->addWidget(m_delete);
+    connect(m_resume, &QToolButton::clicked, this, [onResume] { if (onResume) onResume(); });
+    connect(m_delete, &QToolButton::clicked, this, [onDelete] { if (onDelete) onDelete(); });
+}
+
+QString PendingOrderRow::tableText() const { return m_tableBadge ? m_tableBadge->text() : QString(); }
+QString PendingOrderRow::itemsText() const { return m_items->text(); }
+QString PendingOrderRow::ageText() const { return m_age->text(); }
+QString PendingOrderRow::totalText() const { return m_total->text(); }
+
+PendingOrdersPanel::PendingOrdersPanel(QWidget* parent) : QWidget(parent), m_ctrl(new QVariantAnimation(this)) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
+
+    m_bar = new QWidget(this);
+    m_bar->setObjectName(QStringLiteral("pendingBar"));
+    m_bar->setAttribute(Qt::WA_StyledBackground);
+    m_bar->setStyleSheet(QStringLiteral("#pendingBar { background: #FFFBEB; border: 1px solid #FCD34D; "
+                                        "border-radius: 10px; }"));
+    m_bar->setCursor(Qt::PointingHandCursor);
+    m_bar->installEventFilter(this);
+    auto* bar = new QHBoxLayout(m_bar);
+    bar->setContentsMargins(10, 6, 10, 6);
+    bar->setSpacing(8);
+    m_badge = label(QStringLiteral("0"), 12, 700, 0xFFFFFFFF, m_bar);
+    m_badge->setAlignment(Qt::AlignCenter);
+    m_badge->setFixedSize(24, 24);
+    m_badge->setStyleSheet(QStringLiteral("background: #F59E0B; border-radius: 12px;"));
+    bar->addWidget(m_badge);
+    m_barText = label(QString(), 13, 600, 0xFF92400E, m_bar);
+    bar->addWidget(m_barText, 1);
+    m_barTotal = label(QString(), 13, 700, 0xFF92400E, m_bar);
+    bar->addWidget(m_barTotal);
+    m_arrow = new QLabel(m_bar);
+    m_arrow->setFixedSize(20, 20);
+    bar->addWidget(m_arrow);
+    layout->addWidget(m_bar);
+
+    m_body = new QWidget(this);
+    auto* body = new QVBoxLayout(m_body);
+    body->setContentsMargins(0, 0, 0, 0);
+    body->setSpacing(2);
+    m_rowsLayout = new QVBoxLayout;
+    m_rowsLayout->setSpacing(0);
+    body->addLayout(m_rowsLayout);
+    m_processAll = new GradientIconButton(QString(), GradientIconButton::Variant::Warning, m_body);
+    m_processAll->setButtonHeight(40);
+    m_processAll->setFocusPolicy(Qt::NoFocus);
+    m_processAll->setOnPressed([this] { if (m_callbacks.onProcessAll) m_callbacks.onProcessAll(); });
+    body->addWidget(m_processAll);
+    m_body->hide();
+    layout->addWidget(m_body);
+
+    m_ctrl->setDuration(220);
+    m_ctrl->setEasingCurve(QEasingCurve::OutCubic);
+    connect(m_ctrl, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+        m_turn = v.toDouble() * 0.5;
+        QPixmap arrow = SalesIcons::chevronDown().toIcon(QColor(0x92, 0x40, 0x0E), 20).pixmap(20, 20);
+        m_arrow->setPixmap(arrow.transformed(QTransform().rotate(m_turn * 360), Qt::SmoothTransformation));
+    });
+    m_arrow->setPixmap(SalesIcons::chevronDown().toIcon(QColor(0x92, 0x40, 0x0E), 20).pixmap(20, 20));
+    retranslate();
+}
+
+double PendingOrdersPanel::totalPending() const {
+    double total = 0;
+    for (const SavedOrder& order : m_orders) total += order.grandTotal();
+    return total;
+}
+
+void PendingOrdersPanel::setOrders(const QList<SavedOrder>& orders, const QDateTime& now) {
+    m_orders = orders;
+    m_now = now;
+    retranslate();
+}
+
+void PendingOrdersPanel::retranslate() {
+    const QString count = QString::number(m_orders.size());
+    m_badge->setText(count);
+    m_barText->setText(count + pick(QStringLiteral(" pending order(s)"), QStringLiteral(" طلب معلق")));
+    m_barTotal->setText(Money::format(totalPending()));
+    m_processAll->setLabel(pick(QStringLiteral("Process All Orders"), QStringLiteral("تسوية كل الطلبات")) +
+                           QStringLiteral("  •  ") + Money::format(totalPending()));
+    rebuildRows();
+}
+
+void PendingOrdersPanel::rebuildRows() {
+    while (QLayoutItem* item = m_rowsLayout->takeAt(0)) {
+        if (QWidget* w = item->widget()) w->deleteLater();
+        delete item;
+    }
+    m_rows.clear();
+    for (const SavedOrder& order : m_orders) {
+        auto* row = new PendingOrderRow(
+            order, m_now, [this, order] { if (m_callbacks.onResume) m_callbacks.onResume(order); },
+            [this, order] { if (m_callbacks.onDelete) m_callbacks.onDelete(order); }, m_body);
+        m_rowsLayout->addWidget(row);
+        m_rows.append(row);
+    }
+}
+
+QString PendingOrdersPanel::countText() const { return m_badge->text(); }
+QString PendingOrdersPanel::barText() const { return m_barText->text(); }
+QString PendingOrdersPanel::barTotalText() const { return m_barTotal->text(); }
+QString PendingOrdersPanel::processAllText() const { return m_processAll->label(); }
+
+void PendingOrdersPanel::toggle() {
+    m_expanded = !m_expanded;
+    m_ctrl->stop();
+    m_ctrl->setStartValue(m_turn * 2);
+    m_ctrl->setEndValue(m_expanded ? 1.0 : 0.0);
+    m_ctrl->start();
+    // The body cross-fades in and out.
+    auto* effect = new QGraphicsOpacityEffect(m_body);
+    m_body->setGraphicsEffect(effect);
+    auto* fade = new QVariantAnimation(m_body);
+    fade->setDuration(200);
+    fade->setStartValue(m_expanded ? 0.0 : 1.0);
+    fade->setEndValue(m_expanded ? 1.0 : 0.0);
+    connect(fade, &QVariantAnimation::valueChanged, effect, [effect](const QVariant& v) { effect->setOpacity(v.toDouble()); });
+    const bool expanded = m_expanded;
+    connect(fade, &QVariantAnimation::finished, m_body, [this, expanded] {
+        m_body->setGraphicsEffect(nullptr);
+        if (!expanded) m_body->hide();
+    });
+    if (m_expanded) m_body->show();
+    fade->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+bool PendingOrdersPanel::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_bar && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        toggle();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,163 @@
+#include "fake_one_shot_timer.h"
+#include "fake_sales_repository.h"
+#include "features/sales/state/sales_screen_model.h"
+
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class SalesScreenModelTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        repo.put(sampleProduct(QStringLiteral("6281000000113"), 3, 12.5, QStringLiteral("Water")));
+        repo.put(sampleProduct(QStringLiteral("42"), 0));
+        auto timer = std::make_unique<FakeOneShotTimer>();
+        scanTimer = timer.get();
+        SalesScreenEnvironment env;
+        env.repository = &repo;
+        env.storeInfo = [this] { return store; };
+        env.languageCode = [this] { return language; };
+        env.now = [] { return QDateTime(QDate(2025, 3, 1), QTime(10, 0)); };
+        env.scanTimer = std::move(timer);
+        model = std::make_unique<SalesScreenModel>(std::move(env));
+    }
+
+    void scan(const QString& code) {
+        for (const QChar c : code) model->collectScanKey(QString(c), QString());
+    }
+
+    FakeSalesRepository repo;
+    FakeOneShotTimer* scanTimer = nullptr;
+    std::optional<StoreInfo> store;
+    QString language = QStringLiteral("en");
+    std::unique_ptr<SalesScreenModel> model;
+};
+
+TEST_F(SalesScreenModelTest, AScanAndEnterLooksTheCodeUpOnceAndAddsTheLine) {
+    QSignalSpy buffer(model.get(), &SalesScreenModel::scanBufferChanged);
+    QSignalSpy reset(model.get(), &SalesScreenModel::searchResetRequested);
+    QSignalSpy toasts(model.get(), &SalesScreenModel::toastRequested);
+    scan(QStringLiteral("6281000000113"));
+    EXPECT_EQ(buffer.size(), 13);
+    EXPECT_EQ(buffer.last().first().toString(), QStringLiteral("6281000000113"));
+    EXPECT_TRUE(repo.lookups.isEmpty()) << "nothing is looked up before the Enter or the pause";
+
+    model->commitScan();
+    EXPECT_EQ(repo.lookups, QStringList{QStringLiteral("6281000000113")});
+    EXPECT_TRUE(model->scanBuffer().isEmpty());
+    ASSERT_EQ(model->cartLines().size(), 1);
+    EXPECT_EQ(model->cartLines()[0].value(CartLineKey::name).toString(), QStringLiteral("Water"));
+    EXPECT_EQ(reset.size(), 1);
+    EXPECT_TRUE(toasts.isEmpty());
+
+    scanTimer->elapse();
+    EXPECT_EQ(repo.lookups.size(), 1) << "no second lookup follows";
+}
+
+TEST_F(SalesScreenModelTest, WithoutEnterThePauseCommitsTheCode) {
+    scan(QStringLiteral("6281000000113"));
+    scanTimer->elapse();
+    EXPECT_EQ(repo.lookups, QStringList{QStringLiteral("6281000000113")});
+    EXPECT_EQ(model->cartLines().size(), 1);
+}
+
+TEST_F(SalesScreenModelTest, AnEmptyEnterLooksNothingUp) {
+    model->commitScan();
+    EXPECT_TRUE(repo.lookups.isEmpty());
+    EXPECT_TRUE(model->cart().isEmpty());
+}
+
+TEST_F(SalesScreenModelTest, AFailedLookupKeepsTheSearchAndTellsWhy) {
+    repo.lookupFailure = CacheFailure(QStringLiteral("فشل في العثور على المنتج: locked"));
+    QSignalSpy reset(model.get(), &SalesScreenModel::searchResetRequested);
+    QSignalSpy toasts(model.get(), &SalesScreenModel::toastRequested);
+    model->commitBarcode(QStringLiteral("6281000000113"));
+    EXPECT_TRUE(reset.isEmpty());
+    ASSERT_EQ(toasts.size(), 1);
+    const auto t = toasts.first().first().value<SalesToast>();
+    EXPECT_EQ(t.kind, SalesToastKind::Error);
+    EXPECT_EQ(t.text.en, QStringLiteral("Search error: فشل في العثور على المنتج: locked"));
+    EXPECT_TRUE(model->cart().isEmpty());
+}
+
+TEST_F(SalesScreenModelTest, ScanningBeyondTheStockWarnsWithTheStockNow) {
+    QSignalSpy toasts(model.get(), &SalesScreenModel::toastRequested);
+    for (int i = 0; i < 4; ++i) model->commitBarcode(QStringLiteral("6281000000113"));
+    EXPECT_EQ(cartLineQty(model->cartLines()[0]), 3);
+    ASSERT_EQ(toasts.size(), 1);
+    EXPECT_EQ(toasts.first().first().value<SalesToast>().text.en,
+              QStringLiteral("Reached the maximum available quantity (3)"));
+
+    model->commitBarcode(QStringLiteral("42"));
+    EXPECT_EQ(toasts.last().first().value<SalesToast>().text.en, QStringLiteral("This product is out of stock"));
+    EXPECT_EQ(model->cartLines().size(), 1);
+}
+
+TEST_F(SalesScreenModelTest, RowPlusWarnsWithTheStockTheLineRecorded) {
+    model->commitBarcode(QStringLiteral("6281000000113"));
+    repo.products[QStringLiteral("6281000000113")].quantity = 50;  // restocked after the line was added
+    QSignalSpy toasts(model.get(), &SalesScreenModel::toastRequested);
+    model->increaseLine(0);
+    model->increaseLine(0);
+    EXPECT_TRUE(toasts.isEmpty());
+    model->increaseLine(0);
+    EXPECT_EQ(cartLineQty(model->cartLines()[0]), 3);
+    ASSERT_EQ(toasts.size(), 1);
+    EXPECT_EQ(toasts.first().first().value<SalesToast>().text.ar,
+              QStringLiteral("لا يمكن إضافة المزيد! الكمية المتاحة في المخزون: 3"));
+}
+
+TEST_F(SalesScreenModelTest, ClearCartDropsDiscountAndNoteButKeepsTheOrderSettings) {
+    model->commitBarcode(QStringLiteral("6281000000113"));
+    model->setDiscount(5);
+    model->setNote(QStringLiteral("no ice"));
+    model->setDineIn(false);
+    model->setTableNumber(7);
+    model->setGuests(4);
+    model->clearCart();
+    EXPECT_TRUE(model->cart().isEmpty());
+    EXPECT_EQ(model->discount(), 0);
+    EXPECT_FALSE(model->note().has_value());
+    EXPECT_FALSE(model->isDineIn());
+    EXPECT_EQ(model->tableNumber(), 7);
+    EXPECT_EQ(model->guests(), 4);
+}
+
+TEST_F(SalesScreenModelTest, TotalsUseTheStoreRateReadAtEachUse) {
+    repo.put(sampleProduct(QStringLiteral("115"), 9, 115));
+    model->commitBarcode(QStringLiteral("115"));
+    EXPECT_DOUBLE_EQ(model->vatRate(), 0.15) << "no store record loaded";
+    EXPECT_NEAR(model->totals().taxAmount, 15, 1e-9);
+    EXPECT_NEAR(model->totals().subtotalAmount, 100, 1e-9);
+
+    StoreInfo info;
+    info.vatRate = 0.05;
+    store = info;
+    EXPECT_NEAR(model->totals().taxAmount, 115 * 0.05 / 1.05, 1e-9);
+
+    model->setDiscount(200);
+    EXPECT_EQ(model->totals().grandTotal, 0);
+    EXPECT_EQ(model->totals().taxAmount, 0);
+}
+
+TEST_F(SalesScreenModelTest, OccupiedTablesKeepTheOldestDineInOrderPerTable) {
+    auto order = [](const QString& id, const QString& type, int table) {
+        SavedOrder o;
+        o.id = id;
+        o.orderType = type;
+        o.tableNumber = table;
+        return o;
+    };
+    // Newest first, as the store lists them.
+    model->setPendingOrders({order(QStringLiteral("3"), SalesScreenModel::kDineIn, 3),
+                             order(QStringLiteral("2"), SalesScreenModel::kTakeAway, 5),
+                             order(QStringLiteral("1"), SalesScreenModel::kDineIn, 3)});
+    EXPECT_EQ(model->pendingOrders().size(), 3);
+    ASSERT_TRUE(model->isTableOccupied(3));
+    EXPECT_EQ(model->occupiedTables().value(3).id, QStringLiteral("1"));
+    EXPECT_FALSE(model->isTableOccupied(5)) << "a take-away order holds no table";
+}
+
+}  // namespace

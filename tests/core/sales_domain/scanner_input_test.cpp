@@ -1,0 +1,151 @@
+#include "fake_one_shot_timer.h"
+#include "features/sales/domain/sales_keys.h"
+#include "features/sales/domain/scanner_buffer.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Scanner {
+    Scanner() {
+        auto timer = std::make_unique<FakeOneShotTimer>();
+        fake = timer.get();
+        buffer = std::make_unique<ScannerBuffer>([this](const QString& code) { commits.append(code); },
+                                                 std::move(timer));
+    }
+    void type(const QString& code) {
+        for (const QChar c : code) buffer->collect(QString(c));
+    }
+    FakeOneShotTimer* fake = nullptr;
+    std::unique_ptr<ScannerBuffer> buffer;
+    QStringList commits;
+};
+
+TEST(ScannerBuffer, EnterCommitsTheCodeOnceAndEmptiesTheBuffer) {
+    Scanner s;
+    s.type(QStringLiteral("6281000000113"));
+    EXPECT_EQ(s.buffer->text(), QStringLiteral("6281000000113"));
+    EXPECT_TRUE(s.fake->isActive());
+    EXPECT_EQ(s.fake->lastMs(), 120);
+    s.buffer->commitNow();
+    EXPECT_EQ(s.commits, QStringList{QStringLiteral("6281000000113")});
+    EXPECT_TRUE(s.buffer->text().isEmpty());
+    EXPECT_FALSE(s.fake->isActive()) << "the Enter cancels the silence timer";
+    s.fake->elapse();
+    EXPECT_EQ(s.commits.size(), 1) << "no second lookup after the Enter";
+}
+
+TEST(ScannerBuffer, SilenceCommitsWhenNoEnterCame) {
+    Scanner s;
+    s.type(QStringLiteral("12345"));
+    EXPECT_EQ(s.fake->starts(), 5) << "each key restarts the timer";
+    EXPECT_TRUE(s.commits.isEmpty());
+    s.fake->elapse();
+    EXPECT_EQ(s.commits, QStringList{QStringLiteral("12345")});
+    EXPECT_TRUE(s.buffer->text().isEmpty());
+}
+
+TEST(ScannerBuffer, OnlyPrintableCharactersAreKeptButEveryKeyRestartsTheTimer) {
+    Scanner s;
+    EXPECT_TRUE(s.buffer->collect(QStringLiteral("A")));
+    EXPECT_FALSE(s.buffer->collect(QString()));                    // Shift: no character
+    EXPECT_TRUE(s.buffer->collect(QString(), QStringLiteral("b")));  // no text, one-character label
+    EXPECT_FALSE(s.buffer->collect(QString(), QStringLiteral("F9")));
+    EXPECT_FALSE(s.buffer->collect(QString(QChar(0x1B))));           // a control character
+    EXPECT_FALSE(s.buffer->collect(QStringLiteral("\t")));
+    EXPECT_TRUE(s.buffer->collect(QStringLiteral("٣")));             // Arabic-Indic digit
+    EXPECT_EQ(s.buffer->text(), QStringLiteral("Ab٣"));
+    EXPECT_EQ(s.fake->starts(), 7);
+}
+
+TEST(ScannerBuffer, CommitTrimsAndPassesAnEmptyCodeThrough) {
+    Scanner s;
+    s.type(QStringLiteral("  42 "));
+    s.buffer->commitNow();
+    s.buffer->commitNow();
+    EXPECT_EQ(s.commits, (QStringList{QStringLiteral("42"), QString()}));
+}
+
+TEST(ScannerBuffer, CancelDropsThePendingCode) {
+    Scanner s;
+    s.type(QStringLiteral("999"));
+    s.buffer->cancel();
+    s.fake->elapse();
+    EXPECT_TRUE(s.commits.isEmpty());
+    EXPECT_TRUE(s.buffer->text().isEmpty());
+}
+
+// --- key rules ---
+
+struct KeyCase {
+    const char* name;
+    SalesKeyPress press;
+    SalesKeyContext context;
+    SalesKeyDecision expected;
+};
+
+class SalesKeyRules : public ::testing::TestWithParam<KeyCase> {};
+
+TEST_P(SalesKeyRules, DecideActionAndWhetherTheKeyIsConsumed) {
+    const KeyCase& c = GetParam();
+    const SalesKeyDecision d = decideSalesKey(c.press, c.context);
+    EXPECT_EQ(static_cast<int>(d.action), static_cast<int>(c.expected.action)) << c.name;
+    EXPECT_EQ(d.handled, c.expected.handled) << c.name;
+}
+
+using A = SalesKeyAction;
+constexpr SalesKeyContext kNothing{};
+constexpr SalesKeyContext kCart{.cartHasLines = true};
+constexpr SalesKeyContext kSearch{.searchFocused = true};
+constexpr SalesKeyContext kCartSearch{.cartHasLines = true, .searchFocused = true};
+constexpr SalesKeyContext kOtherField{.cartHasLines = true, .otherFieldFocused = true};
+constexpr SalesKeyContext kModal{.cartHasLines = true, .modalOpen = true};
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SalesKeyRules,
+    ::testing::Values(
+        KeyCase{"F1", {Qt::Key_F1}, kNothing, {A::FocusSearch, true}},
+        KeyCase{"F2 in search", {Qt::Key_F2}, kSearch, {A::ToggleOrderType, true}},
+        KeyCase{"F4 empty cart", {Qt::Key_F4}, kNothing, {A::Checkout, true}},
+        KeyCase{"F4 in another field", {Qt::Key_F4}, kOtherField, {A::Checkout, true}},
+        KeyCase{"Enter with cart", {Qt::Key_Return}, kCart, {A::Checkout, true}},
+        KeyCase{"Enter with cart, search focused", {Qt::Key_Return}, kCartSearch, {A::None, false}},
+        KeyCase{"Enter, empty cart", {Qt::Key_Return}, kNothing, {A::CommitScan, false}},
+        KeyCase{"keypad Enter with cart", {Qt::Key_Enter, true}, kCart, {A::CommitScan, false}},
+        KeyCase{"F5", {Qt::Key_F5}, kCartSearch, {A::SaveOrder, true}},
+        KeyCase{"F7", {Qt::Key_F7}, kNothing, {A::NoteDialog, true}},
+        KeyCase{"Escape with cart", {Qt::Key_Escape}, kCartSearch, {A::ClearCart, true}},
+        KeyCase{"Escape, empty cart", {Qt::Key_Escape}, kNothing, {A::None, true}},
+        KeyCase{"digit, nothing focused", {Qt::Key_5}, kNothing, {A::CollectKey, false}},
+        KeyCase{"Shift, nothing focused", {Qt::Key_Shift}, kNothing, {A::CollectKey, false}},
+        KeyCase{"digit in search", {Qt::Key_5}, kSearch, {A::None, false}},
+        KeyCase{"digit in another field", {Qt::Key_5}, kOtherField, {A::None, false}},
+        KeyCase{"held key repeats", {Qt::Key_A, false, true}, kNothing, {A::None, false}},
+        KeyCase{"held F4 repeats", {Qt::Key_F4, false, true}, kCart, {A::None, false}},
+        // A dialog is open: nothing may reach the cart or the order under it.
+        KeyCase{"Escape under a dialog", {Qt::Key_Escape}, kModal, {A::None, false}},
+        KeyCase{"F4 under a dialog", {Qt::Key_F4}, kModal, {A::None, false}},
+        KeyCase{"F2 under a dialog", {Qt::Key_F2}, kModal, {A::None, false}},
+        KeyCase{"F5 under a dialog", {Qt::Key_F5}, kModal, {A::None, false}},
+        KeyCase{"digit under a dialog", {Qt::Key_7}, kModal, {A::None, false}},
+        KeyCase{"Enter under a dialog", {Qt::Key_Return}, kModal, {A::None, false}}));
+
+}  // namespace
+
+namespace {
+
+TEST(ScannerBuffer, APauseWhileHeldWaitsAndCommitsOnceReleased) {
+    Scanner s;
+    bool held = true;
+    s.buffer->setHoldWhile([&held] { return held; });
+    s.type(QStringLiteral("777"));
+    s.fake->elapse();
+    EXPECT_TRUE(s.commits.isEmpty());
+    EXPECT_EQ(s.buffer->text(), QStringLiteral("777"));
+    EXPECT_TRUE(s.fake->isActive()) << "tried again after the next pause";
+    held = false;
+    s.fake->elapse();
+    EXPECT_EQ(s.commits, QStringList{QStringLiteral("777")});
+}
+
+}  // namespace

@@ -1,0 +1,478 @@
+// The sales screen driven the way a cashier and a keyboard-wedge scanner
+// drive it: keys, clicks and the timers of the event loop.
+#include "sales_ui_fixture.h"
+
+#include "core/ui/components/gradient_icon_button.h"
+#include "core/ui/components/pos_product_grid.h"
+#include "core/ui/functions/motion_snack_bar.h"
+#include "core/utils/money.h"
+#include "features/sales/ui/cart_section.h"
+#include "features/sales/ui/order_dialogs.h"
+#include "features/sales/ui/payment_dialog.h"
+#include "features/sales/ui/sales_cart_panel.h"
+#include "features/sales/ui/sales_category_bar.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+namespace {
+
+const QString kOrange = QStringLiteral("2001000010011");     // stock 40
+const QString kLemon = QStringLiteral("2001000010028");      // stock 4
+const QString kStrawberry = QStringLiteral("2001000010035"); // stock 0
+
+// Runs `act` inside the event loop of the next modal dialog, which then
+// has to be closed by `act`.
+void whenModalOpens(std::function<void(QWidget*)> act) {
+    auto* poll = new QTimer;
+    poll->setInterval(5);
+    QObject::connect(poll, &QTimer::timeout, [poll, act = std::move(act)] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            poll->stop();
+            poll->deleteLater();
+            act(modal);
+            // A failed check inside `act` returns early: never leave the dialog hanging.
+            if (auto* dialog = qobject_cast<QDialog*>(modal); dialog && dialog->isVisible()) dialog->reject();
+        }
+    });
+    poll->start();
+}
+
+QWidget* keyTarget(SalesScreen& screen) {
+    QWidget* focus = QApplication::focusWidget();
+    return focus ? focus : screen.window();
+}
+
+QStringList toastTexts(QWidget* window) {
+    QStringList texts;
+    for (MotionToast* toast : window->findChildren<MotionToast*>()) texts << toast->message();
+    return texts;
+}
+
+}  // namespace
+
+class SalesScreenTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<SalesUiFixture> f;
+
+    SalesScreen& open(int width = 1366, std::optional<StoreInfo> store = std::nullopt) {
+        SalesScreen& screen = f->makeScreen(store);
+        screen.resize(width, 800);
+        screen.show();
+        screen.activateWindow();
+        if (!QTest::qWaitForWindowActive(&screen)) qWarning("window not active");
+        return screen;
+    }
+
+private slots:
+    void init() {
+        f = std::make_unique<SalesUiFixture>(QStringLiteral("en"));
+        f->seed(cafeMenu());
+    }
+    void cleanup() { f.reset(); }
+
+    void scannerCodeAndEnterIsLookedUpOnce() {
+        SalesScreen& screen = open();
+        QVERIFY2(!qobject_cast<QLineEdit*>(QApplication::focusWidget()), "no text field has the focus at first");
+        QTest::keyClicks(keyTarget(screen), kOrange);
+        QCOMPARE(screen.searchField()->text(), kOrange);  // the cashier sees what was scanned
+        QVERIFY(f->sales.lookups.isEmpty());
+        QTest::keyClick(keyTarget(screen), Qt::Key_Return);
+        QCOMPARE(f->sales.lookups, QStringList{kOrange});
+        QCOMPARE(screen.model().cart().size(), 1);
+        QVERIFY(screen.model().scanBuffer().isEmpty());
+        QVERIFY2(!screen.model().isScanTimerPending(), "no second lookup can follow");
+        // The lookup clears the search text and puts the focus there.
+        QVERIFY(screen.searchField()->text().isEmpty());
+        QTRY_COMPARE(QApplication::focusWidget(), screen.searchField());
+    }
+
+    void scannerCodeWithoutEnterIsLookedUpAfterThePause() {
+        SalesScreen& screen = open();
+        QTest::keyClicks(keyTarget(screen), kOrange);
+        QVERIFY(screen.model().isScanTimerPending());
+        QVERIFY(screen.model().cart().isEmpty());
+        QTRY_COMPARE(screen.model().cart().size(), 1);
+        QCOMPARE(f->sales.lookups, QStringList{kOrange});
+    }
+
+    void keysGoToTheFocusedSearchField() {
+        SalesScreen& screen = open();
+        screen.focusSearch();
+        QTRY_COMPARE(QApplication::focusWidget(), screen.searchField());
+        QTest::keyClicks(screen.searchField(), kLemon);
+        QTest::keyClick(screen.searchField(), Qt::Key_Return);
+        QCOMPARE(screen.searchField()->text(), kLemon);
+        QVERIFY(screen.model().scanBuffer().isEmpty());
+        QVERIFY(f->sales.lookups.isEmpty());
+        QTRY_COMPARE(screen.productGrid()->products().size(), 1);
+        QCOMPARE(screen.productGrid()->products().first().barcode, kLemon);
+        QVERIFY(screen.model().cart().isEmpty());
+    }
+
+    void functionKeysActAlsoFromTheSearchField() {
+        SalesScreen& screen = open();
+        screen.model().commitBarcode(kOrange);
+        QTRY_COMPARE(QApplication::focusWidget(), screen.searchField());
+        QTest::keyClick(screen.searchField(), Qt::Key_F2);
+        QVERIFY(!screen.model().isDineIn());
+        QTest::keyClick(screen.searchField(), Qt::Key_F2);
+        QVERIFY(screen.model().isDineIn());
+        // Enter in the focused search field is no checkout.
+        QTest::keyClick(screen.searchField(), Qt::Key_Return);
+        QVERIFY(!QApplication::activeModalWidget());
+        screen.model().setDiscount(3);
+        screen.model().setNote(QStringLiteral("no ice"));
+        QTest::keyClick(screen.searchField(), Qt::Key_Escape);
+        QVERIFY(screen.model().cart().isEmpty());
+        QCOMPARE(screen.model().discount(), 0.0);
+        QVERIFY(!screen.model().note());
+    }
+
+    void aHeldKeyIsCollectedOnce() {
+        SalesScreen& screen = open();
+        QWidget* target = keyTarget(screen);
+        QKeyEvent first(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"), false);
+        QApplication::sendEvent(target, &first);
+        for (int i = 0; i < 3; ++i) {
+            QKeyEvent repeat(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"), true);
+            QApplication::sendEvent(target, &repeat);
+        }
+        QCOMPARE(screen.model().scanBuffer(), QStringLiteral("a"));
+    }
+
+    void keysUnderThePaymentDialogChangeNothing() {
+        SalesScreen& screen = open();
+        screen.model().commitBarcode(kOrange);
+        screen.setFocus();  // nothing typed goes to a field
+        const QList<CartLine> before = screen.model().cartLines();
+        bool sawDialog = false;
+        QStringList dialogsSeen;
+        whenModalOpens([&](QWidget* modal) {
+            sawDialog = qobject_cast<PaymentDialog*>(modal) != nullptr;
+            // Any second dialog a key might open is noted and closed at once.
+            QTimer guard;
+            QObject::connect(&guard, &QTimer::timeout, [&] {
+                QWidget* active = QApplication::activeModalWidget();
+                if (active && active != modal) {
+                    dialogsSeen << QString::fromLatin1(active->metaObject()->className());
+                    if (auto* d = qobject_cast<QDialog*>(active)) d->reject();
+                }
+            });
+            guard.start(5);
+            QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : modal;
+            for (Qt::Key key : {Qt::Key_Escape, Qt::Key_F2, Qt::Key_F4, Qt::Key_F5, Qt::Key_F7, Qt::Key_F1})
+                QTest::keyClick(target, key);
+            QTest::keyClicks(target, kLemon);
+            QTest::keyClick(target, Qt::Key_Return);
+            QTest::keyClick(target, Qt::Key_Enter, Qt::KeypadModifier);
+            // Let a would-be scanner pause and any queued action run.
+            QTest::qWait(ScannerBuffer::kSilenceMs * 2);
+            guard.stop();
+            QVERIFY(modal->isVisible());  // neither Escape nor Enter closed it
+            static_cast<PaymentDialog*>(modal)->cancelButton()->click();
+        });
+        QTest::keyClick(keyTarget(screen), Qt::Key_F4);
+        QTRY_VERIFY(sawDialog);
+        QTRY_VERIFY(!screen.model().isProcessing());
+        QCOMPARE(screen.model().cartLines(), before);
+        QVERIFY(screen.model().isDineIn());
+        QVERIFY(f->sales.lookups == QStringList{kOrange});
+        QVERIFY(dialogsSeen.isEmpty());
+        QVERIFY(screen.model().scanBuffer().isEmpty());
+    }
+
+    void aCodePendingWhenAnotherDialogOpensWaitsUntilItCloses() {
+        SalesScreen& screen = open();
+        int linesUnderDialog = -1;
+        whenModalOpens([&](QWidget* modal) {
+            QTest::qWait(ScannerBuffer::kSilenceMs * 3);
+            linesUnderDialog = screen.model().cart().size();
+            static_cast<QDialog*>(modal)->accept();
+        });
+        QTest::keyClicks(keyTarget(screen), kOrange);  // the pause is pending
+        QDialog other(&screen);
+        other.exec();
+        QCOMPARE(linesUnderDialog, 0);
+        QTRY_COMPARE(screen.model().cart().size(), 1);
+    }
+
+    void checkoutHandsThePaymentToTheHookAndStaysBusyUntilItFinishes() {
+        SalesScreen& screen = open();
+        screen.model().commitBarcode(kOrange);
+        screen.model().setDiscount(2);
+        std::optional<PaymentResult> received;
+        std::function<void()> finish;
+        SalesScreenHooks hooks;
+        hooks.checkout = [&](const PaymentResult& payment, std::function<void()> finished) {
+            received = payment;
+            finish = std::move(finished);
+        };
+        screen.setHooks(hooks);
+        int dialogs = 0;
+        whenModalOpens([&](QWidget* modal) {
+            ++dialogs;
+            auto* dialog = qobject_cast<PaymentDialog*>(modal);
+            QVERIFY(dialog);
+            QCOMPARE(dialog->model().orderTotal(), 12.0);
+            QCOMPARE(dialog->discountField()->text(), QStringLiteral("2.00"));
+            dialog->chooseMethod(PaymentMethod::card);
+            QVERIFY(dialog->confirmButton()->isActionEnabled());
+            QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
+        });
+        QTest::keyClick(keyTarget(screen), Qt::Key_F4);
+        QTest::keyClick(keyTarget(screen), Qt::Key_F4);  // pressed twice: one dialog
+        QTRY_VERIFY(received.has_value());
+        QCOMPARE(dialogs, 1);
+        QCOMPARE(*received, (PaymentResult{PaymentMethod::card, 2, 10}));
+        QVERIFY(screen.model().isProcessing());
+        QVERIFY(screen.cartPanel()->payButton()->isLoading());
+        screen.onCheckout();  // ignored while busy
+        QVERIFY(!QApplication::activeModalWidget());
+        finish();
+        QVERIFY(!screen.model().isProcessing());
+    }
+
+    void checkoutOfAnEmptyCartSaysSo() {
+        SalesScreen& screen = open();
+        QTest::keyClick(keyTarget(screen), Qt::Key_F4);
+        QTRY_VERIFY(toastTexts(&screen).contains(QStringLiteral("Cart is empty")));
+        QVERIFY(!screen.model().isProcessing());
+        // Enter with an empty cart commits the (empty) buffer: nothing happens.
+        QTest::keyClick(keyTarget(screen), Qt::Key_Return);
+        QVERIFY(f->sales.lookups.isEmpty());
+    }
+
+    void aCodeTypedJustBeforeCheckoutIsInTheCartTheDialogShows() {
+        SalesScreen& screen = open();
+        screen.model().commitBarcode(kOrange);
+        screen.setFocus();
+        double dialogTotal = -1;
+        whenModalOpens([&](QWidget* modal) {
+            dialogTotal = static_cast<PaymentDialog*>(modal)->model().orderTotal();
+            static_cast<PaymentDialog*>(modal)->cancelButton()->click();
+        });
+        QTest::keyClicks(keyTarget(screen), kLemon);  // no Enter yet: the pause is pending
+        screen.cartPanel()->payButton()->setFocus();
+        QTest::mouseClick(screen.cartPanel()->payButton(), Qt::LeftButton);
+        QTRY_VERIFY(dialogTotal >= 0);
+        QCOMPARE(dialogTotal, 12.0 + 14.0);
+        QTRY_VERIFY(!screen.model().isProcessing());
+        QCOMPARE(screen.model().cart().size(), 2);
+    }
+
+    void lookupOutcomesShowTheirToasts() {
+        SalesScreen& screen = open();
+        f->setStock(kLemon, 2);
+        for (int i = 0; i < 3; ++i) screen.model().commitBarcode(kLemon);
+        screen.model().commitBarcode(kStrawberry);
+        screen.model().commitBarcode(QStringLiteral("999"));
+        const QStringList toasts = toastTexts(&screen);
+        QVERIFY(toasts.contains(QStringLiteral("Reached the maximum available quantity (2)")));
+        QVERIFY(toasts.contains(QStringLiteral("This product is out of stock")));
+        QVERIFY(toasts.contains(QStringLiteral("Product not found: 999")));
+        QCOMPARE(screen.model().cart().size(), 1);
+        QCOMPARE(cartLineQty(screen.model().cartLines().first()), 2);
+    }
+
+    void tappingTilesAddsOnlySellableProducts() {
+        SalesScreen& screen = open();
+        PosProductGrid* grid = screen.productGrid();
+        QTRY_COMPARE(grid->products().size(), 10);
+        int strawberry = -1;
+        int lemon = -1;
+        for (int i = 0; i < grid->products().size(); ++i) {
+            if (grid->products()[i].barcode == kStrawberry) strawberry = i;
+            if (grid->products()[i].barcode == kLemon) lemon = i;
+        }
+        for (int index : {strawberry, lemon}) {
+            grid->scrollToTile(index);
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->tileRect(index).center());
+        }
+        QCOMPARE(f->sales.lookups, QStringList{kLemon});
+        QCOMPARE(screen.model().cart().size(), 1);
+    }
+
+    void layoutBreakpoint() {
+        SalesScreen& screen = open(1001);
+        QVERIFY(screen.isWideLayout());
+        QVERIFY(screen.cartPanel()->isVisible());
+        QVERIFY(!screen.viewCartButton()->isVisible());
+        screen.resize(1000, 800);
+        QTRY_VERIFY(!screen.isWideLayout());
+        QVERIFY(!screen.cartPanel()->isVisible());
+        QVERIFY(screen.viewCartButton()->isVisible());
+        screen.model().commitBarcode(kOrange);
+        QCOMPARE(screen.viewCartButton()->label(), QStringLiteral("View Cart (1 items) · ") + Money::format(12));
+        QTest::mouseClick(screen.viewCartButton(), Qt::LeftButton);
+        QVERIFY(screen.cartSheet());
+        auto* sheetPanel = qobject_cast<SalesCartPanel*>(screen.cartSheet()->content());
+        QVERIFY(sheetPanel);
+        QCOMPARE(sheetPanel->cartSection()->rowCount(), 1);
+        screen.model().commitBarcode(kLemon);  // a scan while the sheet is open shows in it
+        QCOMPARE(sheetPanel->cartSection()->rowCount(), 2);
+        screen.resize(1200, 800);
+        QTRY_VERIFY(!screen.cartSheet());
+    }
+
+    void stockFilterAndCategoriesNarrowTheGrid() {
+        SalesScreen& screen = open();
+        QMenu* menu = screen.filterMenu();
+        QStringList entries;
+        for (QAction* a : menu->actions()) entries << a->text();
+        QCOMPARE(entries, (QStringList{QStringLiteral("All"), QStringLiteral("In Stock"), QStringLiteral("Low Stock"),
+                                      QStringLiteral("Out of Stock")}));
+        menu->actions()[3]->trigger();
+        QCOMPARE(screen.productGrid()->products().size(), 1);
+        QCOMPARE(screen.productGrid()->products().first().barcode, kStrawberry);
+        menu->actions()[2]->trigger();  // low: stock 1 … minimum (Lemon 4/5, Shawarma 3/3)
+        QCOMPARE(screen.productGrid()->products().size(), 2);
+        menu->actions()[0]->trigger();
+
+        QCOMPARE(screen.categoryNames(), (QStringList{QStringLiteral("All"), QStringLiteral("Desserts"),
+                                                     QStringLiteral("Drinks"), QStringLiteral("Hot Beverages"),
+                                                     QStringLiteral("Main Meals")}));
+        SalesCategoryChip* chip = screen.categoryBar()->chip(QStringLiteral("Hot Beverages"));
+        QVERIFY(chip);
+        QCOMPARE(chip->labelText(), QStringLiteral("Hot Bev..."));
+        QTest::mouseClick(chip, Qt::LeftButton);
+        QCOMPARE(screen.productGrid()->products().size(), 3);
+        QVERIFY(chip->isSelected());
+        QVERIFY(!screen.categoryBar()->chip(QStringLiteral("All"))->isSelected());
+    }
+
+    void searchFiltersOncePerTypingPause() {
+        SalesScreen& screen = open();
+        screen.focusSearch();
+        QTRY_COMPARE(QApplication::focusWidget(), screen.searchField());
+        const int before = screen.gridRefreshCount();
+        QTest::keyClicks(screen.searchField(), QStringLiteral("JUI"));
+        QCOMPARE(screen.gridRefreshCount(), before);
+        QVERIFY(screen.isSearchPending());
+        QTRY_COMPARE(screen.gridRefreshCount(), before + 1);
+        QVERIFY(!screen.isSearchPending());
+        QCOMPARE(screen.productGrid()->products().size(), 2);  // Orange and Strawberry Juice
+    }
+
+    void voiceButtonOnlyTellsSo() {
+        SalesScreen& screen = open();
+        const int refreshes = screen.gridRefreshCount();
+        QTest::mouseClick(screen.voiceButton(), Qt::LeftButton);
+        QVERIFY(toastTexts(&screen).contains(QStringLiteral("Voice Search Enabled")));
+        QCOMPARE(screen.gridRefreshCount(), refreshes);
+        QVERIFY(screen.model().cart().isEmpty());
+    }
+
+    void summaryShowsTaxDiscountAndTotal() {
+        StoreInfo store;
+        store.vatRate = 0.15;
+        SalesScreen& screen = open(1366, store);
+        f->seed({{QStringLiteral("115"), QStringLiteral("Platter"), QStringLiteral("طبق"), QStringLiteral("Main Meals"),
+                  115, 9}});
+        screen.model().commitBarcode(QStringLiteral("115"));
+        SalesCartPanel* panel = screen.cartPanel();
+        QCOMPARE(panel->taxLabelText(), QStringLiteral("Tax (15%)"));
+        QCOMPARE(panel->taxText(), Money::format(15));
+        QCOMPARE(panel->subtotalText(), Money::format(100));
+        QCOMPARE(panel->totalText(), Money::format(115));
+        QVERIFY(!panel->showsDiscountRow());
+
+        whenModalOpens([](QWidget* modal) {
+            auto* dialog = qobject_cast<DiscountDialog*>(modal);
+            QVERIFY(dialog);
+            QTest::keyClicks(dialog->field(), QStringLiteral("200.456"));
+            QCOMPARE(dialog->field()->text(), QStringLiteral("200.45"));  // at most two decimals
+            dialog->saveButton()->click();
+        });
+        QTest::mouseClick(panel->discountLink(), Qt::LeftButton);
+        QCOMPARE(screen.model().discount(), 200.45);
+        QVERIFY(panel->showsDiscountRow());
+        QCOMPARE(panel->discountText(), QStringLiteral("-") + Money::format(200.45));
+        QCOMPARE(panel->totalText(), Money::format(0));
+        QCOMPARE(panel->taxText(), Money::format(0));
+
+        whenModalOpens([](QWidget* modal) {
+            auto* dialog = static_cast<DiscountDialog*>(modal);
+            dialog->field()->setText(QStringLiteral("."));
+            dialog->saveButton()->click();
+        });
+        QTest::mouseClick(panel->discountLink(), Qt::LeftButton);
+        QCOMPARE(screen.model().discount(), 0.0);
+    }
+
+    void noteOfOnlySpacesIsNoNote() {
+        SalesScreen& screen = open();
+        GradientIconButton* note = screen.cartPanel()->noteButton();
+        QCOMPARE(note->label(), QStringLiteral("Add Note"));
+        whenModalOpens([](QWidget* modal) {
+            auto* dialog = qobject_cast<NoteDialog*>(modal);
+            QVERIFY(dialog);
+            dialog->field()->setPlainText(QStringLiteral("  extra sauce \n"));
+            dialog->saveButton()->click();
+        });
+        QTest::keyClick(keyTarget(screen), Qt::Key_F7);
+        QTRY_COMPARE(screen.model().note().value_or(QString()), QStringLiteral("extra sauce"));
+        QCOMPARE(note->label(), QStringLiteral("Edit Note"));
+        whenModalOpens([](QWidget* modal) {
+            auto* dialog = static_cast<NoteDialog*>(modal);
+            QCOMPARE(dialog->field()->toPlainText(), QStringLiteral("extra sauce"));
+            dialog->field()->setPlainText(QStringLiteral("   "));
+            dialog->saveButton()->click();
+        });
+        QTest::mouseClick(note, Qt::LeftButton);
+        QTRY_VERIFY(!screen.model().note().has_value());
+        QCOMPARE(note->label(), QStringLiteral("Add Note"));
+    }
+
+    void orderTypeAndTableSelector() {
+        SalesScreen& screen = open();
+        SalesCartPanel* panel = screen.cartPanel();
+        QCOMPARE(panel->tableText(), QStringLiteral("Table 1"));
+        QCOMPARE(panel->guestsText(), QStringLiteral("2 Guests"));
+        QVERIFY(!panel->showsOccupiedBadge());
+        SavedOrder held = SavedOrder::fromCart({}, QStringLiteral("Sara"), 2, true, std::nullopt, 0, std::nullopt, 1);
+        screen.model().setPendingOrders({held});
+        QVERIFY(panel->showsOccupiedBadge());
+        QTest::mouseClick(panel->takeAwayButton(), Qt::LeftButton);
+        QVERIFY(!screen.model().isDineIn());
+        QVERIFY(!panel->tableSelector()->isVisible());
+        QVERIFY(panel->takeAwayButton()->isSelected());
+        bool picked = false;
+        SalesScreenHooks hooks;
+        hooks.pickTable = [&picked] { picked = true; };
+        screen.setHooks(hooks);
+        QTest::mouseClick(panel->dineInButton(), Qt::LeftButton);
+        QTest::mouseClick(panel->tableSelector(), Qt::LeftButton);
+        QVERIFY(picked);
+    }
+
+    void arabicTextsAndRightToLeft() {
+        f.reset();
+        f = std::make_unique<SalesUiFixture>(QStringLiteral("ar"));
+        f->seed(cafeMenu());
+        SalesScreen& screen = open();
+        QCOMPARE(screen.layoutDirection(), Qt::RightToLeft);
+        screen.model().commitBarcode(kOrange);
+        SalesCartPanel* panel = screen.cartPanel();
+        QCOMPARE(panel->cartSection()->titleText(), QStringLiteral("قائمة المنتجات"));
+        QCOMPARE(panel->cartSection()->row(0)->nameText(), QStringLiteral("عصير برتقال"));
+        QCOMPARE(panel->taxLabelText(), QStringLiteral("الضريبة (15%)"));
+        QCOMPARE(panel->payButton()->label(), QStringLiteral("دفع ") + Money::format(12));
+        QCOMPARE(panel->guestsText(), QStringLiteral("2 ضيوف"));
+        QCOMPARE(screen.categoryBar()->chip(QStringLiteral("All"))->labelText(), QStringLiteral("الكل"));
+        // The first tile stands at the right.
+        QVERIFY(screen.productGrid()->tileRect(0).left() > screen.productGrid()->tileRect(1).left());
+    }
+};
+
+QTEST_MAIN(SalesScreenTest)
+#include "sales_screen_test.moc"

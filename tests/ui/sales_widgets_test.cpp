@@ -1,0 +1,326 @@
+// The sales screen's building blocks on their own: product grid, cart rows
+// with the price editor, held-orders panel and payment dialog.
+#include "core/locale/localization.h"
+#include "core/theme/app_theme.h"
+#include "core/theme/ui/theme_applier.h"
+#include "core/ui/components/gradient_icon_button.h"
+#include "core/ui/components/pos_product_grid.h"
+#include "core/utils/money.h"
+#include "features/sales/ui/cart_section.h"
+#include "features/sales/ui/edit_price_dialog.h"
+#include "features/sales/ui/payment_dialog.h"
+#include "features/sales/ui/pending_orders_panel.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+namespace {
+
+Product product(const QString& code, int stock, int minimum, std::optional<QString> image = std::nullopt) {
+    Product p;
+    p.name = QStringLiteral("Item ") + code;
+    p.name_ar = QStringLiteral("صنف ") + code;
+    p.barcode = code;
+    p.price = 10;
+    p.quantity = stock;
+    p.minQuantity = minimum;
+    p.imagePath = image;
+    return p;
+}
+
+void whenModalOpens(std::function<void(QWidget*)> act) {
+    auto* poll = new QTimer;
+    poll->setInterval(5);
+    QObject::connect(poll, &QTimer::timeout, [poll, act = std::move(act)] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            poll->stop();
+            poll->deleteLater();
+            act(modal);
+            if (auto* dialog = qobject_cast<QDialog*>(modal); dialog && dialog->isVisible()) dialog->reject();
+        }
+    });
+    poll->start();
+}
+
+CartLine line(const QString& name, double price, int qty, std::optional<double> minPrice, const QVariant& image = {}) {
+    CartLine l;
+    l.insert(CartLineKey::id, name);
+    l.insert(CartLineKey::name, name);
+    l.insert(CartLineKey::price, price);
+    l.insert(CartLineKey::qty, qty);
+    l.insert(CartLineKey::quantity, 9);
+    if (minPrice) l.insert(CartLineKey::minPrice, *minPrice);
+    l.insert(CartLineKey::imagePath, image);
+    return l;
+}
+
+}  // namespace
+
+class SalesWidgetsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() {
+        Localization::instance().setLanguageCode(QStringLiteral("en"));
+        ThemeApplier::apply(AppTheme::themeForLocale(QStringLiteral("en")));
+    }
+
+    void gridColumnsFollowItsWidth_data() {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("columns");
+        QTest::newRow("751") << 751 << 5;
+        QTest::newRow("750") << 750 << 3;
+        QTest::newRow("501") << 501 << 3;
+        QTest::newRow("500") << 500 << 2;
+        QTest::newRow("320") << 320 << 2;
+    }
+    void gridColumnsFollowItsWidth() {
+        QFETCH(int, width);
+        QFETCH(int, columns);
+        PosProductGrid grid;
+        QList<Product> products;
+        for (int i = 0; i < 12; ++i) products << product(QString::number(i), 5, 1);
+        grid.setProducts(products);
+        grid.resize(width, 600);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        QCOMPARE(grid.columnCount(), columns);
+        // The last tile of the first row and the first of the second.
+        QCOMPARE(grid.tileRect(columns - 1).top(), grid.tileRect(0).top());
+        QVERIFY(grid.tileRect(columns).top() > grid.tileRect(0).bottom());
+        const QRect tile = grid.tileRect(0);
+        QVERIFY(std::abs(tile.width() / double(tile.height()) - PosProductGrid::kTileAspect) < 0.02);
+        const int gap = grid.tileRect(1).left() - grid.tileRect(0).right() - 1;
+        QVERIFY2(gap >= PosProductGrid::kSpacing && gap <= PosProductGrid::kSpacing + 1, "8 apart, to the pixel");
+    }
+
+    void gridTapsOnlySellableTiles() {
+        PosProductGrid grid;
+        QTemporaryDir dir;
+        const QString gone = dir.filePath(QStringLiteral("removed.png"));
+        grid.setProducts({product(QStringLiteral("out"), 0, 0), product(QStringLiteral("low"), 5, 5, gone),
+                          product(QStringLiteral("negative"), -2, -3)});
+        QStringList tapped;
+        grid.setOnProductTap([&tapped](const Product& p) { tapped << p.barcode; });
+        grid.resize(600, 500);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        for (int i = 0; i < 3; ++i) QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.tileRect(i).center());
+        QCOMPARE(tapped, QStringList{QStringLiteral("low")});
+        QVERIFY(!grid.showsPicture(1));  // the removed file: placeholder icon
+        QCOMPARE(grid.indexAt(QPoint(grid.tileRect(0).right() + PosProductGrid::kSpacing / 2, 10)), -1);
+    }
+
+    void gridMirrorsRightToLeft() {
+        PosProductGrid grid;
+        grid.setLayoutDirection(Qt::RightToLeft);
+        grid.setProducts({product(QStringLiteral("a"), 5, 1), product(QStringLiteral("b"), 5, 1)});
+        grid.resize(800, 500);
+        QVERIFY(grid.tileRect(0).left() > grid.tileRect(1).left());
+        QCOMPARE(grid.indexAt(grid.tileRect(0).center()), 0);
+    }
+
+    void emptyCartShowsTheEmptyView() {
+        CartSection cart;
+        cart.show();
+        QVERIFY(cart.showsEmptyState());
+        QCOMPARE(cart.countText(), QStringLiteral("(0)"));
+        QCOMPARE(cart.titleText(), QStringLiteral("Cart"));
+    }
+
+    void cartRowsShowTheirLineAndCallBackWithTheirPosition() {
+        CartSection cart;
+        QStringList calls;
+        cart.setCallbacks({[&](int i) { calls << QStringLiteral("remove %1").arg(i); },
+                           [&](int i) { calls << QStringLiteral("add %1").arg(i); },
+                           [&](int i) { calls << QStringLiteral("take %1").arg(i); },
+                           [&](int i, double p) { calls << QStringLiteral("price %1 %2").arg(i).arg(p); }});
+        cart.setLines({line(QStringLiteral("Tea"), 12.5, 3, std::nullopt, QStringLiteral("/no/such/file.png")),
+                       line(QStringLiteral("Cake"), 9, 1, 8)});
+        cart.show();
+        QCOMPARE(cart.countText(), QStringLiteral("(2)"));
+        QCOMPARE(cart.rowCount(), 2);
+        QCOMPARE(cart.row(0)->lineTotalText(), Money::format(37.5));
+        QVERIFY(!cart.row(0)->showsPicture());
+        QCOMPARE(cart.row(0)->minPrice(), 0.0);  // no "minPrice": any price of 0 or more
+        QTest::mouseClick(cart.row(1)->plusButton(), Qt::LeftButton);
+        QTest::mouseClick(cart.row(1)->minusButton(), Qt::LeftButton);
+        QTest::mouseClick(cart.row(0)->deleteButton(), Qt::LeftButton);
+        QCOMPARE(calls, (QStringList{QStringLiteral("add 1"), QStringLiteral("take 1"), QStringLiteral("remove 0")}));
+
+        whenModalOpens([](QWidget* modal) {
+            auto* editor = qobject_cast<EditPriceDialog*>(modal);
+            QVERIFY(editor);
+            QCOMPARE(editor->field()->text(), QStringLiteral("9.00"));
+            QCOMPARE(editor->minimumLabel()->text(), QStringLiteral("Min price: ") + Money::format(8));
+            editor->field()->setText(QStringLiteral("7.99"));
+            editor->saveButton()->click();
+            QVERIFY(editor->isVisible());
+            QVERIFY(editor->messageBar()->isVisible());
+            QCOMPARE(editor->messageBar()->text(), QStringLiteral("Price must be ≥ ") + Money::format(8));
+            editor->field()->clear();
+            editor->saveButton()->click();
+            QVERIFY(editor->isVisible());
+            editor->field()->setText(QStringLiteral("8"));
+            editor->saveButton()->click();
+            QVERIFY(!editor->isVisible());
+        });
+        QTest::mouseClick(cart.row(1)->lineTotalLabel(), Qt::LeftButton);
+        QCOMPARE(calls.last(), QStringLiteral("price 1 8"));
+    }
+
+    void priceEditorTakesDigitsAndTwoDecimalsOnly() {
+        EditPriceDialog editor(10, 0);
+        editor.show();
+        editor.field()->clear();
+        QTest::keyClicks(editor.field(), QStringLiteral("-1a2.345"));
+        QCOMPARE(editor.field()->text(), QStringLiteral("12.34"));
+        // A scanner's Enter must not save a code as a price.
+        QTest::keyClick(editor.field(), Qt::Key_Return);
+        QVERIFY(editor.isVisible());
+        editor.cancelButton()->click();
+        QVERIFY(!editor.acceptedPrice());
+    }
+
+    void pendingOrdersBarRowsAndToggle() {
+        const QDateTime now(QDate(2025, 3, 1), QTime(12, 0));
+        SavedOrder dineIn = SavedOrder::fromCart({}, QStringLiteral("Sara"), 2, true, std::nullopt, 2, std::nullopt, 5);
+        dineIn.linesJson = QStringLiteral("[{\"price\":12.5,\"qty\":2},{\"price\":3.0,\"qty\":1}]");
+        dineIn.heldAt = now.addSecs(-59 * 60);
+        SavedOrder takeAway = SavedOrder::fromCart({}, QStringLiteral("Sara"), 1, false, std::nullopt, 0, std::nullopt, 4);
+        takeAway.linesJson = QStringLiteral("[{\"price\":5.0,\"qty\":1}]");
+        takeAway.heldAt = now.addSecs(-61 * 60);
+
+        PendingOrdersPanel panel;
+        QList<SavedOrder> resumed;
+        QList<SavedOrder> deleted;
+        int settled = 0;
+        panel.setCallbacks({[&] { ++settled; }, [&](const SavedOrder& o) { resumed << o; },
+                            [&](const SavedOrder& o) { deleted << o; }});
+        panel.setOrders({dineIn, takeAway}, now);
+        panel.show();
+        QCOMPARE(panel.countText(), QStringLiteral("2"));
+        QCOMPARE(panel.barText(), QStringLiteral("2 pending order(s)"));
+        QCOMPARE(panel.barTotalText(), Money::format(31));  // 28 − 2, and 5
+        QCOMPARE(panel.processAllText(), QStringLiteral("Process All Orders  •  ") + Money::format(31));
+        QVERIFY(!panel.isExpanded());
+        QVERIFY(!panel.body()->isVisible());
+
+        QTest::mouseClick(panel.bar(), Qt::LeftButton);
+        QVERIFY(panel.isExpanded());
+        QTRY_VERIFY(panel.body()->isVisible());
+        QTRY_COMPARE(panel.arrowTurn(), 0.5);
+        QCOMPARE(panel.rowCount(), 2);
+        QVERIFY(panel.row(0)->showsTableBadge());
+        QCOMPARE(panel.row(0)->tableText(), QStringLiteral("5"));
+        QCOMPARE(panel.row(0)->itemsText(), QStringLiteral("3 items"));
+        QCOMPARE(panel.row(0)->ageText(), QStringLiteral("59 m  ago"));
+        QCOMPARE(panel.row(0)->totalText(), Money::format(26));
+        QVERIFY2(!panel.row(1)->showsTableBadge(), "take-away, though a table is stored");
+        QCOMPARE(panel.row(1)->ageText(), QStringLiteral("1 h  ago"));
+        QCOMPARE(panel.row(0)->resumeButton()->toolTip(), QStringLiteral("Resume Order"));
+        QCOMPARE(panel.row(1)->deleteButton()->toolTip(), QStringLiteral("Delete Order"));
+
+        QTest::mouseClick(panel.row(0)->resumeButton(), Qt::LeftButton);
+        QTest::mouseClick(panel.row(1)->deleteButton(), Qt::LeftButton);
+        QTest::mouseClick(panel.processAllButton(), Qt::LeftButton, {}, panel.processAllButton()->rect().center());
+        QCOMPARE(resumed.size(), 1);
+        QCOMPARE(resumed.first().id, dineIn.id);
+        QCOMPARE(deleted.size(), 1);
+        QCOMPARE(deleted.first().id, takeAway.id);
+        QCOMPARE(settled, 1);
+
+        QTest::mouseClick(panel.bar(), Qt::LeftButton);
+        QVERIFY(!panel.isExpanded());
+        QTRY_VERIFY(!panel.body()->isVisible());
+        QTRY_COMPARE(panel.arrowTurn(), 0.0);
+    }
+
+    void paymentDialogCashFlow() {
+        PaymentDialog dialog(60, 0, 0.15);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QCOMPARE(dialog.orderTotalValue()->text(), Money::format(60));
+        QVERIFY(dialog.tile(PaymentMethod::cash)->isSelected());
+        QVERIFY(dialog.cashBlock()->isVisible());
+        QCOMPARE(dialog.receivedField()->placeholderText(), Money::format(60));
+        QVERIFY(!dialog.confirmButton()->isActionEnabled());
+        QVERIFY(!dialog.insufficientLabel()->isVisible());
+        QVERIFY(!dialog.summary()->isVisible());
+
+        QTest::keyClicks(dialog.receivedField(), QStringLiteral("5x0"));
+        QCOMPARE(dialog.receivedField()->text(), QStringLiteral("50"));
+        QVERIFY(!dialog.confirmButton()->isActionEnabled());
+        QVERIFY(dialog.insufficientLabel()->isVisible());
+        QCOMPARE(dialog.insufficientLabel()->text(), QStringLiteral("Insufficient amount"));
+
+        QList<QPushButton*> chips = dialog.quickAmountChips();
+        QStringList chipTexts;
+        for (QPushButton* chip : chips) chipTexts << chip->text();
+        QCOMPARE(chipTexts, (QStringList{Money::format(60), Money::format(100)}));
+        chips.last()->click();
+        QCOMPARE(dialog.receivedField()->text(), QStringLiteral("100.00"));
+        QCOMPARE(dialog.changeValue()->text(), Money::format(40));
+        QVERIFY(dialog.confirmButton()->isActionEnabled());
+        QVERIFY(!dialog.insufficientLabel()->isVisible());
+        QCOMPARE(dialog.confirmButton()->label(), QStringLiteral("Confirm Payment  ") + Money::format(60));
+
+        dialog.chooseMethod(PaymentMethod::card);
+        QVERIFY(!dialog.cashBlock()->isVisible());
+        dialog.chooseMethod(PaymentMethod::cash);
+        QVERIFY(dialog.receivedField()->text().isEmpty());
+        QVERIFY(!dialog.confirmButton()->isActionEnabled());
+
+        dialog.chooseMethod(PaymentMethod::mada);
+        QTest::mouseClick(dialog.confirmButton(), Qt::LeftButton);
+        QCOMPARE(dialog.result(), (PaymentResult{PaymentMethod::mada, 0, 60}));
+        QCOMPARE(dialog.result(), std::optional<PaymentResult>(PaymentResult{QStringLiteral("mada"), 0, 60}));
+    }
+
+    void paymentDialogDiscountSummary() {
+        PaymentDialog dialog(120, 5, 0.15);
+        dialog.show();
+        QCOMPARE(dialog.discountField()->text(), QStringLiteral("5.00"));
+        QVERIFY(dialog.summary()->isVisible());
+        dialog.discountField()->setText(QStringLiteral("5"));
+        QCOMPARE(dialog.totalValue()->text(), Money::format(115));
+        QCOMPARE(dialog.taxLabel()->text(), QStringLiteral("Tax (15%)"));
+        QCOMPARE(dialog.taxValue()->text(), Money::format(15));
+        QCOMPARE(dialog.subtotalValue()->text(), Money::format(100));
+        QCOMPARE(dialog.discountValue()->text(), QStringLiteral("- ") + Money::format(5));
+        dialog.discountField()->setText(QStringLiteral("150"));
+        QCOMPARE(dialog.totalValue()->text(), Money::format(0));
+        QVERIFY2(dialog.confirmButton()->isActionEnabled(), "cash with nothing to collect");
+        dialog.discountField()->clear();
+        QVERIFY(!dialog.summary()->isVisible());
+    }
+
+    void paymentDialogClosesOnlyByItsButtons() {
+        for (int way = 0; way < 2; ++way) {
+            std::optional<PaymentResult> result = PaymentResult{};
+            whenModalOpens([way](QWidget* modal) {
+                auto* dialog = qobject_cast<PaymentDialog*>(modal);
+                QVERIFY(dialog);
+                dialog->chooseMethod(PaymentMethod::card);  // could be confirmed
+                for (Qt::Key key : {Qt::Key_Escape, Qt::Key_Return, Qt::Key_Enter})
+                    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : dialog, key);
+                QVERIFY(dialog->isVisible());
+                if (way == 0) dialog->cancelButton()->click();
+                else dialog->closeButton()->click();
+            });
+            result = showPaymentMethodDialog(nullptr, 0, 50, 0.15);
+            QVERIFY(!result.has_value());
+        }
+    }
+};
+
+QTEST_MAIN(SalesWidgetsTest)
+#include "sales_widgets_test.moc"
