@@ -375,7 +375,7 @@ void SettingsDataTest::checkpointsAreListedAndCannotBeRestored() {
     QVERIFY(cards.at(0)->isLatest());
     QCOMPARE(cards.at(1)->titleText(), QStringLiteral("Auto-checkpoint"));
     QCOMPARE(cards.at(1)->chipTexts().value(0), QStringLiteral("System"));
-    QCOMPARE(page->tabButtons().at(1)->text(), QStringLiteral(" checkpoints"));
+    QCOMPARE(page->tabButtons().at(1)->accessibleName(), QStringLiteral(" checkpoints"));
 
     const auto before = liveFiles();
     QTest::mouseClick(cards.at(0)->restoreButton(), Qt::LeftButton);

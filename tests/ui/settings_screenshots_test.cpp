@@ -6,6 +6,8 @@
 #include "core/data/persistence/backup_manager.h"
 #include "core/services/checkpoint_service.h"
 #include "features/settings/ui/data_management/data_management_screen.h"
+#include "features/sales/data/sale.h"
+#include "features/settings/ui/screen/day_report_page.h"
 #include "features/settings/ui/screen/settings_screen.h"
 #include "features/settings/ui/store/edit_store_info_dialog.h"
 #include "features/settings/ui/store/store_info_card.h"
@@ -28,7 +30,7 @@ private slots:
 private:
     void save(QWidget* widget, const QString& name) {
         QCoreApplication::processEvents();
-        QTest::qWait(80);
+        QTest::qWait(700);
         const QString path = QDir(m_dir).filePath(name + QStringLiteral(".png"));
         QVERIFY(widget->grab().save(path));
     }
@@ -109,6 +111,24 @@ void SettingsScreenshotsTest::pages() {
     save(m_env.window(), QStringLiteral("data_backups_") + language);
     data->setCurrentTab(1);
     save(m_env.window(), QStringLiteral("data_checkpoints_") + language);
+
+    // The day's report after closing the shift.
+    AppNavigator::instance().pop();
+    QTRY_VERIFY(managerPage->isVisible());
+    for (int i = 0; i < 3; ++i) {
+        Sale sale;
+        sale.id = QStringLiteral("SINV-2605-0000%1").arg(i + 1);
+        sale.total = 57.5 * (i + 1);
+        sale.items = 1;
+        sale.date = QDateTime::currentDateTime();
+        sale.cashierName = QStringLiteral("Mona Boss");
+        sale.paymentMethod = i == 1 ? QStringLiteral("mada") : QStringLiteral("cash");
+        sale.sessionId = SessionManager::instance().currentSessionId();
+        globalSqliteManager().insert(QStringLiteral("sales"), sale.toRow());
+    }
+    m_env.users().closeSession();
+    QTRY_VERIFY(qobject_cast<DayReportPage*>(AppNavigator::instance().current()));
+    save(m_env.window(), QStringLiteral("day_report_") + language);
 }
 
 QTEST_MAIN(SettingsScreenshotsTest)

@@ -101,7 +101,7 @@ void SettingsStoreTest::dialogReturnsTheTwelveKeysTrimmed() {
     EditStoreInfoDialog* dialog = openDialog(map);
     QCOMPARE(dialog->tabs()->count(), 2);
     QCOMPARE(dialog->tabs()->tabText(0), QStringLiteral("Store Info"));
-    QCOMPARE(dialog->tabs()->tabText(1), QStringLiteral("Print & Operations"));
+    QCOMPARE(dialog->tabs()->tabText(1).replace(QStringLiteral("&&"), QStringLiteral("&")), QStringLiteral("Print & Operations"));
     dialog->nameField()->setText(QStringLiteral("  Corner Café Two  "));
     dialog->addressField()->setText(QStringLiteral(" Souq Street "));
     QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);

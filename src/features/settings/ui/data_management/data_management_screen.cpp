@@ -626,16 +626,17 @@ QWidget* DataManagementScreen::buildTabBar() {
     };
     for (int i = 0; i < tabs.size(); ++i) {
         const bool selected = i == m_tab;
-        auto* button = new QPushButton(tabs.at(i).second, strip);
+        auto* button = new QPushButton(strip);
         button->setObjectName(QStringLiteral("dataTab"));
         button->setCheckable(true);
         button->setChecked(selected);
-        button->setIcon(tabs.at(i).first.toIcon(selected ? kDarkGreen : kGrey, 18));
+        button->setMinimumHeight(40);
         button->setCursor(Qt::PointingHandCursor);
-        button->setStyleSheet(selected ? QStringLiteral("QPushButton { background: white; color: #0E4D3A; border: none;"
-                                                        " border-radius: 11px; padding: 9px 16px; font-weight: 700; }")
-                                       : QStringLiteral("QPushButton { background: transparent; color: #6B7280; border: none;"
-                                                        " border-radius: 11px; padding: 9px 16px; font-weight: 500; }"));
+        button->setStyleSheet(selected ? QStringLiteral("QPushButton { background: white; border: none; border-radius: 11px; }")
+                                       : QStringLiteral("QPushButton { background: transparent; border: none; border-radius: 11px; }"
+                                                        "QPushButton:hover { background: rgba(255,255,255,0.5); }"));
+        setIconAndLabel(button, tabs.at(i).first, selected ? kDarkGreen : kGrey, tabs.at(i).second, 14,
+                        selected ? 700 : 500);
         connect(button, &QPushButton::clicked, this, [this, i] { setCurrentTab(i); });
         layout->addWidget(button, 1);
         m_tabButtons << button;
@@ -658,9 +659,10 @@ QWidget* DataManagementScreen::buildBackupsTab() {
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(12);
-    m_create = filledButton(text("Create New Backup", "إنشاء نسخة احتياطية جديدة"), kDarkGreen, page);
+    m_create = filledButton(QString(), kDarkGreen, page);
     m_create->setObjectName(QStringLiteral("createBackup"));
-    m_create->setIcon(SettingsIcons::backup().toIcon(Qt::white, 20));
+    setIconAndLabel(m_create, SettingsIcons::backup(), Qt::white, text("Create New Backup", "إنشاء نسخة احتياطية جديدة"),
+                    15, 600);
     m_create->setMinimumHeight(48);
     m_create->setEnabled(!m_loading);
     connect(m_create, &QPushButton::clicked, this, &DataManagementScreen::createBackup);

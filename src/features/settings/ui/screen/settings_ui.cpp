@@ -3,7 +3,9 @@
 #include "core/locale/localization.h"
 #include "core/theme/app_theme.h"
 #include "core/ui/components/kit_painting.h"
+#include "features/settings/ui/screen/settings_icons.h"
 
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -31,7 +33,15 @@ QLabel* label(const QString& text, double pixelSize, int weight, const QColor& c
     palette.setColor(QPalette::WindowText, color);
     label->setPalette(palette);
     label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(color.name(QColor::HexArgb)));
+    alignToReadingStart(label);
     return label;
+}
+
+void alignToReadingStart(QLabel* label) {
+    // A label aligns its text by the text's own direction; an English value
+    // (a phone number, an e-mail) on an Arabic page must still start at the right.
+    const bool rtl = Localization::instance().isRightToLeft();
+    label->setAlignment((rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute | Qt::AlignVCenter);
 }
 
 namespace {
@@ -80,6 +90,7 @@ QLabel* elidedLabel(const QString& text, double pixelSize, int weight, const QCo
     label->setText(text);
     label->setFont(SettingsUi::font(pixelSize, weight));
     label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(color.name(QColor::HexArgb)));
+    alignToReadingStart(label);
     return label;
 }
 
@@ -116,6 +127,29 @@ QPushButton* textButton(const QString& text, const QColor& color, QWidget* paren
                               .arg(color.name(), faded(color, 0.08).name(QColor::HexArgb)));
     button->setCursor(Qt::PointingHandCursor);
     return button;
+}
+
+void setIconAndLabel(QPushButton* button, const KitIcon& icon, const QColor& color, const QString& caption,
+                     double pixelSize, int weight) {
+    button->setText(QString());
+    button->setAccessibleName(caption);
+    auto* layout = new QHBoxLayout(button);
+    layout->setContentsMargins(12, 0, 12, 0);
+    layout->setSpacing(8);
+    layout->addStretch(1);
+    layout->addWidget(new IconView(icon, 18, color, button));
+    auto* text = label(caption, pixelSize, weight, color, button);
+    text->setAttribute(Qt::WA_TransparentForMouseEvents);
+    layout->addWidget(text);
+    layout->addStretch(1);
+}
+
+QString comboStyle() {
+    return QStringLiteral("QComboBox { background: white; border: 1px solid #E0E0E0; border-radius: 10px; padding: 8px 12px;"
+                          " min-height: 22px; } QComboBox:focus { border: 2px solid #10B981; padding: 7px 11px; }"
+                          "QComboBox:disabled { background: #F3F4F6; color: #9E9E9E; }"
+                          "QComboBox::drop-down { border: none; width: 32px; }"
+                          "QComboBox::down-arrow { image: none; width: 0px; height: 0px; border: none; }");
 }
 
 void paintPanel(QWidget* widget, double radius) {
@@ -248,4 +282,21 @@ void SpinnerView::paintEvent(QPaintEvent*) {
     p.setRenderHint(QPainter::Antialiasing);
     const double stroke = qMax(2.0, width() / 10.0);
     KitPainting::paintSpinner(p, QRectF(rect()).adjusted(stroke, stroke, -stroke, -stroke), m_color, stroke, m_phase);
+}
+
+ChoiceBox::ChoiceBox(QWidget* parent) : QComboBox(parent) {
+    setStyleSheet(SettingsUi::comboStyle());
+    setCursor(Qt::PointingHandCursor);
+}
+
+void ChoiceBox::paintEvent(QPaintEvent* event) {
+    QComboBox::paintEvent(event);
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const int x = layoutDirection() == Qt::RightToLeft ? 10 : width() - 26;
+    const QRectF box(x, height() / 2.0 - 8, 16, 16);
+    p.translate(box.center());
+    p.rotate(90);
+    p.translate(-box.center());
+    SettingsIcons::chevronForward().paint(p, box, isEnabled() ? QColor(0x6B, 0x72, 0x80) : QColor(0xBD, 0xBD, 0xBD));
 }

@@ -3,6 +3,7 @@
 #include "core/ui/components/kit_icon.h"
 
 #include <QColor>
+#include <QComboBox>
 #include <QFont>
 #include <QString>
 #include <QWidget>
@@ -20,6 +21,8 @@ bool isAr();
 // A font of the current language's families.
 QFont font(double pixelSize, int weight = 400);
 QLabel* label(const QString& text, double pixelSize, int weight, const QColor& color, QWidget* parent = nullptr);
+// Puts the label's text at the reading start of the page, whatever the text's own direction.
+void alignToReadingStart(QLabel* label);
 // An elided one-line label keeps its full text here for tests and tooltips.
 QLabel* elidedLabel(const QString& text, double pixelSize, int weight, const QColor& color, QWidget* parent = nullptr);
 
@@ -39,6 +42,15 @@ QColor faded(const QColor& color, double opacity);
 QPushButton* filledButton(const QString& text, const QColor& color, QWidget* parent = nullptr);
 QPushButton* outlinedButton(const QString& text, QWidget* parent = nullptr);
 QPushButton* textButton(const QString& text, const QColor& color, QWidget* parent = nullptr);
+
+// A wide button showing an icon and a label side by side in its middle, in
+// the reading order (a push button's own icon drifts away from its text in
+// right-to-left pages). The label is also the button's accessible name.
+void setIconAndLabel(QPushButton* button, const KitIcon& icon, const QColor& color, const QString& text,
+                     double pixelSize, int weight);
+
+// The look of the drop-down fields.
+QString comboStyle();
 
 // The white rounded panel that frameless dialogs paint as their background.
 void paintPanel(QWidget* widget, double radius);
@@ -116,4 +128,14 @@ protected:
 private:
     QColor m_color;
     double m_phase = 0;
+};
+
+// A drop-down field in the settings look, with its own chevron.
+class ChoiceBox final : public QComboBox {
+    Q_OBJECT
+public:
+    explicit ChoiceBox(QWidget* parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 };

@@ -50,14 +50,23 @@ const QString kKitchenPrinter = QStringLiteral("kitchenPrinterName");
 
 const QColor kFieldBorder(0xE0, 0xE0, 0xE0);
 
+// Each choice reads the same in both languages, Arabic and English together.
 struct AutoLockChoice {
     int minutes;
-    const char* label;
+    const char* arabic;
+    const char* english;
 };
 const AutoLockChoice kAutoLockChoices[] = {
-    {0, "معطّل / Disabled"}, {3, "3 دقائق / 3 min"}, {5, "5 دقائق / 5 min"}, {10, "10 دقائق / 10 min"},
-    {15, "15 دقائق / 15 min"},
+    {0, "معطّل", "Disabled"}, {3, "3 دقائق", "3 min"}, {5, "5 دقائق", "5 min"}, {10, "10 دقائق", "10 min"},
+    {15, "15 دقائق", "15 min"},
 };
+
+// "<Arabic> / <English>", each half isolated so that the numbers stay with
+// their own words in either page direction.
+QString autoLockLabel(const AutoLockChoice& choice) {
+    return QStringLiteral("\u2067") + QString::fromUtf8(choice.arabic) + QStringLiteral("\u2069 / \u2066") +
+           QString::fromUtf8(choice.english) + QStringLiteral("\u2069");
+}
 
 struct LanguageChoice {
     const char* value;
@@ -71,10 +80,6 @@ const LanguageChoice kLanguageChoices[] = {
     {"both", "ثنائي (عربي + إنجليزي)", "Bilingual (Arabic + English)"},
 };
 
-QString comboStyle() {
-    return QStringLiteral("QComboBox { background: white; border: 1px solid #E0E0E0; border-radius: 10px; padding: 8px 12px;"
-                          " min-height: 22px; } QComboBox:focus { border: 2px solid #10B981; padding: 7px 11px; }");
-}
 
 QScrollArea* scrolling(QWidget* content) {
     auto* scroll = new QScrollArea;
@@ -252,7 +257,6 @@ EditStoreInfoDialog::EditStoreInfoDialog(const StoreEditMap& map, QWidget* paren
     // Tabs.
     m_tabs = new QTabWidget(this);
     m_tabs->setDocumentMode(true);
-    m_tabs->tabBar()->setExpanding(true);
     m_tabs->setStyleSheet(QStringLiteral(
         "QTabWidget::pane { border: none; }"
         "QTabBar::tab { background: transparent; color: #6B7280; padding: 10px 18px; border: none;"
@@ -261,7 +265,7 @@ EditStoreInfoDialog::EditStoreInfoDialog(const StoreEditMap& map, QWidget* paren
     m_tabs->addTab(scrolling(buildStoreTab()), SettingsIcons::store().toIcon(kDarkGreen, 18),
                    text("Store Info", "معلومات المتجر"));
     m_tabs->addTab(scrolling(buildOperationsTab()), SettingsIcons::printer().toIcon(kDarkGreen, 18),
-                   text("Print & Operations", "الطباعة والتشغيل"));
+                   text("Print && Operations", "الطباعة والتشغيل"));  // "&&": a plain ampersand, not a shortcut
     root->addWidget(m_tabs, 1);
 
     // Buttons.
@@ -346,9 +350,8 @@ QWidget* EditStoreInfoDialog::buildStoreTab() {
     m_vatRate->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), m_vatRate));
     m_vatRate->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
 
-    m_language = new QComboBox(page);
+    m_language = new ChoiceBox(page);
     m_language->setObjectName(QStringLiteral("printLanguage"));
-    m_language->setStyleSheet(comboStyle());
     for (const auto& choice : kLanguageChoices)
         m_language->addItem(isAr() ? QString::fromUtf8(choice.arabic) : QString::fromUtf8(choice.english),
                             QString::fromLatin1(choice.value));
@@ -414,10 +417,9 @@ QWidget* EditStoreInfoDialog::buildOperationsTab() {
     layout->addWidget(toggle);
 
     layout->addWidget(sectionHeader(SettingsIcons::lock(), text("Auto-Lock Timeout", "مهلة القفل التلقائي")));
-    m_autoLock = new QComboBox(page);
+    m_autoLock = new ChoiceBox(page);
     m_autoLock->setObjectName(QStringLiteral("autoLock"));
-    m_autoLock->setStyleSheet(comboStyle());
-    for (const auto& choice : kAutoLockChoices) m_autoLock->addItem(QString::fromUtf8(choice.label), choice.minutes);
+    for (const auto& choice : kAutoLockChoices) m_autoLock->addItem(autoLockLabel(choice), choice.minutes);
     // A stored value outside the choices shows none and is kept until a pick.
     m_autoLock->setCurrentIndex(m_autoLock->findData(m_autoLockMinutes));
     connect(m_autoLock, &QComboBox::activated, this,
@@ -453,14 +455,12 @@ QWidget* EditStoreInfoDialog::buildOperationsTab() {
     auto* dropLayout = new QVBoxLayout(m_dropdowns);
     dropLayout->setContentsMargins(0, 0, 0, 0);
     dropLayout->setSpacing(12);
-    m_cashierBox = new QComboBox;
+    m_cashierBox = new ChoiceBox;
     m_cashierBox->setObjectName(QStringLiteral("cashierPrinter"));
-    m_cashierBox->setStyleSheet(comboStyle());
     connect(m_cashierBox, &QComboBox::activated, this,
             [this](int index) { m_cashierPrinter = m_cashierBox->itemData(index).toString(); });
-    m_kitchenBox = new QComboBox;
+    m_kitchenBox = new ChoiceBox;
     m_kitchenBox->setObjectName(QStringLiteral("kitchenPrinter"));
-    m_kitchenBox->setStyleSheet(comboStyle());
     connect(m_kitchenBox, &QComboBox::activated, this,
             [this](int index) { m_kitchenPrinter = m_kitchenBox->itemData(index).toString(); });
     dropLayout->addWidget(dropdownTile(m_cashierBox, SettingsIcons::printer(), text("Cashier Printer", "طابعة الكاشير")));

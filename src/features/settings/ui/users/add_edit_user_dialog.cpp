@@ -86,7 +86,7 @@ AddEditUserDialog::AddEditUserDialog(std::optional<User> user, QWidget* parent)
     setObjectName(QStringLiteral("addEditUserDialog"));
     prepareDialog(this);
     setMaximumWidth(600);
-    resize(600, 680);
+    resize(600, 760);
 
     const User* signedIn = getIt().isRegistered<UserCubit>() ? UserCubit::get().signedInUser() : nullptr;
 
@@ -164,11 +164,8 @@ AddEditUserDialog::AddEditUserDialog(std::optional<User> user, QWidget* parent)
     typeLayout->setContentsMargins(0, 0, 0, 0);
     typeLayout->setSpacing(6);
     typeLayout->addWidget(label(text("User Type", "نوع المستخدم"), 12, 600, QColor(0x4B, 0x55, 0x63), typeBox));
-    m_userType = new QComboBox(typeBox);
+    m_userType = new ChoiceBox(typeBox);
     m_userType->setObjectName(QStringLiteral("userType"));
-    m_userType->setStyleSheet(QStringLiteral("QComboBox { background: white; border: 1px solid #E0E0E0; border-radius: 10px;"
-                                             " padding: 8px 12px; min-height: 22px; }"
-                                             "QComboBox:disabled { background: #F3F4F6; color: #9E9E9E; }"));
     m_userType->addItem(text("System Manager", "مدير النظام"), static_cast<int>(UserType::manager));
     m_userType->addItem(text("Cashier", "كاشير"), static_cast<int>(UserType::cashier));
     const UserType initial = m_editing ? m_editing->userType : UserType::cashier;

@@ -21,6 +21,8 @@ using namespace SettingsUi;
 namespace {
 
 const int kStretch[] = {3, 3, 2, 1, 2};  // name, username, role, status, last login
+// Header and rows share these, so the columns stay aligned; the chips never get clipped.
+const int kMinWidth[] = {60, 60, 124, 72, 60};
 
 QWidget* chip(const QString& textValue, const QColor& foreground, const QColor& background, QWidget* parent) {
     auto* holder = new QWidget(parent);
@@ -114,6 +116,7 @@ void DesktopUserTable::addCells(QHBoxLayout* layout, const QList<QWidget*>& cell
     for (int i = 0; i < cells.size(); ++i) {
         if (i < 5) {
             cells[i]->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+            cells[i]->setMinimumWidth(kMinWidth[i]);
             layout->addWidget(cells[i], kStretch[i]);
         } else {
             layout->addWidget(cells[i], 0);
