@@ -29,6 +29,7 @@ private slots:
     void bannerButtonReadsExitWhenNarrow_data();
     void bannerButtonReadsExitWhenNarrow();
     void bannerLogoutReturnsToLoginAndKeepsTheDayOpen();
+    void aLanguageSwitchRedrawsThePage();
 
 private:
     SettingsScreen* showScreen(int width = 1280) {
@@ -198,6 +199,18 @@ void SettingsScreenTest::bannerLogoutReturnsToLoginAndKeepsTheDayOpen() {
     QTest::keyClick(question->logoutButton(), Qt::Key_Space);
     QTRY_COMPARE(m_env.loginPages(), 1);
     QCOMPARE(openDays(), 1);
+}
+
+void SettingsScreenTest::aLanguageSwitchRedrawsThePage() {
+    m_env.login(QStringLiteral("boss"));
+    SettingsScreen* screen = showScreen();
+    Localization::instance().setLanguageCode(QStringLiteral("ar"));
+    QCOMPARE(screen->header()->titleLabel()->text(), QStringLiteral("الإعدادات"));
+    QCOMPARE(screen->closeDayCard()->titleText(), QStringLiteral("إغلاق الوردية"));
+    QCOMPARE(screen->layoutDirection(), Qt::RightToLeft);
+    QCOMPARE(screen->cards().size(), 4);
+    // The chevrons point the reading way: mirrored in Arabic.
+    QVERIFY(screen->closeDayCard()->chevron()->drawnMirrored());
 }
 
 QTEST_MAIN(SettingsScreenTest)

@@ -39,6 +39,7 @@ private slots:
     void editFromTheCardSavesAndAnnounces();
     void logoFromTheCardSavesAtOnceKeepingEverythingElse();
     void aCashiersSaveIsRefusedWhateverTheScreenShows();
+    void aFailedSaveShowsWhyAndTheFormerSettings();
 
 private:
     StoreEditMap sampleMap() {
@@ -404,6 +405,20 @@ void SettingsStoreTest::aCashiersSaveIsRefusedWhateverTheScreenShows() {
     QTRY_VERIFY(toastTexts().contains(settingsMsgText(SettingsMsg::notAllowed, false)));
     QCOMPARE(stored("store_name"), QStringLiteral("Corner Café"));
     QCOMPARE(card->shownInfo()->name, QStringLiteral("Corner Café"));
+}
+
+void SettingsStoreTest::aFailedSaveShowsWhyAndTheFormerSettings() {
+    storeSettings(StoreInfo::fromMap(sampleMap()));
+    StoreInfoCard* card = showCard(QStringLiteral("boss"));
+    // Neither the full nor the reduced column set can be written any more.
+    globalSqliteManager().database().execute(QStringLiteral("DROP TABLE store_settings"));
+    StoreEditMap map = card->shownInfo()->toMap();
+    map.insert(QStringLiteral("name"), QStringLiteral("Lost Name"));
+    SettingsCubit::get().updateStoreInfo(map);
+    QTRY_VERIFY(toastTexts().contains(QStringLiteral("Failed to save data")));
+    QVERIFY(!toastTexts().contains(QStringLiteral("Store settings saved successfully")));
+    QCOMPARE(card->shownInfo()->name, QStringLiteral("Corner Café"));
+    QVERIFY(card->editButton());
 }
 
 QTEST_MAIN(SettingsStoreTest)

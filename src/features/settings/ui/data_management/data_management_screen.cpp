@@ -11,6 +11,7 @@
 #include "core/ui/components/empty_state.h"
 #include "core/ui/functions/motion_snack_bar.h"
 #include "core/ui/navigation/app_navigator.h"
+#include "core/utils/clock.h"
 #include "features/auth/state/user_cubit.h"
 #include "features/settings/ui/screen/confirm_dialog.h"
 #include "features/settings/ui/screen/settings_icons.h"
@@ -182,7 +183,7 @@ CheckpointCard::CheckpointCard(const QMap<QString, QString>& metadata, int index
                                                                    : text("System", "النظام");
     QDateTime at = QDateTime::currentDateTime();
     if (metadata.contains(QStringLiteral("timestamp"))) {
-        const QDateTime parsed = QDateTime::fromString(metadata.value(QStringLiteral("timestamp")), Qt::ISODateWithMs);
+        const QDateTime parsed = parseIsoTimestamp(metadata.value(QStringLiteral("timestamp")));
         if (parsed.isValid()) at = parsed;
     }
     m_chips = {user, DataManagementScreen::dateText(at), DataManagementScreen::timeText(at)};
