@@ -1,0 +1,724 @@
+#include "features/settings/ui/data_management/data_management_screen.h"
+
+#include "core/auth/permissions.h"
+#include "core/data/persistence/backup_manager.h"
+#include "core/data/persistence/persistence_manager.h"
+#include "core/di/service_locator.h"
+#include "core/locale/localization.h"
+#include "core/logging/file_logger.h"
+#include "core/platform/app_process.h"
+#include "core/services/checkpoint_service.h"
+#include "core/ui/components/empty_state.h"
+#include "core/ui/functions/motion_snack_bar.h"
+#include "core/ui/navigation/app_navigator.h"
+#include "core/utils/clock.h"
+#include "features/auth/state/user_cubit.h"
+#include "features/settings/ui/screen/confirm_dialog.h"
+#include "features/settings/ui/screen/settings_icons.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QEvent>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include <exception>
+
+using namespace SettingsUi;
+
+namespace {
+
+const QString kSource = QStringLiteral("DataManagementScreen");
+const QLocale kUsEnglish(QLocale::English, QLocale::UnitedStates);
+const QColor kPageBackground(0xF5, 0xF6, 0xF8);
+
+QWidget* infoChip(const KitIcon& icon, const QString& value, QWidget* parent) {
+    auto* chip = new QWidget(parent);
+    chip->setObjectName(QStringLiteral("infoChip"));
+    chip->setAttribute(Qt::WA_StyledBackground);
+    chip->setStyleSheet(QStringLiteral("#infoChip { background: #F3F4F6; border-radius: 8px; }"));
+    auto* layout = new QHBoxLayout(chip);
+    layout->setContentsMargins(8, 4, 10, 4);
+    layout->setSpacing(5);
+    layout->addWidget(new IconView(icon, 14, kGrey, chip));
+    layout->addWidget(label(value, 12, 500, QColor(0x4B, 0x55, 0x63), chip));
+    return chip;
+}
+
+QPushButton* roundAction(const QColor& color, const KitIcon& icon, const QString& tip, QWidget* parent) {
+    auto* button = new QPushButton(parent);
+    button->setIcon(icon.toIcon(color, 20));
+    button->setIconSize(QSize(20, 20));
+    button->setFixedSize(40, 40);
+    button->setToolTip(tip);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setStyleSheet(QStringLiteral("QPushButton { background: %1; border: none; border-radius: 12px; padding: 0; }"
+                                         "QPushButton:hover { background: %2; }")
+                              .arg(faded(color, 0.10).name(QColor::HexArgb), faded(color, 0.20).name(QColor::HexArgb)));
+    return button;
+}
+
+void paintListCard(QWidget* widget, bool highlighted) {
+    QPainter p(widget);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath path;
+    path.addRoundedRect(QRectF(widget->rect()).adjusted(0.5, 0.5, -0.5, -0.5), 16, 16);
+    p.fillPath(path, Qt::white);
+    p.setPen(QPen(highlighted ? faded(kGreen, 0.45) : kBorder, highlighted ? 1.5 : 1));
+    p.drawPath(path);
+}
+
+QWidget* latestBadge(QWidget* parent) {
+    auto* badge = new QLabel(text("Latest", "الأحدث"), parent);
+    badge->setObjectName(QStringLiteral("latestBadge"));
+    badge->setFont(SettingsUi::font(11, 700));
+    badge->setStyleSheet(QStringLiteral("QLabel#latestBadge { color: white; background: #10B981; border-radius: 8px;"
+                                        " padding: 2px 8px; }"));
+    return badge;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- DataManagementCard
+
+DataManagementCard::DataManagementCard(bool compact, QWidget* parent) : TappableCard(parent), m_compact(compact) {
+    setObjectName(QStringLiteral("dataManagementCard"));
+    auto* layout = new QHBoxLayout(this);
+    layout->setSpacing(16);
+    auto* icon = new IconView(SettingsIcons::database(), 26, kDarkGreen, this);
+    icon->setTile(52, faded(kDarkGreen, 0.10), 14);
+    layout->addWidget(icon);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(4);
+    m_title = label(text("Data Management & Backup", "إدارة البيانات والنسخ الاحتياطي"), 18, 700, kText, this);
+    m_subtitle = label(text("View system logs, backups, and restore points", "عرض سجلات النظام، النسخ الاحتياطي، ونقاط الاستعادة"),
+                       14, 400, kGrey, this);
+    m_subtitle->setWordWrap(true);
+    texts->addWidget(m_title);
+    texts->addWidget(m_subtitle);
+    layout->addLayout(texts, 1);
+    m_chevron = new IconView(SettingsIcons::chevronForward(), 20, QColor(0x9C, 0xA3, 0xAF), this);
+    m_chevron->setMirroredInRtl(true);
+    layout->addWidget(m_chevron);
+    setCompact(compact);
+    connect(this, &TappableCard::tapped, this, &DataManagementCard::open);
+}
+
+void DataManagementCard::setCompact(bool compact) {
+    m_compact = compact;
+    const int padding = compact ? 16 : 20;
+    layout()->setContentsMargins(padding, padding, padding, padding);
+    m_title->setFont(SettingsUi::font(compact ? 16 : 18, 700));
+    m_subtitle->setFont(SettingsUi::font(compact ? 12 : 14, 400));
+}
+
+QString DataManagementCard::titleText() const { return m_title->text(); }
+
+void DataManagementCard::open() { AppNavigator::instance().push(new DataManagementScreen); }
+
+// ---------------------------------------------------------------- BackupCard
+
+BackupCard::BackupCard(const QString& folderPath, int index, QWidget* parent)
+    : QWidget(parent), m_path(folderPath), m_latest(index == 0) {
+    setObjectName(QStringLiteral("backupCard"));
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(16, 14, 16, 14);
+    layout->setSpacing(14);
+    const QColor accent = m_latest ? kDarkGreen : kBlue;
+    auto* icon = new IconView(SettingsIcons::backup(), 24, accent, this);
+    icon->setTile(48, faded(accent, 0.10), 12);
+    layout->addWidget(icon);
+
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(8);
+    auto* titleRow = new QHBoxLayout;
+    titleRow->setSpacing(8);
+    titleRow->addWidget(elidedLabel(QFileInfo(folderPath).fileName(), 15, 700, kText, this), 1);
+    if (m_latest) titleRow->addWidget(latestBadge(this));
+    texts->addLayout(titleRow);
+    // Read from the file system each time the card is drawn anew.
+    const QDateTime modified = QFileInfo(folderPath).lastModified();
+    m_chips = {DataManagementScreen::dateText(modified), DataManagementScreen::timeText(modified),
+               DataManagementScreen::sizeText(DataManagementScreen::dirSize(folderPath))};
+    auto* chips = new QHBoxLayout;
+    chips->setSpacing(8);
+    chips->addWidget(infoChip(SettingsIcons::calendar(), m_chips.at(0), this));
+    chips->addWidget(infoChip(SettingsIcons::clock(), m_chips.at(1), this));
+    chips->addWidget(infoChip(SettingsIcons::storage(), m_chips.at(2), this));
+    chips->addStretch(1);
+    texts->addLayout(chips);
+    layout->addLayout(texts, 1);
+
+    m_restore = roundAction(kDarkGreen, SettingsIcons::restore(), text("Restore", "استعادة"), this);
+    m_restore->setObjectName(QStringLiteral("restoreBackup"));
+    m_delete = roundAction(kRed, SettingsIcons::trash(), text("Delete", "حذف"), this);
+    m_delete->setObjectName(QStringLiteral("deleteBackup"));
+    layout->addWidget(m_restore);
+    layout->addWidget(m_delete);
+    connect(m_restore, &QPushButton::clicked, this, [this] { emit restoreRequested(m_path); });
+    connect(m_delete, &QPushButton::clicked, this, [this] { emit deleteRequested(m_path); });
+}
+
+QString BackupCard::nameText() const { return QFileInfo(m_path).fileName(); }
+
+void BackupCard::paintEvent(QPaintEvent*) { paintListCard(this, m_latest); }
+
+// ---------------------------------------------------------------- CheckpointCard
+
+CheckpointCard::CheckpointCard(const QMap<QString, QString>& metadata, int index, QWidget* parent)
+    : QWidget(parent), m_latest(index == 0) {
+    setObjectName(QStringLiteral("checkpointCard"));
+    m_title = metadata.contains(QStringLiteral("reason")) ? metadata.value(QStringLiteral("reason"))
+                                                          : text("Auto-checkpoint", "نقطة حفظ تلقائية");
+    const QString user = metadata.contains(QStringLiteral("user")) ? metadata.value(QStringLiteral("user"))
+                                                                   : text("System", "النظام");
+    QDateTime at = QDateTime::currentDateTime();
+    if (metadata.contains(QStringLiteral("timestamp"))) {
+        const QDateTime parsed = parseIsoTimestamp(metadata.value(QStringLiteral("timestamp")));
+        if (parsed.isValid()) at = parsed;
+    }
+    m_chips = {user, DataManagementScreen::dateText(at), DataManagementScreen::timeText(at)};
+
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(16, 14, 16, 14);
+    layout->setSpacing(14);
+    const QColor accent = m_latest ? kGreen : kBlue;
+    auto* icon = new IconView(SettingsIcons::history(), 24, accent, this);
+    icon->setTile(48, faded(accent, 0.10), 12);
+    layout->addWidget(icon);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(8);
+    auto* titleRow = new QHBoxLayout;
+    titleRow->setSpacing(8);
+    titleRow->addWidget(elidedLabel(m_title, 15, 700, kText, this), 1);
+    if (m_latest) titleRow->addWidget(latestBadge(this));
+    texts->addLayout(titleRow);
+    auto* chips = new QHBoxLayout;
+    chips->setSpacing(8);
+    chips->addWidget(infoChip(KitIcon::person(), m_chips.at(0), this));
+    chips->addWidget(infoChip(SettingsIcons::calendar(), m_chips.at(1), this));
+    chips->addWidget(infoChip(SettingsIcons::clock(), m_chips.at(2), this));
+    chips->addStretch(1);
+    texts->addLayout(chips);
+    layout->addLayout(texts, 1);
+    m_restore = roundAction(kGreen, SettingsIcons::restore(), text("Restore", "استعادة"), this);
+    m_restore->setObjectName(QStringLiteral("restoreCheckpoint"));
+    layout->addWidget(m_restore);
+    connect(m_restore, &QPushButton::clicked, this, &CheckpointCard::restoreRequested);
+}
+
+void CheckpointCard::paintEvent(QPaintEvent*) { paintListCard(this, m_latest); }
+
+// ---------------------------------------------------------------- DataManagementScreen
+
+qint64 DataManagementScreen::dirSize(const QString& folderPath) {
+    qint64 total = 0;
+    if (!QFileInfo(folderPath).isDir()) return 0;
+    QDirIterator it(folderPath, QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        const QFileInfo info = it.fileInfo();
+        if (info.isSymLink()) continue;
+        total += info.size();
+    }
+    return total;
+}
+
+QString DataManagementScreen::dateText(const QDateTime& at) { return kUsEnglish.toString(at, QStringLiteral("yyyy/MM/dd")); }
+
+QString DataManagementScreen::timeText(const QDateTime& at) { return kUsEnglish.toString(at, QStringLiteral("hh:mm AP")); }
+
+QString DataManagementScreen::restorePointText(const std::optional<QDateTime>& at) {
+    if (!at || !at->isValid()) return {};
+    return kUsEnglish.toString(*at, QStringLiteral("MMM d, yyyy")) + QLatin1Char(' ') +
+           kUsEnglish.toString(*at, QStringLiteral("h:mm AP"));
+}
+
+QString DataManagementScreen::sizeText(qint64 bytes) {
+    return QString::number(static_cast<double>(bytes) / 1024 / 1024, 'f', 2) + QStringLiteral(" MB");
+}
+
+DataManagementScreen::DataManagementScreen(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("dataManagementScreen"));
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, kPageBackground);
+    setPalette(palette);
+    m_root = new QVBoxLayout(this);
+    m_root->setContentsMargins(0, 0, 0, 0);
+    m_root->setSpacing(0);
+    connect(&Localization::instance(), &Localization::languageChanged, this, [this] { render(); });
+    m_hasBackupManager = getIt().isRegistered<BackupManager>();
+    if (m_hasBackupManager) loadData();
+    else render();
+}
+
+BackupManager* DataManagementScreen::backupManager() const {
+    if (!getIt().isRegistered<BackupManager>()) return nullptr;
+    return &getIt().get<BackupManager>();
+}
+
+bool DataManagementScreen::mayManageBackups() {
+    const User* signedIn = getIt().isRegistered<UserCubit>() ? UserCubit::get().signedInUser() : nullptr;
+    if (Permissions::isManager(signedIn)) return true;
+    FileLogger::warning(QStringLiteral("Backup action refused: no manager signed in"), kSource);
+    motionSnackBarError(this, userMsgText(UserMsg::notAllowed, isAr()));
+    return false;
+}
+
+void DataManagementScreen::setLoading(bool loading) {
+    m_loading = loading;
+    render();
+}
+
+void DataManagementScreen::setCurrentTab(int index) {
+    m_tab = qBound(0, index, 1);
+    render();
+}
+
+
+void DataManagementScreen::loadData() {
+    if (!backupManager()) {
+        m_hasBackupManager = false;
+        render();
+        return;
+    }
+    m_loading = true;
+    try {
+        const QStringList backups = backupManager()->getAllBackups();
+        const auto checkpoints = CheckpointService().getAllCheckpoints();
+        m_backups = backups;
+        m_checkpoints = checkpoints;
+        m_loading = false;
+    } catch (const std::exception& e) {
+        m_loading = false;
+        motionSnackBarError(this, text("Data load failed: ", "فشل تحميل البيانات: ") + QString::fromUtf8(e.what()));
+    }
+    render();
+}
+
+void DataManagementScreen::createBackup() {
+    BackupManager* manager = backupManager();
+    if (!manager || !mayManageBackups()) return;
+    setLoading(true);
+    manager->createBackupAsync(this, [this](bool created) {
+        if (created) {
+            motionSnackBarSuccess(this, text("Backup created successfully", "تم إنشاء النسخة الاحتياطية بنجاح"));
+            loadData();
+        } else {
+            motionSnackBarError(this, text("Backup creation failed", "فشل إنشاء النسخة الاحتياطية"));
+        }
+        setLoading(false);
+        emit actionFinished();
+    });
+}
+
+void DataManagementScreen::deleteBackup(const QString& folderPath) {
+    QPointer<DataManagementScreen> self(this);
+    askToConfirm(text("Delete Backup", "حذف النسخة"),
+                 text("Are you sure you want to delete this backup?\n\nThis action cannot be undone.",
+                      "هل أنت متأكد من حذف هذه النسخة الاحتياطية؟\n\nلا يمكن التراجع عن هذا الإجراء."),
+                 SettingsIcons::trash(), kRed, [self, folderPath](bool confirmed) {
+                     if (!confirmed || !self) return;
+                     DataManagementScreen* page = self;
+                     BackupManager* manager = page->backupManager();
+                     if (!manager || !page->mayManageBackups()) return;
+                     page->setLoading(true);
+                     const QFileInfo folder(folderPath);
+                     // Only a folder of the backups list is ever removed.
+                     const bool inBackups =
+                         QDir(manager->backupsPath()).absolutePath() == folder.absoluteDir().absolutePath();
+                     if (!inBackups) {
+                         motionSnackBarError(page, text("Deletion failed: ", "فشل الحذف: ") +
+                                                       text("not a backup folder", "ليس مجلد نسخة احتياطية"));
+                     } else if (folder.isDir()) {
+                         if (QDir(folderPath).removeRecursively()) {
+                             motionSnackBarSuccess(page, text("Backup deleted successfully", "تم حذف النسخة بنجاح"));
+                             page->loadData();
+                         } else {
+                             motionSnackBarError(page, text("Deletion failed: ", "فشل الحذف: ") +
+                                                           text("some files could not be removed", "تعذر حذف بعض الملفات"));
+                         }
+                     }
+                     page->setLoading(false);
+                     emit page->actionFinished();
+                 });
+}
+
+void DataManagementScreen::restoreBackup(const QString& folderPath) {
+    BackupManager* manager = backupManager();
+    if (!manager || !mayManageBackups()) return;
+    manager->inspectBackupAsync(folderPath, this, [this, folderPath](const BackupInfo& info) {
+        if (!info.valid) {
+            motionSnackBarError(this, text("This backup is corrupt or unreadable, so nothing was restored.",
+                                           "هذه النسخة الاحتياطية تالفة أو غير قابلة للقراءة، لذلك لم تتم استعادة أي شيء."));
+            emit actionFinished();
+            return;
+        }
+        if (info.schemaVersion > BackupManager::kAppSchemaVersion) {
+            motionSnackBarError(this, text("This backup was created by a newer version of the app. Update the app before restoring it.",
+                                           "تم إنشاء هذه النسخة الاحتياطية بإصدار أحدث من التطبيق. حدّث التطبيق قبل استعادتها."));
+            emit actionFinished();
+            return;
+        }
+        const QString when = restorePointText(info.modified);
+        const QString message =
+            isAr() ? QStringLiteral("سيؤدي هذا إلى استبدال جميع البيانات الحالية بالنسخة الاحتياطية من ") + when +
+                         QStringLiteral(". سيتم فقدان أي بيانات أُدخلت بعد ذلك نهائيًا. يتم حفظ نسخة احتياطية من البيانات "
+                                        "الحالية أولًا، وستتم إعادة تشغيل التطبيق.")
+                   : QStringLiteral("This replaces all current data with the backup from ") + when +
+                         QStringLiteral(". Anything entered after that will be permanently lost. A safety copy of the "
+                                        "current data is saved first, and the app will restart.");
+        QPointer<DataManagementScreen> self(this);
+        askToConfirm(text("Confirm Restore", "تأكيد الاستعادة"), message, SettingsIcons::restore(), kAmber,
+                     [self, folderPath](bool confirmed) {
+                         if (!self) return;
+                         if (!confirmed) {
+                             emit self->actionFinished();
+                             return;
+                         }
+                         BackupManager* manager = self->backupManager();
+                         if (!manager || !self->mayManageBackups()) return;
+                         self->setLoading(true);
+                         try {
+                             PersistenceInitializer::closeDatabase();
+                         } catch (const std::exception& e) {
+                             try {
+                                 PersistenceInitializer::reopenDatabase();
+                             } catch (...) {
+                             }
+                             motionSnackBarError(self, text("Error during restore: ", "خطأ أثناء الاستعادة: ") +
+                                                           QString::fromUtf8(e.what()));
+                             self->setLoading(false);
+                             emit self->actionFinished();
+                             return;
+                         }
+                         // The answer is awaited on the application object: the process
+                         // ends after a successful restore even when the page is gone.
+                         manager->restoreFromBackupAsync(folderPath, QCoreApplication::instance(),
+                                                         [self, folderPath](bool restored) {
+                                                             if (restored) {
+                                                                 if (self)
+                                                                     motionSnackBarSuccess(
+                                                                         self, text("Restoration successful. Restarting...",
+                                                                                    "تمت الاستعادة بنجاح. جارٍ إعادة التشغيل..."));
+                                                                 AppProcess::exit(0, 2000);
+                                                                 if (self) emit self->actionFinished();
+                                                                 return;
+                                                             }
+                                                             if (self) self->finishRestoreFailure(folderPath);
+                                                             else {
+                                                                 try {
+                                                                     PersistenceInitializer::reopenDatabase();
+                                                                 } catch (...) {
+                                                                 }
+                                                             }
+                                                         });
+                     });
+    });
+}
+
+// The live file was left as it was; open it again, then tell why.
+void DataManagementScreen::finishRestoreFailure(const QString& folderPath) {
+    try {
+        PersistenceInitializer::reopenDatabase();
+    } catch (const std::exception& e) {
+        motionSnackBarError(this, text("Error during restore: ", "خطأ أثناء الاستعادة: ") + QString::fromUtf8(e.what()));
+        setLoading(false);
+        emit actionFinished();
+        return;
+    }
+    BackupManager* manager = backupManager();
+    if (!manager) {
+        motionSnackBarError(this, text("Backup restoration failed", "فشل استعادة النسخة الاحتياطية"));
+        setLoading(false);
+        emit actionFinished();
+        return;
+    }
+    // What the backup looks like now says why (it may have changed since it was inspected).
+    manager->inspectBackupAsync(folderPath, this, [this](const BackupInfo& info) {
+        QString reason;
+        if (!info.valid)
+            reason = text("the backup is corrupt or unreadable", "النسخة الاحتياطية تالفة أو غير قابلة للقراءة");
+        else if (info.schemaVersion > BackupManager::kAppSchemaVersion)
+            reason = text("the backup was created by a newer version of the app", "النسخة أُنشئت بإصدار أحدث من التطبيق");
+        else
+            reason = text("the copy could not be written", "تعذرت كتابة النسخة");
+        motionSnackBarError(this, text("Backup restoration failed", "فشل استعادة النسخة الاحتياطية") +
+                                      text(": ", ": ") + reason +
+                                      text(". Your current data was not changed.", ". لم تتغير بياناتك الحالية."));
+        setLoading(false);
+        emit actionFinished();
+    });
+}
+
+void DataManagementScreen::restoreCheckpoint() {
+    askToConfirm(text("Checkpoint restore unavailable", "استعادة نقطة التحقق غير متاحة"),
+                 text("Checkpoints are point-in-time markers, not full data snapshots, so they can't restore your data. "
+                      "To roll back, restore a Backup instead.",
+                      "نقاط التحقق هي علامات زمنية وليست نسخًا كاملة للبيانات، لذا لا يمكنها استعادة بياناتك. للاستعادة، "
+                      "استخدم نسخة احتياطية بدلًا من ذلك."),
+                 KitIcon::info(), kDarkGreen, [](bool) {});
+}
+
+void DataManagementScreen::askToConfirm(const QString& title, const QString& message, const KitIcon& icon,
+                                        const QColor& accent, std::function<void(bool)> done) {
+    ConfirmDialog::Options options;
+    options.title = title;
+    options.message = message;
+    options.icon = icon;
+    options.accent = accent;
+    options.confirmColor = accent == kRed ? kRed : kDarkGreen;
+    ConfirmDialog::ask(this, options, std::move(done));
+}
+
+QList<BackupCard*> DataManagementScreen::backupCards() const {
+    return m_view ? m_view->findChildren<BackupCard*>() : QList<BackupCard*>();
+}
+
+QList<CheckpointCard*> DataManagementScreen::checkpointCards() const {
+    return m_view ? m_view->findChildren<CheckpointCard*>() : QList<CheckpointCard*>();
+}
+
+void DataManagementScreen::render() {
+    if (m_view) {
+        m_view->hide();
+        m_view->deleteLater();
+    }
+    m_create = nullptr;
+    m_back = nullptr;
+    m_tabButtons.clear();
+    m_counts.clear();
+    setLayoutDirection(Localization::instance().layoutDirection());
+
+    m_view = new QWidget(this);
+    auto* layout = new QVBoxLayout(m_view);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    if (!m_hasBackupManager) {
+        layout->addWidget(buildNotice(), 1);
+    } else {
+        layout->addWidget(buildHeader());
+        auto* body = new QWidget(m_view);
+        auto* bodyLayout = new QVBoxLayout(body);
+        bodyLayout->setContentsMargins(24, 16, 24, 16);
+        bodyLayout->setSpacing(16);
+        bodyLayout->addWidget(buildTabBar());
+        if (m_loading) {
+            auto* loading = new QWidget(body);
+            loading->setObjectName(QStringLiteral("loadingView"));
+            auto* loadingLayout = new QVBoxLayout(loading);
+            loadingLayout->addStretch(1);
+            loadingLayout->addWidget(new SpinnerView(40, kDarkGreen, loading), 0, Qt::AlignHCenter);
+            auto* caption = label(text("Loading...", "جاري التحميل..."), 14, 500, kGrey, loading);
+            caption->setAlignment(Qt::AlignCenter);
+            loadingLayout->addWidget(caption);
+            loadingLayout->addStretch(1);
+            bodyLayout->addWidget(loading, 1);
+        } else {
+            bodyLayout->addWidget(m_tab == 0 ? buildBackupsTab() : buildCheckpointsTab(), 1);
+        }
+        layout->addWidget(body, 1);
+    }
+    m_root->addWidget(m_view);
+    m_view->show();
+}
+
+QWidget* DataManagementScreen::buildNotice() {
+    auto* notice = new QWidget(m_view);
+    notice->setObjectName(QStringLiteral("securityDisabledNotice"));
+    auto* layout = new QVBoxLayout(notice);
+    layout->setSpacing(14);
+    layout->addStretch(1);
+    layout->addWidget(new IconView(SettingsIcons::shieldOff(), 80, kAmber, notice), 0, Qt::AlignHCenter);
+    auto* title = label(text("Security System Disabled", "نظام الحماية غير مُفعّل"), 22, 700, kText, notice);
+    title->setObjectName(QStringLiteral("noticeTitle"));
+    title->setAlignment(Qt::AlignCenter);
+    layout->addWidget(title);
+    auto* line = label(text("You must enable security system first in settings", "يجب تفعيل نظام الحماية أولاً من الإعدادات"),
+                       15, 400, kGrey, notice);
+    line->setAlignment(Qt::AlignCenter);
+    layout->addWidget(line);
+    m_back = filledButton(text("Back", "رجوع"), kDarkGreen, notice);
+    m_back->setObjectName(QStringLiteral("noticeBack"));
+    connect(m_back, &QPushButton::clicked, this, [] { AppNavigator::instance().pop(); });
+    layout->addWidget(m_back, 0, Qt::AlignHCenter);
+    layout->addStretch(1);
+    return notice;
+}
+
+QWidget* DataManagementScreen::buildHeader() {
+    auto* header = new QWidget(m_view);
+    header->setObjectName(QStringLiteral("dataHeader"));
+    header->setAttribute(Qt::WA_StyledBackground);
+    header->setStyleSheet(QStringLiteral("#dataHeader { background: #0E4D3A; border-bottom-left-radius: 24px;"
+                                         " border-bottom-right-radius: 24px; }"));
+    auto* layout = new QHBoxLayout(header);
+    layout->setContentsMargins(24, 20, 24, 22);
+    layout->setSpacing(16);
+
+    m_back = new QPushButton(header);
+    m_back->setObjectName(QStringLiteral("headerBack"));
+    const bool rtl = Localization::instance().isRightToLeft();
+    QPixmap arrow = SettingsIcons::arrowBack().toIcon(Qt::white, 22).pixmap(44, 44);
+    if (rtl) arrow = arrow.transformed(QTransform().scale(-1, 1));
+    m_back->setIcon(QIcon(arrow));
+    m_back->setIconSize(QSize(22, 22));
+    m_back->setFixedSize(44, 44);
+    m_back->setToolTip(text("Back", "رجوع"));
+    m_back->setCursor(Qt::PointingHandCursor);
+    m_back->setStyleSheet(QStringLiteral("QPushButton { background: rgba(255,255,255,0.14); border: none; border-radius: 12px;"
+                                         " padding: 0; } QPushButton:hover { background: rgba(255,255,255,0.24); }"));
+    connect(m_back, &QPushButton::clicked, this, [] { AppNavigator::instance().pop(); });
+    layout->addWidget(m_back);
+
+    auto* titles = new QVBoxLayout;
+    titles->setSpacing(4);
+    titles->addWidget(label(text("Data Management", "إدارة البيانات"), 22, 700, Qt::white, header));
+    titles->addWidget(label(text("Backup & Auto-Restore Checkpoints", "النسخ الاحتياطي ونقاط الحفظ التلقائي"), 13, 500,
+                            QColor(255, 255, 255, 190), header));
+    layout->addLayout(titles, 1);
+
+    const auto badge = [&](int count, const KitIcon& icon, const QString& caption) {
+        auto* box = new QWidget(header);
+        box->setObjectName(QStringLiteral("statBadge"));
+        box->setAttribute(Qt::WA_StyledBackground);
+        box->setStyleSheet(QStringLiteral("#statBadge { background: rgba(255,255,255,0.12); border-radius: 14px; }"));
+        auto* boxLayout = new QVBoxLayout(box);
+        boxLayout->setContentsMargins(16, 8, 16, 8);
+        boxLayout->setSpacing(2);
+        boxLayout->addWidget(new IconView(icon, 18, Qt::white, box), 0, Qt::AlignHCenter);
+        auto* number = label(QString::number(count), 20, 700, Qt::white, box);
+        number->setAlignment(Qt::AlignCenter);
+        boxLayout->addWidget(number);
+        auto* small = label(caption, 11, 500, QColor(255, 255, 255, 200), box);
+        small->setAlignment(Qt::AlignCenter);
+        boxLayout->addWidget(small);
+        m_counts << QString::number(count) + QLatin1Char('|') + caption;
+        return box;
+    };
+    layout->addWidget(badge(static_cast<int>(m_backups.size()), SettingsIcons::backup(), text("Backups", "النسخ الاحتياطي")));
+    layout->addWidget(badge(static_cast<int>(m_checkpoints.size()), SettingsIcons::history(),
+                            text(" checkpoints", "نقاط الحفظ التلقائي")));
+    return header;
+}
+
+QWidget* DataManagementScreen::buildTabBar() {
+    auto* strip = new QWidget;
+    strip->setObjectName(QStringLiteral("tabStrip"));
+    strip->setAttribute(Qt::WA_StyledBackground);
+    strip->setStyleSheet(QStringLiteral("#tabStrip { background: #E5E7EB; border-radius: 14px; }"));
+    auto* layout = new QHBoxLayout(strip);
+    layout->setContentsMargins(4, 4, 4, 4);
+    layout->setSpacing(4);
+    const QList<std::pair<KitIcon, QString>> tabs = {
+        {SettingsIcons::backup(), text("Backups", "النسخ الاحتياطي")},
+        {SettingsIcons::history(), text(" checkpoints", "نقاط الحفظ التلقائي")},
+    };
+    for (int i = 0; i < tabs.size(); ++i) {
+        const bool selected = i == m_tab;
+        auto* button = new QPushButton(strip);
+        button->setObjectName(QStringLiteral("dataTab"));
+        button->setCheckable(true);
+        button->setChecked(selected);
+        button->setMinimumHeight(40);
+        button->setCursor(Qt::PointingHandCursor);
+        button->setStyleSheet(selected ? QStringLiteral("QPushButton { background: white; border: none; border-radius: 11px; }")
+                                       : QStringLiteral("QPushButton { background: transparent; border: none; border-radius: 11px; }"
+                                                        "QPushButton:hover { background: rgba(255,255,255,0.5); }"));
+        setIconAndLabel(button, tabs.at(i).first, selected ? kDarkGreen : kGrey, tabs.at(i).second, 14,
+                        selected ? 700 : 500);
+        connect(button, &QPushButton::clicked, this, [this, i] { setCurrentTab(i); });
+        layout->addWidget(button, 1);
+        m_tabButtons << button;
+    }
+    return strip;
+}
+
+QWidget* DataManagementScreen::buildEmptyState(const KitIcon& icon, const QString& subtitle, const QString& title) {
+    EmptyState::Options options;
+    options.icon = icon;
+    options.title = title;
+    options.subtitle = subtitle;
+    auto* empty = new EmptyState(options);
+    empty->setObjectName(QStringLiteral("emptyState"));
+    return empty;
+}
+
+QWidget* DataManagementScreen::buildBackupsTab() {
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(12);
+    m_create = filledButton(QString(), kDarkGreen, page);
+    m_create->setObjectName(QStringLiteral("createBackup"));
+    setIconAndLabel(m_create, SettingsIcons::backup(), Qt::white, text("Create New Backup", "إنشاء نسخة احتياطية جديدة"),
+                    15, 600);
+    m_create->setMinimumHeight(48);
+    m_create->setEnabled(!m_loading);
+    connect(m_create, &QPushButton::clicked, this, &DataManagementScreen::createBackup);
+    layout->addWidget(m_create);
+    if (m_backups.isEmpty()) {
+        layout->addWidget(buildEmptyState(SettingsIcons::backup(), text("Create a backup to protect your data",
+                                                                        "أنشئ نسخة احتياطية للحفاظ على بياناتك"),
+                                          text("No Backups Found", "لا توجد نسخ احتياطية")),
+                          1);
+        return page;
+    }
+    auto* scroll = new QScrollArea(page);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    auto* list = new QWidget;
+    list->setObjectName(QStringLiteral("backupList"));
+    list->setStyleSheet(QStringLiteral("#backupList { background: transparent; }"));
+    auto* listLayout = new QVBoxLayout(list);
+    listLayout->setContentsMargins(0, 0, 0, 0);
+    listLayout->setSpacing(10);
+    for (int i = 0; i < m_backups.size(); ++i) {
+        auto* card = new BackupCard(m_backups.at(i), i, list);
+        connect(card, &BackupCard::restoreRequested, this, &DataManagementScreen::restoreBackup);
+        connect(card, &BackupCard::deleteRequested, this, &DataManagementScreen::deleteBackup);
+        listLayout->addWidget(card);
+    }
+    listLayout->addStretch(1);
+    scroll->setWidget(list);
+    layout->addWidget(scroll, 1);
+    return page;
+}
+
+QWidget* DataManagementScreen::buildCheckpointsTab() {
+    if (m_checkpoints.isEmpty())
+        return buildEmptyState(SettingsIcons::history(),
+                               text("Checkpoints are created automatically during important operations",
+                                    "يتم إنشاء نقاط الحفظ تلقائياً عند إجراء عمليات مهمة"),
+                               text("No Checkpoints Found", "لا توجد نقاط حفظ تلقائية"));
+    auto* scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    auto* list = new QWidget;
+    list->setObjectName(QStringLiteral("checkpointList"));
+    list->setStyleSheet(QStringLiteral("#checkpointList { background: transparent; }"));
+    auto* listLayout = new QVBoxLayout(list);
+    listLayout->setContentsMargins(0, 0, 0, 0);
+    listLayout->setSpacing(10);
+    for (int i = 0; i < m_checkpoints.size(); ++i) {
+        auto* card = new CheckpointCard(m_checkpoints.at(i), i, list);
+        connect(card, &CheckpointCard::restoreRequested, this, &DataManagementScreen::restoreCheckpoint);
+        listLayout->addWidget(card);
+    }
+    listLayout->addStretch(1);
+    scroll->setWidget(list);
+    return scroll;
+}

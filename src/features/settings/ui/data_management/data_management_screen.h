@@ -1,0 +1,155 @@
+#pragma once
+
+#include "core/ui/components/kit_icon.h"
+#include "features/settings/ui/screen/settings_ui.h"
+
+#include <QDateTime>
+#include <QMap>
+#include <QStringList>
+#include <QWidget>
+
+#include <optional>
+
+class BackupManager;
+class QLabel;
+class QPushButton;
+class QVBoxLayout;
+
+// The settings card that opens the data-management page.
+class DataManagementCard final : public TappableCard {
+    Q_OBJECT
+public:
+    explicit DataManagementCard(bool compact, QWidget* parent = nullptr);
+    void setCompact(bool compact);
+    bool isCompact() const { return m_compact; }
+    QString titleText() const;
+    IconView* chevron() const { return m_chevron; }
+
+    // What a tap does: the data-management page as a new page.
+    void open();
+
+private:
+    bool m_compact;
+    QLabel* m_title;
+    QLabel* m_subtitle;
+    IconView* m_chevron;
+};
+
+// One backup folder in the list.
+class BackupCard final : public QWidget {
+    Q_OBJECT
+public:
+    BackupCard(const QString& folderPath, int index, QWidget* parent = nullptr);
+    QString folderPath() const { return m_path; }
+    QString nameText() const;
+    bool isLatest() const { return m_latest; }
+    QStringList chipTexts() const { return m_chips; }
+    QPushButton* restoreButton() const { return m_restore; }
+    QPushButton* deleteButton() const { return m_delete; }
+
+signals:
+    void restoreRequested(const QString& folderPath);
+    void deleteRequested(const QString& folderPath);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString m_path;
+    bool m_latest;
+    QStringList m_chips;
+    QPushButton* m_restore;
+    QPushButton* m_delete;
+};
+
+// One checkpoint marker in the list.
+class CheckpointCard final : public QWidget {
+    Q_OBJECT
+public:
+    CheckpointCard(const QMap<QString, QString>& metadata, int index, QWidget* parent = nullptr);
+    QString titleText() const { return m_title; }
+    bool isLatest() const { return m_latest; }
+    QStringList chipTexts() const { return m_chips; }
+    QPushButton* restoreButton() const { return m_restore; }
+
+signals:
+    void restoreRequested();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString m_title;
+    bool m_latest;
+    QStringList m_chips;
+    QPushButton* m_restore;
+};
+
+// The managers' page over the backup folders and the checkpoint markers:
+// make, restore and delete backups; checkpoints are listed only.
+class DataManagementScreen final : public QWidget {
+    Q_OBJECT
+public:
+    explicit DataManagementScreen(QWidget* parent = nullptr);
+
+    bool hasBackupManager() const { return m_hasBackupManager; }
+    bool isLoading() const { return m_loading; }
+    const QStringList& backups() const { return m_backups; }
+    const QList<QMap<QString, QString>>& checkpoints() const { return m_checkpoints; }
+    int currentTab() const { return m_tab; }
+    void setCurrentTab(int index);
+
+    QList<BackupCard*> backupCards() const;
+    QList<CheckpointCard*> checkpointCards() const;
+    QPushButton* createButton() const { return m_create; }
+    QPushButton* backButton() const { return m_back; }
+    QList<QPushButton*> tabButtons() const { return m_tabButtons; }
+    QStringList headerCounts() const { return m_counts; }
+
+    void loadData();
+    void createBackup();
+    void restoreBackup(const QString& folderPath);
+    void deleteBackup(const QString& folderPath);
+    void restoreCheckpoint();
+
+    // Bytes of every file below the folder; 0 for a missing folder.
+    static qint64 dirSize(const QString& folderPath);
+    // The texts of the page's dates: always US English.
+    static QString dateText(const QDateTime& at);   // "2026/05/04"
+    static QString timeText(const QDateTime& at);   // "09:05 PM"
+    static QString restorePointText(const std::optional<QDateTime>& at);  // "May 4, 2026 9:05 PM"
+    static QString sizeText(qint64 bytes);          // "1.25 MB"
+
+signals:
+    // After each action has finished (for tests and the page itself).
+    void actionFinished();
+
+private:
+    BackupManager* backupManager() const;
+    // Backups are a manager's work whatever the screen shows.
+    bool mayManageBackups();
+    void setLoading(bool loading);
+    void render();
+    QWidget* buildNotice();
+    QWidget* buildHeader();
+    QWidget* buildTabBar();
+    QWidget* buildBackupsTab();
+    QWidget* buildCheckpointsTab();
+    QWidget* buildEmptyState(const KitIcon& icon, const QString& subtitle, const QString& title);
+    void askToConfirm(const QString& title, const QString& message, const KitIcon& icon, const QColor& accent,
+                      std::function<void(bool)> done);
+    void finishRestoreFailure(const QString& folderPath);
+
+    bool m_loading = false;
+    bool m_hasBackupManager = false;
+    QStringList m_backups;
+    QList<QMap<QString, QString>> m_checkpoints;
+    int m_tab = 0;
+
+    QVBoxLayout* m_root;
+    QWidget* m_view = nullptr;
+    QPushButton* m_create = nullptr;
+    QPushButton* m_back = nullptr;
+    QList<QPushButton*> m_tabButtons;
+    QStringList m_counts;
+};

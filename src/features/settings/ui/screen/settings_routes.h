@@ -1,0 +1,15 @@
+#pragma once
+
+#include <functional>
+
+class QWidget;
+
+// Where the settings pages go when the user leaves the signed-in part of the
+// application. The application frame supplies the login page.
+namespace SettingsRoutes {
+void setLoginPageFactory(std::function<QWidget*()> factory);
+bool hasLoginPageFactory();
+// Shows a new login page with every other page removed. Throws when no login
+// page was supplied, so callers can tell the user instead of staying silent.
+void goToLogin();
+}  // namespace SettingsRoutes

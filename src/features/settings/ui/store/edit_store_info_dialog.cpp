@@ -1,0 +1,573 @@
+#include "features/settings/ui/store/edit_store_info_dialog.h"
+
+#include "core/logging/file_logger.h"
+#include "core/services/printing/printing_service.h"
+#include "core/ui/components/app_logo.h"
+#include "core/ui/components/kit_painting.h"
+#include "core/ui/functions/motion_snack_bar.h"
+#include "features/settings/data/store_info.h"
+#include "features/settings/ui/screen/image_file_picker.h"
+#include "features/settings/ui/screen/settings_icons.h"
+#include "features/settings/ui/screen/settings_ui.h"
+
+#include <QComboBox>
+#include <QFutureWatcher>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QScrollArea>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <QtConcurrent>
+
+#include <cmath>
+#include <exception>
+
+using namespace SettingsUi;
+
+namespace {
+
+const QString kName = QStringLiteral("name");
+const QString kPhone = QStringLiteral("phone");
+const QString kEmail = QStringLiteral("email");
+const QString kVat = QStringLiteral("vat");
+const QString kVatRate = QStringLiteral("vatRate");
+const QString kAddress = QStringLiteral("address");
+const QString kLogoPath = QStringLiteral("logoPath");
+const QString kInvoiceLanguage = QStringLiteral("invoiceLanguage");
+const QString kAutoPrint = QStringLiteral("autoPrintReceipt");
+const QString kAutoLock = QStringLiteral("autoLockMinutes");
+const QString kCashierPrinter = QStringLiteral("cashierPrinterName");
+const QString kKitchenPrinter = QStringLiteral("kitchenPrinterName");
+
+const QColor kFieldBorder(0xE0, 0xE0, 0xE0);
+
+// Each choice reads the same in both languages, Arabic and English together.
+struct AutoLockChoice {
+    int minutes;
+    const char* arabic;
+    const char* english;
+};
+const AutoLockChoice kAutoLockChoices[] = {
+    {0, "معطّل", "Disabled"}, {3, "3 دقائق", "3 min"}, {5, "5 دقائق", "5 min"}, {10, "10 دقائق", "10 min"},
+    {15, "15 دقائق", "15 min"},
+};
+
+// "<Arabic> / <English>", each half isolated so that the numbers stay with
+// their own words in either page direction.
+QString autoLockLabel(const AutoLockChoice& choice) {
+    return QStringLiteral("\u2067") + QString::fromUtf8(choice.arabic) + QStringLiteral("\u2069 / \u2066") +
+           QString::fromUtf8(choice.english) + QStringLiteral("\u2069");
+}
+
+struct LanguageChoice {
+    const char* value;
+    const char* arabic;
+    const char* english;
+};
+const LanguageChoice kLanguageChoices[] = {
+    {"follow", "تتبع لغة التطبيق", "Follow app language"},
+    {"ar", "عربي فقط", "Arabic only"},
+    {"en", "إنجليزي فقط", "English only"},
+    {"both", "ثنائي (عربي + إنجليزي)", "Bilingual (Arabic + English)"},
+};
+
+
+QScrollArea* scrolling(QWidget* content) {
+    auto* scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    content->setStyleSheet(content->styleSheet() + QStringLiteral(" background: transparent;"));
+    scroll->setWidget(content);
+    return scroll;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- ToggleSwitch
+
+ToggleSwitch::ToggleSwitch(QWidget* parent) : QWidget(parent) {
+    setFixedSize(sizeHint());
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+void ToggleSwitch::setChecked(bool checked) {
+    if (checked == m_checked) return;
+    m_checked = checked;
+    update();
+    emit toggled(checked);
+}
+
+void ToggleSwitch::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF track = QRectF(rect()).adjusted(1, 1, -1, -1);
+    p.setPen(hasFocus() ? QPen(kGreen, 1.5) : Qt::NoPen);
+    p.setBrush(m_checked ? kDarkGreen : QColor(0xD1, 0xD5, 0xDB));
+    p.drawRoundedRect(track, track.height() / 2, track.height() / 2);
+    const double d = track.height() - 6;
+    // The knob sits at the reading end when the switch is on.
+    const bool atRight = m_checked != (layoutDirection() == Qt::RightToLeft);
+    const double x = atRight ? track.right() - 3 - d : track.left() + 3;
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::white);
+    p.drawEllipse(QRectF(x, track.top() + 3, d, d));
+}
+
+void ToggleSwitch::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) setChecked(!m_checked);
+}
+
+void ToggleSwitch::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Space) {
+        setChecked(!m_checked);
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+// ---------------------------------------------------------------- LogoCircle
+
+LogoCircle::LogoCircle(int side, QWidget* parent) : QWidget(parent), m_side(side) {
+    setFixedSize(side, side);
+    auto* badge = new QPushButton(this);
+    badge->setObjectName(QStringLiteral("logoBadge"));
+    badge->setFixedSize(30, 30);
+    badge->setIcon(SettingsIcons::camera().toIcon(Qt::white, 16));
+    badge->setIconSize(QSize(16, 16));
+    badge->setCursor(Qt::PointingHandCursor);
+    badge->setStyleSheet(QStringLiteral("QPushButton { background: #10B981; border: 2px solid white; border-radius: 15px;"
+                                        " padding: 0; } QPushButton:hover { background: #0E9F6E; }"));
+    connect(badge, &QPushButton::clicked, this, &LogoCircle::badgeTapped);
+    m_badge = badge;
+    setPath(QString());
+}
+
+void LogoCircle::setPath(const QString& path) {
+    m_showsFile = false;
+    m_pixmap = QPixmap();
+    if (!path.isEmpty() && m_pixmap.load(path)) m_showsFile = true;
+    if (!m_showsFile) m_pixmap.load(AppLogo::builtInLogoPath());
+    update();
+}
+
+void LogoCircle::resizeEvent(QResizeEvent*) {
+    const int x = layoutDirection() == Qt::RightToLeft ? 0 : width() - m_badge->width();
+    m_badge->move(x, height() - m_badge->height());
+}
+
+void LogoCircle::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    const QRectF circle = QRectF(rect()).adjusted(1, 1, -1, -1);
+    QPainterPath clip;
+    clip.addEllipse(circle);
+    p.fillPath(clip, Qt::white);
+    if (!m_pixmap.isNull()) {
+        p.save();
+        p.setClipPath(clip);
+        // A file fills the circle; the built-in logo is shown whole.
+        const QSize target = m_showsFile ? m_pixmap.size().scaled(circle.size().toSize(), Qt::KeepAspectRatioByExpanding)
+                                         : m_pixmap.size().scaled((circle.size() * 0.8).toSize(), Qt::KeepAspectRatio);
+        const QRectF box(circle.center().x() - target.width() / 2.0, circle.center().y() - target.height() / 2.0,
+                         target.width(), target.height());
+        p.drawPixmap(box, m_pixmap, QRectF(m_pixmap.rect()));
+        p.restore();
+    }
+    p.setPen(QPen(kFieldBorder, 2));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(circle);
+}
+
+// ---------------------------------------------------------------- EditStoreInfoDialog
+
+const QStringList& EditStoreInfoDialog::resultKeys() {
+    static const QStringList keys{kName,      kPhone,          kEmail,     kVat,     kVatRate,        kAddress,
+                                  kLogoPath, kInvoiceLanguage, kAutoPrint, kAutoLock, kCashierPrinter, kKitchenPrinter};
+    return keys;
+}
+
+QString EditStoreInfoDialog::vatPercentText(const QString& storedRate) {
+    bool ok = false;
+    double rate = storedRate.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(rate)) rate = StoreInfo::kDefaultVatRate;
+    const double percent = rate * 100;
+    // 0.15 × 100 is 15.000000000000002 in binary: a whole percentage is
+    // recognised with a tolerance far below the two decimals shown.
+    if (std::abs(percent - std::round(percent)) < 1e-9) return QString::number(static_cast<qint64>(std::llround(percent)));
+    return QString::number(percent, 'f', 2);
+}
+
+QString EditStoreInfoDialog::vatRateFromPercent(const QString& fieldText) {
+    bool ok = false;
+    double percent = fieldText.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(percent)) percent = 15;
+    return storeInfoRateText(std::clamp(percent / 100, 0.0, 1.0));
+}
+
+EditStoreInfoDialog::EditStoreInfoDialog(const StoreEditMap& map, QWidget* parent) : QDialog(parent), m_map(map) {
+    setObjectName(QStringLiteral("editStoreInfoDialog"));
+    prepareDialog(this);
+    setMaximumSize(640, 680);
+    resize(640, 680);
+
+    m_logoPath = map.value(kLogoPath);
+    m_invoiceLanguage = map.value(kInvoiceLanguage);
+    if (m_invoiceLanguage.isEmpty()) m_invoiceLanguage = QStringLiteral("follow");
+    m_autoPrintReceipt = map.value(kAutoPrint) == QLatin1String("1");
+    bool ok = false;
+    m_autoLockMinutes = map.value(kAutoLock).trimmed().toInt(&ok);
+    if (!ok) m_autoLockMinutes = 0;
+    m_cashierPrinter = map.value(kCashierPrinter);
+    m_kitchenPrinter = map.value(kKitchenPrinter);
+
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(24, 20, 24, 20);
+    root->setSpacing(14);
+
+    // Header.
+    auto* header = new QHBoxLayout;
+    header->setSpacing(12);
+    auto* icon = new IconView(SettingsIcons::store(), 22, kDarkGreen, this);
+    icon->setTile(42, faded(kDarkGreen, 0.10), 12);
+    header->addWidget(icon);
+    header->addWidget(label(text("Edit Store Info", "تعديل معلومات المتجر"), 20, 700, kText, this), 1);
+    m_closeButton = new QPushButton(this);
+    m_closeButton->setObjectName(QStringLiteral("dialogClose"));
+    m_closeButton->setIcon(KitIcon::close().toIcon(kGrey, 20));
+    m_closeButton->setFixedSize(36, 36);
+    m_closeButton->setStyleSheet(QStringLiteral("QPushButton { background: transparent; border: none; border-radius: 18px; padding: 0; }"
+                                                "QPushButton:hover { background: #F3F4F6; }"));
+    m_closeButton->setToolTip(text("Close", "إغلاق"));
+    connect(m_closeButton, &QPushButton::clicked, this, &QDialog::reject);
+    header->addWidget(m_closeButton);
+    root->addLayout(header);
+
+    // Tabs.
+    m_tabs = new QTabWidget(this);
+    m_tabs->setDocumentMode(true);
+    m_tabs->setStyleSheet(QStringLiteral(
+        "QTabWidget::pane { border: none; }"
+        "QTabBar::tab { background: transparent; color: #6B7280; padding: 10px 18px; border: none;"
+        " border-bottom: 2px solid #E5E7EB; font-weight: 600; }"
+        "QTabBar::tab:selected { color: #0E4D3A; border-bottom: 3px solid #0E4D3A; }"));
+    m_tabs->addTab(scrolling(buildStoreTab()), SettingsIcons::store().toIcon(kDarkGreen, 18),
+                   text("Store Info", "معلومات المتجر"));
+    m_tabs->addTab(scrolling(buildOperationsTab()), SettingsIcons::printer().toIcon(kDarkGreen, 18),
+                   text("Print && Operations", "الطباعة والتشغيل"));  // "&&": a plain ampersand, not a shortcut
+    root->addWidget(m_tabs, 1);
+
+    // Buttons.
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(12);
+    m_cancel = outlinedButton(text("Cancel", "إلغاء"), this);
+    m_cancel->setObjectName(QStringLiteral("cancelButton"));
+    m_save = filledButton(text("Save Changes", "حفظ التعديلات"), kDarkGreen, this);
+    m_save->setObjectName(QStringLiteral("saveButton"));
+    buttons->addWidget(m_cancel, 1);
+    buttons->addWidget(m_save, 1);
+    root->addLayout(buttons);
+    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_save, &QPushButton::clicked, this, &EditStoreInfoDialog::submit);
+
+    loadPrinters();
+}
+
+EditStoreInfoDialog* EditStoreInfoDialog::ask(QWidget* parent, const StoreEditMap& map,
+                                              std::function<void(std::optional<StoreEditMap>)> done) {
+    auto* dialog = new EditStoreInfoDialog(map, parent ? parent->window() : nullptr);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QDialog::finished, dialog, [dialog, done = std::move(done)](int) {
+        if (done) done(dialog->result());
+    });
+    dialog->open();
+    return dialog;
+}
+
+QWidget* EditStoreInfoDialog::logoBadge() const { return m_logo->badge(); }
+
+QWidget* EditStoreInfoDialog::field(QLineEdit** target, const QString& value, const QString& labelText,
+                                    const KitIcon& icon) {
+    auto* box = new QWidget;
+    auto* layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(6);
+    layout->addWidget(label(labelText, 12, 600, QColor(0x4B, 0x55, 0x63), box));
+    auto* edit = new QLineEdit(value, box);
+    edit->addAction(icon.toIcon(kGrey, 18), QLineEdit::LeadingPosition);
+    edit->setStyleSheet(QStringLiteral("QLineEdit { background: white; border: 1px solid #E0E0E0; border-radius: 10px;"
+                                       " padding: 9px 10px; } QLineEdit:focus { border: 2px solid #10B981; padding: 8px 9px; }"));
+    edit->setPlaceholderText(labelText);
+    layout->addWidget(edit);
+    *target = edit;
+    return box;
+}
+
+QWidget* EditStoreInfoDialog::row(QWidget* first, QWidget* second) {
+    auto* box = new QWidget;
+    auto* layout = new QHBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(12);
+    layout->addWidget(first, 1);
+    layout->addWidget(second, 1);
+    return box;
+}
+
+QWidget* EditStoreInfoDialog::buildStoreTab() {
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(4, 18, 4, 8);
+    layout->setSpacing(14);
+
+    m_logo = new LogoCircle(88, page);
+    m_logo->setPath(m_logoPath);
+    connect(m_logo, &LogoCircle::badgeTapped, this, &EditStoreInfoDialog::pickImage);
+    layout->addWidget(m_logo, 0, Qt::AlignHCenter);
+
+    layout->addWidget(row(field(&m_name, m_map.value(kName), text("Store Name", "اسم المتجر") + QStringLiteral(" *"),
+                                SettingsIcons::store()),
+                          field(&m_phone, m_map.value(kPhone), text("Phone Number", "رقم الهاتف"), SettingsIcons::phone())));
+    m_phone->setInputMethodHints(Qt::ImhDialableCharactersOnly);
+    layout->addWidget(row(field(&m_email, m_map.value(kEmail), text("Email Address", "البريد الإلكتروني"),
+                                SettingsIcons::email()),
+                          field(&m_vat, m_map.value(kVat), text("VAT Number", "الرقم الضريبي"), SettingsIcons::receipt())));
+    m_email->setInputMethodHints(Qt::ImhEmailCharactersOnly);
+    layout->addWidget(row(field(&m_vatRate, vatPercentText(m_map.value(kVatRate)),
+                                text("VAT Rate (%)", "نسبة ضريبة القيمة المضافة (%)"), SettingsIcons::percent()),
+                          field(&m_address, m_map.value(kAddress), text("Address", "العنوان"), SettingsIcons::location())));
+    // Only digits and the full stop get into the rate.
+    m_vatRate->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), m_vatRate));
+    m_vatRate->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+
+    m_language = new ChoiceBox(page);
+    m_language->setObjectName(QStringLiteral("printLanguage"));
+    for (const auto& choice : kLanguageChoices)
+        m_language->addItem(isAr() ? QString::fromUtf8(choice.arabic) : QString::fromUtf8(choice.english),
+                            QString::fromLatin1(choice.value));
+    m_language->setCurrentIndex(m_language->findData(m_invoiceLanguage));
+    connect(m_language, &QComboBox::activated, this,
+            [this](int index) { m_invoiceLanguage = m_language->itemData(index).toString(); });
+    layout->addWidget(dropdownTile(m_language, SettingsIcons::printer(), text("Print Language", "لغة الطباعة")));
+    layout->addStretch(1);
+    return page;
+}
+
+QWidget* EditStoreInfoDialog::sectionHeader(const KitIcon& icon, const QString& caption) {
+    auto* box = new QWidget;
+    auto* layout = new QHBoxLayout(box);
+    layout->setContentsMargins(0, 6, 0, 0);
+    layout->setSpacing(8);
+    layout->addWidget(new IconView(icon, 20, kDarkGreen, box));
+    layout->addWidget(label(caption, 15, 700, kText, box), 1);
+    return box;
+}
+
+QWidget* EditStoreInfoDialog::dropdownTile(QComboBox* box, const KitIcon& icon, const QString& labelText) {
+    auto* tile = new QWidget;
+    auto* layout = new QVBoxLayout(tile);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(6);
+    auto* caption = new QHBoxLayout;
+    caption->setSpacing(6);
+    caption->addWidget(new IconView(icon, 16, kGrey, tile));
+    caption->addWidget(label(labelText, 12, 600, QColor(0x4B, 0x55, 0x63), tile), 1);
+    layout->addLayout(caption);
+    box->setParent(tile);
+    layout->addWidget(box);
+    return tile;
+}
+
+QWidget* EditStoreInfoDialog::buildOperationsTab() {
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(4, 14, 4, 8);
+    layout->setSpacing(12);
+
+    layout->addWidget(sectionHeader(SettingsIcons::printer(), text("Print Settings", "إعدادات الطباعة")));
+    auto* toggle = new QWidget(page);
+    toggle->setObjectName(QStringLiteral("autoPrintTile"));
+    toggle->setStyleSheet(QStringLiteral("#autoPrintTile { background: #F9FAFB; border: 1px solid #E5E7EB; border-radius: 12px; }"));
+    auto* toggleLayout = new QHBoxLayout(toggle);
+    toggleLayout->setContentsMargins(14, 12, 14, 12);
+    auto* toggleTexts = new QVBoxLayout;
+    toggleTexts->setSpacing(3);
+    toggleTexts->addWidget(label(text("Auto-Print Receipt", "طباعة الإيصال تلقائياً"), 14, 700, kText, toggle));
+    auto* line = label(text("When enabled, the receipt prints automatically after checkout with no confirmation step",
+                            "عند التفعيل، يُطبع الإيصال فور إتمام البيع دون حاجة لتأكيد"),
+                       12, 400, kGrey, toggle);
+    line->setWordWrap(true);
+    toggleTexts->addWidget(line);
+    toggleLayout->addLayout(toggleTexts, 1);
+    m_autoPrint = new ToggleSwitch(toggle);
+    m_autoPrint->setObjectName(QStringLiteral("autoPrintSwitch"));
+    m_autoPrint->setChecked(m_autoPrintReceipt);
+    connect(m_autoPrint, &ToggleSwitch::toggled, this, [this](bool on) { m_autoPrintReceipt = on; });
+    toggleLayout->addWidget(m_autoPrint);
+    layout->addWidget(toggle);
+
+    layout->addWidget(sectionHeader(SettingsIcons::lock(), text("Auto-Lock Timeout", "مهلة القفل التلقائي")));
+    m_autoLock = new ChoiceBox(page);
+    m_autoLock->setObjectName(QStringLiteral("autoLock"));
+    for (const auto& choice : kAutoLockChoices) m_autoLock->addItem(autoLockLabel(choice), choice.minutes);
+    // A stored value outside the choices shows none and is kept until a pick.
+    m_autoLock->setCurrentIndex(m_autoLock->findData(m_autoLockMinutes));
+    connect(m_autoLock, &QComboBox::activated, this,
+            [this](int index) { m_autoLockMinutes = m_autoLock->itemData(index).toInt(); });
+    layout->addWidget(dropdownTile(m_autoLock, SettingsIcons::lock(), text("Auto-Lock Timeout", "مهلة القفل التلقائي")));
+
+    layout->addWidget(sectionHeader(SettingsIcons::printer(), text("Printer Selection", "اختيار الطابعات")));
+
+    m_loadingRow = new QWidget(page);
+    m_loadingRow->setObjectName(QStringLiteral("printersLoading"));
+    auto* loadingLayout = new QHBoxLayout(m_loadingRow);
+    loadingLayout->setContentsMargins(4, 6, 4, 6);
+    auto* spinner = new IconView(SettingsIcons::refresh(), 16, kGreen, m_loadingRow);
+    loadingLayout->addWidget(spinner);
+    loadingLayout->addWidget(label(text("Loading printers...", "جاري تحميل الطابعات..."), 13, 500, kGrey, m_loadingRow), 1);
+    layout->addWidget(m_loadingRow);
+
+    m_noPrinters = new QWidget(page);
+    m_noPrinters->setObjectName(QStringLiteral("noPrintersCard"));
+    m_noPrinters->setStyleSheet(QStringLiteral("#noPrintersCard { background: #FFFBEB; border: 1px solid #FCD34D; border-radius: 12px; }"));
+    auto* amberLayout = new QHBoxLayout(m_noPrinters);
+    amberLayout->setContentsMargins(14, 12, 14, 12);
+    amberLayout->setSpacing(10);
+    amberLayout->addWidget(new IconView(KitIcon::warning(), 20, kAmber, m_noPrinters));
+    auto* amberText = label(text("No printers found. Check printer connection.",
+                                 "لم يتم العثور على طابعات. تحقق من اتصال الطابعة."),
+                            13, 500, QColor(0x92, 0x40, 0x0E), m_noPrinters);
+    amberText->setWordWrap(true);
+    amberLayout->addWidget(amberText, 1);
+    layout->addWidget(m_noPrinters);
+
+    m_dropdowns = new QWidget(page);
+    auto* dropLayout = new QVBoxLayout(m_dropdowns);
+    dropLayout->setContentsMargins(0, 0, 0, 0);
+    dropLayout->setSpacing(12);
+    m_cashierBox = new ChoiceBox;
+    m_cashierBox->setObjectName(QStringLiteral("cashierPrinter"));
+    connect(m_cashierBox, &QComboBox::activated, this,
+            [this](int index) { m_cashierPrinter = m_cashierBox->itemData(index).toString(); });
+    m_kitchenBox = new ChoiceBox;
+    m_kitchenBox->setObjectName(QStringLiteral("kitchenPrinter"));
+    connect(m_kitchenBox, &QComboBox::activated, this,
+            [this](int index) { m_kitchenPrinter = m_kitchenBox->itemData(index).toString(); });
+    dropLayout->addWidget(dropdownTile(m_cashierBox, SettingsIcons::printer(), text("Cashier Printer", "طابعة الكاشير")));
+    dropLayout->addWidget(dropdownTile(m_kitchenBox, SettingsIcons::printer(), text("Kitchen Printer", "طابعة المطبخ")));
+    layout->addWidget(m_dropdowns);
+
+    m_refresh = textButton(text("Refresh Printer List", "تحديث قائمة الطابعات"), kDarkGreen, page);
+    m_refresh->setObjectName(QStringLiteral("refreshPrinters"));
+    m_refresh->setIcon(SettingsIcons::refresh().toIcon(kDarkGreen, 18));
+    connect(m_refresh, &QPushButton::clicked, this, &EditStoreInfoDialog::loadPrinters);
+    layout->addWidget(m_refresh, 0, Qt::AlignLeading);
+    layout->addStretch(1);
+    refreshPrinterArea();
+    return page;
+}
+
+void EditStoreInfoDialog::fillPrinterDropdown(QComboBox* box, const QString& current, bool allowNone) {
+    box->clear();
+    if (allowNone) box->addItem(text("None (disabled)", "لا طابعة (معطّل)"), QString());
+    for (const auto& printer : m_printers)
+        box->addItem(SettingsIcons::printer().toIcon(kGrey, 16), printer.name, printer.name);
+    // What is shown only: the kept name stays until the user picks an entry.
+    int shown = -1;
+    for (int i = 0; i < box->count(); ++i)
+        if (!current.isEmpty() && box->itemData(i).toString() == current) shown = i;
+    if (shown < 0) shown = box->count() > 0 ? 0 : -1;
+    box->setCurrentIndex(shown);
+}
+
+void EditStoreInfoDialog::refreshPrinterArea() {
+    const bool loading = isLoadingPrinters();
+    m_loadingRow->setVisible(loading);
+    m_noPrinters->setVisible(!loading && m_printers.isEmpty());
+    m_dropdowns->setVisible(!loading && !m_printers.isEmpty());
+    if (!loading && !m_printers.isEmpty()) {
+        fillPrinterDropdown(m_cashierBox, m_cashierPrinter, false);
+        fillPrinterDropdown(m_kitchenBox, m_kitchenPrinter, true);
+    }
+}
+
+void EditStoreInfoDialog::loadPrinters() {
+    ++m_pendingLoads;
+    const int generation = ++m_loadGeneration;
+    refreshPrinterArea();
+    std::shared_ptr<PrintService> service = PrintingService::printService();
+    auto* watcher = new QFutureWatcher<QList<PrinterInfo>>(this);
+    connect(watcher, &QFutureWatcher<QList<PrinterInfo>>::finished, this, [this, watcher, generation] {
+        watcher->deleteLater();
+        --m_pendingLoads;
+        // A slower, older load never replaces the list of a newer one.
+        if (generation == m_loadGeneration) m_printers = watcher->result();
+        refreshPrinterArea();
+        emit printersLoaded();
+    });
+    watcher->setFuture(QtConcurrent::run([service]() -> QList<PrinterInfo> {
+        if (!service) return {};
+        try {
+            return service->listPrinters();
+        } catch (const std::exception& e) {
+            FileLogger::warning(QStringLiteral("Could not list the printers"), QStringLiteral("EditStoreInfoDialog"),
+                                QString::fromUtf8(e.what()));
+        } catch (...) {
+            FileLogger::warning(QStringLiteral("Could not list the printers"), QStringLiteral("EditStoreInfoDialog"));
+        }
+        return {};
+    }));
+}
+
+void EditStoreInfoDialog::pickImage() {
+    QPointer<EditStoreInfoDialog> self(this);
+    try {
+        const auto path = ImageFilePicker::pickImage(this);
+        if (!self || !path || path->isEmpty()) return;
+        m_logoPath = *path;
+        m_logo->setPath(m_logoPath);
+    } catch (const std::exception& e) {
+        FileLogger::error(QStringLiteral("Failed to pick the store logo"), QString::fromUtf8(e.what()),
+                          QStringLiteral("EditStoreInfoDialog"));
+        if (self) motionSnackBarError(this, text("Error occurred while picking image", "حدث خطأ أثناء اختيار الصورة"));
+    }
+}
+
+StoreEditMap EditStoreInfoDialog::editMap() const {
+    StoreEditMap map;
+    map.insert(kName, m_name->text().trimmed());
+    map.insert(kPhone, m_phone->text().trimmed());
+    map.insert(kEmail, m_email->text().trimmed());
+    map.insert(kVat, m_vat->text().trimmed());
+    map.insert(kVatRate, vatRateFromPercent(m_vatRate->text()));
+    map.insert(kAddress, m_address->text().trimmed());
+    map.insert(kLogoPath, m_logoPath);
+    map.insert(kInvoiceLanguage, m_invoiceLanguage);
+    map.insert(kAutoPrint, m_autoPrintReceipt ? QStringLiteral("1") : QStringLiteral("0"));
+    map.insert(kAutoLock, QString::number(m_autoLockMinutes));
+    map.insert(kCashierPrinter, m_cashierPrinter);
+    map.insert(kKitchenPrinter, m_kitchenPrinter);
+    return map;
+}
+
+void EditStoreInfoDialog::submit() {
+    if (m_name->text().trimmed().isEmpty()) {
+        m_tabs->setCurrentIndex(0);
+        motionSnackBarError(this, text("Store name is required", "اسم المتجر مطلوب"));
+        return;
+    }
+    m_result = editMap();
+    accept();
+}
+
+void EditStoreInfoDialog::paintEvent(QPaintEvent*) { paintPanel(this, 20); }

@@ -1,0 +1,318 @@
+#include "features/settings/ui/users/add_edit_user_dialog.h"
+
+#include "core/auth/permissions.h"
+#include "core/di/service_locator.h"
+#include "core/logging/file_logger.h"
+#include "core/ui/components/gradient_icon_button.h"
+#include "core/ui/functions/motion_snack_bar.h"
+#include "features/auth/state/user_cubit.h"
+#include "features/settings/ui/screen/image_file_picker.h"
+#include "features/settings/ui/screen/settings_icons.h"
+#include "features/settings/ui/screen/settings_ui.h"
+
+#include <QComboBox>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+#include <exception>
+
+using namespace SettingsUi;
+
+// ---------------------------------------------------------------- UserPhotoSelector
+
+UserPhotoSelector::UserPhotoSelector(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("photoSelector"));
+    setFixedSize(100, 100);
+    setCursor(Qt::PointingHandCursor);
+    setPath(std::nullopt);
+}
+
+void UserPhotoSelector::setPath(const std::optional<QString>& path) {
+    m_picture = QPixmap();
+    const bool set = path && !path->isEmpty();
+    if (set && QFileInfo::exists(*path)) m_picture.load(*path);
+    m_badgeIcon = set ? SettingsIcons::edit() : SettingsIcons::addPhoto();
+    update();
+}
+
+void UserPhotoSelector::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    const QRectF circle = QRectF(rect()).adjusted(1, 1, -1, -1);
+    QPainterPath clip;
+    clip.addEllipse(circle);
+    p.fillPath(clip, QColor(0xF3, 0xF4, 0xF6));
+    if (!m_picture.isNull()) {
+        p.save();
+        p.setClipPath(clip);
+        const QSize target = m_picture.size().scaled(circle.size().toSize(), Qt::KeepAspectRatioByExpanding);
+        p.drawPixmap(QRectF(circle.center().x() - target.width() / 2.0, circle.center().y() - target.height() / 2.0,
+                            target.width(), target.height()),
+                     m_picture, QRectF(m_picture.rect()));
+        p.restore();
+    } else {
+        KitIcon::person().paint(p, QRectF(25, 22, 50, 50), QColor(0x9C, 0xA3, 0xAF));
+    }
+    p.setPen(QPen(kBorder, 2));
+    p.drawEllipse(circle);
+    // The badge at the lower corner on the reading-end side.
+    const double d = 30;
+    const double x = layoutDirection() == Qt::RightToLeft ? 2 : width() - d - 2;
+    const QRectF badge(x, height() - d - 2, d, d);
+    p.setPen(QPen(Qt::white, 2));
+    p.setBrush(kDarkGreen);
+    p.drawEllipse(badge);
+    m_badgeIcon.paint(p, badge.adjusted(7, 7, -7, -7), Qt::white);
+}
+
+void UserPhotoSelector::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) emit tapped();
+}
+
+// ---------------------------------------------------------------- AddEditUserDialog
+
+AddEditUserDialog::AddEditUserDialog(std::optional<User> user, QWidget* parent)
+    : QDialog(parent), m_editing(std::move(user)) {
+    setObjectName(QStringLiteral("addEditUserDialog"));
+    prepareDialog(this);
+    setMaximumWidth(600);
+    resize(600, 760);
+
+    const User* signedIn = getIt().isRegistered<UserCubit>() ? UserCubit::get().signedInUser() : nullptr;
+
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(24, 20, 24, 18);
+    root->setSpacing(14);
+
+    auto* header = new QHBoxLayout;
+    header->setSpacing(12);
+    auto* icon = new IconView(isEditing() ? SettingsIcons::edit() : SettingsIcons::personAdd(), 22, kDarkGreen, this);
+    icon->setTile(42, faded(kDarkGreen, 0.10), 12);
+    header->addWidget(icon);
+    m_title = label(isEditing() ? text("Edit User", "تعديل المستخدم") : text("Add New User", "إضافة مستخدم جديد"), 20,
+                    700, kText, this);
+    header->addWidget(m_title, 1);
+    m_close = new QPushButton(this);
+    m_close->setObjectName(QStringLiteral("dialogClose"));
+    m_close->setIcon(KitIcon::close().toIcon(kGrey, 20));
+    m_close->setFixedSize(36, 36);
+    m_close->setStyleSheet(QStringLiteral("QPushButton { background: transparent; border: none; border-radius: 18px; padding: 0; }"
+                                          "QPushButton:hover { background: #F3F4F6; }"));
+    connect(m_close, &QPushButton::clicked, this, &QDialog::reject);
+    header->addWidget(m_close);
+    root->addLayout(header);
+
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    auto* body = new QWidget;
+    body->setStyleSheet(QStringLiteral("background: transparent;"));
+    auto* form = new QVBoxLayout(body);
+    form->setContentsMargins(2, 4, 2, 4);
+    form->setSpacing(12);
+
+    m_photo = new UserPhotoSelector(body);
+    connect(m_photo, &UserPhotoSelector::tapped, this, &AddEditUserDialog::pickPhoto);
+    form->addWidget(m_photo, 0, Qt::AlignHCenter);
+    m_removePhoto = textButton(text("Remove Photo", "إزالة الصورة"), kRed, body);
+    m_removePhoto->setObjectName(QStringLiteral("removePhoto"));
+    connect(m_removePhoto, &QPushButton::clicked, this, [this] { setPhotoPath(std::nullopt); });
+    form->addWidget(m_removePhoto, 0, Qt::AlignHCenter);
+    m_selectHint = label(text("Select Photo", "اختر صورة"), 12, 500, kGrey, body);
+    m_selectHint->setObjectName(QStringLiteral("selectPhotoHint"));
+    form->addWidget(m_selectHint, 0, Qt::AlignHCenter);
+
+    m_name = textField(m_editing ? m_editing->name : QString(), text("Name *", "الاسم *"), KitIcon::person(), body);
+    form->addWidget(m_name->parentWidget());
+    m_phone = textField(m_editing ? m_editing->phone : QString(), text("Phone Number", "رقم الهاتف"),
+                        SettingsIcons::phone(), body);
+    m_phone->setInputMethodHints(Qt::ImhDialableCharactersOnly);
+    form->addWidget(m_phone->parentWidget());
+    m_username = textField(m_editing ? m_editing->username : QString(), text("Username *", "اسم المستخدم *"),
+                           SettingsIcons::account(), body, isEditing());
+    form->addWidget(m_username->parentWidget());
+
+    // The stored password is never shown: the field always starts empty.
+    m_password = textField(QString(), text("New Password", "كلمة المرور الجديدة"), SettingsIcons::lock(), body);
+    m_eye = new QPushButton(m_password);
+    m_eye->setObjectName(QStringLiteral("passwordEye"));
+    m_eye->setFixedSize(30, 30);
+    m_eye->setCursor(Qt::PointingHandCursor);
+    m_eye->setStyleSheet(QStringLiteral("QPushButton { background: transparent; border: none; padding: 0; }"));
+    connect(m_eye, &QPushButton::clicked, this, [this] { setPasswordVisible(!m_passwordVisible); });
+    auto* eyeRow = new QHBoxLayout(m_password);
+    eyeRow->setContentsMargins(6, 0, 6, 0);
+    eyeRow->addStretch(1);
+    eyeRow->addWidget(m_eye);
+    m_password->setTextMargins(0, 0, 30, 0);
+    form->addWidget(m_password->parentWidget());
+    setPasswordVisible(false);
+
+    auto* typeBox = new QWidget(body);
+    auto* typeLayout = new QVBoxLayout(typeBox);
+    typeLayout->setContentsMargins(0, 0, 0, 0);
+    typeLayout->setSpacing(6);
+    typeLayout->addWidget(label(text("User Type", "نوع المستخدم"), 12, 600, QColor(0x4B, 0x55, 0x63), typeBox));
+    m_userType = new ChoiceBox(typeBox);
+    m_userType->setObjectName(QStringLiteral("userType"));
+    m_userType->addItem(text("System Manager", "مدير النظام"), static_cast<int>(UserType::manager));
+    m_userType->addItem(text("Cashier", "كاشير"), static_cast<int>(UserType::cashier));
+    const UserType initial = m_editing ? m_editing->userType : UserType::cashier;
+    m_userType->setCurrentIndex(m_userType->findData(static_cast<int>(initial)));
+    // Only a manager picks roles, and never for their own account.
+    const bool mayChooseRole = isEditing() ? Permissions::canChangeRole(signedIn, m_editing->username)
+                                           : Permissions::canAddUser(signedIn);
+    m_userType->setEnabled(mayChooseRole);
+    m_userType->setItemIcon(0, KitIcon::person().toIcon(mayChooseRole ? kDarkGreen : kGrey, 16));
+    m_userType->setItemIcon(1, KitIcon::person().toIcon(mayChooseRole ? kDarkGreen : kGrey, 16));
+    typeLayout->addWidget(m_userType);
+    form->addWidget(typeBox);
+    form->addStretch(1);
+    scroll->setWidget(body);
+    root->addWidget(scroll, 1);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(12);
+    m_cancel = new GradientIconButton(text("Cancel", "إلغاء").toUpper(), GradientIconButton::Variant::Secondary, this);
+    m_cancel->setObjectName(QStringLiteral("cancelButton"));
+    m_cancel->setOnPressed([this] { reject(); });
+    m_submit = new GradientIconButton(
+        (isEditing() ? text("Save Changes", "حفظ التعديلات") : text("Add User", "إضافة المستخدم")).toUpper(),
+        GradientIconButton::Variant::Primary, this);
+    m_submit->setObjectName(QStringLiteral("submitButton"));
+    m_submit->setIcon(isEditing() ? KitIcon::check() : SettingsIcons::personAdd());
+    m_submit->setOnPressed([this] { submit(); });
+    buttons->addWidget(m_cancel, 1);
+    buttons->addWidget(m_submit, 1);
+    root->addLayout(buttons);
+
+    setPhotoPath(m_editing ? m_editing->photoPath : std::nullopt);
+}
+
+AddEditUserDialog* AddEditUserDialog::ask(QWidget* parent, std::optional<User> user,
+                                          std::function<void(std::optional<User>)> done) {
+    auto* dialog = new AddEditUserDialog(std::move(user), parent ? parent->window() : nullptr);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QDialog::finished, dialog, [dialog, done = std::move(done)](int) {
+        if (done) done(dialog->result());
+    });
+    dialog->open();
+    return dialog;
+}
+
+QLineEdit* AddEditUserDialog::textField(const QString& value, const QString& labelText, const KitIcon& icon,
+                                        QWidget* holder, bool readOnly) {
+    auto* box = new QWidget(holder);
+    auto* layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(6);
+    layout->addWidget(label(labelText, 12, 600, QColor(0x4B, 0x55, 0x63), box));
+    auto* edit = new QLineEdit(value, box);
+    edit->setReadOnly(readOnly);
+    edit->addAction(icon.toIcon(kGrey, 18), QLineEdit::LeadingPosition);
+    edit->setPlaceholderText(labelText);
+    edit->setStyleSheet(QStringLiteral("QLineEdit { background: white; border: 1px solid #E0E0E0; border-radius: 10px;"
+                                       " padding: 9px 10px; } QLineEdit:focus { border: 2px solid #10B981; padding: 8px 9px; }"
+                                       "QLineEdit:read-only { background: #F3F4F6; color: #6B7280; }"));
+    layout->addWidget(edit);
+    return edit;
+}
+
+QString AddEditUserDialog::titleText() const { return m_title->text(); }
+
+UserType AddEditUserDialog::selectedUserType() const {
+    const QVariant data = m_userType->currentData();
+    return data.isValid() ? static_cast<UserType>(data.toInt()) : UserType::cashier;
+}
+
+void AddEditUserDialog::setPasswordVisible(bool visible) {
+    m_passwordVisible = visible;
+    m_password->setEchoMode(visible ? QLineEdit::Normal : QLineEdit::Password);
+    // An open eye while masked, a struck-through one while shown.
+    m_eye->setIcon((visible ? SettingsIcons::eyeOff() : SettingsIcons::eye()).toIcon(kGrey, 18));
+    m_eye->setToolTip(visible ? text("Hide password", "إخفاء كلمة المرور") : text("Show password", "إظهار كلمة المرور"));
+}
+
+void AddEditUserDialog::setPhotoPath(std::optional<QString> path) {
+    if (path && path->isEmpty()) path.reset();
+    m_photoPath = std::move(path);
+    m_photo->setPath(m_photoPath);
+    m_removePhoto->setVisible(m_photoPath.has_value());
+    m_selectHint->setVisible(!m_photoPath.has_value());
+}
+
+void AddEditUserDialog::pickPhoto() {
+    QPointer<AddEditUserDialog> self(this);
+    try {
+        const auto path = ImageFilePicker::pickImage(this);
+        if (self && path && !path->isEmpty()) setPhotoPath(*path);
+    } catch (const std::exception& e) {
+        FileLogger::error(QStringLiteral("Failed to pick profile photo: ") + QString::fromUtf8(e.what()), {},
+                          QStringLiteral("AddEditUserDialog"));
+    }
+}
+
+void AddEditUserDialog::submit() {
+    if (m_submitting) return;
+    const QString name = m_name->text().trimmed();
+    const QString username = m_username->text().trimmed();
+    const QString password = m_password->text().trimmed();
+    if (name.isEmpty() || username.isEmpty() || password.isEmpty()) {
+        motionSnackBarError(this, text("Please fill in all required fields", "يرجى ملء الحقول المطلوبة"));
+        return;
+    }
+    m_submitting = true;
+    m_submit->setLoading(true);
+
+    User user;
+    user.username = username;
+    user.name = name;
+    user.phone = m_phone->text().trimmed();
+    user.password = password;
+    user.userType = selectedUserType();
+    user.photoPath = m_photoPath;
+    m_pending = user;
+
+    // The outcome decides: the dialog closes on success only. The first
+    // success or failure after the request is this save's.
+    UserCubit& cubit = UserCubit::get();
+    m_outcome = connect(&cubit, &UserCubit::stateChanged, this, &AddEditUserDialog::onOutcome);
+    if (isEditing()) cubit.updateUser(user);
+    else cubit.saveUser(user);
+}
+
+void AddEditUserDialog::onOutcome(const UserState& state) {
+    if (!m_pending) return;
+    if (std::holds_alternative<UserSuccess>(state)) {
+        disconnect(m_outcome);
+        m_result = m_pending;
+        m_result->password.clear();
+        m_pending.reset();
+        // Shown over the page, since this dialog is about to close.
+        QWidget* context = parentWidget() ? parentWidget() : this;
+        motionSnackBarSuccess(context, isEditing() ? text("User updated successfully", "تم تحديث المستخدم بنجاح")
+                                                   : text("User created successfully", "تم إنشاء المستخدم بنجاح"));
+        accept();
+        return;
+    }
+    if (const UserFailure* failure = asUserFailure(state)) {
+        disconnect(m_outcome);
+        m_pending.reset();
+        m_submitting = false;
+        m_submit->setLoading(false);
+        motionSnackBarError(this, userMsgText(failure->message, isAr()));
+    }
+}
+
+void AddEditUserDialog::paintEvent(QPaintEvent*) { paintPanel(this, 20); }

@@ -1,0 +1,103 @@
+#include "features/settings/ui/users/users_management_card.h"
+
+#include "core/auth/permissions.h"
+#include "core/ui/components/gradient_icon_button.h"
+#include "core/ui/components/section_card.h"
+#include "core/ui/functions/motion_snack_bar.h"
+#include "features/auth/state/user_cubit.h"
+#include "features/settings/ui/screen/settings_icons.h"
+#include "features/settings/ui/screen/settings_ui.h"
+#include "features/settings/ui/users/add_edit_user_dialog.h"
+#include "features/settings/ui/users/desktop_user_table.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+using namespace SettingsUi;
+
+UsersManagementCard::UsersManagementCard(bool compact, QWidget* parent) : QWidget(parent), m_compact(compact) {
+    setObjectName(QStringLiteral("usersManagementCard"));
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    m_card = new SectionCard(nullptr, this);
+    outer->addWidget(m_card);
+    connect(&UserCubit::get(), &UserCubit::stateChanged, this, &UsersManagementCard::onState);
+    rebuild();
+}
+
+QList<UserRow> UsersManagementCard::convertUsersToRows(const QList<User>& users, bool isArabic) {
+    QList<UserRow> rows;
+    rows.reserve(users.size());
+    for (const User& user : users) rows.append(UserRow::fromUser(user, isArabic));
+    return rows;
+}
+
+void UsersManagementCard::setCompact(bool compact) {
+    if (compact == m_compact) return;
+    m_compact = compact;
+    rebuild();
+}
+
+void UsersManagementCard::onState(const UserState& state) {
+    if (isVisible()) {
+        if (const auto* success = std::get_if<UserSuccess>(&state))
+            motionSnackBarSuccess(this, userMsgText(success->message, isAr()));
+        else if (const UserFailure* failure = asUserFailure(state))
+            motionSnackBarError(this, userMsgText(failure->message, isAr()));
+    }
+    rebuild();
+}
+
+void UsersManagementCard::rebuild() {
+    if (m_content) m_content->hide();  // the card deletes it when the new content goes in
+    m_add = nullptr;
+    m_table = nullptr;
+    m_empty = nullptr;
+
+    UserCubit& cubit = UserCubit::get();
+    m_content = new QWidget;
+    auto* layout = new QVBoxLayout(m_content);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    auto* title = new QHBoxLayout;
+    title->setSpacing(10);
+    title->addWidget(new IconView(SettingsIcons::group(), 22, kDarkGreen, m_content));
+    title->addWidget(elidedLabel(text("Users Management", "إدارة المستخدمين"), 18, 700, kText, m_content), 1);
+    m_add = new GradientIconButton(m_compact ? text("Add", "إضافة") : text("Add New User", "إضافة مستخدم جديد"),
+                                   GradientIconButton::Variant::Primary, m_content);
+    m_add->setObjectName(QStringLiteral("addUser"));
+    m_add->setIcon(SettingsIcons::personAdd());
+    m_add->setButtonHeight(42);
+    if (Permissions::canAddUser(cubit.signedInUser())) m_add->setOnPressed([this] { showAddUserDialog(); });
+    title->addWidget(m_add);
+    layout->addLayout(title);
+    m_gap = new QWidget(m_content);
+    m_gap->setFixedHeight(m_compact ? 12 : 16);
+    layout->addWidget(m_gap);
+
+    // The table stays in place while the state holder works: any state but
+    // a fresh list shows the list it loaded last.
+    const auto* loaded = std::get_if<UsersLoaded>(&cubit.state());
+    const QList<User> users = loaded ? loaded->users : cubit.users();
+    if (users.isEmpty()) {
+        auto* empty = new QWidget(m_content);
+        auto* emptyLayout = new QVBoxLayout(empty);
+        emptyLayout->setContentsMargins(0, 24, 0, 24);
+        emptyLayout->setSpacing(10);
+        auto* icon = new IconView(SettingsIcons::group(), 64, QColor(0xCB, 0xD5, 0xE1), empty);
+        emptyLayout->addWidget(icon, 0, Qt::AlignHCenter);
+        m_empty = label(text("No users found", "لا يوجد مستخدمين"), 15, 600, kGrey, empty);
+        m_empty->setAlignment(Qt::AlignCenter);
+        emptyLayout->addWidget(m_empty);
+        layout->addWidget(empty);
+    } else {
+        m_table = new DesktopUserTable(convertUsersToRows(users, isAr()), users, m_content);
+        layout->addWidget(m_table);
+    }
+    m_card->setChild(m_content);
+    m_content->show();
+}
+
+void UsersManagementCard::showAddUserDialog() { AddEditUserDialog::ask(this, std::nullopt); }

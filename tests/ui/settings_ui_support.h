@@ -1,0 +1,205 @@
+#pragma once
+
+// Shared set-up of the settings-page tests: a private home and data root with
+// an open database installed as the global persistence manager, the user and
+// settings state holders registered as the application registers them, two
+// accounts (a manager and a cashier), and a root page stack.
+
+#include "core/auth/password_hasher.h"
+#include "core/data/persistence/persistence_manager.h"
+#include "core/di/service_locator.h"
+#include "core/locale/localization.h"
+#include "core/platform/app_process.h"
+#include "core/session/session_manager.h"
+#include "core/theme/ui/theme_applier.h"
+#include "core/ui/functions/motion_snack_bar.h"
+#include "core/ui/navigation/app_navigator.h"
+#include "core/utils/clock.h"
+#include "features/auth/data/user_repository_imp.h"
+#include "features/auth/state/user_cubit.h"
+#include "features/sessions/data/session_repository_impl.h"
+#include "features/settings/state/settings_cubit.h"
+#include "features/settings/ui/screen/confirm_dialog.h"
+#include "features/settings/ui/screen/image_file_picker.h"
+#include "features/settings/ui/screen/settings_routes.h"
+#include "core/printing/fake_print_service.h"
+#include "core/services/printing/printing_service.h"
+#include "support/scoped_home.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QPointer>
+#include <QStackedWidget>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+namespace settings_test {
+
+inline const QString kPassword = QStringLiteral("pass1");
+
+inline User account(const QString& username, const QString& name, UserType type) {
+    User user;
+    user.username = username;
+    user.name = name;
+    user.userType = type;
+    user.password = kPassword;
+    return user;
+}
+
+// Every visible top-level widget of type T (dialogs open over the window).
+template <class T>
+QList<T*> openDialogs() {
+    QList<T*> found;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* t = qobject_cast<T*>(w); t && t->isVisible()) found << t;
+    return found;
+}
+
+template <class T>
+T* waitForDialog() {
+    T* dialog = nullptr;
+    [&] { QTRY_VERIFY((dialog = openDialogs<T>().value(0, nullptr)) != nullptr); }();
+    return dialog;
+}
+
+// The texts of the toasts now shown anywhere.
+inline QStringList toastTexts() {
+    QStringList texts;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        for (auto* toast : top->findChildren<MotionToast*>()) texts << toast->message();
+    return texts;
+}
+
+inline void dismissToasts() {
+    for (QWidget* top : QApplication::topLevelWidgets())
+        for (auto* toast : top->findChildren<MotionToast*>()) delete toast;
+}
+
+// The full text of a label, also of one cut with an ellipsis.
+inline QString fullText(const QLabel* label) {
+    const QVariant full = label->property("fullText");
+    return full.isValid() ? full.toString() : label->text();
+}
+
+inline QStringList labelTexts(const QWidget* root) {
+    QStringList texts;
+    for (const QLabel* label : root->findChildren<QLabel*>())
+        if (label->isVisibleTo(root->window())) texts << fullText(label);
+    return texts;
+}
+
+class Environment {
+public:
+    // Called from each test's init(); `withBackups` registers the backup manager.
+    void setUp(bool withBackups = true) {
+        QStandardPaths::setTestModeEnabled(true);
+        m_home = std::make_unique<ScopedHome>();
+        m_dir = std::make_unique<QTemporaryDir>();
+        m_root = QDir(m_dir->path()).filePath(QStringLiteral("merko_data"));
+        QDir().mkpath(m_root);
+        auto manager = std::make_unique<PersistenceManager>(m_root);
+        manager->initialize();
+        m_manager = manager.get();
+        setGlobalPersistenceManager(std::move(manager));
+
+        getIt().reset();
+        m_sessions = std::make_shared<SessionRepositoryImpl>();
+        SessionManager::instance().initialize(*m_sessions);
+        m_users = std::make_shared<UserRepositoryImp>(PasswordHasher(1000));
+        auto cubit = std::make_shared<UserCubit>(
+            *m_sessions, m_users, InstallSettings(QDir(m_home->path()).filePath(QStringLiteral("tallora-pos.conf"))));
+        m_userCubit = cubit.get();
+        getIt().registerSingleton<UserCubit>(cubit);
+        getIt().registerSingleton<SettingsCubit>(
+            std::make_shared<SettingsCubit>(std::make_shared<StoreInfoRepository>(), *cubit));
+        if (withBackups) getIt().registerSingleton<BackupManager>(m_manager->backupManager());
+
+        for (const User& user : {account(QStringLiteral("boss"), QStringLiteral("Mona Boss"), UserType::manager),
+                                 account(QStringLiteral("till"), QStringLiteral("Tariq Till"), UserType::cashier)})
+            QVERIFY(m_users->addUser(user));
+
+        Localization::instance().setLanguageCode(QStringLiteral("en"));
+        ThemeApplier::applyCurrentLanguage();
+
+        m_window = new QStackedWidget;
+        m_window->resize(1280, 860);
+        AppNavigator::instance().setHost(m_window);
+        m_loginPages = 0;
+        SettingsRoutes::setLoginPageFactory([this] {
+            ++m_loginPages;
+            auto* page = new QLabel(QStringLiteral("login screen"));
+            page->setObjectName(QStringLiteral("loginPage"));
+            return page;
+        });
+        m_printers = std::make_shared<FakePrintService>();
+        PrintingService::setPrintService(m_printers);
+        m_exits.clear();
+        AppProcess::setExitHandlerForTests([this](int code, int delayMs) { m_exits.append({code, delayMs}); });
+    }
+
+    void tearDown() {
+        QList<QPointer<QWidget>> dialogs;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top != m_window && qobject_cast<QDialog*>(top)) dialogs << top;
+        for (const QPointer<QWidget>& dialog : dialogs) delete dialog.data();
+        AppNavigator::instance().setHost(nullptr);
+        delete m_window;
+        m_window = nullptr;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ImageFilePicker::setPickerForTests({});
+        PrintingService::setPrintService(nullptr);
+        m_printers.reset();
+        AppProcess::setExitHandlerForTests({});
+        SettingsRoutes::setLoginPageFactory({});
+        getIt().reset();
+        SessionManager::instance()._resetForTests();
+        m_userCubit = nullptr;
+        m_users.reset();
+        m_sessions.reset();
+        setGlobalPersistenceManager(nullptr);
+        m_manager = nullptr;
+        m_dir.reset();
+        m_home.reset();
+        Clock::reset();
+    }
+
+    void login(const QString& username) {
+        m_userCubit->login(username, kPassword);
+        QVERIFY(std::holds_alternative<LoginSuccess>(m_userCubit->state()));
+    }
+
+    // Shows `page` as the bottom page of the stack in a visible window.
+    void show(QWidget* page) {
+        AppNavigator::instance().push(page);
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window));
+    }
+
+    UserCubit& users() { return *m_userCubit; }
+    FakePrintService& printers() { return *m_printers; }
+    UserRepositoryImp& userRepository() { return *m_users; }
+    PersistenceManager& persistence() { return *m_manager; }
+    const QString& dataRoot() const { return m_root; }
+    QStackedWidget* window() const { return m_window; }
+    int loginPages() const { return m_loginPages; }
+    const QList<QPair<int, int>>& exits() const { return m_exits; }
+
+private:
+    std::unique_ptr<ScopedHome> m_home;
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_root;
+    PersistenceManager* m_manager = nullptr;
+    std::shared_ptr<SessionRepositoryImpl> m_sessions;
+    std::shared_ptr<UserRepositoryImp> m_users;
+    UserCubit* m_userCubit = nullptr;
+    QStackedWidget* m_window = nullptr;
+    int m_loginPages = 0;
+    QList<QPair<int, int>> m_exits;
+    std::shared_ptr<FakePrintService> m_printers;
+};
+
+}  // namespace settings_test
