@@ -1,0 +1,124 @@
+#include "app/ui/sales_page.h"
+
+#include "core/di/service_locator.h"
+#include "core/locale/localization.h"
+#include "core/ui/functions/motion_snack_bar.h"
+#include "core/ui/navigation/app_navigator.h"
+#include "features/auth/state/user_cubit.h"
+#include "features/invoice/ui/invoice_preview_screen.h"
+#include "features/sales/domain/checkout_service.h"
+#include "features/sales/domain/held_order_service.h"
+#include "features/sales/state/sales_screen_model.h"
+#include "features/sales/ui/payment_dialog.h"
+#include "features/sales/ui/sales_screen.h"
+
+#include <QPointer>
+
+#include <memory>
+
+namespace {
+
+void showCheckoutToast(QWidget* context, const CheckoutToast& toast) {
+    const QString text = toast.pick(!Localization::instance().isAr());
+    if (text.isEmpty()) return;
+    switch (toast.kind) {
+        case CheckoutToast::Kind::Success: motionSnackBarSuccess(context, text); break;
+        case CheckoutToast::Kind::Warning: motionSnackBarWarning(context, text); break;
+        case CheckoutToast::Kind::Error: motionSnackBarError(context, text); break;
+    }
+}
+
+User currentUser() {
+    if (getIt().isRegistered<UserCubit>())
+        if (const User* user = UserCubit::get().signedInUser()) return *user;
+    return User{};
+}
+
+CheckoutRequest requestFor(const SalesScreenModel& model, const PaymentResult& payment,
+                           const HeldOrderService& held) {
+    CheckoutRequest request;
+    request.lines = model.cartLines();
+    request.paymentMethod = payment.method;
+    request.discount = payment.discount;
+    request.total = payment.total;
+    request.isDineIn = model.isDineIn();
+    request.tableNumber = static_cast<int>(model.tableNumber());
+    request.guests = static_cast<int>(model.guests());
+    request.cashier = currentUser();
+    request.heldOrderId = held.resumedOrderId();
+    return request;
+}
+
+}  // namespace
+
+SalesScreen* makeSalesPage(QWidget* parent) {
+    SalesScreen* screen = SalesScreen::fromRegistry(parent);
+    // The held orders live as long as the page; the model shows the
+    // service's list, so both read the same rows.
+    auto* held = new HeldOrderService(getIt().getShared<SavedOrdersRepository>(), CheckoutEnvironment::fromRegistry(),
+                                      screen);
+    QObject::connect(held, &HeldOrderService::changed, screen,
+                     [screen, held] { screen->model().setPendingOrders(held->pendingOrders()); });
+    held->loadPendingOrders();
+
+    SalesScreenHooks hooks;
+    hooks.checkout = [screen, held](const PaymentResult& payment, std::function<void()> finished) {
+        CheckoutService service(CheckoutEnvironment::fromRegistry());
+        const CheckoutOutcome outcome = service.checkout(requestFor(screen->model(), payment, *held));
+        if (outcome.completed()) {
+            screen->model().clearCart();
+            held->forgetResumedOrder();
+            held->loadPendingOrders();
+        }
+        showCheckoutToast(screen, outcome.toast);
+        if (outcome.completed() && outcome.receipt == CheckoutOutcome::Receipt::OpenPreview && outcome.invoice)
+            AppNavigator::instance().push(new InvoicePreviewScreen(*outcome.invoice, true));
+        finished();
+    };
+    hooks.saveOrder = [screen, held] {
+        SalesScreenModel& model = screen->model();
+        HoldRequest request;
+        request.lines = model.cartLines();
+        request.cashier = currentUser();
+        request.isDineIn = model.isDineIn();
+        request.tableNumber = static_cast<int>(model.tableNumber());
+        request.guests = static_cast<int>(model.guests());
+        request.note = model.note();
+        request.discount = model.discount();
+        const HoldOutcome outcome = held->hold(request);
+        if (outcome.held()) model.clearCart();
+        showCheckoutToast(screen, outcome.toast);
+        if (outcome.ticketWarning) showCheckoutToast(screen, *outcome.ticketWarning);
+    };
+    hooks.resumeOrder = [screen, held](const SavedOrder& order) {
+        const ResumedOrder resumed = held->resume(order);
+        SalesScreenModel& model = screen->model();
+        model.replaceCartLines(resumed.lines);
+        model.setDineIn(resumed.isDineIn);
+        model.setTableNumber(resumed.tableNumber);
+        model.setGuests(resumed.guests);
+        model.setDiscount(resumed.discount);
+        model.setNote(resumed.note);
+    };
+    hooks.deleteOrder = [held](const SavedOrder& order) { held->deleteOrder(order); };
+    hooks.processAll = [screen, held] {
+        const QList<SavedOrder> orders = held->pendingOrders();
+        if (orders.isEmpty()) return;
+        QPointer<SalesScreen> alive(screen);
+        const SettleAllReport report = held->settleAll(
+            orders,
+            [alive, held](const SavedOrder& order) -> std::optional<SettlePayment> {
+                if (!alive) return std::nullopt;
+                const std::optional<PaymentResult> payment =
+                    showPaymentMethodDialog(alive, order.discountAmount, order.subtotal(), held->vatRate());
+                if (!payment) return std::nullopt;
+                return SettlePayment{payment->method, payment->discount, payment->total};
+            },
+            currentUser(), [alive] { return !alive.isNull(); });
+        if (alive) showCheckoutToast(screen, report.toast);
+    };
+    // The table picker has no page of its own yet; the cart's table field
+    // stays as the model holds it.
+    screen->setHooks(std::move(hooks));
+    return screen;
+}

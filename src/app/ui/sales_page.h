@@ -1,0 +1,9 @@
+#pragma once
+
+#include <QWidget>
+
+class SalesScreen;
+
+// The "sales" page of the main window: the sales screen from the registry's
+// services, with checkout and held orders running through their services.
+SalesScreen* makeSalesPage(QWidget* parent = nullptr);

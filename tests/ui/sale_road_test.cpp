@@ -1,0 +1,215 @@
+// One sale along the whole road a till takes: a manager signs in, two
+// products are scanned, the cart is paid in cash, and the sale, the stock,
+// the activity log and the receipt preview all show it.
+#include "app/ui/sales_page.h"
+#include "core/data/persistence/persistence_manager.h"
+#include "core/di/service_locator.h"
+#include "core/di/setup.h"
+#include "core/locale/localization.h"
+#include "core/session/session_manager.h"
+#include "core/theme/font_loader.h"
+#include "core/ui/components/gradient_icon_button.h"
+#include "core/ui/navigation/app_navigator.h"
+#include "features/auth/data/user_repository_int.h"
+#include "features/auth/state/user_cubit.h"
+#include "features/invoice/ui/invoice_preview_screen.h"
+#include "features/products/state/product_cubit.h"
+#include "features/sales/domain/payment_model.h"
+#include "features/sales/state/sales_screen_model.h"
+#include "features/sales/ui/payment_dialog.h"
+#include "features/sales/ui/sales_screen.h"
+#include "features/settings/data/store_info_repository.h"
+#include "features/settings/state/settings_cubit.h"
+#include "support/scoped_home.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QStackedWidget>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+namespace {
+
+const QString kTea = QStringLiteral("6281000000017");
+const QString kCake = QStringLiteral("6281000000024");
+
+// Runs `act` inside the event loop of the next modal dialog.
+void whenModalOpens(std::function<void(QWidget*)> act) {
+    auto* poll = new QTimer;
+    poll->setInterval(5);
+    QObject::connect(poll, &QTimer::timeout, [poll, act = std::move(act)] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            poll->stop();
+            poll->deleteLater();
+            act(modal);
+            if (auto* dialog = qobject_cast<QDialog*>(modal); dialog && dialog->isVisible()) dialog->reject();
+        }
+    });
+    poll->start();
+}
+
+}  // namespace
+
+class SaleRoadTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<ScopedHome> m_home;
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<QWidget> m_window;
+    QStackedWidget* m_stack = nullptr;
+
+    SqliteConnection& db() { return globalSqliteManager().database(); }
+
+    void addProduct(const QString& id, const QString& barcode, double price, int stock) {
+        db().execute(QStringLiteral("INSERT INTO products (id, name, barcode, price, wholesale_price, stock, created_at) "
+                                    "VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                     {id, QString(QStringLiteral("Item ") + id), barcode, price, price / 2, stock,
+                      QStringLiteral("2026-12-01T09:00:00.000")});
+    }
+    int stockOf(const QString& id) {
+        return db().scalar(QStringLiteral("SELECT stock FROM products WHERE id = ?"), {id}).toInt();
+    }
+
+    // Keys as a keyboard-wedge scanner sends them, to whatever has the focus.
+    void scan(const QString& code) {
+        // After a scan the screen puts the focus in its search field, where
+        // keys only filter; the scanner reads with no text field focused.
+        if (QWidget* focus = QApplication::focusWidget()) focus->clearFocus();
+        QWidget* target = m_window.get();
+        QTest::keyClicks(target, code);
+        QTest::keyClick(target, Qt::Key_Return);
+    }
+
+private slots:
+    void init() {
+        QStandardPaths::setTestModeEnabled(true);
+        FontLoader::ensureLoaded();
+        Localization::instance().setLanguageCode(QStringLiteral("en"));
+        m_home = std::make_unique<ScopedHome>();
+        m_dir = std::make_unique<QTemporaryDir>();
+        const QString root = QDir(m_dir->path()).filePath(QStringLiteral("data"));
+        QDir().mkpath(root);
+        auto manager = std::make_unique<PersistenceManager>(root);
+        manager->initialize();
+        setGlobalPersistenceManager(std::move(manager));
+        SessionManager::instance()._resetForTests();
+        getIt().reset();
+        setup();
+
+        m_window = std::make_unique<QWidget>();
+        m_window->resize(1440, 900);
+        m_stack = new QStackedWidget(m_window.get());
+        m_stack->setGeometry(0, 0, 1440, 900);
+        AppNavigator::instance().setHost(m_stack);
+    }
+
+    void cleanup() {
+        AppNavigator::instance().setHost(nullptr);
+        m_window.reset();
+        getIt().reset();
+        SessionManager::instance()._resetForTests();
+        setGlobalPersistenceManager(nullptr);
+        m_dir.reset();
+        m_home.reset();
+    }
+
+    void aManagerSellsTwoScannedProductsForCash() {
+        // The manager's account and the store's settings, automatic printing off.
+        User boss;
+        boss.username = QStringLiteral("hala");
+        boss.name = QStringLiteral("Hala");
+        boss.userType = UserType::manager;
+        boss.password = QStringLiteral("s3cret-Pin");
+        QVERIFY(getIt().get<UserRepositoryInt>().addUser(boss).has_value());
+        StoreInfo store;
+        store.name = QStringLiteral("Corner Cafe");
+        store.autoPrintReceipt = false;
+        QVERIFY(getIt().get<StoreInfoRepository>().saveStoreInfo(store));
+        SettingsCubit::get().loadStoreInfo();
+        QTRY_VERIFY_WITH_TIMEOUT(SettingsCubit::get().storeInfo().has_value(), 10000);
+
+        addProduct(QStringLiteral("tea"), kTea, 12.5, 10);
+        addProduct(QStringLiteral("cake"), kCake, 20, 3);
+
+        UserCubit::get().login(QStringLiteral("hala"), QStringLiteral("s3cret-Pin"));
+        QTRY_VERIFY_WITH_TIMEOUT(UserCubit::get().signedInUser() != nullptr, 10000);
+        QCOMPARE(UserCubit::get().signedInUser()->userType, UserType::manager);
+
+        SalesScreen* screen = makeSalesPage();
+        AppNavigator::instance().push(screen);
+        m_window->show();
+        m_window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        QTRY_COMPARE_WITH_TIMEOUT(AppNavigator::instance().current(), static_cast<QWidget*>(screen), 5000);
+
+        scan(kTea);
+        QTRY_COMPARE_WITH_TIMEOUT(screen->model().cart().size(), 1, 5000);
+        scan(kCake);
+        QTRY_COMPARE_WITH_TIMEOUT(screen->model().cart().size(), 2, 5000);
+        QCOMPARE(screen->model().totalAmount(), 32.5);
+
+        // The cashier picks cash, a quick amount, and confirms with the mouse.
+        bool confirmed = false;
+        whenModalOpens([&](QWidget* modal) {
+            auto* dialog = qobject_cast<PaymentDialog*>(modal);
+            QVERIFY2(dialog, "the payment dialog opens");
+            dialog->chooseMethod(PaymentMethod::cash);
+            QVERIFY(!dialog->quickAmountChips().isEmpty());
+            dialog->tapQuickAmount(0);
+            QVERIFY(dialog->confirmButton()->isEnabled());
+            QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
+            confirmed = dialog->result().has_value();
+        });
+        screen->onCheckout();
+        QVERIFY2(confirmed, "the dialog confirmed a cash payment");
+
+        // The stored sale with its two lines.
+        const SqlRows sales = db().select(
+            QStringLiteral("SELECT id, total, payment_method FROM sales"), {});
+        QCOMPARE(sales.size(), qsizetype(1));
+        const QString saleId = sales.first().value(QStringLiteral("id")).toString();
+        QVERIFY2(saleId.startsWith(QStringLiteral("SINV-")), qPrintable(saleId));
+        QCOMPARE(sales.first().value(QStringLiteral("total")).toDouble(), 32.5);
+        QCOMPARE(sales.first().value(QStringLiteral("payment_method")).toString(), QStringLiteral("cash"));
+        const int lines = db().scalar(QStringLiteral("SELECT COUNT(*) FROM sale_items WHERE sale_id = ?"), {saleId}).toInt();
+        QCOMPARE(lines, 2);
+
+        // Stock lowered by one each.
+        QCOMPARE(stockOf(QStringLiteral("tea")), 9);
+        QCOMPARE(stockOf(QStringLiteral("cake")), 2);
+
+        // The sale's activity entry, by the signed-in manager.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            db().scalar(QStringLiteral("SELECT COUNT(*) FROM activity_logs WHERE type = 'sale'"), {}).toInt() == 1, 5000);
+        const SqlRows entry =
+            db().select(QStringLiteral("SELECT user_name, description FROM activity_logs WHERE type = 'sale'"), {});
+        QVERIFY2(entry.first().value(QStringLiteral("description")).toString().contains(QStringLiteral("32.50")),
+                 qPrintable(entry.first().value(QStringLiteral("description")).toString()));
+
+        // The cart is empty and the screen free for the next customer.
+        QVERIFY(screen->model().cart().isEmpty());
+        QVERIFY(!screen->model().isProcessing());
+
+        // Printing is off: the receipt preview is on top, and its PDF is real.
+        auto* preview = qobject_cast<InvoicePreviewScreen*>(AppNavigator::instance().current());
+        QVERIFY2(preview, "the receipt preview is pushed");
+        QVERIFY(preview->receiptMode());
+        QCOMPARE(preview->data().invoiceNumber, saleId);
+        const QByteArray pdf = preview->_buildBytes();
+        QVERIFY(pdf.startsWith("%PDF"));
+
+        // Back from the preview lands on the sales page again.
+        preview->goBack();
+        QTRY_COMPARE_WITH_TIMEOUT(AppNavigator::instance().current(), static_cast<QWidget*>(screen), 5000);
+    }
+};
+
+QTEST_MAIN(SaleRoadTest)
+#include "sale_road_test.moc"
