@@ -7,6 +7,7 @@
 #include "features/auth/data/user_repository_imp.h"
 #include "features/auth/state/user_cubit.h"
 #include "features/invoice/state/invoice_cubit.h"
+#include "features/invoice/domain/invoice_pdf_service.h"
 #include "features/products/data/product_repository_imp.h"
 #include "features/products/state/product_cubit.h"
 #include "features/sales/data/sales_repository_impl.h"
@@ -68,6 +69,9 @@ void setup() {
     registry.registerSingleton<StoreInfoRepository>(storeInfo);
 
     registry.registerLazySingleton<SettingsCubit>([] {  // 19
-        return std::make_shared<SettingsCubit>(getIt().getShared<StoreInfoRepository>(), getIt().get<UserCubit>());
+        auto cubit = std::make_shared<SettingsCubit>(getIt().getShared<StoreInfoRepository>(), getIt().get<UserCubit>());
+        // A new logo must show on the next printed document.
+        QObject::connect(cubit.get(), &SettingsCubit::storeInfoSaved, [] { InvoicePdfService::clearLogoCache(); });
+        return cubit;
     });
 }
