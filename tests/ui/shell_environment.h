@@ -17,6 +17,7 @@
 #include "features/dashboard/state/stock_alerts_hub.h"
 #include "features/dashboard/ui/dashboard_pages.h"
 #include "features/settings/data/store_info_repository.h"
+#include "features/settings/state/settings_cubit.h"
 #include "support/scoped_home.h"
 
 #include <QDir>

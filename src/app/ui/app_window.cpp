@@ -61,9 +61,14 @@ void AppWindow::destroyWindow() {
 
 void AppWindow::closeEvent(QCloseEvent* event) {
     if (m_controller.preventClose() && isSignalConnected(QMetaMethod::fromSignal(&AppWindow::closeRequested))) {
-        event->ignore();
         emit closeRequested();
-        return;
+        // A listener that lets the window go at once turns the interception
+        // off; a close from inside this handler would be dropped by Qt, so
+        // this very request goes through instead.
+        if (m_controller.preventClose()) {
+            event->ignore();
+            return;
+        }
     }
     event->accept();
 }

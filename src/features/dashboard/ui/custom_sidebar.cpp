@@ -429,10 +429,15 @@ CustomSidebar::CustomSidebar(QList<SidebarItem> items, int selectedIndex, std::f
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setWidgetResizable(true);
-    m_scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
-    m_scroll->viewport()->setAutoFillBackground(false);
     m_rowsHost = new QWidget(m_scroll);
-    m_rowsHost->setAutoFillBackground(false);
+    m_rowsHost->setObjectName(QStringLiteral("sidebarRows"));
+    // The rows stand on the bar's own green, not on the scroll area's ground.
+    m_scroll->setStyleSheet(QStringLiteral(
+        "QScrollArea, QWidget#qt_scrollarea_viewport, QWidget#sidebarRows { background: transparent; border: none; }"
+        "QScrollBar:vertical { background: transparent; width: 6px; margin: 0; }"
+        "QScrollBar::handle:vertical { background: rgba(255, 255, 255, 0.25); border-radius: 3px; min-height: 24px; }"
+        "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
+        "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: transparent; }"));
     m_rowsLayout = new QVBoxLayout(m_rowsHost);
     m_rowsLayout->setContentsMargins(0, 8, 0, 8);
     m_rowsLayout->setSpacing(4);

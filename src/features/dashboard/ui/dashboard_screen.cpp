@@ -137,6 +137,12 @@ void DashboardDrawer::place() {
 
 void DashboardDrawer::resizeEvent(QResizeEvent*) { place(); }
 
+void DashboardDrawer::changeEvent(QEvent* event) {
+    // The drawer comes from the reading start, which moves with the language.
+    if (event->type() == QEvent::LayoutDirectionChange) place();
+    QWidget::changeEvent(event);
+}
+
 void DashboardDrawer::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), QColor(0, 0, 0, static_cast<int>(std::lround(0.54 * 255 * m_progress))));
@@ -332,6 +338,9 @@ void DashboardScreen::updateTopBar() {
         if (const auto& info = SettingsCubit::get().storeInfo()) name = info->name;
     }
     m_topTitle->setText(name.isEmpty() ? QStringLiteral("Tallora") : name);
+    // At the reading start of the interface, whatever the script of the name.
+    m_topTitle->setAlignment(Qt::AlignAbsolute | Qt::AlignVCenter |
+                             (Localization::instance().isRightToLeft() ? Qt::AlignRight : Qt::AlignLeft));
 }
 
 void DashboardScreen::applyLayout() {

@@ -45,7 +45,7 @@ void IdleDetector::_startTimer() {
 void IdleDetector::_resetActivity() { m_lastActivity = Clock::now(); }
 
 void IdleDetector::_tick() {
-    if (!isVisible()) return;
+    if (m_timeoutMinutes <= 0 || !isVisible()) return;
     const qint64 idleMinutes = m_lastActivity.msecsTo(Clock::now()) / 60'000;
     if (idleMinutes < m_timeoutMinutes) return;
     m_timer->stop();
