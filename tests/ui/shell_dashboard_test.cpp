@@ -7,6 +7,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QStackedWidget>
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -38,6 +39,7 @@ private slots:
     void narrowBelowAThousandPixels_data();
     void narrowBelowAThousandPixels();
     void choosingSalesCollapsesTheBarUntilTheButtonExpandsIt();
+    void userPanelShowsThePhotoOnlyWhileTheFileExists();
     void everyBuildReloadsStockCatalogueAndAlerts();
     void stockAlertsBecomeWarningToasts_data();
     void stockAlertsBecomeWarningToasts();
@@ -136,8 +138,10 @@ void ShellDashboardTest::narrowBelowAThousandPixels() {
     QCOMPARE(dashboard->isNarrow(), narrow);
     QCOMPARE(dashboard->topBar()->isVisible(), narrow);
     QCOMPARE(dashboard->sidebar()->isVisible(), !narrow);
-    // No store name yet: the top bar falls back to the product's name.
+    // No store name yet: the top bar falls back to the product's name, and
+    // the lock is off.
     QCOMPARE(dashboard->topBarTitle(), QStringLiteral("Tallora"));
+    QCOMPARE(dashboard->idleDetector()->timeoutMinutes(), 0);
 
     dashboard->openDrawer();
     QCOMPARE(dashboard->drawer()->isOpen(), narrow);
@@ -168,6 +172,7 @@ void ShellDashboardTest::choosingSalesCollapsesTheBarUntilTheButtonExpandsIt() {
     QCOMPARE(bar->drawnWidth(), CustomSidebar::kExpandedWidth);
     QVERIFY(bar->showsLabels());
     QCOMPARE(bar->collapseTooltip(), QStringLiteral("Collapse menu"));
+    QVERIFY(bar->row(QStringLiteral("notifications"))->showsBadge());  // reads 0 without alerts
 
     clickRow(bar, QStringLiteral("sales"));
     QVERIFY(dashboard->isCollapsed());
@@ -177,6 +182,7 @@ void ShellDashboardTest::choosingSalesCollapsesTheBarUntilTheButtonExpandsIt() {
     QVERIFY(bar->isCompact());
     QVERIFY(!bar->showsLabels());
     QCOMPARE(bar->collapseTooltip(), QStringLiteral("Expand menu"));
+    QVERIFY(!bar->row(QStringLiteral("notifications"))->showsBadge());  // gone with the labels
 
     // Another choice leaves it collapsed.
     clickRow(bar, QStringLiteral("products"));
@@ -190,6 +196,37 @@ void ShellDashboardTest::choosingSalesCollapsesTheBarUntilTheButtonExpandsIt() {
     QVERIFY(!dashboard->isCollapsed());
     QTRY_COMPARE(bar->drawnWidth(), CustomSidebar::kExpandedWidth);
     QVERIFY(bar->showsLabels());
+
+    // A bar made collapsed heads for 70 px at once.
+    CustomSidebar madeCollapsed(dashboard->_buildSidebarItems(), 0, [](int) {}, true, [] {});
+    QVERIFY(madeCollapsed.isAnimating());
+    QTRY_COMPARE(madeCollapsed.drawnWidth(), CustomSidebar::kCollapsedWidth);
+}
+
+void ShellDashboardTest::userPanelShowsThePhotoOnlyWhileTheFileExists() {
+    QTemporaryDir dir;
+    const QString photo = dir.filePath(QStringLiteral("me.png"));
+    QImage image(32, 32, QImage::Format_ARGB32);
+    image.fill(Qt::blue);
+    QVERIFY(image.save(photo));
+    User user;
+    user.username = QStringLiteral("sara");
+    user.name = QStringLiteral("سارة");
+    user.userType = UserType::cashier;
+    user.password = ShellEnvironment::kPassword;
+    user.photoPath = photo;
+    QVERIFY(getIt().get<UserRepositoryInt>().saveUser(user).has_value());
+    UserCubit::get().login(user.username, user.password);
+    DashboardScreen* dashboard = open();
+    QVERIFY(dashboard);
+    SidebarUserPanel* panel = dashboard->sidebar()->userPanel();
+    QVERIFY(panel->showsPhoto());
+    QCOMPARE(panel->nameText(), QStringLiteral("سارة"));
+    QCOMPARE(panel->roleText(), QStringLiteral("Cashier"));
+
+    QVERIFY(QFile::remove(photo));
+    panel->reload();
+    QVERIFY(!panel->showsPhoto());
 }
 
 void ShellDashboardTest::everyBuildReloadsStockCatalogueAndAlerts() {
@@ -277,12 +314,17 @@ void ShellDashboardTest::pagesComeFromTheirRegisteredFactory() {
 
 void ShellDashboardTest::idleLockReturnsToLoginWithoutLoggingOut() {
     Clock::setFixed(QDateTime(QDate(2026, 5, 4), QTime(10, 0)));
-    ShellEnvironment::changeStoreInfo([](StoreInfo& info) { info.autoLockMinutes = 2; });
     ShellEnvironment::loginAs(QStringLiteral("till"), UserType::cashier);
-    getIt().get<SettingsCubit>().loadStoreInfo();
     DashboardScreen* dashboard = open();
     QVERIFY(dashboard);
     QPointer<DashboardScreen> guard(dashboard);
+    QCOMPARE(dashboard->idleDetector()->timeoutMinutes(), 0);
+
+    // A new setting takes effect at the next build of the window.
+    ShellEnvironment::changeStoreInfo([](StoreInfo& info) { info.autoLockMinutes = 2; });
+    getIt().get<SettingsCubit>().loadStoreInfo();
+    QCOMPARE(dashboard->idleDetector()->timeoutMinutes(), 0);
+    clickRow(dashboard->sidebar(), QStringLiteral("products"));
     QCOMPARE(dashboard->idleDetector()->timeoutMinutes(), 2);
     dashboard->idleDetector()->setCheckIntervalMs(10);
 
