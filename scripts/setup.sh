@@ -12,7 +12,7 @@ PACKAGES=(
   qt6-tools-dev qt6-tools-dev-tools qt6-translations-l10n qt6-qpa-plugins libgl-dev
   libsqlite3-dev sqlite3 libssl-dev libqrencode-dev libxlsxwriter-dev libcups2-dev cups
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  qt6-image-formats-plugins fonts-manrope fontconfig xvfb xauth poppler-utils zbar-tools
+  qt6-image-formats-plugins fonts-manrope fonts-noto-color-emoji fontconfig xvfb xauth poppler-utils zbar-tools
   nodejs npm ca-certificates
 )
 

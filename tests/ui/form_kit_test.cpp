@@ -1,3 +1,4 @@
+#include "build_settings.h"
 #include "core/locale/localization.h"
 #include "core/ui/components/form_kit/premium_background_decoration.h"
 #include "core/ui/components/form_kit/premium_button.h"

@@ -8,6 +8,7 @@
 #include "core/session/session_manager.h"
 #include "features/auth/data/user_repository_imp.h"
 #include "features/auth/state/user_cubit.h"
+#include "features/invoice/state/invoice_cubit.h"
 #include "features/products/data/product_repository_imp.h"
 #include "features/products/state/product_cubit.h"
 #include "features/sales/data/sales_repository_impl.h"
@@ -62,6 +63,8 @@ void setup() {
     registry.registerSingleton<SalesRepositoryImpl>(sales);
 
     registry.registerLazySingleton<SavedOrdersRepository>([] { return std::make_shared<SavedOrdersRepository>(); });  // 10
+
+    registry.registerSingleton<InvoiceCubit>(std::make_shared<InvoiceCubit>(sales));  // 12
 
     auto storeInfo = std::make_shared<StoreInfoRepository>(std::make_shared<StoreInfoDataSource>());  // 17
     registry.registerSingleton<StoreInfoRepository>(storeInfo);

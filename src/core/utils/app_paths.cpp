@@ -1,5 +1,7 @@
 #include "core/utils/app_paths.h"
 
+#include "build_settings.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+#include <optional>
+
+class QWidget;
+
+// What a "save as" dialog is asked for.
+struct SaveFileRequest {
+    QString title;
+    QString suggestedName;  // file name only; offered in the user's documents folder
+    QString filterName;     // e.g. "PDF"
+    QString extension;      // without the dot, e.g. "pdf"; added when the user types none
+};
+
+// The platform's file dialogs. Screens go through here so tests can answer
+// the dialog instead of a user.
+class FileDialogs {
+public:
+    virtual ~FileDialogs() = default;
+
+    // The path the user chose to save to, or nothing when the dialog was
+    // cancelled. Replacing an existing file is confirmed by the dialog.
+    virtual std::optional<QString> saveFile(QWidget* parent, const SaveFileRequest& request) = 0;
+
+    // The dialogs in use: the Qt ones until others are set.
+    static std::shared_ptr<FileDialogs> instance();
+    // Tests: a fake; null restores the Qt dialogs.
+    static void setInstance(std::shared_ptr<FileDialogs> dialogs);
+};
+
+class QtFileDialogs final : public FileDialogs {
+public:
+    std::optional<QString> saveFile(QWidget* parent, const SaveFileRequest& request) override;
+};

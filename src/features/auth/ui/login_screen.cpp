@@ -1,0 +1,605 @@
+#include "features/auth/ui/login_screen.h"
+
+#include "core/data/persistence/persistence_manager.h"
+#include "core/di/service_locator.h"
+#include "core/locale/localization.h"
+#include "core/logging/file_logger.h"
+#include "core/platform/app_process.h"
+#include "core/session/session_manager.h"
+#include "core/ui/components/app_logo.h"
+#include "core/ui/components/form_kit/window_controller.h"
+#include "core/ui/components/language_toggle.h"
+#include "core/ui/functions/motion_snack_bar.h"
+#include "core/ui/navigation/app_navigator.h"
+#include "features/auth/state/user_cubit.h"
+#include "features/auth/ui/login_dialogs.h"
+#include "features/auth/ui/login_icons.h"
+#include "features/auth/ui/opening_cash_dialog.h"
+#include "features/auth/ui/user_card.h"
+#include "features/sessions/data/session_repository_impl.h"
+#include "features/settings/state/settings_cubit.h"
+#include "features/settings/ui/about/about_dialog.h"
+#include "features/settings/ui/about/support_dialog.h"
+#include "features/settings/ui/wizard/setup_wizard_screen.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QVariantAnimation>
+
+#include <exception>
+
+using namespace LoginPalette;
+
+namespace {
+
+const QString kSource = QStringLiteral("LoginScreen");
+
+std::function<QWidget*()>& mainWindowFactory() {
+    static std::function<QWidget*()> factory;
+    return factory;
+}
+
+WindowController*& sharedWindowController() {
+    static WindowController* controller = nullptr;
+    return controller;
+}
+
+bool isAr() { return Localization::instance().isAr(); }
+QString pick(const char* arabic, const char* english) {
+    return isAr() ? QString::fromUtf8(arabic) : QString::fromUtf8(english);
+}
+
+// The round frame of the header with the logo on a white disc.
+class LogoCircle final : public QWidget {
+public:
+    explicit LogoCircle(QWidget* parent) : QWidget(parent) { setFixedSize(96, 96); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRectF frame = QRectF(rect()).adjusted(1, 1, -1, -1);
+        QRadialGradient glow(frame.center(), frame.width() / 2);
+        glow.setColorAt(0.8, withOpacity(kGreen, 0.25));
+        glow.setColorAt(1, withOpacity(kGreen, 0.05));
+        p.setPen(QPen(withOpacity(kGreen, 0.45), 1.5));
+        p.setBrush(glow);
+        p.drawEllipse(frame);
+        p.setPen(Qt::NoPen);
+        p.setBrush(Qt::white);
+        p.drawEllipse(frame.center(), 41, 41);
+    }
+};
+
+// One line of text that shrinks to fit instead of being cut.
+class FitText final : public QWidget {
+public:
+    FitText(double size, QWidget* parent) : QWidget(parent), m_size(size) {
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        setFixedHeight(static_cast<int>(m_size * 1.5));
+    }
+    void setText(const QString& text) {
+        m_text = text;
+        update();
+    }
+    QString text() const { return m_text; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        QFont f = LoginPalette::font(m_size, 800);
+        const double natural = QFontMetricsF(f).horizontalAdvance(m_text);
+        if (natural > width() && natural > 0) f.setPixelSize(std::max(8, static_cast<int>(m_size * width() / natural)));
+        p.setFont(f);
+        p.setPen(textPrimary());
+        p.drawText(rect(), Qt::AlignCenter, m_text);
+    }
+
+private:
+    double m_size;
+    QString m_text;
+};
+
+// A rounded notice with an icon and a text (the open-day and settings notices).
+class Notice final : public QWidget {
+public:
+    Notice(QRgb accent, KitIcon icon, QWidget* parent) : QWidget(parent), m_accent(accent), m_icon(std::move(icon)) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        p.setPen(QPen(withOpacity(m_accent, 0.35), 1));
+        p.setBrush(withOpacity(m_accent, 0.12));
+        p.drawRoundedRect(box, 14, 14);
+        const bool rtl = layoutDirection() == Qt::RightToLeft;
+        const QRectF icon(rtl ? box.right() - 36 : box.left() + 14, box.center().y() - 11, 22, 22);
+        m_icon.paint(p, icon, QColor::fromRgb(m_accent).lighter(130));
+    }
+
+private:
+    QRgb m_accent;
+    KitIcon m_icon;
+};
+
+constexpr QRgb kBlue = 0xFF3B82F6;
+
+}  // namespace
+
+void LoginScreen::setMainWindowFactory(std::function<QWidget*()> factory) { mainWindowFactory() = std::move(factory); }
+void LoginScreen::setWindowController(WindowController* controller) { sharedWindowController() = controller; }
+
+LoginScreen::LoginScreen(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("loginScreen"));
+    m_backdrop = new LoginBackdrop(this);
+
+    m_bgController = new QVariantAnimation(this);
+    m_bgController->setStartValue(0.0);
+    m_bgController->setEndValue(1.0);
+    m_bgController->setDuration(LoginBackdrop::kPeriodMs);
+    m_bgController->setLoopCount(-1);
+    connect(m_bgController, &QVariantAnimation::valueChanged, m_backdrop,
+            [this](const QVariant& v) { m_backdrop->setProgress(v.toDouble()); });
+    m_bgController->start();
+
+    m_entryController = new QVariantAnimation(this);
+    m_entryController->setStartValue(0.0);
+    m_entryController->setEndValue(1.0);
+    m_entryController->setDuration(900);
+    m_entryController->setEasingCurve(QEasingCurve::OutCubic);
+    connect(m_entryController, &QVariantAnimation::valueChanged, this, [this] { layoutCard(); });
+    m_entryController->start();
+
+    _buildBody();
+    connect(&Localization::instance(), &Localization::languageChanged, this, &LoginScreen::retranslate);
+    retranslate();
+
+    UserCubit& users = UserCubit::get();
+    // Only what happens from now on: a state left from an earlier screen triggers nothing.
+    connect(&users, &UserCubit::stateChanged, this, &LoginScreen::onUserState);
+    if (getIt().isRegistered<SettingsCubit>())
+        connect(&SettingsCubit::get(), &SettingsCubit::stateChanged, this, [this] { refreshHeader(); });
+    rebuild();
+    users.getAllUsers();
+}
+
+LoginScreen::~LoginScreen() = default;
+
+void LoginScreen::_buildBody() {
+    m_card = new GlassCard(28, std::nullopt, m_backdrop);
+    m_backdrop->addGlassRegion(m_card, 28);
+    auto* column = new QVBoxLayout(m_card);
+    column->setContentsMargins(40, 32, 40, 22);
+    column->setSpacing(0);
+
+    // Header.
+    m_logoCircle = new LogoCircle(m_card);
+    m_logo = new AppLogo(76, 76, Qt::KeepAspectRatio, m_logoCircle);
+    m_logo->move(10, 10);
+    column->addWidget(m_logoCircle, 0, Qt::AlignHCenter);
+    column->addSpacing(18);
+    auto* name = new FitText(30, m_card);
+    m_storeName = name;
+    column->addWidget(m_storeName);
+    column->addSpacing(20);
+
+    // Open-day notice; takes no space when hidden.
+    m_banner = new QWidget(m_card);
+    auto* bannerColumn = new QVBoxLayout(m_banner);
+    bannerColumn->setContentsMargins(0, 0, 0, 20);
+    auto* bannerBox = new Notice(kBlue, KitIcon::info(), m_banner);
+    auto* bannerRow = new QHBoxLayout(bannerBox);
+    bannerRow->setContentsMargins(46, 12, 46, 12);
+    m_bannerText = makeLoginLabel(QString(), 14, 700, QColor::fromRgb(0xFF93C5FD), bannerBox,
+                                  Qt::AlignVCenter | Qt::AlignLeading);
+    bannerRow->addWidget(m_bannerText);
+    bannerColumn->addWidget(bannerBox);
+    column->addWidget(m_banner);
+
+    // Store settings that could not be read: the error and a retry.
+    m_settingsNotice = new QWidget(m_card);
+    auto* noticeColumn = new QVBoxLayout(m_settingsNotice);
+    noticeColumn->setContentsMargins(0, 0, 0, 20);
+    auto* noticeBox = new Notice(0xFFEF4444, KitIcon::warning(), m_settingsNotice);
+    auto* noticeRow = new QHBoxLayout(noticeBox);
+    noticeRow->setContentsMargins(46, 4, 8, 4);
+    m_settingsNoticeText = makeLoginLabel(QString(), 14, 700, QColor::fromRgb(kRed), noticeBox,
+                                          Qt::AlignVCenter | Qt::AlignLeading);
+    noticeRow->addWidget(m_settingsNoticeText, 1);
+    m_settingsRetry = new GhostButton(QString(), LoginIcons::refresh(), false, noticeBox);
+    m_settingsRetry->setObjectName(QStringLiteral("settingsRetryButton"));
+    m_settingsRetry->setOnPressed([this] { runStartup(); });
+    noticeRow->addWidget(m_settingsRetry);
+    noticeColumn->addWidget(noticeBox);
+    column->addWidget(m_settingsNotice);
+    m_settingsNotice->hide();
+
+    m_sectionLabel = makeLoginLabel(QString(), 14, 700, QColor::fromRgb(kGreen), m_card);
+    column->addWidget(m_sectionLabel);
+    column->addSpacing(20);
+
+    // The user area.
+    m_userArea = new QStackedWidget(m_card);
+    auto* spinnerPage = new QWidget(m_userArea);
+    auto* spinnerLayout = new QVBoxLayout(spinnerPage);
+    m_spinner = new LoginSpinner(40, QColor::fromRgb(kGreen), spinnerPage);
+    spinnerLayout->addWidget(m_spinner, 0, Qt::AlignCenter);
+    m_userArea->addWidget(spinnerPage);
+
+    auto* messagePage = new QWidget(m_userArea);
+    auto* messageLayout = new QVBoxLayout(messagePage);
+    m_message = makeLoginLabel(QString(), 16, 700, textSecondary(), messagePage);
+    messageLayout->addWidget(m_message, 0, Qt::AlignCenter);
+    m_userArea->addWidget(messagePage);
+
+    auto* failurePage = new QWidget(m_userArea);
+    auto* failureLayout = new QVBoxLayout(failurePage);
+    failureLayout->addStretch(1);
+    m_failureText = makeLoginLabel(QString(), 16, 700, QColor::fromRgb(kRed), failurePage);
+    failureLayout->addWidget(m_failureText);
+    failureLayout->addSpacing(14 - LoginButton::kRoomTop);
+    m_retry = new GhostButton(QString(), LoginIcons::refresh(), false, failurePage);
+    m_retry->setObjectName(QStringLiteral("retryButton"));
+    m_retry->setOnPressed([] { UserCubit::get().getAllUsers(); });
+    failureLayout->addWidget(m_retry, 0, Qt::AlignHCenter);
+    failureLayout->addStretch(1);
+    m_userArea->addWidget(failurePage);
+
+    m_cardScroll = new QScrollArea(m_userArea);
+    m_cardScroll->setFrameShape(QFrame::NoFrame);
+    m_cardScroll->setWidgetResizable(true);
+    m_cardScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_cardScroll->setStyleSheet(QStringLiteral(
+        "QScrollArea { background: transparent; border: none; }"
+        "QScrollBar:vertical { background: transparent; width: 6px; margin: 0; }"
+        "QScrollBar::handle:vertical { background: rgba(255,255,255,40); border-radius: 3px; min-height: 24px; }"
+        "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"));
+    m_cardScroll->viewport()->setAutoFillBackground(false);
+    m_cards = new UserCardGrid();
+    m_cardScroll->setWidget(m_cards);
+    // The scroll area paints its page by default; the backdrop must show through.
+    m_cards->setAutoFillBackground(false);
+    m_cardScroll->viewport()->installEventFilter(this);
+    connect(m_cards, &UserCardGrid::userChosen, this, &LoginScreen::_showPasswordDialog);
+    m_userArea->addWidget(m_cardScroll);
+    column->addWidget(m_userArea, 1);
+    column->addSpacing(24 - LoginButton::kRoomTop);
+
+    // Bottom actions, at the end of the line.
+    auto* actions = new QHBoxLayout();
+    actions->setSpacing(10 - 2 * LoginButton::kRoomX);
+    actions->addStretch(1);
+    m_about = new SecondaryOutlinedButton(QString(), KitIcon::info(), false, m_card);
+    m_about->setObjectName(QStringLiteral("aboutButton"));
+    m_about->setOnPressed([this] { _showAboutDialog(isAr()); });
+    m_support = new SecondaryOutlinedButton(QString(), LoginIcons::headset(), false, m_card);
+    m_support->setObjectName(QStringLiteral("supportButton"));
+    m_support->setOnPressed([this] { _showSupportDialog(isAr()); });
+    m_exit = new SecondaryOutlinedButton(QString(), LoginIcons::power(), true, m_card);
+    m_exit->setObjectName(QStringLiteral("exitButton"));
+    m_exit->setOnPressed([this] { _confirmExit(); });
+    actions->addWidget(m_about);
+    actions->addWidget(m_support);
+    actions->addWidget(m_exit);
+    column->addLayout(actions);
+
+    m_toggle = new LanguageToggle(m_backdrop);
+}
+
+void LoginScreen::retranslate() {
+    setLayoutDirection(Localization::instance().layoutDirection());
+    m_sectionLabel->setText(pick("اختر المستخدم لتسجيل الدخول", "Select a user to sign in"));
+    m_bannerText->setText(pick("يوجد يومية مفتوحة حالياً. تسجيل الدخول سيتابع عليها.",
+                               "A daily session is currently open. Login will continue on it."));
+    m_settingsNoticeText->setText(pick("تعذّرت قراءة إعدادات المتجر حتى الآن.", "The store settings could not be read yet."));
+    m_settingsRetry->setLabel(pick("إعادة المحاولة", "Retry"));
+    m_retry->setLabel(pick("إعادة المحاولة", "Retry"));
+    m_about->setLabel(pick("حول", "About"));
+    m_support->setLabel(pick("الدعم", "Support"));
+    m_exit->setLabel(pick("خروج", "Exit"));
+    for (SecondaryOutlinedButton* b : {m_about, m_support, m_exit}) b->setFixedSize(b->sizeHint());
+    m_settingsRetry->setFixedSize(m_settingsRetry->sizeHint());
+    m_retry->setFixedSize(m_retry->sizeHint());
+    // The user area speaks the new language too (role badges, messages).
+    renderUserArea(UserCubit::get().state());
+    for (UserCard* card : m_cards->cards()) card->update();
+    layoutCard();
+}
+
+void LoginScreen::refreshHeader() {
+    std::optional<StoreInfo> info;
+    if (getIt().isRegistered<SettingsCubit>()) info = SettingsCubit::get().storeInfo();
+    const QString name = info && !info->name.isEmpty() ? info->name : QStringLiteral("Tallora");
+    static_cast<FitText*>(m_storeName)->setText(name);
+    m_logo->setStoreLogoPath(info ? info->logoPath.value_or(QString()) : QString());
+}
+
+void LoginScreen::refreshBanner() {
+    bool open = false;
+    try {
+        const auto day = SessionManager::instance().currentSession();
+        open = day && day->isOpen;
+    } catch (const std::exception&) {
+        open = false;  // no business days yet
+    }
+    m_banner->setVisible(open);
+}
+
+void LoginScreen::rebuild() {
+    refreshHeader();
+    refreshBanner();
+    renderUserArea(UserCubit::get().state());
+}
+
+QString LoginScreen::storeNameText() const { return static_cast<FitText*>(m_storeName)->text(); }
+QString LoginScreen::sectionLabelText() const { return m_sectionLabel->text(); }
+bool LoginScreen::sessionBannerShown() const { return !m_banner->isHidden(); }
+QString LoginScreen::sessionBannerText() const { return m_bannerText->text(); }
+bool LoginScreen::settingsNoticeShown() const { return !m_settingsNotice->isHidden(); }
+
+LoginScreen::UserAreaView LoginScreen::userAreaView() const {
+    switch (m_userArea->currentIndex()) {
+    case 1: return UserAreaView::message;
+    case 2: return UserAreaView::failure;
+    case 3: return UserAreaView::cards;
+    default: return UserAreaView::spinner;
+    }
+}
+
+QString LoginScreen::userAreaMessage() const {
+    if (userAreaView() == UserAreaView::message) return m_message->text();
+    if (userAreaView() == UserAreaView::failure) return m_failureText->text();
+    return {};
+}
+
+void LoginScreen::renderUserArea(const UserState& state) {
+    if (m_loginPending && std::holds_alternative<UserLoading>(state)) {
+        m_userArea->setCurrentIndex(0);
+        return;
+    }
+    if (const auto* loaded = std::get_if<UsersLoaded>(&state)) {
+        if (loaded->users.isEmpty()) {
+            m_message->setText(pick("لا يوجد مستخدمين. يرجى إضافة مستخدم أولاً.", "No users found. Please add a user first."));
+            m_userArea->setCurrentIndex(1);
+            return;
+        }
+        // Cards are made anew only for a new list (their entry plays again then).
+        if (loaded->users != m_shownUsers || m_cards->cards().isEmpty()) {
+            m_shownUsers = loaded->users;
+            m_cards->setUsers(loaded->users);
+        }
+        m_userArea->setCurrentIndex(3);
+        m_cards->setViewportHeight(m_cardScroll->viewport()->height());
+        return;
+    }
+    if (const UserFailure* failure = asUserFailure(state)) {
+        m_failureText->setText(userMsgText(failure->message, isAr()));
+        m_userArea->setCurrentIndex(2);
+        return;
+    }
+    m_userArea->setCurrentIndex(0);
+}
+
+void LoginScreen::onUserState(const UserState& state) {
+    if (std::holds_alternative<LoginSuccess>(state) || asUserFailure(state)) m_loginPending = false;
+    renderUserArea(state);
+    if (const UserFailure* failure = asUserFailure(state)) {
+        motionSnackBarError(this, userMsgText(failure->message, isAr()));
+    } else if (const auto* success = std::get_if<LoginSuccess>(&state)) {
+        // Not waited for: the state handler returns before the dialogs run.
+        const LoginSuccess copy = *success;
+        QTimer::singleShot(0, this, [this, copy] { _handleLoginSuccess(copy); });
+    }
+}
+
+// ---------------------------------------------------------------- layout
+
+void LoginScreen::resizeEvent(QResizeEvent*) {
+    m_backdrop->setGeometry(rect());
+    layoutCard();
+}
+
+void LoginScreen::layoutCard() {
+    const int boxW = std::min(960, width());
+    const int boxH = std::min(920, height());
+    const QRect box((width() - boxW) / 2, (height() - boxH) / 2, boxW, boxH);
+    const double entry = m_entryController->currentValue().toDouble();
+    const int slide = static_cast<int>(std::lround(28 * (1 - entry)));
+    m_card->setGeometry(box.adjusted(24, 32, -24, -32).translated(0, slide));
+    const QSize toggle = m_toggle->sizeHint();
+    m_toggle->setGeometry(width() - 24 - toggle.width(), 24, toggle.width(), toggle.height());
+    m_toggle->raise();
+    m_backdrop->update();
+}
+
+bool LoginScreen::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_cardScroll->viewport() && event->type() == QEvent::Resize)
+        m_cards->setViewportHeight(m_cardScroll->viewport()->height());
+    return QWidget::eventFilter(watched, event);
+}
+
+void LoginScreen::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    layoutCard();
+    m_cards->setViewportHeight(m_cardScroll->viewport()->height());
+    if (!m_startupScheduled) {
+        m_startupScheduled = true;
+        // After the first frame.
+        QTimer::singleShot(0, this, &LoginScreen::runStartup);
+    }
+}
+
+// ---------------------------------------------------------------- start-up
+
+void LoginScreen::runStartup() {
+    try {
+        if (!globalPersistenceManager()) {
+            // The storage has not started: no settings can be read, so no wizard either.
+            if (PersistenceInitializer::promptForDataPath()) {
+                UserCubit::get().getAllUsers();
+                SessionManager::instance().loadSession();
+                showSettingsNotice(true);
+                rebuild();
+            }
+            return;
+        }
+        SessionManager::instance().loadSession();
+        SettingsCubit& settings = SettingsCubit::get();
+        settings.loadStoreInfo();
+        const auto* loaded = std::get_if<StoreInfoLoaded>(&settings.state());
+        if (!loaded) {
+            // A failed read says nothing about a first run: never the wizard, only the error and a retry.
+            showSettingsNotice(true);
+            motionSnackBarError(this, settingsMsgText(SettingsMsg::loadFailed, isAr()));
+            finishStartup();
+            return;
+        }
+        showSettingsNotice(false);
+        if (loaded->storeInfo.name.isEmpty()) {
+            openSetupWizard();
+            return;
+        }
+        finishStartup();
+    } catch (const std::exception& e) {
+        FileLogger::error(QStringLiteral("LoginScreen startup setup failed"), QString::fromUtf8(e.what()), kSource);
+        const bool arabic = Localization::instance().languageCode() == QLatin1String("ar");
+        motionSnackBarError(this, arabic ? QStringLiteral("حدث خطأ أثناء تجهيز التطبيق. حاول إعادة التشغيل.")
+                                         : QStringLiteral("An error occurred while preparing the app. Try restarting."));
+    }
+}
+
+void LoginScreen::finishStartup() {
+    UserCubit::get().getAllUsers();
+    rebuild();
+    m_startupDone = true;
+    emit startupFinished();
+}
+
+void LoginScreen::showSettingsNotice(bool shown) { m_settingsNotice->setVisible(shown); }
+
+void LoginScreen::openSetupWizard() {
+    auto* wizard = new SetupWizardScreen(InstallSettings(), &windowController());
+    m_wizard = wizard;
+    AppNavigator& navigator = AppNavigator::instance();
+    const bool stacked = navigator.host() != nullptr;
+    connect(wizard, &SetupWizardScreen::finished, this, [this, wizard, stacked](bool) {
+        if (stacked && AppNavigator::instance().current() == wizard) AppNavigator::instance().pop();
+        else wizard->deleteLater();
+        try {
+            finishStartup();
+        } catch (const std::exception& e) {
+            FileLogger::error(QStringLiteral("LoginScreen startup setup failed"), QString::fromUtf8(e.what()), kSource);
+        }
+    });
+    if (stacked) {
+        navigator.push(wizard);
+    } else {
+        // No page stack (a bare window): the wizard covers the screen's window.
+        QWidget* top = window();
+        wizard->setParent(top);
+        wizard->setGeometry(top->rect());
+        wizard->show();
+        wizard->raise();
+    }
+}
+
+// ---------------------------------------------------------------- login
+
+void LoginScreen::_showPasswordDialog(const User& user) {
+    auto* dialog = new PasswordDialog(this, user, isAr());
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    const QString username = user.username;
+    connect(dialog, &PasswordDialog::submitted, this,
+            [this, username](const QString& password) { _attemptLogin(username, password); });
+    dialog->present();
+}
+
+void LoginScreen::_attemptLogin(const QString& username, const QString& password) {
+    if (password.isEmpty()) {
+        motionSnackBarError(this, pick("الرجاء إدخال كلمة المرور", "Please enter a password"));
+        return;
+    }
+    // The password check takes a moment: the spinner is put up and drawn
+    // before it starts, and no other card can be chosen meanwhile.
+    m_loginPending = true;
+    m_userArea->setCurrentIndex(0);
+    QTimer::singleShot(0, this, [username, password] { UserCubit::get().login(username, password); });
+}
+
+void LoginScreen::_handleLoginSuccess(const LoginSuccess& success) {
+    const QString text = userMsgText(success.message, isAr());
+    if (success.dayWasOpen) {
+        motionSnackBarInfo(this, text);
+        goToMainWindow();
+        return;
+    }
+    motionSnackBarSuccess(this, text);
+    QPointer<LoginScreen> alive(this);
+    OpeningCashDialog::show(this, [alive](double amount) {
+        if (!alive) return;
+        if (amount > 0) {
+            try {
+                if (const auto dayId = SessionManager::instance().currentSessionId())
+                    getIt().get<SessionRepositoryImpl>().setOpeningBalance(*dayId, amount);
+            } catch (const std::exception& e) {
+                // The balance is not essential to going on; the day stays as opened.
+                FileLogger::error(QStringLiteral("Could not store the opening balance"), QString::fromUtf8(e.what()),
+                                  kSource);
+            }
+        }
+        alive->goToMainWindow();
+    });
+}
+
+void LoginScreen::goToMainWindow() {
+    auto& factory = mainWindowFactory();
+    if (!factory) {
+        FileLogger::error(QStringLiteral("No main window to open after login"), {}, kSource);
+        return;
+    }
+    AppNavigator& navigator = AppNavigator::instance();
+    if (!navigator.host()) {
+        FileLogger::error(QStringLiteral("No page stack to open the main window in"), {}, kSource);
+        return;
+    }
+    navigator.replace(factory());
+}
+
+// ---------------------------------------------------------------- exit and dialogs
+
+WindowController& LoginScreen::windowController() {
+    if (WindowController* shared = sharedWindowController()) return *shared;
+    if (!m_ownWindow) m_ownWindow = std::make_unique<QtWindowController>(window());
+    return *m_ownWindow;
+}
+
+void LoginScreen::_confirmExit() {
+    auto* dialog = new ExitConfirmationDialog(this, isAr());
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    QPointer<LoginScreen> alive(this);
+    connect(dialog, &QDialog::finished, this, [alive](int result) {
+        if (result != QDialog::Accepted || !alive) return;
+        // No logout, no day close, no activity entry: the process just ends.
+        try {
+            WindowController& window = alive->windowController();
+            window.setPreventClose(false);
+            window.close();
+        } catch (const std::exception& e) {
+            FileLogger::warning(QStringLiteral("Closing the window on exit failed"), kSource, QString::fromUtf8(e.what()));
+        }
+        AppProcess::exit(0);
+    });
+    dialog->present();
+}
+
+void LoginScreen::_showAboutDialog(bool arabic) { AboutDialog::showFor(this, arabic); }
+void LoginScreen::_showSupportDialog(bool arabic) { SupportDialog::showFor(this, arabic); }

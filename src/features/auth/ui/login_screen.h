@@ -1,0 +1,132 @@
+#pragma once
+
+#include "features/auth/state/user_state.h"
+#include "features/auth/ui/login_kit.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class AppLogo;
+class GlassCard;
+class LanguageToggle;
+class LoginBackdrop;
+class QLabel;
+class QScrollArea;
+class QStackedWidget;
+class QVariantAnimation;
+class SetupWizardScreen;
+class UserCardGrid;
+class UserCard;
+class WindowController;
+
+// The front door: every active user as a card, the password dialog, the
+// login, and then the main window. On its first frame it loads the business
+// day and the store settings and runs the setup wizard on a first run.
+class LoginScreen final : public QWidget {
+    Q_OBJECT
+public:
+    // What the user area shows.
+    enum class UserAreaView { spinner, message, failure, cards };
+
+    explicit LoginScreen(QWidget* parent = nullptr);
+    ~LoginScreen() override;
+
+    // The page that a successful login opens (the main window); set by the
+    // application frame.
+    static void setMainWindowFactory(std::function<QWidget*()> factory);
+    // The window the screen lives in, for the setup wizard's window bar and
+    // for Exit; without one, the screen's own top-level window is used.
+    static void setWindowController(WindowController* controller);
+
+    // The operations of the screen, open for the tests that drive them.
+    void _showPasswordDialog(const User& user);
+    void _attemptLogin(const QString& username, const QString& password);
+    void _handleLoginSuccess(const LoginSuccess& success);
+    void _confirmExit();
+    void _showAboutDialog(bool isAr);
+    void _showSupportDialog(bool isAr);
+
+    // What is on screen.
+    QString storeNameText() const;
+    QString sectionLabelText() const;
+    bool sessionBannerShown() const;
+    QString sessionBannerText() const;
+    bool settingsNoticeShown() const;
+    GhostButton* settingsRetryButton() const { return m_settingsRetry; }
+    UserAreaView userAreaView() const;
+    QString userAreaMessage() const;
+    GhostButton* retryButton() const { return m_retry; }
+    UserCardGrid* userCards() const { return m_cards; }
+    QScrollArea* userScrollArea() const { return m_cardScroll; }
+    SecondaryOutlinedButton* aboutButton() const { return m_about; }
+    SecondaryOutlinedButton* supportButton() const { return m_support; }
+    SecondaryOutlinedButton* exitButton() const { return m_exit; }
+    GlassCard* card() const { return m_card; }
+    LoginBackdrop* backdrop() const { return m_backdrop; }
+    LanguageToggle* languageToggle() const { return m_toggle; }
+    AppLogo* logo() const { return m_logo; }
+    // The clocks: the 18-second backdrop cycle and the 900 ms entry.
+    QVariantAnimation* backgroundClock() const { return m_bgController; }
+    QVariantAnimation* entryClock() const { return m_entryController; }
+    // True once the start-up routine has run to its end (wizard included).
+    bool startupDone() const { return m_startupDone; }
+
+signals:
+    // The start-up routine ended (after the wizard, when one ran).
+    void startupFinished();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void _buildBody();
+    void retranslate();
+    void rebuild();
+    void renderUserArea(const UserState& state);
+    void onUserState(const UserState& state);
+    void refreshHeader();
+    void refreshBanner();
+    void layoutCard();
+    void runStartup();
+    void finishStartup();
+    void openSetupWizard();
+    void showSettingsNotice(bool shown);
+    void goToMainWindow();
+    WindowController& windowController();
+
+    LoginBackdrop* m_backdrop;
+    GlassCard* m_card;
+    LanguageToggle* m_toggle;
+    QWidget* m_logoCircle;
+    AppLogo* m_logo;
+    QWidget* m_storeName;
+    QWidget* m_banner;
+    QLabel* m_bannerText;
+    QWidget* m_settingsNotice;
+    QLabel* m_settingsNoticeText;
+    GhostButton* m_settingsRetry;
+    QLabel* m_sectionLabel;
+    QStackedWidget* m_userArea;
+    LoginSpinner* m_spinner;
+    QLabel* m_message;
+    QLabel* m_failureText;
+    GhostButton* m_retry;
+    QScrollArea* m_cardScroll;
+    UserCardGrid* m_cards;
+    SecondaryOutlinedButton* m_about;
+    SecondaryOutlinedButton* m_support;
+    SecondaryOutlinedButton* m_exit;
+    QVariantAnimation* m_bgController;
+    QVariantAnimation* m_entryController;
+    QList<User> m_shownUsers;
+    bool m_startupScheduled = false;
+    bool m_startupDone = false;
+    bool m_loginPending = false;
+    QPointer<SetupWizardScreen> m_wizard;
+    std::unique_ptr<WindowController> m_ownWindow;
+};

@@ -1,0 +1,143 @@
+#include "features/invoice/state/invoice_cubit.h"
+
+#include "core/logging/file_logger.h"
+#include "core/services/activity_logger.h"
+
+#include <QtConcurrent/QtConcurrentRun>
+
+namespace {
+
+bool reloadsTheList(ActivityType type) {
+    return type == ActivityType::sale || type == ActivityType::refund || type == ActivityType::invoiceDelete;
+}
+
+bool matchesText(const Sale& sale, const QString& text) {
+    if (sale.id.contains(text)) return true;
+    const QString lowered = text.toLower();
+    for (const SaleItem& item : sale.saleItems) {
+        if (item.productId.contains(text) || item.name.toLower().contains(lowered)) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+InvoiceCubit::InvoiceCubit(std::shared_ptr<SalesRepository> repository, QObject* parent)
+    : QObject(parent), m_repository(std::move(repository)) {
+    qRegisterMetaType<InvoiceState>();
+    m_activitySubscription = ActivityLogger::listen(this, [this](const QList<ActivityLog>& activities) {
+        onActivities(activities);
+    });
+    connect(&m_read, &QFutureWatcherBase::finished, this, &InvoiceCubit::readFinished);
+}
+
+InvoiceCubit::~InvoiceCubit() {
+    m_read.disconnect(this);
+    m_read.waitForFinished();
+}
+
+void InvoiceCubit::emitState(InvoiceState state) {
+    m_state = std::move(state);
+    emit stateChanged(m_state);
+}
+
+void InvoiceCubit::onActivities(const QList<ActivityLog>& activities) {
+    if (!activities.isEmpty() && reloadsTheList(activities.first().type)) loadSales();
+}
+
+void InvoiceCubit::loadSales() { reload(); }
+
+void InvoiceCubit::setDate(std::optional<QDateTime> startDate, std::optional<QDateTime> endDate) {
+    if (m_closed) return;
+    m_state.startDate = std::move(startDate);
+    m_state.endDate = std::move(endDate);
+    reload();
+}
+
+void InvoiceCubit::setSearchQuery(const QString& query) {
+    if (m_closed) return;
+    m_state.searchQuery = query;
+    reload();
+}
+
+void InvoiceCubit::setFilterType(InvoiceFilterType type) {
+    if (m_closed) return;
+    m_state.filterType = type;
+    reload();
+}
+
+void InvoiceCubit::resetFilters() {
+    if (m_closed) return;
+    m_state.searchQuery.clear();
+    m_state.startDate.reset();
+    m_state.endDate.reset();
+    m_state.filterType = InvoiceFilterType::all;
+    reload();
+}
+
+void InvoiceCubit::close() {
+    if (m_closed) return;
+    QObject::disconnect(m_activitySubscription);
+    m_closed = true;
+}
+
+void InvoiceCubit::reload() {
+    if (m_closed) return;
+    // The list of the state before stays shown while reading; an error
+    // state had none to keep.
+    emitState(InvoiceState::loadingState(m_state.searchQuery, m_state.startDate, m_state.endDate, m_state.filterType,
+                                         m_state.sales));
+    if (m_reading) {
+        m_readAgain = true;
+        return;
+    }
+    startRead();
+}
+
+void InvoiceCubit::startRead() {
+    m_reading = true;
+    m_readAgain = false;
+    m_read.setFuture(QtConcurrent::run([repository = m_repository] { return repository->getRecentSales(kReadLimit); }));
+}
+
+void InvoiceCubit::readFinished() {
+    // A request came in while reading: what was read may predate its change.
+    if (m_readAgain && !m_closed) {
+        startRead();
+        return;
+    }
+    m_reading = false;
+    if (m_closed) return;
+    const Result<QList<Sale>> read = m_read.result();
+    // Criteria are taken now: one changed during the read is already applied.
+    if (!read) {
+        FileLogger::error(QStringLiteral("Invoice list could not be read"), read.error().message,
+                          QStringLiteral("InvoiceCubit"));
+        emitState(InvoiceState::failed(read.error().message, m_state.searchQuery, m_state.startDate, m_state.endDate,
+                                       m_state.filterType));
+        return;
+    }
+    emitState(InvoiceState::loaded(
+        _filterSales(*read, m_state.searchQuery, m_state.startDate, m_state.endDate, m_state.filterType),
+        m_state.searchQuery, m_state.startDate, m_state.endDate, m_state.filterType));
+}
+
+QList<Sale> InvoiceCubit::_filterSales(const QList<Sale>& sales, const QString& searchQuery,
+                                       const std::optional<QDateTime>& startDate,
+                                       const std::optional<QDateTime>& endDate, InvoiceFilterType type) {
+    // The end date stands for its whole day: everything before the next
+    // midnight, so a sale in the last second of the day is still listed.
+    std::optional<QDateTime> endBefore;
+    if (endDate && endDate->isValid()) endBefore = QDateTime(endDate->date().addDays(1), QTime(0, 0));
+
+    QList<Sale> kept;
+    for (const Sale& sale : sales) {
+        if (type == InvoiceFilterType::sales && sale.isRefund()) continue;
+        if (type == InvoiceFilterType::refunded && !sale.isRefund()) continue;
+        if (startDate && startDate->isValid() && sale.date < *startDate) continue;
+        if (endBefore && sale.date >= *endBefore) continue;
+        if (!searchQuery.isEmpty() && !matchesText(sale, searchQuery)) continue;
+        kept.append(sale);
+    }
+    return kept;
+}

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "core/error/failure.h"
+#include "core/services/activity_log.h"
+#include "features/invoice/state/invoice_state.h"
+#include "features/sales/data/sales_repository.h"
+
+#include <QFutureWatcher>
+#include <QObject>
+
+#include <memory>
+
+// The stored sales and refunds the invoices page lists, with the criteria
+// that filter them: type, a start moment, an end day and a search text.
+// Every load reads the newest sales again and filters them in memory.
+//
+// The read runs on a worker thread: it can take a noticeable moment on a
+// till with many stored sales, and the till reloads this list after every
+// sale. At most one read runs at a time; requests that arrive meanwhile are
+// folded into one more read after it, so the list shown always comes from
+// a read started after the last request.
+class InvoiceCubit final : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int kReadLimit = 10000;
+
+    // Subscribes to the activity log: a new sale, refund or invoice deletion reloads.
+    explicit InvoiceCubit(std::shared_ptr<SalesRepository> repository, QObject* parent = nullptr);
+    // Waits for a read still running, which uses the repository.
+    ~InvoiceCubit() override;
+
+    const InvoiceState& state() const { return m_state; }
+
+    void loadSales();
+    void setDate(std::optional<QDateTime> startDate, std::optional<QDateTime> endDate);
+    // Used as typed: not trimmed.
+    void setSearchQuery(const QString& query);
+    void setFilterType(InvoiceFilterType type);
+    void resetFilters();
+    // Stops following the activity log.
+    void close();
+
+    // The documents of `sales` that pass the criteria, in their order.
+    static QList<Sale> _filterSales(const QList<Sale>& sales, const QString& searchQuery,
+                                    const std::optional<QDateTime>& startDate,
+                                    const std::optional<QDateTime>& endDate, InvoiceFilterType type);
+
+public slots:
+    // The activity log's broadcast: its entries, newest first.
+    void onActivities(const QList<ActivityLog>& activities);
+
+signals:
+    void stateChanged(const InvoiceState& state);
+
+private:
+    void reload();
+    void startRead();
+    void readFinished();
+    void emitState(InvoiceState state);
+
+    std::shared_ptr<SalesRepository> m_repository;
+    InvoiceState m_state = InvoiceState::initial();
+    QMetaObject::Connection m_activitySubscription;
+    QFutureWatcher<Result<QList<Sale>>> m_read;
+    bool m_reading = false;
+    bool m_readAgain = false;
+    bool m_closed = false;
+};

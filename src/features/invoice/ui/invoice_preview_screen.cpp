@@ -1,0 +1,322 @@
+#include "features/invoice/ui/invoice_preview_screen.h"
+
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPageSize>
+#include <QPointer>
+#include <QSaveFile>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <cmath>
+#include <stdexcept>
+
+#include "core/locale/localization.h"
+#include "core/platform/ui/file_dialogs.h"
+#include "core/services/printing/printing_service.h"
+#include "core/theme/app_theme.h"
+#include "core/ui/components/kit_icon.h"
+#include "core/ui/functions/motion_snack_bar.h"
+#include "core/ui/navigation/app_navigator.h"
+#include "features/invoice/domain/invoice_pdf_service.h"
+#include "features/invoice/ui/invoice_preview_view.h"
+#include "features/invoice/ui/paper_width_selector.h"
+
+namespace {
+
+constexpr QRgb kBarColor = AppColors::kSecondary;  // #0E4D3A
+constexpr QRgb kBodyColor = 0xFFF5F5F5;
+constexpr int kBarHeight = 56;
+
+const QString kStroke = QStringLiteral(
+    "fill=\"none\" stroke=\"currentColor\" stroke-width=\"2\" stroke-linecap=\"round\" stroke-linejoin=\"round\"");
+
+KitIcon printIcon() {
+    return KitIcon::fromSvgBody(QStringLiteral("print"),
+                                QStringLiteral("<g %1><path d=\"M7 8V3.5h10V8\"/>"
+                                               "<path d=\"M7 17H4.5A1.5 1.5 0 0 1 3 15.5v-6A1.5 1.5 0 0 1 4.5 8h15"
+                                               "A1.5 1.5 0 0 1 21 9.5v6a1.5 1.5 0 0 1-1.5 1.5H17\"/>"
+                                               "<path d=\"M7 13.5h10v7H7Z\"/></g>")
+                                    .arg(kStroke));
+}
+
+KitIcon shareIcon() {
+    return KitIcon::fromSvgBody(QStringLiteral("share"),
+                                QStringLiteral("<g %1><circle cx=\"18\" cy=\"5.5\" r=\"2.5\"/>"
+                                               "<circle cx=\"6\" cy=\"12\" r=\"2.5\"/>"
+                                               "<circle cx=\"18\" cy=\"18.5\" r=\"2.5\"/>"
+                                               "<path d=\"M8.2 10.8l7.6-4.1M8.2 13.2l7.6 4.1\"/></g>")
+                                    .arg(kStroke));
+}
+
+// The back arrow points to where the reading starts.
+KitIcon backIcon(Qt::LayoutDirection direction) {
+    if (direction == Qt::RightToLeft) return KitIcon::arrowForward();
+    return KitIcon::fromSvgBody(QStringLiteral("arrowBack"),
+                                QStringLiteral("<g %1><path d=\"M19 12H6M11 6l-6 6 6 6\"/></g>").arg(kStroke));
+}
+
+QToolButton* barButton(const QString& name, QWidget* parent) {
+    auto* button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setAutoRaise(true);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setIconSize(QSize(24, 24));
+    button->setFixedSize(40, 40);
+    button->setStyleSheet(
+        QStringLiteral("QToolButton { border: none; border-radius: 20px; background: transparent; }"
+                       "QToolButton:hover { background: rgba(255, 255, 255, 31); }"
+                       "QToolButton:pressed { background: rgba(255, 255, 255, 61); }"));
+    return button;
+}
+
+QString tr2(const QString& english, const QString& arabic, bool arabicText) { return arabicText ? arabic : english; }
+
+// The info and success toasts speak Arabic when the interface language
+// code is Arabic; the error toasts follow the labels in use. The two differ
+// only for a language without labels of its own.
+bool toastsInArabic() { return languageCodeOf(Localization::instance().languageCode()) == QLatin1String("ar"); }
+bool errorsInArabic() { return LocalizedBuildContext::isAr(); }
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    // Written whole or not at all: a half-written invoice is never left behind.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        throw std::runtime_error(QString(path + QStringLiteral(": ") + file.errorString()).toStdString());
+}
+
+pdf::Document buildInvoiceDocument(const InvoiceData& data, bool receiptMode, double paperWidthMm) {
+    if (receiptMode) return InvoicePdfService::receiptDocument(data, paperWidthMm);
+    return InvoicePdfService::a4Document(data, QPageSize(QPageSize::A4));
+}
+
+}  // namespace
+
+InvoicePreviewScreen::InvoicePreviewScreen(InvoiceData data, bool receiptMode, QWidget* parent)
+    : QWidget(parent), m_data(std::move(data)), m_receiptMode(receiptMode) {
+    setObjectName(QStringLiteral("invoicePreviewScreen"));
+    setAttribute(Qt::WA_StyledBackground, true);
+    setStyleSheet(QStringLiteral("#invoicePreviewScreen { background: %1; }").arg(QColor::fromRgba(kBodyColor).name()));
+
+    // Top bar: the title centred over the whole bar, back at the start, the
+    // actions at the end.
+    auto* bar = new QFrame(this);
+    bar->setObjectName(QStringLiteral("previewBar"));
+    bar->setFixedHeight(kBarHeight);
+    bar->setStyleSheet(
+        QStringLiteral("#previewBar { background: %1; border: none; }").arg(QColor::fromRgba(kBarColor).name()));
+    m_title = new QLabel(bar);
+    m_title->setObjectName(QStringLiteral("previewTitle"));
+    m_title->setAlignment(Qt::AlignCenter);
+    m_title->setStyleSheet(QStringLiteral("color: white; font-size: 20px; font-weight: 600; background: transparent;"));
+
+    auto* buttons = new QWidget(bar);
+    auto* row = new QHBoxLayout(buttons);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(4);
+    m_back = barButton(QStringLiteral("previewBack"), buttons);
+    m_print = barButton(QStringLiteral("previewPrint"), buttons);
+    m_share = barButton(QStringLiteral("previewShare"), buttons);
+    m_print->setIcon(printIcon().toIcon(Qt::white));
+    m_share->setIcon(shareIcon().toIcon(Qt::white));
+    row->addSpacing(4);
+    row->addWidget(m_back);
+    row->addStretch(1);
+    row->addWidget(m_print);
+    row->addWidget(m_share);
+    row->addSpacing(8);
+
+    auto* barLayout = new QGridLayout(bar);
+    barLayout->setContentsMargins(0, 0, 0, 0);
+    barLayout->addWidget(m_title, 0, 0);
+    barLayout->addWidget(buttons, 0, 0);
+
+    connect(m_back, &QToolButton::clicked, this, &InvoicePreviewScreen::goBack);
+    connect(m_print, &QToolButton::clicked, this, &InvoicePreviewScreen::_handlePrint);
+    connect(m_share, &QToolButton::clicked, this, &InvoicePreviewScreen::_handleShare);
+
+    auto* page = new QVBoxLayout(this);
+    page->setContentsMargins(0, 0, 0, 0);
+    page->setSpacing(0);
+    page->addWidget(bar);
+    m_body = new QVBoxLayout;
+    m_body->setContentsMargins(0, 0, 0, 0);
+    m_body->setSpacing(4);
+    page->addLayout(m_body, 1);
+
+    if (m_receiptMode) {
+        m_selector = new PaperWidthSelector(
+            m_paperWidth, [this](double mm) { setPaperWidth(mm); }, this);
+        m_body->addWidget(m_selector);
+    }
+    m_class = screenClassFor(window()->width());
+    buildPreview();
+
+    retranslate();
+    connect(&Localization::instance(), &Localization::languageChanged, this, [this] { retranslate(); });
+}
+
+InvoicePreviewScreen::~InvoicePreviewScreen() {
+    // Taken off the stack by something else than its back button (a
+    // sign-out clears the stack): the caller still learns it is closed.
+    if (!m_closed) {
+        m_closed = true;
+        emit closed();
+    }
+}
+
+QString InvoicePreviewScreen::title() const {
+    const bool ar = LocalizedBuildContext::isAr();
+    return m_receiptMode ? tr2(QStringLiteral("Payment Receipt"), QStringLiteral("إيصال الدفع"), ar)
+                         : tr2(QStringLiteral("Invoice"), QStringLiteral("فاتورة"), ar);
+}
+
+QString InvoicePreviewScreen::shareFileName() const {
+    return QStringLiteral("invoice_") + m_data.invoiceNumber + QStringLiteral(".pdf");
+}
+
+QString InvoicePreviewScreen::jobName() const {
+    return (m_receiptMode ? QStringLiteral("Receipt ") : QStringLiteral("Invoice ")) + m_data.invoiceNumber;
+}
+
+void InvoicePreviewScreen::retranslate() {
+    const bool ar = LocalizedBuildContext::isAr();
+    m_title->setText(title());
+    m_print->setToolTip(tr2(QStringLiteral("Print"), QStringLiteral("طباعة"), ar));
+    m_share->setToolTip(tr2(QStringLiteral("Share"), QStringLiteral("مشاركة"), ar));
+    m_back->setToolTip(tr2(QStringLiteral("Back"), QStringLiteral("رجوع"), ar));
+    m_back->setIcon(backIcon(layoutDirection()).toIcon(Qt::white));
+}
+
+void InvoicePreviewScreen::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LayoutDirectionChange) retranslate();
+    QWidget::changeEvent(event);
+}
+
+InvoicePreviewScreen::ScreenClass InvoicePreviewScreen::screenClassFor(int windowWidth) {
+    if (windowWidth >= 1024) return ScreenClass::wide;
+    if (windowWidth >= 600) return ScreenClass::medium;
+    return ScreenClass::narrow;
+}
+
+InvoicePreviewScreen::ScreenClass InvoicePreviewScreen::screenClass() const { return m_class; }
+
+double InvoicePreviewScreen::previewPageWidth(ScreenClass screenClass, bool receiptMode, double paperWidthMm) {
+    if (receiptMode) {
+        const double base = screenClass == ScreenClass::wide ? 280 : screenClass == ScreenClass::medium ? 240 : 200;
+        return std::round(base * PaperWidth{paperWidthMm}.scale());
+    }
+    return screenClass == ScreenClass::wide ? 760 : screenClass == ScreenClass::medium ? 560 : 360;
+}
+
+double InvoicePreviewScreen::previewDpi(ScreenClass screenClass) {
+    return screenClass == ScreenClass::wide ? 200 : 150;
+}
+
+pdf::Document InvoicePreviewScreen::_buildDocument() const {
+    return buildInvoiceDocument(m_data, m_receiptMode, m_paperWidth);
+}
+
+// A fresh view for every width: it builds and renders the document anew
+// rather than reusing the pages of the other width.
+void InvoicePreviewScreen::buildPreview() {
+    if (m_view) {
+        m_body->removeWidget(m_view);
+        m_view->hide();
+        m_view->deleteLater();
+    }
+    const InvoiceData data = m_data;
+    const bool receipt = m_receiptMode;
+    const double width = m_paperWidth;
+    auto builder = [data, receipt, width] { return buildInvoiceDocument(data, receipt, width); };
+    m_view = new InvoicePreviewView(builder, previewPageWidth(m_class, m_receiptMode, m_paperWidth),
+                                    previewDpi(m_class), this);
+    m_body->addWidget(m_view, 1);
+}
+
+void InvoicePreviewScreen::setPaperWidth(double widthMm) {
+    if (!m_receiptMode || std::abs(widthMm - m_paperWidth) < 0.001) return;
+    m_paperWidth = widthMm;
+    buildPreview();
+}
+
+void InvoicePreviewScreen::updatePreviewSize() {
+    const ScreenClass now = screenClassFor(window()->width());
+    if (now == m_class) return;
+    m_class = now;
+    if (m_view) m_view->setPageWidth(previewPageWidth(m_class, m_receiptMode, m_paperWidth), previewDpi(m_class));
+}
+
+void InvoicePreviewScreen::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    updatePreviewSize();
+}
+
+void InvoicePreviewScreen::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    updatePreviewSize();
+}
+
+void InvoicePreviewScreen::goBack() {
+    if (m_closed) return;
+    m_closed = true;
+    emit closed();
+    AppNavigator& navigator = AppNavigator::instance();
+    if (navigator.current() == this) navigator.pop();
+}
+
+void InvoicePreviewScreen::_handlePrint() {
+    const QPointer<InvoicePreviewScreen> self(this);
+    const bool ar = toastsInArabic();
+    const QPointer<MotionToast> progress =
+        motionSnackBarInfo(this, tr2(QStringLiteral("Printing..."), QStringLiteral("جاري الطباعة..."), ar));
+    try {
+        // The page description goes along, so the printer chosen in the
+        // dialog gets the pages painted at its own resolution.
+        const PrintDocument document(_buildDocument());
+        const bool printed = PrintingService::printService()->printWithDialog(jobName(), document);
+        if (!self) return;
+        // The outcome replaces the progress note.
+        if (progress) progress->dismiss();
+        // Cancelled: nothing went to a printer, and nothing claims so.
+        if (!printed) return;
+        motionSnackBarSuccess(
+            this, tr2(QStringLiteral("Invoice sent to printer"), QStringLiteral("تم إرسال الفاتورة للطباعة"), ar));
+    } catch (const std::exception& error) {
+        if (!self) return;
+        if (progress) progress->dismiss();
+        motionSnackBarError(
+            this, tr2(QStringLiteral("Printing error: "), QStringLiteral("خطأ في الطباعة: "), errorsInArabic()) +
+                      QString::fromUtf8(error.what()));
+    }
+}
+
+void InvoicePreviewScreen::_handleShare() {
+    const QPointer<InvoicePreviewScreen> self(this);
+    const bool ar = toastsInArabic();
+    const QPointer<MotionToast> progress = motionSnackBarInfo(
+        this, tr2(QStringLiteral("Preparing to share..."), QStringLiteral("جاري التحضير للمشاركة..."), ar));
+    try {
+        const QByteArray bytes = _buildBytes();
+        SaveFileRequest request;
+        request.title = tr2(QStringLiteral("Share"), QStringLiteral("مشاركة"), LocalizedBuildContext::isAr());
+        request.suggestedName = shareFileName();
+        request.filterName = QStringLiteral("PDF");
+        request.extension = QStringLiteral("pdf");
+        const std::optional<QString> path = FileDialogs::instance()->saveFile(this, request);
+        if (!self) return;
+        if (progress) progress->dismiss();
+        // Cancelled: no file was written, so nothing was shared.
+        if (!path) return;
+        writeFile(*path, bytes);
+        motionSnackBarSuccess(this,
+                              tr2(QStringLiteral("Shared successfully"), QStringLiteral("تمت المشاركة بنجاح"), ar));
+    } catch (const std::exception& error) {
+        if (!self) return;
+        if (progress) progress->dismiss();
+        motionSnackBarError(this, tr2(QStringLiteral("Error sharing report: "),
+                                      QStringLiteral("خطأ في مشاركة التقرير: "), errorsInArabic()) +
+                                      QString::fromUtf8(error.what()));
+    }
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "core/error/failure.h"
+#include "core/services/printing/print_service.h"
+#include "features/invoice/domain/invoice_data.h"
+#include "features/sales/data/saved_order.h"
+#include "features/settings/data/store_info.h"
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+// What checkout and held orders need from the rest of the application,
+// handed in so they run in tests without the registry, a printer or a
+// window. An empty member takes the application's own service (see
+// withDefaults).
+struct CheckoutEnvironment {
+    // The open business day for the user's display name, opening one when none is open.
+    std::function<Result<QString>(const QString& userName)> ensureBusinessDay;
+    // The loaded store settings, read at each use; nothing while none is loaded.
+    std::function<std::optional<StoreInfo>()> storeInfo;
+    // The product list and the invoice list reload after stock and sales changed.
+    std::function<void()> reloadProducts;
+    std::function<void()> reloadInvoices;
+    // The 80 mm roll receipt; throws when it cannot be built.
+    std::function<PrintDocument(const InvoiceData&)> buildReceipt;
+    // The kitchen ticket, or why it could not be built.
+    std::function<Result<PrintDocument>(const SavedOrder&)> buildKitchenTicket;
+    // Sends a document to the named printer; false when nothing was printed.
+    std::function<bool(const PrintDocument&, const QString& jobName, const QString& printerName)> directPrint;
+
+    // Fills every empty member with the application's service: the business
+    // day manager, the receipt and kitchen-ticket builders, direct printing;
+    // no store settings and no reloads.
+    CheckoutEnvironment withDefaults() const;
+    // The services of the registry: the loaded store settings of
+    // SettingsCubit and the reloads of ProductCubit and InvoiceCubit, the
+    // rest as withDefaults.
+    static CheckoutEnvironment fromRegistry();
+};
+
+// A message for the cashier, in both languages.
+struct CheckoutToast {
+    enum class Kind { Success, Error, Warning };
+    Kind kind = Kind::Success;
+    QString en;
+    QString ar;
+
+    const QString& pick(bool english) const { return english ? en : ar; }
+    bool operator==(const CheckoutToast&) const = default;
+};

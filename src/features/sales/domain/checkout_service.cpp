@@ -1,0 +1,141 @@
+#include "features/sales/domain/checkout_service.h"
+
+#include "core/data/sqlite/sqlite_types.h"
+#include "core/error/exceptions.h"
+#include "core/logging/file_logger.h"
+#include "core/services/activity_logger.h"
+#include "core/state/state_synchronizer.h"
+#include "core/utils/clock.h"
+#include "core/utils/money.h"
+#include "features/sales/domain/checkout_transaction.h"
+
+namespace {
+
+const QString kSource = QStringLiteral("Checkout");
+const QString kDineIn = QStringLiteral("dine_in");
+const QString kTakeAway = QStringLiteral("take_away");
+
+CheckoutToast failedToSave(const QString& english, const QString& arabic) {
+    return {CheckoutToast::Kind::Error, QStringLiteral("Failed to save sale: ") + english,
+            QStringLiteral("فشل حفظ البيع: ") + arabic};
+}
+
+CheckoutOutcome failure(const QString& english, const QString& arabic) {
+    CheckoutOutcome outcome;
+    outcome.status = CheckoutOutcome::Status::Failed;
+    outcome.toast = failedToSave(english, arabic);
+    return outcome;
+}
+
+}  // namespace
+
+CheckoutService::CheckoutService(CheckoutEnvironment environment) : m_env(environment.withDefaults()) {}
+
+double CheckoutService::vatRate() const {
+    const std::optional<StoreInfo> store = m_env.storeInfo();
+    return store ? store->vatRate : StoreInfo::kDefaultVatRate;
+}
+
+Sale CheckoutService::_buildSale(const CheckoutRequest& request, const QString& sessionId, const QDateTime& at) {
+    Sale sale;
+    sale.total = request.total;
+    sale.items = static_cast<int>(request.lines.size());  // lines, not units
+    sale.date = at;
+    sale.saleItems.reserve(request.lines.size());
+    for (const CartLine& line : request.lines) {
+        SaleItem item;
+        item.productId = line.value(CartLineKey::id).toString();
+        item.name = line.value(CartLineKey::name).toString();
+        item.price = cartLinePrice(line);
+        item.quantity = cartLineQty(line);
+        item.total = item.price * item.quantity;
+        item.wholesalePrice = line.value(CartLineKey::wholesalePrice).toDouble();
+        sale.saleItems.append(item);
+    }
+    sale.cashierName = request.cashier.name;
+    sale.cashierUsername = request.cashier.username;
+    sale.sessionId = sessionId;
+    sale.invoiceTypeIndex = 0;
+    sale.orderType = request.isDineIn ? kDineIn : kTakeAway;
+    sale.tableNumber = request.isDineIn ? request.tableNumber : 0;
+    sale.guestsCount = request.isDineIn ? request.guests : 1;
+    sale.paymentMethod = request.paymentMethod;
+    sale.discountAmount = request.discount;
+    return sale;
+}
+
+CheckoutOutcome CheckoutService::checkout(const CheckoutRequest& request) {
+    if (request.lines.isEmpty()) {
+        CheckoutOutcome outcome;
+        outcome.status = CheckoutOutcome::Status::Rejected;
+        outcome.toast = {CheckoutToast::Kind::Error, QStringLiteral("Cart is empty"), QStringLiteral("السلة فارغة")};
+        return outcome;
+    }
+
+    // Every sale belongs to a business day; without one nothing is stored.
+    const Result<QString> day = m_env.ensureBusinessDay(request.cashier.name);
+    if (!day) {
+        FileLogger::error(QStringLiteral("DEBUG_CHECKOUT: Failed to get session: ") + day.error().message, {}, kSource);
+        return failure(QStringLiteral("no business day could be opened: ") + day.error().message,
+                       QStringLiteral("تعذر فتح يوم العمل: ") + day.error().message);
+    }
+
+    Sale sale;
+    try {
+        sale = commitSale(_buildSale(request, *day, Clock::now()), request.heldOrderId);
+    } catch (const CheckoutError& e) {
+        FileLogger::error(QStringLiteral("Checkout failed"), e.english(), kSource);
+        return failure(e.english(), e.arabic());
+    } catch (const std::exception& e) {
+        FileLogger::error(QStringLiteral("Checkout failed"), exceptionText(e), kSource);
+        return failure(exceptionText(e), exceptionText(e));
+    }
+
+    // Stored: from here on nothing undoes the sale.
+    StateSynchronizer::notify(QStringLiteral("sale"), QStringLiteral("create"), sale.id);
+
+    QStringList names;
+    for (const SaleItem& item : sale.saleItems) names << item.name;
+    const ActivityDetails details{
+        {QStringLiteral("total"), request.total},
+        {QStringLiteral("discount"), request.discount},
+        {QStringLiteral("paymentMethod"), request.paymentMethod},
+        {QStringLiteral("orderType"), request.isDineIn ? kDineIn : kTakeAway},
+        // The screen's table, also for a take-away sale.
+        {QStringLiteral("tableNumber"), request.tableNumber},
+        {QStringLiteral("itemCount"), sale.items},
+        {QStringLiteral("items"), names},
+    };
+    const QString description = QStringLiteral("عملية بيع: ") + Money::format(request.total) +
+                                QStringLiteral(" — ") + request.paymentMethod.toUpper();
+    if (!ActivityLogger::instance().logActivity(description, *day, ActivityType::sale, request.cashier.name, details))
+        FileLogger::error(QStringLiteral("DEBUG_CHECKOUT: Failed to log activity: the entry was not stored"), {},
+                          kSource);
+
+    m_env.reloadProducts();
+    m_env.reloadInvoices();
+
+    CheckoutOutcome outcome;
+    outcome.status = CheckoutOutcome::Status::Completed;
+    outcome.toast = {CheckoutToast::Kind::Success,
+                     QStringLiteral("Sale completed - Total: ") + Money::format(request.total),
+                     QStringLiteral("تمت عملية البيع - الإجمالي: ") + Money::format(request.total)};
+    const std::optional<StoreInfo> store = m_env.storeInfo();
+    const double rate = store ? store->vatRate : StoreInfo::kDefaultVatRate;
+    outcome.invoice = InvoiceData::forCheckout(sale, request.cashier.name, request.discount, request.total, rate);
+    outcome.sale = std::move(sale);
+
+    outcome.receipt = CheckoutOutcome::Receipt::OpenPreview;
+    if (store && store->autoPrintReceipt) {
+        try {
+            const PrintDocument receipt = m_env.buildReceipt(*outcome.invoice);
+            if (m_env.directPrint(receipt, QStringLiteral("Receipt ") + outcome.sale->id, store->cashierPrinterName))
+                outcome.receipt = CheckoutOutcome::Receipt::Printed;
+            else
+                FileLogger::error(QStringLiteral("Auto-print failed: the receipt was not printed"), {}, kSource);
+        } catch (const std::exception& e) {
+            FileLogger::error(QStringLiteral("Auto-print failed: ") + exceptionText(e), {}, kSource);
+        }
+    }
+    return outcome;
+}

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "features/auth/data/user.h"
+#include "features/invoice/domain/invoice_data.h"
+#include "features/sales/data/cart_line.h"
+#include "features/sales/data/sale.h"
+#include "features/sales/domain/checkout_environment.h"
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// A cart the cashier has just paid for in the payment dialog.
+struct CheckoutRequest {
+    // The lines whose total the cashier confirmed, in cart order.
+    QList<CartLine> lines;
+    QString paymentMethod;  // "cash", "mada" or "card"
+    double discount = 0;
+    double total = 0;  // after the discount, VAT included
+    bool isDineIn = true;
+    int tableNumber = 1;
+    int guests = 2;
+    // Who is at the till: the display name is the cashier name, the user
+    // name the cashier's account.
+    User cashier;
+    // The held order this cart was resumed from: it is settled by this sale
+    // and removed with it, and a cart whose order was settled meanwhile is
+    // not sold a second time.
+    std::optional<QString> heldOrderId;
+};
+
+// What became of a checkout, for the sales screen to act on.
+struct CheckoutOutcome {
+    enum class Status {
+        Completed,  // stored: empty the cart, drop the discount and the note
+        Failed,     // nothing stored, nothing changed: the cart stays
+        Rejected,   // nothing to sell (an empty cart)
+    };
+    enum class Receipt {
+        None,         // no sale, no receipt
+        Printed,      // sent to the cashier printer
+        OpenPreview,  // show the receipt preview of `invoice`
+    };
+
+    Status status = Status::Failed;
+    CheckoutToast toast;
+    std::optional<Sale> sale;
+    std::optional<InvoiceData> invoice;
+    Receipt receipt = Receipt::None;
+
+    bool completed() const { return status == Status::Completed; }
+};
+
+// Turns a paid cart into a stored sale. The business day is obtained first;
+// then drawing the invoice number, lowering each product's stock and storing
+// the sale with its lines happen in one database transaction, so they are
+// stored together or not at all. Only after the commit come the change
+// notice, the activity entry, the reloads and the receipt.
+class CheckoutService {
+public:
+    explicit CheckoutService(CheckoutEnvironment environment = CheckoutEnvironment::fromRegistry());
+
+    CheckoutOutcome checkout(const CheckoutRequest& request);
+
+    // The store's VAT rate, or 0.15 while no store settings are loaded.
+    double vatRate() const;
+
+    // The sale as it will be stored, before it has a number.
+    static Sale _buildSale(const CheckoutRequest& request, const QString& sessionId, const QDateTime& at);
+
+private:
+    CheckoutEnvironment m_env;
+};

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "features/sales/data/sale.h"
+
+#include <QString>
+
+#include <optional>
+#include <stdexcept>
+
+// Why a sale could not be stored, in both languages.
+class CheckoutError : public std::runtime_error {
+public:
+    CheckoutError(const QString& english, const QString& arabic)
+        : std::runtime_error(english.toStdString()), m_english(english), m_arabic(arabic) {}
+    explicit CheckoutError(const QString& both) : CheckoutError(both, both) {}
+    const QString& english() const { return m_english; }
+    const QString& arabic() const { return m_arabic; }
+
+private:
+    QString m_english;
+    QString m_arabic;
+};
+
+// Stores a sale in one write transaction: draws its "SINV-" number for
+// `sale.date`, lowers each sold product's stock by the line's quantity (never
+// below 0, from the stock stored at that moment), inserts the sale with its
+// lines and, for a held order, removes the held row, which must still be
+// there. Either all of it is stored or none of it. Returns the sale with its
+// number; throws CheckoutError or DatabaseException. Sends no notice: the
+// caller does that after this returns.
+Sale commitSale(Sale sale, const std::optional<QString>& heldOrderId = std::nullopt);

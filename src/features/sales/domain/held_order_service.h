@@ -1,0 +1,142 @@
+#pragma once
+
+#include "features/auth/data/user.h"
+#include "features/sales/data/saved_orders_repository.h"
+#include "features/sales/domain/checkout_environment.h"
+
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+// A cart to hold as an open order.
+struct HoldRequest {
+    QList<CartLine> lines;
+    User cashier;
+    bool isDineIn = true;
+    int tableNumber = 1;  // kept for take-away orders too
+    int guests = 2;
+    std::optional<QString> note;
+    double discount = 0;
+};
+
+struct HoldOutcome {
+    enum class Status {
+        Held,      // stored: empty the cart, drop the discount and the note
+        Failed,    // not stored: the cart stays
+        Rejected,  // an empty cart
+    };
+    Status status = Status::Failed;
+    CheckoutToast toast;
+    std::optional<SavedOrder> order;
+    // The order is held, but its kitchen ticket did not reach the kitchen.
+    std::optional<CheckoutToast> ticketWarning;
+    bool ticketPrinted = false;
+
+    bool held() const { return status == Status::Held; }
+};
+
+// A held order put back into the cart. The held row stays until the cart is
+// paid or held again, so leaving the screen or a crash loses nothing.
+struct ResumedOrder {
+    SavedOrder order;
+    QList<CartLine> lines;  // the held lines in stored order, without "date"
+    bool isDineIn = false;
+    int tableNumber = 0;
+    int guests = 1;
+    double discount = 0;
+    std::optional<QString> note;
+};
+
+// What the cashier chose in the payment dialog of a held order.
+struct SettlePayment {
+    QString method;
+    double discount = 0;
+    double total = 0;
+};
+
+struct SettleOutcome {
+    bool settled = false;
+    std::optional<Sale> sale;
+    // On failure: why, for the cashier.
+    CheckoutToast toast;
+    bool receiptPrinted = false;
+};
+
+// What a run over every held order did; it succeeds only when each order
+// was settled.
+struct SettleAllReport {
+    int total = 0;
+    int settled = 0;
+    int skipped = 0;  // the payment was cancelled, or the run stopped first
+    int failed = 0;
+    QList<SettleOutcome> failures;
+    CheckoutToast toast;
+
+    bool success() const { return settled == total; }
+};
+
+// Held orders of the sales screen: holding the cart for a table (with its
+// kitchen ticket), the list of held orders and the tables they occupy,
+// resuming, deleting and settling one or all of them. Settling is a sale like
+// checkout's: the number, the stock, the sale and the removal of the held row
+// are stored in one transaction, so an order is never settled twice.
+class HeldOrderService final : public QObject {
+    Q_OBJECT
+public:
+    explicit HeldOrderService(std::shared_ptr<SavedOrdersRepository> repository,
+                              CheckoutEnvironment environment = CheckoutEnvironment::fromRegistry(),
+                              QObject* parent = nullptr);
+
+    // The held orders as last read, newest first.
+    const QList<SavedOrder>& pendingOrders() const { return m_pending; }
+    // Held dine-in orders by table; of several on one table, the oldest.
+    const QMap<int, SavedOrder>& occupiedTables() const { return m_occupied; }
+    bool isTableOccupied(int table) const { return m_occupied.contains(table); }
+    // The held order the cart was resumed from, while it is in the cart.
+    const std::optional<QString>& resumedOrderId() const { return m_resumedOrderId; }
+    // The store's VAT rate for the payment dialog of a held order (0.15 without settings).
+    double vatRate() const;
+
+    void loadPendingOrders();
+
+    // Holds the cart. A cart resumed from a held order replaces that order
+    // (one new order, the old row removed with the same write).
+    HoldOutcome hold(const HoldRequest& request);
+    // The order's cart; the held row stays.
+    ResumedOrder resume(const SavedOrder& order);
+    // The cart was paid through checkout (which removed the held row) or
+    // emptied by hand: it no longer stands for a held order.
+    void forgetResumedOrder();
+    void deleteOrder(const SavedOrder& order);
+
+    // Stores the sale of one held order and removes the order.
+    SettleOutcome settle(const SavedOrder& order, const SettlePayment& payment, const User& cashier);
+    // Settles each of `orders` in turn. `pay` asks for the payment of one
+    // order (nothing: cancelled, the order stays held); `keepGoing` is asked
+    // before each order and stops the run when it says no.
+    SettleAllReport settleAll(const QList<SavedOrder>& orders,
+                              const std::function<std::optional<SettlePayment>(const SavedOrder&)>& pay,
+                              const User& cashier, const std::function<bool()>& keepGoing = {});
+
+    // Held dine-in orders by table, the oldest of each table.
+    static QMap<int, SavedOrder> occupiedTablesOf(const QList<SavedOrder>& orders);
+
+signals:
+    // The pending list or the resumed order changed.
+    void changed();
+
+private:
+    // Nothing when stored, else what to tell the cashier.
+    std::optional<CheckoutToast> storeHeld(const SavedOrder& order);
+
+    std::shared_ptr<SavedOrdersRepository> m_repository;
+    CheckoutEnvironment m_env;
+    QList<SavedOrder> m_pending;
+    QMap<int, SavedOrder> m_occupied;
+    std::optional<QString> m_resumedOrderId;
+};

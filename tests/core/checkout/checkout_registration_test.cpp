@@ -1,0 +1,52 @@
+#include "checkout_fixture.h"
+#include "core/di/service_locator.h"
+#include "core/di/setup.h"
+#include "features/invoice/state/invoice_cubit.h"
+#include "features/products/state/product_cubit.h"
+#include "features/sales/domain/checkout_service.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+class CheckoutRegistrationTest : public CheckoutFixture {
+protected:
+    void SetUp() override {
+        CheckoutFixture::SetUp();
+        getIt().reset();
+    }
+    void TearDown() override {
+        getIt().reset();
+        CheckoutFixture::TearDown();
+    }
+};
+
+}  // namespace
+
+TEST_F(CheckoutRegistrationTest, TheRegisteredInvoiceListFollowsSalesMadeThroughTheRegistry) {
+    setup();
+    SessionManager::instance().initialize(m_sessions);  // setup() points it at its own repository
+    InvoiceCubit& invoices = getIt().get<InvoiceCubit>();
+    EXPECT_EQ(&invoices, &getIt().get<InvoiceCubit>());
+    EXPECT_FALSE(invoices.state().loading);
+    EXPECT_TRUE(invoices.state().sales.isEmpty());
+
+    addProduct(QStringLiteral("P1"), 10, 5);
+    QSignalSpy productStates(&getIt().get<ProductCubit>(), &ProductCubit::stateChanged);
+    CheckoutService service(CheckoutEnvironment::fromRegistry());
+    CheckoutRequest request;
+    request.lines = {line(QStringLiteral("P1"), 10, 1)};
+    request.paymentMethod = QStringLiteral("cash");
+    request.total = 10;
+    request.cashier = m_cashier;
+    const CheckoutOutcome outcome = service.checkout(request);
+    ASSERT_TRUE(outcome.completed()) << outcome.toast.en.toStdString();
+
+    // The sale reaches the registered list (reloaded by checkout and again by
+    // the activity entry), and the product list reloaded.
+    EXPECT_FALSE(productStates.isEmpty());
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return !invoices.state().loading && invoices.state().sales.size() == 1; }, 5000));
+    EXPECT_EQ(invoices.state().sales.first().id, outcome.sale->id);
+}

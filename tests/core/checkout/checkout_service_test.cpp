@@ -1,0 +1,232 @@
+#include "features/sales/domain/checkout_service.h"
+
+#include "checkout_fixture.h"
+#include "core/state/state_synchronizer.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+class CheckoutServiceTest : public CheckoutFixture {
+protected:
+    CheckoutRequest request(QList<CartLine> lines, const QString& method = QStringLiteral("cash"), double discount = 0,
+                            std::optional<double> total = std::nullopt) {
+        CheckoutRequest r;
+        double sum = 0;
+        for (const CartLine& l : lines) sum += cartLinePrice(l) * cartLineQty(l);
+        r.lines = std::move(lines);
+        r.paymentMethod = method;
+        r.discount = discount;
+        r.total = total.value_or(sum - discount);
+        r.isDineIn = true;
+        r.tableNumber = 6;
+        r.guests = 3;
+        r.cashier = m_cashier;
+        return r;
+    }
+};
+
+}  // namespace
+
+TEST_F(CheckoutServiceTest, StoresTheNumberedSaleLowersTheStockAndRecordsTheSaleAfterwards) {
+    addProduct(QStringLiteral("P1"), 40, 5);
+    addProduct(QStringLiteral("P2"), 15, 1);
+    QList<DataChangeEvent> notices;
+    QObject listener;
+    StateSynchronizer::listen(&listener, [&](const DataChangeEvent& e) { notices << e; });
+    CheckoutService service(environment());
+
+    // 40 × 2 + 15 × 3 = 125, less 10: 115, of which 15 is VAT at 15 %.
+    const CheckoutOutcome outcome =
+        service.checkout(request({line("P1", 40, 2), line("P2", 15, 3)}, QStringLiteral("mada"), 10));
+    ASSERT_TRUE(outcome.completed()) << outcome.toast.en.toStdString();
+    const QString id = outcome.sale->id;
+    EXPECT_EQ(id, QStringLiteral("SINV-250600001"));
+
+    // Stock 5 − 2 = 3; 3 sold of a stock of 1 floors at 0.
+    EXPECT_EQ(stockOf("P1"), 3);
+    EXPECT_EQ(stockOf("P2"), 0);
+
+    const SqlRows sales = db().select(QStringLiteral("SELECT * FROM sales"));
+    ASSERT_EQ(sales.size(), 1);
+    const Sale stored = Sale::fromRow(sales.first());
+    EXPECT_EQ(stored.total, 115.0);
+    EXPECT_EQ(stored.items, 2);  // lines, not units
+    EXPECT_EQ(stored.paymentMethod, QStringLiteral("mada"));
+    EXPECT_EQ(stored.discountAmount, 10.0);
+    EXPECT_EQ(stored.cashierName, QStringLiteral("Sara Ali"));
+    EXPECT_EQ(stored.cashierUsername, QStringLiteral("sara"));
+    EXPECT_EQ(stored.orderType, QStringLiteral("dine_in"));
+    EXPECT_EQ(stored.tableNumber, 6);
+    EXPECT_EQ(stored.guestsCount, 3);
+    ASSERT_TRUE(stored.sessionId);
+    EXPECT_EQ(stored.sessionId, SessionManager::instance().currentSessionId());
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM sale_items WHERE sale_id = ?"), {id}), 2);
+    EXPECT_EQ(db().select(QStringLiteral("SELECT quantity, subtotal FROM sale_items WHERE product_id = 'P2'"))
+                  .first()
+                  .value(QStringLiteral("subtotal"))
+                  .toDouble(),
+              45.0);
+
+    const SqlRows activity =
+        db().select(QStringLiteral("SELECT * FROM activity_logs WHERE type = 'sale'"));
+    ASSERT_EQ(activity.size(), 1);
+    EXPECT_EQ(activity.first().value(QStringLiteral("description")).toString(),
+              QStringLiteral("عملية بيع: ⃁ 115.00 — MADA"));
+    EXPECT_EQ(activity.first().value(QStringLiteral("user_name")).toString(), QStringLiteral("Sara Ali"));
+    EXPECT_EQ(activity.first().value(QStringLiteral("session_id")), QVariant(*stored.sessionId));
+    const ActivityDetails details = ActivityDetails::fromJson(activity.first().value(QStringLiteral("details")).toString());
+    QStringList keys;
+    for (const auto& [key, value] : details) keys << key;
+    EXPECT_EQ(keys, (QStringList{"total", "discount", "paymentMethod", "orderType", "tableNumber", "itemCount", "items"}));
+    EXPECT_EQ(details.value(QStringLiteral("items")).toStringList(), (QStringList{"Product P1", "Product P2"}));
+
+    EXPECT_EQ(outcome.toast, (CheckoutToast{CheckoutToast::Kind::Success, QStringLiteral("Sale completed - Total: ⃁ 115.00"),
+                                            QStringLiteral("تمت عملية البيع - الإجمالي: ⃁ 115.00")}));
+    EXPECT_EQ(m_productReloads, 1);
+    EXPECT_EQ(m_invoiceReloads, 1);
+    processEvents();
+    EXPECT_EQ(notices, (QList<DataChangeEvent>{{QStringLiteral("sale"), QStringLiteral("create"), id}}));
+
+    // No store settings loaded: 15 % and the preview, nothing printed.
+    EXPECT_EQ(outcome.receipt, CheckoutOutcome::Receipt::OpenPreview);
+    EXPECT_TRUE(m_printer->jobs.isEmpty());
+    ASSERT_TRUE(outcome.invoice);
+    EXPECT_EQ(outcome.invoice->invoiceNumber, id);
+    EXPECT_NEAR(outcome.invoice->vatAmount, 15.0, 1e-9);
+    EXPECT_NEAR(outcome.invoice->subtotal, 100.0, 1e-9);
+    EXPECT_EQ(outcome.invoice->total, 115.0);
+    EXPECT_EQ(outcome.invoice->discount, 10.0);
+    EXPECT_EQ(outcome.invoice->lines.size(), 2);
+
+    // The next sale takes the next number of the month.
+    EXPECT_EQ(service.checkout(request({line("P1", 40, 1)})).sale->id, QStringLiteral("SINV-250600002"));
+}
+
+TEST_F(CheckoutServiceTest, TakeAwayStoresNoTableWhileTheActivityKeepsTheScreensTable) {
+    addProduct(QStringLiteral("P1"), 10, 9);
+    CheckoutService service(environment());
+    CheckoutRequest takeAway = request({line("P1", 10, 1)});
+    takeAway.isDineIn = false;
+    const CheckoutOutcome outcome = service.checkout(takeAway);
+    ASSERT_TRUE(outcome.completed());
+    EXPECT_EQ(outcome.sale->orderType, QStringLiteral("take_away"));
+    EXPECT_EQ(outcome.sale->tableNumber, 0);
+    EXPECT_EQ(outcome.sale->guestsCount, 1);
+    const ActivityDetails details = ActivityDetails::fromJson(
+        db().scalar(QStringLiteral("SELECT details FROM activity_logs WHERE type = 'sale'")).toString());
+    EXPECT_EQ(details.value(QStringLiteral("orderType")).toString(), QStringLiteral("take_away"));
+    EXPECT_EQ(details.value(QStringLiteral("tableNumber")).toInt(), 6);
+}
+
+TEST_F(CheckoutServiceTest, TheReceiptIsPrintedOnTheCashierPrinterOrElseThePreviewOpens) {
+    addProduct(QStringLiteral("P1"), 10, 99);
+    struct Case {
+        const char* name;
+        bool storeLoaded;
+        bool autoPrint;
+        bool printerFails;
+        bool receiptFails;
+        CheckoutOutcome::Receipt expected;
+        qsizetype jobs;
+    };
+    const std::vector<Case> cases{
+        {"no store settings loaded", false, false, false, false, CheckoutOutcome::Receipt::OpenPreview, 0},
+        {"automatic printing off", true, false, false, false, CheckoutOutcome::Receipt::OpenPreview, 0},
+        {"printed", true, true, false, false, CheckoutOutcome::Receipt::Printed, 1},
+        {"printer fails", true, true, true, false, CheckoutOutcome::Receipt::OpenPreview, 0},
+        {"receipt cannot be built", true, true, false, true, CheckoutOutcome::Receipt::OpenPreview, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LogCapture log;
+        m_printer->jobs.clear();
+        m_printer->failPrinting = c.printerFails;
+        m_store.reset();
+        if (c.storeLoaded) {
+            m_store = autoPrintingStore();
+            m_store->autoPrintReceipt = c.autoPrint;
+        }
+        CheckoutEnvironment env = environment();
+        if (c.receiptFails)
+            env.buildReceipt = [](const InvoiceData&) -> PrintDocument { throw std::runtime_error("font missing"); };
+        CheckoutService service(env);
+
+        const CheckoutOutcome outcome = service.checkout(request({line("P1", 10, 1)}));
+        ASSERT_TRUE(outcome.completed());
+        EXPECT_EQ(outcome.receipt, c.expected);
+        ASSERT_EQ(m_printer->jobs.size(), c.jobs);
+        if (c.jobs == 1) {
+            EXPECT_EQ(m_printer->jobs.first().jobName, QStringLiteral("Receipt ") + outcome.sale->id);
+            EXPECT_EQ(m_printer->jobs.first().printer, QStringLiteral("Counter"));
+            EXPECT_TRUE(m_printer->jobs.first().pdf.startsWith("%PDF"));
+        }
+        const bool failedToPrint = c.printerFails || c.receiptFails;
+        EXPECT_EQ(log.count(QStringLiteral("[ERROR   ] [Checkout] Auto-print failed: ")), failedToPrint ? 1 : 0);
+        // Whatever happened to the paper, the sale is stored.
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM sales WHERE id = ?"), {outcome.sale->id}), 1);
+    }
+}
+
+TEST_F(CheckoutServiceTest, AFailureWhileStoringLeavesNothingChangedAndKeepsTheCart) {
+    for (const char* product : {"P1", "P2", "P3", "P4"}) addProduct(QString::fromLatin1(product), 10, 5);
+    // The third line of any sale cannot be written.
+    db().execute(QStringLiteral(
+        "CREATE TRIGGER third_line_fails BEFORE INSERT ON sale_items "
+        "WHEN (SELECT COUNT(*) FROM sale_items WHERE sale_id = NEW.sale_id) = 2 "
+        "BEGIN SELECT RAISE(ABORT, 'disk is full'); END"));
+    QList<DataChangeEvent> notices;
+    QObject listener;
+    StateSynchronizer::listen(&listener, [&](const DataChangeEvent& e) { notices << e; });
+    LogCapture log;
+    CheckoutService service(environment());
+
+    const CheckoutOutcome outcome =
+        service.checkout(request({line("P1", 10, 1), line("P2", 10, 2), line("P3", 10, 3), line("P4", 10, 4)}));
+    EXPECT_EQ(outcome.status, CheckoutOutcome::Status::Failed);
+    EXPECT_EQ(outcome.toast.kind, CheckoutToast::Kind::Error);
+    EXPECT_EQ(outcome.toast.en, QStringLiteral("Failed to save sale: disk is full"));
+    EXPECT_EQ(outcome.toast.ar, QStringLiteral("فشل حفظ البيع: disk is full"));
+    EXPECT_FALSE(outcome.sale);
+    EXPECT_EQ(outcome.receipt, CheckoutOutcome::Receipt::None);
+
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM sales")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM sale_items")), 0);
+    for (const char* product : {"P1", "P2", "P3", "P4"}) EXPECT_EQ(stockOf(QString::fromLatin1(product)), 5) << product;
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM activity_logs WHERE type = 'sale'")), 0);
+    EXPECT_EQ(m_productReloads + m_invoiceReloads, 0);
+    EXPECT_EQ(log.count(QStringLiteral("[ERROR   ] [Checkout] Checkout failed")), 1);
+    processEvents();
+    EXPECT_TRUE(notices.isEmpty());
+
+    // Nothing was used up: once the store accepts it, the same cart sells
+    // under the first number.
+    db().execute(QStringLiteral("DROP TRIGGER third_line_fails"));
+    const CheckoutOutcome retry =
+        service.checkout(request({line("P1", 10, 1), line("P2", 10, 2), line("P3", 10, 3), line("P4", 10, 4)}));
+    ASSERT_TRUE(retry.completed());
+    EXPECT_EQ(retry.sale->id, QStringLiteral("SINV-250600001"));
+    EXPECT_EQ(stockOf("P4"), 1);
+}
+
+TEST_F(CheckoutServiceTest, WithoutABusinessDayNothingIsSoldAndTheCashierIsToldWhy) {
+    addProduct(QStringLiteral("P1"), 10, 5);
+    CheckoutEnvironment env = environment();
+    env.ensureBusinessDay = [](const QString&) -> Result<QString> {
+        return fail(Failure(QStringLiteral("فشل في فتح يوم عمل جديد: database is locked")));
+    };
+    CheckoutService service(env);
+    const CheckoutOutcome outcome = service.checkout(request({line("P1", 10, 2)}));
+    EXPECT_EQ(outcome.status, CheckoutOutcome::Status::Failed);
+    EXPECT_TRUE(outcome.toast.en.startsWith(QStringLiteral("Failed to save sale: no business day could be opened: ")));
+    EXPECT_TRUE(outcome.toast.en.endsWith(QStringLiteral("database is locked")));
+    EXPECT_TRUE(outcome.toast.ar.startsWith(QStringLiteral("فشل حفظ البيع: ")));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM sales")), 0);
+    EXPECT_EQ(stockOf("P1"), 5);
+
+    // An empty cart is refused before anything else.
+    const CheckoutOutcome empty = service.checkout(request({}));
+    EXPECT_EQ(empty.status, CheckoutOutcome::Status::Rejected);
+    EXPECT_EQ(empty.toast.en, QStringLiteral("Cart is empty"));
+    EXPECT_EQ(empty.toast.ar, QStringLiteral("السلة فارغة"));
+}

@@ -1,0 +1,251 @@
+#include "features/invoice/state/invoice_cubit.h"
+
+#include "core/services/activity_logger.h"
+#include "features/sales/data/sales_repository_impl.h"
+#include "support/test_persistence.h"
+
+#include <QSemaphore>
+#include <QTest>
+
+#include <atomic>
+
+namespace {
+
+const QDate kDay(2025, 6, 10);
+
+SaleItem line(const QString& productId, const QString& name) {
+    SaleItem item;
+    item.productId = productId;
+    item.name = name;
+    item.price = 5;
+    item.quantity = 1;
+    item.total = 5;
+    return item;
+}
+
+Sale sale(const QString& id, const QDateTime& date, QList<SaleItem> lines, bool refund = false) {
+    Sale s;
+    s.id = id;
+    s.date = date;
+    s.saleItems = std::move(lines);
+    s.items = static_cast<int>(s.saleItems.size());
+    s.total = 5.0 * s.items;
+    s.invoiceTypeIndex = refund ? 1 : 0;
+    return s;
+}
+
+QStringList ids(const QList<Sale>& sales) {
+    QStringList result;
+    for (const Sale& s : sales) result << s.id;
+    return result;
+}
+
+bool waitUntilLoaded(const InvoiceCubit& cubit) {
+    return QTest::qWaitFor([&] { return !cubit.state().loading; }, 5000);
+}
+
+// A sales store in memory whose reads can be held back and can fail.
+class FakeSalesRepository final : public SalesRepository {
+public:
+    QList<Sale> stored;
+    std::optional<Failure> readFailure;
+    std::atomic<int> reads{0};
+    // When set, every read waits for one release.
+    bool holdReads = false;
+    QSemaphore released;
+
+    Result<QList<Sale>> getRecentSales(int limit) override {
+        ++reads;
+        if (holdReads) released.acquire();
+        if (readFailure) return fail(*readFailure);
+        return stored.mid(0, limit);
+    }
+    Result<QList<Sale>> getSalesForSession(const QString&, std::optional<QDateTime>,
+                                           std::optional<QDateTime>) override {
+        return QList<Sale>{};
+    }
+    Result<std::optional<Product>> findProductByBarcode(const QString&) override { return std::optional<Product>(); }
+    Result<void> saveSale(const Sale&) override { return {}; }
+    Result<void> updateSale(const Sale&) override { return {}; }
+    Result<void> updateProductQuantity(const QString&, int) override { return {}; }
+    Result<void> deleteSale(const QString&) override { return {}; }
+    Result<void> deleteSalesByQuery(const QString&) override { return {}; }
+    Result<void> deleteSalesInRange(const QDateTime&, const QDateTime&) override { return {}; }
+    Result<void> linkSalesToSession(const QStringList&, const QString&) override { return {}; }
+};
+
+ActivityLog entry(ActivityType type) {
+    ActivityLog log;
+    log.type = type;
+    return log;
+}
+
+}  // namespace
+
+// Newest first, as the store hands them out.
+class InvoiceFilterTest : public ::testing::Test {
+protected:
+    const QList<Sale> m_sales{
+        sale(QStringLiteral("CN250600001"), QDateTime(kDay.addDays(1), QTime(8, 0)),
+             {line(QStringLiteral("6281000000011"), QStringLiteral("Latte"))}, true),
+        sale(QStringLiteral("SINV-250600003"), QDateTime(kDay, QTime(23, 59, 59, 500)),
+             {line(QStringLiteral("6281000000028"), QStringLiteral("قهوة عربية"))}),
+        sale(QStringLiteral("SINV-250600002"), QDateTime(kDay, QTime(12, 0)),
+             {line(QStringLiteral("ABC-1"), QStringLiteral("Cheese Burger")),
+              line(QStringLiteral("6281000000011"), QStringLiteral("Latte"))}),
+        sale(QStringLiteral("SINV-250600001"), QDateTime(kDay.addDays(-1), QTime(9, 0)),
+             {line(QStringLiteral("6281000000035"), QStringLiteral("Mineral Water"))}),
+    };
+};
+
+TEST_F(InvoiceFilterTest, TypeDatesAndTextNarrowTheListInOrder) {
+    using T = InvoiceFilterType;
+    const std::optional<QDateTime> none;
+    const auto at = [](int dayOffset, QTime time = QTime(0, 0)) {
+        return std::optional<QDateTime>(QDateTime(kDay.addDays(dayOffset), time));
+    };
+    struct Case {
+        const char* name;
+        QString search;
+        std::optional<QDateTime> start, end;
+        T type;
+        QStringList expected;
+    };
+    const std::vector<Case> cases{
+        {"nothing set keeps all", {}, none, none, T::all,
+         {"CN250600001", "SINV-250600003", "SINV-250600002", "SINV-250600001"}},
+        {"sales only", {}, none, none, T::sales, {"SINV-250600003", "SINV-250600002", "SINV-250600001"}},
+        {"refunds only", {}, none, none, T::refunded, {"CN250600001"}},
+        {"id search is case-sensitive", "sinv", none, none, T::all, {}},
+        {"id search", "SINV-2506000", none, none, T::all, {"SINV-250600003", "SINV-250600002", "SINV-250600001"}},
+        {"product id search is case-sensitive", "abc", none, none, T::all, {}},
+        {"product id search", "ABC", none, none, T::all, {"SINV-250600002"}},
+        {"name search ignores case", "LATTE", none, none, T::all, {"CN250600001", "SINV-250600002"}},
+        {"Arabic name", "عربية", none, none, T::all, {"SINV-250600003"}},
+        {"blanks are not trimmed", " ", none, none, T::all, {"SINV-250600003", "SINV-250600002", "SINV-250600001"}},
+        {"a trailing blank is part of the text", "Latte ", none, none, T::all, {}},
+        {"type and search: a text only a refund has", "CN25", none, none, T::sales, {}},
+        {"type and search", "latte", none, none, T::sales, {"SINV-250600002"}},
+        {"start only: from that moment on", {}, at(0, QTime(12, 0)), none, T::all,
+         {"CN250600001", "SINV-250600003", "SINV-250600002"}},
+        {"end only: the whole end day, its last second included", {}, none, at(0, QTime(10, 0)), T::all,
+         {"SINV-250600003", "SINV-250600002", "SINV-250600001"}},
+        {"one day", {}, at(0), at(0), T::all, {"SINV-250600003", "SINV-250600002"}},
+        {"start after end", {}, at(1), at(0), T::all, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QStringList got = ids(InvoiceCubit::_filterSales(m_sales, c.search, c.start, c.end, c.type));
+        EXPECT_EQ(got, c.expected) << got.join(QLatin1Char(' ')).toStdString();
+    }
+}
+
+class InvoiceCubitTest : public PersistenceTest {
+protected:
+    void store(const Sale& s) { SalesRepositoryImpl::insertSale(SqlOperations(db()), s); }
+};
+
+TEST_F(InvoiceCubitTest, LoadsStoredSalesWithTheirLinesNewestFirstAndKeepsTheListWhileReloading) {
+    store(sale(QStringLiteral("SINV-250600001"), QDateTime(kDay, QTime(9, 0)), {line("P1", "Tea")}));
+    store(sale(QStringLiteral("SINV-250600002"), QDateTime(kDay, QTime(10, 0)), {line("P2", "Coffee"), line("P1", "Tea")}));
+    InvoiceCubit cubit(std::make_shared<SalesRepositoryImpl>());
+    QList<InvoiceState> seen;
+    QObject::connect(&cubit, &InvoiceCubit::stateChanged, [&](const InvoiceState& s) { seen << s; });
+
+    cubit.loadSales();
+    ASSERT_TRUE(waitUntilLoaded(cubit));
+    EXPECT_EQ(ids(cubit.state().sales), (QStringList{"SINV-250600002", "SINV-250600001"}));
+    EXPECT_EQ(cubit.state().sales.first().saleItems.size(), 2);
+    EXPECT_FALSE(cubit.state().isError());
+
+    cubit.setSearchQuery(QStringLiteral("coffee"));
+    ASSERT_TRUE(waitUntilLoaded(cubit));
+    ASSERT_GE(seen.size(), 4);
+    const InvoiceState& loading = seen.at(seen.size() - 2);
+    EXPECT_TRUE(loading.loading);
+    EXPECT_EQ(loading.searchQuery, QStringLiteral("coffee"));
+    EXPECT_EQ(loading.sales.size(), 2);  // the old list stays shown
+    EXPECT_EQ(ids(cubit.state().sales), QStringList{"SINV-250600002"});
+
+    cubit.resetFilters();
+    ASSERT_TRUE(waitUntilLoaded(cubit));
+    EXPECT_EQ(cubit.state().searchQuery, QString());
+    EXPECT_EQ(cubit.state().sales.size(), 2);
+}
+
+TEST_F(InvoiceCubitTest, AFailedReadIsAnErrorStateWithItsMessage) {
+    auto repository = std::make_shared<FakeSalesRepository>();
+    repository->stored = {sale(QStringLiteral("SINV-250600001"), QDateTime(kDay, QTime(9, 0)), {})};
+    InvoiceCubit cubit(repository);
+    cubit.loadSales();
+    ASSERT_TRUE(waitUntilLoaded(cubit));
+    ASSERT_EQ(cubit.state().sales.size(), 1);
+
+    repository->readFailure = CacheFailure(QStringLiteral("فشل في جلب آخر المبيعات: disk I/O error"));
+    cubit.setFilterType(InvoiceFilterType::refunded);
+    ASSERT_TRUE(waitUntilLoaded(cubit));
+    EXPECT_TRUE(cubit.state().isError());
+    EXPECT_EQ(cubit.state().error, QStringLiteral("فشل في جلب آخر المبيعات: disk I/O error"));
+    EXPECT_TRUE(cubit.state().sales.isEmpty());
+    EXPECT_EQ(cubit.state().filterType, InvoiceFilterType::refunded);
+
+    // The next good read clears the error.
+    repository->readFailure.reset();
+    cubit.loadSales();
+    ASSERT_TRUE(waitUntilLoaded(cubit));
+    EXPECT_FALSE(cubit.state().isError());
+}
+
+TEST_F(InvoiceCubitTest, RequestsDuringAReadFoldIntoOneLaterReadThatDecidesTheList) {
+    auto repository = std::make_shared<FakeSalesRepository>();
+    repository->holdReads = true;
+    InvoiceCubit cubit(repository);
+
+    cubit.loadSales();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return repository->reads == 1; }, 5000));
+    // A sale is stored while the first read runs, then two reloads are asked for.
+    repository->stored = {sale(QStringLiteral("SINV-250600001"), QDateTime(kDay, QTime(9, 0)), {})};
+    cubit.loadSales();
+    cubit.setDate(QDateTime(kDay, QTime(0, 0)), std::nullopt);
+    EXPECT_TRUE(cubit.state().loading);
+
+    repository->released.release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return repository->reads == 2; }, 5000));
+    EXPECT_TRUE(cubit.state().loading);  // the first read's result is not shown
+    repository->released.release();
+    ASSERT_TRUE(waitUntilLoaded(cubit));
+    EXPECT_EQ(repository->reads, 2);
+    EXPECT_EQ(ids(cubit.state().sales), QStringList{"SINV-250600001"});
+    EXPECT_EQ(cubit.state().startDate, QDateTime(kDay, QTime(0, 0)));
+}
+
+TEST_F(InvoiceCubitTest, ReloadsOnlyWhenTheNewestActivityIsASaleARefundOrAnInvoiceDeletion) {
+    auto repository = std::make_shared<FakeSalesRepository>();
+    InvoiceCubit cubit(repository);
+    const std::vector<std::pair<QList<ActivityLog>, int>> cases{
+        {{}, 0},
+        {{entry(ActivityType::login), entry(ActivityType::sale)}, 0},
+        {{entry(ActivityType::productUpdate)}, 0},
+        {{entry(ActivityType::sale)}, 1},
+        {{entry(ActivityType::refund)}, 1},
+        {{entry(ActivityType::invoiceDelete), entry(ActivityType::login)}, 1},
+    };
+    for (const auto& [activities, expectedReads] : cases) {
+        repository->reads = 0;
+        cubit.onActivities(activities);
+        ASSERT_TRUE(waitUntilLoaded(cubit));
+        EXPECT_EQ(repository->reads, expectedReads);
+    }
+
+    // Through the real broadcast; after close it no longer listens.
+    repository->reads = 0;
+    ActivityLogger::instance().logActivity(QStringLiteral("عملية بيع"), QStringLiteral("1"), ActivityType::sale,
+                                           QStringLiteral("Sara"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return repository->reads == 1; }, 5000));
+    ASSERT_TRUE(waitUntilLoaded(cubit));
+    cubit.close();
+    ActivityLogger::instance().logActivity(QStringLiteral("عملية بيع"), QStringLiteral("1"), ActivityType::sale,
+                                           QStringLiteral("Sara"));
+    processEvents();
+    EXPECT_EQ(repository->reads, 1);
+}

@@ -1,0 +1,472 @@
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
+#include <QtTest>
+#include <memory>
+#include <stdexcept>
+
+#include "core/locale/localization.h"
+#include "core/platform/ui/recording_file_dialogs.h"
+#include "core/services/pdf/pdf_fonts.h"
+#include "core/services/printing/printing_service.h"
+#include "core/ui/functions/motion_snack_bar.h"
+#include "core/ui/navigation/app_navigator.h"
+#include "features/invoice/domain/invoice_pdf_service.h"
+#include "features/invoice/ui/invoice_preview_screen.h"
+#include "features/invoice/ui/invoice_preview_view.h"
+#include "features/invoice/ui/paper_width_selector.h"
+
+namespace {
+
+const QString kNumber = QStringLiteral("SINV-2503-00042");
+
+InvoiceData invoice() {
+    InvoiceData data;
+    data.invoiceNumber = kNumber;
+    data.date = QDateTime(QDate(2025, 3, 7), QTime(9, 5));
+    data.cashierName = QStringLiteral("Sara");
+    data.lines = {InvoiceLine::make(QStringLiteral("Latte"), 14, 2),
+                  InvoiceLine::make(QStringLiteral("كرواسون"), 9.5, 1)};
+    data.total = 37.5;
+    return data;
+}
+
+// The print dialog as the user answers it.
+class FakePrintService final : public PrintService {
+public:
+    enum class Outcome { printed, cancelled, fails };
+    Outcome outcome = Outcome::printed;
+
+    struct Call {
+        QString jobName;
+        QByteArray pdf;
+        std::shared_ptr<const pdf::Document> layout;
+        QStringList toastsWhileOpen;
+    };
+    QList<Call> calls;
+    std::function<QStringList()> toasts;
+
+    QList<PrinterInfo> listPrinters() override { return {}; }
+    void printPdf(const PrinterInfo&, const QString&, const QByteArray&) override {
+        throw std::logic_error("the preview prints through the dialog only");
+    }
+    bool printWithDialog(const QString& jobName, const PrintDocument& document) override {
+        calls.append({jobName, document.pdf, document.layout, toasts ? toasts() : QStringList()});
+        if (outcome == Outcome::fails) throw PrintError(QStringLiteral("printer on fire"));
+        return outcome == Outcome::printed;
+    }
+};
+
+QString kindName(ToastKind kind) {
+    switch (kind) {
+        case ToastKind::success:
+            return QStringLiteral("success");
+        case ToastKind::info:
+            return QStringLiteral("info");
+        case ToastKind::warning:
+            return QStringLiteral("warning");
+        case ToastKind::error:
+            return QStringLiteral("error");
+    }
+    return {};
+}
+
+}  // namespace
+
+class InvoicePreviewTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QStackedWidget> m_window;
+    std::shared_ptr<FakePrintService> m_printer;
+    std::shared_ptr<RecordingFileDialogs> m_dialogs;
+
+    // The toasts on screen, as "kind: message".
+    QStringList toasts() const {
+        QStringList shown;
+        if (!m_window) return shown;
+        for (const MotionToast* toast : m_window->findChildren<MotionToast*>())
+            if (toast->isVisible()) shown << kindName(toast->kind()) + QStringLiteral(": ") + toast->message();
+        return shown;
+    }
+
+    static void setLanguage(const QString& code) {
+        Localization::instance().setLanguageCode(code);
+        QApplication::setLayoutDirection(Localization::instance().layoutDirection());
+    }
+
+    // The window with a page under the preview, as the application has it.
+    InvoicePreviewScreen* open(bool receiptMode, int windowWidth = 1024) {
+        m_window = std::make_unique<QStackedWidget>();
+        m_window->resize(windowWidth, 800);
+        AppNavigator::instance().setHost(m_window.get());
+        AppNavigator::instance().push(new QLabel(QStringLiteral("sales")));
+        auto* screen = new InvoicePreviewScreen(invoice(), receiptMode);
+        AppNavigator::instance().push(screen);
+        m_window->show();
+        return screen;
+    }
+
+    static InvoicePreviewView* renderedView(InvoicePreviewScreen* screen) {
+        [&] { QTRY_VERIFY(screen->previewView()->isRendered()); }();
+        return screen->previewView();
+    }
+
+private slots:
+    void initTestCase() {
+        InvoicePdfService::setStoreLoader([] {
+            DocumentStore store = defaultDocumentStore();
+            store.name = QStringLiteral("Tallora Cafe");
+            store.vat = QStringLiteral("300000000000003");
+            return Result<DocumentStore>(store);
+        });
+    }
+
+    void init() {
+        setLanguage(QStringLiteral("en"));
+        m_printer = std::make_shared<FakePrintService>();
+        m_printer->toasts = [this] { return toasts(); };
+        PrintingService::setPrintService(m_printer);
+        m_dialogs = std::make_shared<RecordingFileDialogs>();
+        FileDialogs::setInstance(m_dialogs);
+    }
+
+    void cleanup() {
+        AppNavigator::instance().setHost(nullptr);
+        m_window.reset();
+        PrintingService::setPrintService(nullptr);
+        FileDialogs::setInstance(nullptr);
+        PdfFonts::resetForTests();
+    }
+
+    // Drawn width and raster by window class and roll; A4 pages are wider.
+    void previewSizeFollowsWindowAndRoll_data() {
+        QTest::addColumn<bool>("receipt");
+        QTest::addColumn<int>("window");
+        QTest::addColumn<double>("mm");
+        QTest::addColumn<int>("drawnWidth");
+        QTest::addColumn<double>("dpi");
+        QTest::addRow("narrow 80 mm") << true << 599 << 80.0 << 200 << 150.0;
+        QTest::addRow("narrow 58 mm") << true << 599 << 58.0 << 145 << 150.0;
+        QTest::addRow("medium 80 mm") << true << 600 << 80.0 << 240 << 150.0;
+        QTest::addRow("wide 80 mm") << true << 1024 << 80.0 << 280 << 200.0;
+        QTest::addRow("wide 58 mm") << true << 1024 << 58.0 << 203 << 200.0;
+        QTest::addRow("A4 narrow") << false << 599 << 80.0 << 360 << 150.0;
+        QTest::addRow("A4 wide") << false << 1280 << 80.0 << 760 << 200.0;
+    }
+    void previewSizeFollowsWindowAndRoll() {
+        QFETCH(bool, receipt);
+        QFETCH(int, window);
+        QFETCH(double, mm);
+        QFETCH(int, drawnWidth);
+        QFETCH(double, dpi);
+        InvoicePreviewScreen* screen = open(receipt, window);
+        if (mm != 80.0) screen->selector()->segment(mm)->click();
+        InvoicePreviewView* view = renderedView(screen);
+
+        const QRect page = view->pages()->pageRect(0);
+        QCOMPARE(page.width(), drawnWidth);
+        QCOMPARE(page.left(), PreviewPages::kSpace);
+        QCOMPARE(view->rasterDpi(), dpi);
+        const QImage& image = view->pageImages().first();
+        QCOMPARE(image.width(), qCeil(view->pagePoints().width() * dpi / 72.0));
+    }
+
+    // A new width builds a new preview of a narrower receipt; the same
+    // width again keeps the one shown.
+    void choosingAWidthRebuildsThePreview() {
+        InvoicePreviewScreen* screen = open(true, 599);
+        PaperWidthSelector* selector = screen->selector();
+        QVERIFY(selector && selector->isVisible());
+        QVERIFY(selector->segment(80)->isChecked());
+        QVERIFY(!selector->segment(58)->isChecked());
+        QPointer<InvoicePreviewView> at80 = renderedView(screen);
+        QCOMPARE(at80->pagePoints().width(), 80 * 72 / 25.4);
+        const int width80 = at80->pageImages().first().width();
+
+        QTest::mouseClick(selector->segment(58), Qt::LeftButton);
+        QCOMPARE(screen->paperWidth(), 58.0);
+        QVERIFY(selector->segment(58)->isChecked());
+        QVERIFY(!selector->segment(80)->isChecked());
+        QTRY_VERIFY(at80.isNull());
+        InvoicePreviewView* at58 = renderedView(screen);
+        QVERIFY(qAbs(at58->pagePoints().width() - 164.41) < 0.01);
+        const double ratio = double(at58->pageImages().first().width()) / width80;
+        QVERIFY2(qAbs(ratio - 0.725) < 0.005, qPrintable(QString::number(ratio)));
+        QCOMPARE(screen->_rollFormat().margin(), 3 * 72 / 25.4);
+
+        QTest::mouseClick(selector->segment(58), Qt::LeftButton);
+        QCOMPARE(screen->previewView(), at58);
+        QVERIFY(selector->segment(58)->isChecked());
+
+        // The print dialog gets the roll that is shown.
+        QTest::mouseClick(screen->printButton(), Qt::LeftButton);
+        QCOMPARE(m_printer->calls.size(), 1);
+        const auto& call = m_printer->calls.first();
+        QVERIFY(call.layout);
+        QVERIFY(qAbs(call.layout->pageSize.width() - 164.41) < 0.01);
+        QVERIFY(call.pdf.startsWith("%PDF"));
+        QCOMPARE(call.jobName, QStringLiteral("Receipt ") + kNumber);
+    }
+
+    void a4ModeHasNoWidthChoice() {
+        InvoicePreviewScreen* screen = open(false);
+        QVERIFY(!screen->selector());
+        QVERIFY(screen->findChildren<PaperWidthSelector*>().isEmpty());
+        InvoicePreviewView* view = renderedView(screen);
+        QVERIFY(qAbs(view->pagePoints().width() - 595.28) < 0.5);
+        QVERIFY(qAbs(view->pagePoints().height() - 841.89) < 0.5);
+
+        QTest::mouseClick(screen->printButton(), Qt::LeftButton);
+        QCOMPARE(m_printer->calls.size(), 1);
+        QCOMPARE(m_printer->calls.first().layout->pageSize, view->pagePoints());
+        QCOMPARE(m_printer->calls.first().jobName, QStringLiteral("Invoice ") + kNumber);
+    }
+
+    // Only a print that happened is reported as one.
+    void printReportsWhatHappened_data() {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<int>("outcome");
+        QTest::addColumn<QString>("progress");
+        QTest::addColumn<QString>("result");
+        using O = FakePrintService::Outcome;
+        QTest::addRow("printed, English") << "en" << int(O::printed) << "info: Printing..."
+                                          << "success: Invoice sent to printer";
+        QTest::addRow("printed, Arabic") << "ar" << int(O::printed) << "info: جاري الطباعة..."
+                                         << "success: تم إرسال الفاتورة للطباعة";
+        QTest::addRow("dialog cancelled") << "en" << int(O::cancelled) << "info: Printing..."
+                                          << "";
+        QTest::addRow("print system fails") << "en" << int(O::fails) << "info: Printing..."
+                                            << "error: Printing error: printer on fire";
+        QTest::addRow("print system fails, Arabic") << "ar" << int(O::fails) << "info: جاري الطباعة..."
+                                                    << "error: خطأ في الطباعة: printer on fire";
+    }
+    void printReportsWhatHappened() {
+        QFETCH(QString, language);
+        QFETCH(int, outcome);
+        QFETCH(QString, progress);
+        QFETCH(QString, result);
+        setLanguage(language);
+        m_printer->outcome = FakePrintService::Outcome(outcome);
+        InvoicePreviewScreen* screen = open(true);
+
+        QTest::mouseClick(screen->printButton(), Qt::LeftButton);
+        QCOMPARE(m_printer->calls.size(), 1);
+        QCOMPARE(m_printer->calls.first().toastsWhileOpen, QStringList{progress});
+        // The outcome replaces the progress note; a cancelled dialog leaves
+        // nothing that claims a print.
+        QCOMPARE(toasts(), result.isEmpty() ? QStringList() : QStringList{result});
+    }
+
+    // Sharing saves the PDF under the offered name where the user chooses.
+    void shareSavesThePdf_data() {
+        QTest::addColumn<QString>("answer");  // "" = cancelled; "%1" is the temp folder
+        QTest::addColumn<QString>("result");
+        QTest::addRow("saved") << "%1/invoice_SINV-2503-00042.pdf"
+                               << "success: Shared successfully";
+        QTest::addRow("cancelled") << ""
+                                   << "";
+        QTest::addRow("folder cannot be written") << "%1/not-a-folder/invoice.pdf"
+                                                  << "error: Error sharing report: ";
+    }
+    void shareSavesThePdf() {
+        QFETCH(QString, answer);
+        QFETCH(QString, result);
+        QTemporaryDir dir;
+        QFile blocker(dir.filePath(QStringLiteral("not-a-folder")));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        if (!answer.isEmpty()) m_dialogs->answer = answer.arg(dir.path());
+        QStringList whileOpen;
+        m_dialogs->onOpen = [&](const SaveFileRequest&) { whileOpen = toasts(); };
+        InvoicePreviewScreen* screen = open(true);
+        QTest::mouseClick(screen->selector()->segment(58), Qt::LeftButton);
+
+        QTest::mouseClick(screen->shareButton(), Qt::LeftButton);
+        QCOMPARE(m_dialogs->requests.size(), 1);
+        QCOMPARE(m_dialogs->requests.first().suggestedName, QStringLiteral("invoice_SINV-2503-00042.pdf"));
+        QCOMPARE(m_dialogs->requests.first().extension, QStringLiteral("pdf"));
+        QCOMPARE(whileOpen, QStringList{QStringLiteral("info: Preparing to share...")});
+
+        const QStringList after = toasts();
+        const QStringList files = QDir(dir.path()).entryList(QDir::Files);
+        if (result.startsWith(QStringLiteral("success"))) {
+            QCOMPARE(after, QStringList{result});
+            QCOMPARE(files,
+                     (QStringList{QStringLiteral("invoice_SINV-2503-00042.pdf"), QStringLiteral("not-a-folder")}));
+            QFile saved(*m_dialogs->answer);
+            QVERIFY(saved.open(QIODevice::ReadOnly));
+            const QByteArray bytes = saved.readAll();
+            QVERIFY(bytes.startsWith("%PDF"));
+            QVERIFY2(bytes.contains("164.409449"), "the PDF of the roll shown, 58 mm");
+        } else if (result.isEmpty()) {
+            QCOMPARE(after, QStringList());
+            QCOMPARE(files, QStringList{QStringLiteral("not-a-folder")});
+        } else {
+            QCOMPARE(after.size(), 1);
+            QVERIFY2(after.first().startsWith(result), qPrintable(after.first()));
+            QCOMPARE(files, QStringList{QStringLiteral("not-a-folder")});
+        }
+    }
+
+    // Without its font the document cannot be made: the preview says so and
+    // print and share end in their error toasts without opening a dialog.
+    void documentThatCannotBeBuilt() {
+        PdfFonts::resetForTests();
+        PdfFonts::setAssetsForTests(QStringLiteral("fonts/missing-regular.ttf"), QString(), QString());
+        setLanguage(QStringLiteral("ar"));
+        InvoicePreviewScreen* screen = open(true);
+        QTRY_VERIFY(screen->previewView()->hasError());
+        QVERIFY(!screen->previewView()->isRendered());
+        QVERIFY(screen->previewView()->findChild<QWidget*>(QStringLiteral("previewError"))->isVisible());
+
+        QTest::mouseClick(screen->printButton(), Qt::LeftButton);
+        QVERIFY(m_printer->calls.isEmpty());
+        QStringList shown = toasts();
+        QVERIFY2(shown.size() == 1 && shown.last().startsWith(QStringLiteral("error: خطأ في الطباعة: ")),
+                 qPrintable(shown.join(QLatin1Char('|'))));
+
+        QTest::mouseClick(screen->shareButton(), Qt::LeftButton);
+        QVERIFY(m_dialogs->requests.isEmpty());
+        shown = toasts();
+        QVERIFY2(shown.size() == 2 && shown.last().startsWith(QStringLiteral("error: خطأ في مشاركة التقرير: ")),
+                 qPrintable(shown.join(QLatin1Char('|'))));
+    }
+
+    // Ctrl + wheel and Ctrl + 0 zoom the pages; enlarged pages get a finer raster.
+    void zoom() {
+        InvoicePreviewScreen* screen = open(true);
+        InvoicePreviewView* view = renderedView(screen);
+        QWidget* viewport = view->scrollArea()->viewport();
+        const auto wheel = [&](int notches) {
+            const QPointF at(viewport->width() / 2.0, 40);
+            QWheelEvent event(at, viewport->mapToGlobal(at), {}, QPoint(0, 120 * notches), Qt::NoButton,
+                              Qt::ControlModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(viewport, &event);
+        };
+        wheel(1);
+        QCOMPARE(view->pages()->pageRect(0).width(), 350);
+        QCOMPARE(view->rasterDpi(), 200.0);
+        wheel(6);
+        QCOMPARE(view->zoom(), InvoicePreviewView::kMaxZoom);
+        QCOMPARE(view->pages()->pageRect(0).width(), 1120);
+        QTRY_VERIFY(view->rasterDpi() > 200);
+        QVERIFY(view->rasterDpi() <= 300);
+        QVERIFY(view->scrollArea()->verticalScrollBar()->maximum() > 0);
+        m_window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        view->scrollArea()->setFocus();
+        QTest::keyClick(view->scrollArea(), Qt::Key_0, Qt::ControlModifier);
+        QCOMPARE(view->pages()->pageRect(0).width(), 280);
+        wheel(-10);
+        QCOMPARE(view->pages()->pageRect(0).width(), 140);
+    }
+
+    void backPopsThePage() {
+        QPointer<InvoicePreviewScreen> screen = open(true);
+        QSignalSpy closed(screen.data(), &InvoicePreviewScreen::closed);
+        QTest::mouseClick(screen->backButton(), Qt::LeftButton);
+        QCOMPARE(closed.size(), 1);
+        QCOMPARE(AppNavigator::instance().depth(), 1);
+        QCOMPARE(qobject_cast<QLabel*>(AppNavigator::instance().current())->text(), QStringLiteral("sales"));
+        QTRY_VERIFY(screen.isNull());
+        QCOMPARE(closed.size(), 1);
+    }
+
+    // A page removed with the whole stack (sign-out) still reports closed.
+    void removedWithTheStackStillCloses() {
+        QPointer<InvoicePreviewScreen> screen = open(false);
+        QSignalSpy closed(screen.data(), &InvoicePreviewScreen::closed);
+        AppNavigator::instance().replaceAll(new QLabel(QStringLiteral("login")));
+        QTRY_VERIFY(screen.isNull());
+        QCOMPARE(closed.size(), 1);
+    }
+
+    // The real save dialog: it offers the name, adds the extension when the
+    // user types none, and a cancel is no path.
+    void qtSaveDialog() {
+        QTemporaryDir dir;
+        QtFileDialogs dialogs;
+        SaveFileRequest request{QStringLiteral("Share"), QStringLiteral("invoice_SINV-1.pdf"), QStringLiteral("PDF"),
+                                QStringLiteral("pdf")};
+        QString offered;
+        const auto answer = [&](const QString& typed) {
+            QTimer::singleShot(50, [&, typed] {
+                auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+                if (!dialog) return;
+                offered = dialog->selectedFiles().value(0);
+                if (typed.isEmpty()) return dialog->reject();
+                dialog->setDirectory(dir.path());
+                auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                if (name) name->setText(typed);
+                QMetaObject::invokeMethod(dialog, "accept");
+            });
+        };
+        answer(QStringLiteral("shared"));
+        QCOMPARE(dialogs.saveFile(nullptr, request).value_or(QStringLiteral("(cancelled)")),
+                 dir.filePath(QStringLiteral("shared.pdf")));
+        QCOMPARE(QFileInfo(offered).fileName(), QStringLiteral("invoice_SINV-1.pdf"));
+        answer(QString());
+        QCOMPARE(dialogs.saveFile(nullptr, request), std::nullopt);
+    }
+
+    void textsAndDirectionFollowTheLanguage_data() {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<bool>("receipt");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("print");
+        QTest::addColumn<QString>("share");
+        QTest::addRow("receipt, English") << "en" << true << "Payment Receipt"
+                                          << "Print"
+                                          << "Share";
+        QTest::addRow("receipt, Arabic") << "ar" << true << "إيصال الدفع"
+                                         << "طباعة"
+                                         << "مشاركة";
+        QTest::addRow("A4, English") << "en" << false << "Invoice"
+                                     << "Print"
+                                     << "Share";
+        QTest::addRow("A4, Arabic") << "ar" << false << "فاتورة"
+                                    << "طباعة"
+                                    << "مشاركة";
+    }
+    void textsAndDirectionFollowTheLanguage() {
+        QFETCH(QString, language);
+        QFETCH(bool, receipt);
+        QFETCH(QString, title);
+        QFETCH(QString, print);
+        QFETCH(QString, share);
+        setLanguage(language);
+        InvoicePreviewScreen* screen = open(receipt);
+        QCOMPARE(screen->titleLabel()->text(), title);
+        QCOMPARE(screen->printButton()->toolTip(), print);
+        QCOMPARE(screen->shareButton()->toolTip(), share);
+
+        // Back at the start of the bar, print then share at its end, the
+        // title in the middle of the window.
+        const auto x = [&](QWidget* w) { return w->mapTo(m_window.get(), QPoint(w->width() / 2, 0)).x(); };
+        const bool rtl = language == QStringLiteral("ar");
+        QCOMPARE(x(screen->backButton()) < x(screen->printButton()), !rtl);
+        QCOMPARE(x(screen->printButton()) < x(screen->shareButton()), !rtl);
+        QVERIFY(qAbs(x(screen->titleLabel()) - m_window->width() / 2) <= 1);
+        const int shareEdge =
+            rtl ? screen->shareButton()->mapTo(m_window.get(), QPoint(0, 0)).x()
+                : m_window->width() -
+                      screen->shareButton()->mapTo(m_window.get(), QPoint(screen->shareButton()->width(), 0)).x();
+        QCOMPARE(shareEdge, 8);
+    }
+};
+
+QTEST_MAIN(InvoicePreviewTest)
+#include "invoice_preview_test.moc"

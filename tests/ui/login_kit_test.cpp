@@ -1,0 +1,200 @@
+#include "core/locale/localization.h"
+#include "core/theme/font_loader.h"
+#include "features/auth/ui/login_kit.h"
+#include "features/auth/ui/user_card.h"
+
+#include <QPainter>
+#include <QtTest>
+
+#include <cmath>
+
+class LoginKitTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() {
+        FontLoader::ensureLoaded();
+        Localization::instance().setLanguageCode(QStringLiteral("en"));
+    }
+    void keysPressOnlyFocusableButtonsAndCards_data();
+    void keysPressOnlyFocusableButtonsAndCards();
+    void releaseOutsideRunsNothing_data();
+    void releaseOutsideRunsNothing();
+    void focusBorderWinsOverHover();
+    void filledButtonsNeverTakeFocus();
+    void blurredGlowHasTheGaussianFallOff();
+    void glowsCircleOncePerCycle();
+};
+
+namespace {
+
+// One widget of each kind that the keyboard can press, with a counter.
+struct Pressable {
+    QWidget* widget;
+    int* count;
+};
+
+Pressable makePressable(const QString& kind, QWidget* parent, int* count) {
+    if (kind == QLatin1String("card")) {
+        User user;
+        user.username = QStringLiteral("sara");
+        user.name = QStringLiteral("Sara");
+        auto* card = new UserCard(user, 0, UserAreaLayout::forCount(1).metrics, parent);
+        card->resize(280, 260);
+        QObject::connect(card, &UserCard::chosen, parent, [count] { ++*count; });
+        return {card, count};
+    }
+    LoginButton* button = kind == QLatin1String("ghost")
+                              ? static_cast<LoginButton*>(new GhostButton(QStringLiteral("Retry"), {}, false, parent))
+                              : new SecondaryOutlinedButton(QStringLiteral("About"), KitIcon::info(), false, parent);
+    button->resize(button->sizeHint());
+    button->setOnPressed([count] { ++*count; });
+    return {button, count};
+}
+
+}  // namespace
+
+void LoginKitTest::keysPressOnlyFocusableButtonsAndCards_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addRow("user card") << "card";
+    QTest::addRow("ghost button") << "ghost";
+    QTest::addRow("outlined button") << "outlined";
+}
+
+void LoginKitTest::keysPressOnlyFocusableButtonsAndCards() {
+    QFETCH(QString, kind);
+    QWidget window;
+    window.resize(400, 400);
+    int presses = 0;
+    Pressable target = makePressable(kind, &window, &presses);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    // Reached by the keyboard, not by a click.
+    QCOMPARE(target.widget->focusPolicy(), Qt::TabFocus);
+    target.widget->setFocus(Qt::TabFocusReason);
+    QVERIFY(target.widget->hasFocus());
+
+    QTest::keyClick(target.widget, Qt::Key_Return);
+    QCOMPARE(presses, 1);
+    QTest::keyClick(target.widget, Qt::Key_Space);
+    QCOMPARE(presses, 2);
+    // The keypad's Enter and other keys are left to the screen.
+    QKeyEvent keypadEnter(QEvent::KeyPress, Qt::Key_Enter, Qt::KeypadModifier);
+    QApplication::sendEvent(target.widget, &keypadEnter);
+    QVERIFY(!keypadEnter.isAccepted());
+    QKeyEvent letter(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
+    QApplication::sendEvent(target.widget, &letter);
+    QVERIFY(!letter.isAccepted());
+    QKeyEvent keypadReturn(QEvent::KeyPress, Qt::Key_Return, Qt::KeypadModifier);
+    QApplication::sendEvent(target.widget, &keypadReturn);
+    QCOMPARE(presses, 2);
+}
+
+void LoginKitTest::releaseOutsideRunsNothing_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addRow("user card") << "card";
+    QTest::addRow("ghost button") << "ghost";
+    QTest::addRow("outlined button") << "outlined";
+}
+
+void LoginKitTest::releaseOutsideRunsNothing() {
+    QFETCH(QString, kind);
+    QWidget window;
+    window.resize(600, 600);
+    int presses = 0;
+    Pressable target = makePressable(kind, &window, &presses);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const auto scaleOf = [&] {
+        if (auto* card = qobject_cast<UserCard*>(target.widget)) return card->targetScale();
+        return static_cast<LoginButton*>(target.widget)->targetScale();
+    };
+    QTest::mousePress(target.widget, Qt::LeftButton, {}, target.widget->rect().center());
+    QVERIFY(scaleOf() < 1.0);
+    QTest::mouseRelease(target.widget, Qt::LeftButton, {}, target.widget->rect().bottomRight() + QPoint(40, 40));
+    QCOMPARE(scaleOf(), 1.0);
+    QCOMPARE(presses, 0);
+    QTest::mouseClick(target.widget, Qt::LeftButton, {}, target.widget->rect().center());
+    QCOMPARE(presses, 1);
+}
+
+void LoginKitTest::focusBorderWinsOverHover() {
+    QWidget window;
+    window.resize(400, 200);
+    auto* outlined = new SecondaryOutlinedButton(QStringLiteral("Exit"), KitIcon::close(), true, &window);
+    outlined->resize(outlined->sizeHint());
+    auto* ghost = new GhostButton(QStringLiteral("Cancel"), {}, true, &window);
+    ghost->move(0, 80);
+    ghost->resize(ghost->sizeHint());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(outlined->accent(), QColor::fromRgb(LoginPalette::kRed));
+
+    const auto hoverAndFocus = [](LoginButton* button) {
+        QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+        QApplication::sendEvent(button, &enter);
+        button->setFocus(Qt::TabFocusReason);
+        QVERIFY(button->isHovered());
+        QVERIFY(button->hasFocusLook());
+    };
+    // Settled: the solid accent, 1.8 wide.
+    hoverAndFocus(outlined);
+    QTRY_COMPARE(outlined->borderColor(), QColor::fromRgb(LoginPalette::kRed));
+    QCOMPARE(outlined->borderWidth(), 1.8);
+    hoverAndFocus(ghost);
+    QTRY_COMPARE(ghost->borderColor(), QColor::fromRgb(LoginPalette::kGreen));
+    QCOMPARE(ghost->borderWidth(), 1.8);
+    QCOMPARE(ghost->labelColor(), QColor(Qt::white));
+}
+
+void LoginKitTest::filledButtonsNeverTakeFocus() {
+    QWidget window;
+    auto* primary = new LoginFilledButton(QStringLiteral("Sign In"), KitIcon::check(), LoginFilledButton::Kind::primary,
+                                          &window);
+    auto* danger = new LoginFilledButton(QStringLiteral("Exit"), KitIcon::close(), LoginFilledButton::Kind::danger,
+                                         &window);
+    QCOMPARE(primary->focusPolicy(), Qt::NoFocus);
+    QCOMPARE(danger->focusPolicy(), Qt::NoFocus);
+    QCOMPARE(primary->gradientStart(), QColor::fromRgb(0xFF16A34A));
+    QCOMPARE(danger->gradientEnd(), QColor::fromRgb(0xFFEF4444));
+    QCOMPARE(primary->pressScale(), 0.97);
+}
+
+void LoginKitTest::blurredGlowHasTheGaussianFallOff() {
+    // A disc of radius R blurred with sigma s keeps 1 - exp(-R²/2s²) of its
+    // colour at its centre, and half of it on its rim as R grows large.
+    struct Case {
+        double radius, sigma, centre;
+    };
+    for (const Case c : {Case{180, 90, 1 - std::exp(-2.0)}, Case{120, 90, 1 - std::exp(-120.0 * 120 / (2 * 8100))}}) {
+        const int size = static_cast<int>(2 * (c.radius + 3 * c.sigma)) + 4;
+        QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        {
+            QPainter p(&image);
+            p.setRenderHint(QPainter::Antialiasing);
+            const QPointF centre(size / 2.0, size / 2.0);
+            paintBlurredDisc(p, QRectF(centre.x() - c.radius, centre.y() - c.radius, 2 * c.radius, 2 * c.radius),
+                             QColor(0, 255, 0, 255), c.sigma);
+        }
+        const double atCentre = image.pixelColor(size / 2, size / 2).alphaF();
+        QVERIFY2(std::abs(atCentre - c.centre) < 0.02, qPrintable(QString::number(atCentre)));
+        // Nothing left three sigmas beyond the rim.
+        QVERIFY(image.pixelColor(size / 2 + static_cast<int>(c.radius + 3 * c.sigma) - 1, size / 2).alpha() <= 1);
+    }
+}
+
+void LoginKitTest::glowsCircleOncePerCycle() {
+    const QSizeF window(1440, 900);
+    // Orb 1 from the top-left corner, orb 2 from the bottom-right one.
+    QCOMPARE(LoginBackdrop::orbRect(0, 0, window), QRectF(-70, -120, 360, 360));
+    QCOMPARE(LoginBackdrop::orbRect(1, 0, window), QRectF(1440 - 40 - 240, 900 - (26 - 80) - 240, 240, 240));
+    const QRectF quarter = LoginBackdrop::orbRect(0, M_PI / 2, window);
+    QVERIFY(qAbs(quarter.left() + 90) < 1e-9 && qAbs(quarter.top() + 96) < 1e-9);
+    QCOMPARE(LoginBackdrop::orbRect(1, 2 * M_PI, window), LoginBackdrop::orbRect(1, 0, window));
+    // Mesh lines every 46 up to and including the edge.
+    QCOMPARE(LoginBackdrop::meshLines(92), (QList<int>{0, 46, 92}));
+    QCOMPARE(LoginBackdrop::meshLines(91), (QList<int>{0, 46}));
+}
+
+QTEST_MAIN(LoginKitTest)
+#include "login_kit_test.moc"

@@ -1,0 +1,506 @@
+#include "core/platform/app_process.h"
+#include "core/ui/components/form_kit/premium_text_field.h"
+#include "core/ui/components/form_kit/window_controller.h"
+#include "core/ui/components/gradient_icon_button.h"
+#include "features/auth/ui/login_dialogs.h"
+#include "features/auth/ui/login_screen.h"
+#include "features/auth/ui/opening_cash_dialog.h"
+#include "features/auth/ui/user_card.h"
+#include "features/settings/ui/wizard/setup_wizard_screen.h"
+#include "login_test_env.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QtTest>
+
+namespace {
+
+// Records what is asked of the window.
+class RecordingWindow final : public WindowController {
+public:
+    QStringList calls;
+    bool failClose = false;
+    bool isFullScreen() const override { return true; }
+    void setFullScreen(bool) override {}
+    void minimize() override { calls << "minimize"; }
+    void setPreventClose(bool on) override { calls << (on ? "preventClose" : "allowClose"); }
+    bool preventClose() const override { return false; }
+    void close() override {
+        calls << "close";
+        if (failClose) throw std::runtime_error("window manager gone");
+    }
+    void startDrag() override {}
+};
+
+const QString kRight = QStringLiteral("right-pass");
+
+}  // namespace
+
+class LoginScreenTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+
+    void userCardLayoutsByCount_data();
+    void userCardLayoutsByCount();
+    void cardShowsInitialOrPhoto();
+    void emptyPasswordIsRefusedWithoutALogin();
+    void wrongPasswordShowsTheFailureAndRetryBringsTheCardsBack();
+    void clickOutsideThePasswordDialogCancels();
+    void newDayAsksForTheOpeningCash_data();
+    void newDayAsksForTheOpeningCash();
+    void continuedDayGoesStraightToTheMainWindow();
+    void exitAsksThenEndsWithCodeZero_data();
+    void exitAsksThenEndsWithCodeZero();
+    void firstRunOpensTheWizardAndShowsTheNewName();
+    void storeNameOfSpacesIsNotAFirstRun();
+    void failedSettingsReadNeverOpensTheWizard();
+    void withoutStorageNothingIsLoadedAndNoWizard();
+    void languageSwitchRedrawsTheScreen();
+
+private:
+    LoginScreen* showScreen();
+    PasswordDialog* waitForPasswordDialog();
+    void chooseCard(int index);
+    void signIn(const QString& password);
+
+    std::unique_ptr<LoginTestEnv> m_env;
+    std::unique_ptr<TestWindow> m_window;
+    QPointer<LoginScreen> m_screen;
+    QPointer<QWidget> m_mainWindow;
+    RecordingWindow m_windowController;
+    QList<int> m_exitCodes;
+};
+
+void LoginScreenTest::init() {
+    Localization::instance().setLanguageCode(QStringLiteral("en"));
+    m_env = std::make_unique<LoginTestEnv>();
+    m_env->setUp();
+    m_window = std::make_unique<TestWindow>();
+    m_windowController = RecordingWindow();
+    LoginScreen::setWindowController(&m_windowController);
+    LoginScreen::setMainWindowFactory([this] {
+        auto* page = new QLabel(QStringLiteral("main window"));
+        m_mainWindow = page;
+        return page;
+    });
+    m_exitCodes.clear();
+    AppProcess::setExitHandlerForTests([this](int code, int) { m_exitCodes << code; });
+}
+
+void LoginScreenTest::cleanup() {
+    // Dialogs are top-level windows of their own.
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<QDialog*>(w)) delete w;
+    m_window.reset();
+    m_env.reset();
+    LoginScreen::setWindowController(nullptr);
+    LoginScreen::setMainWindowFactory({});
+    AppProcess::setExitHandlerForTests({});
+}
+
+LoginScreen* LoginScreenTest::showScreen() {
+    m_screen = new LoginScreen();
+    AppNavigator::instance().push(m_screen);
+    m_window->window()->show();
+    if (!QTest::qWaitForWindowExposed(m_window->window())) return nullptr;
+    bool started = false;
+    [&] {
+        QTRY_VERIFY_WITH_TIMEOUT(m_screen->startupDone() || AppNavigator::instance().current() != m_screen, 5000);
+        started = true;
+    }();
+    return started ? m_screen.data() : nullptr;
+}
+
+PasswordDialog* LoginScreenTest::waitForPasswordDialog() {
+    PasswordDialog* dialog = nullptr;
+    [&] {
+        QTRY_VERIFY((dialog = qobject_cast<PasswordDialog*>(QApplication::activeModalWidget())) && dialog->isVisible());
+    }();
+    return dialog;
+}
+
+void LoginScreenTest::chooseCard(int index) {
+    QTRY_COMPARE(m_screen->userAreaView(), LoginScreen::UserAreaView::cards);
+    UserCard* card = m_screen->userCards()->cards().at(index);
+    QTest::mouseClick(card, Qt::LeftButton, {}, card->rect().center());
+}
+
+void LoginScreenTest::signIn(const QString& password) {
+    PasswordDialog* dialog = waitForPasswordDialog();
+    QVERIFY(dialog);
+    QTest::keyClicks(dialog->passwordInput(), password);
+    QTest::mouseClick(dialog->signInButton(), Qt::LeftButton, {}, dialog->signInButton()->rect().center());
+}
+
+// ---------------------------------------------------------------- cards
+
+void LoginScreenTest::userCardLayoutsByCount_data() {
+    QTest::addColumn<int>("users");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("cardWidth");
+    QTest::addColumn<int>("avatar");
+    QTest::addColumn<double>("nameSize");
+    QTest::addColumn<double>("initialSize");
+    QTest::addColumn<int>("padding");
+    QTest::addColumn<int>("rows");
+    using K = UserAreaLayout::Kind;
+    QTest::addRow("one") << 1 << int(K::single) << 280 << 110 << 19.0 << 42.0 << 26 << 1;
+    QTest::addRow("three") << 3 << int(K::rows) << 230 << 92 << 17.0 << 34.0 << 20 << 1;
+    QTest::addRow("four") << 4 << int(K::compactRows) << 215 << 72 << 15.0 << 26.0 << 14 << 2;
+    QTest::addRow("six") << 6 << int(K::compactRows) << 215 << 72 << 15.0 << 26.0 << 14 << 2;
+    QTest::addRow("seven") << 7 << int(K::grid) << 0 << 72 << 15.0 << 26.0 << 14 << 3;
+}
+
+void LoginScreenTest::userCardLayoutsByCount() {
+    QFETCH(int, users);
+    QFETCH(int, kind);
+    QFETCH(int, cardWidth);
+    QFETCH(int, avatar);
+    QFETCH(double, nameSize);
+    QFETCH(double, initialSize);
+    QFETCH(int, padding);
+    QFETCH(int, rows);
+    // The seeded administrator is the first; the others are cashiers.
+    m_env->setStoreName(QStringLiteral("Corner Café"));
+    m_env->addUser(QStringLiteral("boss"), QStringLiteral("Boss"), UserType::manager, kRight);
+    for (int i = 1; i < users; ++i)
+        m_env->addUser(QStringLiteral("c%1").arg(i), QStringLiteral("Cashier %1").arg(i), UserType::cashier, kRight);
+    QVERIFY(showScreen());
+    QTRY_COMPARE(m_screen->userAreaView(), LoginScreen::UserAreaView::cards);
+
+    UserCardGrid* grid = m_screen->userCards();
+    QCOMPARE(grid->cards().size(), users);
+    QCOMPARE(int(grid->arrangement().kind), kind);
+    QSet<int> tops;
+    QSet<int> lefts;
+    for (UserCard* card : grid->cards()) {
+        QCOMPARE(card->metrics().avatar, avatar);
+        QCOMPARE(card->metrics().nameSize, nameSize);
+        QCOMPARE(card->metrics().initialSize, initialSize);
+        QCOMPARE(card->metrics().verticalPadding, padding);
+        const QRectF face = card->faceRect();
+        if (cardWidth > 0) QCOMPARE(qRound(face.width()), cardWidth);
+        tops << card->geometry().top();
+        lefts << card->geometry().left();
+    }
+    QCOMPARE(tops.size(), rows);
+    // Managers first.
+    QVERIFY(grid->cards().first()->user().isManager());
+    QCOMPARE(grid->cards().first()->roleText(), QStringLiteral("MANAGER"));
+    QCOMPARE(grid->cards().last()->roleText(), users == 1 ? QStringLiteral("MANAGER") : QStringLiteral("CASHIER"));
+
+    const int viewportWidth = m_screen->userScrollArea()->viewport()->width();
+    if (kind == int(UserAreaLayout::Kind::grid)) {
+        // Three columns that share the width, cells 0.92 as wide as high; the grid scrolls.
+        QCOMPARE(lefts.size(), 3);
+        const QRectF face = grid->cards().first()->faceRect();
+        QVERIFY(qAbs(face.width() / face.height() - 0.92) < 0.01);
+        QVERIFY(qAbs(3 * face.width() + 2 * 16 - (viewportWidth - 2 * UserCard::kRoom)) <= 3);
+        QVERIFY(m_screen->userScrollArea()->verticalScrollBar()->maximum() > 0);
+        QCOMPARE(grid->cards()[3]->geometry().top() - grid->cards()[0]->geometry().top(), qRound(face.height()) + 16);
+    } else {
+        // Each row is centred.
+        const UserCard* first = grid->cards().first();
+        int rowRight = 0;
+        for (UserCard* card : grid->cards())
+            if (card->geometry().top() == first->geometry().top()) rowRight = std::max(rowRight, card->geometry().right());
+        const int leftGap = first->geometry().left();
+        const int rightGap = viewportWidth - 1 - rowRight;
+        QVERIFY2(qAbs(leftGap - rightGap) <= 2, qPrintable(QStringLiteral("%1 vs %2").arg(leftGap).arg(rightGap)));
+        if (users > 1) {
+            const int gap = grid->cards()[1]->geometry().left() - first->geometry().right() - 1 + 2 * UserCard::kRoom;
+            QCOMPARE(gap, grid->arrangement().cardSpacing);
+        }
+    }
+    // Each card comes in 70 ms after the one before it.
+    QCOMPARE(grid->cards().last()->entryDelayMs(), 70 * (users - 1));
+    QTRY_COMPARE(grid->cards().last()->entryProgress(), 1.0);
+}
+
+void LoginScreenTest::cardShowsInitialOrPhoto() {
+    QTemporaryDir dir;
+    const QString photo = dir.filePath(QStringLiteral("face.png"));
+    QImage image(40, 40, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QVERIFY(image.save(photo));
+    const QString gone = dir.filePath(QStringLiteral("gone.png"));
+    QVERIFY(image.save(gone));
+    m_env->setStoreName(QStringLiteral("Shop"));
+    m_env->addUser(QStringLiteral("amal"), QStringLiteral("amal"), UserType::manager, kRight, photo);
+    m_env->addUser(QStringLiteral("noname"), QString(), UserType::cashier, kRight);
+    m_env->addUser(QStringLiteral("lost"), QStringLiteral("lost photo"), UserType::cashier, kRight, gone);
+    QVERIFY(QFile::remove(gone));
+    QVERIFY(showScreen());
+    QTRY_COMPARE(m_screen->userAreaView(), LoginScreen::UserAreaView::cards);
+    QMap<QString, UserCard*> byName;
+    for (UserCard* card : m_screen->userCards()->cards()) byName.insert(card->user().username, card);
+    QVERIFY(byName["amal"]->showsPhoto());
+    QVERIFY(!byName["noname"]->showsPhoto());
+    QCOMPARE(byName["noname"]->initial(), QStringLiteral("?"));
+    QVERIFY(!byName["lost"]->showsPhoto());
+    QCOMPARE(byName["lost"]->initial(), QStringLiteral("L"));
+}
+
+// ---------------------------------------------------------------- password
+
+void LoginScreenTest::emptyPasswordIsRefusedWithoutALogin() {
+    m_env->setStoreName(QStringLiteral("Shop"));
+    m_env->addUser(QStringLiteral("sara"), QStringLiteral("Sara"), UserType::manager, kRight);
+    QVERIFY(showScreen());
+    QList<UserState> states;
+    connect(&m_env->userCubit(), &UserCubit::stateChanged, this, [&](const UserState& s) { states << s; });
+
+    chooseCard(0);
+    PasswordDialog* dialog = waitForPasswordDialog();
+    QCOMPARE(dialog->nameText(), QStringLiteral("Sara"));
+    QCOMPARE(dialog->welcomeText(), QStringLiteral("WELCOME BACK"));
+    QCOMPARE(dialog->passwordInput()->echoMode(), QLineEdit::Password);
+    QTRY_VERIFY(dialog->passwordInput()->hasFocus());
+    QTest::keyClick(dialog->passwordInput(), Qt::Key_Return);
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    QTRY_COMPARE(m_window->toastTexts(), QStringList{QStringLiteral("Please enter a password")});
+    QTest::qWait(50);
+    QVERIFY(states.isEmpty());
+    QCOMPARE(m_screen->userAreaView(), LoginScreen::UserAreaView::cards);
+
+    // Blanks are a password: they go to the login, which finds them wrong.
+    chooseCard(0);
+    signIn(QStringLiteral("   "));
+    QTRY_VERIFY(m_window->toastTexts().contains(QStringLiteral("Invalid login credentials")));
+    QVERIFY(!states.isEmpty());
+    QVERIFY(std::holds_alternative<UserLoading>(states.first()));
+}
+
+void LoginScreenTest::wrongPasswordShowsTheFailureAndRetryBringsTheCardsBack() {
+    m_env->setStoreName(QStringLiteral("Shop"));
+    m_env->addUser(QStringLiteral("sara"), QStringLiteral("Sara"), UserType::manager, kRight);
+    QVERIFY(showScreen());
+    chooseCard(0);
+    PasswordDialog* dialog = waitForPasswordDialog();
+    // The eye shows the text in place; the typed text stays.
+    QTest::keyClicks(dialog->passwordInput(), QStringLiteral("wrong"));
+    QTest::mouseClick(dialog->passwordField()->eyeButton(), Qt::LeftButton);
+    QCOMPARE(dialog->passwordInput()->echoMode(), QLineEdit::Normal);
+    QCOMPARE(dialog->passwordInput()->text(), QStringLiteral("wrong"));
+    QTest::keyClick(dialog->passwordInput(), Qt::Key_Return);
+
+    QTRY_VERIFY(m_window->toastTexts().contains(QStringLiteral("Invalid login credentials")));
+    QCOMPARE(m_screen->userAreaView(), LoginScreen::UserAreaView::failure);
+    QCOMPARE(m_screen->userAreaMessage(), QStringLiteral("Invalid login credentials"));
+    QCOMPARE(AppNavigator::instance().current(), m_screen.data());
+    QTest::mouseClick(m_screen->retryButton(), Qt::LeftButton, {}, m_screen->retryButton()->rect().center());
+    QTRY_COMPARE(m_screen->userAreaView(), LoginScreen::UserAreaView::cards);
+}
+
+void LoginScreenTest::clickOutsideThePasswordDialogCancels() {
+    m_env->setStoreName(QStringLiteral("Shop"));
+    m_env->addUser(QStringLiteral("sara"), QStringLiteral("Sara"), UserType::manager, kRight);
+    QVERIFY(showScreen());
+    QList<UserState> states;
+    connect(&m_env->userCubit(), &UserCubit::stateChanged, this, [&](const UserState& s) { states << s; });
+    chooseCard(0);
+    PasswordDialog* dialog = waitForPasswordDialog();
+    QCOMPARE(dialog->veil()->accessibleName(), QStringLiteral("Cancel"));
+    QTest::keyClicks(dialog->passwordInput(), kRight);
+    QTest::mouseClick(dialog->veil(), Qt::LeftButton, {}, QPoint(20, 20));
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    QTest::qWait(50);
+    QVERIFY(states.isEmpty());
+    QVERIFY(m_window->toasts().isEmpty());
+}
+
+// ---------------------------------------------------------------- after the login
+
+void LoginScreenTest::newDayAsksForTheOpeningCash_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("skip");
+    QTest::addColumn<double>("stored");
+    QTest::addRow("an amount is stored") << "150.5" << false << 150.5;
+    QTest::addRow("skip stores nothing") << "" << true << 0.0;
+}
+
+void LoginScreenTest::newDayAsksForTheOpeningCash() {
+    QFETCH(QString, typed);
+    QFETCH(bool, skip);
+    QFETCH(double, stored);
+    m_env->setStoreName(QStringLiteral("Shop"));
+    m_env->addUser(QStringLiteral("sara"), QStringLiteral("Sara"), UserType::manager, kRight);
+    QVERIFY(showScreen());
+    QVERIFY(!m_screen->sessionBannerShown());
+    chooseCard(0);
+    signIn(kRight);
+
+    OpeningCashDialog* cash = nullptr;
+    QTRY_VERIFY((cash = qobject_cast<OpeningCashDialog*>(QApplication::activeModalWidget())));
+    QVERIFY(m_window->toastTexts().contains(QStringLiteral("Logged in and a new day started successfully")));
+    // Not yet: the main window waits for the answer.
+    QCOMPARE(AppNavigator::instance().current(), m_screen.data());
+    if (!typed.isEmpty()) QTest::keyClicks(cash->amountInput(), typed);
+    auto* button = skip ? cash->skipButton() : cash->confirmButton();
+    QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+
+    QTRY_VERIFY(m_mainWindow && AppNavigator::instance().current() == m_mainWindow.data());
+    QTRY_VERIFY(m_screen.isNull());
+    const auto dayId = SessionManager::instance().currentSessionId();
+    QVERIFY(dayId);
+    const QVariant balance =
+        m_env->db().scalar(QStringLiteral("SELECT opening_balance FROM sessions WHERE id = ?"), {*dayId});
+    QCOMPARE(balance.toDouble(), stored);
+}
+
+void LoginScreenTest::continuedDayGoesStraightToTheMainWindow() {
+    m_env->setStoreName(QStringLiteral("Shop"));
+    m_env->addUser(QStringLiteral("sara"), QStringLiteral("Sara"), UserType::manager, kRight);
+    m_env->openDay();
+    QVERIFY(showScreen());
+    QTRY_VERIFY(m_screen->sessionBannerShown());
+    QCOMPARE(m_screen->sessionBannerText(), QStringLiteral("A daily session is currently open. Login will continue on it."));
+    chooseCard(0);
+    signIn(kRight);
+    QTRY_VERIFY(m_mainWindow && AppNavigator::instance().current() == m_mainWindow.data());
+    QVERIFY(m_window->toastTexts().contains(
+        QStringLiteral("Logged in. Continuing on the already-open day until it is closed.")));
+    QTest::qWait(50);
+    QVERIFY(!qobject_cast<OpeningCashDialog*>(QApplication::activeModalWidget()));
+}
+
+// ---------------------------------------------------------------- exit
+
+void LoginScreenTest::exitAsksThenEndsWithCodeZero_data() {
+    QTest::addColumn<bool>("windowFails");
+    QTest::addRow("window closes") << false;
+    QTest::addRow("window manager fails") << true;
+}
+
+void LoginScreenTest::exitAsksThenEndsWithCodeZero() {
+    QFETCH(bool, windowFails);
+    m_env->setStoreName(QStringLiteral("Shop"));
+    m_env->addUser(QStringLiteral("sara"), QStringLiteral("Sara"), UserType::manager, kRight);
+    const QString day = m_env->openDay();
+    QVERIFY(showScreen());
+    m_windowController.failClose = windowFails;
+    const int activitiesBefore = m_env->db().scalar(QStringLiteral("SELECT COUNT(*) FROM activity_logs")).toInt();
+    const auto openExit = [this] {
+        QTest::mouseClick(m_screen->exitButton(), Qt::LeftButton, {}, m_screen->exitButton()->rect().center());
+        ExitConfirmationDialog* dialog = nullptr;
+        [&] { QTRY_VERIFY((dialog = qobject_cast<ExitConfirmationDialog*>(QApplication::activeModalWidget()))); }();
+        return dialog;
+    };
+
+    // Cancel and a click outside do nothing.
+    ExitConfirmationDialog* dialog = openExit();
+    QVERIFY(dialog);
+    QCOMPARE(dialog->titleText(), QStringLiteral("Exit Application"));
+    QCOMPARE(dialog->messageText(), QStringLiteral("Are you sure you want to close Tallora POS completely?"));
+    QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton, {}, dialog->cancelButton()->rect().center());
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    dialog = openExit();
+    QTest::mouseClick(dialog->veil(), Qt::LeftButton, {}, QPoint(10, 10));
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    QTest::qWait(30);
+    QVERIFY(m_exitCodes.isEmpty());
+    QVERIFY(m_windowController.calls.isEmpty());
+
+    dialog = openExit();
+    QTest::mouseClick(dialog->exitButton(), Qt::LeftButton, {}, dialog->exitButton()->rect().center());
+    QTRY_COMPARE(m_exitCodes, QList<int>{0});
+    QCOMPARE(m_windowController.calls, (QStringList{"allowClose", "close"}));
+    // Nobody logged out, the day stays open, nothing recorded.
+    QVERIFY(SessionManager::instance().currentSession() && SessionManager::instance().currentSession()->isOpen);
+    QCOMPARE(SessionManager::instance().currentSessionId(), std::optional<QString>(day));
+    QCOMPARE(m_env->db().scalar(QStringLiteral("SELECT COUNT(*) FROM activity_logs")).toInt(), activitiesBefore);
+}
+
+// ---------------------------------------------------------------- start-up
+
+void LoginScreenTest::firstRunOpensTheWizardAndShowsTheNewName() {
+    LoginTestEnv::setInstallPassword(QStringLiteral("install-pass"));
+    m_screen = new LoginScreen();
+    AppNavigator::instance().push(m_screen);
+    m_window->window()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window->window()));
+    SetupWizardScreen* wizard = nullptr;
+    QTRY_VERIFY((wizard = qobject_cast<SetupWizardScreen*>(AppNavigator::instance().current())));
+    QVERIFY(!m_screen->startupDone());
+    QCOMPARE(m_screen->storeNameText(), QStringLiteral("Tallora"));
+
+    wizard->storeNameField()->input()->setText(QStringLiteral("Blue Door"));
+    wizard->_next();
+    wizard->_next();
+    wizard->_next();
+    QTRY_COMPARE(AppNavigator::instance().current(), m_screen.data());
+    QTRY_VERIFY(m_screen->startupDone());
+    QCOMPARE(m_screen->storeNameText(), QStringLiteral("Blue Door"));
+    QTRY_COMPARE(m_screen->userAreaView(), LoginScreen::UserAreaView::cards);
+    QCOMPARE(m_screen->userCards()->cards().first()->user().username, QStringLiteral("admin"));
+}
+
+void LoginScreenTest::storeNameOfSpacesIsNotAFirstRun() {
+    m_env->setStoreName(QStringLiteral("   "));
+    QVERIFY(showScreen());
+    QVERIFY(m_screen->startupDone());
+    QCOMPARE(AppNavigator::instance().current(), m_screen.data());
+    QVERIFY(!m_screen->settingsNoticeShown());
+}
+
+void LoginScreenTest::failedSettingsReadNeverOpensTheWizard() {
+    // The database is still opening: every read fails.
+    m_env->installUnopenedDatabase();
+    QVERIFY(showScreen());
+    QVERIFY(m_screen->startupDone());
+    QCOMPARE(AppNavigator::instance().current(), m_screen.data());
+    QVERIFY(m_screen->settingsNoticeShown());
+    QVERIFY(m_window->toastTexts().contains(QStringLiteral("Failed to load store information")));
+    QTRY_COMPARE(m_screen->userAreaView(), LoginScreen::UserAreaView::failure);
+
+    // Once it is open, Retry reads the settings: no name yet, so now the wizard comes.
+    m_env->installDatabase();
+    GhostButton* retry = m_screen->settingsRetryButton();
+    QTest::mouseClick(retry, Qt::LeftButton, {}, retry->rect().center());
+    QTRY_VERIFY(qobject_cast<SetupWizardScreen*>(AppNavigator::instance().current()));
+    QVERIFY(!m_screen->settingsNoticeShown());
+}
+
+void LoginScreenTest::withoutStorageNothingIsLoadedAndNoWizard() {
+    m_env->setUp(false);
+    m_screen = new LoginScreen();
+    AppNavigator::instance().push(m_screen);
+    m_window->window()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window->window()));
+    QTRY_VERIFY(m_screen->settingsNoticeShown());
+    QTest::qWait(50);
+    QCOMPARE(AppNavigator::instance().current(), m_screen.data());
+    QVERIFY(!m_screen->startupDone());
+    QVERIFY(std::holds_alternative<SettingsInitial>(SettingsCubit::get().state()) ||
+            std::holds_alternative<StoreInfoUpdateFailure>(SettingsCubit::get().state()));
+}
+
+void LoginScreenTest::languageSwitchRedrawsTheScreen() {
+    m_env->setStoreName(QStringLiteral("Shop"));
+    m_env->addUser(QStringLiteral("sara"), QStringLiteral("Sara"), UserType::manager, kRight);
+    m_env->openDay();
+    QVERIFY(showScreen());
+    QCOMPARE(m_screen->sectionLabelText(), QStringLiteral("Select a user to sign in"));
+    QCOMPARE(m_screen->exitButton()->label(), QStringLiteral("Exit"));
+    Localization::instance().setLanguageCode(QStringLiteral("ar"));
+    QCOMPARE(m_screen->layoutDirection(), Qt::RightToLeft);
+    QCOMPARE(m_screen->sectionLabelText(), QStringLiteral("اختر المستخدم لتسجيل الدخول"));
+    QCOMPARE(m_screen->sessionBannerText(), QStringLiteral("يوجد يومية مفتوحة حالياً. تسجيل الدخول سيتابع عليها."));
+    QCOMPARE(m_screen->aboutButton()->label(), QStringLiteral("حول"));
+    QCOMPARE(m_screen->exitButton()->label(), QStringLiteral("خروج"));
+    QCOMPARE(m_screen->userCards()->cards().first()->roleText(), QStringLiteral("مدير"));
+    // The actions sit at the end of the line: the left in Arabic.
+    QTRY_VERIFY(m_screen->exitButton()->x() < m_screen->aboutButton()->x());
+    QVERIFY(m_screen->exitButton()->x() < m_screen->card()->width() / 2);
+    Localization::instance().setLanguageCode(QStringLiteral("en"));
+    QTRY_VERIFY(m_screen->exitButton()->x() > m_screen->aboutButton()->x());
+    QVERIFY(m_screen->exitButton()->x() > m_screen->card()->width() / 2);
+}
+
+QTEST_MAIN(LoginScreenTest)
+#include "login_screen_test.moc"
