@@ -131,6 +131,7 @@ void ShellDashboardTest::narrowBelowAThousandPixels_data() {
 void ShellDashboardTest::narrowBelowAThousandPixels() {
     QFETCH(int, width);
     QFETCH(bool, narrow);
+    ShellEnvironment::changeStoreInfo([](StoreInfo& info) { info.name.clear(); });
     ShellEnvironment::loginAs(QStringLiteral("boss"), UserType::manager);
     DashboardScreen* dashboard = open(width);
     QVERIFY(dashboard);
@@ -162,6 +163,11 @@ void ShellDashboardTest::narrowBelowAThousandPixels() {
     QTRY_VERIFY(dashboard->sidebar()->isVisible());
     QVERIFY(!dashboard->topBar()->isVisible());
     QVERIFY(dashboard->isCollapsed());
+
+    // The top bar follows the store settings as they change.
+    ShellEnvironment::changeStoreInfo([](StoreInfo& info) { info.name = QStringLiteral("مطعم الواحة"); });
+    getIt().get<SettingsCubit>().loadStoreInfo();
+    QCOMPARE(dashboard->topBarTitle(), QStringLiteral("مطعم الواحة"));
 }
 
 void ShellDashboardTest::choosingSalesCollapsesTheBarUntilTheButtonExpandsIt() {
@@ -333,7 +339,7 @@ void ShellDashboardTest::idleLockReturnsToLoginWithoutLoggingOut() {
     QCOMPARE(AppNavigator::instance().current(), dashboard);
     Clock::advance(1'000);
     QTRY_VERIFY(AppNavigator::instance().current() != dashboard);
-    QCOMPARE(AppNavigator::instance().current()->objectName(), QStringLiteral("loginPlaceholderPage"));
+    QCOMPARE(AppNavigator::instance().current()->objectName(), QStringLiteral("loginScreen"));
     QCOMPARE(AppNavigator::instance().depth(), 1);
     QTRY_VERIFY(guard.isNull());
     // Nobody was logged out.

@@ -40,6 +40,8 @@ public:
         getIt().reset();
         setup();
         Localization::instance().follow(&getIt().get<LocaleCubit>());
+        // A store with a name: the login screen opens without the first-run wizard.
+        changeStoreInfo([](StoreInfo& info) { info.name = QStringLiteral("Corner Cafe"); });
     }
 
     ~ShellEnvironment() {

@@ -3,6 +3,7 @@
 #include "app/ui/my_app.h"
 #include "core/ui/components/gradient_icon_button.h"
 #include "core/ui/functions/message_overlay.h"
+#include "features/auth/ui/login_screen.h"
 #include "features/dashboard/ui/custom_sidebar.h"
 #include "features/dashboard/ui/dashboard_screen.h"
 #include "shell_environment.h"
@@ -46,6 +47,10 @@ private slots:
     void startupErrorPageIsBareEnglishAndSelectable();
 
 private:
+    // Puts a plain page in place of the login screen, so logging in here
+    // does not run the screen's own success path (opening cash, main window).
+    void leaveLoginScreen();
+
     std::unique_ptr<ShellEnvironment> m_env;
     std::unique_ptr<AppWindow> m_window;
     MyApp* m_app = nullptr;
@@ -59,6 +64,13 @@ void ShellRootTest::init() {
     m_window->setContent(m_app);
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+}
+
+void ShellRootTest::leaveLoginScreen() {
+    QPointer<QWidget> login = AppNavigator::instance().current();
+    QCOMPARE(login->objectName(), QStringLiteral("loginScreen"));
+    AppNavigator::instance().replace(new QLabel(QStringLiteral("a page")));
+    QTRY_VERIFY(login.isNull());
 }
 
 void ShellRootTest::cleanup() {
@@ -83,6 +95,7 @@ void ShellRootTest::closeAsksOnlyWhileAUserIsHeld() {
     QFETCH(QString, answer);
     QFETCH(QStringList, expected);
 
+    leaveLoginScreen();
     ShellEnvironment::loginAs(QStringLiteral("sara"), UserType::cashier);
     if (!userHeld) UserCubit::get().logout();  // the record is blank after a logout
     EventLog log;
@@ -113,6 +126,7 @@ void ShellRootTest::closeAsksOnlyWhileAUserIsHeld() {
 }
 
 void ShellRootTest::backToLoginWhenTheUserStateStartsOver() {
+    leaveLoginScreen();
     ShellEnvironment::loginAs(QStringLiteral("boss"), UserType::manager);
     auto& navigator = AppNavigator::instance();
     navigator.replace(new DashboardScreen());
@@ -120,16 +134,17 @@ void ShellRootTest::backToLoginWhenTheUserStateStartsOver() {
     QCOMPARE(navigator.depth(), 2);
 
     UserCubit::get().logout();
-    QCOMPARE(navigator.depth(), 1);
-    QCOMPARE(navigator.current()->objectName(), QStringLiteral("loginPlaceholderPage"));
+    QTRY_COMPARE(navigator.depth(), 1);
+    QCOMPARE(navigator.current()->objectName(), QStringLiteral("loginScreen"));
+    QVERIFY(qobject_cast<LoginScreen*>(navigator.current()));
 }
 
 void ShellRootTest::languageSwitchRebuildsTextsAndDirectionButKeepsThePages() {
+    leaveLoginScreen();
     ShellEnvironment::loginAs(QStringLiteral("boss"), UserType::manager);
     auto& navigator = AppNavigator::instance();
     auto* dashboard = new DashboardScreen();
     navigator.replace(dashboard);
-    QTRY_VERIFY(!m_app->findChild<QWidget*>(QStringLiteral("loginPlaceholderPage")));
     const auto* sales = dashboard->sidebar()->row(QStringLiteral("sales"));
     QCOMPARE(sales->item().title, QStringLiteral("المبيعات"));
     QCOMPARE(QGuiApplication::layoutDirection(), Qt::RightToLeft);

@@ -5,12 +5,13 @@
 #include "core/di/service_locator.h"
 #include "core/locale/localization.h"
 #include "core/logging/file_logger.h"
-#include "core/ui/components/form_kit/premium_form_layout.h"
 #include "core/ui/functions/logout_flow.h"
 #include "core/ui/functions/message_overlay.h"
 #include "core/ui/functions/motion_snack_bar.h"
 #include "core/ui/navigation/app_navigator.h"
 #include "features/auth/state/user_cubit.h"
+#include "features/auth/ui/login_screen.h"
+#include "features/dashboard/ui/dashboard_screen.h"
 
 #include <QLabel>
 #include <QStackedWidget>
@@ -18,33 +19,7 @@
 
 #include <exception>
 
-namespace {
-
-// Stands in for the login screen until that screen joins the application.
-class LoginPlaceholderPage final : public QWidget {
-public:
-    LoginPlaceholderPage() {
-        setObjectName(QStringLiteral("loginPlaceholderPage"));
-        m_label = new QLabel();
-        m_label->setAlignment(Qt::AlignCenter);
-        m_label->setMinimumHeight(160);
-        auto* layout = new QVBoxLayout(this);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(new PremiumFormLayout(m_label, nullptr, AppWindow::controller(), this));
-        connect(&Localization::instance(), &Localization::languageChanged, this, [this] { retext(); });
-        retext();
-    }
-
-private:
-    void retext() {
-        m_label->setText(Localization::instance().isAr() ? QStringLiteral("تسجيل الدخول") : QStringLiteral("Login"));
-    }
-    QLabel* m_label;
-};
-
-}  // namespace
-
-QWidget* makeLoginPage() { return new LoginPlaceholderPage(); }
+QWidget* makeLoginPage() { return new LoginScreen(); }
 
 MyApp::MyApp(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("myApp"));
@@ -56,6 +31,11 @@ MyApp::MyApp(QWidget* parent) : QWidget(parent) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_overlay);
+
+    // A successful login opens the main window; the login screen's own
+    // window buttons (Exit, the wizard's bar) go through the root window.
+    LoginScreen::setMainWindowFactory([] { return new DashboardScreen(); });
+    LoginScreen::setWindowController(AppWindow::controller());
 
     GlobalMessage::setRootContext(this);
     AppNavigator::instance().setHost(m_host);
@@ -72,6 +52,7 @@ MyApp::MyApp(QWidget* parent) : QWidget(parent) {
 }
 
 MyApp::~MyApp() {
+    LoginScreen::setWindowController(nullptr);
     if (AppNavigator::instance().host() == m_host) AppNavigator::instance().setHost(nullptr);
     if (GlobalMessage::rootContext() == this) GlobalMessage::setRootContext(nullptr);
 }
@@ -80,8 +61,14 @@ void MyApp::onUserState(const UserState& state) {
     // Whatever page is showing, a user state back at its start means nobody
     // is at the till any more: only the login screen remains.
     if (!std::holds_alternative<UserInitial>(state)) return;
-    if (AppNavigator::instance().host() != m_host) return;
-    AppNavigator::instance().replaceAll(makeLoginPage());
+    // Queued: the new login screen loads the users at once, which would emit
+    // again while the other listeners of this state are still to hear it.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (AppNavigator::instance().host() == m_host) AppNavigator::instance().replaceAll(makeLoginPage());
+        },
+        Qt::QueuedConnection);
 }
 
 void MyApp::_expandToFullscreen() {
