@@ -1,7 +1,9 @@
 #include "core/di/setup.h"
 
+#include "app/store_info_language_store.h"
 #include "app/user_activity.h"
 #include "core/di/service_locator.h"
+#include "core/locale/locale_cubit.h"
 #include "core/services/activity_logger.h"
 #include "core/session/session_manager.h"
 #include "features/auth/data/user_repository_imp.h"
@@ -67,6 +69,9 @@ void setup() {
 
     auto storeInfo = std::make_shared<StoreInfoRepository>(std::make_shared<StoreInfoDataSource>());  // 17
     registry.registerSingleton<StoreInfoRepository>(storeInfo);
+
+    registry.registerSingleton<LocaleCubit>(  // 18
+        std::make_shared<LocaleCubit>(std::make_shared<StoreInfoLanguageStore>(storeInfo)));
 
     registry.registerLazySingleton<SettingsCubit>([] {  // 19
         auto cubit = std::make_shared<SettingsCubit>(getIt().getShared<StoreInfoRepository>(), getIt().get<UserCubit>());
