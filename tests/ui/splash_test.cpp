@@ -108,10 +108,11 @@ void SplashTest::loadingLineGrowsFromTheReadingStart() {
 void SplashTest::brandPanelStatusRotation() {
     QCOMPARE(BrandPanel::statusMessage(0, false), QStringLiteral("Loading configuration..."));
     QCOMPARE(BrandPanel::statusMessage(3, true), QStringLiteral("جاري إعداد بيئة المطعم..."));
-    BrandPanel panel(false);
-    QCOMPARE(panel.statusIndex(), 0);
+    // The clock starts before the panel (and its timer), so a slow machine can only make it read longer.
     QElapsedTimer clock;
     clock.start();
+    BrandPanel panel(false);
+    QCOMPARE(panel.statusIndex(), 0);
     QTRY_COMPARE_WITH_TIMEOUT(panel.statusIndex(), 1, 15000);
     QVERIFY(clock.elapsed() >= 3300);  // never before 3.5 s (coarse timers may run 5 % early)
     QCOMPARE(panel.statusText(), QStringLiteral("Connecting services..."));
@@ -143,7 +144,8 @@ void SplashTest::startupScreenWaitsAtLeastOneAndAHalfSeconds() {
     QVERIFY(screen.splash()->brandPanel()->statusIndex() == 0);
     QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 15000);
     QVERIFY2(clock.elapsed() >= 1500, qPrintable(QString::number(clock.elapsed())));
-    QVERIFY(screen.isFading());
+    // On a loaded machine the 300 ms fade may already be over when the wait returns.
+    QVERIFY(screen.isFading() || shown.count() == 1);
     QTRY_COMPARE_WITH_TIMEOUT(shown.count(), 1, 10000);
     QVERIFY(root->isVisible());
     QTRY_VERIFY(!screen.splash());

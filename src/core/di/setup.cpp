@@ -1,12 +1,15 @@
 #include "core/di/setup.h"
 
+#include "app/store_info_language_store.h"
 #include "app/user_activity.h"
 #include "core/di/service_locator.h"
+#include "core/locale/locale_cubit.h"
 #include "core/services/activity_logger.h"
 #include "core/session/session_manager.h"
 #include "features/auth/data/user_repository_imp.h"
 #include "features/auth/state/user_cubit.h"
 #include "features/invoice/state/invoice_cubit.h"
+#include "features/invoice/domain/invoice_pdf_service.h"
 #include "features/products/data/product_repository_imp.h"
 #include "features/products/state/product_cubit.h"
 #include "features/sales/data/sales_repository_impl.h"
@@ -67,7 +70,13 @@ void setup() {
     auto storeInfo = std::make_shared<StoreInfoRepository>(std::make_shared<StoreInfoDataSource>());  // 17
     registry.registerSingleton<StoreInfoRepository>(storeInfo);
 
+    registry.registerSingleton<LocaleCubit>(  // 18
+        std::make_shared<LocaleCubit>(std::make_shared<StoreInfoLanguageStore>(storeInfo)));
+
     registry.registerLazySingleton<SettingsCubit>([] {  // 19
-        return std::make_shared<SettingsCubit>(getIt().getShared<StoreInfoRepository>(), getIt().get<UserCubit>());
+        auto cubit = std::make_shared<SettingsCubit>(getIt().getShared<StoreInfoRepository>(), getIt().get<UserCubit>());
+        // A new logo must show on the next printed document.
+        QObject::connect(cubit.get(), &SettingsCubit::storeInfoSaved, [] { InvoicePdfService::clearLogoCache(); });
+        return cubit;
     });
 }

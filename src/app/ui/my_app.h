@@ -1,0 +1,43 @@
+#pragma once
+
+#include "app/ui/login_page.h"
+#include "core/ui/functions/logout_flow.h"
+#include "features/auth/state/user_state.h"
+
+#include <QPointer>
+#include <QWidget>
+
+class MessageOverlay;
+class QStackedWidget;
+
+// The root view: the page stack (first page: the login screen) inside the
+// message overlay, following the interface language; back to the login
+// screen whenever the user state returns to its initial state; the close
+// confirmation while a user is held; full screen again after a restore.
+class MyApp final : public QWidget {
+    Q_OBJECT
+public:
+    explicit MyApp(QWidget* parent = nullptr);
+    ~MyApp() override;
+
+    QStackedWidget* navigatorHost() const { return m_host; }
+    MessageOverlay* overlay() const { return m_overlay; }
+    // The close confirmation now open, if any.
+    LogoutConfirmationDialog* closeConfirmation() const { return m_confirmation; }
+
+    void onWindowClose();
+    void onWindowRestore();
+    static void _expandToFullscreen();
+
+private:
+    void onUserState(const UserState& state);
+    void destroyWindow();
+
+    QStackedWidget* m_host;
+    MessageOverlay* m_overlay;
+    QPointer<LogoutConfirmationDialog> m_confirmation;
+};
+
+// The bare page shown when the start fails: the toolkit's own look, English,
+// the error centred and selectable.
+QWidget* makeStartupErrorPage(const QString& error);

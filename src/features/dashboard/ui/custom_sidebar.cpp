@@ -1,0 +1,562 @@
+#include "features/dashboard/ui/custom_sidebar.h"
+
+#include "app/ui/login_page.h"
+#include "core/di/service_locator.h"
+#include "core/locale/localization.h"
+#include "core/ui/components/kit_painting.h"
+#include "core/ui/functions/logout_flow.h"
+#include "core/ui/navigation/app_navigator.h"
+#include "core/utils/app_paths.h"
+#include "features/auth/state/user_cubit.h"
+#include "features/dashboard/state/stock_alerts_hub.h"
+#include "features/dashboard/ui/dashboard_icons.h"
+
+#include <QEasingCurve>
+#include <QFileInfo>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+#include <QVariantAnimation>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr QRgb kGround = 0xFF0E4D3A;
+constexpr QRgb kSelected = 0xFF10B981;
+constexpr QRgb kRed = 0xFFEF4444;
+constexpr int kSideMargin = 12;
+constexpr int kRowPadding = 14;
+constexpr int kIconSize = 22;
+
+QString pick(const char* ar, const char* en) {
+    return Localization::instance().isAr() ? QString::fromUtf8(ar) : QString::fromUtf8(en);
+}
+
+QColor white(double opacity) {
+    QColor c(Qt::white);
+    c.setAlphaF(static_cast<float>(opacity));
+    return c;
+}
+
+// The ease-in-out curve of the width animation (cubic 0.42, 0, 0.58, 1).
+const QEasingCurve& easeInOut() {
+    static const QEasingCurve curve = [] {
+        QEasingCurve c(QEasingCurve::BezierSpline);
+        c.addCubicBezierSegment(QPointF(0.42, 0.0), QPointF(0.58, 1.0), QPointF(1.0, 1.0));
+        return c;
+    }();
+    return curve;
+}
+
+// A rectangle laid out from the reading start, mirrored for right-to-left.
+QRectF fromStart(const QWidget* w, double x, double y, double width, double height) {
+    if (w->layoutDirection() == Qt::RightToLeft) return {w->width() - x - width, y, width, height};
+    return {x, y, width, height};
+}
+
+Qt::Alignment startAlign(const QWidget* w) {
+    return Qt::AlignAbsolute | (w->layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft);
+}
+
+// An icon painted mirrored when the view reads right-to-left.
+void paintDirectional(QPainter& p, const KitIcon& icon, const QRectF& rect, const QColor& color, bool mirrored) {
+    if (!mirrored) {
+        icon.paint(p, rect, color);
+        return;
+    }
+    p.save();
+    p.translate(rect.center());
+    p.scale(-1, 1);
+    p.translate(-rect.center());
+    icon.paint(p, rect, color);
+    p.restore();
+}
+
+void paintAvatar(QPainter& p, const QRectF& rect, const QPixmap& photo) {
+    QPainterPath circle;
+    circle.addEllipse(rect);
+    if (!photo.isNull()) {
+        p.save();
+        p.setClipPath(circle);
+        const QPixmap scaled = photo.scaled(rect.size().toSize() * p.device()->devicePixelRatioF(),
+                                            Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+        QRectF source(QPointF(0, 0), scaled.size());
+        const QSizeF target = rect.size() * p.device()->devicePixelRatioF();
+        source = QRectF((scaled.width() - target.width()) / 2, (scaled.height() - target.height()) / 2,
+                        target.width(), target.height());
+        p.drawPixmap(rect, scaled, source);
+        p.restore();
+        return;
+    }
+    p.setPen(Qt::NoPen);
+    p.setBrush(white(0.15));
+    p.drawPath(circle);
+    const double inset = rect.width() * 0.22;
+    KitIcon::person().paint(p, rect.adjusted(inset, inset, -inset, -inset), Qt::white);
+}
+
+// The white chevron that collapses or expands the bar.
+class CollapseButton final : public QWidget {
+public:
+    CollapseButton(CustomSidebar* bar, QWidget* parent) : QWidget(parent), m_bar(bar) {
+        setFixedHeight(36);
+        setCursor(Qt::PointingHandCursor);
+        setObjectName(QStringLiteral("collapseButton"));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const double side = 30;
+        const double x = m_bar->showsLabels() ? width() - kSideMargin - side : (width() - side) / 2;
+        const QRectF box = fromStart(this, x, (height() - side) / 2, side, side);
+        if (m_hovered) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(white(0.10));
+            p.drawRoundedRect(box, 8, 8);
+        }
+        const KitIcon icon = m_bar->isCollapsed() ? DashboardIcons::chevronEnd() : DashboardIcons::chevronStart();
+        paintDirectional(p, icon, box.adjusted(5, 5, -5, -5), Qt::white, layoutDirection() == Qt::RightToLeft);
+    }
+    void enterEvent(QEnterEvent*) override {
+        m_hovered = true;
+        update();
+    }
+    void leaveEvent(QEvent*) override {
+        m_hovered = false;
+        update();
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) m_bar->toggleCollapse();
+    }
+
+private:
+    CustomSidebar* m_bar;
+    bool m_hovered = false;
+};
+
+// The red logout tile at the foot of the bar.
+class LogoutTile final : public QWidget {
+public:
+    LogoutTile(CustomSidebar* bar, QWidget* parent) : QWidget(parent), m_bar(bar) {
+        setFixedHeight(52);
+        setCursor(Qt::PointingHandCursor);
+        setObjectName(QStringLiteral("logoutTile"));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRectF tile = QRectF(rect()).adjusted(kSideMargin, 4, -kSideMargin, -4);
+        if (m_hovered) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(white(0.06));
+            p.drawRoundedRect(tile, 12, 12);
+        }
+        const QColor red = QColor::fromRgba(kRed);
+        const bool labels = m_bar->showsLabels();
+        const double iconX = labels ? kSideMargin + kRowPadding : (width() - kIconSize) / 2.0;
+        paintDirectional(p, KitIcon::logout(), fromStart(this, iconX, (height() - kIconSize) / 2.0, kIconSize, kIconSize),
+                         red, layoutDirection() == Qt::RightToLeft);
+        if (!labels) return;
+        p.setFont(KitPainting::themeFont(15, 600));
+        p.setPen(red);
+        const double textX = iconX + kIconSize + 14;
+        p.drawText(fromStart(this, textX, 0, width() - textX - kSideMargin - kRowPadding, height()),
+                   startAlign(this) | Qt::AlignVCenter, pick("تسجيل الخروج", "Logout"));
+    }
+    void enterEvent(QEnterEvent*) override {
+        m_hovered = true;
+        update();
+    }
+    void leaveEvent(QEvent*) override {
+        m_hovered = false;
+        update();
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) m_bar->logout();
+    }
+
+private:
+    CustomSidebar* m_bar;
+    bool m_hovered = false;
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------- header
+
+_SidebarHeader::_SidebarHeader(QWidget* parent) : QWidget(parent) {
+    setFixedHeight(kHeight);
+    m_logo = QPixmap(logoAssetPath());
+}
+
+QString _SidebarHeader::logoAssetPath() { return AppPaths::assetPath(QStringLiteral("images/Logo-dark.png")); }
+
+void _SidebarHeader::setCompact(bool compact) {
+    if (compact == m_compact) return;
+    m_compact = compact;
+    update();
+}
+
+void _SidebarHeader::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    if (!m_logo.isNull()) {
+        const double maxHeight = std::min<double>(m_compact ? 44 : 104, height() - 8);
+        QSizeF size = QSizeF(m_logo.size()).scaled(QSizeF(width() - 16, maxHeight), Qt::KeepAspectRatio);
+        p.drawPixmap(QRectF(QPointF((width() - size.width()) / 2, (height() - size.height()) / 2), size), m_logo,
+                     QRectF(m_logo.rect()));
+        return;
+    }
+    if (m_compact) {
+        KitIcon emblem = DashboardIcons::emblem();
+        emblem.paint(p, QRectF((width() - 32) / 2.0, (height() - 32) / 2.0, 32, 32), Qt::white);
+        return;
+    }
+    const QFont font = KitPainting::manropeFont(18, 800);
+    const QFontMetricsF fm(font);
+    const double total = 34 + 6 + fm.height();
+    const double top = (height() - total) / 2;
+    DashboardIcons::emblem().paint(p, QRectF((width() - 34) / 2.0, top, 34, 34), Qt::white);
+    p.setFont(font);
+    p.setPen(Qt::white);
+    p.drawText(QRectF(0, top + 40, width(), fm.height()), Qt::AlignCenter, QStringLiteral("Tallora POS"));
+}
+
+// ---------------------------------------------------------------- row
+
+SidebarRow::SidebarRow(CustomSidebar* bar, int index, QWidget* parent) : QWidget(parent), m_bar(bar), m_index(index) {
+    setFixedHeight(kHeight);
+    setCursor(Qt::PointingHandCursor);
+    setMouseTracking(true);
+    m_fade = new QVariantAnimation(this);
+    m_fade->setDuration(kFadeMs);
+    connect(m_fade, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+        m_background = v.value<QColor>();
+        update();
+    });
+    connect(&StockAlertsHub::instance(), &StockAlertsHub::alertsChanged, this, qOverload<>(&QWidget::update));
+    m_background = targetBackground();
+}
+
+void SidebarRow::setItem(const SidebarItem& item) {
+    m_item = item;
+    setObjectName(QStringLiteral("sidebarRow_") + item.id);
+    refreshLook();
+}
+
+bool SidebarRow::isSelected() const { return m_bar->selectedIndex() == m_index; }
+bool SidebarRow::isHovered() const { return m_bar->hoveredIndex() == m_index; }
+bool SidebarRow::showsBadge() const {
+    return m_item.id == QLatin1String("notifications") && m_bar->showsLabels();
+}
+
+QColor SidebarRow::targetBackground() const {
+    if (isSelected()) return QColor::fromRgba(kSelected);
+    if (isHovered()) return white(0.08);
+    return QColor(255, 255, 255, 0);
+}
+
+void SidebarRow::refreshLook() {
+    const QColor target = targetBackground();
+    if (target != m_background &&
+        (m_fade->state() != QAbstractAnimation::Running || m_fade->endValue().value<QColor>() != target)) {
+        m_fade->stop();
+        m_fade->setStartValue(m_background);
+        m_fade->setEndValue(target);
+        m_fade->start();
+    }
+    update();
+}
+
+void SidebarRow::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF tile = QRectF(rect()).adjusted(kSideMargin, 2, -kSideMargin, -2);
+    if (m_background.alpha() > 0) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(m_background);
+        p.drawRoundedRect(tile, 12, 12);
+    }
+    const bool selected = isSelected();
+    const QColor ink = selected ? QColor(Qt::white) : white(0.7);
+    const bool labels = m_bar->showsLabels();
+    const double iconX = labels ? kSideMargin + kRowPadding : (width() - kIconSize) / 2.0;
+    m_item.icon.paint(p, fromStart(this, iconX, (height() - kIconSize) / 2.0, kIconSize, kIconSize), ink);
+    if (!labels) return;
+
+    // The title, shrunk to fit beside the badge when it is too long.
+    const double textX = iconX + kIconSize + 14;
+    const double end = width() - kSideMargin - kRowPadding;
+    QString badgeText;
+    QFont badgeFont = KitPainting::manropeFont(11, 700);
+    double badgeWidth = 0;
+    if (showsBadge()) {
+        badgeText = QString::number(StockAlertsHub::instance().alertCount());
+        badgeWidth = std::max(20.0, QFontMetricsF(badgeFont).horizontalAdvance(badgeText) + 10);
+    }
+    const double room = std::max(0.0, end - textX - (badgeWidth > 0 ? badgeWidth + 8 : 0));
+    QFont font = KitPainting::themeFont(15, selected ? 700 : 500);
+    double textWidth = QFontMetricsF(font).horizontalAdvance(m_item.title);
+    if (textWidth > room && textWidth > 0) {
+        font.setPixelSize(std::max(8, static_cast<int>(std::floor(15 * room / textWidth))));
+        textWidth = std::min(room, QFontMetricsF(font).horizontalAdvance(m_item.title));
+    }
+    p.setFont(font);
+    p.setPen(ink);
+    p.drawText(fromStart(this, textX, 0, room, height()), startAlign(this) | Qt::AlignVCenter, m_item.title);
+
+    if (badgeWidth > 0) {
+        const QRectF badge = fromStart(this, textX + textWidth + 8, (height() - 20) / 2.0, badgeWidth, 20);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor::fromRgba(kRed));
+        p.drawRoundedRect(badge, 10, 10);
+        p.setFont(badgeFont);
+        p.setPen(Qt::white);
+        p.drawText(badge, Qt::AlignCenter, badgeText);
+    }
+}
+
+void SidebarRow::enterEvent(QEnterEvent*) { m_bar->setHovered(m_index); }
+
+void SidebarRow::leaveEvent(QEvent*) {
+    if (m_bar->hoveredIndex() == m_index) m_bar->setHovered(-1);
+}
+
+void SidebarRow::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) m_bar->select(m_index);
+}
+
+// ---------------------------------------------------------------- user panel
+
+SidebarUserPanel::SidebarUserPanel(CustomSidebar* bar, QWidget* parent) : QWidget(parent), m_bar(bar) {
+    setFixedHeight(76);
+    setObjectName(QStringLiteral("sidebarUserPanel"));
+    if (getIt().isRegistered<UserCubit>())
+        connect(&UserCubit::get(), &UserCubit::stateChanged, this, &SidebarUserPanel::reload);
+    connect(&Localization::instance(), &Localization::languageChanged, this, qOverload<>(&QWidget::update));
+    reload();
+}
+
+void SidebarUserPanel::reload() {
+    m_photo = QPixmap();
+    if (getIt().isRegistered<UserCubit>()) {
+        const User& user = UserCubit::get().user();
+        if (user.photoPath && !user.photoPath->isEmpty() && QFileInfo::exists(*user.photoPath))
+            m_photo = QPixmap(*user.photoPath);
+    }
+    update();
+}
+
+QString SidebarUserPanel::nameText() const {
+    return getIt().isRegistered<UserCubit>() ? UserCubit::get().user().name : QString();
+}
+
+QString SidebarUserPanel::roleText() const {
+    const bool manager = getIt().isRegistered<UserCubit>() && UserCubit::get().user().isManager();
+    return manager ? pick("مدير", "Manager") : pick("كاشير", "Cashier");
+}
+
+void SidebarUserPanel::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    if (m_bar->isCompact()) {
+        paintAvatar(p, QRectF((width() - 36) / 2.0, (height() - 36) / 2.0, 36, 36), m_photo);
+        return;
+    }
+    const QRectF panel = QRectF(rect()).adjusted(kSideMargin, 6, -kSideMargin, -6);
+    p.setPen(Qt::NoPen);
+    p.setBrush(white(0.06));
+    p.drawRoundedRect(panel, 14, 14);
+    const double avatar = 44;
+    const double avatarX = kSideMargin + 10;
+    paintAvatar(p, fromStart(this, avatarX, (height() - avatar) / 2.0, avatar, avatar), m_photo);
+    if (!m_bar->showsLabels()) return;
+
+    const double textX = avatarX + avatar + 12;
+    const double room = std::max(0.0, width() - textX - kSideMargin - 10);
+    const QFont nameFont = KitPainting::themeFont(15, 700);
+    const QFont roleFont = KitPainting::themeFont(12, 500);
+    const QFontMetricsF nameMetrics(nameFont);
+    const QFontMetricsF roleMetrics(roleFont);
+    const double top = (height() - nameMetrics.height() - 2 - roleMetrics.height()) / 2;
+    p.setFont(nameFont);
+    p.setPen(Qt::white);
+    p.drawText(fromStart(this, textX, top, room, nameMetrics.height()), startAlign(this) | Qt::AlignVCenter,
+               nameMetrics.elidedText(nameText(), Qt::ElideRight, room));
+    p.setFont(roleFont);
+    p.setPen(white(0.7));
+    p.drawText(fromStart(this, textX, top + nameMetrics.height() + 2, room, roleMetrics.height()),
+               startAlign(this) | Qt::AlignVCenter, roleText());
+}
+
+// ---------------------------------------------------------------- bar
+
+CustomSidebar::CustomSidebar(QList<SidebarItem> items, int selectedIndex, std::function<void(int)> onItemSelected,
+                             bool isCollapsed, std::function<void()> onToggleCollapse, QWidget* parent)
+    : QWidget(parent),
+      m_items(std::move(items)),
+      m_selectedIndex(selectedIndex),
+      m_onItemSelected(std::move(onItemSelected)),
+      m_isCollapsed(isCollapsed),
+      m_onToggleCollapse(std::move(onToggleCollapse)) {
+    setObjectName(QStringLiteral("customSidebar"));
+    setAttribute(Qt::WA_OpaquePaintEvent);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 8);
+    column->setSpacing(0);
+
+    m_header = new _SidebarHeader(this);
+    column->addWidget(m_header);
+
+    if (m_onToggleCollapse) {
+        m_collapseButton = new CollapseButton(this, this);
+        column->addWidget(m_collapseButton);
+    }
+
+    m_scroll = new QScrollArea(this);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setWidgetResizable(true);
+    m_rowsHost = new QWidget(m_scroll);
+    m_rowsHost->setObjectName(QStringLiteral("sidebarRows"));
+    // The rows stand on the bar's own green, not on the scroll area's ground.
+    m_scroll->setStyleSheet(QStringLiteral(
+        "QScrollArea, QWidget#qt_scrollarea_viewport, QWidget#sidebarRows { background: transparent; border: none; }"
+        "QScrollBar:vertical { background: transparent; width: 6px; margin: 0; }"
+        "QScrollBar::handle:vertical { background: rgba(255, 255, 255, 0.25); border-radius: 3px; min-height: 24px; }"
+        "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
+        "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: transparent; }"));
+    m_rowsLayout = new QVBoxLayout(m_rowsHost);
+    m_rowsLayout->setContentsMargins(0, 8, 0, 8);
+    m_rowsLayout->setSpacing(4);
+    m_rowsLayout->addStretch(1);
+    m_scroll->setWidget(m_rowsHost);
+    column->addWidget(m_scroll, 1);
+
+    m_userPanel = new SidebarUserPanel(this, this);
+    column->addWidget(m_userPanel);
+
+    auto* divider = new QWidget(this);
+    divider->setFixedHeight(1);
+    divider->setStyleSheet(QStringLiteral("background: rgba(255, 255, 255, 0.12);"));
+    auto* dividerRow = new QHBoxLayout();
+    dividerRow->setContentsMargins(kSideMargin + 4, 6, kSideMargin + 4, 2);
+    dividerRow->addWidget(divider);
+    column->addLayout(dividerRow);
+
+    m_logout = new LogoutTile(this, this);
+    column->addWidget(m_logout);
+
+    m_animation = new QVariantAnimation(this);
+    connect(m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+        m_controller = v.toDouble();
+        applyWidth();
+    });
+    connect(&Localization::instance(), &Localization::languageChanged, this, [this] {
+        for (QWidget* w : findChildren<QWidget*>()) w->update();
+    });
+
+    rebuildRows();
+    applyWidth();
+    // A bar made collapsed starts its way toward 70 px at once.
+    if (m_isCollapsed) runAnimation();
+}
+
+void CustomSidebar::rebuild(QList<SidebarItem> items, int selectedIndex, bool isCollapsed) {
+    m_items = std::move(items);
+    m_selectedIndex = selectedIndex;
+    m_isCollapsed = isCollapsed;
+    rebuildRows();
+    runAnimation();
+    if (m_collapseButton) {
+        m_collapseButton->setToolTip(collapseTooltip());
+        m_collapseButton->update();
+    }
+}
+
+void CustomSidebar::rebuildRows() {
+    while (m_rows.size() > m_items.size()) delete m_rows.takeLast();
+    while (m_rows.size() < m_items.size()) {
+        auto* row = new SidebarRow(this, static_cast<int>(m_rows.size()), m_rowsHost);
+        m_rowsLayout->insertWidget(static_cast<int>(m_rows.size()), row);
+        m_rows << row;
+    }
+    for (qsizetype i = 0; i < m_items.size(); ++i) m_rows[i]->setItem(m_items[i]);
+    if (m_collapseButton) m_collapseButton->setToolTip(collapseTooltip());
+}
+
+void CustomSidebar::runAnimation() {
+    const double target = m_isCollapsed ? 1.0 : 0.0;
+    if (m_animation->state() == QAbstractAnimation::Running && m_animation->endValue().toDouble() == target) return;
+    m_animation->stop();
+    if (m_controller == target) return;
+    m_animation->setStartValue(m_controller);
+    m_animation->setEndValue(target);
+    m_animation->setDuration(std::max(1, static_cast<int>(std::lround(std::abs(target - m_controller) * kDurationMs))));
+    m_animation->start();
+}
+
+double CustomSidebar::drawnWidth() const {
+    const double width = kExpandedWidth + (kCollapsedWidth - kExpandedWidth) * easeInOut().valueForProgress(m_controller);
+    return std::clamp(width, 56.0, 320.0);
+}
+
+bool CustomSidebar::isAnimating() const { return m_animation->state() == QAbstractAnimation::Running; }
+
+void CustomSidebar::applyWidth() {
+    setFixedWidth(static_cast<int>(std::lround(drawnWidth())));
+    m_header->setCompact(isCompact());
+    for (QWidget* w : findChildren<QWidget*>()) w->update();
+}
+
+QString CustomSidebar::collapseTooltip() const {
+    return m_isCollapsed ? pick("توسيع القائمة", "Expand menu") : pick("تصغير القائمة", "Collapse menu");
+}
+
+SidebarRow* CustomSidebar::row(const QString& id) const {
+    for (SidebarRow* r : m_rows)
+        if (r->item().id == id) return r;
+    return nullptr;
+}
+
+void CustomSidebar::setHovered(int index) {
+    if (m_hovered == index) return;
+    m_hovered = index;
+    for (SidebarRow* r : m_rows) r->refreshLook();
+}
+
+void CustomSidebar::select(int index) {
+    if (m_onItemSelected) m_onItemSelected(index);
+}
+
+void CustomSidebar::toggleCollapse() {
+    if (m_onToggleCollapse) m_onToggleCollapse();
+}
+
+void CustomSidebar::logout() {
+    handleLogout(this, [] { AppNavigator::instance().replaceAll(makeLoginPage()); });
+}
+
+void CustomSidebar::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), QColor::fromRgba(kGround));
+    // A faint shadow along the edge that meets the page.
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    for (int i = 0; i < 3; ++i) {
+        QColor shade(0, 0, 0, 18 - i * 6);
+        const int x = rtl ? i : width() - 1 - i;
+        p.fillRect(QRect(x, 0, 1, height()), shade);
+    }
+}

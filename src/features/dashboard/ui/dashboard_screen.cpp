@@ -1,0 +1,374 @@
+#include "features/dashboard/ui/dashboard_screen.h"
+
+#include "app/ui/login_page.h"
+#include "core/auth/permissions.h"
+#include "core/di/service_locator.h"
+#include "core/locale/localization.h"
+#include "core/ui/components/kit_painting.h"
+#include "core/ui/functions/motion_snack_bar.h"
+#include "core/ui/navigation/app_navigator.h"
+#include "features/auth/state/user_cubit.h"
+#include "features/dashboard/state/stock_alerts_hub.h"
+#include "features/dashboard/ui/custom_sidebar.h"
+#include "features/dashboard/ui/dashboard_icons.h"
+#include "features/dashboard/ui/dashboard_pages.h"
+#include "features/dashboard/ui/idle_detector.h"
+#include "features/dashboard/ui/pos_status_bar.h"
+#include "features/products/state/product_cubit.h"
+#include "features/sales/data/sales_repository_impl.h"
+#include "features/settings/state/settings_cubit.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QVBoxLayout>
+#include <QVariantAnimation>
+
+namespace {
+
+constexpr QRgb kPageGround = 0xFFF5F5F5;
+
+// The light grey ground the pages stand on.
+class PageArea final : public QWidget {
+public:
+    explicit PageArea(QWidget* parent) : QWidget(parent) {
+        setObjectName(QStringLiteral("dashboardPageArea"));
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.fillRect(rect(), QColor::fromRgba(kPageGround));
+    }
+};
+
+// The menu button at the start of the narrow top bar.
+class MenuButton final : public QWidget {
+public:
+    MenuButton(std::function<void()> onTap, QWidget* parent) : QWidget(parent), m_onTap(std::move(onTap)) {
+        setFixedSize(40, 40);
+        setCursor(Qt::PointingHandCursor);
+        setObjectName(QStringLiteral("menuButton"));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        if (underMouse()) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(QColor(0, 0, 0, 14));
+            p.drawEllipse(QRectF(rect()));
+        }
+        DashboardIcons::menu().paint(p, QRectF(rect()).adjusted(9, 9, -9, -9), QColor(0x33, 0x33, 0x33));
+    }
+    void enterEvent(QEnterEvent*) override { update(); }
+    void leaveEvent(QEvent*) override { update(); }
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && m_onTap) m_onTap();
+    }
+
+private:
+    std::function<void()> m_onTap;
+};
+
+QString pick(bool isArabic, const char* ar, const char* en) {
+    return isArabic ? QString::fromUtf8(ar) : QString::fromUtf8(en);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- drawer
+
+DashboardDrawer::DashboardDrawer(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("dashboardDrawer"));
+    m_slide = new QVariantAnimation(this);
+    m_slide->setDuration(250);
+    m_slide->setEasingCurve(QEasingCurve::OutCubic);
+    connect(m_slide, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+        m_progress = v.toDouble();
+        place();
+        update();
+    });
+    connect(m_slide, &QVariantAnimation::finished, this, [this] {
+        if (!m_open) hide();
+    });
+    hide();
+}
+
+void DashboardDrawer::setSidebar(CustomSidebar* sidebar) {
+    m_sidebar = sidebar;
+    sidebar->setParent(this);
+    place();
+}
+
+void DashboardDrawer::open() {
+    if (m_open) return;
+    m_open = true;
+    setGeometry(parentWidget()->rect());
+    show();
+    raise();
+    m_slide->stop();
+    m_slide->setStartValue(m_progress);
+    m_slide->setEndValue(1.0);
+    m_slide->start();
+}
+
+void DashboardDrawer::close() {
+    if (!m_open) return;
+    m_open = false;
+    m_slide->stop();
+    m_slide->setStartValue(m_progress);
+    m_slide->setEndValue(0.0);
+    m_slide->start();
+}
+
+void DashboardDrawer::place() {
+    if (!m_sidebar) return;
+    const int w = m_sidebar->width();
+    const int hidden = static_cast<int>(std::lround((1.0 - m_progress) * w));
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    m_sidebar->setGeometry(rtl ? width() - w + hidden : -hidden, 0, w, height());
+}
+
+void DashboardDrawer::resizeEvent(QResizeEvent*) { place(); }
+
+void DashboardDrawer::changeEvent(QEvent* event) {
+    // The drawer comes from the reading start, which moves with the language.
+    if (event->type() == QEvent::LayoutDirectionChange) place();
+    QWidget::changeEvent(event);
+}
+
+void DashboardDrawer::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), QColor(0, 0, 0, static_cast<int>(std::lround(0.54 * 255 * m_progress))));
+}
+
+void DashboardDrawer::mousePressEvent(QMouseEvent* event) {
+    if (m_sidebar && !m_sidebar->geometry().contains(event->position().toPoint())) close();
+}
+
+// ---------------------------------------------------------------- screen
+
+DashboardScreen::DashboardScreen(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("dashboardScreen"));
+    if (getIt().isRegistered<SalesRepositoryImpl>()) m_salesRepository = getIt().getShared<SalesRepositoryImpl>();
+
+    m_frame = new QWidget();
+    auto* column = new QVBoxLayout(m_frame);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    m_topBar = new QFrame(m_frame);
+    m_topBar->setObjectName(QStringLiteral("dashboardTopBar"));
+    m_topBar->setProperty("appBar", true);
+    m_topBar->setFixedHeight(56);
+    auto* topRow = new QHBoxLayout(m_topBar);
+    topRow->setContentsMargins(8, 0, 16, 0);
+    topRow->setSpacing(8);
+    topRow->addWidget(new MenuButton([this] { openDrawer(); }, m_topBar));
+    m_topTitle = new QLabel(m_topBar);
+    m_topTitle->setProperty("appBarTitle", true);
+    m_topTitle->setObjectName(QStringLiteral("dashboardTopBarTitle"));
+    topRow->addWidget(m_topTitle, 1);
+    column->addWidget(m_topBar);
+
+    auto* body = new QHBoxLayout();
+    body->setContentsMargins(0, 0, 0, 0);
+    body->setSpacing(0);
+    m_sidebar = new CustomSidebar(
+        {}, 0, [this](int index) { _onSidebarSelected(index, m_sidebar->items()); }, false,
+        [this] {
+            m_collapsed = !m_collapsed;
+            build();
+        },
+        m_frame);
+    body->addWidget(m_sidebar);
+    m_pageArea = new PageArea(m_frame);
+    body->addWidget(m_pageArea, 1);
+    column->addLayout(body, 1);
+
+    m_statusBar = new PosStatusBarHost(m_frame);
+    column->addWidget(m_statusBar);
+
+    m_idle = new IdleDetector(0, [this] { onIdle(); }, m_frame, this);
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+    root->addWidget(m_idle);
+
+    m_drawer = new DashboardDrawer(this);
+    m_drawer->setSidebar(new CustomSidebar({}, 0, [this](int index) {
+        _onSidebarSelected(index, m_drawer->sidebar()->items());
+    }, false));
+
+    auto& hub = StockAlertsHub::instance();
+    // A finished stock reload rebuilds the alert list; an alert raised by a
+    // product save becomes a warning toast.
+    connect(&hub, &StockAlertsHub::stockReloaded, this, [] { StockAlertsHub::instance().loadAlerts(); });
+    connect(&hub, &StockAlertsHub::alertRaised, this,
+            [this](const StockAlert& alert) { motionSnackBarWarning(this, stockAlertText(alert, m_builtArabic)); });
+    connect(&Localization::instance(), &Localization::languageChanged, this, &DashboardScreen::build);
+    if (getIt().isRegistered<SettingsCubit>())
+        connect(&SettingsCubit::get(), &SettingsCubit::stateChanged, this, &DashboardScreen::updateTopBar);
+
+    m_narrow = width() < kNarrowBelow;
+    build();
+}
+
+DashboardScreen::~DashboardScreen() = default;
+
+const std::optional<User>& DashboardScreen::curUser() const {
+    if (!m_curUser) {
+        std::optional<User> user;
+        if (getIt().isRegistered<UserCubit>()) {
+            if (const User* signedIn = UserCubit::get().signedInUser()) user = *signedIn;
+        }
+        m_curUser = user;
+    }
+    return *m_curUser;
+}
+
+QList<SidebarItem> DashboardScreen::_buildSidebarItems() const {
+    const bool arabic = Localization::instance().isAr();
+    const std::optional<User>& user = curUser();
+    const bool manager = Permissions::isManager(user ? &*user : nullptr);
+
+    DashboardPageContext context;
+    QPointer<DashboardScreen> self(const_cast<DashboardScreen*>(this));
+    context.onCardTap = [self](const QString& id) {
+        if (self) self->handleCardTap(id);
+    };
+    context.currentUser = user;
+    context.isManager = manager;
+    context.salesRepository = m_salesRepository;
+
+    QList<SidebarItem> items;
+    for (const SidebarEntry& entry : sidebarEntries()) {
+        if (entry.audience == SidebarAudience::managers && !manager) continue;
+        items << SidebarItem{entry.id, entry.icon, entry.title(arabic),
+                             [id = entry.id, context] { return DashboardPages::make(id, context); }};
+    }
+    return items;
+}
+
+void DashboardScreen::_onSidebarSelected(int index, const QList<SidebarItem>& items) {
+    if (index < 0 || index >= items.size()) return;
+    m_selectedIndex = index;
+    // Sales needs the room; only the collapse button expands the bar again.
+    if (items.at(index).id == QLatin1String("sales")) m_collapsed = true;
+    build();
+    m_drawer->close();
+}
+
+void DashboardScreen::handleCardTap(const QString& cardId) {
+    const QList<SidebarItem> items = _buildSidebarItems();
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        if (items.at(i).id == cardId) {
+            _onSidebarSelected(static_cast<int>(i), items);
+            return;
+        }
+    }
+    motionSnackBarWarning(this, screenNotAvailableText(Localization::instance().isAr()));
+}
+
+QString DashboardScreen::screenNotAvailableText(bool isArabic) {
+    return pick(isArabic, "الشاشة غير متاحة", "Screen not available");
+}
+
+QString DashboardScreen::stockAlertText(const StockAlert& alert, bool isArabic) {
+    if (alert.outOfStock) {
+        return isArabic ? QStringLiteral("المنتج ") + alert.productName + QStringLiteral(" نفد من المخزون")
+                        : QStringLiteral("Product ") + alert.productName + QStringLiteral(" is out of stock");
+    }
+    const QString quantity = QString::number(alert.quantity);
+    return isArabic ? QStringLiteral("كمية المنتج ") + alert.productName + QStringLiteral(" في المخزون منخفضة (") +
+                          quantity + QStringLiteral(")")
+                    : QStringLiteral("Product ") + alert.productName + QStringLiteral(" stock is low (") + quantity +
+                          QStringLiteral(")");
+}
+
+int DashboardScreen::idleMinutes() const {
+    if (!getIt().isRegistered<SettingsCubit>()) return 0;
+    const auto& info = SettingsCubit::get().storeInfo();
+    return info ? info->autoLockMinutes : 0;
+}
+
+void DashboardScreen::build() {
+    ++m_builds;
+    const QList<SidebarItem> items = _buildSidebarItems();
+    m_builtArabic = Localization::instance().isAr();
+    if (m_selectedIndex >= items.size()) m_selectedIndex = 0;
+
+    // Nothing is cached between builds: the stock, the catalogue and the
+    // alerts reload each time, without waiting.
+    auto& hub = StockAlertsHub::instance();
+    hub.loadStock();
+    if (getIt().isRegistered<ProductCubit>()) getIt().get<ProductCubit>().getAllProducts();
+    hub.loadAlerts();
+
+    m_idle->setTimeoutMinutes(idleMinutes());
+    m_sidebar->rebuild(items, m_selectedIndex, m_collapsed);
+    m_drawer->sidebar()->rebuild(items, m_selectedIndex, false);
+    if (!items.isEmpty()) showPage(items.at(m_selectedIndex));
+    updateTopBar();
+    applyLayout();
+}
+
+void DashboardScreen::showPage(const SidebarItem& item) {
+    if (m_page && m_pageId == item.id) return;
+    if (m_page) {
+        m_pageArea->layout()->removeWidget(m_page);
+        m_page->hide();
+        m_page->deleteLater();
+    }
+    m_pageId = item.id;
+    m_page = item.page ? item.page() : nullptr;
+    if (m_page) m_pageArea->layout()->addWidget(m_page);
+}
+
+QString DashboardScreen::topBarTitle() const { return m_topTitle->text(); }
+
+void DashboardScreen::updateTopBar() {
+    QString name;
+    if (getIt().isRegistered<SettingsCubit>()) {
+        if (const auto& info = SettingsCubit::get().storeInfo()) name = info->name;
+    }
+    m_topTitle->setText(name.isEmpty() ? QStringLiteral("Tallora") : name);
+    // At the reading start of the interface, whatever the script of the name.
+    m_topTitle->setAlignment(Qt::AlignAbsolute | Qt::AlignVCenter |
+                             (Localization::instance().isRightToLeft() ? Qt::AlignRight : Qt::AlignLeft));
+}
+
+void DashboardScreen::applyLayout() {
+    m_topBar->setVisible(m_narrow);
+    m_sidebar->setVisible(!m_narrow);
+    if (!m_narrow && m_drawer->isOpen()) {
+        m_drawer->close();
+    }
+}
+
+void DashboardScreen::openDrawer() {
+    if (m_narrow) m_drawer->open();
+}
+
+void DashboardScreen::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    m_drawer->setGeometry(rect());
+    const bool narrow = width() < kNarrowBelow;
+    if (narrow != m_narrow) {
+        m_narrow = narrow;
+        applyLayout();
+    }
+}
+
+void DashboardScreen::onIdle() {
+    // Back to the login screen without logging out: the user and the
+    // business day stay as they are.
+    if (!isVisible()) return;
+    auto& navigator = AppNavigator::instance();
+    if (navigator.current() == this) navigator.replace(makeLoginPage());
+}

@@ -1,0 +1,117 @@
+#pragma once
+
+#include "features/auth/data/user.h"
+#include "features/dashboard/ui/sidebar_item.h"
+
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+
+class CustomSidebar;
+class IdleDetector;
+class PosStatusBarHost;
+class QFrame;
+class QLabel;
+class QVariantAnimation;
+class SalesRepositoryImpl;
+struct StockAlert;
+
+// The side bar in a drawer over the narrow window.
+class DashboardDrawer final : public QWidget {
+    Q_OBJECT
+public:
+    explicit DashboardDrawer(QWidget* parent);
+    void setSidebar(CustomSidebar* sidebar);
+    CustomSidebar* sidebar() const { return m_sidebar; }
+    void open();
+    void close();
+    bool isOpen() const { return m_open; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void place();
+
+    CustomSidebar* m_sidebar = nullptr;
+    QVariantAnimation* m_slide;
+    double m_progress = 0;
+    bool m_open = false;
+};
+
+// The window a user works in after logging in: the entries their role
+// allows, the page of the selected entry, the status bar, the idle lock
+// around everything, and the stock alerts as toasts. Wide windows show the
+// side bar beside the page; below 1000 px a top bar opens it in a drawer.
+class DashboardScreen final : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kNarrowBelow = 1000;
+
+    explicit DashboardScreen(QWidget* parent = nullptr);
+    ~DashboardScreen() override;
+
+    // The entries for the current user and language, with fresh page makers.
+    QList<SidebarItem> _buildSidebarItems() const;
+    // Selects the entry at `index` of `items` (the side bar, the drawer, a card).
+    void _onSidebarSelected(int index, const QList<SidebarItem>& items);
+    // A home-page card: opens the entry with that id, or warns when there is none.
+    void handleCardTap(const QString& cardId);
+
+    int selectedIndex() const { return m_selectedIndex; }
+    bool isCollapsed() const { return m_collapsed; }
+    bool isNarrow() const { return m_narrow; }
+    QString selectedId() const { return m_pageId; }
+    QWidget* currentPage() const { return m_page; }
+    CustomSidebar* sidebar() const { return m_sidebar; }
+    DashboardDrawer* drawer() const { return m_drawer; }
+    QFrame* topBar() const { return m_topBar; }
+    QString topBarTitle() const;
+    IdleDetector* idleDetector() const { return m_idle; }
+    PosStatusBarHost* statusBar() const { return m_statusBar; }
+    // How many times the window was built (each build starts the reloads).
+    int buildCount() const { return m_builds; }
+
+    void openDrawer();
+
+    // The warning text of a stock alert, in the language of the last build.
+    static QString stockAlertText(const StockAlert& alert, bool isArabic);
+    static QString screenNotAvailableText(bool isArabic);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void build();
+    void applyLayout();
+    void showPage(const SidebarItem& item);
+    void updateTopBar();
+    void onIdle();
+    const std::optional<User>& curUser() const;
+    int idleMinutes() const;
+
+    int m_selectedIndex = 0;
+    bool m_collapsed = false;
+    bool m_narrow = false;
+    bool m_builtArabic = true;
+    int m_builds = 0;
+    std::shared_ptr<SalesRepositoryImpl> m_salesRepository;
+    mutable std::optional<std::optional<User>> m_curUser;  // read once, on first need
+
+    IdleDetector* m_idle;
+    QWidget* m_frame;
+    QFrame* m_topBar;
+    QLabel* m_topTitle;
+    CustomSidebar* m_sidebar;
+    QWidget* m_pageArea;
+    QPointer<QWidget> m_page;
+    QString m_pageId;
+    PosStatusBarHost* m_statusBar;
+    DashboardDrawer* m_drawer;
+};

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QDateTime>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+
+class QTimer;
+
+// Wraps the main window and runs `onIdle` once when nobody has touched the
+// terminal for `timeoutMinutes` whole minutes (0 or less turns the lock off).
+// Presses, drags and wheel turns over the wrapped view count as activity, and
+// so does every key anywhere; moving the mouse without a button does not.
+// Activity is only watched, never taken from the views below.
+class IdleDetector final : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kCheckIntervalMs = 20'000;
+
+    IdleDetector(int timeoutMinutes, std::function<void()> onIdle, QWidget* child, QWidget* parent = nullptr);
+    ~IdleDetector() override;
+
+    // A new limit restarts the check; the last activity stays as it was.
+    void setTimeoutMinutes(int minutes);
+    int timeoutMinutes() const { return m_timeoutMinutes; }
+    void setOnIdle(std::function<void()> onIdle) { m_onIdle = std::move(onIdle); }
+
+    // Tests: a shorter check interval (the clock itself is Clock).
+    void setCheckIntervalMs(int ms);
+    bool isTimerRunning() const;
+    QDateTime lastActivity() const { return m_lastActivity; }
+    QWidget* child() const { return m_child; }
+
+    void _startTimer();
+    void _resetActivity();
+    // One periodic check.
+    void _tick();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool isOverChild(QObject* watched) const;
+
+    int m_timeoutMinutes;
+    std::function<void()> m_onIdle;
+    QPointer<QWidget> m_child;
+    QTimer* m_timer;
+    QDateTime m_lastActivity;
+};

@@ -1,0 +1,351 @@
+#include "core/ui/functions/motion_snack_bar.h"
+#include "features/dashboard/ui/custom_sidebar.h"
+#include "features/dashboard/ui/dashboard_screen.h"
+#include "features/dashboard/ui/idle_detector.h"
+#include "shell_environment.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+QStringList rowIds(const CustomSidebar* bar) {
+    QStringList ids;
+    for (const SidebarRow* row : bar->rows()) ids << row->item().id;
+    return ids;
+}
+
+void clickRow(CustomSidebar* bar, const QString& id) {
+    SidebarRow* row = bar->row(id);
+    QVERIFY2(row, qPrintable(id));
+    QTest::mouseClick(row, Qt::LeftButton, {}, row->rect().center());
+}
+
+}  // namespace
+
+class ShellDashboardTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void init();
+    void cleanup();
+
+    void entriesFollowTheRole_data();
+    void entriesFollowTheRole();
+    void cardTapOpensTheEntryOrWarns();
+    void narrowBelowAThousandPixels_data();
+    void narrowBelowAThousandPixels();
+    void choosingSalesCollapsesTheBarUntilTheButtonExpandsIt();
+    void userPanelShowsThePhotoOnlyWhileTheFileExists();
+    void everyBuildReloadsStockCatalogueAndAlerts();
+    void stockAlertsBecomeWarningToasts_data();
+    void stockAlertsBecomeWarningToasts();
+    void pagesComeFromTheirRegisteredFactory();
+    void idleLockReturnsToLoginWithoutLoggingOut();
+
+private:
+    DashboardScreen* open(int width = 1280);
+    QList<MotionToast*> toasts() const { return m_host->findChildren<MotionToast*>(); }
+
+    std::unique_ptr<ShellEnvironment> m_env;
+    std::unique_ptr<QStackedWidget> m_host;
+};
+
+void ShellDashboardTest::init() {
+    m_env = std::make_unique<ShellEnvironment>();
+    ShellEnvironment::setLanguage(QStringLiteral("en"));
+    m_host = std::make_unique<QStackedWidget>();
+    AppNavigator::instance().setHost(m_host.get());
+}
+
+void ShellDashboardTest::cleanup() {
+    m_host.reset();
+    m_env.reset();
+}
+
+DashboardScreen* ShellDashboardTest::open(int width) {
+    auto* dashboard = new DashboardScreen();
+    AppNavigator::instance().push(dashboard);
+    m_host->resize(width, 800);
+    m_host->show();
+    if (!QTest::qWaitForWindowExposed(m_host.get())) return nullptr;
+    return dashboard;
+}
+
+void ShellDashboardTest::entriesFollowTheRole_data() {
+    QTest::addColumn<UserType>("role");
+    QTest::addColumn<QStringList>("ids");
+    QTest::addRow("cashier: seven") << UserType::cashier
+                                    << QStringList{"dashboard", "sales",         "invoices", "products",
+                                                   "stock_alerts", "notifications", "settings"};
+    QTest::addRow("manager: all ten") << UserType::manager
+                                      << QStringList{"dashboard", "sales",   "invoices", "products",      "stock_alerts",
+                                                     "stock_summary", "reports", "sessions", "notifications", "settings"};
+}
+
+void ShellDashboardTest::entriesFollowTheRole() {
+    QFETCH(UserType, role);
+    QFETCH(QStringList, ids);
+    ShellEnvironment::loginAs(QStringLiteral("someone"), role);
+    DashboardScreen* dashboard = open();
+    QVERIFY(dashboard);
+    QCOMPARE(rowIds(dashboard->sidebar()), ids);
+    QCOMPARE(rowIds(dashboard->drawer()->sidebar()), ids);
+    QCOMPARE(dashboard->selectedId(), QStringLiteral("dashboard"));
+}
+
+void ShellDashboardTest::cardTapOpensTheEntryOrWarns() {
+    ShellEnvironment::loginAs(QStringLiteral("till"), UserType::cashier);
+    DashboardScreen* dashboard = open();
+    QVERIFY(dashboard);
+
+    // A cashier has no stock summary: a warning, and the dashboard stays selected.
+    dashboard->handleCardTap(QStringLiteral("stock_summary"));
+    QCOMPARE(toasts().size(), 1);
+    QCOMPARE(toasts().first()->kind(), ToastKind::warning);
+    QCOMPARE(toasts().first()->message(), QStringLiteral("Screen not available"));
+    QCOMPARE(dashboard->selectedIndex(), 0);
+    QCOMPARE(dashboard->selectedId(), QStringLiteral("dashboard"));
+
+    ShellEnvironment::setLanguage(QStringLiteral("ar"));
+    dashboard->handleCardTap(QStringLiteral("reports"));
+    QCOMPARE(toasts().last()->message(), QStringLiteral("الشاشة غير متاحة"));
+
+    // A card of an entry the user has opens it.
+    dashboard->handleCardTap(QStringLiteral("notifications"));
+    QCOMPARE(dashboard->selectedId(), QStringLiteral("notifications"));
+    QCOMPARE(dashboard->sidebar()->selectedIndex(), 5);
+    QCOMPARE(toasts().size(), 2);
+}
+
+void ShellDashboardTest::narrowBelowAThousandPixels_data() {
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("narrow");
+    QTest::addRow("999: top bar and drawer") << 999 << true;
+    QTest::addRow("1000: side bar") << 1000 << false;
+}
+
+void ShellDashboardTest::narrowBelowAThousandPixels() {
+    QFETCH(int, width);
+    QFETCH(bool, narrow);
+    ShellEnvironment::changeStoreInfo([](StoreInfo& info) { info.name.clear(); });
+    ShellEnvironment::loginAs(QStringLiteral("boss"), UserType::manager);
+    DashboardScreen* dashboard = open(width);
+    QVERIFY(dashboard);
+    QCOMPARE(dashboard->width(), width);
+    QCOMPARE(dashboard->isNarrow(), narrow);
+    QCOMPARE(dashboard->topBar()->isVisible(), narrow);
+    QCOMPARE(dashboard->sidebar()->isVisible(), !narrow);
+    // No store name yet: the top bar falls back to the product's name, and
+    // the lock is off.
+    QCOMPARE(dashboard->topBarTitle(), QStringLiteral("Tallora"));
+    QCOMPARE(dashboard->idleDetector()->timeoutMinutes(), 0);
+
+    dashboard->openDrawer();
+    QCOMPARE(dashboard->drawer()->isOpen(), narrow);
+    if (!narrow) return;
+    // The drawer's bar is always expanded, without a collapse button, even
+    // after choosing Sales there; the choice closes the drawer.
+    CustomSidebar* drawerBar = dashboard->drawer()->sidebar();
+    QVERIFY(!drawerBar->hasCollapseButton());
+    QTRY_VERIFY(drawerBar->isVisible());
+    clickRow(drawerBar, QStringLiteral("sales"));
+    QCOMPARE(dashboard->selectedId(), QStringLiteral("sales"));
+    QVERIFY(!dashboard->drawer()->isOpen());
+    QVERIFY(!drawerBar->isCollapsed());
+    QCOMPARE(drawerBar->drawnWidth(), CustomSidebar::kExpandedWidth);
+
+    // Widening the window brings the side bar back, collapsed by the Sales choice.
+    m_host->resize(1000, 800);
+    QTRY_VERIFY(dashboard->sidebar()->isVisible());
+    QVERIFY(!dashboard->topBar()->isVisible());
+    QVERIFY(dashboard->isCollapsed());
+
+    // The top bar follows the store settings as they change.
+    ShellEnvironment::changeStoreInfo([](StoreInfo& info) { info.name = QStringLiteral("مطعم الواحة"); });
+    getIt().get<SettingsCubit>().loadStoreInfo();
+    QCOMPARE(dashboard->topBarTitle(), QStringLiteral("مطعم الواحة"));
+}
+
+void ShellDashboardTest::choosingSalesCollapsesTheBarUntilTheButtonExpandsIt() {
+    ShellEnvironment::loginAs(QStringLiteral("boss"), UserType::manager);
+    DashboardScreen* dashboard = open();
+    QVERIFY(dashboard);
+    CustomSidebar* bar = dashboard->sidebar();
+    QCOMPARE(bar->drawnWidth(), CustomSidebar::kExpandedWidth);
+    QVERIFY(bar->showsLabels());
+    QCOMPARE(bar->collapseTooltip(), QStringLiteral("Collapse menu"));
+    QVERIFY(bar->row(QStringLiteral("notifications"))->showsBadge());  // reads 0 without alerts
+
+    clickRow(bar, QStringLiteral("sales"));
+    QVERIFY(dashboard->isCollapsed());
+    QVERIFY(bar->isAnimating());
+    QTRY_COMPARE(bar->drawnWidth(), CustomSidebar::kCollapsedWidth);
+    QCOMPARE(bar->width(), 70);
+    QVERIFY(bar->isCompact());
+    QVERIFY(!bar->showsLabels());
+    QCOMPARE(bar->collapseTooltip(), QStringLiteral("Expand menu"));
+    QVERIFY(!bar->row(QStringLiteral("notifications"))->showsBadge());  // gone with the labels
+
+    // Another choice leaves it collapsed.
+    clickRow(bar, QStringLiteral("products"));
+    QCOMPARE(dashboard->selectedId(), QStringLiteral("products"));
+    QVERIFY(dashboard->isCollapsed());
+    QVERIFY(!bar->isAnimating());
+
+    // Only the collapse button expands it again.
+    QWidget* button = bar->collapseButton();
+    QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+    QVERIFY(!dashboard->isCollapsed());
+    QTRY_COMPARE(bar->drawnWidth(), CustomSidebar::kExpandedWidth);
+    QVERIFY(bar->showsLabels());
+
+    // A bar made collapsed heads for 70 px at once.
+    CustomSidebar madeCollapsed(dashboard->_buildSidebarItems(), 0, [](int) {}, true, [] {});
+    QVERIFY(madeCollapsed.isAnimating());
+    QTRY_COMPARE(madeCollapsed.drawnWidth(), CustomSidebar::kCollapsedWidth);
+}
+
+void ShellDashboardTest::userPanelShowsThePhotoOnlyWhileTheFileExists() {
+    QTemporaryDir dir;
+    const QString photo = dir.filePath(QStringLiteral("me.png"));
+    QImage image(32, 32, QImage::Format_ARGB32);
+    image.fill(Qt::blue);
+    QVERIFY(image.save(photo));
+    User user;
+    user.username = QStringLiteral("sara");
+    user.name = QStringLiteral("سارة");
+    user.userType = UserType::cashier;
+    user.password = ShellEnvironment::kPassword;
+    user.photoPath = photo;
+    QVERIFY(getIt().get<UserRepositoryInt>().saveUser(user).has_value());
+    UserCubit::get().login(user.username, user.password);
+    DashboardScreen* dashboard = open();
+    QVERIFY(dashboard);
+    SidebarUserPanel* panel = dashboard->sidebar()->userPanel();
+    QVERIFY(panel->showsPhoto());
+    QCOMPARE(panel->nameText(), QStringLiteral("سارة"));
+    QCOMPARE(panel->roleText(), QStringLiteral("Cashier"));
+
+    QVERIFY(QFile::remove(photo));
+    panel->reload();
+    QVERIFY(!panel->showsPhoto());
+}
+
+void ShellDashboardTest::everyBuildReloadsStockCatalogueAndAlerts() {
+    int stockLoads = 0;
+    int alertLoads = 0;
+    StockAlertsHub::instance().setHooks({[&] { ++stockLoads; }, [&] { ++alertLoads; }, [] { return 4; }});
+    ShellEnvironment::loginAs(QStringLiteral("boss"), UserType::manager);
+    DashboardScreen* dashboard = open();
+    QVERIFY(dashboard);
+    QCOMPARE(stockLoads, 1);
+    QCOMPARE(alertLoads, 1);
+
+    clickRow(dashboard->sidebar(), QStringLiteral("invoices"));  // a choice
+    QWidget* button = dashboard->sidebar()->collapseButton();
+    QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());  // a collapse toggle
+    dashboard->handleCardTap(QStringLiteral("products"));  // a card
+    QCOMPARE(dashboard->buildCount(), 4);
+    QCOMPARE(stockLoads, 4);
+    QCOMPARE(alertLoads, 4);
+
+    // A finished stock reload rebuilds the alert list once more.
+    StockAlertsHub::instance().reportStockReloaded();
+    QCOMPARE(alertLoads, 5);
+    QCOMPARE(stockLoads, 4);
+}
+
+void ShellDashboardTest::stockAlertsBecomeWarningToasts_data() {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<int>("quantity");
+    QTest::addColumn<QString>("text");
+    QTest::addRow("out of stock, English") << "en" << 0 << "Product Milk is out of stock";
+    QTest::addRow("low, English") << "en" << 3 << "Product Milk stock is low (3)";
+    QTest::addRow("out of stock, Arabic") << "ar" << 0 << "المنتج Milk نفد من المخزون";
+    QTest::addRow("low, Arabic") << "ar" << 3 << "كمية المنتج Milk في المخزون منخفضة (3)";
+}
+
+void ShellDashboardTest::stockAlertsBecomeWarningToasts() {
+    QFETCH(QString, language);
+    QFETCH(int, quantity);
+    QFETCH(QString, text);
+    ShellEnvironment::setLanguage(language);
+    ShellEnvironment::loginAs(QStringLiteral("till"), UserType::cashier);
+    QVERIFY(open());
+    StockAlertsHub::instance().reportAlert({QStringLiteral("Milk"), quantity, quantity == 0});
+    QCOMPARE(toasts().size(), 1);
+    QCOMPARE(toasts().first()->kind(), ToastKind::warning);
+    QCOMPARE(toasts().first()->message(), text);
+}
+
+void ShellDashboardTest::pagesComeFromTheirRegisteredFactory() {
+    ShellEnvironment::loginAs(QStringLiteral("till"), UserType::cashier);
+    DashboardPageContext seen;
+    int made = 0;
+    DashboardPages::registerPage(QStringLiteral("dashboard"), [&](const DashboardPageContext& context) {
+        ++made;
+        seen = context;
+        auto* home = new QLabel(QStringLiteral("home"));
+        home->setObjectName(QStringLiteral("homePage"));
+        return home;
+    });
+    DashboardScreen* dashboard = open();
+    QVERIFY(dashboard);
+    QCOMPARE(dashboard->currentPage()->objectName(), QStringLiteral("homePage"));
+    QVERIFY(!seen.isManager);
+    QVERIFY(seen.currentUser && seen.currentUser->username == QStringLiteral("till"));
+    QVERIFY(seen.salesRepository);
+
+    // The home page's card action opens an entry; the page of an entry without
+    // a registered screen shows only its header.
+    QPointer<QWidget> home = dashboard->currentPage();
+    seen.onCardTap(QStringLiteral("invoices"));
+    QCOMPARE(dashboard->selectedId(), QStringLiteral("invoices"));
+    auto* placeholder = qobject_cast<PlaceholderPage*>(dashboard->currentPage());
+    QVERIFY(placeholder);
+    QCOMPARE(placeholder->titleText(), QStringLiteral("Invoices"));
+    QTRY_VERIFY(home.isNull());  // the page left with its entry
+
+    // A rebuild that keeps the entry keeps its page.
+    QPointer<QWidget> invoices = dashboard->currentPage();
+    QWidget* button = dashboard->sidebar()->collapseButton();
+    QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+    QCOMPARE(dashboard->currentPage(), invoices.data());
+    QCOMPARE(made, 1);
+}
+
+void ShellDashboardTest::idleLockReturnsToLoginWithoutLoggingOut() {
+    Clock::setFixed(QDateTime(QDate(2026, 5, 4), QTime(10, 0)));
+    ShellEnvironment::loginAs(QStringLiteral("till"), UserType::cashier);
+    DashboardScreen* dashboard = open();
+    QVERIFY(dashboard);
+    QPointer<DashboardScreen> guard(dashboard);
+    QCOMPARE(dashboard->idleDetector()->timeoutMinutes(), 0);
+
+    // A new setting takes effect at the next build of the window.
+    ShellEnvironment::changeStoreInfo([](StoreInfo& info) { info.autoLockMinutes = 2; });
+    getIt().get<SettingsCubit>().loadStoreInfo();
+    QCOMPARE(dashboard->idleDetector()->timeoutMinutes(), 0);
+    clickRow(dashboard->sidebar(), QStringLiteral("products"));
+    QCOMPARE(dashboard->idleDetector()->timeoutMinutes(), 2);
+    dashboard->idleDetector()->setCheckIntervalMs(10);
+
+    Clock::advance(119'000);
+    QTest::qWait(50);
+    QCOMPARE(AppNavigator::instance().current(), dashboard);
+    Clock::advance(1'000);
+    QTRY_VERIFY(AppNavigator::instance().current() != dashboard);
+    QCOMPARE(AppNavigator::instance().current()->objectName(), QStringLiteral("loginScreen"));
+    QCOMPARE(AppNavigator::instance().depth(), 1);
+    QTRY_VERIFY(guard.isNull());
+    // Nobody was logged out.
+    QVERIFY(UserCubit::get().isLoggedIn());
+    QCOMPARE(UserCubit::get().user().username, QStringLiteral("till"));
+}
+
+QTEST_MAIN(ShellDashboardTest)
+#include "shell_dashboard_test.moc"

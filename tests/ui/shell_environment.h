@@ -1,0 +1,88 @@
+#pragma once
+
+// The shell's widget tests run against the real registry and a real store in
+// a folder of their own: accounts are stored through the registered user
+// repository and people log in through UserCubit, as the login screen does.
+
+#include "core/data/persistence/persistence_manager.h"
+#include "core/di/service_locator.h"
+#include "core/di/setup.h"
+#include "core/locale/locale_cubit.h"
+#include "core/locale/localization.h"
+#include "core/session/session_manager.h"
+#include "core/ui/navigation/app_navigator.h"
+#include "core/utils/clock.h"
+#include "features/auth/data/user_repository_int.h"
+#include "features/auth/state/user_cubit.h"
+#include "features/dashboard/state/stock_alerts_hub.h"
+#include "features/dashboard/ui/dashboard_pages.h"
+#include "features/settings/data/store_info_repository.h"
+#include "features/settings/state/settings_cubit.h"
+#include "support/scoped_home.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+class ShellEnvironment {
+public:
+    static inline const QString kPassword = QStringLiteral("pass-1234");
+
+    ShellEnvironment() {
+        m_home = std::make_unique<ScopedHome>();
+        const QString root = QDir(m_home->path()).filePath(QStringLiteral("merko_data"));
+        QDir().mkpath(root);
+        auto manager = std::make_unique<PersistenceManager>(root);
+        manager->initialize();
+        setGlobalPersistenceManager(std::move(manager));
+        getIt().reset();
+        setup();
+        Localization::instance().follow(&getIt().get<LocaleCubit>());
+        // A store with a name: the login screen opens without the first-run wizard.
+        changeStoreInfo([](StoreInfo& info) { info.name = QStringLiteral("Corner Cafe"); });
+    }
+
+    ~ShellEnvironment() {
+        AppNavigator::instance().setHost(nullptr);
+        DashboardPages::resetForTests();
+        StockAlertsHub::instance().setHooks({});
+        Localization::instance().follow(nullptr);
+        Localization::instance().setLanguageCode(QStringLiteral("ar"));
+        getIt().reset();
+        SessionManager::instance()._resetForTests();
+        setGlobalPersistenceManager(nullptr);
+        Clock::reset();
+    }
+
+    ShellEnvironment(const ShellEnvironment&) = delete;
+    ShellEnvironment& operator=(const ShellEnvironment&) = delete;
+
+    // Stores an account and logs it in.
+    static void loginAs(const QString& username, UserType type, const QString& name = {}) {
+        User user;
+        user.username = username;
+        user.name = name.isEmpty() ? QStringLiteral("Name of ") + username : name;
+        user.userType = type;
+        user.password = kPassword;
+        QVERIFY(getIt().get<UserRepositoryInt>().saveUser(user).has_value());
+        UserCubit::get().login(username, kPassword);
+        QVERIFY(UserCubit::get().isLoggedIn());
+    }
+
+    static void setLanguage(const QString& code) { getIt().get<LocaleCubit>().setLanguage(code); }
+
+    // Changes the stored settings (and reloads the settings holder).
+    template <class Change>
+    static void changeStoreInfo(Change change) {
+        auto& repository = getIt().get<StoreInfoRepository>();
+        auto info = repository.getStoreInfo();
+        QVERIFY(info.has_value());
+        change(*info);
+        QVERIFY(repository.saveStoreInfo(*info).has_value());
+    }
+
+private:
+    std::unique_ptr<ScopedHome> m_home;
+};
