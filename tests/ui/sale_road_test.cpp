@@ -23,6 +23,7 @@
 #include "support/scoped_home.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -67,10 +68,11 @@ class SaleRoadTest : public QObject {
 
     SqliteConnection& db() { return globalSqliteManager().database(); }
 
-    void addProduct(const QString& id, const QString& barcode, double price, int stock) {
+    // A product's id is its code: the till looks it up by id.
+    void addProduct(const QString& barcode, const QString& name, double price, int stock) {
         db().execute(QStringLiteral("INSERT INTO products (id, name, barcode, price, wholesale_price, stock, created_at) "
                                     "VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                     {id, QString(QStringLiteral("Item ") + id), barcode, price, price / 2, stock,
+                     {barcode, name, barcode, price, price / 2, stock,
                       QStringLiteral("2026-12-01T09:00:00.000")});
     }
     int stockOf(const QString& id) {
@@ -78,13 +80,16 @@ class SaleRoadTest : public QObject {
     }
 
     // Keys as a keyboard-wedge scanner sends them, to whatever has the focus.
-    void scan(const QString& code) {
+    // With lines in the cart the main Enter means "pay", so a later code is
+    // sent without it and taken in after the scanner's pause.
+    void scan(const QString& code, bool withEnter) {
         // After a scan the screen puts the focus in its search field, where
         // keys only filter; the scanner reads with no text field focused.
         if (QWidget* focus = QApplication::focusWidget()) focus->clearFocus();
         QWidget* target = m_window.get();
         QTest::keyClicks(target, code);
-        QTest::keyClick(target, Qt::Key_Return);
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
+        if (withEnter) QTest::keyClick(target, Qt::Key_Return);
     }
 
 private slots:
@@ -135,8 +140,8 @@ private slots:
         SettingsCubit::get().loadStoreInfo();
         QTRY_VERIFY_WITH_TIMEOUT(SettingsCubit::get().storeInfo().has_value(), 10000);
 
-        addProduct(QStringLiteral("tea"), kTea, 12.5, 10);
-        addProduct(QStringLiteral("cake"), kCake, 20, 3);
+        addProduct(kTea, QStringLiteral("Tea"), 12.5, 10);
+        addProduct(kCake, QStringLiteral("Cake"), 20, 3);
 
         UserCubit::get().login(QStringLiteral("hala"), QStringLiteral("s3cret-Pin"));
         QTRY_VERIFY_WITH_TIMEOUT(UserCubit::get().signedInUser() != nullptr, 10000);
@@ -149,9 +154,11 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
         QTRY_COMPARE_WITH_TIMEOUT(AppNavigator::instance().current(), static_cast<QWidget*>(screen), 5000);
 
-        scan(kTea);
+        scan(kTea, true);
         QTRY_COMPARE_WITH_TIMEOUT(screen->model().cart().size(), 1, 5000);
-        scan(kCake);
+        // The focus moves to the search field once the scan is taken in.
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget*>(screen->searchField()), 5000);
+        scan(kCake, false);
         QTRY_COMPARE_WITH_TIMEOUT(screen->model().cart().size(), 2, 5000);
         QCOMPARE(screen->model().totalAmount(), 32.5);
 
@@ -182,8 +189,8 @@ private slots:
         QCOMPARE(lines, 2);
 
         // Stock lowered by one each.
-        QCOMPARE(stockOf(QStringLiteral("tea")), 9);
-        QCOMPARE(stockOf(QStringLiteral("cake")), 2);
+        QCOMPARE(stockOf(kTea), 9);
+        QCOMPARE(stockOf(kCake), 2);
 
         // The sale's activity entry, by the signed-in manager.
         QTRY_VERIFY_WITH_TIMEOUT(

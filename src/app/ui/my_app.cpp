@@ -1,6 +1,7 @@
 #include "app/ui/my_app.h"
 
 #include "app/ui/app_language.h"
+#include "app/ui/app_pages.h"
 #include "app/ui/app_window.h"
 #include "core/di/service_locator.h"
 #include "core/locale/localization.h"
@@ -36,6 +37,7 @@ MyApp::MyApp(QWidget* parent) : QWidget(parent) {
     // window buttons (Exit, the wizard's bar) go through the root window.
     LoginScreen::setMainWindowFactory([] { return new DashboardScreen(); });
     LoginScreen::setWindowController(AppWindow::controller());
+    registerAppPages();
 
     GlobalMessage::setRootContext(this);
     AppNavigator::instance().setHost(m_host);
