@@ -216,6 +216,29 @@ private slots:
         preview->goBack();
         QTRY_COMPARE_WITH_TIMEOUT(AppNavigator::instance().current(), static_cast<QWidget*>(screen), 5000);
     }
+
+    void f5HoldsTheCartAndTheHeldListShowsIt() {
+        addProduct(kTea, QStringLiteral("Tea"), 12.5, 10);
+        SalesScreen* screen = makeSalesPage();
+        AppNavigator::instance().push(screen);
+        m_window->show();
+        m_window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+
+        scan(kTea, true);
+        QTRY_COMPARE_WITH_TIMEOUT(screen->model().cart().size(), 1, 5000);
+        screen->model().setTableNumber(4);
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : m_window.get(), Qt::Key_F5);
+
+        QTRY_COMPARE_WITH_TIMEOUT(screen->model().pendingOrders().size(), qsizetype(1), 5000);
+        QCOMPARE(screen->model().pendingOrders().first().tableNumber, 4);
+        QVERIFY(screen->model().isTableOccupied(4));
+        QVERIFY(screen->model().cart().isEmpty());
+        QCOMPARE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM saved_orders"), {}).toInt(), 1);
+        // Holding is no sale: the stock stays.
+        QCOMPARE(stockOf(kTea), 10);
+    }
 };
 
 QTEST_MAIN(SaleRoadTest)
