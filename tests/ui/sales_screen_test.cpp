@@ -96,6 +96,31 @@ private slots:
         QTRY_COMPARE(QApplication::focusWidget(), screen.searchField());
     }
 
+    void enterEndingAScanNeverOpensThePayment() {
+        SalesScreen& screen = open();
+        screen.model().commitBarcode(kOrange);
+        QTRY_COMPARE(QApplication::focusWidget(), screen.searchField());
+        screen.searchField()->clearFocus();
+        QTRY_VERIFY(!QApplication::focusWidget());
+        // Should the payment open, close it again and remember that it did.
+        bool paymentOpened = false;
+        QTimer guard;
+        guard.setSingleShot(true);
+        connect(&guard, &QTimer::timeout, [&] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                paymentOpened = true;
+                modal->close();
+            }
+        });
+        guard.start(500);
+        QTest::keyClicks(keyTarget(screen), kOrange);
+        QTest::keyClick(keyTarget(screen), Qt::Key_Return);
+        QTest::qWait(800);
+        QVERIFY2(!paymentOpened, "the Enter that ends a scan opened the payment");
+        QCOMPARE(f->sales.lookups.size(), 2);
+        QVERIFY(screen.model().scanBuffer().isEmpty());
+    }
+
     void scannerCodeWithoutEnterIsLookedUpAfterThePause() {
         SalesScreen& screen = open();
         QTest::keyClicks(keyTarget(screen), kOrange);

@@ -100,6 +100,7 @@ constexpr SalesKeyContext kSearch{.searchFocused = true};
 constexpr SalesKeyContext kCartSearch{.cartHasLines = true, .searchFocused = true};
 constexpr SalesKeyContext kOtherField{.cartHasLines = true, .otherFieldFocused = true};
 constexpr SalesKeyContext kModal{.cartHasLines = true, .modalOpen = true};
+constexpr SalesKeyContext kCartScanning{.cartHasLines = true, .scanPending = true};
 
 INSTANTIATE_TEST_SUITE_P(
     Table, SalesKeyRules,
@@ -109,6 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"F4 empty cart", {Qt::Key_F4}, kNothing, {A::Checkout, true}},
         KeyCase{"F4 in another field", {Qt::Key_F4}, kOtherField, {A::Checkout, true}},
         KeyCase{"Enter with cart", {Qt::Key_Return}, kCart, {A::Checkout, true}},
+        KeyCase{"Enter ending a scan, cart filled", {Qt::Key_Return}, kCartScanning, {A::CommitScan, true}},
         KeyCase{"Enter with cart, search focused", {Qt::Key_Return}, kCartSearch, {A::None, false}},
         KeyCase{"Enter, empty cart", {Qt::Key_Return}, kNothing, {A::CommitScan, false}},
         KeyCase{"keypad Enter with cart", {Qt::Key_Enter, true}, kCart, {A::CommitScan, false}},

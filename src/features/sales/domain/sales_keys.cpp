@@ -14,6 +14,10 @@ SalesKeyDecision decideSalesKey(const SalesKeyPress& press, const SalesKeyContex
     case Qt::Key_F4: return {SalesKeyAction::Checkout, true};
     default: break;
     }
+    // A scanner ends every code with Enter; that Enter commits the code and
+    // must never open the payment for the cart.
+    if (mainEnter && context.scanPending && !context.searchFocused && !context.otherFieldFocused)
+        return {SalesKeyAction::CommitScan, true};
     if (mainEnter && context.cartHasLines && !context.searchFocused) return {SalesKeyAction::Checkout, true};
     switch (press.key) {
     case Qt::Key_F5: return {SalesKeyAction::SaveOrder, true};

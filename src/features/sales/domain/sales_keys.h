@@ -30,6 +30,8 @@ struct SalesKeyContext {
     bool otherFieldFocused = false;
     // A modal dialog is open over the screen.
     bool modalOpen = false;
+    // The scanner buffer holds characters: the Enter that follows ends that code.
+    bool scanPending = false;
 };
 
 struct SalesKeyDecision {

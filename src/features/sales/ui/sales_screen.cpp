@@ -387,6 +387,7 @@ bool SalesScreen::handleKey(QObject* receiver, QKeyEvent* event) {
     context.cartHasLines = !m_model->cart().isEmpty();
     context.searchFocused = focus == m_search;
     context.otherFieldFocused = focus && focus != m_search && isTextInput(focus);
+    context.scanPending = !m_model->scanBuffer().isEmpty();
 
     SalesKeyPress press;
     press.key = event->key();
