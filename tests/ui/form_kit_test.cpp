@@ -112,12 +112,12 @@ void FormKitTest::windowBarMirrorsWithTheLanguage() {
 }
 
 void FormKitTest::scatterIsFixedFiveLeftFiveRight() {
-    const auto& specs = PremiumBackgroundDecoration::scatterSpecs();
-    QCOMPARE(specs.size(), 10);
-    QCOMPARE(&PremiumBackgroundDecoration::scatterSpecs(), &specs);
+    const auto& placements = PremiumBackgroundDecoration::scatterPlacements();
+    QCOMPARE(placements.size(), 10);
+    QCOMPARE(&PremiumBackgroundDecoration::scatterPlacements(), &placements);
     int left = 0;
     int right = 0;
-    for (const ScatterSpec& s : specs) {
+    for (const ScatterPlacement& s : placements) {
         if (s.x >= 0.01 && s.x < 0.20) ++left;
         if (s.x >= 0.80 && s.x < 0.96) ++right;
         QVERIFY(s.y >= 0.68 && s.y < 0.94);

@@ -72,9 +72,9 @@ void MotionSnackBarTest::kindsHaveTheirColourCornerAndTime() {
         QCOMPARE(int(toast->kind()), kind);
         QCOMPARE(toast->size(), QSize(350, 80));
         QCOMPARE(toast->restingPosition(), rest);
-        QCOMPARE(toast->spec().color, QRgb(color));
-        QCOMPARE(toast->spec().displayMs, displayMs);
-        QCOMPARE(toast->spec().appearMs, 400);
+        QCOMPARE(toast->style().color, QRgb(color));
+        QCOMPARE(toast->style().displayMs, displayMs);
+        QCOMPARE(toast->style().appearMs, 400);
         QCOMPARE(toast->message(), QStringLiteral("Saved"));
         // The card really is drawn in the kind's colour.
         QTRY_COMPARE_WITH_TIMEOUT(toast->pos(), rest, 5000);

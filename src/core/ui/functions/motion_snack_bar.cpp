@@ -10,7 +10,7 @@
 #include <QTimer>
 #include <QVariantAnimation>
 
-ToastSpec toastSpec(ToastKind kind) {
+ToastStyle toastStyle(ToastKind kind) {
     switch (kind) {
     case ToastKind::success: return {kind, 0xFF28A745, Qt::BottomRightCorner, 2000, 400, KitIcon::checkCircle()};
     case ToastKind::info: return {kind, 0xFF00B4D8, Qt::BottomRightCorner, 2000, 400, KitIcon::info()};
@@ -21,7 +21,7 @@ ToastSpec toastSpec(ToastKind kind) {
 }
 
 MotionToast::MotionToast(QWidget* layer, ToastKind kind, const QString& message)
-    : QWidget(layer), m_spec(toastSpec(kind)), m_message(message), m_layer(layer) {
+    : QWidget(layer), m_style(toastStyle(kind)), m_message(message), m_layer(layer) {
     setObjectName(QStringLiteral("motionToast"));
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(kWidth, kHeight);
@@ -31,14 +31,14 @@ MotionToast::MotionToast(QWidget* layer, ToastKind kind, const QString& message)
     m_slide = new QVariantAnimation(this);
     m_slide->setStartValue(0.0);
     m_slide->setEndValue(1.0);
-    m_slide->setDuration(m_spec.appearMs);
+    m_slide->setDuration(m_style.appearMs);
     m_slide->setEasingCurve(QEasingCurve::InOutCubic);
     connect(m_slide, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) { place(v.toDouble()); });
 
     m_timer = new QTimer(this);
     m_timer->setSingleShot(true);
     m_timer->setTimerType(Qt::PreciseTimer);  // a coarse timer may close up to 5 % early
-    m_timer->setInterval(m_spec.displayMs);
+    m_timer->setInterval(m_style.displayMs);
     connect(m_timer, &QTimer::timeout, this, &MotionToast::dismiss);
 
     layer->installEventFilter(this);
@@ -48,7 +48,7 @@ QPoint MotionToast::restingPosition() const {
     const QWidget* layer = m_layer;
     if (!layer) return pos();
     const int x = layer->width() - kMargin - kWidth;
-    const bool bottom = m_spec.corner == Qt::BottomRightCorner || m_spec.corner == Qt::BottomLeftCorner;
+    const bool bottom = m_style.corner == Qt::BottomRightCorner || m_style.corner == Qt::BottomLeftCorner;
     const int y = bottom ? layer->height() - kMargin - kHeight : kMargin;
     return {x, y};
 }
@@ -100,13 +100,13 @@ void MotionToast::paintEvent(QPaintEvent*) {
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
     const QRectF card = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    const QColor color = QColor::fromRgba(m_spec.color);
+    const QColor color = QColor::fromRgba(m_style.color);
     QPainterPath shape;
     shape.addRoundedRect(card, 14, 14);
     p.fillPath(shape, color);
 
     // Dark type on amber, white on the darker colours.
-    const QColor ink = m_spec.kind == ToastKind::warning ? QColor(0x21, 0x25, 0x29) : QColor(Qt::white);
+    const QColor ink = m_style.kind == ToastKind::warning ? QColor(0x21, 0x25, 0x29) : QColor(Qt::white);
     const bool rtl = layoutDirection() == Qt::RightToLeft;
     const double disc = 40;
     const double pad = 18;
@@ -117,7 +117,7 @@ void MotionToast::paintEvent(QPaintEvent*) {
     p.setPen(Qt::NoPen);
     p.setBrush(discColor);
     p.drawEllipse(discRect);
-    m_spec.icon.paint(p, discRect.adjusted(8, 8, -8, -8), ink);
+    m_style.icon.paint(p, discRect.adjusted(8, 8, -8, -8), ink);
 
     const double textStart = pad + disc + 14;
     const QRectF textRect = rtl ? QRectF(card.left() + pad, card.top() + 8, card.width() - textStart - pad,

@@ -12,7 +12,7 @@ class QVariantAnimation;
 enum class ToastKind { success, info, warning, error };
 
 // What sets the four kinds of toast apart.
-struct ToastSpec {
+struct ToastStyle {
     ToastKind kind;
     QRgb color;
     Qt::Corner corner;
@@ -21,7 +21,7 @@ struct ToastSpec {
     KitIcon icon;
 };
 
-ToastSpec toastSpec(ToastKind kind);
+ToastStyle toastStyle(ToastKind kind);
 
 // A toast card laid over the top-level window of the view that raised it.
 class MotionToast final : public QWidget {
@@ -33,8 +33,8 @@ public:
 
     MotionToast(QWidget* layer, ToastKind kind, const QString& message);
 
-    ToastKind kind() const { return m_spec.kind; }
-    const ToastSpec& spec() const { return m_spec; }
+    ToastKind kind() const { return m_style.kind; }
+    const ToastStyle& style() const { return m_style; }
     QString message() const { return m_message; }
     // Where the toast comes to rest in its layer.
     QPoint restingPosition() const;
@@ -54,7 +54,7 @@ protected:
 private:
     void place(double progress);
 
-    ToastSpec m_spec;
+    ToastStyle m_style;
     QString m_message;
     QPointer<QWidget> m_layer;
     QVariantAnimation* m_slide;

@@ -20,9 +20,9 @@ QStringList PremiumBackgroundDecoration::scatterAssets() {
             QStringLiteral("coffee_delivery.svg")};
 }
 
-const QList<ScatterSpec>& PremiumBackgroundDecoration::scatterSpecs() {
-    static const QList<ScatterSpec> specs = [] {
-        QList<ScatterSpec> out;
+const QList<ScatterPlacement>& PremiumBackgroundDecoration::scatterPlacements() {
+    static const QList<ScatterPlacement> placements = [] {
+        QList<ScatterPlacement> out;
         SeededRandom random(42);
         const QStringList assets = scatterAssets();
         for (int i = 0; i < 10; ++i) {
@@ -36,7 +36,7 @@ const QList<ScatterSpec>& PremiumBackgroundDecoration::scatterSpecs() {
         }
         return out;
     }();
-    return specs;
+    return placements;
 }
 
 PremiumBackgroundDecoration::PremiumBackgroundDecoration(QWidget* parent) : QWidget(parent) {
@@ -127,6 +127,6 @@ void PremiumBackgroundDecoration::paintEvent(QPaintEvent*) {
     drawSvg(p, QStringLiteral("restaurant_icon_art_15.svg"), {W - 0.1 * W - 84, 0.3 * H}, 84, kFormGreen, 0.035, 0.08);
 
     // White drawings over the band's high sides.
-    for (const ScatterSpec& spec : scatterSpecs())
-        drawSvg(p, spec.asset, {spec.x * W, spec.y * H}, spec.size, Qt::white, spec.opacity, spec.rotation);
+    for (const ScatterPlacement& place : scatterPlacements())
+        drawSvg(p, place.asset, {place.x * W, place.y * H}, place.size, Qt::white, place.opacity, place.rotation);
 }

@@ -8,7 +8,7 @@
 #include <QWidget>
 
 // One scattered drawing over the band's high sides.
-struct ScatterSpec {
+struct ScatterPlacement {
     QString asset;   // file under assets/svgs/
     double x;        // top-left, fraction of the page width
     double y;        // top-left, fraction of the page height
@@ -28,7 +28,7 @@ public:
     explicit PremiumBackgroundDecoration(QWidget* parent = nullptr);
 
     // The ten scattered drawings, made once from the seed 42.
-    static const QList<ScatterSpec>& scatterSpecs();
+    static const QList<ScatterPlacement>& scatterPlacements();
     static QStringList scatterAssets();
     bool showsLineArt() const { return width() > kLineArtMinWidth; }
     // The band's outline for a page of the given size.
