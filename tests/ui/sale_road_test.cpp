@@ -8,6 +8,8 @@
 #include "core/locale/localization.h"
 #include "core/session/session_manager.h"
 #include "core/theme/font_loader.h"
+#include "core/utils/clock.h"
+#include "core/utils/money.h"
 #include "core/ui/components/gradient_icon_button.h"
 #include "core/ui/navigation/app_navigator.h"
 #include "features/auth/data/user_repository_int.h"
@@ -17,13 +19,18 @@
 #include "features/sales/domain/payment_model.h"
 #include "features/sales/state/sales_screen_model.h"
 #include "features/sales/ui/payment_dialog.h"
+#include "features/sales/ui/pending_orders_panel.h"
+#include "features/sales/ui/sales_cart_panel.h"
 #include "features/sales/ui/sales_screen.h"
+#include "features/settings/ui/screen/confirm_dialog.h"
 #include "features/settings/data/store_info_repository.h"
 #include "features/settings/state/settings_cubit.h"
 #include "support/scoped_home.h"
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -90,6 +97,53 @@ class SaleRoadTest : public QObject {
         QTest::keyClicks(target, code);
         QCOMPARE(QApplication::activeModalWidget(), nullptr);
         if (withEnter) QTest::keyClick(target, Qt::Key_Return);
+    }
+
+    // The page on show in the window, signed in as nobody in particular.
+    SalesScreen* openSalesPage() {
+        SalesScreen* screen = makeSalesPage();
+        AppNavigator::instance().push(screen);
+        m_window->show();
+        m_window->activateWindow();
+        if (!QTest::qWaitForWindowActive(m_window.get())) return nullptr;
+        return screen;
+    }
+
+    // Holds a cart of `qty` teas for `table` through the screen.
+    void holdTeas(SalesScreen* screen, int qty, int table) {
+        for (int i = 0; i < qty; ++i) screen->addProductFromSearch(*productById(kTea));
+        screen->model().setTableNumber(table);
+        screen->onSaveOrder();
+    }
+
+    std::optional<Product> productById(const QString& id) {
+        const SqlRows rows = db().select(QStringLiteral("SELECT * FROM products WHERE id = ?"), {id});
+        if (rows.isEmpty()) return std::nullopt;
+        return Product::fromRow(rows.first());
+    }
+
+    // The held-orders list of the cart panel, opened, and its row `index` (newest first).
+    static PendingOrderRow* heldRow(SalesScreen* screen, int index) {
+        PendingOrdersPanel* panel = screen->cartPanel()->pendingOrders();
+        if (!panel->isExpanded()) panel->toggle();
+        return panel->row(index);
+    }
+
+    int heldCount() { return db().scalar(QStringLiteral("SELECT COUNT(*) FROM saved_orders"), {}).toInt(); }
+
+    // The question open over the window, if any.
+    static ConfirmDialog* visibleQuestion() {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<ConfirmDialog*>(w); d && d->isVisible()) return d;
+        return nullptr;
+    }
+    // The question open over the window, once it is there.
+    static ConfirmDialog* openQuestion() {
+        for (int waited = 0; waited < 10000; waited += 20) {
+            if (ConfirmDialog* found = visibleQuestion()) return found;
+            QTest::qWait(20);
+        }
+        return nullptr;
     }
 
 private slots:
@@ -238,6 +292,94 @@ private slots:
         QCOMPARE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM saved_orders"), {}).toInt(), 1);
         // Holding is no sale: the stock stays.
         QCOMPARE(stockOf(kTea), 10);
+    }
+
+    void resumingOverACartAsksFirstAndCancelChangesNothing() {
+        addProduct(kTea, QStringLiteral("Tea"), 12.5, 10);
+        addProduct(kCake, QStringLiteral("Cake"), 20, 3);
+        SalesScreen* screen = openSalesPage();
+        QVERIFY(screen);
+        holdTeas(screen, 2, 4);
+        QTRY_COMPARE_WITH_TIMEOUT(screen->model().pendingOrders().size(), qsizetype(1), 5000);
+
+        // Another customer's cart is on the counter.
+        screen->addProductFromSearch(*productById(kCake));
+        screen->model().setDineIn(false);
+
+        // Cancel: the cake stays, the held order stays held.
+        QTest::mouseClick(heldRow(screen, 0)->resumeButton(), Qt::LeftButton);
+        ConfirmDialog* question = openQuestion();
+        QVERIFY2(question, "resuming over a cart asks first");
+        QCOMPARE(question->titleText(), QStringLiteral("Resume Order"));
+        QCOMPARE(question->messageText(),
+                 QStringLiteral("The current cart will be cleared when resuming this order. Continue?"));
+        QTest::mouseClick(question->cancelButton(), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(visibleQuestion() == nullptr, 5000);
+        QCOMPARE(screen->model().cart().size(), 1);
+        QCOMPARE(screen->model().cart().lines().first().value(QStringLiteral("id")).toString(), kCake);
+        QVERIFY(!screen->model().isDineIn());
+        QCOMPARE(heldCount(), 1);
+
+        // Resume: the held lines and the table come back; the held row stays
+        // until the cart is paid or held again.
+        QTest::mouseClick(heldRow(screen, 0)->resumeButton(), Qt::LeftButton);
+        question = openQuestion();
+        QVERIFY(question);
+        QTest::mouseClick(question->confirmButton(), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(screen->model().cart().size(), 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(screen->model().cart().lines().first().value(QStringLiteral("id")).toString(), kTea, 5000);
+        QVERIFY(screen->model().isDineIn());
+        QCOMPARE(screen->model().tableNumber(), 4);
+        QCOMPARE(heldCount(), 1);
+    }
+
+    void deletingAHeldOrderAsksAndOnlyDeleteRemovesIt() {
+        addProduct(kTea, QStringLiteral("Tea"), 12.5, 10);
+        SalesScreen* screen = openSalesPage();
+        QVERIFY(screen);
+        holdTeas(screen, 1, 2);
+        QTRY_COMPARE_WITH_TIMEOUT(screen->model().pendingOrders().size(), qsizetype(1), 5000);
+
+        for (const bool confirm : {false, true}) {
+            QTest::mouseClick(heldRow(screen, 0)->deleteButton(), Qt::LeftButton);
+            ConfirmDialog* question = openQuestion();
+            QVERIFY2(question, "deleting asks first");
+            QCOMPARE(question->titleText(), QStringLiteral("Delete Order"));
+            QCOMPARE(question->messageText(), QStringLiteral("Are you sure you want to delete this order?"));
+            QCOMPARE(question->confirmButton()->text(), QStringLiteral("Delete"));
+            QTest::mouseClick(confirm ? question->confirmButton() : question->cancelButton(), Qt::LeftButton);
+            QTRY_VERIFY_WITH_TIMEOUT(visibleQuestion() == nullptr, 5000);
+            QCOMPARE(heldCount(), confirm ? 0 : 1);
+            QTRY_COMPARE_WITH_TIMEOUT(screen->model().pendingOrders().size(), qsizetype(confirm ? 0 : 1), 5000);
+        }
+        // Holding and deleting never touch the stock.
+        QCOMPARE(stockOf(kTea), 10);
+    }
+
+    void processAllSaysHowManyAndHowMuchBeforeAnyPayment() {
+        addProduct(kTea, QStringLiteral("Tea"), 11.5, 10);
+        SalesScreen* screen = openSalesPage();
+        QVERIFY(screen);
+        holdTeas(screen, 2, 1);
+        Clock::advance(1);  // held orders are keyed by the millisecond
+        holdTeas(screen, 1, 2);
+        QTRY_COMPARE_WITH_TIMEOUT(screen->model().pendingOrders().size(), qsizetype(2), 5000);
+
+        bool paymentAsked = false;
+        if (!screen->cartPanel()->pendingOrders()->isExpanded()) screen->cartPanel()->pendingOrders()->toggle();
+        QTest::mouseClick(screen->cartPanel()->pendingOrders()->processAllButton(), Qt::LeftButton);
+        ConfirmDialog* question = openQuestion();
+        QVERIFY2(question, "settling all asks first");
+        QCOMPARE(question->titleText(), QStringLiteral("Process All Orders"));
+        QCOMPARE(question->messageText(), QStringLiteral("You have 2 pending orders totalling ") + Money::kRiyalSign +
+                                              QStringLiteral(" 34.50. Each will be processed individually."));
+        QCOMPARE(question->noteText(), QStringLiteral("A payment dialog will appear for each order in sequence"));
+        whenModalOpens([&](QWidget* modal) { paymentAsked = qobject_cast<PaymentDialog*>(modal) != nullptr; });
+        QTest::mouseClick(question->cancelButton(), Qt::LeftButton);
+        QTest::qWait(300);
+        QVERIFY2(!paymentAsked, "Cancel settles nothing");
+        QCOMPARE(heldCount(), 2);
+        QCOMPARE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM sales"), {}).toInt(), 0);
     }
 };
 

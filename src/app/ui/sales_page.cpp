@@ -9,8 +9,11 @@
 #include "features/sales/domain/checkout_service.h"
 #include "features/sales/domain/held_order_service.h"
 #include "features/sales/state/sales_screen_model.h"
+#include "features/sales/domain/sales_messages.h"
+#include "features/sales/ui/held_order_prompts.h"
 #include "features/sales/ui/payment_dialog.h"
 #include "features/sales/ui/sales_screen.h"
+#include "features/sales/ui/sales_ui_helpers.h"
 
 #include <QPointer>
 
@@ -90,7 +93,9 @@ SalesScreen* makeSalesPage(QWidget* parent) {
         showCheckoutToast(screen, outcome.toast);
         if (outcome.ticketWarning) showCheckoutToast(screen, *outcome.ticketWarning);
     };
-    hooks.resumeOrder = [screen, held](const SavedOrder& order) {
+    // The held row stays until the resumed cart is paid or held again, so
+    // replacing the cart here loses nothing that was held.
+    auto doResume = [screen, held](const SavedOrder& order) {
         const ResumedOrder resumed = held->resume(order);
         SalesScreenModel& model = screen->model();
         model.replaceCartLines(resumed.lines);
@@ -99,23 +104,42 @@ SalesScreen* makeSalesPage(QWidget* parent) {
         model.setGuests(resumed.guests);
         model.setDiscount(resumed.discount);
         model.setNote(resumed.note);
+        SalesUi::showToast(screen, SalesMessages::orderResumed());
     };
-    hooks.deleteOrder = [held](const SavedOrder& order) { held->deleteOrder(order); };
+    hooks.resumeOrder = [screen, doResume](const SavedOrder& order) {
+        if (screen->model().cart().isEmpty()) {
+            doResume(order);
+            return;
+        }
+        QPointer<SalesScreen> alive(screen);
+        HeldOrderPrompts::askResume(screen, [alive, doResume, order](bool confirmed) {
+            if (confirmed && alive) doResume(order);
+        });
+    };
+    hooks.deleteOrder = [screen, held](const SavedOrder& order) {
+        QPointer<HeldOrderService> service(held);
+        HeldOrderPrompts::askDelete(screen, [service, order](bool confirmed) {
+            if (confirmed && service) service->deleteOrder(order);
+        });
+    };
     hooks.processAll = [screen, held] {
         const QList<SavedOrder> orders = held->pendingOrders();
         if (orders.isEmpty()) return;
         QPointer<SalesScreen> alive(screen);
-        const SettleAllReport report = held->settleAll(
-            orders,
-            [alive, held](const SavedOrder& order) -> std::optional<SettlePayment> {
-                if (!alive) return std::nullopt;
-                const std::optional<PaymentResult> payment =
-                    showPaymentMethodDialog(alive, order.discountAmount, order.subtotal(), held->vatRate());
-                if (!payment) return std::nullopt;
-                return SettlePayment{payment->method, payment->discount, payment->total};
-            },
-            currentUser(), [alive] { return !alive.isNull(); });
-        if (alive) showCheckoutToast(screen, report.toast);
+        HeldOrderPrompts::askProcessAll(screen, orders, [alive, held, orders](bool confirmed) {
+            if (!confirmed || !alive) return;
+            const SettleAllReport report = held->settleAll(
+                orders,
+                [alive, held](const SavedOrder& order) -> std::optional<SettlePayment> {
+                    if (!alive) return std::nullopt;
+                    const std::optional<PaymentResult> payment =
+                        showPaymentMethodDialog(alive, order.discountAmount, order.subtotal(), held->vatRate());
+                    if (!payment) return std::nullopt;
+                    return SettlePayment{payment->method, payment->discount, payment->total};
+                },
+                currentUser(), [alive] { return !alive.isNull(); });
+            if (alive) showCheckoutToast(alive, report.toast);
+        });
     };
     // The table picker has no page of its own yet; the cart's table field
     // stays as the model holds it.

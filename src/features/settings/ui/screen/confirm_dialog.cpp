@@ -44,6 +44,12 @@ ConfirmDialog::ConfirmDialog(Options options, QWidget* parent) : QDialog(parent)
     message->setTextFormat(Qt::RichText);
     message->setWordWrap(true);
     layout->addWidget(message);
+    if (!m_options.note.isEmpty()) {
+        auto* note = label(m_options.note, 12, 400, QColor(0x9C, 0xA3, 0xAF), this);
+        note->setObjectName(QStringLiteral("confirmNote"));
+        note->setWordWrap(true);
+        layout->addWidget(note);
+    }
 
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(10);

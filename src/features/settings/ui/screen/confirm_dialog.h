@@ -18,6 +18,7 @@ public:
     struct Options {
         QString title;
         QString message;
+        QString note;                    // small grey type under the message; none when empty
         KitIcon icon;                    // none: a title without an icon tile
         QColor accent{0x0E, 0x4D, 0x3A};  // tints the icon tile
         QString confirmLabel;            // "Confirm" / "تأكيد" when empty
@@ -34,6 +35,7 @@ public:
 
     QString titleText() const;
     QString messageText() const { return m_messageText; }
+    QString noteText() const { return m_options.note; }
     QPushButton* confirmButton() const { return m_confirm; }
     QPushButton* cancelButton() const { return m_cancel; }
     const Options& options() const { return m_options; }
