@@ -135,6 +135,20 @@ TEST_F(SettingsCubitTest, ManagerSaveKeepsTheLanguageAndIsRecorded) {
     EXPECT_FALSE(m_settings->isAdmin());
 }
 
+TEST_F(SettingsCubitTest, SaveKeepsALanguageSwitchedAfterTheSettingsWereLoaded) {
+    makeSettings();
+    login(QStringLiteral("boss"));
+    ASSERT_EQ(m_settings->storeInfo()->language, QStringLiteral("ar"));
+    // The language switch stores its choice in the same row, behind the cubit's back.
+    StoreInfoRepository repository;
+    ASSERT_TRUE(repository.saveStoreInfo(repository.getStoreInfo()->copyWith(QStringLiteral("en"))));
+
+    m_settings->updateStoreInfo(editedMap(QStringLiteral("Corner Café"), QStringLiteral("ar")));
+    EXPECT_EQ(repository.getStoreInfo()->language, QStringLiteral("en"));
+    EXPECT_EQ(m_settings->storeInfo()->language, QStringLiteral("en"));
+    EXPECT_EQ(storedName(), QStringLiteral("Corner Café"));
+}
+
 TEST_F(SettingsCubitTest, FailedSaveShowsThePreviousSettingsAgain) {
     makeSettings(std::make_shared<FailingSaves>());
     login(QStringLiteral("boss"));

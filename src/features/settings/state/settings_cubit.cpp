@@ -50,7 +50,13 @@ void SettingsCubit::updateStoreInfo(QMap<QString, QString> map) {
         restoreKept();
         return;
     }
-    if (m_storeInfo) map.insert(QStringLiteral("language"), m_storeInfo->language);
+    // The language is the language switch's: it may have been stored after
+    // these settings were loaded, so the stored row, not the loaded one, says
+    // which language to keep.
+    if (const Result<StoreInfo> stored = m_repository->getStoreInfo())
+        map.insert(QStringLiteral("language"), stored->language);
+    else if (m_storeInfo)
+        map.insert(QStringLiteral("language"), m_storeInfo->language);
     const StoreInfo info = StoreInfo::fromMap(map);
     if (auto saved = m_repository->saveStoreInfo(info); !saved) {
         emitState(StoreInfoUpdateFailure{SettingsMsg::saveFailed});
