@@ -10,6 +10,7 @@
 #include "features/sales/ui/edit_price_dialog.h"
 #include "features/sales/ui/payment_dialog.h"
 #include "features/sales/ui/pending_orders_panel.h"
+#include "features/sales/ui/sales_category_bar.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -18,6 +19,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -126,6 +128,21 @@ private slots:
         grid.resize(800, 500);
         QVERIFY(grid.tileRect(0).left() > grid.tileRect(1).left());
         QCOMPARE(grid.indexAt(grid.tileRect(0).center()), 0);
+    }
+
+    void categoryChipsKeepTheirWidthAndTheBarScrolls() {
+        SalesCategoryBar bar;
+        bar.resize(320, bar.height());
+        const QStringList names = {QStringLiteral("All"),          QStringLiteral("Broast & Fries"),
+                                   QStringLiteral("Drinks"),       QStringLiteral("Burger & Sauce"),
+                                   QStringLiteral("Hot Coffee"),   QStringLiteral("Desserts")};
+        bar.setCategories(names, {});
+        bar.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&bar));
+        QTRY_COMPARE_WITH_TIMEOUT(bar.chips().size(), names.size(), 5000);
+        for (SalesCategoryChip* chip : bar.chips())
+            QVERIFY2(chip->width() >= chip->sizeHint().width(), qPrintable(chip->labelText()));
+        QVERIFY(bar.horizontalScrollBar()->maximum() > 0);
     }
 
     void emptyCartShowsTheEmptyView() {

@@ -48,6 +48,9 @@ SalesCategoryChip::SalesCategoryChip(const QString& name, const QString& imagePa
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::NoFocus);
     setFixedHeight(kChipHeight);
+    // A chip never shrinks below its label: when the chips outgrow the bar,
+    // the bar scrolls instead.
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     connect(m_selection, &AnimatedValue::changed, this, qOverload<>(&QWidget::update));
 }
 
