@@ -261,6 +261,22 @@ private slots:
         QTRY_COMPARE(panel.arrowTurn(), 0.0);
     }
 
+    void paymentDialogShowsEveryQuickAmountWhole() {
+        // 31.00 offers five amounts: more than one row of chips.
+        PaymentDialog dialog(31, 0, 0.15);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        const QList<QPushButton*> chips = dialog.quickAmountChips();
+        QVERIFY(chips.size() >= 5);
+        QTRY_VERIFY_WITH_TIMEOUT(chips.last()->isVisible(), 5000);
+        QTest::qWait(300);  // the cash block's fade and the chip rows settle
+        for (QPushButton* chip : chips) {
+            const QRect onDialog(chip->mapTo(&dialog, QPoint(0, 0)), chip->size());
+            QVERIFY2(chip->visibleRegion().boundingRect() == chip->rect(), qPrintable(chip->text()));
+            QVERIFY2(dialog.rect().contains(onDialog), qPrintable(chip->text()));
+        }
+    }
+
     void paymentDialogCashFlow() {
         PaymentDialog dialog(60, 0, 0.15);
         dialog.show();

@@ -192,6 +192,7 @@ PaymentDialog::PaymentDialog(double orderTotal, double initialDiscount, double v
     });
     m_chipRow = new QWidget(m_cashBlock);
     new FlowLayout(m_chipRow, 8);
+    m_chipRow->installEventFilter(this);
     cash->addWidget(m_chipRow);
     m_changeRow = new QWidget(m_cashBlock);
     m_changeRow->setObjectName(QStringLiteral("changeRow"));
@@ -319,7 +320,29 @@ void PaymentDialog::refresh() {
     if (m_model.canConfirm()) m_confirm->setOnPressed([this] { confirm(); });
     else m_confirm->setOnPressed(nullptr);
     m_insufficient->setVisible(m_model.showsInsufficient());
+    fitChipRow();
     adjustSize();
+}
+
+void PaymentDialog::fitChipRow() {
+    // Before the first layout the row has no width yet; the dialog's
+    // narrowest width less its margins is what the row will get.
+    int width = m_chipRow->width();
+    if (width <= 0 || !m_chipRow->testAttribute(Qt::WA_WState_Created)) {
+        const QMargins margins = layout() ? layout()->contentsMargins() : QMargins();
+        width = minimumWidth() - margins.left() - margins.right();
+    }
+    const int needed = m_chipRow->layout()->heightForWidth(width);
+    if (needed > 0 && m_chipRow->minimumHeight() != needed) m_chipRow->setMinimumHeight(needed);
+}
+
+bool PaymentDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_chipRow && event->type() == QEvent::Resize) {
+        const int before = m_chipRow->minimumHeight();
+        fitChipRow();
+        if (m_chipRow->minimumHeight() != before) adjustSize();
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void PaymentDialog::confirm() {

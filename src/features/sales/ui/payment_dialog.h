@@ -76,10 +76,15 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void refresh();
     void rebuildChips();
+    // The chips wrap onto more rows than one: the row asks for the height
+    // its chips need at its width, so the dialog grows instead of cutting
+    // the last row off.
+    void fitChipRow();
     void confirm();
 
     PaymentModel m_model;
