@@ -331,6 +331,39 @@ private slots:
         QVERIFY(screen->model().isDineIn());
         QCOMPARE(screen->model().tableNumber(), 4);
         QCOMPARE(heldCount(), 1);
+        // In the cart, the order leaves the held list; it is still stored.
+        QTRY_VERIFY_WITH_TIMEOUT(screen->model().pendingOrders().isEmpty(), 5000);
+    }
+
+    void aSaleAfterClearingAResumedCartLeavesTheHeldOrderAlone() {
+        addProduct(kTea, QStringLiteral("Tea"), 12.5, 10);
+        addProduct(kCake, QStringLiteral("Cake"), 20, 3);
+        SalesScreen* screen = openSalesPage();
+        QVERIFY(screen);
+        holdTeas(screen, 2, 4);
+        QTRY_COMPARE_WITH_TIMEOUT(screen->model().pendingOrders().size(), qsizetype(1), 5000);
+        const QString heldId = screen->model().pendingOrders().first().id;
+        QTest::mouseClick(heldRow(screen, 0)->resumeButton(), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(screen->model().cart().size(), 1, 5000);
+
+        // The cashier changes their mind, clears the cart and sells a cake instead.
+        screen->model().clearCart();
+        QTRY_COMPARE_WITH_TIMEOUT(screen->model().pendingOrders().size(), qsizetype(1), 5000);
+        screen->addProductFromSearch(*productById(kCake));
+        whenModalOpens([](QWidget* modal) {
+            auto* dialog = qobject_cast<PaymentDialog*>(modal);
+            QVERIFY(dialog);
+            dialog->chooseMethod(PaymentMethod::card);
+            QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
+        });
+        screen->onCheckout();
+        QTRY_COMPARE_WITH_TIMEOUT(db().scalar(QStringLiteral("SELECT COUNT(*) FROM sales"), {}).toInt(), 1, 5000);
+
+        // The held order is untouched and still listed.
+        QCOMPARE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM saved_orders WHERE id = ?"), {heldId}).toInt(), 1);
+        QCOMPARE(stockOf(kTea), 10);
+        QCOMPARE(stockOf(kCake), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(screen->model().pendingOrders().size(), qsizetype(1), 5000);
     }
 
     void deletingAHeldOrderAsksAndOnlyDeleteRemovesIt() {

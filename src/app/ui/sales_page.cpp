@@ -63,6 +63,13 @@ SalesScreen* makeSalesPage(QWidget* parent) {
     QObject::connect(held, &HeldOrderService::changed, screen,
                      [screen, held] { screen->model().setPendingOrders(held->pendingOrders()); });
     held->loadPendingOrders();
+    // A cart emptied by hand no longer stands for the order it was resumed
+    // from: the order goes back to the held list, and the next sale or hold
+    // must not take its row with it.
+    auto resuming = std::make_shared<bool>(false);
+    QObject::connect(&screen->model(), &SalesScreenModel::changed, held, [screen, held, resuming] {
+        if (!*resuming && held->resumedOrderId() && screen->model().cart().isEmpty()) held->forgetResumedOrder();
+    });
 
     SalesScreenHooks hooks;
     hooks.checkout = [screen, held](const PaymentResult& payment, std::function<void()> finished) {
@@ -95,7 +102,8 @@ SalesScreen* makeSalesPage(QWidget* parent) {
     };
     // The held row stays until the resumed cart is paid or held again, so
     // replacing the cart here loses nothing that was held.
-    auto doResume = [screen, held](const SavedOrder& order) {
+    auto doResume = [screen, held, resuming](const SavedOrder& order) {
+        *resuming = true;
         const ResumedOrder resumed = held->resume(order);
         SalesScreenModel& model = screen->model();
         model.replaceCartLines(resumed.lines);
@@ -104,6 +112,7 @@ SalesScreen* makeSalesPage(QWidget* parent) {
         model.setGuests(resumed.guests);
         model.setDiscount(resumed.discount);
         model.setNote(resumed.note);
+        *resuming = false;
         SalesUi::showToast(screen, SalesMessages::orderResumed());
     };
     hooks.resumeOrder = [screen, doResume](const SavedOrder& order) {

@@ -146,6 +146,13 @@ TEST_F(HeldOrderServiceTest, AResumedOrderStaysHeldUntilItIsHeldAgainOrPaid) {
     EXPECT_EQ(resumed.guests, 4);
     EXPECT_EQ(resumed.note, QStringLiteral("بدون ثلج"));
     EXPECT_EQ(service.resumedOrderId(), first.id);
+    // While it is in the cart it is the cart's: not listed, its table free.
+    EXPECT_TRUE(service.pendingOrders().isEmpty());
+    EXPECT_FALSE(service.isTableOccupied(2));
+    service.forgetResumedOrder();
+    ASSERT_EQ(service.pendingOrders().size(), 1);
+    EXPECT_TRUE(service.isTableOccupied(2));
+    service.resume(first);
 
     // Held again: one order, under a new id.
     Clock::advance(1000);

@@ -40,6 +40,10 @@ QMap<int, SavedOrder> HeldOrderService::occupiedTablesOf(const QList<SavedOrder>
 
 void HeldOrderService::loadPendingOrders() {
     m_pending = m_repository->getPendingOrders();
+    // The order in the cart is the cart's while it is there: listing it too
+    // would offer to settle or resume an order the cashier is already paying.
+    if (m_resumedOrderId)
+        m_pending.removeIf([this](const SavedOrder& order) { return order.id == *m_resumedOrderId; });
     m_occupied = occupiedTablesOf(m_pending);
     emit changed();
 }
@@ -149,7 +153,7 @@ ResumedOrder HeldOrderService::resume(const SavedOrder& order) {
 void HeldOrderService::forgetResumedOrder() {
     if (!m_resumedOrderId) return;
     m_resumedOrderId.reset();
-    emit changed();
+    loadPendingOrders();
 }
 
 void HeldOrderService::deleteOrder(const SavedOrder& order) {
