@@ -22,6 +22,7 @@
 #include "features/sales/ui/pending_orders_panel.h"
 #include "features/sales/ui/sales_cart_panel.h"
 #include "features/sales/ui/sales_screen.h"
+#include "features/sales/ui/table_status_grid.h"
 #include "features/settings/ui/screen/confirm_dialog.h"
 #include "features/settings/data/store_info_repository.h"
 #include "features/settings/state/settings_cubit.h"
@@ -333,6 +334,47 @@ private slots:
         QCOMPARE(heldCount(), 1);
         // In the cart, the order leaves the held list; it is still stored.
         QTRY_VERIFY_WITH_TIMEOUT(screen->model().pendingOrders().isEmpty(), 5000);
+    }
+
+    void theTableButtonPicksTablesGuestsAndResumesAnOccupiedTable() {
+        addProduct(kTea, QStringLiteral("Tea"), 12.5, 10);
+        SalesScreen* screen = openSalesPage();
+        QVERIFY(screen);
+        holdTeas(screen, 3, 4);
+        QTRY_VERIFY_WITH_TIMEOUT(screen->model().isTableOccupied(4), 5000);
+        const auto picker = [] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* d = qobject_cast<TableStatusGrid*>(w); d && d->isVisible()) return d;
+            return static_cast<TableStatusGrid*>(nullptr);
+        };
+        const auto click = [](QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center()); };
+
+        // Table 7 and one more guest reach the cart at once, and stay after the close icon.
+        click(screen->cartPanel()->tableSelector());
+        QTRY_VERIFY_WITH_TIMEOUT(picker() != nullptr, 5000);
+        TableStatusGrid* dialog = picker();
+        QVERIFY(dialog->cell(4)->isOccupied());
+        dialog->tapTable(7);
+        QCOMPARE(screen->model().tableNumber(), 7);
+        click(dialog->plusButton());
+        QCOMPARE(screen->model().guests(), 3);
+        click(dialog->closeButton());
+        QTRY_VERIFY_WITH_TIMEOUT(picker() == nullptr, 5000);
+        QCOMPARE(screen->model().tableNumber(), 7);
+        QCOMPARE(screen->model().guests(), 3);
+
+        // Occupied table 4: its sheet resumes the held order into the empty cart.
+        click(screen->cartPanel()->tableSelector());
+        QTRY_VERIFY_WITH_TIMEOUT(picker() != nullptr, 5000);
+        dialog = picker();
+        dialog->tapTable(4);
+        QTRY_VERIFY_WITH_TIMEOUT(dialog->occupiedSheet() != nullptr, 5000);
+        click(dialog->occupiedSheet()->resumeButton());
+        QTRY_COMPARE_WITH_TIMEOUT(screen->model().cart().size(), 1, 5000);
+        QCOMPARE(screen->model().cart().lines().first().value(QStringLiteral("qty")).toInt(), 3);
+        QCOMPARE(screen->model().tableNumber(), 4);
+        click(dialog->confirmButton());
+        QTRY_VERIFY_WITH_TIMEOUT(picker() == nullptr, 5000);
     }
 
     void aSaleAfterClearingAResumedCartLeavesTheHeldOrderAlone() {

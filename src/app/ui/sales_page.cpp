@@ -14,6 +14,7 @@
 #include "features/sales/ui/payment_dialog.h"
 #include "features/sales/ui/sales_screen.h"
 #include "features/sales/ui/sales_ui_helpers.h"
+#include "features/sales/ui/table_status_grid.h"
 
 #include <QPointer>
 
@@ -115,7 +116,7 @@ SalesScreen* makeSalesPage(QWidget* parent) {
         *resuming = false;
         SalesUi::showToast(screen, SalesMessages::orderResumed());
     };
-    hooks.resumeOrder = [screen, doResume](const SavedOrder& order) {
+    auto resumeOrder = [screen, doResume](const SavedOrder& order) {
         if (screen->model().cart().isEmpty()) {
             doResume(order);
             return;
@@ -125,6 +126,7 @@ SalesScreen* makeSalesPage(QWidget* parent) {
             if (confirmed && alive) doResume(order);
         });
     };
+    hooks.resumeOrder = resumeOrder;
     hooks.deleteOrder = [screen, held](const SavedOrder& order) {
         QPointer<HeldOrderService> service(held);
         HeldOrderPrompts::askDelete(screen, [service, order](bool confirmed) {
@@ -150,8 +152,22 @@ SalesScreen* makeSalesPage(QWidget* parent) {
             if (alive) showCheckoutToast(alive, report.toast);
         });
     };
-    // The table picker has no page of its own yet; the cart's table field
-    // stays as the model holds it.
+    // Each choice in the picker reaches the cart at once; closing it keeps them.
+    hooks.pickTable = [screen, held, resumeOrder] {
+        QPointer<SalesScreen> alive(screen);
+        showTableStatusGridDialog(
+            screen, static_cast<int>(screen->model().guests()), static_cast<int>(screen->model().tableNumber()),
+            [alive](int guests) {
+                if (alive) alive->model().setGuests(guests);
+            },
+            [alive, resumeOrder](const SavedOrder& order) {
+                if (alive) resumeOrder(order);
+            },
+            [alive](int table) {
+                if (alive) alive->model().setTableNumber(table);
+            },
+            held->occupiedTables());
+    };
     screen->setHooks(std::move(hooks));
     return screen;
 }
