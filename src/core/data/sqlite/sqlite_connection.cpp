@@ -1,5 +1,7 @@
 #include "core/data/sqlite/sqlite_connection.h"
 
+#include "core/utils/variant_kind.h"
+
 #include <sqlite3.h>
 
 void throwSqliteError(sqlite3* db, int code, const QString& context) {
@@ -31,40 +33,22 @@ void SqliteStatement::bindAll(const QVariantList& args) {
 
 void SqliteStatement::bind(int index, const QVariant& value) {
     int rc = SQLITE_OK;
-    if (!value.isValid() || value.isNull()) {
+    if (VariantKind::isNull(value)) {
         rc = sqlite3_bind_null(m_stmt, index);
+    } else if (value.typeId() == QMetaType::Bool) {
+        rc = sqlite3_bind_int64(m_stmt, index, value.toBool() ? 1 : 0);
+    } else if (VariantKind::isWhole(value)) {
+        rc = sqlite3_bind_int64(m_stmt, index, value.toLongLong());
+    } else if (VariantKind::isReal(value)) {
+        rc = sqlite3_bind_double(m_stmt, index, value.toDouble());
+    } else if (value.typeId() == QMetaType::QByteArray) {
+        const QByteArray bytes = value.toByteArray();
+        rc = sqlite3_bind_blob64(m_stmt, index, bytes.constData(), static_cast<sqlite3_uint64>(bytes.size()),
+                                 SQLITE_TRANSIENT);
     } else {
-        switch (value.typeId()) {
-        case QMetaType::Bool:
-            rc = sqlite3_bind_int64(m_stmt, index, value.toBool() ? 1 : 0);
-            break;
-        case QMetaType::Int:
-        case QMetaType::UInt:
-        case QMetaType::Long:
-        case QMetaType::LongLong:
-        case QMetaType::Short:
-        case QMetaType::UShort:
-        case QMetaType::ULong:
-        case QMetaType::ULongLong:
-            rc = sqlite3_bind_int64(m_stmt, index, value.toLongLong());
-            break;
-        case QMetaType::Double:
-        case QMetaType::Float:
-            rc = sqlite3_bind_double(m_stmt, index, value.toDouble());
-            break;
-        case QMetaType::QByteArray: {
-            const QByteArray bytes = value.toByteArray();
-            rc = sqlite3_bind_blob64(m_stmt, index, bytes.constData(), static_cast<sqlite3_uint64>(bytes.size()),
-                                     SQLITE_TRANSIENT);
-            break;
-        }
-        default: {
-            const QByteArray text = value.toString().toUtf8();
-            rc = sqlite3_bind_text64(m_stmt, index, text.constData(), static_cast<sqlite3_uint64>(text.size()),
-                                     SQLITE_TRANSIENT, SQLITE_UTF8);
-            break;
-        }
-        }
+        const QByteArray text = value.toString().toUtf8();
+        rc = sqlite3_bind_text64(m_stmt, index, text.constData(), static_cast<sqlite3_uint64>(text.size()),
+                                 SQLITE_TRANSIENT, SQLITE_UTF8);
     }
     if (rc != SQLITE_OK) throwSqliteError(m_db, rc);
 }

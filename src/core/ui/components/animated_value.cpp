@@ -1,5 +1,7 @@
 #include "core/ui/components/animated_value.h"
 
+#include <QWidget>
+
 AnimatedValue::AnimatedValue(double initial, int durationMs, QEasingCurve curve, QObject* parent)
     : QObject(parent), m_value(initial), m_target(initial) {
     m_animation.setDuration(durationMs);
@@ -37,4 +39,17 @@ void AnimatedValue::jumpTo(double target) {
     m_target = target;
     m_value = target;
     emit changed(m_value);
+}
+
+QVariantAnimation* spinnerTurn(QWidget* owner, double* phase, int durationMs) {
+    auto* spin = new QVariantAnimation(owner);
+    spin->setStartValue(0.0);
+    spin->setEndValue(1.0);
+    spin->setDuration(durationMs);
+    spin->setLoopCount(-1);
+    QObject::connect(spin, &QVariantAnimation::valueChanged, owner, [owner, phase](const QVariant& value) {
+        if (phase) *phase = value.toDouble();
+        owner->update();
+    });
+    return spin;
 }

@@ -6,6 +6,8 @@
 
 #include <functional>
 
+class QWidget;
+
 // One number that eases towards its target, the building block of the kit's
 // implicit animations: a new target starts from wherever the value is now.
 class AnimatedValue final : public QObject {
@@ -30,5 +32,10 @@ private:
     double m_value;
     double m_target;
 };
+
+// The turn of a spinner: 0..1 once per `durationMs`, looping until stopped;
+// not started. Each step repaints `owner` and, when given, sets `*phase`
+// (a member of `owner`) to the value.
+QVariantAnimation* spinnerTurn(QWidget* owner, double* phase = nullptr, int durationMs = 1200);
 
 inline double lerp(double a, double b, double t) { return a + (b - a) * t; }

@@ -41,12 +41,7 @@ GradientIconButton::GradientIconButton(const QString& label, QWidget* parent)
     m_spinnerShown = new AnimatedValue(0, kAnimMs, QEasingCurve::Linear, this);
     for (AnimatedValue* v : {m_hoverV, m_hoverAny, m_press, m_opacity, m_scale, m_focus, m_spinnerShown})
         connect(v, &AnimatedValue::changed, this, qOverload<>(&QWidget::update));
-    m_spin = new QVariantAnimation(this);
-    m_spin->setStartValue(0.0);
-    m_spin->setEndValue(1.0);
-    m_spin->setDuration(1200);
-    m_spin->setLoopCount(-1);
-    connect(m_spin, &QVariantAnimation::valueChanged, this, qOverload<>(&QWidget::update));
+    m_spin = spinnerTurn(this);
 
     setAttribute(Qt::WA_Hover);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);

@@ -9,10 +9,13 @@ const QString kStroke =
                    "stroke-linejoin=\"round\"");
 
 KitIcon strokeIcon(const char* name, const QString& paths, const QString& extra = {}) {
-    return KitIcon::fromSvgBody(QString::fromLatin1(name),
-                                QStringLiteral("<g %1>%2</g>%3").arg(kStroke, paths, extra));
+    return KitIcon::stroked(QString::fromLatin1(name), paths, extra);
 }
 }  // namespace
+
+KitIcon KitIcon::stroked(const QString& name, const QString& paths, const QString& extra) {
+    return KitIcon(name, QStringLiteral("<g %1>%2</g>%3").arg(kStroke, paths, extra));
+}
 
 KitIcon KitIcon::close() { return strokeIcon("close", QStringLiteral("<path d=\"M6 6L18 18M18 6L6 18\"/>")); }
 
@@ -70,6 +73,15 @@ KitIcon KitIcon::pointOfSale() {
     return strokeIcon("pointOfSale",
                       QStringLiteral("<rect x=\"5\" y=\"3\" width=\"14\" height=\"7\" rx=\"1.5\"/>"
                                      "<path d=\"M3.5 21l1.5-8h14l1.5 8Z\"/><path d=\"M8 16.5h2M14 16.5h2\"/>"));
+}
+
+KitIcon KitIcon::arrowBack() { return strokeIcon("arrowBack", QStringLiteral("<path d=\"M19 12H6M11 6l-6 6 6 6\"/>")); }
+
+KitIcon KitIcon::chevronDown() { return strokeIcon("chevronDown", QStringLiteral("<path d=\"M6.5 9.5L12 15l5.5-5.5\"/>")); }
+
+KitIcon KitIcon::receipt() {
+    return strokeIcon("receipt", QStringLiteral("<path d=\"M6 3h12v18l-2-1.5-2 1.5-2-1.5-2 1.5-2-1.5-2 1.5Z\"/>"
+                                                "<path d=\"M9 8h6M9 12h6M9 16h3\"/>"));
 }
 
 QByteArray KitIcon::svg(const QColor& color) const {

@@ -24,7 +24,13 @@ public:
     static KitIcon check();
     static KitIcon arrowForward();
     static KitIcon pointOfSale();
+    static KitIcon arrowBack();  // points to the reading start; mirror it for right-to-left
+    static KitIcon chevronDown();
+    static KitIcon receipt();
     static KitIcon fromSvgBody(const QString& name, const QString& body) { return KitIcon(name, body); }
+    // An icon in the kit's line style: `paths` stroked 2 px wide with round
+    // ends, `extra` (filled dots and the like) drawn as given.
+    static KitIcon stroked(const QString& name, const QString& paths, const QString& extra = {});
 
     bool isNull() const { return m_body.isEmpty(); }
     const QString& name() const { return m_name; }

@@ -2,6 +2,7 @@
 
 #include "core/locale/localization.h"
 #include "core/ui/components/gradient_icon_button.h"
+#include "core/ui/components/animated_value.h"
 #include "core/ui/components/kit_painting.h"
 #include "core/ui/functions/motion_snack_bar.h"
 
@@ -13,7 +14,6 @@
 #include <QPointer>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <QVariantAnimation>
 
 #include <exception>
 
@@ -130,16 +130,7 @@ LogoutProgressDialog::LogoutProgressDialog(QWidget* parent) : QDialog(parent) {
     setAttribute(Qt::WA_TranslucentBackground);
     setModal(true);
     setFixedSize(260, 140);
-    auto* spin = new QVariantAnimation(this);
-    spin->setStartValue(0.0);
-    spin->setEndValue(1.0);
-    spin->setDuration(1200);
-    spin->setLoopCount(-1);
-    connect(spin, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
-        m_phase = v.toDouble();
-        update();
-    });
-    spin->start();
+    spinnerTurn(this, &m_phase)->start();
 }
 
 void LogoutProgressDialog::finish() {

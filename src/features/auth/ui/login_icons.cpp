@@ -1,13 +1,8 @@
 #include "features/auth/ui/login_icons.h"
 
 namespace {
-const QString kStroke =
-    QStringLiteral("fill=\"none\" stroke=\"currentColor\" stroke-width=\"2\" stroke-linecap=\"round\" "
-                   "stroke-linejoin=\"round\"");
-
 KitIcon strokeIcon(const char* name, const QString& paths, const QString& extra = {}) {
-    return KitIcon::fromSvgBody(QString::fromLatin1(name),
-                                QStringLiteral("<g %1>%2</g>%3").arg(kStroke, paths, extra));
+    return KitIcon::stroked(QString::fromLatin1(name), paths, extra);
 }
 }  // namespace
 
@@ -73,7 +68,7 @@ KitIcon globe() {
                                               "s1-6.5 3.5-9Z\"/>"));
 }
 
-KitIcon chevronDown() { return strokeIcon("chevronDown", QStringLiteral("<path d=\"M6.5 9.5L12 15l5.5-5.5\"/>")); }
+KitIcon chevronDown() { return KitIcon::chevronDown(); }
 
 KitIcon mail() {
     return strokeIcon("mail", QStringLiteral("<rect x=\"3\" y=\"5.5\" width=\"18\" height=\"13\" rx=\"2\"/>"
@@ -113,6 +108,6 @@ KitIcon wallet() {
                                                "2 0 0 1 2-2h11v3.5\"/><path d=\"M16 13.5h1.5\"/>"));
 }
 
-KitIcon arrowBack() { return strokeIcon("arrowBack", QStringLiteral("<path d=\"M19 12H6M11 6l-6 6 6 6\"/>")); }
+KitIcon arrowBack() { return KitIcon::arrowBack(); }
 
 }  // namespace LoginIcons

@@ -505,15 +505,7 @@ void LoginIconButton::keyPressEvent(QKeyEvent* event) {
 
 LoginSpinner::LoginSpinner(int size, QColor color, QWidget* parent) : QWidget(parent), m_color(color) {
     setFixedSize(size, size);
-    m_spin = new QVariantAnimation(this);
-    m_spin->setStartValue(0.0);
-    m_spin->setEndValue(1.0);
-    m_spin->setDuration(1400);
-    m_spin->setLoopCount(-1);
-    connect(m_spin, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
-        m_phase = v.toDouble();
-        update();
-    });
+    m_spin = spinnerTurn(this, &m_phase, 1400);
 }
 
 void LoginSpinner::showEvent(QShowEvent*) { m_spin->start(); }

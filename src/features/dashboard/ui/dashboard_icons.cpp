@@ -2,11 +2,7 @@
 
 namespace {
 KitIcon stroke(const char* name, const char* paths, const char* extra = "") {
-    return KitIcon::fromSvgBody(
-        QString::fromLatin1(name),
-        QStringLiteral("<g fill=\"none\" stroke=\"currentColor\" stroke-width=\"2\" stroke-linecap=\"round\" "
-                       "stroke-linejoin=\"round\">%1</g>%2")
-            .arg(QString::fromLatin1(paths), QString::fromLatin1(extra)));
+    return KitIcon::stroked(QString::fromLatin1(name), QString::fromLatin1(paths), QString::fromLatin1(extra));
 }
 }  // namespace
 

@@ -29,32 +29,25 @@ constexpr QRgb kBarColor = AppColors::kSecondary;  // #0E4D3A
 constexpr QRgb kBodyColor = 0xFFF5F5F5;
 constexpr int kBarHeight = 56;
 
-const QString kStroke = QStringLiteral(
-    "fill=\"none\" stroke=\"currentColor\" stroke-width=\"2\" stroke-linecap=\"round\" stroke-linejoin=\"round\"");
-
 KitIcon printIcon() {
-    return KitIcon::fromSvgBody(QStringLiteral("print"),
-                                QStringLiteral("<g %1><path d=\"M7 8V3.5h10V8\"/>"
-                                               "<path d=\"M7 17H4.5A1.5 1.5 0 0 1 3 15.5v-6A1.5 1.5 0 0 1 4.5 8h15"
-                                               "A1.5 1.5 0 0 1 21 9.5v6a1.5 1.5 0 0 1-1.5 1.5H17\"/>"
-                                               "<path d=\"M7 13.5h10v7H7Z\"/></g>")
-                                    .arg(kStroke));
+    return KitIcon::stroked(QStringLiteral("print"),
+                            QStringLiteral("<path d=\"M7 8V3.5h10V8\"/>"
+                                           "<path d=\"M7 17H4.5A1.5 1.5 0 0 1 3 15.5v-6A1.5 1.5 0 0 1 4.5 8h15"
+                                           "A1.5 1.5 0 0 1 21 9.5v6a1.5 1.5 0 0 1-1.5 1.5H17\"/>"
+                                           "<path d=\"M7 13.5h10v7H7Z\"/>"));
 }
 
 KitIcon shareIcon() {
-    return KitIcon::fromSvgBody(QStringLiteral("share"),
-                                QStringLiteral("<g %1><circle cx=\"18\" cy=\"5.5\" r=\"2.5\"/>"
-                                               "<circle cx=\"6\" cy=\"12\" r=\"2.5\"/>"
-                                               "<circle cx=\"18\" cy=\"18.5\" r=\"2.5\"/>"
-                                               "<path d=\"M8.2 10.8l7.6-4.1M8.2 13.2l7.6 4.1\"/></g>")
-                                    .arg(kStroke));
+    return KitIcon::stroked(QStringLiteral("share"),
+                            QStringLiteral("<circle cx=\"18\" cy=\"5.5\" r=\"2.5\"/>"
+                                           "<circle cx=\"6\" cy=\"12\" r=\"2.5\"/>"
+                                           "<circle cx=\"18\" cy=\"18.5\" r=\"2.5\"/>"
+                                           "<path d=\"M8.2 10.8l7.6-4.1M8.2 13.2l7.6 4.1\"/>"));
 }
 
 // The back arrow points to where the reading starts.
 KitIcon backIcon(Qt::LayoutDirection direction) {
-    if (direction == Qt::RightToLeft) return KitIcon::arrowForward();
-    return KitIcon::fromSvgBody(QStringLiteral("arrowBack"),
-                                QStringLiteral("<g %1><path d=\"M19 12H6M11 6l-6 6 6 6\"/></g>").arg(kStroke));
+    return direction == Qt::RightToLeft ? KitIcon::arrowForward() : KitIcon::arrowBack();
 }
 
 QToolButton* barButton(const QString& name, QWidget* parent) {

@@ -14,15 +14,6 @@
 
 namespace {
 
-KitIcon receiptIcon() {
-    return KitIcon::fromSvgBody(
-        QStringLiteral("receipt"),
-        QStringLiteral("<g fill=\"none\" stroke=\"currentColor\" stroke-width=\"2\" stroke-linecap=\"round\" "
-                       "stroke-linejoin=\"round\">"
-                       "<path d=\"M6 3h12v18l-2-1.5-2 1.5-2-1.5-2 1.5-2-1.5-2 1.5Z\"/>"
-                       "<path d=\"M9 8h6M9 12h6M9 16h3\"/></g>"));
-}
-
 bool same(double a, double b) { return std::abs(a - b) < 0.001; }
 
 }  // namespace
@@ -104,7 +95,7 @@ PaperWidthSelector::PaperWidthSelector(double width, std::function<void(double)>
     setObjectName(QStringLiteral("paperWidthSelector"));
 
     m_icon = new QLabel(this);
-    m_icon->setPixmap(receiptIcon().toIcon(QColor::fromRgba(AppColors::kSecondary), 22).pixmap(22, 22));
+    m_icon->setPixmap(KitIcon::receipt().toIcon(QColor::fromRgba(AppColors::kSecondary), 22).pixmap(22, 22));
     m_80 = new WidthSegment(QStringLiteral("80 mm"), WidthSegment::Position::first, this);
     m_58 = new WidthSegment(QStringLiteral("58 mm"), WidthSegment::Position::last, this);
     m_80->setObjectName(QStringLiteral("segment80"));

@@ -17,12 +17,7 @@ PremiumButton::PremiumButton(const QString& label, QWidget* parent) : QWidget(pa
     m_hover = new AnimatedValue(0, 200, QEasingCurve::OutCubic, this);
     connect(m_scale, &AnimatedValue::changed, this, qOverload<>(&QWidget::update));
     connect(m_hover, &AnimatedValue::changed, this, qOverload<>(&QWidget::update));
-    m_spin = new QVariantAnimation(this);
-    m_spin->setStartValue(0.0);
-    m_spin->setEndValue(1.0);
-    m_spin->setDuration(1200);
-    m_spin->setLoopCount(-1);
-    connect(m_spin, &QVariantAnimation::valueChanged, this, qOverload<>(&QWidget::update));
+    m_spin = spinnerTurn(this);
     refresh();
 }
 

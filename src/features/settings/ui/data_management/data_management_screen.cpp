@@ -86,42 +86,44 @@ QWidget* latestBadge(QWidget* parent) {
     return badge;
 }
 
+// The row of a list card: the icon on its tile, then the title (badged on the
+// newest entry) over the info chips. The card's actions go at the row's end.
+QHBoxLayout* listCardRow(QWidget* card, const KitIcon& icon, const QColor& accent, const QString& title, bool latest,
+                         const QList<QPair<KitIcon, QString>>& chips) {
+    auto* layout = new QHBoxLayout(card);
+    layout->setContentsMargins(16, 14, 16, 14);
+    layout->setSpacing(14);
+    auto* tile = new IconView(icon, 24, accent, card);
+    tile->setTile(48, faded(accent, 0.10), 12);
+    layout->addWidget(tile);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(8);
+    auto* titleRow = new QHBoxLayout;
+    titleRow->setSpacing(8);
+    titleRow->addWidget(elidedLabel(title, 15, 700, kText, card), 1);
+    if (latest) titleRow->addWidget(latestBadge(card));
+    texts->addLayout(titleRow);
+    auto* chipRow = new QHBoxLayout;
+    chipRow->setSpacing(8);
+    for (const auto& [chipIcon, value] : chips) chipRow->addWidget(infoChip(chipIcon, value, card));
+    chipRow->addStretch(1);
+    texts->addLayout(chipRow);
+    layout->addLayout(texts, 1);
+    return layout;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- DataManagementCard
 
-DataManagementCard::DataManagementCard(bool compact, QWidget* parent) : TappableCard(parent), m_compact(compact) {
+DataManagementCard::DataManagementCard(bool compact, QWidget* parent)
+    : NavigationCard({SettingsIcons::database(), kDarkGreen, faded(kDarkGreen, 0.10),
+                      text("Data Management & Backup", "إدارة البيانات والنسخ الاحتياطي"),
+                      text("View system logs, backups, and restore points", "عرض سجلات النظام، النسخ الاحتياطي، ونقاط الاستعادة")},
+                     compact, parent) {
     setObjectName(QStringLiteral("dataManagementCard"));
-    auto* layout = new QHBoxLayout(this);
-    layout->setSpacing(16);
-    auto* icon = new IconView(SettingsIcons::database(), 26, kDarkGreen, this);
-    icon->setTile(52, faded(kDarkGreen, 0.10), 14);
-    layout->addWidget(icon);
-    auto* texts = new QVBoxLayout;
-    texts->setSpacing(4);
-    m_title = label(text("Data Management & Backup", "إدارة البيانات والنسخ الاحتياطي"), 18, 700, kText, this);
-    m_subtitle = label(text("View system logs, backups, and restore points", "عرض سجلات النظام، النسخ الاحتياطي، ونقاط الاستعادة"),
-                       14, 400, kGrey, this);
-    m_subtitle->setWordWrap(true);
-    texts->addWidget(m_title);
-    texts->addWidget(m_subtitle);
-    layout->addLayout(texts, 1);
-    m_chevron = new IconView(SettingsIcons::chevronForward(), 20, QColor(0x9C, 0xA3, 0xAF), this);
-    m_chevron->setMirroredInRtl(true);
-    layout->addWidget(m_chevron);
-    setCompact(compact);
     connect(this, &TappableCard::tapped, this, &DataManagementCard::open);
 }
-
-void DataManagementCard::setCompact(bool compact) {
-    m_compact = compact;
-    const int padding = compact ? 16 : 20;
-    layout()->setContentsMargins(padding, padding, padding, padding);
-    m_title->setFont(SettingsUi::font(compact ? 16 : 18, 700));
-    m_subtitle->setFont(SettingsUi::font(compact ? 12 : 14, 400));
-}
-
-QString DataManagementCard::titleText() const { return m_title->text(); }
 
 void DataManagementCard::open() { AppNavigator::instance().push(new DataManagementScreen); }
 
@@ -130,33 +132,15 @@ void DataManagementCard::open() { AppNavigator::instance().push(new DataManageme
 BackupCard::BackupCard(const QString& folderPath, int index, QWidget* parent)
     : QWidget(parent), m_path(folderPath), m_latest(index == 0) {
     setObjectName(QStringLiteral("backupCard"));
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(16, 14, 16, 14);
-    layout->setSpacing(14);
-    const QColor accent = m_latest ? kDarkGreen : kBlue;
-    auto* icon = new IconView(SettingsIcons::backup(), 24, accent, this);
-    icon->setTile(48, faded(accent, 0.10), 12);
-    layout->addWidget(icon);
-
-    auto* texts = new QVBoxLayout;
-    texts->setSpacing(8);
-    auto* titleRow = new QHBoxLayout;
-    titleRow->setSpacing(8);
-    titleRow->addWidget(elidedLabel(QFileInfo(folderPath).fileName(), 15, 700, kText, this), 1);
-    if (m_latest) titleRow->addWidget(latestBadge(this));
-    texts->addLayout(titleRow);
     // Read from the file system each time the card is drawn anew.
     const QDateTime modified = QFileInfo(folderPath).lastModified();
     m_chips = {DataManagementScreen::dateText(modified), DataManagementScreen::timeText(modified),
                DataManagementScreen::sizeText(DataManagementScreen::dirSize(folderPath))};
-    auto* chips = new QHBoxLayout;
-    chips->setSpacing(8);
-    chips->addWidget(infoChip(SettingsIcons::calendar(), m_chips.at(0), this));
-    chips->addWidget(infoChip(SettingsIcons::clock(), m_chips.at(1), this));
-    chips->addWidget(infoChip(SettingsIcons::storage(), m_chips.at(2), this));
-    chips->addStretch(1);
-    texts->addLayout(chips);
-    layout->addLayout(texts, 1);
+    auto* layout = listCardRow(this, SettingsIcons::backup(), m_latest ? kDarkGreen : kBlue, QFileInfo(folderPath).fileName(),
+                               m_latest,
+                               {{SettingsIcons::calendar(), m_chips.at(0)},
+                                {SettingsIcons::clock(), m_chips.at(1)},
+                                {SettingsIcons::storage(), m_chips.at(2)}});
 
     m_restore = roundAction(kDarkGreen, SettingsIcons::restore(), text("Restore", "استعادة"), this);
     m_restore->setObjectName(QStringLiteral("restoreBackup"));
@@ -188,28 +172,10 @@ CheckpointCard::CheckpointCard(const QMap<QString, QString>& metadata, int index
     }
     m_chips = {user, DataManagementScreen::dateText(at), DataManagementScreen::timeText(at)};
 
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(16, 14, 16, 14);
-    layout->setSpacing(14);
-    const QColor accent = m_latest ? kGreen : kBlue;
-    auto* icon = new IconView(SettingsIcons::history(), 24, accent, this);
-    icon->setTile(48, faded(accent, 0.10), 12);
-    layout->addWidget(icon);
-    auto* texts = new QVBoxLayout;
-    texts->setSpacing(8);
-    auto* titleRow = new QHBoxLayout;
-    titleRow->setSpacing(8);
-    titleRow->addWidget(elidedLabel(m_title, 15, 700, kText, this), 1);
-    if (m_latest) titleRow->addWidget(latestBadge(this));
-    texts->addLayout(titleRow);
-    auto* chips = new QHBoxLayout;
-    chips->setSpacing(8);
-    chips->addWidget(infoChip(KitIcon::person(), m_chips.at(0), this));
-    chips->addWidget(infoChip(SettingsIcons::calendar(), m_chips.at(1), this));
-    chips->addWidget(infoChip(SettingsIcons::clock(), m_chips.at(2), this));
-    chips->addStretch(1);
-    texts->addLayout(chips);
-    layout->addLayout(texts, 1);
+    auto* layout = listCardRow(this, SettingsIcons::history(), m_latest ? kGreen : kBlue, m_title, m_latest,
+                               {{KitIcon::person(), m_chips.at(0)},
+                                {SettingsIcons::calendar(), m_chips.at(1)},
+                                {SettingsIcons::clock(), m_chips.at(2)}});
     m_restore = roundAction(kGreen, SettingsIcons::restore(), text("Restore", "استعادة"), this);
     m_restore->setObjectName(QStringLiteral("restoreCheckpoint"));
     layout->addWidget(m_restore);

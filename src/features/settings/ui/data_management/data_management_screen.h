@@ -16,23 +16,13 @@ class QPushButton;
 class QVBoxLayout;
 
 // The settings card that opens the data-management page.
-class DataManagementCard final : public TappableCard {
+class DataManagementCard final : public NavigationCard {
     Q_OBJECT
 public:
     explicit DataManagementCard(bool compact, QWidget* parent = nullptr);
-    void setCompact(bool compact);
-    bool isCompact() const { return m_compact; }
-    QString titleText() const;
-    IconView* chevron() const { return m_chevron; }
 
     // What a tap does: the data-management page as a new page.
     void open();
-
-private:
-    bool m_compact;
-    QLabel* m_title;
-    QLabel* m_subtitle;
-    IconView* m_chevron;
 };
 
 // One backup folder in the list.

@@ -1,5 +1,6 @@
 #include "features/settings/ui/screen/confirm_dialog.h"
 
+#include "core/ui/components/animated_value.h"
 #include "core/ui/components/kit_painting.h"
 #include "features/settings/ui/screen/settings_ui.h"
 
@@ -9,7 +10,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <QVariantAnimation>
 
 ConfirmDialog::ConfirmDialog(Options options, QWidget* parent) : QDialog(parent), m_options(std::move(options)) {
     using namespace SettingsUi;
@@ -87,16 +87,7 @@ BlockingProgressDialog::BlockingProgressDialog(QWidget* parent) : QDialog(parent
     setObjectName(QStringLiteral("closeDayProgress"));
     SettingsUi::prepareDialog(this);
     setFixedSize(120, 120);
-    auto* spin = new QVariantAnimation(this);
-    spin->setStartValue(0.0);
-    spin->setEndValue(1.0);
-    spin->setDuration(1200);
-    spin->setLoopCount(-1);
-    connect(spin, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
-        m_phase = v.toDouble();
-        update();
-    });
-    spin->start();
+    spinnerTurn(this, &m_phase)->start();
 }
 
 void BlockingProgressDialog::finish() {

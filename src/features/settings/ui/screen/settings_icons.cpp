@@ -2,14 +2,8 @@
 
 namespace {
 
-const QString kStroke =
-    QStringLiteral("fill=\"none\" stroke=\"currentColor\" stroke-width=\"2\" stroke-linecap=\"round\" "
-                   "stroke-linejoin=\"round\"");
-
 KitIcon stroke(const char* name, const char* paths, const char* extra = "") {
-    return KitIcon::fromSvgBody(QString::fromLatin1(name), QStringLiteral("<g %1>%2</g>%3")
-                                                               .arg(kStroke, QString::fromLatin1(paths),
-                                                                    QString::fromLatin1(extra)));
+    return KitIcon::stroked(QString::fromLatin1(name), QString::fromLatin1(paths), QString::fromLatin1(extra));
 }
 
 }  // namespace
@@ -40,9 +34,7 @@ KitIcon phone() {
 
 KitIcon email() { return stroke("email", "<rect x=\"3\" y=\"5\" width=\"18\" height=\"14\" rx=\"2\"/><path d=\"M3.5 6l8.5 7 8.5-7\"/>"); }
 
-KitIcon receipt() {
-    return stroke("receipt", "<path d=\"M6 3h12v18l-2-1.5-2 1.5-2-1.5-2 1.5-2-1.5-2 1.5Z\"/><path d=\"M9 8h6M9 12h6M9 16h3\"/>");
-}
+KitIcon receipt() { return KitIcon::receipt(); }
 
 KitIcon percent() {
     return stroke("percent", "<path d=\"M19 5L5 19\"/><circle cx=\"7\" cy=\"7\" r=\"2.5\"/><circle cx=\"17\" cy=\"17\" r=\"2.5\"/>");
@@ -74,7 +66,7 @@ KitIcon language() {
 
 KitIcon chevronForward() { return stroke("chevronForward", "<path d=\"M9 5l7 7-7 7\"/>"); }
 
-KitIcon arrowBack() { return stroke("arrowBack", "<path d=\"M19 12H6M11 6l-6 6 6 6\"/>"); }
+KitIcon arrowBack() { return KitIcon::arrowBack(); }
 
 KitIcon personAdd() {
     return stroke("personAdd", "<circle cx=\"10\" cy=\"8.5\" r=\"3.8\"/><path d=\"M3 20c.8-3.8 3.6-6 7-6s6.2 2.2 7 6\"/>"

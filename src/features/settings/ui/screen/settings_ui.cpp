@@ -2,6 +2,7 @@
 
 #include "core/locale/localization.h"
 #include "core/theme/app_theme.h"
+#include "core/ui/components/animated_value.h"
 #include "core/ui/components/kit_painting.h"
 #include "features/settings/ui/screen/settings_icons.h"
 
@@ -12,7 +13,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
-#include <QVariantAnimation>
+#include <QVBoxLayout>
 
 namespace SettingsUi {
 
@@ -262,19 +263,42 @@ void TappableCard::leaveEvent(QEvent*) {
     update();
 }
 
+NavigationCard::NavigationCard(const Look& look, bool compact, QWidget* parent)
+    : TappableCard(parent), m_compact(compact) {
+    auto* layout = new QHBoxLayout(this);
+    layout->setSpacing(16);
+    auto* icon = new IconView(look.icon, 26, look.iconColor, this);
+    icon->setTile(52, look.tileColor, 14);
+    layout->addWidget(icon);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(4);
+    m_title = SettingsUi::label(look.title, 18, 700, SettingsUi::kText, this);
+    m_subtitle = SettingsUi::label(look.subtitle, 14, 400, SettingsUi::kGrey, this);
+    m_subtitle->setWordWrap(true);
+    texts->addWidget(m_title);
+    texts->addWidget(m_subtitle);
+    layout->addLayout(texts, 1);
+    m_chevron = new IconView(SettingsIcons::chevronForward(), 20, QColor(0x9C, 0xA3, 0xAF), this);
+    m_chevron->setMirroredInRtl(true);
+    layout->addWidget(m_chevron);
+    setCompact(compact);
+}
+
+void NavigationCard::setCompact(bool compact) {
+    m_compact = compact;
+    const int padding = compact ? 16 : 20;
+    layout()->setContentsMargins(padding, padding, padding, padding);
+    m_title->setFont(SettingsUi::font(compact ? 16 : 18, 700));
+    m_subtitle->setFont(SettingsUi::font(compact ? 12 : 14, 400));
+}
+
+QString NavigationCard::titleText() const { return m_title->text(); }
+QString NavigationCard::subtitleText() const { return m_subtitle->text(); }
+
 SpinnerView::SpinnerView(int side, QColor color, QWidget* parent) : QWidget(parent), m_color(color) {
     setObjectName(QStringLiteral("spinner"));
     setFixedSize(side, side);
-    auto* spin = new QVariantAnimation(this);
-    spin->setStartValue(0.0);
-    spin->setEndValue(1.0);
-    spin->setDuration(1200);
-    spin->setLoopCount(-1);
-    connect(spin, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
-        m_phase = v.toDouble();
-        update();
-    });
-    spin->start();
+    spinnerTurn(this, &m_phase)->start();
 }
 
 void SpinnerView::paintEvent(QPaintEvent*) {

@@ -116,6 +116,34 @@ private:
     bool m_hovered = false;
 };
 
+// A settings entry that leads on: an icon on a tile, a title over a
+// subtitle, and a chevron at the trailing edge; tighter when compact.
+class NavigationCard : public TappableCard {
+    Q_OBJECT
+public:
+    struct Look {
+        KitIcon icon;
+        QColor iconColor;
+        QColor tileColor;
+        QString title;
+        QString subtitle;
+    };
+
+    NavigationCard(const Look& look, bool compact, QWidget* parent = nullptr);
+
+    void setCompact(bool compact);
+    bool isCompact() const { return m_compact; }
+    QString titleText() const;
+    QString subtitleText() const;
+    IconView* chevron() const { return m_chevron; }
+
+private:
+    bool m_compact;
+    QLabel* m_title;
+    QLabel* m_subtitle;
+    IconView* m_chevron;
+};
+
 // A turning circular spinner.
 class SpinnerView final : public QWidget {
     Q_OBJECT

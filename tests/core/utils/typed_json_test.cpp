@@ -1,0 +1,113 @@
+#include "core/utils/typed_json.h"
+
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+
+using namespace TypedJson;
+
+namespace {
+
+QString written(const QVariant& value, const WriteStyle& style) {
+    QString out;
+    appendValue(out, value, style);
+    return out;
+}
+
+constexpr WriteStyle kPlain{RealForm::plainDigits, DateTimeForm::variantText};
+constexpr WriteStyle kShortest{RealForm::shortest, DateTimeForm::storedStamp};
+
+}  // namespace
+
+TEST(TypedJsonWrite, RealsKeepAPointInBothFormsAndNonFiniteBecomesNull) {
+    struct Case {
+        double number;
+        const char* plain;
+        const char* shortest;
+    };
+    const Case cases[] = {
+        {2.0, "2.0", "2.0"},
+        {1e6, "1000000.0", "1e+06"},
+        {1234567.0, "1234567.0", "1234567.0"},
+        {0.25, "0.25", "0.25"},
+        {1e21, "1e+21", "1e+21"},
+        {1e-7, "1e-07", "1e-07"},
+        {-0.5, "-0.5", "-0.5"},
+        {std::nan(""), "null", "null"},
+        {std::numeric_limits<double>::infinity(), "null", "null"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.number);
+        EXPECT_EQ(written(c.number, kPlain), QLatin1String(c.plain));
+        EXPECT_EQ(written(c.number, kShortest), QLatin1String(c.shortest));
+    }
+}
+
+TEST(TypedJsonWrite, ADateTimeIsTheStoredStampOnlyWhenAskedFor) {
+    const QDateTime utc(QDate(2025, 3, 5), QTime(9, 0), Qt::UTC);
+    EXPECT_EQ(written(utc, kShortest), QStringLiteral("\"2025-03-05T09:00:00.000\""));
+    EXPECT_EQ(written(utc, kPlain), QStringLiteral("\"2025-03-05T09:00:00.000Z\""));
+}
+
+TEST(TypedJsonWrite, PairsKeepTheirOrderWhileMapsAreSorted) {
+    QString pairs;
+    appendObject(pairs, QList<QPair<QString, QVariant>>{{"b", 1}, {"a", QVariantMap{{"y", 1}, {"x", 2}}}}, kPlain);
+    EXPECT_EQ(pairs, QStringLiteral(R"({"b":1,"a":{"x":2,"y":1}})"));
+}
+
+TEST(TypedJsonRead, StrictAndLenientGrammarsDifferOnlyOnLooseTexts) {
+    const ReadStyle strict{Grammar::strict, QVariant()};
+    const ReadStyle lenient{Grammar::lenient, QVariant()};
+    struct Case {
+        QString text;
+        bool strictReads;
+    };
+    const Case cases[] = {
+        {"+5", false},
+        {".5", false},
+        {"5.", false},
+        {QStringLiteral("\"a\tb\""), false},  // a raw control character
+        {QString("[").repeated(65) + "1" + QString("]").repeated(65), false},
+        {QString("[").repeated(64) + "1" + QString("]").repeated(64), true},
+        {"-1.5e2", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.left(20).toStdString());
+        EXPECT_NO_THROW(read(c.text, lenient));
+        if (c.strictReads)
+            EXPECT_NO_THROW(read(c.text, strict));
+        else
+            EXPECT_THROW(read(c.text, strict), std::invalid_argument);
+    }
+    for (const char* broken : {"", "[1,]", "{\"a\":1,}", "\"\\uzz12\"", "1 2", "tru"}) {
+        SCOPED_TRACE(broken);
+        EXPECT_THROW(read(QString::fromLatin1(broken), strict), std::invalid_argument);
+        EXPECT_THROW(read(QString::fromLatin1(broken), lenient), std::invalid_argument);
+    }
+}
+
+TEST(TypedJsonRead, NumbersKeepTheirKindAndNullIsWhatTheCallerChose) {
+    const QVariant list = read(QStringLiteral("[2, 2.0, 1e2, null, 99999999999999999999]"), {Grammar::strict, QVariant()});
+    const QVariantList items = list.toList();
+    ASSERT_EQ(items.size(), 5);
+    EXPECT_EQ(items[0].typeId(), QMetaType::LongLong);
+    EXPECT_EQ(items[1].typeId(), QMetaType::Double);
+    EXPECT_EQ(items[2].typeId(), QMetaType::Double);
+    EXPECT_FALSE(items[3].isValid());
+    EXPECT_EQ(items[4].typeId(), QMetaType::Double);  // too large for a whole number
+
+    const QVariant null = read(QStringLiteral("null"), {Grammar::lenient, QVariant::fromValue(nullptr)});
+    EXPECT_EQ(null.typeId(), QMetaType::Nullptr);
+}
+
+TEST(TypedJsonRead, ATopObjectGivesItsMembersInWrittenOrder) {
+    QStringList keys;
+    readObject(QStringLiteral(R"( {"z":1, "a":[], "m":{}} )"), {Grammar::strict, QVariant()},
+               [&](const QString& key, const QVariant&) { keys << key; });
+    EXPECT_EQ(keys, (QStringList{"z", "a", "m"}));
+    EXPECT_THROW(readObject(QStringLiteral("[1]"), {}, [](const QString&, const QVariant&) {}), std::invalid_argument);
+}
