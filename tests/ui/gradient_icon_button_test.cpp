@@ -12,6 +12,7 @@ private slots:
     void longLabelIsElidedAndIconKeepsItsSize();
     void trailingIconInRightToLeftStandsLeftOfLabel();
     void hoverShiftsOnlyPlainGradients();
+    void shadowFadesOutInsideTheButton();
 };
 
 void GradientIconButtonTest::disabledButtonIgnoresEverything_data() {
@@ -131,3 +132,23 @@ void GradientIconButtonTest::hoverShiftsOnlyPlainGradients() {
 
 QTEST_MAIN(GradientIconButtonTest)
 #include "gradient_icon_button_test.moc"
+
+void GradientIconButtonTest::shadowFadesOutInsideTheButton() {
+    // Drawn onto a clear image, the edges of the button stay clear: a shadow
+    // that reached them would show as a hard-edged box around the button.
+    GradientIconButton button(QStringLiteral("Save Order"));
+    button.setOnPressed([] {});
+    button.setIcon(KitIcon::check());
+    button.resize(button.sizeHint());
+    button.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&button));
+    QImage image(button.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    button.render(&image, {}, {}, QWidget::DrawChildren);
+    int worst = 0;
+    for (int x = 0; x < image.width(); ++x)
+        for (int y : {0, image.height() - 1}) worst = std::max(worst, qAlpha(image.pixel(x, y)));
+    for (int y = 0; y < image.height(); ++y)
+        for (int x : {0, image.width() - 1}) worst = std::max(worst, qAlpha(image.pixel(x, y)));
+    QVERIFY2(worst <= 2, qPrintable(QStringLiteral("edge alpha %1").arg(worst)));
+}

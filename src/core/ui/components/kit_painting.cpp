@@ -4,8 +4,11 @@
 #include "core/theme/app_theme.h"
 #include "core/theme/font_loader.h"
 
+#include <QPaintDevice>
 #include <QPainterPath>
+#include <QWidget>
 
+#include <algorithm>
 #include <cmath>
 
 namespace KitPainting {
@@ -13,6 +16,25 @@ namespace KitPainting {
 void paintBoxShadow(QPainter& painter, const QRectF& rect, double radius, const QColor& color, double blur,
                     double spread, QPointF offset) {
     if (color.alpha() == 0) return;
+    // A widget cannot paint past its own edges: a shadow that reaches them is
+    // cut off into a hard-edged box. The shadow is narrowed to fade out
+    // inside the widget instead.
+    if (QPaintDevice* device = painter.device(); device && device->devType() == QInternal::Widget) {
+        bool invertible = false;
+        const QTransform toLocal = painter.worldTransform().inverted(&invertible);
+        if (invertible) {
+            const QRectF room = toLocal.mapRect(QRectF(static_cast<QWidget*>(device)->rect())).adjusted(1, 1, -1, -1);
+            const double fits = std::min({rect.left() + offset.x() - room.left(), room.right() - rect.right() - offset.x(),
+                                          rect.top() + offset.y() - room.top(),
+                                          room.bottom() - rect.bottom() - offset.y()});
+            const double reach = spread + blur / 2.0;
+            if (fits < reach) {
+                if (fits <= 0) return;
+                spread = std::min(spread, fits);
+                blur = 2.0 * (fits - spread);
+            }
+        }
+    }
     painter.save();
     painter.setPen(Qt::NoPen);
     const QRectF base = rect.adjusted(-spread, -spread, spread, spread).translated(offset);
