@@ -18,6 +18,7 @@
 #include <QPainterPath>
 #include <QScrollArea>
 #include <QToolButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -384,7 +385,10 @@ TableStatusGrid::TableStatusGrid(int guests, int tableNumber, TableGridModel::Ca
     : QDialog(host), m_model(tableNumber, guests, std::move(occupiedTables), std::move(callbacks)), m_host(host) {
     setObjectName(QStringLiteral("tableStatusGrid"));
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-    setAttribute(Qt::WA_TranslucentBackground);
+    // Over a window the picker paints a dimmed picture of that window
+    // itself: a see-through window shows black where no compositor runs,
+    // as on many store tills.
+    if (!host) setAttribute(Qt::WA_TranslucentBackground);
     setWindowTitle(pick(QStringLiteral("Select Table & Guests"), QStringLiteral("اختر الطاولة والضيوف")));
     setLayoutDirection(Localization::instance().layoutDirection());
     setFocusPolicy(Qt::StrongFocus);
@@ -529,9 +533,28 @@ TableCell* TableStatusGrid::cell(int table) const {
 void TableStatusGrid::refreshCells() {
     const QList<TableGridModel::Cell> cells = m_model.cells();
     for (int i = 0; i < cells.size() && i < m_cells.size(); ++i) m_cells[i]->setCell(cells[i]);
+    refreshBackdrop();
 }
 
-void TableStatusGrid::refreshGuests() { m_guestsLabel->setText(QString::number(m_model.guests())); }
+void TableStatusGrid::refreshGuests() {
+    m_guestsLabel->setText(QString::number(m_model.guests()));
+    refreshBackdrop();
+}
+
+void TableStatusGrid::refreshBackdrop() {
+    // The choices change the cart behind the picker; the picture follows
+    // once the cart has been redrawn.
+    if (!m_host) return;
+    // Once at the next turn of the loop, and again when the cart's rows have
+    // finished sliding in.
+    for (const int delay : {0, 450}) {
+        QTimer::singleShot(delay, this, [this] {
+            if (!m_host) return;
+            m_backdrop = m_host->grab();
+            update();
+        });
+    }
+}
 
 void TableStatusGrid::tapTable(int table) {
     if (occupiedSheet()) return;
@@ -550,6 +573,7 @@ void TableStatusGrid::openSheet(int table) {
     connect(sheet, &OccupiedTableSheet::resumeChosen, this, [this, sheet](int n) {
         sheet->dismiss();
         m_model.resumeOrderAt(n);
+        refreshBackdrop();
     });
     connect(sheet, &OccupiedTableSheet::newOrderChosen, this, [this, sheet](int n) {
         sheet->dismiss();
@@ -560,6 +584,7 @@ void TableStatusGrid::openSheet(int table) {
 
 void TableStatusGrid::followHost() {
     if (m_host) {
+        m_backdrop = m_host->grab();
         setGeometry(QRect(m_host->mapToGlobal(QPoint(0, 0)), m_host->size()));
     } else {
         // Nothing to cover: the dialog is the card and room for its shadow.
@@ -588,7 +613,10 @@ void TableStatusGrid::placeCard() {
 void TableStatusGrid::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    if (m_host) p.fillRect(rect(), QColor(0x0B, 0x12, 0x20, 120));
+    if (m_host) {
+        if (!m_backdrop.isNull()) p.drawPixmap(rect(), m_backdrop);
+        p.fillRect(rect(), QColor(0x0B, 0x12, 0x20, 120));
+    }
     KitPainting::paintBoxShadow(p, m_card->geometry(), kCardRadius, QColor(0, 0, 0, 70), 32, 0, {0, 10});
 }
 
@@ -621,6 +649,12 @@ void TableStatusGrid::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     followHost();
     setFocus();
+}
+
+bool TableStatusGrid::event(QEvent* event) {
+    // Back from a question the resume asked over the picker: the cart may have changed.
+    if (event->type() == QEvent::WindowActivate || event->type() == QEvent::WindowUnblocked) refreshBackdrop();
+    return QDialog::event(event);
 }
 
 bool TableStatusGrid::eventFilter(QObject* watched, QEvent* event) {

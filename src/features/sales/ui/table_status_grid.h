@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QList>
 #include <QMap>
+#include <QPixmap>
 #include <QPointer>
 #include <QWidget>
 
@@ -159,6 +160,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -167,12 +169,14 @@ private:
     QWidget* buildGuests(QWidget* parent);
     void refreshCells();
     void refreshGuests();
+    void refreshBackdrop();
     void openSheet(int table);
     void followHost();
     void placeCard();
 
     TableGridModel m_model;
     QPointer<QWidget> m_host;
+    QPixmap m_backdrop;  // the host window as it was when the picker opened
     QWidget* m_card;
     QScrollArea* m_scroll;
     QWidget* m_scrollContent;
