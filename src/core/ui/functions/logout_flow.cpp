@@ -1,5 +1,7 @@
 #include "core/ui/functions/logout_flow.h"
 
+#include "core/ui/components/rounded_dialog.h"
+
 #include "core/locale/localization.h"
 #include "core/ui/components/gradient_icon_button.h"
 #include "core/ui/components/animated_value.h"
@@ -39,16 +41,6 @@ protected:
     }
 };
 
-void paintRoundedPanel(QWidget* widget, double radius) {
-    QPainter p(widget);
-    p.setRenderHint(QPainter::Antialiasing);
-    QPainterPath path;
-    path.addRoundedRect(QRectF(widget->rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
-    p.fillPath(path, Qt::white);
-    p.setPen(QPen(QColor(0xE5, 0xE7, 0xEB), 1));
-    p.drawPath(path);
-}
-
 }  // namespace
 
 namespace LogoutTexts {
@@ -58,8 +50,7 @@ QString failedPrefix(bool arabic) { return pick(arabic, "فشل تسجيل ال�
 
 LogoutConfirmationDialog::LogoutConfirmationDialog(bool arabic, QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("logoutConfirmation"));
-    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-    setAttribute(Qt::WA_TranslucentBackground);
+    RoundedDialog::prepare(this);
     setModal(true);
     setLayoutDirection(arabic ? Qt::RightToLeft : Qt::LeftToRight);
     setMinimumWidth(440);
@@ -122,12 +113,11 @@ std::optional<bool> LogoutConfirmationDialog::answerOf(int result) {
     return std::nullopt;
 }
 
-void LogoutConfirmationDialog::paintEvent(QPaintEvent*) { paintRoundedPanel(this, 16); }
+void LogoutConfirmationDialog::paintEvent(QPaintEvent*) { RoundedDialog::paintPanel(this, 16); }
 
 LogoutProgressDialog::LogoutProgressDialog(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("logoutProgress"));
-    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-    setAttribute(Qt::WA_TranslucentBackground);
+    RoundedDialog::prepare(this);
     setModal(true);
     setFixedSize(260, 140);
     spinnerTurn(this, &m_phase)->start();
@@ -151,7 +141,7 @@ void LogoutProgressDialog::keyPressEvent(QKeyEvent* event) {
 }
 
 void LogoutProgressDialog::paintEvent(QPaintEvent*) {
-    paintRoundedPanel(this, 12);
+    RoundedDialog::paintPanel(this, 12);
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     KitPainting::paintSpinner(p, QRectF(width() / 2.0 - 18, 28, 36, 36), QColor(0x10, 0xB9, 0x81), 3.5, m_phase);

@@ -1,5 +1,7 @@
 #include "features/settings/ui/screen/settings_ui.h"
 
+#include "core/ui/components/rounded_dialog.h"
+
 #include "core/locale/localization.h"
 #include "core/theme/app_theme.h"
 #include "core/ui/components/animated_value.h"
@@ -153,19 +155,10 @@ QString comboStyle() {
                           "QComboBox::down-arrow { image: none; width: 0px; height: 0px; border: none; }");
 }
 
-void paintPanel(QWidget* widget, double radius) {
-    QPainter p(widget);
-    p.setRenderHint(QPainter::Antialiasing);
-    QPainterPath path;
-    path.addRoundedRect(QRectF(widget->rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
-    p.fillPath(path, Qt::white);
-    p.setPen(QPen(kBorder, 1));
-    p.drawPath(path);
-}
+void paintPanel(QWidget* widget, double radius) { RoundedDialog::paintPanel(widget, radius); }
 
 void prepareDialog(QWidget* dialog) {
-    dialog->setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-    dialog->setAttribute(Qt::WA_TranslucentBackground);
+    RoundedDialog::prepare(dialog);
     dialog->setLayoutDirection(Localization::instance().layoutDirection());
 }
 
