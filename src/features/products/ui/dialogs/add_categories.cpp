@@ -69,9 +69,18 @@ AddCategories::AddCategories(QWidget* parent) : QDialog(parent) {
     m_submit = buttons.primary;
     m_submit->setOnPressed([this] { submit(); });
 
-    resize(560, root->contentsMargins().top() + root->contentsMargins().bottom() + 2 * root->spacing() + 42 + 62 +
-                    body->sizeHint().height() + 4);
+    m_body = body;
+    resize(560, 100);
+    fitHeight();
     m_name->setFocus();
+}
+
+// As tall as the form needs, also once a message shows under the name.
+void AddCategories::fitHeight() {
+    auto* root = static_cast<QBoxLayout*>(layout());
+    const QMargins m = root->contentsMargins();
+    resize(width(), m.top() + m.bottom() + 2 * root->spacing() + root->itemAt(0)->sizeHint().height() +
+                        root->itemAt(2)->sizeHint().height() + m_body->sizeHint().height() + 2);
 }
 
 QString AddCategories::titleText() const { return m_title->text(); }
@@ -94,7 +103,10 @@ void AddCategories::pickImage() {
 }
 
 void AddCategories::submit() {
-    if (!m_name->validate()) return;
+    if (!m_name->validate()) {
+        fitHeight();
+        return;
+    }
     // The name is kept exactly as typed: categories are told apart by it.
     getIt().get<ProductCubit>().saveCategory(m_name->lineEdit()->text(), m_imagePath);
     accept();

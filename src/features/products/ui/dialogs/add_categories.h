@@ -34,7 +34,10 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void fitHeight();
+
     std::optional<QString> m_imagePath;
+    QWidget* m_body = nullptr;
     QLabel* m_title = nullptr;
     QPushButton* m_close = nullptr;
     ProductImageTile* m_tile = nullptr;

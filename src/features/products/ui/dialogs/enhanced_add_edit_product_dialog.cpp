@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <exception>
@@ -141,8 +142,14 @@ EnhancedAddEditProductDialog::EnhancedAddEditProductDialog(const QStringList& ca
 
     m_category = new ChoiceBox;
     m_category->setObjectName(QStringLiteral("categoryBox"));
-    m_category->setStyleSheet(m_category->styleSheet() +
-                              QStringLiteral("QComboBox { border: none; background: transparent; padding-left: 4px; }"));
+    // Inside the field's own box: no second border, room for the chevron at the reading end.
+    const bool rtl = Localization::instance().isRightToLeft();
+    m_category->setStyleSheet(QStringLiteral("QComboBox { background: transparent; border: none; min-height: 22px;"
+                                             " padding: 0px %1px 0px %2px; } QComboBox:focus { border: none; }"
+                                             "QComboBox::drop-down { border: none; width: 32px; }"
+                                             "QComboBox::down-arrow { image: none; width: 0px; height: 0px; border: none; }")
+                                  .arg(rtl ? 4 : 30)
+                                  .arg(rtl ? 30 : 4));
     m_category->addItems(m_offered);
     m_category->setCurrentIndex(m_offered.indexOf(m_selectedCategory));
     connect(m_category, &QComboBox::activated, this, [this](int index) {
@@ -180,6 +187,7 @@ QString EnhancedAddEditProductDialog::titleText() const { return m_title->text()
 
 void EnhancedAddEditProductDialog::placeFields(bool wide) {
     if (m_placed && wide == m_wide) return;
+    const bool replacing = m_placed;
     m_placed = true;
     m_wide = wide;
     while (m_grid->count() > 0) delete m_grid->takeAt(0);
@@ -203,6 +211,8 @@ void EnhancedAddEditProductDialog::placeFields(bool wide) {
     m_grid->setRowStretch(row, 1);
     m_grid->setColumnStretch(0, 1);
     m_grid->setColumnStretch(1, 1);
+    // One column is taller: grow with it, after this resize has settled.
+    if (replacing) QTimer::singleShot(0, this, [this] { fitHeight(); });
 }
 
 void EnhancedAddEditProductDialog::resizeEvent(QResizeEvent* event) {
@@ -218,9 +228,12 @@ void EnhancedAddEditProductDialog::fitHeight() {
     const QWidget* host = parentWidget() ? parentWidget()->window() : nullptr;
     const int available = host ? host->height() - 48
                                : (screen() ? screen()->availableGeometry().height() - 48 : 900);
-    const QMargins m = layout()->contentsMargins();
-    const int chrome = m.top() + m.bottom() + 2 * layout()->spacing() + 42 + 62;
-    const int wanted = chrome + m_body->sizeHint().height() + 4;
+    auto* root = static_cast<QBoxLayout*>(layout());
+    const QMargins m = root->contentsMargins();
+    // Header, form, buttons.
+    const int chrome = m.top() + m.bottom() + 2 * root->spacing() + root->itemAt(0)->sizeHint().height() +
+                       root->itemAt(2)->sizeHint().height();
+    const int wanted = chrome + m_body->sizeHint().height() + 2;
     resize(width(), qMax(240, qMin(wanted, available)));
 }
 

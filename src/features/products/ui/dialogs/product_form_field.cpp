@@ -33,8 +33,11 @@ ProductFormField::ProductFormField(const QString& label, const KitIcon& icon, QW
     m_box->setFixedHeight(kBoxHeight);
     m_box->setAttribute(Qt::WA_TransparentForMouseEvents, false);
     auto* row = new QHBoxLayout(m_box);
-    row->setContentsMargins(44, 0, 8, 0);
+    // Room for the icon the box paints at the reading start; a spacing, unlike
+    // a margin, follows the layout direction.
+    row->setContentsMargins(8, 0, 8, 0);
     row->setSpacing(0);
+    row->addSpacing(36);
     m_input->setParent(m_box);
     m_input->setFont(SettingsUi::font(15, 500));
     row->addWidget(m_input, 1);
@@ -97,6 +100,9 @@ ProductFormField* buildTextField(QWidget* parent, const QString& value, const QS
     edit->setPlaceholderText(label);
     edit->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; color: #1F2937; padding: 0 4px; }"
                                        "QLineEdit:read-only { color: #6B7280; }"));
+    // Codes and numbers are Latin text; they still start at the page's reading start.
+    edit->setAlignment(Qt::AlignAbsolute | Qt::AlignVCenter |
+                       (Localization::instance().isRightToLeft() ? Qt::AlignRight : Qt::AlignLeft));
     if (kind != ProductForm::FieldKind::text) edit->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     auto* field = new ProductFormField(label, icon, edit, parent);
     field->setValidator([edit, kind] {
