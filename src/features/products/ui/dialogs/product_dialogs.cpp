@@ -1,6 +1,40 @@
 #include "features/products/ui/dialogs/product_dialogs.h"
 
-// Placeholders until the forms are built; they open nothing.
-void showAddEditProductDialog(QWidget*, const QStringList&, const std::optional<Product>&) {}
+#include "features/dashboard/state/stock_alerts_hub.h"
+#include "features/products/domain/product_form.h"
+#include "features/products/ui/dialogs/add_categories.h"
+#include "features/products/ui/dialogs/enhanced_add_edit_product_dialog.h"
 
-void showAddCategoryDialog(QWidget*) {}
+#include <QPointer>
+#include <QWidget>
+
+namespace {
+SavedProductStockReporter& reporter() {
+    static SavedProductStockReporter instance;
+    return instance;
+}
+
+QWidget* hostOf(QWidget* parent) { return parent ? parent->window() : nullptr; }
+
+template <class Dialog>
+void runModal(Dialog* dialog) {
+    QPointer<Dialog> guard(dialog);
+    dialog->exec();
+    // The dialog may go with its host while it is open (a logout, an idle lock).
+    delete guard.data();
+}
+}  // namespace
+
+void showAddEditProductDialog(QWidget* parent, const QStringList& categories, const std::optional<Product>& product) {
+    runModal(new EnhancedAddEditProductDialog(categories, product, hostOf(parent)));
+}
+
+void showAddCategoryDialog(QWidget* parent) { runModal(new AddCategories(hostOf(parent))); }
+
+void setSavedProductStockReporter(SavedProductStockReporter reporter) { ::reporter() = std::move(reporter); }
+
+void reportSavedProductStock(const Product& product) {
+    if (reporter()) reporter()(product);
+    if (ProductForm::isShort(product))
+        StockAlertsHub::instance().reportAlert({product.name, product.quantity, product.quantity == 0});
+}

@@ -4,6 +4,7 @@
 
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 class QWidget;
@@ -20,3 +21,13 @@ void showAddEditProductDialog(QWidget* parent, const QStringList& categories,
 
 // Adds a category with an optional picture.
 void showAddCategoryDialog(QWidget* parent);
+
+// Every product the product form has saved is handed here, so the stock
+// alerts can replace that product's alert. Until one is set, nobody is told.
+using SavedProductStockReporter = std::function<void(const Product&)>;
+void setSavedProductStockReporter(SavedProductStockReporter reporter);
+
+// Called by the product form right after a save: hands the product to the
+// reporter and, when it is at or below its minimum stock, raises the
+// main window's stock warning.
+void reportSavedProductStock(const Product& product);

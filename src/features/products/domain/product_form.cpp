@@ -1,0 +1,100 @@
+#include "features/products/domain/product_form.h"
+
+#include "features/products/data/product_repository_int.h"
+
+#include <QLocale>
+
+#include <cmath>
+
+namespace ProductForm {
+
+namespace {
+
+QString pick(bool english, const char* en, const char* ar) {
+    return english ? QString::fromUtf8(en) : QString::fromUtf8(ar);
+}
+
+// Reads a decimal number the way a person types it; "nan" and "inf" would
+// reach the stored prices as nonsense, so they count as not a number.
+std::optional<double> readNumber(const QString& text) {
+    bool ok = false;
+    const double value = text.toDouble(&ok);
+    if (!ok || !std::isfinite(value)) return std::nullopt;
+    return value;
+}
+
+std::optional<int> readWhole(const QString& text) {
+    bool ok = false;
+    const int value = text.toInt(&ok, 10);
+    if (!ok) return std::nullopt;
+    return value;
+}
+
+}  // namespace
+
+std::optional<QString> validateField(const QString& text, FieldKind kind, bool english) {
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty()) return pick(english, "This field is required", "هذا الحقل مطلوب");
+    const bool valid = kind == FieldKind::text     ? true
+                       : kind == FieldKind::number ? readNumber(trimmed).has_value()
+                                                   : readWhole(trimmed).has_value();
+    if (!valid) return pick(english, "Please enter a valid number", "يجب إدخال رقم صالح");
+    return std::nullopt;
+}
+
+std::optional<QString> validateCategory(const QString& category, bool english) {
+    if (category.isEmpty() || category == ProductFilter::kAll)
+        return pick(english, "Valid category must be selected", "يجب اختيار فئة صالحة");
+    return std::nullopt;
+}
+
+QStringList offeredCategories(const QStringList& given) {
+    QStringList offered;
+    for (const QString& name : given)
+        if (name != ProductFilter::kAll) offered << name;
+    return offered;
+}
+
+QString initialCategory(const QStringList& offered, const std::optional<Product>& editing) {
+    if (editing && editing->category != ProductFilter::kAll && offered.contains(editing->category))
+        return editing->category;
+    return offered.isEmpty() ? QString() : offered.first();
+}
+
+QString decimalText(double value) {
+    if (!std::isfinite(value)) return QString::number(value);
+    QString text = QString::number(value, 'f', QLocale::FloatingPointShortest);
+    if (!text.contains(QLatin1Char('.'))) text += QStringLiteral(".0");
+    return text;
+}
+
+double hiddenAmount(const QString& text) { return readNumber(text.trimmed()).value_or(0); }
+
+Product buildProduct(const ProductInput& input) {
+    Product product;
+    product.name = input.name.trimmed();
+    product.barcode = input.barcode.trimmed();
+    product.price = readNumber(input.price.trimmed()).value_or(0);
+    product.quantity = readWhole(input.quantity.trimmed()).value_or(0);
+    product.minQuantity = readWhole(input.minQuantity.trimmed()).value_or(0);
+    product.category = input.category;
+    product.minPrice = hiddenAmount(input.minPrice);
+    product.wholesalePrice = hiddenAmount(input.wholesalePrice);
+    if (input.imagePath && !input.imagePath->isEmpty()) product.imagePath = input.imagePath;
+    return product;
+}
+
+QString barcodeErrorTitle(bool english) { return pick(english, "Barcode Error", "خطأ في الباركود"); }
+
+QString barcodeExistsMessage(const QString& barcode, bool english) {
+    const QString quoted = QLatin1Char('"') + barcode + QLatin1Char('"');
+    if (english)
+        return QStringLiteral("Product with barcode ") + quoted + QStringLiteral(" already exists.\n") +
+               QStringLiteral("Please use a different barcode or edit the existing product.");
+    return QStringLiteral("المنتج ذو الباركود ") + quoted + QStringLiteral(" موجود بالفعل.\n") +
+           QStringLiteral("الرجاء استخدام باركود مختلف أو تعديل المنتج الموجود.");
+}
+
+bool isShort(const Product& product) { return product.quantity <= product.minQuantity; }
+
+}  // namespace ProductForm
