@@ -36,6 +36,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <memory>
@@ -507,7 +508,7 @@ private slots:
     void categoryInUseOffersMoveOrForceDelete() {
         QFETCH(QString, choice);
         seedCafe();
-        ProductsScreen& screen = openLoaded();
+        openLoaded();
         m_cubit->deleteCategory(QStringLiteral("Drinks"));
         QVERIFY(toastTexts().contains(QStringLiteral("Cannot delete category: it contains products")));
         CategoryActionDialog* dialog = openDialog<CategoryActionDialog>();
@@ -659,6 +660,55 @@ private slots:
         QCOMPARE(screen.filterSection()->categoryFilter()->currentValue(), std::optional<QString>("All"));
         table = qobject_cast<ProductsTableView*>(screen.listView());
         QVERIFY(table && table->columnRect(0).left() == 0);
+    }
+
+    // --- Pictures for a person to look at --------------------------------------
+
+    // Runs only when TALLORA_SCREENSHOT_DIR names a folder to write them to.
+    void screenshots() {
+        const QString dir = qEnvironmentVariable("TALLORA_SCREENSHOT_DIR");
+        if (dir.isEmpty()) QSKIP("TALLORA_SCREENSHOT_DIR not set");
+        QDir().mkpath(dir);
+        auto save = [&](QWidget* widget, const QString& name) {
+            QTest::qWait(700);
+            QVERIFY(widget->grab().save(QDir(dir).filePath(name + QStringLiteral(".png"))));
+        };
+        for (const QString& language : {QStringLiteral("en"), QStringLiteral("ar")}) {
+            setLanguage(language);
+            ProductsScreen& empty = open(true);
+            save(&empty, QStringLiteral("products_empty_") + language);
+            m_cubit->importDemoData();
+            QTRY_VERIFY_WITH_TIMEOUT(!m_cubit->products().isEmpty(), 20000);
+            ProductsScreen& screen = openLoaded(true);
+            db().execute(QStringLiteral("UPDATE products SET stock = 0 WHERE rowid % 7 = 1"));
+            db().execute(QStringLiteral("UPDATE products SET stock = 3 WHERE rowid % 7 = 3"));
+            m_cubit->getAllProducts();
+            save(&screen, QStringLiteral("products_grid_") + language);
+            screen.onViewMode(true);
+            save(&screen, QStringLiteral("products_table_") + language);
+            ProductsScreen& cashier = openLoaded(false);
+            cashier.onViewMode(true);
+            save(&cashier, QStringLiteral("products_table_cashier_") + language);
+            ProductsScreen& again = openLoaded(true);
+            again.filterSection()->categoryFilter()->openPopup();
+            QTest::qWait(300);
+            QVERIFY(again.filterSection()->categoryFilter()->popup()->grab().save(
+                QDir(dir).filePath(QStringLiteral("products_category_popup_") + language + QStringLiteral(".png"))));
+            again.filterSection()->categoryFilter()->popup()->close();
+            m_cubit->deleteCategory(m_cubit->categories().first());
+            if (auto* dialog = openDialog<CategoryActionDialog>()) save(dialog, QStringLiteral("products_action_") + language);
+            closeDialogs();
+            again.onRenameCategory(m_cubit->categories().first());
+            if (auto* dialog = openDialog<RenameCategoryDialog>()) save(dialog, QStringLiteral("products_rename_") + language);
+            closeDialogs();
+            again.onDelete(again.productList().first());
+            if (auto* dialog = openDialog<ConfirmDialog>()) save(dialog, QStringLiteral("products_delete_") + language);
+            closeDialogs();
+            m_screen.reset();
+            db().execute(QStringLiteral("DELETE FROM products"));
+            db().execute(QStringLiteral("DELETE FROM categories"));
+            m_cubit->clearProducts();
+        }
     }
 
     // --- The page from the registry ------------------------------------------

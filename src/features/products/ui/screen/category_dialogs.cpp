@@ -227,7 +227,7 @@ RenameCategoryDialog::RenameCategoryDialog(const QString& oldName, ProductCubit&
     caption->addWidget(label(pick(Texts::newCategoryName()), 13, 600, kMuted, this), 1);
     field->addLayout(caption);
     m_name = new QLineEdit(oldName, this);
-    m_name->setFont(font(15));
+    m_name->setFont(ProductsUi::font(15));
     m_name->setMinimumHeight(44);
     m_name->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid #D1D5DB; border-radius: 10px; padding: 0 12px; "
                                          "background: white; color: #1F2937; }"

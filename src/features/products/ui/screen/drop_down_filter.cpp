@@ -110,7 +110,7 @@ void DropDownFilter::openPopup() {
         text->setObjectName(QStringLiteral("dropDownEntry"));
         text->setFlat(true);
         text->setCursor(Qt::PointingHandCursor);
-        text->setFont(font(14, m_value && *m_value == entry ? 700 : 400));
+        text->setFont(ProductsUi::font(14, m_value && *m_value == entry ? 700 : 400));
         text->setStyleSheet(QStringLiteral("QPushButton { text-align: %1; border: none; border-radius: 6px; "
                                            "padding: 0 12px; color: #1F2937; min-height: %2px; }"
                                            "QPushButton:hover { background: #ECFDF5; }")
@@ -182,8 +182,8 @@ void DropDownFilter::paintEvent(QPaintEvent*) {
     const QRectF textArea(rtl ? box.left() + textEnd : box.left() + textStart, box.top() + 6,
                           box.width() - textStart - textEnd, box.height() - 12);
     const Qt::Alignment align = Qt::AlignAbsolute | (rtl ? Qt::AlignRight : Qt::AlignLeft);
-    const QFont labelFont = font(11, 600);
-    const QFont valueFont = font(14, 600);
+    const QFont labelFont = ProductsUi::font(11, 600);
+    const QFont valueFont = ProductsUi::font(14, 600);
     const QRectF labelRect(textArea.left(), textArea.top(), textArea.width(), QFontMetricsF(labelFont).height());
     p.setFont(labelFont);
     p.setPen(QColor::fromRgba(kBrand));
@@ -193,7 +193,7 @@ void DropDownFilter::paintEvent(QPaintEvent*) {
                            textArea.bottom() - labelRect.bottom() - 2);
     const bool hasValue = m_value.has_value();
     const QString shown = hasValue ? *m_value : m_options.hint.value_or(QString());
-    p.setFont(hasValue ? valueFont : font(14, 400));
+    p.setFont(hasValue ? valueFont : ProductsUi::font(14, 400));
     p.setPen(hasValue ? QColor::fromRgba(kText) : QColor::fromRgba(AppColors::kHintGrey));
     p.drawText(valueRect, align | Qt::AlignVCenter,
                QFontMetrics(p.font()).elidedText(shown, Qt::ElideRight, int(textArea.width())));

@@ -51,7 +51,7 @@ public:
         field->setParent(this);
         field->setFrame(false);
         field->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; color: #1F2937; }"));
-        field->setFont(font(15));
+        field->setFont(ProductsUi::font(15));
         row->addWidget(field, 1);
         setFixedHeight(52 + 3);
     }

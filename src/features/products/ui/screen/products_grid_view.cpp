@@ -113,9 +113,9 @@ void ProductsGridView::paintCard(QPainter& p, int index) {
     }
 
     // Name, category, code.
-    const QFont nameFont = font(15, 700);
-    const QFont categoryFont = font(12, 600);
-    const QFont codeFont = font(11, 400);
+    const QFont nameFont = ProductsUi::font(15, 700);
+    const QFont categoryFont = ProductsUi::font(12, 600);
+    const QFont codeFont = ProductsUi::font(11, 400);
     const bool hasCategory = !product.category.isEmpty();
     const int nameH = QFontMetrics(nameFont).height();
     const int catH = hasCategory ? QFontMetrics(categoryFont).height() + 2 : 0;
@@ -141,9 +141,9 @@ void ProductsGridView::paintCard(QPainter& p, int index) {
     p.drawText(r, start | Qt::AlignVCenter, product.barcode);
 
     // Sell price and status.
-    const QFont captionFont = font(12, 400);
-    const QFont priceFont = font(15, 700);
-    const QFont chipFont = font(12, 700);
+    const QFont captionFont = ProductsUi::font(12, 400);
+    const QFont priceFont = ProductsUi::font(15, 700);
+    const QFont chipFont = ProductsUi::font(12, 700);
     const int captionH = QFontMetrics(captionFont).height();
     const int lineH = std::max(QFontMetrics(priceFont).height(), 24);
     const int blockTop = (kCardHeight - captionH - 6 - lineH) / 2;

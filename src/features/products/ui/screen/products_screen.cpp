@@ -15,6 +15,7 @@
 #include "features/products/ui/screen/products_ui.h"
 #include "features/settings/ui/screen/confirm_dialog.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>

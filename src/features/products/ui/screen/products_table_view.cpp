@@ -119,7 +119,7 @@ void ProductsTableView::paintRows(QPainter& p, int first, int last) {
 void ProductsTableView::paintHeading(QPainter& p) {
     const QRect heading = headingRect();
     p.fillRect(heading, AppTheme::withOpacity(kGreen, 0.10));
-    const QFont headFont = font(13, 700);
+    const QFont headFont = ProductsUi::font(13, 700);
     p.setFont(headFont);
     p.setPen(QColor::fromRgba(kBrand));
     const Qt::Alignment start = Qt::AlignAbsolute | (rtl() ? Qt::AlignRight : Qt::AlignLeft);
@@ -158,7 +158,7 @@ void ProductsTableView::paintRow(QPainter& p, int index) {
     } else {
         paintFoodPlaceholder(p, QRectF(thumb), 6);
     }
-    const QFont nameFont = font(14, 700);
+    const QFont nameFont = ProductsUi::font(14, 700);
     const int nameW = std::min(kNameMax, c.width() - kThumb - 12);
     const QRect name = placed(QRect(kThumb + 12, 0, nameW, kRowHeight), c.width()).translated(c.topLeft());
     p.setFont(nameFont);
@@ -166,7 +166,7 @@ void ProductsTableView::paintRow(QPainter& p, int index) {
     p.drawText(name, start | Qt::AlignVCenter,
                QFontMetrics(nameFont).elidedText(product.getNameForLocale(!english()), Qt::ElideRight, nameW));
 
-    const QFont cellFont = font(13, 400);
+    const QFont cellFont = ProductsUi::font(13, 400);
     auto text = [&](int column, const QString& value, QRgb color, const QFont& f) {
         const QRect r = inner(column);
         p.setFont(f);
@@ -176,14 +176,14 @@ void ProductsTableView::paintRow(QPainter& p, int index) {
     text(1, product.barcode, kMuted, cellFont);
 
     // The category chip shows even when the product has none.
-    const QFont chipFont = font(12, 600);
+    const QFont chipFont = ProductsUi::font(12, 600);
     c = inner(2);
     const int catW = std::min(c.width(), std::max(36, QFontMetrics(chipFont).horizontalAdvance(product.category) + 20));
     paintChip(p, placed(QRect(0, (kRowHeight - 26) / 2, catW, 26), c.width()).translated(c.topLeft()),
               product.category, QColor::fromRgba(kBrand), 0.08, 0, chipFont);
     p.setPen(Qt::NoPen);
 
-    text(3, Money::format(product.price), kText, font(13, 600));
+    text(3, Money::format(product.price), kText, ProductsUi::font(13, 600));
     text(4, QString::number(product.quantity), kText, cellFont);
 
     c = inner(5);
