@@ -10,7 +10,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QToolButton>
@@ -21,6 +20,57 @@ namespace Texts = ProductsScreenRules::Texts;
 
 namespace {
 constexpr int kHeight = 56;
+constexpr int kRowHeightForEntries = 40;
+
+// One entry of the open list: its text, bold when it is the current value,
+// tinted while the pointer is over it. Drawn, not a push button, so an "&"
+// in a category name stays an "&".
+class DropDownEntry final : public QWidget {
+    Q_OBJECT
+public:
+    DropDownEntry(QString text, bool current, QWidget* parent)
+        : QWidget(parent), m_text(std::move(text)), m_current(current) {
+        setObjectName(QStringLiteral("dropDownEntry"));
+        setAccessibleName(m_text);
+        setCursor(Qt::PointingHandCursor);
+        setMinimumHeight(kRowHeightForEntries - 4);
+        setAttribute(Qt::WA_Hover);
+    }
+    const QString& text() const { return m_text; }
+
+signals:
+    void clicked();
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        if (underMouse() || m_current) {
+            QPainterPath path;
+            path.addRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 6, 6);
+            p.fillPath(path, AppTheme::withOpacity(kGreen, underMouse() ? 0.12 : 0.07));
+        }
+        const QFont f = ProductsUi::font(14, m_current ? 700 : 400);
+        p.setFont(f);
+        p.setPen(QColor::fromRgba(m_current ? kBrand : kText));
+        const QRect area = rect().adjusted(12, 0, -12, 0);
+        const bool rtl = layoutDirection() == Qt::RightToLeft;
+        p.drawText(area, Qt::AlignVCenter | Qt::AlignAbsolute | (rtl ? Qt::AlignRight : Qt::AlignLeft),
+                   QFontMetrics(f).elidedText(m_text, Qt::ElideRight, area.width()));
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) emit clicked();
+    }
+    bool event(QEvent* event) override {
+        if (event->type() == QEvent::HoverEnter || event->type() == QEvent::HoverLeave) update();
+        return QWidget::event(event);
+    }
+
+private:
+    QString m_text;
+    bool m_current;
+};
+
 constexpr int kShadow = 4;
 constexpr int kRowHeight = 40;
 }  // namespace
@@ -106,18 +156,8 @@ void DropDownFilter::openPopup() {
         auto* rowLayout = new QHBoxLayout(row);
         rowLayout->setContentsMargins(0, 0, 6, 0);
         rowLayout->setSpacing(4);
-        auto* text = new QPushButton(entry, row);
-        text->setObjectName(QStringLiteral("dropDownEntry"));
-        text->setFlat(true);
-        text->setCursor(Qt::PointingHandCursor);
-        text->setFont(ProductsUi::font(14, m_value && *m_value == entry ? 700 : 400));
-        text->setStyleSheet(QStringLiteral("QPushButton { text-align: %1; border: none; border-radius: 6px; "
-                                           "padding: 0 12px; color: #1F2937; min-height: %2px; }"
-                                           "QPushButton:hover { background: #ECFDF5; }")
-                                .arg(layoutDirection() == Qt::RightToLeft ? QStringLiteral("right")
-                                                                          : QStringLiteral("left"))
-                                .arg(kRowHeight - 4));
-        connect(text, &QPushButton::clicked, this, [this, entry] { choose(entry); });
+        auto* text = new DropDownEntry(entry, m_value && *m_value == entry, row);
+        connect(text, &DropDownEntry::clicked, this, [this, entry] { choose(entry); });
         rowLayout->addWidget(text, 1);
         if (showsDeleteButton(entry)) {
             auto* del = new QToolButton(row);
@@ -216,3 +256,5 @@ void DropDownFilter::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::LayoutDirectionChange || event->type() == QEvent::FontChange) update();
 }
+
+#include "drop_down_filter.moc"

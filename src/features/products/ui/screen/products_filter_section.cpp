@@ -1,5 +1,6 @@
 #include "features/products/ui/screen/products_filter_section.h"
 
+#include "core/locale/localization.h"
 #include "core/ui/components/category_tabs.h"
 #include "core/ui/components/gradient_icon_button.h"
 #include "core/ui/components/kit_painting.h"
@@ -27,6 +28,11 @@ GradientIconButton* makeAddButton(const QString& label, std::function<void()> on
     button->setIcon(Icons::add());
     button->setButtonHeight(48);
     button->setHoverEffect(IconHoverEffect::scale);
+    // Sized to keep both labels whole beside the two filters on a 1366 screen.
+    LabelStyle style;
+    style.size = 14;
+    style.letterSpacing = 0;
+    button->setTextStyle(style);
     button->setOnPressed(std::move(onPressed));
     return button;
 }
@@ -52,6 +58,9 @@ public:
         field->setFrame(false);
         field->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; color: #1F2937; }"));
         field->setFont(ProductsUi::font(15));
+        // An empty right-to-left field would otherwise keep its caret at the left.
+        field->setAlignment(Qt::AlignVCenter | Qt::AlignAbsolute |
+                            (Localization::instance().isRightToLeft() ? Qt::AlignRight : Qt::AlignLeft));
         row->addWidget(field, 1);
         setFixedHeight(52 + 3);
     }
@@ -188,6 +197,7 @@ void ProductsFilterSection::update(ProductsHeaderInputs inputs) {
 }
 
 void ProductsFilterSection::applyInputs() {
+    const bool tabsWereShown = m_tabs->isVisibleTo(this);
     // Remaking the chips only when the list changed: a tap on a chip comes
     // back here, and the chip must outlive its own click.
     const QHash<QString, QString> images = imagesOf(m_inputs.categoryImages);
@@ -199,7 +209,13 @@ void ProductsFilterSection::applyInputs() {
     } else {
         m_tabs->setSelected(m_inputs.chosenCategory.value_or(QString()));
     }
-    m_tabs->setVisible(!m_inputs.categoryLabels.isEmpty());
+    const bool tabsShown = !m_inputs.categoryLabels.isEmpty();
+    m_tabs->setVisible(tabsShown);
+    if (tabsWereShown != tabsShown) {
+        // The block's height changed: its holder sizes itself by our hint.
+        updateGeometry();
+        if (parentWidget()) parentWidget()->updateGeometry();
+    }
     m_availability->setEntries(m_inputs.availabilityOptions);
     m_availability->setCurrentValue(m_inputs.chosenAvailability);
     m_category->setEntries(m_inputs.categoryLabels);

@@ -79,6 +79,7 @@ ProductsScreen::ProductsScreen(Dependencies dependencies, QWidget* parent)
     m_column->addWidget(m_screenHeader);
 
     m_headerSlot = new QWidget(this);
+    m_headerSlot->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     auto* slot = new QVBoxLayout(m_headerSlot);
     slot->setContentsMargins(0, 0, 0, 0);
     m_column->addWidget(m_headerSlot);
