@@ -121,12 +121,13 @@ ConfirmDialog* DropDownFilter::showDeleteCategoryConfirmation(const QString& cat
     options.confirmLabel = pick(Texts::deleteLabel()).toUpper();
     options.cancelLabel = pick(Texts::cancel()).toUpper();
     options.confirmColor = QColor::fromRgba(kRed);
-    auto deleteEntry = m_options.deleteEntry;
-    return ConfirmDialog::ask(this, std::move(options),
-                              [category, deleteEntry, done = std::move(done)](bool confirmed) {
-                                  if (confirmed && deleteEntry) deleteEntry(category);
-                                  if (done) done(confirmed);
-                              });
+    // The question outlives a header rebuilt meanwhile (a language switch);
+    // the delete action belongs to the header, so it runs only while we do.
+    QPointer<DropDownFilter> self(this);
+    return ConfirmDialog::ask(this, std::move(options), [self, category, done = std::move(done)](bool confirmed) {
+        if (confirmed && self && self->m_options.deleteEntry) self->m_options.deleteEntry(category);
+        if (done) done(confirmed);
+    });
 }
 
 void DropDownFilter::openPopup() {
