@@ -1,0 +1,66 @@
+#pragma once
+
+#include "core/ui/components/kit_icon.h"
+#include "features/products/domain/products_screen_rules.h"
+
+#include <QColor>
+#include <QFont>
+#include <QHash>
+#include <QPixmap>
+#include <QString>
+
+class QLabel;
+class QPainter;
+class QToolButton;
+class QWidget;
+
+// Small shared pieces of the products page.
+namespace ProductsUi {
+
+inline constexpr QRgb kBrand = ProductsScreenRules::kBrand;
+inline constexpr QRgb kGreen = ProductsScreenRules::kGreen;
+inline constexpr QRgb kRed = ProductsScreenRules::kRed;
+inline constexpr QRgb kAmber = ProductsScreenRules::kAmber;
+inline constexpr QRgb kGrey = 0xFF777777;
+inline constexpr QRgb kMuted = 0xFF6B7280;
+inline constexpr QRgb kBorder = 0xFFE5E7EB;
+inline constexpr QRgb kText = 0xFF1F2937;
+
+// The English texts when the English labels are active, the Arabic ones otherwise.
+bool english();
+inline QString pick(const ProductsScreenRules::TextPair& text) { return text.pick(english()); }
+
+QFont font(double pixelSize, int weight = 400);
+QLabel* label(const QString& text, double pixelSize, int weight, QRgb color, QWidget* parent = nullptr);
+QToolButton* iconButton(const KitIcon& icon, QRgb color, int iconSize, const QString& tooltip,
+                        QWidget* parent = nullptr);
+
+namespace Icons {
+KitIcon search();
+KitIcon edit();
+KitIcon trash();
+KitIcon grid();
+KitIcon table();
+KitIcon category();
+KitIcon money();
+KitIcon fastFood();
+KitIcon addPhoto();
+KitIcon add();
+}  // namespace Icons
+
+// Pictures of products and categories, read from their files and cut to
+// fill a square. A path whose file is gone gives a null picture, so the
+// caller draws its placeholder.
+class Thumbnails {
+public:
+    QPixmap get(const QString& path, int side, qreal devicePixelRatio);
+    void clear() { m_cache.clear(); }
+
+private:
+    QHash<QString, QPixmap> m_cache;
+};
+
+// The fallback of a missing picture: the fast-food icon on pale green.
+void paintFoodPlaceholder(QPainter& painter, const QRectF& rect, double radius);
+
+}  // namespace ProductsUi
