@@ -480,7 +480,7 @@ void StockSummaryPageTest::screenshots() {
     line(db(), "SINV-1", "M1", "Shawarma bread", 40, 2.7);
     line(db(), "SINV-1", "X1", "Date cake", 12, 11, 2);
     line(db(), "SINV-1", "X2", "Mint tea", 30, 1.8);
-    for (const QString language : {QStringLiteral("en"), QStringLiteral("ar")}) {
+    for (const QString& language : {QStringLiteral("en"), QStringLiteral("ar")}) {
         setLanguage(language);
         StockSummaryScreen* screen = openScreen();
         screen->resize(1280, 860);
