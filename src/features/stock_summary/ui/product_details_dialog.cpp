@@ -41,7 +41,7 @@ QTableWidgetItem* textItem(const QString& text, bool numeric, int weight = 400) 
 QWidget* boxedQuantity(qint64 value, QRgb textColor, const char* background, QWidget* parent) {
     auto* cell = new QWidget(parent);
     auto* layout = new QHBoxLayout(cell);
-    layout->setContentsMargins(8, 0, 8, 0);
+    layout->setContentsMargins(0, 0, 0, 0);
     layout->addStretch(1);
     auto* box = label(QString::number(value), 14, 700, textColor, cell);
     box->setObjectName(QStringLiteral("quantityBox"));
@@ -49,7 +49,7 @@ QWidget* boxedQuantity(qint64 value, QRgb textColor, const char* background, QWi
     box->setMinimumWidth(44);
     box->setStyleSheet(QStringLiteral("background: %1; border-radius: 6px; padding: 3px 10px;")
                            .arg(QString::fromLatin1(background)));
-    layout->addWidget(box);
+    layout->addWidget(box, 0, Qt::AlignVCenter);
     return cell;
 }
 

@@ -79,8 +79,11 @@ private:
         for (int w : m_natural) needed += w;
         const int available = width() - 2 * frameWidth();
         const int extra = qMax(0, available - needed);
+        int given = 0;
         for (int c = 0; c < columnCount(); ++c) {
-            const int share = needed > 0 ? extra * m_natural.at(c) / needed : 0;
+            // The last column takes what the rounding left, so the rows reach the card's edge.
+            const int share = c + 1 == columnCount() ? extra - given : (needed > 0 ? extra * m_natural.at(c) / needed : 0);
+            given += share;
             setColumnWidth(c, m_natural.at(c) + share);
         }
         const bool sideways = needed > available;
@@ -298,7 +301,7 @@ QWidget* StockSummaryScreen::buildContent() {
     auto* body = new QWidget(m_scroll);
     body->setObjectName(QStringLiteral("stockSummaryBody"));
     auto* layout = new QVBoxLayout(body);
-    layout->setContentsMargins(24, 24, 24, 24);
+    layout->setContentsMargins(16, 16, 16, 16);
     layout->setSpacing(0);
 
     m_title = label(QString(), 28, 700, kText, body);
@@ -328,7 +331,7 @@ QWidget* StockSummaryScreen::buildContent() {
     tableCard->setStyleSheet(
         QStringLiteral("#stockTableCard { background: white; border: 1px solid #E5E7EB; border-radius: 16px; }"));
     auto* cardLayout = new QVBoxLayout(tableCard);
-    cardLayout->setContentsMargins(1, 1, 1, 8);
+    cardLayout->setContentsMargins(12, 12, 12, 12);
     auto* table = new ValuationTable(tableCard);
     m_table = table;
     m_table->setObjectName(QStringLiteral("stockTable"));
@@ -351,11 +354,15 @@ QWidget* StockSummaryScreen::buildContent() {
     head->setSectionResizeMode(QHeaderView::Fixed);
     head->setFont(uiFont(13, 700));
     m_table->setStyleSheet(QStringLiteral(
-        "QTableWidget { background: white; border: none; border-top-left-radius: 16px; "
-        "border-top-right-radius: 16px; }"
+        "QTableWidget { background: white; border: none; }"
         "QTableWidget::item { border-bottom: 1px solid #F1F3F4; padding: 0 14px; }"
         "QHeaderView::section { background: #F3F6F5; color: #374151; border: none; "
-        "border-bottom: 1px solid #E5E7EB; padding: 0 14px; font-weight: 700; }"));
+        "border-bottom: 1px solid #E5E7EB; padding: 0 14px; font-weight: 700; }"
+        "QScrollBar:horizontal { background: transparent; height: 10px; margin: 2px 0 0 0; }"
+        "QScrollBar::handle:horizontal { background: #D1D5DB; border-radius: 4px; min-width: 40px; }"
+        "QScrollBar::handle:horizontal:hover { background: #9CA3AF; }"
+        "QScrollBar::add-line:horizontal, QScrollBar::sub-line:horizontal { width: 0; }"
+        "QScrollBar::add-page:horizontal, QScrollBar::sub-page:horizontal { background: none; }"));
     connect(m_table, &QTableWidget::cellClicked, this, [this](int row, int) { openDetails(row); });
     connect(m_table, &QTableWidget::cellEntered, this, [this](int row, int) {
         const bool opens = row >= 0 && row < m_shown.size() && !m_shown.at(row).productDetails.isEmpty();
@@ -448,7 +455,7 @@ void StockSummaryScreen::fillTable() {
         auto* nameCell = new QWidget(m_table);
         nameCell->setObjectName(QStringLiteral("categoryCell"));
         auto* nameLayout = new QHBoxLayout(nameCell);
-        nameLayout->setContentsMargins(14, 0, 14, 0);
+        nameLayout->setContentsMargins(0, 0, 0, 0);
         nameLayout->setSpacing(8);
         if (row.isDeletedProducts) {
             auto* warning = iconLabel(KitIcon::warning(), kAmber, 18,
@@ -486,11 +493,11 @@ void StockSummaryScreen::fillTable() {
         const auto [textColor, boxColor] = marginColors(margin);
         auto* marginCell = new QWidget(m_table);
         auto* marginLayout = new QHBoxLayout(marginCell);
-        marginLayout->setContentsMargins(14, 0, 14, 0);
+        marginLayout->setContentsMargins(0, 0, 0, 0);
         auto* box = label(marginText(margin), 13, 700, textColor, marginCell);
         box->setObjectName(QStringLiteral("marginBox"));
         box->setStyleSheet(QStringLiteral("background: %1; border-radius: 6px; padding: 4px 10px;").arg(rgba(boxColor, 0.1)));
-        marginLayout->addWidget(box);
+        marginLayout->addWidget(box, 0, Qt::AlignVCenter);
         marginLayout->addStretch(1);
         m_table->setCellWidget(r, 7, marginCell);
     }
