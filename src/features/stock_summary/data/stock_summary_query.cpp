@@ -27,20 +27,29 @@ const QString kStockByCategory = QStringLiteral(
 // the deleted products; an existing product without a category to the
 // general category, as its stock does. The name is the newest line's, so a
 // renamed product shows under its current name.
+// What left the stock through ordinary sales, by product, less what came
+// back: a refund raises `refunded_quantity` on the line it refunds, so the
+// refund documents themselves are left out. The cost is the one stored on
+// each line when it was sold. The lines are summed per product before the
+// catalogue is joined (a product has one category), which spares the join
+// on every line. A product whose row is gone belongs to the deleted
+// products; an existing product without a category to the general category,
+// as its stock does. The name is the newest line's, so a renamed product
+// shows under its current name.
 const QString kSoldByProduct = QStringLiteral(
     "SELECT CASE WHEN p.id IS NULL THEN ?2 ELSE COALESCE(p.category_id, ?1) END AS category, "
-    "si.product_id AS product_id, "
+    "sold.product_id, sold.product_name, sold.sold_qty, sold.refunded_qty, sold.total_wholesale_cost "
+    "FROM (SELECT si.product_id AS product_id, "
     "si.product_name AS product_name, "
     "MAX(si.rowid) AS newest_line, "
     "SUM(si.quantity) AS sold_qty, "
     "SUM(COALESCE(si.refunded_quantity, 0)) AS refunded_qty, "
     "SUM((si.quantity - COALESCE(si.refunded_quantity, 0)) * COALESCE(si.wholesale_price, 0)) "
     "AS total_wholesale_cost "
-    "FROM sale_items si "
-    "JOIN sales s ON si.sale_id = s.id "
-    "LEFT JOIN products p ON si.product_id = p.id "
-    "WHERE s.is_refund = ?3 "
-    "GROUP BY category, si.product_id ORDER BY category, si.product_id");
+    "FROM sale_items si JOIN sales s ON si.sale_id = s.id "
+    "WHERE s.is_refund = ?3 GROUP BY si.product_id) sold "
+    "LEFT JOIN products p ON sold.product_id = p.id "
+    "ORDER BY category, sold.product_id");
 
 double realOrZero(const QVariant& value) { return value.isNull() ? 0.0 : value.toDouble(); }
 
