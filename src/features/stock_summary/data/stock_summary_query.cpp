@@ -1,0 +1,128 @@
+#include "features/stock_summary/data/stock_summary_query.h"
+
+#include "core/data/sqlite/sqlite_connection.h"
+
+#include <QHash>
+
+#include <cmath>
+#include <mutex>
+
+namespace {
+
+// Stock on hand by category, active products only. Products stored without a
+// category count with those of the general category: both show in one row.
+const QString kStockByCategory = QStringLiteral(
+    "SELECT COALESCE(category_id, ?1) AS category, "
+    "COUNT(*) AS product_count, "
+    "SUM(stock) AS total_quantity, "
+    "SUM(stock * COALESCE(wholesale_price, 0)) AS wholesale_value, "
+    "SUM(stock * price) AS default_sell_value "
+    "FROM products WHERE is_active = ?2 "
+    "GROUP BY category ORDER BY category");
+
+// What left the stock through ordinary sales, by category and product, less
+// what came back: a refund lowers `refunded_quantity` on the line it refunds,
+// so the refund documents themselves are left out. The cost is the one stored
+// on each line when it was sold. A line whose product row is gone belongs to
+// the deleted products; an existing product without a category to the
+// general category, as its stock does. The name is the newest line's, so a
+// renamed product shows under its current name.
+// What left the stock through ordinary sales, by product, less what came
+// back: a refund raises `refunded_quantity` on the line it refunds, so the
+// refund documents themselves are left out. The cost is the one stored on
+// each line when it was sold. The lines are summed per product before the
+// catalogue is joined (a product has one category), which spares the join
+// on every line. A product whose row is gone belongs to the deleted
+// products; an existing product without a category to the general category,
+// as its stock does. The name is the newest line's, so a renamed product
+// shows under its current name.
+const QString kSoldByProduct = QStringLiteral(
+    "SELECT CASE WHEN p.id IS NULL THEN ?2 ELSE COALESCE(p.category_id, ?1) END AS category, "
+    "sold.product_id, sold.product_name, sold.sold_qty, sold.refunded_qty, sold.total_wholesale_cost "
+    "FROM (SELECT si.product_id AS product_id, "
+    "si.product_name AS product_name, "
+    "MAX(si.rowid) AS newest_line, "
+    "SUM(si.quantity) AS sold_qty, "
+    "SUM(COALESCE(si.refunded_quantity, 0)) AS refunded_qty, "
+    "SUM((si.quantity - COALESCE(si.refunded_quantity, 0)) * COALESCE(si.wholesale_price, 0)) "
+    "AS total_wholesale_cost "
+    "FROM sale_items si JOIN sales s ON si.sale_id = s.id "
+    "WHERE s.is_refund = ?3 GROUP BY si.product_id) sold "
+    "LEFT JOIN products p ON sold.product_id = p.id "
+    "ORDER BY category, sold.product_id");
+
+double realOrZero(const QVariant& value) { return value.isNull() ? 0.0 : value.toDouble(); }
+
+// Quantities are stored as reals; a sum of them is a whole number of units,
+// give or take the binary fraction, so it is rounded rather than cut.
+qint64 wholeUnits(const QVariant& value) { return value.isNull() ? 0 : std::llround(value.toDouble()); }
+
+struct SoldTotals {
+    qint64 netUnits = 0;
+    double soldCost = 0;
+    QList<ProductSalesDetail> details;
+};
+
+}  // namespace
+
+StockSummaryFigures computeStockSummary(SqliteConnection& db) {
+    const QString general = StockSummaryCategoryModel::kGeneralCategory;
+    const QString deleted = StockSummaryCategoryModel::kDeletedCategory;
+
+    SqlRows stock;
+    SqlRows sold;
+    {
+        // Both reads under the connection's lock: no sale is stored between
+        // them, so a unit sold meanwhile cannot count both as stock and as sold.
+        std::lock_guard lock(db.mutex());
+        stock = db.select(kStockByCategory, {general, 1});
+        sold = db.select(kSoldByProduct, {general, deleted, 0});
+    }
+
+    QStringList order;
+    QHash<QString, SqlRow> stockRows;
+    for (const SqlRow& row : stock) {
+        const QString key = row.value(QStringLiteral("category")).toString();
+        if (!stockRows.contains(key)) order.append(key);
+        stockRows.insert(key, row);
+    }
+
+    QHash<QString, SoldTotals> soldByKey;
+    for (const SqlRow& row : sold) {
+        const QString key = row.value(QStringLiteral("category")).toString();
+        const QVariant name = row.value(QStringLiteral("product_name"));
+        if (name.isNull())
+            throw DatabaseException(QStringLiteral("Sale line of product ") +
+                                    row.value(QStringLiteral("product_id")).toString() + QStringLiteral(" has no name"));
+        const qint64 soldUnits = wholeUnits(row.value(QStringLiteral("sold_qty")));
+        const qint64 refundedUnits = wholeUnits(row.value(QStringLiteral("refunded_qty")));
+        if (!stockRows.contains(key) && !soldByKey.contains(key)) order.append(key);
+        SoldTotals& totals = soldByKey[key];
+        totals.netUnits += soldUnits - refundedUnits;
+        totals.soldCost += realOrZero(row.value(QStringLiteral("total_wholesale_cost")));
+        totals.details.append(ProductSalesDetail{name.toString(), soldUnits, refundedUnits, soldUnits - refundedUnits});
+    }
+
+    StockSummaryFigures figures;
+    for (const QString& key : order) {
+        StockSummaryCategoryModel category;
+        category.categoryId = key;
+        if (const auto it = stockRows.constFind(key); it != stockRows.cend()) {
+            category.productCount = wholeUnits(it->value(QStringLiteral("product_count")));
+            category.totalQuantity = wholeUnits(it->value(QStringLiteral("total_quantity")));
+            category.totalCurrentValue = realOrZero(it->value(QStringLiteral("wholesale_value")));
+            category.expectedSellValue = realOrZero(it->value(QStringLiteral("default_sell_value")));
+        }
+        const SoldTotals totals = soldByKey.value(key);
+        category.totalOutputs = totals.netUnits;
+        category.totalHistoricValue = category.totalCurrentValue + totals.soldCost;
+        category.isDeletedProducts = key == deleted;
+        category.productDetails = totals.details;
+
+        figures.grandTotalHistoricValue += category.totalHistoricValue;
+        figures.grandTotalCurrentValue += category.totalCurrentValue;
+        figures.totalExpectedProfit += category.expectedSellValue - category.totalCurrentValue;
+        figures.categories.append(std::move(category));
+    }
+    return figures;
+}

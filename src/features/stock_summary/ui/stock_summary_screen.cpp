@@ -1,0 +1,531 @@
+#include "features/stock_summary/ui/stock_summary_screen.h"
+
+#include "core/locale/localization.h"
+#include "core/ui/components/animated_value.h"
+#include "core/ui/components/kit_painting.h"
+#include "core/utils/money.h"
+#include "features/stock_summary/data/stock_number_text.h"
+#include "features/stock_summary/ui/product_details_dialog.h"
+#include "features/stock_summary/ui/stock_summary_ui.h"
+
+#include <QBoxLayout>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPainter>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QTableWidget>
+#include <QToolButton>
+
+#include <iterator>
+
+using namespace StockSummaryUi;
+
+namespace {
+
+constexpr int kColumns = 8;
+constexpr int kRowHeight = 56;
+constexpr int kHeaderHeight = 46;
+const bool kNumeric[kColumns] = {false, true, true, true, false, false, false, false};
+
+// A turning circle while the figures are read.
+class LoadingSpinner final : public QWidget {
+public:
+    explicit LoadingSpinner(QWidget* parent) : QWidget(parent) {
+        setObjectName(QStringLiteral("stockSummaryLoading"));
+        setFixedSize(44, 44);
+        spinnerTurn(this, &m_phase)->start();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        KitPainting::paintSpinner(p, QRectF(rect()).adjusted(4, 4, -4, -4), QColor::fromRgba(kBrand), 4, m_phase);
+    }
+
+private:
+    double m_phase = 0;
+};
+
+// The valuation table: as tall as its rows (the page scrolls), as wide as its
+// card at least, and scrolling sideways when the columns need more room.
+class ValuationTable final : public QTableWidget {
+public:
+    explicit ValuationTable(QWidget* parent) : QTableWidget(0, kColumns, parent) {}
+
+    // Takes the columns' content widths as their least widths.
+    void measureColumns() {
+        m_natural.clear();
+        resizeColumnsToContents();
+        for (int c = 0; c < columnCount(); ++c) m_natural.append(columnWidth(c) + 24);
+        spreadColumns();
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QTableWidget::resizeEvent(event);
+        spreadColumns();
+    }
+
+private:
+    void spreadColumns() {
+        if (m_natural.size() != columnCount()) return;
+        int needed = 0;
+        for (int w : m_natural) needed += w;
+        const int available = width() - 2 * frameWidth();
+        const int extra = qMax(0, available - needed);
+        int given = 0;
+        for (int c = 0; c < columnCount(); ++c) {
+            // The last column takes what the rounding left, so the rows reach the card's edge.
+            const int share = c + 1 == columnCount() ? extra - given : (needed > 0 ? extra * m_natural.at(c) / needed : 0);
+            given += share;
+            setColumnWidth(c, m_natural.at(c) + share);
+        }
+        const bool sideways = needed > available;
+        const int height = kHeaderHeight + kRowHeight * rowCount() + 2 * frameWidth() +
+                           (sideways ? horizontalScrollBar()->sizeHint().height() : 0);
+        if (minimumHeight() != height) setFixedHeight(height);
+    }
+
+    QList<int> m_natural;
+};
+
+QTableWidgetItem* cellItem(const QString& text, bool numeric, int weight = 400) {
+    auto* item = new QTableWidgetItem(text);
+    item->setFont(uiFont(14, weight));
+    item->setForeground(QColor::fromRgba(kText));
+    item->setTextAlignment(Qt::AlignVCenter | (numeric ? Qt::AlignTrailing : Qt::AlignLeading));
+    item->setFlags(Qt::ItemIsEnabled);
+    return item;
+}
+
+QString marginText(double margin) { return fixedDecimals(margin, 1) + QLatin1Char('%'); }
+
+// The margin's box colours: good above 20 %, fair above 10 %, poor at 10 % or less.
+std::pair<QRgb, QRgb> marginColors(double margin) {
+    if (margin > 20) return {kBrand, kGreen};
+    if (margin > 10) return {kAmberText, kAmber};
+    return {kRed, kRed};
+}
+
+QString comboStyle() {
+    return QStringLiteral(
+        "QComboBox { background: white; border: 1px solid #E5E7EB; border-radius: 12px; padding: 0 14px; "
+        "color: #1F2937; min-height: 46px; }"
+        "QComboBox:hover { border-color: #0E4D3A; }"
+        "QComboBox::drop-down { border: none; width: 28px; }"
+        "QComboBox QAbstractItemView { background: white; border: 1px solid #E5E7EB; selection-background-color: "
+        "#E6F4F0; selection-color: #0E4D3A; outline: none; padding: 4px; }");
+}
+
+}  // namespace
+
+// --- SummaryCard ---
+
+SummaryCard::SummaryCard(const KitIcon& icon, QRgb accent, QWidget* parent) : QFrame(parent) {
+    setObjectName(QStringLiteral("summaryCard"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("#summaryCard { background: white; border: 1px solid #E5E7EB; border-radius: 16px; }"));
+    setMinimumHeight(128);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(20, 18, 20, 18);
+    layout->setSpacing(14);
+    auto* top = new QHBoxLayout;
+    top->setSpacing(12);
+    auto* tile = new QLabel(this);
+    tile->setFixedSize(44, 44);
+    tile->setAlignment(Qt::AlignCenter);
+    tile->setPixmap(icon.toIcon(QColor::fromRgba(accent), 24).pixmap(24, 24));
+    tile->setStyleSheet(QStringLiteral("background: %1; border-radius: 12px;").arg(rgba(accent, 0.1)));
+    top->addWidget(tile);
+    m_title = label(QString(), 14, 600, kGrey, this);
+    m_title->setObjectName(QStringLiteral("cardTitle"));
+    m_title->setWordWrap(true);
+    top->addWidget(m_title, 1);
+    m_info = iconLabel(KitIcon::info(), 0xFF9CA3AF, 18, QString(), this);
+    m_info->setObjectName(QStringLiteral("cardInfo"));
+    top->addWidget(m_info, 0, Qt::AlignTop);
+    layout->addLayout(top);
+    m_value = label(QString(), 26, 700, accent, this);
+    m_value->setObjectName(QStringLiteral("cardValue"));
+    layout->addWidget(m_value);
+}
+
+void SummaryCard::setTexts(const QString& title, const QString& value, const QString& tooltip) {
+    m_title->setText(title);
+    m_value->setText(value);
+    m_info->setToolTip(tooltip);
+}
+
+QString SummaryCard::titleText() const { return m_title->text(); }
+QString SummaryCard::valueText() const { return m_value->text(); }
+QString SummaryCard::tooltipText() const { return m_info->toolTip(); }
+
+// --- SummaryCardsRow ---
+
+SummaryCardsRow::SummaryCardsRow(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("summaryCards"));
+    m_layout = new QBoxLayout(QBoxLayout::TopToBottom, this);
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->setSpacing(16);
+    m_cards[0] = new SummaryCard(Icons::history(), kBlue, this);
+    m_cards[1] = new SummaryCard(Icons::wallet(), kBrand, this);
+    m_cards[2] = new SummaryCard(Icons::trendingUp(), kGreen, this);
+    for (SummaryCard* card : m_cards) m_layout->addWidget(card, 1);
+}
+
+bool SummaryCardsRow::sideBySide() const { return m_layout->direction() == QBoxLayout::LeftToRight; }
+
+void SummaryCardsRow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    m_layout->setDirection(event->size().width() > kSideBySideAbove ? QBoxLayout::LeftToRight
+                                                                      : QBoxLayout::TopToBottom);
+}
+
+// --- StockFilterBar ---
+
+StockFilterBar::StockFilterBar(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("stockFilterBar"));
+    m_layout = new QGridLayout(this);
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->setHorizontalSpacing(12);
+    m_layout->setVerticalSpacing(12);
+    m_category = new QComboBox(this);
+    m_category->setObjectName(QStringLiteral("categoryFilter"));
+    m_sort = new QComboBox(this);
+    m_sort->setObjectName(QStringLiteral("sortOption"));
+    for (QComboBox* box : {m_category, m_sort}) {
+        box->setStyleSheet(comboStyle());
+        box->setFont(uiFont(14));
+        box->setCursor(Qt::PointingHandCursor);
+        box->setIconSize(QSize(18, 18));
+        box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        box->setMinimumContentsLength(8);
+    }
+    m_direction = new QToolButton(this);
+    m_direction->setObjectName(QStringLiteral("sortDirection"));
+    m_direction->setFixedSize(48, 48);
+    m_direction->setIconSize(QSize(22, 22));
+    m_direction->setCursor(Qt::PointingHandCursor);
+    m_direction->setStyleSheet(
+        QStringLiteral("QToolButton { background: white; border: 1px solid #E5E7EB; border-radius: 12px; }"
+                       "QToolButton:hover { background: #F3F6F5; border-color: #0E4D3A; }"));
+    arrange(true);
+}
+
+void StockFilterBar::arrange(bool oneLine) {
+    m_oneLine = oneLine;
+    for (QWidget* w : {static_cast<QWidget*>(m_category), static_cast<QWidget*>(m_sort),
+                       static_cast<QWidget*>(m_direction)})
+        m_layout->removeWidget(w);
+    m_layout->setColumnStretch(0, 0);
+    m_layout->setColumnStretch(1, 0);
+    m_layout->setColumnStretch(2, 0);
+    if (oneLine) {
+        m_layout->addWidget(m_category, 0, 0);
+        m_layout->addWidget(m_sort, 0, 1);
+        m_layout->addWidget(m_direction, 0, 2);
+        m_layout->setColumnStretch(0, 1);
+        m_layout->setColumnStretch(1, 1);
+    } else {
+        m_layout->addWidget(m_category, 0, 0, 1, 2);
+        m_layout->addWidget(m_sort, 1, 0);
+        m_layout->addWidget(m_direction, 1, 1);
+        m_layout->setColumnStretch(0, 1);
+    }
+}
+
+void StockFilterBar::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    const bool oneLine = event->size().width() >= kOneLineFrom;
+    if (oneLine != m_oneLine) arrange(oneLine);
+}
+
+// --- StockSummaryScreen ---
+
+StockSummaryScreen::StockSummaryScreen(std::shared_ptr<StockSummaryCubit> cubit, QWidget* parent)
+    : QWidget(parent), m_cubit(std::move(cubit)) {
+    setObjectName(QStringLiteral("stockSummaryScreen"));
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+    m_stack = new QStackedWidget(this);
+    root->addWidget(m_stack);
+
+    m_blank = new QWidget(m_stack);
+    m_loading = new QWidget(m_stack);
+    auto* loadingLayout = new QVBoxLayout(m_loading);
+    loadingLayout->addWidget(new LoadingSpinner(m_loading), 0, Qt::AlignCenter);
+    m_error = label(QString(), 16, 600, kRed, m_stack);
+    m_error->setObjectName(QStringLiteral("stockSummaryError"));
+    m_error->setAlignment(Qt::AlignCenter);
+    for (QWidget* w : {m_blank, m_loading, static_cast<QWidget*>(m_error)}) m_stack->addWidget(w);
+
+    connect(m_cubit.get(), &StockSummaryCubit::stateChanged, this, &StockSummaryScreen::render);
+    connect(&Localization::instance(), &Localization::languageChanged, this, [this] { render(m_cubit->state()); });
+    render(m_cubit->state());
+}
+
+StockSummaryScreen::~StockSummaryScreen() { m_cubit->close(); }
+
+QWidget* StockSummaryScreen::currentView() const { return m_stack->currentWidget(); }
+
+void StockSummaryScreen::render(const StockSummaryState& state) {
+    if (std::holds_alternative<StockSummaryLoading>(state)) {
+        m_stack->setCurrentWidget(m_loading);
+    } else if (std::holds_alternative<StockSummaryError>(state)) {
+        // The error's own text is for the log; the page says what failed.
+        m_error->setText(pick(QStringLiteral("Failed to calculate the summary"), QStringLiteral("فشل في حساب الملخص")));
+        m_stack->setCurrentWidget(m_error);
+    } else if (const auto* loaded = std::get_if<StockSummaryLoaded>(&state)) {
+        m_loaded = *loaded;
+        if (!m_scroll) m_stack->addWidget(buildContent());
+        applyTexts();
+        fillTable();
+        m_stack->setCurrentWidget(m_scroll);
+    } else {
+        m_stack->setCurrentWidget(m_blank);
+    }
+}
+
+QWidget* StockSummaryScreen::buildContent() {
+    m_scroll = new QScrollArea(m_stack);
+    m_scroll->setObjectName(QStringLiteral("stockSummaryContent"));
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* body = new QWidget(m_scroll);
+    body->setObjectName(QStringLiteral("stockSummaryBody"));
+    auto* layout = new QVBoxLayout(body);
+    layout->setContentsMargins(16, 16, 16, 16);
+    layout->setSpacing(0);
+
+    m_title = label(QString(), 28, 700, kText, body);
+    m_title->setObjectName(QStringLiteral("stockSummaryTitle"));
+    layout->addWidget(m_title);
+    layout->addSpacing(6);
+    m_subtitle = label(QString(), 14, 400, kGrey, body);
+    m_subtitle->setObjectName(QStringLiteral("stockSummarySubtitle"));
+    m_subtitle->setWordWrap(true);
+    layout->addWidget(m_subtitle);
+    layout->addSpacing(24);
+
+    m_cards = new SummaryCardsRow(body);
+    layout->addWidget(m_cards);
+    layout->addSpacing(24);
+
+    m_filterBar = new StockFilterBar(body);
+    connect(m_filterBar->categoryBox(), &QComboBox::activated, this, &StockSummaryScreen::chooseCategory);
+    connect(m_filterBar->sortBox(), &QComboBox::activated, this, &StockSummaryScreen::chooseSort);
+    connect(m_filterBar->directionButton(), &QToolButton::clicked, this, &StockSummaryScreen::flipDirection);
+    layout->addWidget(m_filterBar);
+    layout->addSpacing(16);
+
+    auto* tableCard = new QFrame(body);
+    tableCard->setObjectName(QStringLiteral("stockTableCard"));
+    tableCard->setAttribute(Qt::WA_StyledBackground);
+    tableCard->setStyleSheet(
+        QStringLiteral("#stockTableCard { background: white; border: 1px solid #E5E7EB; border-radius: 16px; }"));
+    auto* cardLayout = new QVBoxLayout(tableCard);
+    cardLayout->setContentsMargins(12, 12, 12, 12);
+    auto* table = new ValuationTable(tableCard);
+    m_table = table;
+    m_table->setObjectName(QStringLiteral("stockTable"));
+    m_table->verticalHeader()->hide();
+    m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_table->verticalHeader()->setDefaultSectionSize(kRowHeight);
+    m_table->setSelectionMode(QAbstractItemView::NoSelection);
+    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_table->setFocusPolicy(Qt::NoFocus);
+    m_table->setShowGrid(false);
+    m_table->setWordWrap(false);
+    m_table->setFrameShape(QFrame::NoFrame);
+    m_table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_table->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_table->setMouseTracking(true);
+    auto* head = m_table->horizontalHeader();
+    head->setFixedHeight(kHeaderHeight);
+    head->setHighlightSections(false);
+    head->setSectionsClickable(false);
+    head->setSectionResizeMode(QHeaderView::Fixed);
+    head->setFont(uiFont(13, 700));
+    m_table->setStyleSheet(QStringLiteral(
+        "QTableWidget { background: white; border: none; }"
+        "QTableWidget::item { border-bottom: 1px solid #F1F3F4; padding: 0 14px; }"
+        "QHeaderView::section { background: #F3F6F5; color: #374151; border: none; "
+        "border-bottom: 1px solid #E5E7EB; padding: 0 14px; font-weight: 700; }"
+        "QScrollBar:horizontal { background: transparent; height: 10px; margin: 2px 0 0 0; }"
+        "QScrollBar::handle:horizontal { background: #D1D5DB; border-radius: 4px; min-width: 40px; }"
+        "QScrollBar::handle:horizontal:hover { background: #9CA3AF; }"
+        "QScrollBar::add-line:horizontal, QScrollBar::sub-line:horizontal { width: 0; }"
+        "QScrollBar::add-page:horizontal, QScrollBar::sub-page:horizontal { background: none; }"));
+    connect(m_table, &QTableWidget::cellClicked, this, [this](int row, int) { openDetails(row); });
+    connect(m_table, &QTableWidget::cellEntered, this, [this](int row, int) {
+        const bool opens = row >= 0 && row < m_shown.size() && !m_shown.at(row).productDetails.isEmpty();
+        m_table->viewport()->setCursor(opens ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    });
+    cardLayout->addWidget(m_table);
+    layout->addWidget(tableCard);
+    layout->addStretch(1);
+
+    m_scroll->setWidget(body);
+    return m_scroll;
+}
+
+void StockSummaryScreen::applyTexts() {
+    const bool en = english();
+    m_title->setText(pick(QStringLiteral("Stock Summary"), QStringLiteral("ملخص المخزون")));
+    m_subtitle->setText(pick(QStringLiteral("View stock details, historic and current values, and expected profit margins"),
+                             QStringLiteral("عرض تفاصيل المخزون، القيم التاريخية والحالية، وهوامش الربح المتوقعة")));
+
+    m_cards->card(0)->setTexts(pick(QStringLiteral("Historic Value"), QStringLiteral("القيمة التاريخية")),
+                               Money::format(m_loaded.grandTotalHistoricValue),
+                               pick(QStringLiteral("Total cost of goods added from the beginning"),
+                                    QStringLiteral("إجمالي تكلفة البضائع المضافة منذ البداية")));
+    m_cards->card(1)->setTexts(pick(QStringLiteral("Current Value (Wholesale)"), QStringLiteral("القيمة الحالية (جملة)")),
+                               Money::format(m_loaded.grandTotalCurrentValue),
+                               pick(QStringLiteral("Current stock value at wholesale price"),
+                                    QStringLiteral("قيمة المخزون الحالي بسعر الجملة")));
+    m_cards->card(2)->setTexts(
+        pick(QStringLiteral("Expected Profit"), QStringLiteral("الربح المتوقع")),
+        Money::format(m_loaded.totalExpectedProfit),
+        pick(QStringLiteral("Difference between default retail price and wholesale price for current stock"),
+             QStringLiteral("الفرق بين سعر البيع الافتراضي وسعر الجملة للمخزون الحالي")));
+
+    QComboBox* category = m_filterBar->categoryBox();
+    const QString hint = pick(QStringLiteral("Filter by category"), QStringLiteral("تصفية حسب القسم"));
+    category->clear();
+    category->setPlaceholderText(hint);
+    category->setToolTip(hint);
+    category->setAccessibleName(hint);
+    const QIcon filterIcon = Icons::filter().toIcon(QColor::fromRgba(kGrey), 18);
+    category->addItem(filterIcon, pick(QStringLiteral("All"), QStringLiteral("الكل")));
+    for (const QString& name : stockCategoryChoices(m_loaded.categories)) category->addItem(filterIcon, name, name);
+    // A chosen category that a new load no longer has is dropped.
+    const int chosen = m_category ? category->findData(*m_category) : 0;
+    if (chosen < 0) m_category.reset();
+    category->setCurrentIndex(qMax(0, chosen));
+
+    QComboBox* sort = m_filterBar->sortBox();
+    sort->clear();
+    const QIcon sortIcon = Icons::sort().toIcon(QColor::fromRgba(kGrey), 18);
+    for (StockSortOption option : kStockSortOptions)
+        sort->addItem(sortIcon, stockSortOptionLabel(option, en), static_cast<int>(option));
+    sort->setCurrentIndex(static_cast<int>(m_sortOption));
+
+    applyDirection();
+
+    m_table->setHorizontalHeaderLabels({pick(QStringLiteral("Category"), QStringLiteral("القسم")),
+                                        pick(QStringLiteral("Products"), QStringLiteral("المنتجات")),
+                                        pick(QStringLiteral("Quantity"), QStringLiteral("الكمية")),
+                                        pick(QStringLiteral("Outputs"), QStringLiteral("المخرجات")),
+                                        pick(QStringLiteral("Hist. Value"), QStringLiteral("ق. تاريخية")),
+                                        pick(QStringLiteral("Curr. Value (Wholesale)"), QStringLiteral("ق. حالية (جملة)")),
+                                        pick(QStringLiteral("Expected Sell Value"), QStringLiteral("ق. بيع (متوقع)")),
+                                        pick(QStringLiteral("Margin %"), QStringLiteral("هامش %"))});
+    for (int c = 0; c < kColumns; ++c)
+        m_table->horizontalHeaderItem(c)->setTextAlignment(Qt::AlignVCenter |
+                                                           (kNumeric[c] ? Qt::AlignTrailing : Qt::AlignLeading));
+}
+
+void StockSummaryScreen::applyDirection() {
+    QToolButton* direction = m_filterBar->directionButton();
+    direction->setIcon((m_ascending ? Icons::arrowUp() : Icons::arrowDown()).toIcon(QColor::fromRgba(kBrand), 22));
+    direction->setToolTip(m_ascending ? pick(QStringLiteral("Ascending"), QStringLiteral("تصاعدي"))
+                                      : pick(QStringLiteral("Descending"), QStringLiteral("تنازلي")));
+}
+
+void StockSummaryScreen::fillTable() {
+    m_shown = stockRowsShown(m_loaded.categories, m_category, m_sortOption, m_ascending);
+    m_table->setRowCount(0);
+    m_table->setRowCount(static_cast<int>(m_shown.size()));
+    for (int r = 0; r < m_shown.size(); ++r) {
+        const StockSummaryCategoryModel& row = m_shown.at(r);
+        const bool opens = !row.productDetails.isEmpty();
+
+        // The name's item keeps the text (and the column's width); the cell
+        // widget shows it with its icons.
+        auto* nameItem = cellItem(row.categoryId, false, 700);
+        nameItem->setForeground(Qt::transparent);
+        m_table->setItem(r, 0, nameItem);
+        auto* nameCell = new QWidget(m_table);
+        nameCell->setObjectName(QStringLiteral("categoryCell"));
+        auto* nameLayout = new QHBoxLayout(nameCell);
+        nameLayout->setContentsMargins(0, 0, 0, 0);
+        nameLayout->setSpacing(8);
+        if (row.isDeletedProducts) {
+            auto* warning = iconLabel(KitIcon::warning(), kAmber, 18,
+                                      pick(QStringLiteral("Deleted products with sales history"),
+                                           QStringLiteral("منتجات محذوفة ولكن لها سجل مبيعات")),
+                                      nameCell);
+            warning->setObjectName(QStringLiteral("deletedIcon"));
+            nameLayout->addWidget(warning);
+        }
+        auto* name = label(row.categoryId, 14, 700, kText, nameCell);
+        name->setObjectName(QStringLiteral("categoryName"));
+        nameLayout->addWidget(name);
+        if (opens) {
+            auto* info = iconLabel(KitIcon::info(), kBlue, 16,
+                                   pick(QStringLiteral("Click to view product details"),
+                                        QStringLiteral("اضغط لعرض تفاصيل المنتجات")),
+                                   nameCell);
+            info->setObjectName(QStringLiteral("detailsIcon"));
+            nameLayout->addWidget(info);
+        }
+        nameLayout->addStretch(1);
+        m_table->setCellWidget(r, 0, nameCell);
+
+        m_table->setItem(r, 1, cellItem(QString::number(row.productCount), true));
+        m_table->setItem(r, 2, cellItem(QString::number(row.totalQuantity), true));
+        m_table->setItem(r, 3, cellItem(QString::number(row.totalOutputs), true));
+        m_table->setItem(r, 4, cellItem(fixedDecimals(row.totalHistoricValue, 0), false));
+        m_table->setItem(r, 5, cellItem(fixedDecimals(row.totalCurrentValue, 0), false));
+        m_table->setItem(r, 6, cellItem(fixedDecimals(row.expectedSellValue, 0), false));
+
+        const double margin = row.profitMarginPercent();
+        auto* marginItem = cellItem(marginText(margin), false);
+        marginItem->setForeground(Qt::transparent);
+        m_table->setItem(r, 7, marginItem);
+        const auto [textColor, boxColor] = marginColors(margin);
+        auto* marginCell = new QWidget(m_table);
+        auto* marginLayout = new QHBoxLayout(marginCell);
+        marginLayout->setContentsMargins(0, 0, 0, 0);
+        auto* box = label(marginText(margin), 13, 700, textColor, marginCell);
+        box->setObjectName(QStringLiteral("marginBox"));
+        box->setStyleSheet(QStringLiteral("background: %1; border-radius: 6px; padding: 4px 10px;").arg(rgba(boxColor, 0.1)));
+        marginLayout->addWidget(box, 0, Qt::AlignVCenter);
+        marginLayout->addStretch(1);
+        m_table->setCellWidget(r, 7, marginCell);
+    }
+    static_cast<ValuationTable*>(m_table)->measureColumns();
+}
+
+void StockSummaryScreen::openDetails(int row) {
+    if (row < 0 || row >= m_shown.size()) return;
+    const StockSummaryCategoryModel& category = m_shown.at(row);
+    if (category.productDetails.isEmpty()) return;
+    auto* dialog = new ProductDetailsDialog(category.categoryId, category.productDetails, this);
+    dialog->open();
+}
+
+void StockSummaryScreen::chooseCategory(int index) {
+    const QVariant data = m_filterBar->categoryBox()->itemData(index);
+    m_category = data.isValid() ? std::optional<QString>(data.toString()) : std::nullopt;
+    fillTable();
+}
+
+void StockSummaryScreen::chooseSort(int index) {
+    if (index < 0 || index >= static_cast<int>(std::size(kStockSortOptions))) return;
+    m_sortOption = kStockSortOptions[index];
+    fillTable();
+}
+
+void StockSummaryScreen::flipDirection() {
+    m_ascending = !m_ascending;
+    applyDirection();
+    fillTable();
+}

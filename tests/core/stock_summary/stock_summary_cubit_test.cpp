@@ -1,0 +1,239 @@
+#include "features/stock_summary/state/stock_summary_cubit.h"
+
+#include "core/di/service_locator.h"
+#include "support/stock_rows.h"
+#include "support/test_persistence.h"
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+
+using namespace StockRows;
+
+namespace {
+
+const QString kGeneral = StockSummaryCategoryModel::kGeneralCategory;
+const QString kDeleted = StockSummaryCategoryModel::kDeletedCategory;
+
+// Runs the event loop until the read has handed its result back.
+void waitForResult(StockSummaryCubit& cubit) {
+    QElapsedTimer timer;
+    timer.start();
+    while (std::holds_alternative<StockSummaryLoading>(cubit.state()) && timer.elapsed() < 20000) {
+        QEventLoop loop;
+        QTimer::singleShot(5, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+}
+
+const StockSummaryCategoryModel* row(const StockSummaryLoaded& loaded, const QString& category) {
+    for (const auto& r : loaded.categories)
+        if (r.categoryId == category) return &r;
+    return nullptr;
+}
+
+QStringList names(const StockSummaryLoaded& loaded) {
+    QStringList out;
+    for (const auto& r : loaded.categories) out << r.categoryId;
+    return out;
+}
+
+}  // namespace
+
+class StockSummaryTest : public PersistenceTest {
+protected:
+    void SetUp() override {
+        PersistenceTest::SetUp();
+        m_cubit = std::make_unique<StockSummaryCubit>([this] { return m_manager; });
+        QObject::connect(m_cubit.get(), &StockSummaryCubit::stateChanged,
+                         [this](const StockSummaryState& state) { m_emitted.append(state); });
+    }
+    void TearDown() override {
+        m_cubit.reset();
+        PersistenceTest::TearDown();
+    }
+
+    StockSummaryLoaded load() {
+        m_cubit->loadData();
+        waitForResult(*m_cubit);
+        const auto* loaded = std::get_if<StockSummaryLoaded>(&m_cubit->state());
+        if (!loaded) {
+            const auto* error = std::get_if<StockSummaryError>(&m_cubit->state());
+            ADD_FAILURE() << "not loaded: " << (error ? error->message.toStdString() : "no error either");
+            return {};
+        }
+        return *loaded;
+    }
+
+    // Drinks: 10 units at cost 4, price 6 (over two products), one inactive
+    // product whose stock is not counted; three Drinks sold at cost 4, one of
+    // them refunded, and the refund document itself.
+    void seedDrinks() {
+        product(db(), {"D1", "Cola", "Drinks", 6, 4, 6});
+        product(db(), {"D2", "Water", "Drinks", 6, 4, 4});
+        product(db(), {"D3", "Old juice", "Drinks", 9, 5, 100, false});
+        sale(db(), "SINV-1");
+        line(db(), "SINV-1", "D1", "Cola", 3, 4, 1);
+        sale(db(), "CN-1", true, "SINV-1");
+        line(db(), "CN-1", "D1", "Cola", 1, 4);
+    }
+
+    bool m_manager = true;
+    std::unique_ptr<StockSummaryCubit> m_cubit;
+    QList<StockSummaryState> m_emitted;
+};
+
+TEST_F(StockSummaryTest, EmptyStoreLoadsNoRowsAndZeroTotals) {
+    const StockSummaryLoaded loaded = load();
+    EXPECT_TRUE(loaded.categories.isEmpty());
+    EXPECT_EQ(loaded.grandTotalHistoricValue, 0);
+    EXPECT_EQ(loaded.grandTotalCurrentValue, 0);
+    EXPECT_EQ(loaded.totalExpectedProfit, 0);
+    ASSERT_EQ(m_emitted.size(), 2);
+    EXPECT_TRUE(std::holds_alternative<StockSummaryLoading>(m_emitted[0]));
+    EXPECT_TRUE(std::holds_alternative<StockSummaryLoaded>(m_emitted[1]));
+}
+
+TEST_F(StockSummaryTest, CategoryFiguresCountNetSalesAtTheirStoredCost) {
+    seedDrinks();
+    // The cost has gone up since the sale: the sold units keep the cost stored on their line.
+    db().execute(QStringLiteral("UPDATE products SET wholesale_price = 4 WHERE id = 'D1'"));
+    const StockSummaryLoaded loaded = load();
+    const auto* drinks = row(loaded, QStringLiteral("Drinks"));
+    ASSERT_TRUE(drinks);
+    EXPECT_EQ(drinks->productCount, 2);
+    EXPECT_EQ(drinks->totalQuantity, 10);
+    EXPECT_DOUBLE_EQ(drinks->totalCurrentValue, 40);
+    EXPECT_DOUBLE_EQ(drinks->expectedSellValue, 60);
+    EXPECT_DOUBLE_EQ(drinks->profitMarginPercent(), 50);
+    // 3 sold, 1 refunded on the sale's line; the refund document adds nothing.
+    EXPECT_EQ(drinks->totalOutputs, 2);
+    EXPECT_DOUBLE_EQ(drinks->totalHistoricValue, 48);
+    EXPECT_FALSE(drinks->isDeletedProducts);
+    EXPECT_EQ(drinks->productDetails, (QList<ProductSalesDetail>{{"Cola", 3, 1, 2}}));
+    EXPECT_DOUBLE_EQ(loaded.grandTotalHistoricValue, 48);
+    EXPECT_DOUBLE_EQ(loaded.grandTotalCurrentValue, 40);
+    EXPECT_DOUBLE_EQ(loaded.totalExpectedProfit, 20);
+}
+
+TEST_F(StockSummaryTest, SalesOfAnInactiveProductCountInItsCategory) {
+    seedDrinks();
+    sale(db(), "SINV-2");
+    line(db(), "SINV-2", "D3", "Old juice", 2, 5);
+    const auto* drinks = row(load(), QStringLiteral("Drinks"));
+    ASSERT_TRUE(drinks);
+    EXPECT_EQ(drinks->productCount, 2);
+    EXPECT_EQ(drinks->totalOutputs, 4);
+    EXPECT_DOUBLE_EQ(drinks->totalHistoricValue, 40 + 8 + 10);
+    EXPECT_EQ(drinks->productDetails.size(), 2);
+}
+
+TEST_F(StockSummaryTest, DeletedProductsHaveTheirOwnRowAfterTheStockRows) {
+    seedDrinks();
+    product(db(), {"S1", "Chips", "Snacks", 3, 2, 5});
+    sale(db(), "SINV-2");
+    line(db(), "SINV-2", "GONE", "Discontinued bar", 4, 1.5, 4);  // sold and fully refunded
+    line(db(), "SINV-2", "GONE2", "Old gum", 2, 0.5);
+    const StockSummaryLoaded loaded = load();
+    EXPECT_EQ(names(loaded), (QStringList{"Drinks", "Snacks", kDeleted}));
+    const auto* deleted = row(loaded, kDeleted);
+    ASSERT_TRUE(deleted);
+    EXPECT_TRUE(deleted->isDeletedProducts);
+    EXPECT_EQ(deleted->productCount, 0);
+    EXPECT_EQ(deleted->totalQuantity, 0);
+    EXPECT_EQ(deleted->totalCurrentValue, 0);
+    EXPECT_EQ(deleted->totalOutputs, 2);
+    EXPECT_DOUBLE_EQ(deleted->totalHistoricValue, 1.0);
+    EXPECT_EQ(deleted->productDetails,
+              (QList<ProductSalesDetail>{{"Discontinued bar", 4, 4, 0}, {"Old gum", 2, 0, 2}}));
+    EXPECT_DOUBLE_EQ(loaded.grandTotalHistoricValue, 48 + 10 + 1);
+}
+
+// Products without a category are shown as the general category, together
+// with a category of that name; their sales belong to that row too, not to
+// the deleted products.
+TEST_F(StockSummaryTest, ProductsWithoutCategoryJoinTheGeneralCategory) {
+    product(db(), {"G1", "Bag", QVariant(), 2, 1, 10});
+    product(db(), {"G2", "Box", kGeneral, 5, 3, 2});
+    sale(db(), "SINV-1");
+    line(db(), "SINV-1", "G1", "Bag", 1, 1);
+    const StockSummaryLoaded loaded = load();
+    EXPECT_EQ(names(loaded), (QStringList{kGeneral}));
+    const auto& general = loaded.categories.first();
+    EXPECT_EQ(general.productCount, 2);
+    EXPECT_EQ(general.totalQuantity, 12);
+    EXPECT_DOUBLE_EQ(general.totalCurrentValue, 16);
+    EXPECT_DOUBLE_EQ(general.expectedSellValue, 30);
+    EXPECT_EQ(general.totalOutputs, 1);
+    EXPECT_FALSE(general.isDeletedProducts);
+}
+
+TEST_F(StockSummaryTest, ProfitMargin) {
+    struct Case {
+        double sell, cost, margin;
+    };
+    for (const Case& c : {Case{60, 40, 50}, Case{30, 0, 0}, Case{0, 0, 0}, Case{40, 40, 0}, Case{30, 40, -25}}) {
+        StockSummaryCategoryModel model;
+        model.expectedSellValue = c.sell;
+        model.totalCurrentValue = c.cost;
+        EXPECT_DOUBLE_EQ(model.profitMarginPercent(), c.margin) << c.sell << " / " << c.cost;
+    }
+}
+
+TEST_F(StockSummaryTest, AFailedQueryGivesAnErrorAndNoRows) {
+    seedDrinks();
+    db().execute(QStringLiteral("DROP TABLE sale_items"));
+    m_cubit->loadData();
+    waitForResult(*m_cubit);
+    const auto* error = std::get_if<StockSummaryError>(&m_cubit->state());
+    ASSERT_TRUE(error);
+    EXPECT_TRUE(error->message.contains(QStringLiteral("sale_items"))) << error->message.toStdString();
+    for (const auto& state : m_emitted) EXPECT_FALSE(std::holds_alternative<StockSummaryLoaded>(state));
+}
+
+TEST_F(StockSummaryTest, AClosedStoreGivesAnError) {
+    setGlobalPersistenceManager(nullptr);
+    m_cubit->loadData();
+    waitForResult(*m_cubit);
+    EXPECT_TRUE(std::holds_alternative<StockSummaryError>(m_cubit->state()));
+}
+
+TEST_F(StockSummaryTest, ACashierGetsNoFigures) {
+    seedDrinks();
+    m_manager = false;
+    m_cubit->loadData();
+    waitForResult(*m_cubit);
+    EXPECT_EQ(m_cubit->state(), StockSummaryState(StockSummaryError{StockSummaryCubit::kNotAllowedMessage}));
+}
+
+TEST_F(StockSummaryTest, NothingIsEmittedAfterClose) {
+    seedDrinks();
+    m_cubit->loadData();  // the read is running
+    m_cubit->close();
+    QEventLoop loop;
+    QTimer::singleShot(300, &loop, &QEventLoop::quit);
+    loop.exec();
+    ASSERT_EQ(m_emitted.size(), 1);
+    EXPECT_TRUE(std::holds_alternative<StockSummaryLoading>(m_emitted[0]));
+    m_cubit->loadData();
+    EXPECT_EQ(m_emitted.size(), 1);
+}
+
+TEST_F(StockSummaryTest, ALaterLoadShowsNewSales) {
+    seedDrinks();
+    EXPECT_EQ(row(load(), QStringLiteral("Drinks"))->totalOutputs, 2);
+    sale(db(), "SINV-2");
+    line(db(), "SINV-2", "D2", "Water", 5, 4);
+    EXPECT_EQ(row(load(), QStringLiteral("Drinks"))->totalOutputs, 7);
+    ASSERT_EQ(m_emitted.size(), 4);
+    EXPECT_TRUE(std::holds_alternative<StockSummaryLoading>(m_emitted[2]));
+}
+
+TEST(StockSummaryRegistry, EveryRequestMakesANewHolderInItsInitialState) {
+    ServiceLocator registry;
+    registerStockSummaryCubit(registry);
+    auto first = registry.getShared<StockSummaryCubit>();
+    auto second = registry.getShared<StockSummaryCubit>();
+    EXPECT_NE(first.get(), second.get());
+    EXPECT_TRUE(std::holds_alternative<StockSummaryInitial>(first->state()));
+}
