@@ -8,8 +8,8 @@
 #include "core/session/session_manager.h"
 #include "features/auth/data/user_repository_imp.h"
 #include "features/auth/state/user_cubit.h"
-#include "features/invoice/state/invoice_cubit.h"
 #include "features/invoice/domain/invoice_pdf_service.h"
+#include "features/invoice/state/invoice_cubit.h"
 #include "features/products/data/product_repository_imp.h"
 #include "features/products/state/product_cubit.h"
 #include "features/sales/data/sales_repository_impl.h"
@@ -18,6 +18,7 @@
 #include "features/settings/data/store_info_data_source.h"
 #include "features/settings/data/store_info_repository.h"
 #include "features/settings/state/settings_cubit.h"
+#include "features/stock_summary/state/stock_summary_cubit.h"
 
 StoreInfoRepository* storeInfoRepositoryVariable() {
     return getIt().isRegistered<StoreInfoRepository>() ? &getIt().get<StoreInfoRepository>() : nullptr;
@@ -66,6 +67,8 @@ void setup() {
     registry.registerLazySingleton<SavedOrdersRepository>([] { return std::make_shared<SavedOrdersRepository>(); });  // 10
 
     registry.registerSingleton<InvoiceCubit>(std::make_shared<InvoiceCubit>(sales));  // 12
+
+    registerStockSummaryCubit(registry);  // 16
 
     auto storeInfo = std::make_shared<StoreInfoRepository>(std::make_shared<StoreInfoDataSource>());  // 17
     registry.registerSingleton<StoreInfoRepository>(storeInfo);

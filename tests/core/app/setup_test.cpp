@@ -5,6 +5,7 @@
 #include "features/sales/data/sales_repository_impl.h"
 #include "features/sales/data/saved_orders_repository.h"
 #include "features/settings/state/settings_cubit.h"
+#include "features/stock_summary/state/stock_summary_cubit.h"
 #include "support/test_persistence.h"
 
 class SetupTest : public PersistenceTest {
@@ -31,4 +32,6 @@ TEST_F(SetupTest, RegistersEachEntryOfItsKind) {
     EXPECT_EQ(&registry.get<SettingsCubit>(), &registry.get<SettingsCubit>());
     EXPECT_FALSE(registry.get<SettingsCubit>().isAdmin());
     EXPECT_FALSE(registry.isRegistered<BackupManager>());
+    // The stock summary is made anew for each visit of its page.
+    EXPECT_NE(registry.getShared<StockSummaryCubit>(), registry.getShared<StockSummaryCubit>());
 }
