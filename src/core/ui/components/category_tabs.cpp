@@ -3,6 +3,7 @@
 #include "core/ui/components/animated_value.h"
 #include "core/ui/components/kit_icon.h"
 #include "core/ui/components/kit_painting.h"
+#include "core/ui/components/slim_scroll_bar.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -125,12 +126,15 @@ CategoryTabs::CategoryTabs(QWidget* parent) : QScrollArea(parent) {
     m_strip = new QWidget(this);
     m_strip->setAutoFillBackground(false);
     m_row = new QHBoxLayout(m_strip);
-    m_row->setContentsMargins(0, 4, 0, 4);
+    // Thin margins: the chips keep their full height above the slim scroll
+    // bar when the strip outgrows its width.
+    m_row->setContentsMargins(0, 1, 0, 1);
     m_row->setSpacing(8);
     m_row->addStretch(1);
     setWidget(m_strip);
     viewport()->setAutoFillBackground(false);
     setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    SlimScrollBar::applyHorizontal(this);
     setCategories({}, {});
 }
 

@@ -1,6 +1,7 @@
 #include "features/sales/ui/sales_category_bar.h"
 
 #include "core/ui/components/animated_value.h"
+#include "core/ui/components/slim_scroll_bar.h"
 #include "features/sales/domain/product_browsing.h"
 #include "features/sales/ui/sales_icons.h"
 #include "features/sales/ui/sales_ui_helpers.h"
@@ -11,7 +12,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QScrollBar>
 #include <QTextOption>
 
 using namespace SalesUi;
@@ -117,13 +117,7 @@ SalesCategoryBar::SalesCategoryBar(QWidget* parent) : QScrollArea(parent) {
     setWidgetResizable(true);
     setFocusPolicy(Qt::NoFocus);
     setFixedHeight(kChipHeight + 12);
-    // A slim bar without arrow buttons: it only shows that more chips lie
-    // beyond the edge, and leaves the chips their full height.
-    horizontalScrollBar()->setStyleSheet(QStringLiteral(
-        "QScrollBar:horizontal { height: 5px; background: transparent; margin: 0; }"
-        "QScrollBar::handle:horizontal { background: #D1D5DB; border-radius: 2px; min-width: 32px; }"
-        "QScrollBar::add-line:horizontal, QScrollBar::sub-line:horizontal { width: 0; height: 0; }"
-        "QScrollBar::add-page:horizontal, QScrollBar::sub-page:horizontal { background: transparent; }"));
+    SlimScrollBar::applyHorizontal(this);
     m_strip = new QWidget(this);
     m_row = new QHBoxLayout(m_strip);
     m_row->setContentsMargins(0, 2, 0, 2);

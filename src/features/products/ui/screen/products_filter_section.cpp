@@ -33,6 +33,8 @@ GradientIconButton* makeAddButton(const QString& label, std::function<void()> on
     style.size = 14;
     style.letterSpacing = 0;
     button->setTextStyle(style);
+    // The label stays whole; the filters beside it give up width first.
+    button->setMinimumWidth(button->sizeHint().width());
     button->setOnPressed(std::move(onPressed));
     return button;
 }
