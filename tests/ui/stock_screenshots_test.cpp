@@ -90,6 +90,8 @@ void StockScreenshotsTest::pages() {
     QFETCH(QString, language);
     QFETCH(int, width);
     ShellEnvironment::setLanguage(language);
+    // The application's direction follows the language in the real start.
+    QGuiApplication::setLayoutDirection(language == QLatin1String("ar") ? Qt::RightToLeft : Qt::LeftToRight);
     QStackedWidget host;
     AppNavigator::instance().setHost(&host);
     auto* window = new DashboardScreen();

@@ -474,8 +474,6 @@ void NotificationCard::rebuild(bool narrow) {
         body->addWidget(m_readButton, 0, Qt::AlignVCenter);
         column->addLayout(body);
     }
-    title->setMaximumWidth(QWIDGETSIZE_MAX);
-    title->setMinimumWidth(std::min(title->fontMetrics().horizontalAdvance(title->fullText()) + 4, 260));
 }
 
 void NotificationCard::paintEvent(QPaintEvent*) {

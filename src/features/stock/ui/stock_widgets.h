@@ -34,8 +34,10 @@ public:
     void setFullText(const QString& text);
     const QString& fullText() const { return m_full; }
     QSize minimumSizeHint() const override;
+    QSize sizeHint() const override;
 
 protected:
+    void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
