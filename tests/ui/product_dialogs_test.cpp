@@ -16,6 +16,7 @@
 #include "features/products/state/product_cubit.h"
 #include "features/products/ui/dialogs/add_categories.h"
 #include "features/products/ui/dialogs/enhanced_add_edit_product_dialog.h"
+#include "features/notifications/state/notifications_cubit.h"
 #include "features/products/ui/dialogs/product_dialogs.h"
 #include "features/products/ui/dialogs/product_form_field.h"
 #include "features/products/ui/dialogs/product_image_tile.h"
@@ -155,7 +156,12 @@ private slots:
         addCategory(QStringLiteral("Cakes"));
 
         m_reported.clear();
-        setSavedProductStockReporter([this](const Product& p) { m_reported.append(p); });
+        // As the application wires it: the saved product goes to the stock alerts,
+        // which raise the warning.
+        setSavedProductStockReporter([this](const Product& p) {
+            m_reported.append(p);
+            getIt().get<NotificationsCubit>().addItem(p);
+        });
         m_window = std::make_unique<QWidget>();
         m_window->resize(1200, 860);
         m_window->show();

@@ -168,7 +168,7 @@ void StockSummaryPageTest::showsLoadingThenTheFigures() {
          "Difference between default retail price and wholesale price for current stock"},
     };
     for (int i = 0; i < 3; ++i) {
-        SummaryCard* card = m_screen->cards()->card(i);
+        StockSummaryCard* card = m_screen->cards()->card(i);
         QCOMPARE(card->titleText(), expected[i].title);
         QCOMPARE(card->valueText(), expected[i].value);
         QCOMPARE(card->tooltipText(), expected[i].tooltip);

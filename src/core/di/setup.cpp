@@ -8,8 +8,10 @@
 #include "core/session/session_manager.h"
 #include "features/auth/data/user_repository_imp.h"
 #include "features/auth/state/user_cubit.h"
+#include "features/dashboard/state/stock_alerts_hub.h"
 #include "features/invoice/domain/invoice_pdf_service.h"
 #include "features/invoice/state/invoice_cubit.h"
+#include "features/notifications/state/notifications_cubit.h"
 #include "features/products/data/product_repository_imp.h"
 #include "features/products/state/product_cubit.h"
 #include "features/sales/data/sales_repository_impl.h"
@@ -18,6 +20,7 @@
 #include "features/settings/data/store_info_data_source.h"
 #include "features/settings/data/store_info_repository.h"
 #include "features/settings/state/settings_cubit.h"
+#include "features/stock/state/stock_cubit.h"
 #include "features/stock_summary/state/stock_summary_cubit.h"
 
 StoreInfoRepository* storeInfoRepositoryVariable() {
@@ -40,6 +43,49 @@ std::shared_ptr<ProductCubit> makeProductCubit() {
                          if (!activities.isEmpty()) cubit->onActivities(activityTypeName(activities.first().type));
                      });
     return cubit;
+}
+
+// The low-stock holder over a repository of its own; restocking asks the
+// same role check as the screens and writes the activity log.
+std::shared_ptr<StockCubit> makeStockCubit() {
+    auto cubit = std::make_shared<StockCubit>(std::make_unique<ProductRepositoryImp>());
+    cubit->setRestockPermissionCheck(currentUserIsManager);
+    cubit->setActivityLogger([](ActivityType type, const QString& description, const ActivityDetails& details) {
+        recordUserActivity(type, description, details);
+    });
+    return cubit;
+}
+
+// The main window's line to the two stock holders: its reloads and badge
+// reach them through the hub, and what they emit goes back through it.
+// Every finished stock reload rebuilds the alerts there, and an alert raised
+// by a product save becomes its warning toast.
+void wireStockAlerts(const std::shared_ptr<StockCubit>& stock, const std::shared_ptr<NotificationsCubit>& alerts) {
+    auto& hub = StockAlertsHub::instance();
+    std::weak_ptr<StockCubit> weakStock = stock;
+    std::weak_ptr<NotificationsCubit> weakAlerts = alerts;
+    hub.setHooks({
+        .loadStock =
+            [weakStock] {
+                if (auto cubit = weakStock.lock()) cubit->loadData();
+            },
+        .loadAlerts =
+            [weakAlerts] {
+                if (auto cubit = weakAlerts.lock()) cubit->loadData();
+            },
+        .alertCount = [weakAlerts] {
+            auto cubit = weakAlerts.lock();
+            return cubit ? cubit->totalCount() : 0;
+        },
+    });
+    QObject::connect(stock.get(), &StockCubit::stateChanged, &hub, [](const StockStates& state) {
+        if (std::holds_alternative<StockSucssesState>(state)) StockAlertsHub::instance().reportStockReloaded();
+    });
+    QObject::connect(alerts.get(), &NotificationsCubit::stateChanged, &hub, [](const NotificationsStates& state) {
+        if (const auto* raised = std::get_if<NotificationsError>(&state))
+            StockAlertsHub::instance().reportAlert({raised->productName, raised->quantity, raised->isOutOfStock});
+        StockAlertsHub::instance().reportAlertsChanged();
+    });
 }
 
 }  // namespace
@@ -66,7 +112,14 @@ void setup() {
 
     registry.registerLazySingleton<SavedOrdersRepository>([] { return std::make_shared<SavedOrdersRepository>(); });  // 10
 
+    auto stock = makeStockCubit();  // 11
+    registry.registerSingleton<StockCubit>(stock);
+
     registry.registerSingleton<InvoiceCubit>(std::make_shared<InvoiceCubit>(sales));  // 12
+
+    auto alerts = std::make_shared<NotificationsCubit>();  // 13
+    registry.registerSingleton<NotificationsCubit>(alerts);
+    wireStockAlerts(stock, alerts);
 
     registerStockSummaryCubit(registry);  // 16
 

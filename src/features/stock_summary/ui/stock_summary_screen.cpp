@@ -125,9 +125,9 @@ QString comboStyle() {
 
 }  // namespace
 
-// --- SummaryCard ---
+// --- StockSummaryCard ---
 
-SummaryCard::SummaryCard(const KitIcon& icon, QRgb accent, QWidget* parent) : QFrame(parent) {
+StockSummaryCard::StockSummaryCard(const KitIcon& icon, QRgb accent, QWidget* parent) : QFrame(parent) {
     setObjectName(QStringLiteral("summaryCard"));
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("#summaryCard { background: white; border: 1px solid #E5E7EB; border-radius: 16px; }"));
@@ -156,15 +156,15 @@ SummaryCard::SummaryCard(const KitIcon& icon, QRgb accent, QWidget* parent) : QF
     layout->addWidget(m_value);
 }
 
-void SummaryCard::setTexts(const QString& title, const QString& value, const QString& tooltip) {
+void StockSummaryCard::setTexts(const QString& title, const QString& value, const QString& tooltip) {
     m_title->setText(title);
     m_value->setText(value);
     m_info->setToolTip(tooltip);
 }
 
-QString SummaryCard::titleText() const { return m_title->text(); }
-QString SummaryCard::valueText() const { return m_value->text(); }
-QString SummaryCard::tooltipText() const { return m_info->toolTip(); }
+QString StockSummaryCard::titleText() const { return m_title->text(); }
+QString StockSummaryCard::valueText() const { return m_value->text(); }
+QString StockSummaryCard::tooltipText() const { return m_info->toolTip(); }
 
 // --- SummaryCardsRow ---
 
@@ -173,10 +173,10 @@ SummaryCardsRow::SummaryCardsRow(QWidget* parent) : QWidget(parent) {
     m_layout = new QBoxLayout(QBoxLayout::TopToBottom, this);
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(16);
-    m_cards[0] = new SummaryCard(Icons::history(), kBlue, this);
-    m_cards[1] = new SummaryCard(Icons::wallet(), kBrand, this);
-    m_cards[2] = new SummaryCard(Icons::trendingUp(), kGreen, this);
-    for (SummaryCard* card : m_cards) m_layout->addWidget(card, 1);
+    m_cards[0] = new StockSummaryCard(Icons::history(), kBlue, this);
+    m_cards[1] = new StockSummaryCard(Icons::wallet(), kBrand, this);
+    m_cards[2] = new StockSummaryCard(Icons::trendingUp(), kGreen, this);
+    for (StockSummaryCard* card : m_cards) m_layout->addWidget(card, 1);
 }
 
 bool SummaryCardsRow::sideBySide() const { return m_layout->direction() == QBoxLayout::LeftToRight; }

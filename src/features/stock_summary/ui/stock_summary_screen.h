@@ -20,10 +20,10 @@ class QTableWidget;
 class QToolButton;
 
 // One total of the valuation: icon, title with its explanation, the amount.
-class SummaryCard final : public QFrame {
+class StockSummaryCard final : public QFrame {
     Q_OBJECT
 public:
-    SummaryCard(const KitIcon& icon, QRgb accent, QWidget* parent = nullptr);
+    StockSummaryCard(const KitIcon& icon, QRgb accent, QWidget* parent = nullptr);
     void setTexts(const QString& title, const QString& value, const QString& tooltip);
     QString titleText() const;
     QString valueText() const;
@@ -42,7 +42,7 @@ public:
     static constexpr int kSideBySideAbove = 900;
 
     explicit SummaryCardsRow(QWidget* parent = nullptr);
-    SummaryCard* card(int index) const { return m_cards[index]; }
+    StockSummaryCard* card(int index) const { return m_cards[index]; }
     bool sideBySide() const;
 
 protected:
@@ -50,7 +50,7 @@ protected:
 
 private:
     QBoxLayout* m_layout;
-    SummaryCard* m_cards[3];
+    StockSummaryCard* m_cards[3];
 };
 
 // The category and sort choices and the direction button: one line from

@@ -34,7 +34,12 @@ void showAddCategoryDialog(QWidget* parent) { runModal(new AddCategories(hostOf(
 void setSavedProductStockReporter(SavedProductStockReporter reporter) { ::reporter() = std::move(reporter); }
 
 void reportSavedProductStock(const Product& product) {
-    if (reporter()) reporter()(product);
+    // The stock alerts, when wired, raise the warning themselves; telling the
+    // hub here too would show it twice.
+    if (reporter()) {
+        reporter()(product);
+        return;
+    }
     if (ProductForm::isShort(product))
         StockAlertsHub::instance().reportAlert({product.name, product.quantity, product.quantity == 0});
 }

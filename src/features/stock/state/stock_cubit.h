@@ -1,0 +1,89 @@
+#pragma once
+
+#include "core/services/activity_log.h"
+#include "features/products/data/product_repository_int.h"
+#include "features/stock/state/stock_states.h"
+
+#include <QObject>
+
+#include <functional>
+#include <memory>
+
+// How a product's stock stands against its minimum.
+namespace StockClass {
+inline bool isOut(const Product& p) { return p.quantity == 0; }
+inline bool isLow(const Product& p) { return p.quantity >= 1 && p.quantity <= p.minQuantity; }
+// At or below the minimum: out, low and any negative stock. The alerts come from these.
+inline bool isShort(const Product& p) { return p.quantity <= p.minQuantity; }
+}  // namespace StockClass
+
+// Every active product for the low-stock page, with the out/low/total counts,
+// the list under the chosen filter, the short products for the stock alerts,
+// and restocking. Reloads itself on product and sale changes.
+class StockCubit final : public QObject {
+    Q_OBJECT
+public:
+    static inline const QString kFilterAll = QStringLiteral("all");
+    static inline const QString kFilterLow = QStringLiteral("low");
+    static inline const QString kFilterOut = QStringLiteral("out");
+
+    // Writes one activity entry for the current user in the open business day.
+    using ActivityHook = std::function<void(ActivityType, const QString& description, const ActivityDetails&)>;
+    // Whether the current user may restock.
+    using PermissionHook = std::function<bool()>;
+
+    // Starts a first load at once and follows the activity log and the change notices.
+    explicit StockCubit(std::unique_ptr<ProductRepositoryInt> repository, QObject* parent = nullptr);
+    ~StockCubit() override;
+
+    // Until a check is set, every restock is refused.
+    void setRestockPermissionCheck(PermissionHook mayRestock);
+    void setActivityLogger(ActivityHook logActivity);
+
+    const StockStates& state() const { return m_state; }
+    const QList<Product>& allProducts() const { return m_allProducts; }
+    const QString& selectedFilter() const { return m_selectedFilter; }
+    // The page writes the filter, then asks for the list.
+    void setSelectedFilter(const QString& filter) { m_selectedFilter = filter; }
+    int lowCount() const { return m_lowCount; }
+    int outCount() const { return m_outCount; }
+    int totalCount() const { return m_totalCount; }
+
+    void loadData();
+    void filterProducts();
+    // The short products, in list order; reads and emits nothing.
+    QList<Product> sendData() const;
+    // Adds `units` (at least 1) to the stock of the product with that
+    // product's barcode, shows it at once, stores it and records it.
+    void restockProduct(const Product& product, qint64 units);
+
+    // Stops following the activity log and the change notices.
+    void close();
+
+    // Whether an entry of this kind may have changed a stock figure.
+    static bool reloadsOnActivity(ActivityType newestKind);
+    static bool reloadsOnChange(const QString& entity);
+
+signals:
+    void stateChanged(const StockStates& state);
+    // A restock could not be stored; the stock shown went back to what it was.
+    void restockFailed(const QString& message);
+
+private:
+    void emitState(StockStates state);
+    void recount();
+
+    std::unique_ptr<ProductRepositoryInt> m_repository;
+    PermissionHook m_mayRestock;
+    ActivityHook m_logActivity;
+    StockStates m_state = StockLoadingState{};
+
+    QList<Product> m_allProducts;
+    QString m_selectedFilter = kFilterAll;
+    int m_lowCount = 0;
+    int m_outCount = 0;
+    int m_totalCount = 0;
+
+    QMetaObject::Connection m_activitySubscription;
+    QMetaObject::Connection m_changeSubscription;
+};

@@ -1,0 +1,197 @@
+#include "features/stock/ui/restock_dialog.h"
+
+#include "core/ui/components/gradient_icon_button.h"
+#include "features/stock/ui/stock_icons.h"
+#include "features/stock/ui/stock_ui.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
+#include <QValidator>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <limits>
+
+using namespace StockUi;
+
+namespace {
+
+// Lets only the digits 0 to 9 in: anything else, typed or pasted, is dropped
+// and the rest of the text is kept.
+class DigitsOnly final : public QValidator {
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int& pos) const override {
+        QString kept;
+        int keptBeforeCursor = 0;
+        for (int i = 0; i < input.size(); ++i) {
+            const QChar c = input.at(i);
+            if (c < QLatin1Char('0') || c > QLatin1Char('9')) continue;
+            kept.append(c);
+            if (i < pos) ++keptBeforeCursor;
+        }
+        input = kept;
+        pos = keptBeforeCursor;
+        return Acceptable;
+    }
+};
+
+std::optional<qint64> readWhole(const QString& text) {
+    bool ok = false;
+    const qint64 value = text.toLongLong(&ok);
+    if (!ok) return std::nullopt;
+    return value;
+}
+
+}  // namespace
+
+RestockDialog::RestockDialog(const Product& product, QWidget* parent)
+    : QDialog(parent), m_product(product), m_after(product.quantity) {
+    setObjectName(QStringLiteral("restockDialog"));
+    setWindowTitle(pick(QStringLiteral("Restock Product"), QStringLiteral("إعادة تخزين المنتج")));
+    setModal(true);
+    setMaximumWidth(kMaxWidth);
+    setMinimumWidth(360);
+    setStyleSheet(QStringLiteral("#restockDialog { background: white; border-radius: 16px; }"));
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(24, 20, 24, 12);
+    column->setSpacing(14);
+
+    // Title in the middle, the close button at the end of the line.
+    auto* titleRow = new QHBoxLayout;
+    titleRow->addSpacing(32);
+    auto* title = label(pick(QStringLiteral("Restock Product"), QStringLiteral("إعادة تخزين المنتج")), 20, 700, kText, this);
+    title->setAlignment(Qt::AlignCenter);
+    titleRow->addWidget(title, 1);
+    m_close = new QToolButton(this);
+    m_close->setObjectName(QStringLiteral("restockClose"));
+    m_close->setIcon(KitIcon::close().toIcon(QColor::fromRgba(kMuted), 20));
+    m_close->setIconSize(QSize(20, 20));
+    m_close->setAutoRaise(true);
+    m_close->setCursor(Qt::PointingHandCursor);
+    m_close->setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: 16px; padding: 6px; }"
+                                          "QToolButton:hover { background: #F3F4F6; }"));
+    titleRow->addWidget(m_close);
+    column->addLayout(titleRow);
+
+    auto* info = new QFrame(this);
+    info->setObjectName(QStringLiteral("restockInfo"));
+    info->setStyleSheet(QStringLiteral("#restockInfo { background: #F9FAFB; border: 1px solid #E5E7EB; "
+                                       "border-radius: 12px; }"));
+    auto* infoColumn = new QVBoxLayout(info);
+    infoColumn->setContentsMargins(16, 14, 16, 14);
+    infoColumn->setSpacing(8);
+    auto* name = label(product.name, 17, 700, kText, info);
+    alignTitle(name);
+    infoColumn->addWidget(name);
+    auto* figures = new QHBoxLayout;
+    figures->setSpacing(24);
+    figures->addWidget(label(pick(QStringLiteral("Current Qty: "), QStringLiteral("الكمية الحالية: ")) +
+                                 QString::number(product.quantity),
+                             14, 400, kMuted, info));
+    figures->addWidget(label(pick(QStringLiteral("Min Qty: "), QStringLiteral("الحد الأدنى: ")) +
+                                 QString::number(product.minQuantity),
+                             14, 400, kMuted, info));
+    figures->addStretch(1);
+    infoColumn->addLayout(figures);
+    const qint64 missing = qint64(product.minQuantity) - product.quantity;
+    m_requested = label(pick(QStringLiteral("Requested Qty: "), QStringLiteral("الكمية المطلوبة: ")) +
+                            QString::number(missing >= 1 ? missing : 0),
+                        14, 700, kAmber, info);
+    infoColumn->addWidget(m_requested);
+    column->addWidget(info);
+
+    column->addWidget(label(pick(QStringLiteral("Restock Quantity"), QStringLiteral("كمية إعادة التخزين")), 14, 700,
+                            kText, this));
+    m_field = new QLineEdit(this);
+    m_field->setObjectName(QStringLiteral("restockQuantity"));
+    m_field->setPlaceholderText(pick(QStringLiteral("Enter quantity"), QStringLiteral("أدخل الكمية")));
+    m_field->setValidator(new DigitsOnly(m_field));
+    m_field->setInputMethodHints(Qt::ImhDigitsOnly);
+    m_field->setFont(StockUi::font(16));
+    m_field->setMinimumHeight(46);
+    column->addWidget(m_field);
+    m_errorLabel = label(QString(), 12, 400, kRed, this);
+    m_errorLabel->setWordWrap(true);
+    m_errorLabel->hide();
+    column->addWidget(m_errorLabel);
+
+    auto* afterBox = new QFrame(this);
+    afterBox->setObjectName(QStringLiteral("restockAfter"));
+    afterBox->setStyleSheet(QStringLiteral("#restockAfter { background: %1; border-radius: 10px; }").arg(css(kGreen, 0.08)));
+    auto* afterRow = new QHBoxLayout(afterBox);
+    afterRow->setContentsMargins(14, 10, 14, 10);
+    afterRow->addWidget(
+        label(pick(QStringLiteral("Quantity after stock:"), QStringLiteral("الكمية بعد التخزين:")), 14, 400, kText, afterBox));
+    afterRow->addStretch(1);
+    m_afterValue = label(QString::number(m_after), 18, 700, kBrand, afterBox);
+    afterRow->addWidget(m_afterValue);
+    column->addWidget(afterBox);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(4);
+    m_confirm = new GradientIconButton(pick(QStringLiteral("Confirm Restock"), QStringLiteral("تأكيد إعادة التخزين")),
+                                       GradientIconButton::Variant::Primary, this);
+    m_confirm->setObjectName(QStringLiteral("restockConfirm"));
+    m_confirm->setGradient(ButtonGradient::horizontal(kGreen, 0xFF059669));
+    m_confirm->setIcon(StockIcons::restock());
+    m_confirm->setButtonHeight(46);
+    m_confirm->setOnPressed([this] { confirm(); });
+    buttons->addWidget(m_confirm, 1);
+    m_cancel = new GradientIconButton(pick(QStringLiteral("Cancel"), QStringLiteral("إلغاء")),
+                                      GradientIconButton::Variant::Secondary, this);
+    m_cancel->setObjectName(QStringLiteral("restockCancel"));
+    m_cancel->setButtonHeight(46);
+    m_cancel->setOnPressed([this] { reject(); });
+    buttons->addWidget(m_cancel);
+    column->addLayout(buttons);
+
+    connect(m_close, &QToolButton::clicked, this, &QDialog::reject);
+    connect(m_field, &QLineEdit::textChanged, this, [this] { computeAfter(); });
+    connect(m_field, &QLineEdit::returnPressed, this, &RestockDialog::confirm);
+    showError();
+    resize(kMaxWidth, sizeHint().height());
+}
+
+std::optional<qint64> RestockDialog::ask(QWidget* parent, const Product& product) {
+    RestockDialog dialog(product, parent);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return dialog.quantity();
+}
+
+void RestockDialog::computeAfter() {
+    const auto units = readWhole(m_field->text());
+    const bool adds = units && *units <= std::numeric_limits<qint64>::max() - std::max(0, m_product.quantity);
+    m_after = m_product.quantity + (adds ? *units : 0);
+    m_afterValue->setText(QString::number(m_after));
+    m_error.reset();
+    showError();
+}
+
+void RestockDialog::confirm() {
+    const auto units = readWhole(m_field->text());
+    // A stock figure must still hold the result, or the restock could never be stored.
+    const bool fits = units && *units <= qint64(std::numeric_limits<int>::max()) - m_product.quantity;
+    if (!units || *units < 1 || !fits) {
+        m_error = pick(QStringLiteral("Please enter a valid quantity greater than zero"),
+                       QStringLiteral("الرجاء إدخال كمية صحيحة أكبر من صفر"));
+        showError();
+        return;
+    }
+    m_quantity = *units;
+    accept();
+}
+
+void RestockDialog::showError() {
+    m_errorLabel->setText(m_error.value_or(QString()));
+    m_errorLabel->setVisible(m_error.has_value());
+    m_field->setStyleSheet(
+        QStringLiteral("QLineEdit { border: %1px solid %2; border-radius: 10px; padding: 0 12px; background: white; }"
+                       "QLineEdit:focus { border: 2px solid %3; }")
+            .arg(m_error ? 2 : 1)
+            .arg(m_error ? css(kRed) : css(0xFFD1D5DB), m_error ? css(kRed) : css(kBrand)));
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "features/stock/state/stock_states.h"
+
+#include <QWidget>
+
+class FilterButtonsWidget;
+class LowStockGridView;
+class QLabel;
+class QStackedLayout;
+class ScreenHeader;
+class StockCubit;
+
+// The "Low Stock" page: the catalogue as cards with stock status and restock
+// priority, three filter cards with live counts, and restocking for managers.
+class StockScreen final : public QWidget {
+    Q_OBJECT
+public:
+    explicit StockScreen(StockCubit& cubit, QWidget* parent = nullptr);
+
+    StockCubit& cubit() const { return m_cubit; }
+    FilterButtonsWidget* filterButtons() const { return m_filters; }
+    LowStockGridView* productList() const { return m_list; }
+    QLabel* listTitle() const { return m_listTitle; }
+    QWidget* emptyView() const { return m_empty; }
+    QLabel* errorLabel() const { return m_error; }
+    // 0 loading, 1 error, 2 the page.
+    int shownView() const;
+
+    // The restock press of a card at a position of the shown list.
+    void restockAt(int position);
+
+private:
+    void build();
+    void render(const StockStates& state);
+    void _openRestockDialog(const Product& product);
+    void refreshHeaderUser();
+
+    StockCubit& m_cubit;
+    QList<Product> m_shown;
+    QStackedLayout* m_views = nullptr;
+    ScreenHeader* m_header = nullptr;
+    FilterButtonsWidget* m_filters = nullptr;
+    QLabel* m_listTitle = nullptr;
+    LowStockGridView* m_list = nullptr;
+    QWidget* m_empty = nullptr;
+    QLabel* m_error = nullptr;
+};
+
+// The page of the "stock_alerts" entry, over the registry's low-stock holder.
+QWidget* makeLowStockPage(QWidget* parent = nullptr);

@@ -1,0 +1,264 @@
+#include "features/products/data/product_repository_imp.h"
+#include "stock_test_support.h"
+#include "support/test_persistence.h"
+
+#include <limits>
+#include <memory>
+
+namespace {
+
+struct RecordedActivity {
+    ActivityType type;
+    QString description;
+    ActivityDetails details;
+};
+
+class StockCubitTest : public PersistenceTest {
+protected:
+    void SetUp() override {
+        PersistenceTest::SetUp();
+        ActivityLogger::instance().loadRecentActivities();
+        processEvents();  // the broadcast of that reload must not reach the holders made below
+    }
+
+    void addRows(const QList<Product>& products) {
+        store().transaction([&](SqlOperations& tx) {
+            for (const auto& product : products) insertProductRow(tx, product);
+        });
+    }
+
+    std::unique_ptr<StockCubit> makeCubit(bool mayRestock = true) {
+        auto cubit = std::make_unique<StockCubit>(std::make_unique<ProductRepositoryImp>());
+        cubit->setRestockPermissionCheck([mayRestock] { return mayRestock; });
+        cubit->setActivityLogger([this](ActivityType type, const QString& description, const ActivityDetails& details) {
+            m_activities.append({type, description, details});
+        });
+        return cubit;
+    }
+
+    int storedStock(const QString& barcode) {
+        return db().scalar(QStringLiteral("SELECT stock FROM products WHERE id = ?"), {barcode}).toInt();
+    }
+
+    QList<RecordedActivity> m_activities;
+};
+
+// The shortage classes against the minimum, as the filters, counts and alerts see them.
+TEST_F(StockCubitTest, SortsProductsIntoOutLowAndShort) {
+    addRows({makeProduct(QStringLiteral("p1"), QStringLiteral("Out, min 5"), 0, 5),
+             makeProduct(QStringLiteral("p2"), QStringLiteral("At minimum"), 5, 5),
+             makeProduct(QStringLiteral("p3"), QStringLiteral("Above minimum"), 6, 5),
+             makeProduct(QStringLiteral("p4"), QStringLiteral("Out, min 0"), 0, 0),
+             makeProduct(QStringLiteral("p5"), QStringLiteral("Negative"), -2, 5),
+             makeProduct(QStringLiteral("p6"), QStringLiteral("One left"), 1, 10)});
+    auto cubit = makeCubit();
+
+    EXPECT_EQ(cubit->totalCount(), 6);
+    EXPECT_EQ(cubit->outCount(), 2);
+    EXPECT_EQ(cubit->lowCount(), 2);
+    EXPECT_EQ(barcodesOf(cubit->sendData()),
+              (QStringList{QStringLiteral("p1"), QStringLiteral("p2"), QStringLiteral("p4"), QStringLiteral("p5"),
+                           QStringLiteral("p6")}));
+
+    StockStateRecorder states(*cubit);
+    const struct {
+        QString filter;
+        QStringList shown;
+    } cases[] = {
+        {StockCubit::kFilterAll, {"p1", "p2", "p3", "p4", "p5", "p6"}},
+        {StockCubit::kFilterLow, {"p2", "p6"}},
+        {StockCubit::kFilterOut, {"p1", "p4"}},
+        {QStringLiteral("something else"), {"p1", "p2", "p3", "p4", "p5", "p6"}},
+    };
+    for (const auto& c : cases) {
+        cubit->setSelectedFilter(c.filter);
+        cubit->filterProducts();
+        EXPECT_EQ(barcodesOf(states.lastList()), c.shown) << c.filter.toStdString();
+    }
+}
+
+TEST_F(StockCubitTest, FirstLoadHappensAtCreationAndReloadsKeepTheFilter) {
+    addRows({makeProduct(QStringLiteral("a"), QStringLiteral("A"), 0, 5),
+             makeProduct(QStringLiteral("b"), QStringLiteral("B"), 9, 5)});
+    auto cubit = makeCubit();
+    ASSERT_TRUE(std::holds_alternative<StockSucssesState>(cubit->state()));
+
+    cubit->setSelectedFilter(StockCubit::kFilterOut);
+    addRows({makeProduct(QStringLiteral("c"), QStringLiteral("C"), 0, 1)});
+    StockStateRecorder states(*cubit);
+    cubit->loadData();
+    ASSERT_EQ(states.states().size(), 1);  // no loading state in between
+    EXPECT_EQ(barcodesOf(states.lastList()), (QStringList{QStringLiteral("a"), QStringLiteral("c")}));
+}
+
+TEST_F(StockCubitTest, FailedLoadShowsTheMessageAndKeepsTheLastFigures) {
+    addRows({makeProduct(QStringLiteral("a"), QStringLiteral("A"), 0, 5)});
+    auto cubit = makeCubit();
+    StockStateRecorder states(*cubit);
+
+    store().close();
+    cubit->loadData();
+
+    ASSERT_EQ(states.states().size(), 1);
+    const auto* error = std::get_if<StockErrorState>(&states.states().last());
+    ASSERT_NE(error, nullptr);
+    EXPECT_TRUE(error->message.startsWith(QStringLiteral("خطأ في جلب المنتجات: "))) << error->message.toStdString();
+    EXPECT_EQ(cubit->totalCount(), 1);
+    EXPECT_EQ(cubit->outCount(), 1);
+    EXPECT_EQ(cubit->allProducts().size(), 1);
+}
+
+TEST_F(StockCubitTest, ABrandNewHolderWithoutAStoreStartsInErrorAndRecoversOnTheNextLoad) {
+    store().close();
+    auto cubit = makeCubit();
+    EXPECT_TRUE(std::holds_alternative<StockErrorState>(cubit->state()));
+    store().initialize();
+    cubit->loadData();
+    EXPECT_TRUE(std::holds_alternative<StockSucssesState>(cubit->state()));
+}
+
+// A row written behind the holder's back shows only after a reload, so the
+// count tells whether a notice or an activity made it reload.
+TEST_F(StockCubitTest, ReloadsOnProductAndSaleNoticesOnly) {
+    auto cubit = makeCubit();
+    const struct {
+        QString entity;
+        bool reloads;
+    } cases[] = {{QStringLiteral("product"), true}, {QStringLiteral("sale"), true},   {QStringLiteral("stock"), true},
+                 {QStringLiteral("category"), false}, {QStringLiteral("user"), false}};
+    int rows = 0;
+    for (const auto& c : cases) {
+        addRows({makeProduct(QStringLiteral("n") + QString::number(++rows), QStringLiteral("N"))});
+        const int before = cubit->totalCount();
+        StateSynchronizer::notify(c.entity, QStringLiteral("create"));
+        processEvents();
+        EXPECT_EQ(cubit->totalCount() != before, c.reloads) << c.entity.toStdString();
+        cubit->loadData();
+    }
+}
+
+TEST_F(StockCubitTest, ReloadsWhenTheNewestActivityMayHaveChangedStock) {
+    auto cubit = makeCubit();
+    const struct {
+        ActivityType type;
+        bool reloads;
+    } cases[] = {{ActivityType::sale, true},          {ActivityType::refund, true},
+                 {ActivityType::productAdd, true},    {ActivityType::productUpdate, true},
+                 {ActivityType::productDelete, true}, {ActivityType::productQuantityUpdate, true},
+                 {ActivityType::restock, true},       {ActivityType::login, false},
+                 {ActivityType::logout, false},       {ActivityType::invoiceDelete, false},
+                 {ActivityType::settingsChange, false}};
+    int rows = 0;
+    for (const auto& c : cases) {
+        addRows({makeProduct(QStringLiteral("k") + QString::number(++rows), QStringLiteral("K"))});
+        const int before = cubit->totalCount();
+        ASSERT_TRUE(ActivityLogger::instance().logActivity(QStringLiteral("entry"), QStringLiteral("day-1"), c.type,
+                                                           QStringLiteral("Sara")));
+        processEvents();
+        EXPECT_EQ(cubit->totalCount() != before, c.reloads) << activityTypeName(c.type).toStdString();
+        cubit->loadData();
+    }
+}
+
+TEST_F(StockCubitTest, CloseStopsFollowingBothStreams) {
+    auto cubit = makeCubit();
+    cubit->close();
+    addRows({makeProduct(QStringLiteral("late"), QStringLiteral("Late"))});
+    StateSynchronizer::notify(QStringLiteral("product"), QStringLiteral("create"));
+    ActivityLogger::instance().logActivity(QStringLiteral("sale"), QStringLiteral("day-1"), ActivityType::sale,
+                                           QStringLiteral("Sara"));
+    processEvents();
+    EXPECT_EQ(cubit->totalCount(), 0);
+}
+
+TEST_F(StockCubitTest, RestockShowsAtOnceStoresAndRecordsTheUnits) {
+    addRows({makeProduct(QStringLiteral("cola"), QStringLiteral("Cola"), 3, 5),
+             makeProduct(QStringLiteral("tea"), QStringLiteral("Tea"), 2, 5)});
+    auto cubit = makeCubit();
+    cubit->setSelectedFilter(StockCubit::kFilterLow);
+    cubit->filterProducts();
+    ASSERT_EQ(cubit->lowCount(), 2);
+    StockStateRecorder states(*cubit);
+    NoticeRecorder notices;
+
+    const Product shown = cubit->allProducts().first();
+    cubit->restockProduct(shown, 10);
+
+    // The first list after the restock already leaves the product out.
+    ASSERT_FALSE(states.states().isEmpty());
+    const auto* first = std::get_if<StockSucssesState>(&states.states().first());
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(barcodesOf(first->products), QStringList{QStringLiteral("tea")});
+    EXPECT_EQ(cubit->lowCount(), 1);
+    EXPECT_EQ(cubit->allProducts().first().quantity, 13);
+    EXPECT_EQ(storedStock(QStringLiteral("cola")), 13);
+    EXPECT_TRUE(notices.events().contains(notice(QStringLiteral("product"), QStringLiteral("update"),
+                                                 QStringLiteral("cola"))));
+
+    ASSERT_EQ(m_activities.size(), 1);
+    EXPECT_EQ(m_activities.first().type, ActivityType::productQuantityUpdate);
+    EXPECT_EQ(m_activities.first().description, QStringLiteral("تحديث مخزون: Cola (+10)"));
+    EXPECT_EQ(m_activities.first().details.value(QStringLiteral("barcode")).toString(), QStringLiteral("cola"));
+    EXPECT_EQ(m_activities.first().details.value(QStringLiteral("quantityAdded")).toLongLong(), 10);
+    EXPECT_EQ(m_activities.first().details.value(QStringLiteral("newTotal")).toInt(), 13);
+
+    // The save's notice makes it settle on the stored values.
+    processEvents();
+    EXPECT_EQ(cubit->allProducts().first().quantity, 13);
+}
+
+TEST_F(StockCubitTest, RestockThatCannotBeStoredIsTakenBackAndNotRecorded) {
+    addRows({makeProduct(QStringLiteral("cola"), QStringLiteral("Cola"), 3, 5)});
+    auto cubit = makeCubit();
+    QStringList failures;
+    QObject::connect(cubit.get(), &StockCubit::restockFailed, [&](const QString& m) { failures << m; });
+    db().execute(QStringLiteral("CREATE TRIGGER no_updates BEFORE UPDATE ON products "
+                                "BEGIN SELECT RAISE(ABORT, 'disk says no'); END"));
+
+    cubit->restockProduct(cubit->allProducts().first(), 4);
+
+    EXPECT_EQ(failures.size(), 1);
+    EXPECT_EQ(cubit->allProducts().first().quantity, 3);
+    EXPECT_EQ(cubit->lowCount(), 1);
+    EXPECT_EQ(storedStock(QStringLiteral("cola")), 3);
+    EXPECT_TRUE(m_activities.isEmpty());
+}
+
+TEST_F(StockCubitTest, RestockIsRefusedWithoutTheRightOrAProperQuantity) {
+    addRows({makeProduct(QStringLiteral("cola"), QStringLiteral("Cola"), 3, 5)});
+    const struct {
+        const char* name;
+        bool mayRestock;
+        qint64 units;
+    } cases[] = {{"cashier", false, 5}, {"zero units", true, 0}, {"negative units", true, -4},
+                 {"more than a stock figure holds", true, qint64(std::numeric_limits<int>::max())}};
+    for (const auto& c : cases) {
+        auto cubit = makeCubit(c.mayRestock);
+        StockStateRecorder states(*cubit);
+        cubit->restockProduct(cubit->allProducts().first(), c.units);
+        EXPECT_TRUE(states.states().isEmpty()) << c.name;
+        EXPECT_EQ(cubit->allProducts().first().quantity, 3) << c.name;
+        EXPECT_EQ(storedStock(QStringLiteral("cola")), 3) << c.name;
+        EXPECT_TRUE(m_activities.isEmpty()) << c.name;
+    }
+
+    // A holder that was never given the check refuses too.
+    auto unchecked = std::make_unique<StockCubit>(std::make_unique<ProductRepositoryImp>());
+    unchecked->restockProduct(unchecked->allProducts().first(), 5);
+    EXPECT_EQ(storedStock(QStringLiteral("cola")), 3);
+}
+
+TEST_F(StockCubitTest, RestockOfAProductDeletedMeanwhileDoesNotBringItBack) {
+    addRows({makeProduct(QStringLiteral("cola"), QStringLiteral("Cola"), 3, 5)});
+    auto cubit = makeCubit();
+    const Product shown = cubit->allProducts().first();
+    db().execute(QStringLiteral("DELETE FROM products WHERE id = 'cola'"));
+    cubit->loadData();
+
+    cubit->restockProduct(shown, 5);
+
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM products")).toInt(), 0);
+    EXPECT_TRUE(m_activities.isEmpty());
+}
+
+}  // namespace
