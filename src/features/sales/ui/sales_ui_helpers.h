@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ui/components/kit_icon.h"
+#include "core/ui/components/kit_text.h"
 #include "features/sales/domain/localized_text.h"
 
 #include <QColor>
@@ -24,12 +25,12 @@ inline constexpr QRgb kBorder = 0xFFE5E7EB;
 inline constexpr QRgb kText = 0xFF1F2937;
 
 // The English text when the English labels are active, the Arabic one otherwise.
-bool english();
+using KitText::english;
 inline QString pick(const LocalizedText& text) { return text.pick(english()); }
-inline QString pick(const QString& en, const QString& ar) { return english() ? en : ar; }
+using KitText::pick;
 
-QFont font(double pixelSize, int weight = 400);
-QLabel* label(const QString& text, double pixelSize, int weight, QRgb color, QWidget* parent = nullptr);
+using KitText::font;
+using KitText::label;
 // A flat icon button that never takes the keyboard focus, so scanner keys
 // keep reaching the screen.
 QToolButton* iconButton(const KitIcon& icon, QRgb color, int iconSize, QWidget* parent = nullptr);

@@ -8,21 +8,6 @@
 
 namespace StockSummaryUi {
 
-bool english() { return !Localization::instance().isAr(); }
-
-QFont uiFont(double pixelSize, int weight) {
-    return AppTheme::makeFont(QApplication::font().families(), pixelSize, weight);
-}
-
-QLabel* label(const QString& text, double pixelSize, int weight, QRgb color, QWidget* parent) {
-    auto* l = new QLabel(text, parent);
-    l->setFont(uiFont(pixelSize, weight));
-    QPalette p = l->palette();
-    p.setColor(QPalette::WindowText, QColor::fromRgba(color));
-    l->setPalette(p);
-    return l;
-}
-
 QString rgba(QRgb color, double alpha) {
     return QStringLiteral("rgba(%1, %2, %3, %4)").arg(qRed(color)).arg(qGreen(color)).arg(qBlue(color)).arg(alpha);
 }

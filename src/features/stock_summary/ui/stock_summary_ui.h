@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ui/components/kit_icon.h"
+#include "core/ui/components/kit_text.h"
 
 #include <QColor>
 #include <QFont>
@@ -24,11 +25,11 @@ inline constexpr QRgb kBorder = 0xFFE5E7EB;
 inline constexpr QRgb kHeaderShade = 0xFFF3F6F5;
 
 // The English text when the English labels are active, the Arabic one otherwise.
-bool english();
-inline QString pick(const QString& en, const QString& ar) { return english() ? en : ar; }
+using KitText::english;
+using KitText::pick;
 
-QFont uiFont(double pixelSize, int weight = 400);
-QLabel* label(const QString& text, double pixelSize, int weight, QRgb color, QWidget* parent = nullptr);
+inline QFont uiFont(double pixelSize, int weight = 400) { return KitText::font(pixelSize, weight); }
+using KitText::label;
 // `color` at `alpha` (0..1) as a style-sheet colour.
 QString rgba(QRgb color, double alpha);
 // A label showing only an icon, with a tooltip.

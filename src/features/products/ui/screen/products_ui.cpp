@@ -13,21 +13,6 @@
 
 namespace ProductsUi {
 
-bool english() { return !LocalizedBuildContext::isAr(); }
-
-QFont font(double pixelSize, int weight) {
-    return AppTheme::makeFont(QApplication::font().families(), pixelSize, weight);
-}
-
-QLabel* label(const QString& text, double pixelSize, int weight, QRgb color, QWidget* parent) {
-    auto* l = new QLabel(text, parent);
-    l->setFont(font(pixelSize, weight));
-    QPalette p = l->palette();
-    p.setColor(QPalette::WindowText, QColor::fromRgba(color));
-    l->setPalette(p);
-    return l;
-}
-
 QToolButton* iconButton(const KitIcon& icon, QRgb color, int iconSize, const QString& tooltip, QWidget* parent) {
     auto* b = new QToolButton(parent);
     b->setIcon(icon.toIcon(QColor::fromRgba(color), iconSize));

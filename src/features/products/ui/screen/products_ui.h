@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ui/components/kit_icon.h"
+#include "core/ui/components/kit_text.h"
 #include "features/products/domain/products_screen_rules.h"
 
 #include <QColor>
@@ -27,11 +28,11 @@ inline constexpr QRgb kBorder = 0xFFE5E7EB;
 inline constexpr QRgb kText = 0xFF1F2937;
 
 // The English texts when the English labels are active, the Arabic ones otherwise.
-bool english();
+using KitText::english;
 inline QString pick(const ProductsScreenRules::TextPair& text) { return text.pick(english()); }
 
-QFont font(double pixelSize, int weight = 400);
-QLabel* label(const QString& text, double pixelSize, int weight, QRgb color, QWidget* parent = nullptr);
+using KitText::font;
+using KitText::label;
 QToolButton* iconButton(const KitIcon& icon, QRgb color, int iconSize, const QString& tooltip,
                         QWidget* parent = nullptr);
 

@@ -1,0 +1,26 @@
+#include "core/ui/components/kit_text.h"
+
+#include "core/locale/localization.h"
+#include "core/theme/app_theme.h"
+
+#include <QApplication>
+#include <QLabel>
+
+namespace KitText {
+
+bool english() { return !LocalizedBuildContext::isAr(); }
+
+QFont font(double pixelSize, int weight) {
+    return AppTheme::makeFont(QApplication::font().families(), pixelSize, weight);
+}
+
+QLabel* label(const QString& text, double pixelSize, int weight, QRgb color, QWidget* parent) {
+    auto* l = new QLabel(text, parent);
+    l->setFont(font(pixelSize, weight));
+    QPalette p = l->palette();
+    p.setColor(QPalette::WindowText, QColor::fromRgba(color));
+    l->setPalette(p);
+    return l;
+}
+
+}  // namespace KitText

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+
+class QLabel;
+class QWidget;
+
+// Texts and labels of the pages that carry their words in both languages.
+namespace KitText {
+
+// The English text is shown under the English labels, the Arabic one otherwise.
+bool english();
+inline QString pick(const QString& en, const QString& ar) { return english() ? en : ar; }
+
+// The application's font at a pixel size and weight.
+QFont font(double pixelSize, int weight = 400);
+QLabel* label(const QString& text, double pixelSize, int weight, QRgb color, QWidget* parent = nullptr);
+
+}  // namespace KitText
