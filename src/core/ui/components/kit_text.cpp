@@ -15,8 +15,12 @@ QFont font(double pixelSize, int weight) {
 }
 
 QLabel* label(const QString& text, double pixelSize, int weight, QRgb color, QWidget* parent) {
+    return label(text, font(pixelSize, weight), color, parent);
+}
+
+QLabel* label(const QString& text, const QFont& font, QRgb color, QWidget* parent) {
     auto* l = new QLabel(text, parent);
-    l->setFont(font(pixelSize, weight));
+    l->setFont(font);
     QPalette p = l->palette();
     p.setColor(QPalette::WindowText, QColor::fromRgba(color));
     l->setPalette(p);

@@ -17,5 +17,6 @@ inline QString pick(const QString& en, const QString& ar) { return english() ? e
 // The application's font at a pixel size and weight.
 QFont font(double pixelSize, int weight = 400);
 QLabel* label(const QString& text, double pixelSize, int weight, QRgb color, QWidget* parent = nullptr);
+QLabel* label(const QString& text, const QFont& font, QRgb color, QWidget* parent = nullptr);
 
 }  // namespace KitText

@@ -2,22 +2,18 @@
 
 #include "core/locale/localization.h"
 #include "core/ui/components/kit_painting.h"
+#include "core/ui/components/kit_text.h"
 
 #include <QLabel>
 
 namespace StockUi {
 
-bool english() { return !LocalizedBuildContext::isAr(); }
+bool english() { return KitText::english(); }
 
 QFont font(double pixelSize, int weight) { return KitPainting::themeFont(pixelSize, weight); }
 
 QLabel* label(const QString& text, double pixelSize, int weight, QRgb color, QWidget* parent) {
-    auto* l = new QLabel(text, parent);
-    l->setFont(font(pixelSize, weight));
-    QPalette p = l->palette();
-    p.setColor(QPalette::WindowText, QColor::fromRgba(color));
-    l->setPalette(p);
-    return l;
+    return KitText::label(text, font(pixelSize, weight), color, parent);
 }
 
 QColor tint(QRgb color, double alpha) {
