@@ -1,14 +1,8 @@
 #include "features/sales/ui/sales_icons.h"
 
 namespace {
-const QString kStroke =
-    QStringLiteral("fill=\"none\" stroke=\"currentColor\" stroke-width=\"2\" stroke-linecap=\"round\" "
-                   "stroke-linejoin=\"round\"");
-
 KitIcon stroke(const char* name, const char* paths, const char* extra = "") {
-    return KitIcon::fromSvgBody(QString::fromLatin1(name), QStringLiteral("<g %1>%2</g>%3")
-                                                               .arg(kStroke, QString::fromLatin1(paths),
-                                                                    QString::fromLatin1(extra)));
+    return KitIcon::stroked(QString::fromLatin1(name), QString::fromLatin1(paths), QString::fromLatin1(extra));
 }
 }  // namespace
 
@@ -79,7 +73,7 @@ KitIcon note() {
     return stroke("note", "<path d=\"M5 4h10l4 4v12H5Z\"/><path d=\"M15 4v4h4M8.5 12h7M8.5 16h5\"/>");
 }
 
-KitIcon chevronDown() { return stroke("chevronDown", "<path d=\"M6.5 9.5L12 15l5.5-5.5\"/>"); }
+KitIcon chevronDown() { return KitIcon::chevronDown(); }
 
 KitIcon resume() { return stroke("resume", "<circle cx=\"12\" cy=\"12\" r=\"9\"/><path d=\"M10 8.5l5 3.5-5 3.5Z\"/>"); }
 
