@@ -100,16 +100,43 @@ void paintAvatar(QPainter& p, const QRectF& rect, const QPixmap& photo) {
     KitIcon::person().paint(p, rect.adjusted(inset, inset, -inset, -inset), Qt::white);
 }
 
-// The white chevron that collapses or expands the bar.
-class CollapseButton final : public QWidget {
+// A tile of the bar that lights up under the pointer and acts on a click.
+class SidebarTile : public QWidget {
 public:
-    CollapseButton(CustomSidebar* bar, QWidget* parent) : QWidget(parent), m_bar(bar) {
-        setFixedHeight(36);
+    SidebarTile(CustomSidebar* bar, int height, const QString& objectName, QWidget* parent)
+        : QWidget(parent), m_bar(bar) {
+        setFixedHeight(height);
         setCursor(Qt::PointingHandCursor);
-        setObjectName(QStringLiteral("collapseButton"));
+        setObjectName(objectName);
     }
 
 protected:
+    virtual void activate() = 0;
+
+    void enterEvent(QEnterEvent*) override {
+        m_hovered = true;
+        update();
+    }
+    void leaveEvent(QEvent*) override {
+        m_hovered = false;
+        update();
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) activate();
+    }
+
+    CustomSidebar* m_bar;
+    bool m_hovered = false;
+};
+
+// The white chevron that collapses or expands the bar.
+class CollapseButton final : public SidebarTile {
+public:
+    CollapseButton(CustomSidebar* bar, QWidget* parent)
+        : SidebarTile(bar, 36, QStringLiteral("collapseButton"), parent) {}
+
+protected:
+    void activate() override { m_bar->toggleCollapse(); }
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
@@ -124,33 +151,15 @@ protected:
         const KitIcon icon = m_bar->isCollapsed() ? DashboardIcons::chevronEnd() : DashboardIcons::chevronStart();
         paintDirectional(p, icon, box.adjusted(5, 5, -5, -5), Qt::white, layoutDirection() == Qt::RightToLeft);
     }
-    void enterEvent(QEnterEvent*) override {
-        m_hovered = true;
-        update();
-    }
-    void leaveEvent(QEvent*) override {
-        m_hovered = false;
-        update();
-    }
-    void mouseReleaseEvent(QMouseEvent* event) override {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) m_bar->toggleCollapse();
-    }
-
-private:
-    CustomSidebar* m_bar;
-    bool m_hovered = false;
 };
 
 // The red logout tile at the foot of the bar.
-class LogoutTile final : public QWidget {
+class LogoutTile final : public SidebarTile {
 public:
-    LogoutTile(CustomSidebar* bar, QWidget* parent) : QWidget(parent), m_bar(bar) {
-        setFixedHeight(52);
-        setCursor(Qt::PointingHandCursor);
-        setObjectName(QStringLiteral("logoutTile"));
-    }
+    LogoutTile(CustomSidebar* bar, QWidget* parent) : SidebarTile(bar, 52, QStringLiteral("logoutTile"), parent) {}
 
 protected:
+    void activate() override { m_bar->logout(); }
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
@@ -172,21 +181,6 @@ protected:
         p.drawText(fromStart(this, textX, 0, width() - textX - kSideMargin - kRowPadding, height()),
                    startAlign(this) | Qt::AlignVCenter, pick("تسجيل الخروج", "Logout"));
     }
-    void enterEvent(QEnterEvent*) override {
-        m_hovered = true;
-        update();
-    }
-    void leaveEvent(QEvent*) override {
-        m_hovered = false;
-        update();
-    }
-    void mouseReleaseEvent(QMouseEvent* event) override {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) m_bar->logout();
-    }
-
-private:
-    CustomSidebar* m_bar;
-    bool m_hovered = false;
 };
 
 }  // namespace
