@@ -20,6 +20,7 @@
 #include "features/products/ui/dialogs/product_dialogs.h"
 #include "features/products/ui/dialogs/product_form_field.h"
 #include "features/products/ui/dialogs/product_image_tile.h"
+#include "support/modal_helpers.h"
 #include "support/scoped_home.h"
 
 #include <QApplication>
@@ -40,21 +41,6 @@
 namespace {
 
 const QString kTea = QStringLiteral("6281000000017");
-
-// Runs `act` inside the event loop of the next modal dialog.
-void whenModalOpens(std::function<void(QWidget*)> act) {
-    auto* poll = new QTimer;
-    poll->setInterval(5);
-    QObject::connect(poll, &QTimer::timeout, [poll, act = std::move(act)] {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
-            poll->stop();
-            poll->deleteLater();
-            act(modal);
-            if (auto* dialog = qobject_cast<QDialog*>(modal); dialog && dialog->isVisible()) dialog->reject();
-        }
-    });
-    poll->start();
-}
 
 void type(ProductFormField* field, const QString& text) {
     QLineEdit* edit = field->lineEdit();

@@ -26,6 +26,7 @@
 #include "features/settings/ui/screen/confirm_dialog.h"
 #include "features/settings/data/store_info_repository.h"
 #include "features/settings/state/settings_cubit.h"
+#include "support/modal_helpers.h"
 #include "support/scoped_home.h"
 
 #include <QApplication>
@@ -48,21 +49,6 @@ namespace {
 
 const QString kTea = QStringLiteral("6281000000017");
 const QString kCake = QStringLiteral("6281000000024");
-
-// Runs `act` inside the event loop of the next modal dialog.
-void whenModalOpens(std::function<void(QWidget*)> act) {
-    auto* poll = new QTimer;
-    poll->setInterval(5);
-    QObject::connect(poll, &QTimer::timeout, [poll, act = std::move(act)] {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
-            poll->stop();
-            poll->deleteLater();
-            act(modal);
-            if (auto* dialog = qobject_cast<QDialog*>(modal); dialog && dialog->isVisible()) dialog->reject();
-        }
-    });
-    poll->start();
-}
 
 }  // namespace
 

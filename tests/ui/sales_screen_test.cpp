@@ -11,6 +11,7 @@
 #include "features/sales/ui/payment_dialog.h"
 #include "features/sales/ui/sales_cart_panel.h"
 #include "features/sales/ui/sales_category_bar.h"
+#include "support/modal_helpers.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -28,23 +29,6 @@ namespace {
 const QString kOrange = QStringLiteral("2001000010011");     // stock 40
 const QString kLemon = QStringLiteral("2001000010028");      // stock 4
 const QString kStrawberry = QStringLiteral("2001000010035"); // stock 0
-
-// Runs `act` inside the event loop of the next modal dialog, which then
-// has to be closed by `act`.
-void whenModalOpens(std::function<void(QWidget*)> act) {
-    auto* poll = new QTimer;
-    poll->setInterval(5);
-    QObject::connect(poll, &QTimer::timeout, [poll, act = std::move(act)] {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
-            poll->stop();
-            poll->deleteLater();
-            act(modal);
-            // A failed check inside `act` returns early: never leave the dialog hanging.
-            if (auto* dialog = qobject_cast<QDialog*>(modal); dialog && dialog->isVisible()) dialog->reject();
-        }
-    });
-    poll->start();
-}
 
 QWidget* keyTarget(SalesScreen& screen) {
     QWidget* focus = QApplication::focusWidget();

@@ -11,6 +11,7 @@
 #include "features/sales/ui/payment_dialog.h"
 #include "features/sales/ui/pending_orders_panel.h"
 #include "features/sales/ui/sales_category_bar.h"
+#include "support/modal_helpers.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -36,20 +37,6 @@ Product product(const QString& code, int stock, int minimum, std::optional<QStri
     p.minQuantity = minimum;
     p.imagePath = image;
     return p;
-}
-
-void whenModalOpens(std::function<void(QWidget*)> act) {
-    auto* poll = new QTimer;
-    poll->setInterval(5);
-    QObject::connect(poll, &QTimer::timeout, [poll, act = std::move(act)] {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
-            poll->stop();
-            poll->deleteLater();
-            act(modal);
-            if (auto* dialog = qobject_cast<QDialog*>(modal); dialog && dialog->isVisible()) dialog->reject();
-        }
-    });
-    poll->start();
 }
 
 CartLine line(const QString& name, double price, int qty, std::optional<double> minPrice, const QVariant& image = {}) {
