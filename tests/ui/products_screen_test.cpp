@@ -52,10 +52,12 @@ public:
 
     Result<QList<Product>> getAllProduct() override { return m_inner.getAllProduct(); }
     Result<QList<Product>> getProductsPaginated(const QString& availability, const QString& category, int page,
-                                                int pageSize, const QString& search) override {
+                                                int pageSize, const QString& search,
+                                                SearchMatch match = SearchMatch::wildcards) override {
         if (page == 0) searches << search;
-        return m_inner.getProductsPaginated(availability, category, page, pageSize, search);
+        return m_inner.getProductsPaginated(availability, category, page, pageSize, search, match);
     }
+    Result<QStringList> getProductCategories() override { return m_inner.getProductCategories(); }
     Result<void> saveProduct(const Product& product) override { return m_inner.saveProduct(product); }
     Result<void> deleteProduct(const QString& barcode) override { return m_inner.deleteProduct(barcode); }
     Result<bool> productExists(const QString& barcode) override { return m_inner.productExists(barcode); }
