@@ -292,6 +292,7 @@ private slots:
         QVERIFY(empty && empty->actionButton());
         QVERIFY(empty->subtitleText().startsWith(QStringLiteral("You need to add Product categories")));
         QCOMPARE(empty->actionButton()->label(), QStringLiteral("Import Demo Data"));
+        QVERIFY2(empty->actionButton()->iconFollowsReadingDirection(), "its arrow points left in Arabic");
         QTest::mouseClick(empty->actionButton(), Qt::LeftButton, {}, empty->actionButton()->rect().center());
         QTRY_VERIFY_WITH_TIMEOUT(!page.productList().isEmpty(), 20000);
         QVERIFY(page.listView());

@@ -610,6 +610,7 @@ private slots:
         QCOMPARE(panel->cartSection()->row(0)->nameText(), QStringLiteral("عصير برتقال"));
         QCOMPARE(panel->taxLabelText(), QStringLiteral("الضريبة (15%)"));
         QCOMPARE(panel->payButton()->label(), QStringLiteral("دفع ") + Money::format(12));
+        QVERIFY2(panel->payButton()->iconFollowsReadingDirection(), "the Pay arrow points left in Arabic");
         QCOMPARE(panel->guestsText(), QStringLiteral("2 ضيوف"));
         QCOMPARE(screen.categoryBar()->chip(QStringLiteral("All"))->labelText(), QStringLiteral("الكل"));
         // The first tile stands at the right.
