@@ -187,6 +187,23 @@ QPixmap PosProductGrid::picture(const QString& path, const QSize& size) {
     return *scaled;
 }
 
+QPixmap PosProductGrid::placeholder(int size) {
+    // Drawn once per size: reading the drawing anew for every tile would
+    // cost more than the rest of the tile.
+    const qreal dpr = devicePixelRatioF();
+    if (m_placeholder.isNull() || m_placeholder.width() != qRound(size * dpr)) {
+        m_placeholder = QPixmap(QSize(size, size) * dpr);
+        m_placeholder.fill(Qt::transparent);
+        QPainter painter(&m_placeholder);
+        painter.setRenderHint(QPainter::Antialiasing);
+        placeholderFood().paint(painter, QRectF(QPointF(0, 0), QSizeF(size, size) * dpr),
+                                AppTheme::withOpacity(kBrand, 0.25));
+        painter.end();
+        m_placeholder.setDevicePixelRatio(dpr);
+    }
+    return m_placeholder;
+}
+
 void PosProductGrid::paintTile(QPainter& p, const QRect& rect, const Product& product, bool pressed) {
     const bool rtl = layoutDirection() == Qt::RightToLeft;
     const bool english = !LocalizedBuildContext::isAr();
@@ -224,7 +241,7 @@ void PosProductGrid::paintTile(QPainter& p, const QRect& rect, const Product& pr
         const int iconSize = std::min(pictureRect.width(), pictureRect.height()) * 2 / 5;
         const QRect iconRect(pictureRect.center().x() - iconSize / 2, pictureRect.center().y() - iconSize / 2,
                              iconSize, iconSize);
-        placeholderFood().paint(p, iconRect, AppTheme::withOpacity(kBrand, 0.25));
+        p.drawPixmap(iconRect, placeholder(iconSize));
     }
     p.restore();
 

@@ -69,6 +69,7 @@ private:
     void paintEmpty(QPainter& painter);
     void paintTile(QPainter& painter, const QRect& rect, const Product& product, bool pressed);
     QPixmap picture(const QString& path, const QSize& size);
+    QPixmap placeholder(int size);
 
     QList<Product> m_products;
     std::function<void(const Product&)> m_onTap;
@@ -78,4 +79,5 @@ private:
     // Decoded pictures by path; an entry with a null image is a path with no file.
     QHash<QString, QImage> m_images;
     QHash<QString, QPixmap> m_scaled;  // path + size → cropped picture
+    QPixmap m_placeholder;              // the tile without a picture, at its last size
 };
