@@ -33,7 +33,7 @@ const QStringList kWords = {QStringLiteral("Cola"),   QStringLiteral("Burger"), 
 const QStringList kCategories = {QStringLiteral("Drinks"), QStringLiteral("Burger & Sauce"),
                                  QStringLiteral("Shawarma"), QStringLiteral("Desserts"), QStringLiteral("Bakery")};
 
-// A store of 100,000 products written through the catalogue's own save.
+// A store of 100,000 products written through the catalogue's own insert.
 class Store {
 public:
     Store() {
@@ -59,7 +59,7 @@ public:
             product.wholesalePrice = 3.0 + i % 30;
             product.quantity = i % 60;
             product.minQuantity = 5;
-            if (!catalogue.saveProduct(product)) throw std::runtime_error("saving a product failed");
+            if (!catalogue.addProduct(product)) throw std::runtime_error("adding a product failed");
         }
         db.execute(QStringLiteral("PRAGMA synchronous=FULL"));
     }
