@@ -82,19 +82,23 @@ TEST_F(ProductRepositoryTest, AvailabilityWordsSplitStockAroundTheMinimum) {
     seed({makeProduct(QStringLiteral("out"), QStringLiteral("a out"), 0, 5),
           makeProduct(QStringLiteral("one"), QStringLiteral("b one"), 1, 5),
           makeProduct(QStringLiteral("atmin"), QStringLiteral("c at minimum"), 5, 5),
-          makeProduct(QStringLiteral("above"), QStringLiteral("d above minimum"), 6, 5)});
+          makeProduct(QStringLiteral("above"), QStringLiteral("d above minimum"), 6, 5),
+          // Typed below zero in the product form: none left, like zero.
+          makeProduct(QStringLiteral("minus"), QStringLiteral("e below zero"), -2, 5)});
 
     const struct {
         QString word;
         QStringList expected;
     } cases[] = {
         {ProductFilter::kAll,
-         {QStringLiteral("out"), QStringLiteral("one"), QStringLiteral("atmin"), QStringLiteral("above")}},
-        {ProductFilter::kOut, {QStringLiteral("out")}},
+         {QStringLiteral("out"), QStringLiteral("one"), QStringLiteral("atmin"), QStringLiteral("above"),
+          QStringLiteral("minus")}},
+        {ProductFilter::kOut, {QStringLiteral("out"), QStringLiteral("minus")}},
         {ProductFilter::kLow, {QStringLiteral("one"), QStringLiteral("atmin")}},
         {ProductFilter::kAvailable, {QStringLiteral("above")}},
         {QStringLiteral("something else"),
-         {QStringLiteral("out"), QStringLiteral("one"), QStringLiteral("atmin"), QStringLiteral("above")}},
+         {QStringLiteral("out"), QStringLiteral("one"), QStringLiteral("atmin"), QStringLiteral("above"),
+          QStringLiteral("minus")}},
     };
     for (const auto& c : cases) EXPECT_EQ(barcodesOf(page(c.word, kAll, 0)), c.expected) << c.word.toStdString();
 }
@@ -145,6 +149,49 @@ TEST_F(ProductRepositoryTest, SearchMatchesNameOrBarcodeWithTypedTextBound) {
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM products")).toInt(), 6);
 }
 
+TEST_F(ProductRepositoryTest, LiteralSearchMatchesTypedWildcardsAsThemselves) {
+    seed({makeProduct(QStringLiteral("1"), QStringLiteral("100% Juice")),
+          makeProduct(QStringLiteral("2"), QStringLiteral("Cola_Zero")),
+          makeProduct(QStringLiteral("3"), QStringLiteral("Cola Zero")),
+          makeProduct(QStringLiteral("4"), QStringLiteral("Back\\slash Burger")),
+          makeProduct(QStringLiteral("62_9"), QStringLiteral("Water"))});
+    const struct {
+        QString text;
+        QStringList expected;
+    } cases[] = {
+        {QStringLiteral("%"), {QStringLiteral("1")}},
+        {QStringLiteral("_"), {QStringLiteral("2"), QStringLiteral("62_9")}},
+        {QStringLiteral("a_z"), {QStringLiteral("2")}},
+        {QStringLiteral("A Z"), {QStringLiteral("3")}},
+        {QStringLiteral("\\"), {QStringLiteral("4")}},
+        {QStringLiteral("k\\s"), {QStringLiteral("4")}},
+        {QStringLiteral("2_9"), {QStringLiteral("62_9")}},
+        {QStringLiteral("629"), {}},
+    };
+    for (const auto& c : cases) {
+        auto found = repo().getProductsPaginated(kAll, kAll, 0, 50, c.text, SearchMatch::literal);
+        ASSERT_TRUE(found) << c.text.toStdString();
+        QStringList barcodes = barcodesOf(*found);
+        barcodes.sort();
+        EXPECT_EQ(barcodes, c.expected) << c.text.toStdString();
+    }
+}
+
+TEST_F(ProductRepositoryTest, ProductCategoriesAreThoseOfActiveProductsOnceEach) {
+    seed({makeProduct(QStringLiteral("1"), QStringLiteral("Cola"), 2, 5, QStringLiteral("Drinks")),
+          makeProduct(QStringLiteral("2"), QStringLiteral("Cake"), 2, 5, QStringLiteral("Desserts")),
+          makeProduct(QStringLiteral("3"), QStringLiteral("Tea"), 2, 5, QStringLiteral("Drinks")),
+          makeProduct(QStringLiteral("4"), QStringLiteral("Old"), 2, 5, QStringLiteral("Retired"))});
+    db().execute(QStringLiteral("UPDATE products SET is_active = 0 WHERE id = '4'"));
+    db().execute(QStringLiteral("INSERT INTO products (id, name, barcode, price, created_at) "
+                                "VALUES ('5', 'Plain', '5', 1, '2026-01-01T08:00:00.000')"));
+    // A category row without products is not a product's category.
+    ASSERT_TRUE(repo().saveCategory(QStringLiteral("Empty"), std::nullopt));
+    const auto names = repo().getProductCategories();
+    ASSERT_TRUE(names);
+    EXPECT_EQ(*names, (QStringList{QStringLiteral("Desserts"), QStringLiteral("Drinks"), Product::kDefaultCategory}));
+}
+
 TEST_F(ProductRepositoryTest, AllProductsSkipsInactiveRowsAndKeepsStorageOrder) {
     seed({makeProduct(QStringLiteral("z"), QStringLiteral("Zeta")),
           makeProduct(QStringLiteral("a"), QStringLiteral("Alpha")),
@@ -172,6 +219,7 @@ TEST_F(ProductRepositoryTest, ReadsOnAClosedStoreFailWithTheirMessages) {
     const auto categories = repo().getAllCategory();
     ASSERT_FALSE(categories);
     EXPECT_TRUE(categories.error().message.startsWith(QStringLiteral("خطأ في جلب الفئات: ")));
+    EXPECT_FALSE(repo().getProductCategories());
     const auto images = repo().getCategoryImages();
     ASSERT_FALSE(images);
     EXPECT_EQ(images.error().message, QStringLiteral("فشل جلب صور الفئات"));

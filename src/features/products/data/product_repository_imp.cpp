@@ -1,6 +1,7 @@
 #include "features/products/data/product_repository_imp.h"
 
 #include "core/data/persistence/persistence_manager.h"
+#include "core/data/sqlite/sql_text.h"
 #include "core/logging/file_logger.h"
 #include "core/state/state_synchronizer.h"
 #include "core/utils/clock.h"
@@ -66,24 +67,30 @@ Result<QList<Product>> ProductRepositoryImp::getAllProduct() {
 }
 
 Result<QList<Product>> ProductRepositoryImp::getProductsPaginated(const QString& availability, const QString& category,
-                                                                  int page, int pageSize, const QString& searchQuery) {
+                                                                  int page, int pageSize, const QString& searchQuery,
+                                                                  SearchMatch match) {
     QString sql = QStringLiteral("SELECT ") + kProductColumns + QStringLiteral(" FROM products WHERE is_active = 1");
     QVariantList args;
     if (category != ProductFilter::kAll) {
         sql += QStringLiteral(" AND category_id = ?");
         args << category;
     }
+    // A stock typed below zero is none left too, not a product of no class.
     if (availability == ProductFilter::kOut)
-        sql += QStringLiteral(" AND stock = 0");
+        sql += QStringLiteral(" AND stock <= 0");
     else if (availability == ProductFilter::kLow)
         sql += QStringLiteral(" AND stock > 0 AND stock <= min_stock");
     else if (availability == ProductFilter::kAvailable)
         sql += QStringLiteral(" AND stock > min_stock");
     if (!searchQuery.isEmpty()) {
-        // The typed text is bound as it is: its % and _ stay wildcards, and a
-        // quote or a backslash is just a character.
-        sql += QStringLiteral(" AND (name LIKE ? OR barcode LIKE ?)");
-        const QString pattern = QStringLiteral("%") + searchQuery + QStringLiteral("%");
+        // The typed text is always bound. For the product list its % and _
+        // stay wildcards and a quote or a backslash is just a character; a
+        // literal match escapes all three.
+        const bool literal = match == SearchMatch::literal;
+        sql += literal ? QStringLiteral(" AND (name LIKE ? ESCAPE '\\' OR barcode LIKE ? ESCAPE '\\')")
+                       : QStringLiteral(" AND (name LIKE ? OR barcode LIKE ?)");
+        const QString pattern =
+            QStringLiteral("%") + (literal ? SqlText::escapeLike(searchQuery) : searchQuery) + QStringLiteral("%");
         args << pattern << pattern;
     }
     // The id breaks ties between equal names, so a product never shows on two
@@ -100,6 +107,26 @@ Result<QList<Product>> ProductRepositoryImp::getProductsPaginated(const QString&
     } catch (const std::exception& e) {
         FileLogger::error(QStringLiteral("Failed to load a page of products"), exceptionText(e), kSource);
         return fail(CacheFailure(kLoadProductsFailed + exceptionText(e)));
+    }
+}
+
+Result<QStringList> ProductRepositoryImp::getProductCategories() {
+    try {
+        const SqlRows rows = globalSqliteManager().database().select(
+            QStringLiteral("SELECT DISTINCT category_id FROM products WHERE is_active = 1"));
+        QStringList names;
+        names.reserve(rows.size());
+        // A product without a category reads as the general one.
+        for (const auto& row : rows) {
+            const QVariant category = row.value(QStringLiteral("category_id"));
+            names << (category.isNull() ? Product::kDefaultCategory : category.toString());
+        }
+        names.sort();
+        names.removeDuplicates();
+        return names;
+    } catch (const std::exception& e) {
+        FileLogger::error(QStringLiteral("Failed to load the categories of the products"), exceptionText(e), kSource);
+        return fail(CacheFailure(kLoadCategoriesFailed + exceptionText(e)));
     }
 }
 
