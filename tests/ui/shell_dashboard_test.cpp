@@ -179,6 +179,10 @@ void ShellDashboardTest::choosingSalesCollapsesTheBarUntilTheButtonExpandsIt() {
     QVERIFY(bar->showsLabels());
     QCOMPARE(bar->collapseTooltip(), QStringLiteral("Collapse menu"));
     QVERIFY(bar->row(QStringLiteral("notifications"))->showsBadge());  // reads 0 without alerts
+    // The bar's own logo, not the stand-in emblem.
+    auto* header = bar->findChild<_SidebarHeader*>();
+    QVERIFY(header);
+    QVERIFY(header->showsLogoImage());
 
     clickRow(bar, QStringLiteral("sales"));
     QVERIFY(dashboard->isCollapsed());
