@@ -56,7 +56,9 @@ public:
         if (page == 0) searches << search;
         return m_inner.getProductsPaginated(availability, category, page, pageSize, search);
     }
-    Result<void> saveProduct(const Product& product) override { return m_inner.saveProduct(product); }
+    Result<ProductSaveKind> saveProduct(const Product& product) override { return m_inner.saveProduct(product); }
+    Result<void> addProduct(const Product& product) override { return m_inner.addProduct(product); }
+    Result<int> addStock(const QString& barcode, qint64 units) override { return m_inner.addStock(barcode, units); }
     Result<void> deleteProduct(const QString& barcode) override { return m_inner.deleteProduct(barcode); }
     Result<bool> productExists(const QString& barcode) override { return m_inner.productExists(barcode); }
     Result<QStringList> getAllCategory() override { return m_inner.getAllCategory(); }

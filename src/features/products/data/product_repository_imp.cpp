@@ -5,6 +5,8 @@
 #include "core/state/state_synchronizer.h"
 #include "core/utils/clock.h"
 
+#include <limits>
+
 namespace {
 
 const QString kProducts = QStringLiteral("products");
@@ -27,6 +29,8 @@ const QString kCategoryInUse = QStringLiteral(
     "القسري.");
 const QString kDeleteCategoryFailed = QStringLiteral("خطأ في حذف الفئة");
 const QString kImportFailed = QStringLiteral("فشل إستيراد البيانات التجريبية: ");
+const QString kRestockFailed = QStringLiteral("فشل تحديث المخزون");
+const QString kStockEntity = QStringLiteral("product_stock");
 
 QVariant optionalValue(const std::optional<QString>& value) { return value ? QVariant(*value) : QVariant(); }
 
@@ -99,14 +103,27 @@ Result<QList<Product>> ProductRepositoryImp::getProductsPaginated(const QString&
     }
 }
 
-Result<void> ProductRepositoryImp::saveProduct(const Product& product) {
+Result<ProductSaveKind> ProductRepositoryImp::saveProduct(const Product& product) {
+    return writeProduct(product, true, QStringLiteral("saveProduct"));
+}
+
+Result<void> ProductRepositoryImp::addProduct(const Product& product) {
+    const auto result = writeProduct(product, false, QStringLiteral("addProduct"));
+    if (!result) return fail(result.error());
+    return {};
+}
+
+Result<ProductSaveKind> ProductRepositoryImp::writeProduct(const Product& product, bool mayUpdate,
+                                                           const QString& operation) {
     bool existed = false;
     auto result = ErrorHandler::executeWithErrorHandlingV2(
-        [&]() -> Result<void> {
+        [&]() -> Result<ProductSaveKind> {
             writeCritical(kProductEntity, [&] {
                 globalSqliteManager().transaction([&](SqlOperations& tx) {
                     existed =
                         tx.scalar(QStringLiteral("SELECT 1 FROM products WHERE id = ?"), {product.barcode}).isValid();
+                    // Adding must never overwrite the product that owns the code.
+                    if (existed && !mayUpdate) return;
                     // The Arabic name and the first save's time are not
                     // columns of the form: an existing row keeps its own.
                     SqlValues values = {
@@ -126,24 +143,52 @@ Result<void> ProductRepositoryImp::saveProduct(const Product& product) {
                         tx.update(kProducts, values, QStringLiteral("id = ?"), {product.barcode});
                     } else {
                         values.append({QStringLiteral("created_at"), isoNow()});
-                        tx.insert(kProducts, values);
+                        tx.insert(kProducts, values, ConflictAlgorithm::Abort);
                     }
                 });
             });
-            return {};
+            if (existed && !mayUpdate) return fail(CacheFailure(kSaveProductFailed));
+            return existed ? ProductSaveKind::updated : ProductSaveKind::created;
         },
-        QStringLiteral("saveProduct"), kSource, kSaveProductFailed);
+        operation, kSource, kSaveProductFailed);
     if (result)
         StateSynchronizer::notify(kProductEntity, existed ? QStringLiteral("update") : QStringLiteral("create"),
                                   product.barcode);
     return result;
 }
 
+Result<int> ProductRepositoryImp::addStock(const QString& barcode, qint64 units) {
+    auto result = ErrorHandler::executeWithErrorHandlingV2(
+        [&]() -> Result<int> {
+            const std::optional<int> stock = updateCritical(kStockEntity, [&] {
+                return globalSqliteManager().transaction([&](SqlOperations& tx) -> std::optional<int> {
+                    // Relative to the stored figure, so a sale stored since the
+                    // caller read the product (here or in another process) stays
+                    // counted. A sum the product record cannot hold is not written.
+                    if (tx.execute(QStringLiteral("UPDATE products SET stock = stock + ?1 WHERE id = ?2 "
+                                                  "AND stock + ?1 <= ?3"),
+                                   {units, barcode, std::numeric_limits<int>::max()}) == 0)
+                        return std::nullopt;
+                    return tx.scalar(QStringLiteral("SELECT stock FROM products WHERE id = ?"), {barcode}).toInt();
+                });
+            });
+            // No row changed: the product is gone, or the stock would not fit.
+            if (!stock) return fail(CacheFailure(kRestockFailed));
+            return *stock;
+        },
+        QStringLiteral("addStock"), kSource, kRestockFailed);
+    if (result) StateSynchronizer::notify(kProductEntity, QStringLiteral("update"), barcode);
+    return result;
+}
+
 Result<void> ProductRepositoryImp::deleteProduct(const QString& barcode) {
     auto result = ErrorHandler::executeWithErrorHandlingV2(
         [&]() -> Result<void> {
-            deleteCritical(kProductEntity,
-                           [&] { globalSqliteManager().deleteRows(kProducts, QStringLiteral("id = ?"), {barcode}); });
+            const int deleted = deleteCritical(kProductEntity, [&] {
+                return globalSqliteManager().deleteRows(kProducts, QStringLiteral("id = ?"), {barcode});
+            });
+            // The row went before this delete: nothing was deleted here.
+            if (deleted == 0) return fail(CacheFailure(kDeleteProductFailed));
             return {};
         },
         QStringLiteral("deleteProduct"), kSource, kDeleteProductFailed);
@@ -215,15 +260,19 @@ Result<void> ProductRepositoryImp::renameCategory(const QString& currentName, co
         [&]() -> Result<void> {
             // A new name that another category already has breaks the unique
             // name, and the whole rename rolls back.
-            globalSqliteManager().transaction([&](SqlOperations& tx) {
-                tx.update(kCategories,
-                          {{QStringLiteral("id"), newName},
-                           {QStringLiteral("name"), newName},
-                           {QStringLiteral("image_path"), optionalValue(imagePath)}},
-                          QStringLiteral("id = ?"), {currentName});
+            const bool renamed = globalSqliteManager().transaction([&](SqlOperations& tx) {
+                // A category that went meanwhile leaves its old products where they are.
+                if (tx.update(kCategories,
+                              {{QStringLiteral("id"), newName},
+                               {QStringLiteral("name"), newName},
+                               {QStringLiteral("image_path"), optionalValue(imagePath)}},
+                              QStringLiteral("id = ?"), {currentName}) == 0)
+                    return false;
                 tx.update(kProducts, {{QStringLiteral("category_id"), newName}}, QStringLiteral("category_id = ?"),
                           {currentName});
+                return true;
             });
+            if (!renamed) return fail(CacheFailure(kRenameCategoryFailed));
             return {};
         },
         QStringLiteral("renameCategory"), kSource, kRenameCategoryFailed);
