@@ -170,6 +170,12 @@ PdfText shrunkToFit(PdfText text, double maxWidth) {
     return text;
 }
 
+TextBlockPtr layoutOnOneLine(const PdfText& text, double maxWidth) {
+    TextBlockPtr block = layoutText(text, maxWidth);
+    if (block->lineCount() <= 1 && block->width() <= maxWidth) return block;
+    return layoutText(shrunkToFit(text, maxWidth), maxWidth);
+}
+
 QStringList TextBlock::glyphFamilies() const {
     QStringList families;
     for (const auto& layout : m_layouts)

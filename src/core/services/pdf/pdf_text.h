@@ -95,5 +95,7 @@ inline TextBlockPtr layoutText(const PdfText& text, double maxWidth) {
 // The text on one line no wider than `maxWidth`, its font made smaller when
 // it would not fit: an amount is never broken inside the number.
 PdfText shrunkToFit(PdfText text, double maxWidth);
+// The same, laid out; a text that fits is laid out once, as it is.
+TextBlockPtr layoutOnOneLine(const PdfText& text, double maxWidth);
 
 }  // namespace pdf

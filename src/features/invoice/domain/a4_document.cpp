@@ -145,11 +145,11 @@ struct A4 {
             std::array<pdf::TextBlockPtr, 5> cells;
             for (size_t i = 0; i < cells.size(); ++i) {
                 const double inner = widths[i] - 2 * kPad;
-                pdf::PdfText text = header ? t(texts[i], 10, true, Qt::white, aligns[i])
-                                           : t(texts[i], 9, false, kDarkGrey, aligns[i]);
+                const pdf::PdfText text = header ? t(texts[i], 10, true, Qt::white, aligns[i])
+                                                 : t(texts[i], 9, false, kDarkGrey, aligns[i]);
                 // Numbers and amounts stay whole: a smaller size, never a wrap.
-                if (!header && i != kNameColumn) text = pdf::shrunkToFit(text, inner);
-                cells[i] = pdf::layoutText(text, inner);
+                cells[i] =
+                    !header && i != kNameColumn ? pdf::layoutOnOneLine(text, inner) : pdf::layoutText(text, inner);
             }
             return cells;
         };

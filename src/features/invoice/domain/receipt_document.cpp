@@ -109,10 +109,11 @@ struct Receipt {
             std::array<pdf::TextBlockPtr, 4> cells;
             double contentHeight = 0;
             for (size_t i = 0; i < cells.size(); ++i) {
-                pdf::PdfText text = txt(texts[i], 8 * s, header, header ? QColor(Qt::black) : kNearBlack, align(i));
+                const pdf::PdfText text =
+                    txt(texts[i], 8 * s, header, header ? QColor(Qt::black) : kNearBlack, align(i));
                 // Quantities and amounts stay whole: a smaller size, never a wrap.
-                if (!header && i > 0) text = pdf::shrunkToFit(text, widths[i] - 2 * padX);
-                cells[i] = pdf::layoutText(text, widths[i] - 2 * padX);
+                cells[i] = !header && i > 0 ? pdf::layoutOnOneLine(text, widths[i] - 2 * padX)
+                                            : pdf::layoutText(text, widths[i] - 2 * padX);
                 contentHeight = std::max(contentHeight, cells[i]->height());
             }
             const double rule = header ? 1 : 0;
