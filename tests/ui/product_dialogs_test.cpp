@@ -3,7 +3,7 @@
 // alerts.
 #include "core/data/persistence/persistence_manager.h"
 #include "core/di/service_locator.h"
-#include "core/di/setup.h"
+#include "app/setup.h"
 #include "core/locale/localization.h"
 #include "core/platform/ui/image_file_picker.h"
 #include "core/session/session_manager.h"

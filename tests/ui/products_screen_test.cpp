@@ -2,7 +2,7 @@
 // with the catalogue's state holder doing the reads and writes.
 #include "core/data/persistence/persistence_manager.h"
 #include "core/di/service_locator.h"
-#include "core/di/setup.h"
+#include "app/setup.h"
 #include "core/locale/localization.h"
 #include "core/session/session_manager.h"
 #include "core/theme/app_theme.h"

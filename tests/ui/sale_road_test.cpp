@@ -4,7 +4,7 @@
 #include "app/ui/sales_page.h"
 #include "core/data/persistence/persistence_manager.h"
 #include "core/di/service_locator.h"
-#include "core/di/setup.h"
+#include "app/setup.h"
 #include "core/locale/localization.h"
 #include "core/session/session_manager.h"
 #include "core/theme/font_loader.h"

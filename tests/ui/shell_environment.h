@@ -7,7 +7,7 @@
 #include "core/auth/install_settings.h"
 #include "core/data/persistence/persistence_manager.h"
 #include "core/di/service_locator.h"
-#include "core/di/setup.h"
+#include "app/setup.h"
 #include "core/locale/locale_cubit.h"
 #include "core/locale/localization.h"
 #include "core/session/session_manager.h"

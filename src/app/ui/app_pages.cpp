@@ -13,7 +13,7 @@
 #include "features/settings/ui/screen/settings_routes.h"
 #include "features/settings/ui/screen/settings_screen.h"
 #include "features/stock/ui/stock_screen.h"
-#include "features/stock_summary/ui/stock_summary_page.h"
+#include "app/ui/stock_summary_page.h"
 
 void registerAppPages() {
     DashboardPages::registerPage(QStringLiteral("sales"),

@@ -2,7 +2,7 @@
 
 #include "core/data/persistence/persistence_manager.h"
 #include "core/di/service_locator.h"
-#include "core/di/setup.h"
+#include "app/setup.h"
 #include "core/logging/file_logger.h"
 #include "core/session/session_manager.h"
 #include "features/sessions/data/session_repository_impl.h"

@@ -1,6 +1,6 @@
 #include "app/store_info_language_store.h"
 #include "core/di/service_locator.h"
-#include "core/di/setup.h"
+#include "app/setup.h"
 #include "core/locale/locale_cubit.h"
 #include "core/session/session_manager.h"
 #include "features/settings/data/store_info_repository.h"

@@ -1,6 +1,6 @@
 #include "../products/product_test_support.h"
 #include "core/di/service_locator.h"
-#include "core/di/setup.h"
+#include "app/setup.h"
 #include "core/session/session_manager.h"
 #include "features/dashboard/state/stock_alerts_hub.h"
 #include "features/notifications/state/notifications_cubit.h"

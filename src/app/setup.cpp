@@ -1,4 +1,4 @@
-#include "core/di/setup.h"
+#include "app/setup.h"
 
 #include "app/store_info_language_store.h"
 #include "app/user_activity.h"
@@ -89,6 +89,11 @@ void wireStockAlerts(const std::shared_ptr<StockCubit>& stock, const std::shared
 }
 
 }  // namespace
+
+void registerStockSummaryCubit(ServiceLocator& registry) {
+    registry.registerFactory<StockSummaryCubit>(
+        [] { return std::make_shared<StockSummaryCubit>(StockSummaryCubit::AccessCheck(currentUserIsManager)); });
+}
 
 void setup() {
     auto& registry = getIt();
