@@ -1,18 +1,17 @@
 // One sale along the whole road a till takes: a manager signs in, two
 // products are scanned, the cart is paid in cash, and the sale, the stock,
 // the activity log and the receipt preview all show it.
+#include "app/setup.h"
 #include "app/ui/sales_page.h"
 #include "core/data/persistence/persistence_manager.h"
 #include "core/di/service_locator.h"
-#include "app/setup.h"
 #include "core/locale/localization.h"
-#include "core/session/session_manager.h"
 #include "core/theme/font_loader.h"
-#include "core/utils/clock.h"
-#include "core/utils/money.h"
 #include "core/ui/components/gradient_icon_button.h"
 #include "core/ui/components/pos_product_grid.h"
 #include "core/ui/navigation/app_navigator.h"
+#include "core/utils/clock.h"
+#include "core/utils/money.h"
 #include "features/auth/data/user_repository_int.h"
 #include "features/auth/state/user_cubit.h"
 #include "features/invoice/ui/invoice_preview_screen.h"
@@ -24,9 +23,10 @@
 #include "features/sales/ui/sales_cart_panel.h"
 #include "features/sales/ui/sales_screen.h"
 #include "features/sales/ui/table_status_grid.h"
-#include "features/settings/ui/screen/confirm_dialog.h"
+#include "features/sessions/state/session_manager.h"
 #include "features/settings/data/store_info_repository.h"
 #include "features/settings/state/settings_cubit.h"
+#include "features/settings/ui/screen/confirm_dialog.h"
 #include "support/modal_helpers.h"
 #include "support/scoped_home.h"
 

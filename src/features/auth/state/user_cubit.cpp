@@ -9,11 +9,11 @@
 #include "core/logging/file_logger.h"
 #include "core/services/activity_logger.h"
 #include "core/services/checkpoint_service.h"
-#include "core/session/session_manager.h"
 #include "core/utils/clock.h"
 #include "features/auth/data/day_sales_reader.h"
 #include "features/auth/domain/close_day_figures.h"
 #include "features/sessions/data/session_repository_impl.h"
+#include "features/sessions/state/session_manager.h"
 
 #include <algorithm>
 #include <exception>
