@@ -9,7 +9,7 @@
 
 bool currentUserIsManager() {
     if (!getIt().isRegistered<UserCubit>()) return false;
-    return Permissions::isManager(getIt().get<UserCubit>().signedInUser());
+    return Permissions::isManager(roleOf(getIt().get<UserCubit>().signedInUser()));
 }
 
 bool recordUserActivity(ActivityType type, const QString& description, const std::optional<ActivityDetails>& details) {

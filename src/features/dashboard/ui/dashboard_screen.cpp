@@ -235,7 +235,7 @@ const std::optional<User>& DashboardScreen::curUser() const {
 QList<SidebarItem> DashboardScreen::_buildSidebarItems() const {
     const bool arabic = Localization::instance().isAr();
     const std::optional<User>& user = curUser();
-    const bool manager = Permissions::isManager(user ? &*user : nullptr);
+    const bool manager = Permissions::isManager(roleOf(user ? &*user : nullptr));
 
     DashboardPageContext context;
     QPointer<DashboardScreen> self(const_cast<DashboardScreen*>(this));
