@@ -1,6 +1,6 @@
 #include "app/ui/app_pages.h"
 
-#include "app/ui/login_page.h"
+#include "app/ui/app_screens.h"
 #include "app/ui/sales_page.h"
 #include "core/di/service_locator.h"
 #include "features/dashboard/ui/dashboard_pages.h"
