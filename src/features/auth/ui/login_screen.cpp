@@ -11,16 +11,16 @@
 #include "core/ui/functions/motion_snack_bar.h"
 #include "core/ui/navigation/app_navigator.h"
 #include "features/auth/state/user_cubit.h"
+#include "features/auth/ui/about/about_dialog.h"
+#include "features/auth/ui/about/support_dialog.h"
 #include "features/auth/ui/login_dialogs.h"
 #include "features/auth/ui/login_icons.h"
 #include "features/auth/ui/opening_cash_dialog.h"
 #include "features/auth/ui/user_card.h"
+#include "features/auth/ui/wizard/setup_wizard_screen.h"
 #include "features/sessions/data/session_repository_impl.h"
 #include "features/sessions/state/session_manager.h"
 #include "features/settings/state/settings_cubit.h"
-#include "features/settings/ui/about/about_dialog.h"
-#include "features/settings/ui/about/support_dialog.h"
-#include "features/settings/ui/wizard/setup_wizard_screen.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
