@@ -1,3 +1,4 @@
+#include "core/error/storage_failure.h"
 #include "core/platform/app_process.h"
 #include "core/ui/components/form_kit/premium_text_field.h"
 #include "core/ui/components/form_kit/window_controller.h"
@@ -60,6 +61,7 @@ private slots:
     void storeNameOfSpacesIsNotAFirstRun();
     void failedSettingsReadNeverOpensTheWizard();
     void withoutStorageNothingIsLoadedAndNoWizard();
+    void aFullDiskIsToldInTheUsersWords();
     void languageSwitchRedrawsTheScreen();
 
 private:
@@ -478,6 +480,29 @@ void LoginScreenTest::withoutStorageNothingIsLoadedAndNoWizard() {
     QVERIFY(!m_screen->startupDone());
     QVERIFY(std::holds_alternative<SettingsInitial>(SettingsCubit::get().state()) ||
             std::holds_alternative<StoreInfoUpdateFailure>(SettingsCubit::get().state()));
+}
+
+void LoginScreenTest::aFullDiskIsToldInTheUsersWords() {
+    // What a start on a full disk leaves: the store could not open, and the
+    // storage reported that the disk is full.
+    m_env->installUnopenedDatabase();
+    StorageFailure::noteDiskFull();
+    QVERIFY(showScreen());
+    QVERIFY(m_screen->settingsNoticeShown());
+    QCOMPARE(m_screen->settingsNoticeText(),
+             QStringLiteral("This computer's disk is full, so nothing can be saved. Free some space, then try again."));
+    QVERIFY(m_window->toastTexts().contains(m_screen->settingsNoticeText()));
+    Localization::instance().setLanguageCode(QStringLiteral("ar"));
+    QCOMPARE(m_screen->settingsNoticeText(), StorageFailure::diskFullText(true));
+    Localization::instance().setLanguageCode(QStringLiteral("en"));
+
+    // Space again and the store open: Retry reads the settings and the notice goes.
+    StorageFailure::noteWriteSucceeded();
+    m_env->installDatabase();
+    m_env->setStoreName(QStringLiteral("Shop"));
+    GhostButton* retry = m_screen->settingsRetryButton();
+    QTest::mouseClick(retry, Qt::LeftButton, {}, retry->rect().center());
+    QTRY_VERIFY(!m_screen->settingsNoticeShown());
 }
 
 void LoginScreenTest::languageSwitchRedrawsTheScreen() {

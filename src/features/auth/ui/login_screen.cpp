@@ -2,6 +2,7 @@
 
 #include "core/data/persistence/persistence_manager.h"
 #include "core/di/service_locator.h"
+#include "core/error/storage_failure.h"
 #include "core/locale/localization.h"
 #include "core/logging/file_logger.h"
 #include "core/platform/app_process.h"
@@ -300,7 +301,7 @@ void LoginScreen::retranslate() {
     m_sectionLabel->setText(pick("اختر المستخدم لتسجيل الدخول", "Select a user to sign in"));
     m_bannerText->setText(pick("يوجد يومية مفتوحة حالياً. تسجيل الدخول سيتابع عليها.",
                                "A daily session is currently open. Login will continue on it."));
-    m_settingsNoticeText->setText(pick("تعذّرت قراءة إعدادات المتجر حتى الآن.", "The store settings could not be read yet."));
+    m_settingsNoticeText->setText(settingsNoticeText());
     m_settingsRetry->setLabel(pick("إعادة المحاولة", "Retry"));
     m_retry->setLabel(pick("إعادة المحاولة", "Retry"));
     m_about->setLabel(pick("حول", "About"));
@@ -459,7 +460,8 @@ void LoginScreen::runStartup() {
         if (!loaded) {
             // A failed read says nothing about a first run: never the wizard, only the error and a retry.
             showSettingsNotice(true);
-            motionSnackBarError(this, settingsMsgText(SettingsMsg::loadFailed, isAr()));
+            motionSnackBarError(this, StorageFailure::isDiskFull() ? settingsNoticeText()
+                                                                   : settingsMsgText(SettingsMsg::loadFailed, isAr()));
             finishStartup();
             return;
         }
@@ -484,7 +486,16 @@ void LoginScreen::finishStartup() {
     emit startupFinished();
 }
 
-void LoginScreen::showSettingsNotice(bool shown) { m_settingsNotice->setVisible(shown); }
+void LoginScreen::showSettingsNotice(bool shown) {
+    m_settingsNoticeText->setText(settingsNoticeText());
+    m_settingsNotice->setVisible(shown);
+}
+
+QString LoginScreen::settingsNoticeText() const {
+    // A full disk is the one cause the person at the till can remedy: say so.
+    if (StorageFailure::isDiskFull()) return StorageFailure::diskFullText(isAr());
+    return pick("تعذّرت قراءة إعدادات المتجر حتى الآن.", "The store settings could not be read yet.");
+}
 
 void LoginScreen::openSetupWizard() {
     auto* wizard = new SetupWizardScreen(InstallSettings(), &windowController());

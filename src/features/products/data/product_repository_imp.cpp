@@ -5,6 +5,8 @@
 #include "core/state/state_synchronizer.h"
 #include "core/utils/clock.h"
 
+#include <cmath>
+
 namespace {
 
 const QString kProducts = QStringLiteral("products");
@@ -29,6 +31,16 @@ const QString kDeleteCategoryFailed = QStringLiteral("خطأ في حذف الف�
 const QString kImportFailed = QStringLiteral("فشل إستيراد البيانات التجريبية: ");
 
 QVariant optionalValue(const std::optional<QString>& value) { return value ? QVariant(*value) : QVariant(); }
+
+// The forms check what is typed; this is the last check before a row is
+// written, for whatever else hands a product in.
+std::optional<QString> invalidProductReason(const Product& product) {
+    const auto badAmount = [](double amount) { return !std::isfinite(amount) || amount < 0; };
+    if (badAmount(product.price) || badAmount(product.minPrice) || badAmount(product.wholesalePrice))
+        return QStringLiteral("الأسعار يجب أن تكون أرقاماً غير سالبة");
+    if (product.quantity < 0) return QStringLiteral("الكمية لا يمكن أن تكون سالبة");
+    return std::nullopt;
+}
 
 // The columns a Product is made of; the others are never read back.
 const QString kProductColumns = QStringLiteral(
@@ -75,6 +87,9 @@ Result<QList<Product>> ProductRepositoryImp::getProductsPaginated(const QString&
         sql += QStringLiteral(" AND stock > 0 AND stock <= min_stock");
     else if (availability == ProductFilter::kAvailable)
         sql += QStringLiteral(" AND stock > min_stock");
+    // LIKE reads its pattern only up to a NUL, so "ab\0cd" would find every "ab".
+    if (searchQuery.contains(QChar(u'\0')))
+        return fail(CacheFailure(kLoadProductsFailed + QStringLiteral("the search text holds a NUL character")));
     if (!searchQuery.isEmpty()) {
         // The typed text is bound as it is: its % and _ stay wildcards, and a
         // quote or a backslash is just a character.
@@ -100,6 +115,11 @@ Result<QList<Product>> ProductRepositoryImp::getProductsPaginated(const QString&
 }
 
 Result<void> ProductRepositoryImp::saveProduct(const Product& product) {
+    if (const auto reason = invalidProductReason(product)) {
+        FileLogger::warning(QStringLiteral("Refused to save product ") + product.barcode + QStringLiteral(": ") + *reason,
+                            kSource);
+        return fail(CacheFailure(kSaveProductFailed + QStringLiteral(": ") + *reason));
+    }
     bool existed = false;
     auto result = ErrorHandler::executeWithErrorHandlingV2(
         [&]() -> Result<void> {
