@@ -489,18 +489,20 @@ void LoginScreenTest::aFullDiskIsToldInTheUsersWords() {
     StorageFailure::noteDiskFull();
     QVERIFY(showScreen());
     QVERIFY(m_screen->settingsNoticeShown());
+    // Only a new start opens the store again, and the notice says so.
     QCOMPARE(m_screen->settingsNoticeText(),
-             QStringLiteral("This computer's disk is full, so nothing can be saved. Free some space, then try again."));
+             QStringLiteral("This computer's disk is full, so the till's data could not be opened. Free some space, "
+                            "then start the application again."));
     QVERIFY(m_window->toastTexts().contains(m_screen->settingsNoticeText()));
     Localization::instance().setLanguageCode(QStringLiteral("ar"));
-    QCOMPARE(m_screen->settingsNoticeText(), StorageFailure::diskFullText(true));
+    QCOMPARE(m_screen->settingsNoticeText(), StorageFailure::diskFullAtStartText(true));
     Localization::instance().setLanguageCode(QStringLiteral("en"));
 
-    // Space again and the store open: Retry reads the settings and the notice goes.
+    // Started again with space: Retry reads the settings and the notice goes.
     StorageFailure::noteWriteSucceeded();
     m_env->installDatabase();
-    m_env->setStoreName(QStringLiteral("Shop"));
     GhostButton* retry = m_screen->settingsRetryButton();
+    m_env->setStoreName(QStringLiteral("Shop"));
     QTest::mouseClick(retry, Qt::LeftButton, {}, retry->rect().center());
     QTRY_VERIFY(!m_screen->settingsNoticeShown());
 }

@@ -30,6 +30,13 @@ QString diskFullText(bool arabic) {
                                    "again.");
 }
 
+QString diskFullAtStartText(bool arabic) {
+    return arabic ? QStringLiteral("قرص هذا الجهاز ممتلئ، فتعذر فتح بيانات نقطة البيع. أفرغ بعض المساحة ثم أعد تشغيل "
+                                   "التطبيق.")
+                  : QStringLiteral("This computer's disk is full, so the till's data could not be opened. Free some "
+                                   "space, then start the application again.");
+}
+
 QString describe(const std::exception& error, bool arabic) {
     if (const auto* storage = dynamic_cast<const DatabaseException*>(&error)) {
         // While the disk is full, a store that could not open, or an I/O

@@ -22,6 +22,8 @@ bool isDiskFull();
 
 // What to tell the person at the till.
 QString diskFullText(bool arabic);
+// The same when the store could not even open: only a new start opens it.
+QString diskFullAtStartText(bool arabic);
 
 // A failed storage step in the user's words: the disk-full text when a full
 // disk is behind the error (also a store that could not open for it), else

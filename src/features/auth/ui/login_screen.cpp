@@ -493,7 +493,11 @@ void LoginScreen::showSettingsNotice(bool shown) {
 
 QString LoginScreen::settingsNoticeText() const {
     // A full disk is the one cause the person at the till can remedy: say so.
-    if (StorageFailure::isDiskFull()) return StorageFailure::diskFullText(isAr());
+    if (StorageFailure::isDiskFull()) {
+        const PersistenceManager* storage = globalPersistenceManager();
+        const bool open = storage && storage->hasSqliteManager() && storage->sqliteManager().isOpen();
+        return open ? StorageFailure::diskFullText(isAr()) : StorageFailure::diskFullAtStartText(isAr());
+    }
     return pick("تعذّرت قراءة إعدادات المتجر حتى الآن.", "The store settings could not be read yet.");
 }
 
