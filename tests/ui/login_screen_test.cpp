@@ -543,9 +543,25 @@ void LoginScreenTest::aFullDiskIsToldInTheUsersWords() {
              QStringLiteral("This computer's disk is full, so the till's data could not be opened. Free some space, "
                             "then start the application again."));
     QVERIFY(m_window->toastTexts().contains(m_screen->settingsNoticeText()));
+    const auto* shown = m_screen->findChild<QLabel*>(QStringLiteral("settingsNoticeText"));
+    QVERIFY(shown);
+    QCOMPARE(shown->text(), m_screen->settingsNoticeText());
+
+    // In either writing the text keeps clear of the warning sign at the
+    // start of the line (22 pixels wide, 14 from the edge), and Retry ends it.
+    const int signRoom = 36;
+    const auto textClearsTheSign = [&](bool rtl) {
+        const QRect text = shown->geometry();
+        const QRect retry = m_screen->settingsRetryButton()->geometry();
+        return rtl ? text.right() < shown->parentWidget()->width() - signRoom && retry.right() < text.left()
+                   : text.left() >= signRoom && retry.left() > text.right();
+    };
+    QTRY_VERIFY(textClearsTheSign(false));
     Localization::instance().setLanguageCode(QStringLiteral("ar"));
-    QCOMPARE(m_screen->settingsNoticeText(), StorageFailure::diskFullAtStartText(true));
+    QCOMPARE(shown->text(), StorageFailure::diskFullAtStartText(true));
+    QTRY_VERIFY(textClearsTheSign(true));
     Localization::instance().setLanguageCode(QStringLiteral("en"));
+    QTRY_VERIFY(textClearsTheSign(false));
 
     // Started again with space: Retry reads the settings and the notice goes.
     StorageFailure::noteWriteSucceeded();
