@@ -37,15 +37,19 @@ QString diskFullAtStartText(bool arabic) {
                                    "space, then start the application again.");
 }
 
+bool isDiskFullError(const std::exception& error) {
+    const auto* storage = dynamic_cast<const DatabaseException*>(&error);
+    if (!storage) return false;
+    // While the disk is full, a store that could not open, or an I/O error,
+    // has the same cause; a constraint or a typo in SQL has not.
+    const int primary = storage->code() & 0xff;
+    const bool mayBeTheDisk = primary == 0 || primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN;
+    return isDiskFullCode(storage->code()) || (isDiskFull() && mayBeTheDisk);
+}
+
 QString describe(const std::exception& error, bool arabic) {
-    if (const auto* storage = dynamic_cast<const DatabaseException*>(&error)) {
-        // While the disk is full, a store that could not open, or an I/O
-        // error, has the same cause; a constraint or a typo in SQL has not.
-        const int primary = storage->code() & 0xff;
-        const bool mayBeTheDisk = primary == 0 || primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN;
-        if (isDiskFullCode(storage->code()) || (isDiskFull() && mayBeTheDisk)) return diskFullText(arabic);
-        return storage->message();
-    }
+    if (isDiskFullError(error)) return diskFullText(arabic);
+    if (const auto* storage = dynamic_cast<const DatabaseException*>(&error)) return storage->message();
     return QString::fromUtf8(error.what());
 }
 

@@ -25,6 +25,10 @@ QString diskFullText(bool arabic);
 // The same when the store could not even open: only a new start opens it.
 QString diskFullAtStartText(bool arabic);
 
+// Whether a full disk is behind a storage error (also a store that could not
+// open for it).
+bool isDiskFullError(const std::exception& error);
+
 // A failed storage step in the user's words: the disk-full text when a full
 // disk is behind the error (also a store that could not open for it), else
 // the error's own text.

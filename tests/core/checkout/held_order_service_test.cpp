@@ -1,6 +1,7 @@
 #include "features/sales/domain/held_order_service.h"
 
 #include "checkout_fixture.h"
+#include "core/error/storage_failure.h"
 #include "features/sales/domain/checkout_service.h"
 #include "features/sales/domain/table_grid_model.h"
 
@@ -350,6 +351,39 @@ TEST(TableGrid, ChoicesReachTheScreenAtOnceAndGuestsStayWithinOneToTwenty) {
     TableGridModel one(1, 1, {}, {});
     EXPECT_FALSE(one.removeGuest());
     EXPECT_EQ(one.guests(), 1);
+}
+
+TEST_F(HeldOrderServiceTest, AFullDiskIsToldWhenHoldingAndForgottenOnceAHoldIsStored) {
+    HeldOrderService service(m_repository, environment());
+    const SavedOrder first = holdOne(service, 1);
+    // No page may be added to the file: an order whose note needs pages of
+    // its own cannot be stored, as on a disk that is full.
+    const int pages = db().scalar(QStringLiteral("PRAGMA page_count")).toInt();
+    db().scalar(QStringLiteral("PRAGMA max_page_count = %1").arg(pages + 2));
+    HoldRequest big = holdRequest(2);
+    big.note = QString(40000, QLatin1Char('x'));
+    const CheckoutToast full{CheckoutToast::Kind::Error,
+                             QStringLiteral("Failed to save data: ") + StorageFailure::diskFullText(false),
+                             QStringLiteral("فشل في حفظ البيانات: ") + StorageFailure::diskFullText(true)};
+
+    EXPECT_EQ(service.hold(big).toast, full);
+    // Held again after a resume: one write that replaces the resumed order.
+    service.resume(first);
+    Clock::advance(1000);
+    EXPECT_EQ(service.hold(big).toast, full);
+    EXPECT_EQ(heldRows(), 1);
+
+    // Space again: the next hold is stored, and a later failure that has
+    // another cause is not put on the disk.
+    db().scalar(QStringLiteral("PRAGMA max_page_count = 1000000"));
+    service.forgetResumedOrder();
+    holdOne(service, 3);
+    EXPECT_FALSE(StorageFailure::isDiskFull());
+    db().execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON saved_orders BEGIN SELECT RAISE(ABORT, 'no'); END"));
+    Clock::advance(1000);
+    EXPECT_EQ(service.hold(holdRequest(4)).toast,
+              (CheckoutToast{CheckoutToast::Kind::Error, QStringLiteral("Failed to save data"),
+                             QStringLiteral("فشل في حفظ البيانات")}));
 }
 
 TEST_F(HeldOrderServiceTest, LinesThatCouldNeverBeSoldAreNeitherHeldNorSettled) {

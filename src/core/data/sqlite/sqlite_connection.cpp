@@ -75,7 +75,11 @@ void SqliteStatement::bind(int index, const QVariant& value) {
 bool SqliteStatement::step() {
     const int rc = sqlite3_step(m_stmt);
     if (rc == SQLITE_ROW) return true;
-    if (rc == SQLITE_DONE) return false;
+    if (rc == SQLITE_DONE) {
+        // A write outside a transaction is committed when its step is done.
+        if (!sqlite3_stmt_readonly(m_stmt) && sqlite3_get_autocommit(m_db)) StorageFailure::noteWriteSucceeded();
+        return false;
+    }
     throwSqliteError(m_db, rc);
 }
 

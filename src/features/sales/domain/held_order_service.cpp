@@ -53,7 +53,15 @@ void HeldOrderService::loadPendingOrders() {
 std::optional<CheckoutToast> HeldOrderService::storeHeld(const SavedOrder& order) {
     const CheckoutToast failed{CheckoutToast::Kind::Error, QStringLiteral("Failed to save data"),
                                QStringLiteral("فشل في حفظ البيانات")};
-    if (!m_resumedOrderId) return m_repository->saveOrder(order) ? std::nullopt : std::optional(failed);
+    // A full disk is the one cause the cashier can remedy: say so.
+    const auto failedForTheDisk = [&failed] {
+        return CheckoutToast{failed.kind, failed.en + QStringLiteral(": ") + StorageFailure::diskFullText(false),
+                             failed.ar + QStringLiteral(": ") + StorageFailure::diskFullText(true)};
+    };
+    if (!m_resumedOrderId) {
+        if (m_repository->saveOrder(order)) return std::nullopt;
+        return StorageFailure::isDiskFull() ? failedForTheDisk() : failed;
+    }
     // Held again after a resume: the new order takes the old one's place in
     // one write, so the order is never held twice nor lost in between.
     if (!globalPersistenceManager()) return failed;
@@ -74,7 +82,7 @@ std::optional<CheckoutToast> HeldOrderService::storeHeld(const SavedOrder& order
                              failed.ar + QStringLiteral(": ") + e.arabic()};
     } catch (const std::exception& e) {
         FileLogger::error(QStringLiteral("SavedOrdersRepo.saveOrder failed"), exceptionText(e), kSource);
-        return failed;
+        return StorageFailure::isDiskFullError(e) ? failedForTheDisk() : failed;
     }
 }
 
