@@ -260,7 +260,7 @@ SalesCartPanel* SalesScreen::makeCartPanel(QWidget* parent) {
 
 void SalesScreen::loadPendingOrders() {
     if (!m_deps.savedOrders) return;
-    m_model->setPendingOrders(m_deps.savedOrders->getPendingOrders());
+    m_model->setPendingOrders(m_deps.savedOrders->getPendingOrders().value_or(QList<SavedOrder>{}));
 }
 
 void SalesScreen::flushScanner() {
