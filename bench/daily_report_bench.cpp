@@ -82,11 +82,11 @@ void BM_GenerateDailyReport(benchmark::State& state) {
     SessionRepositoryImpl repository;
     for (auto _ : state) {
         const auto report = repository.generateDailyReport(kDay);
-        if (!report || report->totalTransactions() != kSalesPerDay) {
+        if (!report || !*report || (*report)->totalTransactions() != kSalesPerDay) {
             state.SkipWithError("the day's report is missing or incomplete");
             break;
         }
-        benchmark::DoNotOptimize(report->netProfit);
+        benchmark::DoNotOptimize((*report)->netProfit);
     }
     state.SetItemsProcessed(state.iterations() * kSalesPerDay);
 }
@@ -95,7 +95,7 @@ BENCHMARK(BM_GenerateDailyReport)->Unit(benchmark::kMillisecond)->Repetitions(5)
 void BM_PaymentBreakdown(benchmark::State& state) {
     Fixture::get();
     SessionRepositoryImpl repository;
-    for (auto _ : state) benchmark::DoNotOptimize(repository.getPaymentBreakdown(kDay).size());
+    for (auto _ : state) benchmark::DoNotOptimize(repository.getPaymentBreakdown(kDay)->size());
 }
 BENCHMARK(BM_PaymentBreakdown)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 

@@ -137,7 +137,8 @@ void UserCubit::login(const QString& username, const QString& password) {
 
     try {
         SessionManager& sessions = SessionManager::instance();
-        sessions.loadSession();
+        // Nothing readable counts as no open day: the next step opens one.
+        (void)sessions.loadSession();
         const auto before = sessions.currentSession();
         const bool dayWasOpen = before && before->isOpen;
         auto day = sessions.getOrCreateSession(m_user.name);
@@ -236,6 +237,16 @@ void UserCubit::deleteUser(const QString& username) {
     getAllUsers();
 }
 
+Result<void> UserCubit::setOpeningBalance(double amount) {
+    if (amount <= 0) return {};
+    const auto day = m_sessionRepository.getCurrentSession();
+    if (!day) return fail(Failure(QStringLiteral("No business day is open")));
+    auto stored = m_sessionRepository.setOpeningBalance(day->id, amount);
+    if (!stored)
+        FileLogger::error(QStringLiteral("Could not store the opening balance"), stored.error().message, kSource);
+    return stored;
+}
+
 void UserCubit::closeSession() {
     emitState(CloseSessionLoading{});
     if (!m_signedIn) {
@@ -255,7 +266,8 @@ void UserCubit::closeSession() {
         if (!day || !day->isOpen) {
             FileLogger::debug(QStringLiteral("DEBUG_SESSION: No open session found in manager. Attempting loadSession..."),
                               kSource);
-            sessions.loadSession();
+            // Nothing readable leaves no open day, which is told below.
+            (void)sessions.loadSession();
             day = sessions.currentSession();
             if (!day || !day->isOpen) {
                 FileLogger::error(QStringLiteral("DEBUG_SESSION: Still no session after load. Emitting failure."), {},

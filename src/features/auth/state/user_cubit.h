@@ -51,6 +51,10 @@ public:
     // Managers only; never the signed-in account or the last manager.
     void deleteUser(const QString& username);
     void closeSession();
+    // The cash counted into the drawer when the day opened, stored on the
+    // open day. Nothing counted (zero or less) stores nothing. A failure is
+    // logged and given; the day stays as it was opened.
+    Result<void> setOpeningBalance(double amount);
 
     static User placeholderAdministrator();
 

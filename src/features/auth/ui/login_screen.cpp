@@ -590,16 +590,9 @@ void LoginScreen::_handleLoginSuccess(const LoginSuccess& success) {
     QPointer<LoginScreen> alive(this);
     OpeningCashDialog* openingCash = OpeningCashDialog::show(this, [alive](double amount) {
         if (!alive) return;
-        if (amount > 0) {
-            try {
-                if (const auto dayId = SessionManager::instance().currentSessionId())
-                    getIt().get<SessionRepositoryImpl>().setOpeningBalance(*dayId, amount);
-            } catch (const std::exception& e) {
-                // The balance is not essential to going on; the day stays as opened.
-                FileLogger::error(QStringLiteral("Could not store the opening balance"), QString::fromUtf8(e.what()),
-                                  kSource);
-            }
-        }
+        // The balance is not essential to going on: a failed write is logged
+        // and the day stays as opened.
+        (void)UserCubit::get().setOpeningBalance(amount);
         alive->goToMainWindow();
     });
     // The dialog covers the whole window: the toast goes over it, where the cashier looks.
