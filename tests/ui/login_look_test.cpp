@@ -72,7 +72,7 @@ LoginScreen* LoginLookTest::showScreen(int users) {
     for (int i = 0; i < users; ++i)
         m_env->addUser(QStringLiteral("u%1").arg(i), names[i], i < 2 ? UserType::manager : UserType::cashier,
                        QStringLiteral("pass"));
-    m_screen = new LoginScreen();
+    m_screen = makeLoginPage();
     AppNavigator::instance().push(m_screen);
     m_window->window()->show();
     if (!QTest::qWaitForWindowExposed(m_window->window())) return nullptr;
@@ -220,7 +220,7 @@ void LoginLookTest::wizardSteps() {
     Localization::instance().setLanguageCode(language);
     LoginTestEnv::setInstallPassword(QStringLiteral("install"));
     UserCubit::get().getAllUsers();  // seeds the administrator
-    auto* wizard = new SetupWizardScreen();
+    auto* wizard = new SetupWizardScreen(makeFirstRunSetup());
     AppNavigator::instance().push(wizard);
     m_window->window()->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window->window()));

@@ -108,7 +108,7 @@ void LoginScreenTest::cleanup() {
 }
 
 LoginScreen* LoginScreenTest::showScreen() {
-    m_screen = new LoginScreen();
+    m_screen = makeLoginPage();
     AppNavigator::instance().push(m_screen);
     m_window->window()->show();
     if (!QTest::qWaitForWindowExposed(m_window->window())) return nullptr;
@@ -428,7 +428,7 @@ void LoginScreenTest::exitAsksThenEndsWithCodeZero() {
 
 void LoginScreenTest::firstRunOpensTheWizardAndShowsTheNewName() {
     LoginTestEnv::setInstallPassword(QStringLiteral("install-pass"));
-    m_screen = new LoginScreen();
+    m_screen = makeLoginPage();
     AppNavigator::instance().push(m_screen);
     m_window->window()->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window->window()));
@@ -519,7 +519,7 @@ void LoginScreenTest::failedSettingsReadNeverOpensTheWizard() {
 
 void LoginScreenTest::withoutStorageNothingIsLoadedAndNoWizard() {
     m_env->setUp(false);
-    m_screen = new LoginScreen();
+    m_screen = makeLoginPage();
     AppNavigator::instance().push(m_screen);
     m_window->window()->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window->window()));

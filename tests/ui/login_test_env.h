@@ -5,6 +5,7 @@
 // business-day manager, and the registry entries the screens look up (users,
 // user state, store settings), with a quick password hasher.
 
+#include "app/ui/app_screens.h"
 #include "core/auth/install_settings.h"
 #include "core/auth/password_hasher.h"
 #include "core/data/persistence/persistence_manager.h"

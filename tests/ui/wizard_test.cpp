@@ -65,7 +65,7 @@ void WizardTest::cleanup() {
 }
 
 SetupWizardScreen* WizardTest::openWizard() {
-    m_wizard = new SetupWizardScreen();
+    m_wizard = new SetupWizardScreen(makeFirstRunSetup());
     AppNavigator::instance().push(m_wizard);
     m_window->window()->show();
     return QTest::qWaitForWindowExposed(m_window->window()) ? m_wizard : nullptr;

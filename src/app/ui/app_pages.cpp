@@ -1,6 +1,7 @@
 #include "app/ui/app_pages.h"
 
 #include "app/ui/app_screens.h"
+#include "features/auth/ui/login_screen.h"
 #include "app/ui/sales_page.h"
 #include "core/di/service_locator.h"
 #include "features/dashboard/ui/dashboard_pages.h"
@@ -31,5 +32,5 @@ void registerAppPages() {
     setSavedProductStockReporter([](const Product& product) {
         if (getIt().isRegistered<NotificationsCubit>()) getIt().get<NotificationsCubit>().addItem(product);
     });
-    SettingsRoutes::setLoginPageFactory([] { return makeLoginPage(); });
+    SettingsRoutes::setLoginPageFactory([]() -> QWidget* { return makeLoginPage(); });
 }

@@ -1,11 +1,18 @@
 #pragma once
 
+#include <memory>
+
 class DashboardScreen;
+class FirstRunSetup;
+class LoginScreen;
 class QWidget;
 
 // The login page of the root view: the first page, the page the idle lock
 // and every logout return to.
-QWidget* makeLoginPage();
+LoginScreen* makeLoginPage();
+
+// The work of one run of the setup wizard, over the application's services.
+std::shared_ptr<FirstRunSetup> makeFirstRunSetup();
 
 // The main window a login opens, wired to the login page and to the
 // application's services.
