@@ -494,7 +494,8 @@ QWidget* SetupWizardScreen::buildStep1() {
     auto* column = new QVBoxLayout(page);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(14);
-    m_name = field([] { return Localization::instance().loc().storeNameLabel() + QStringLiteral(" *"); },
+    // An explicit QString: a deduced builder would outlive the label it points at.
+    m_name = field([]() -> QString { return Localization::instance().loc().storeNameLabel() + QStringLiteral(" *"); },
                    LoginIcons::store());
     m_phone = field([] { return Localization::instance().loc().phoneLabel(); }, LoginIcons::phone(),
                     Qt::ImhDialableCharactersOnly);
