@@ -666,7 +666,7 @@ void SetupWizardScreen::refreshNav() {
         next->setObjectName(QStringLiteral("nextButton"));
         next->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
         if (m_nextButton) {
-            m_navRow->replaceWidget(m_nextButton, next);
+            delete m_navRow->replaceWidget(m_nextButton, next);  // the old slot item is handed back to us
             m_nextButton->deleteLater();
         } else {
             m_navRow->addWidget(next, 2);
