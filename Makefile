@@ -49,6 +49,7 @@ test-asan:
 
 bench: build
 	QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/bench/tallora_bench
+	QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/bench/ui/tallora_ui_bench
 
 clean:
 	rm -rf $(BUILD_DIR)

@@ -337,7 +337,11 @@ void LoginScreenTest::newDayAsksForTheOpeningCash() {
 
     OpeningCashDialog* cash = nullptr;
     QTRY_VERIFY((cash = qobject_cast<OpeningCashDialog*>(QApplication::activeModalWidget())));
-    QVERIFY(m_window->toastTexts().contains(QStringLiteral("Logged in and a new day started successfully")));
+    // The toast stands over the dialog, which covers the whole window.
+    QStringList overTheDialog;
+    for (MotionToast* toast : cash->findChildren<MotionToast*>())
+        if (toast->isVisible()) overTheDialog << toast->message();
+    QCOMPARE(overTheDialog, QStringList{QStringLiteral("Logged in and a new day started successfully")});
     // Not yet: the main window waits for the answer.
     QCOMPARE(AppNavigator::instance().current(), m_screen.data());
     if (!typed.isEmpty()) QTest::keyClicks(cash->amountInput(), typed);

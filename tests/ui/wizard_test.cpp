@@ -29,6 +29,8 @@ private slots:
     void anAccountWithItsOwnPasswordKeepsIt_data();
     void anAccountWithItsOwnPasswordKeepsIt();
     void existingRowKeepsWhatTheWizardDoesNotAsk();
+    void invoiceLanguageStartsOnArabic_data();
+    void invoiceLanguageStartsOnArabic();
     void failedSavesKeepTheWizardOpen_data();
     void failedSavesKeepTheWizardOpen();
     void busyWhileSaving();
@@ -255,7 +257,6 @@ void WizardTest::existingRowKeepsWhatTheWizardDoesNotAsk() {
     QCOMPARE(m_wizard->addressField()->input()->text(), QStringLiteral("Main Street"));
     QCOMPARE(m_wizard->vatField()->input()->text(), QStringLiteral("300000000000003"));
     QCOMPARE(m_wizard->vatRateField()->input()->text(), QStringLiteral("5"));
-    QCOMPARE(m_wizard->invoiceLanguage(), QStringLiteral("en"));
     // A logo file that is gone: the default picture, and the path is kept.
     QVERIFY(!m_wizard->showsCustomLogo());
     QCOMPARE(m_wizard->logoCaption(), QStringLiteral("Logo is optional (tap to change)"));
@@ -266,7 +267,6 @@ void WizardTest::existingRowKeepsWhatTheWizardDoesNotAsk() {
     QCOMPARE(saved.name, QStringLiteral("Blue Door"));
     QCOMPARE(saved.email, stored.email);
     QCOMPARE(saved.vatRate, 0.05);
-    QCOMPARE(saved.invoiceLanguage, QStringLiteral("en"));
     QCOMPARE(saved.autoPrintReceipt, true);
     QCOMPARE(saved.autoLockMinutes, 5);
     QCOMPARE(saved.cashierPrinterName, stored.cashierPrinterName);
@@ -275,6 +275,28 @@ void WizardTest::existingRowKeepsWhatTheWizardDoesNotAsk() {
     QCOMPARE(saved.language, QStringLiteral("en"));
     // The application-wide settings were read again.
     QCOMPARE(SettingsCubit::get().storeInfo()->name, QStringLiteral("Blue Door"));
+}
+
+void WizardTest::invoiceLanguageStartsOnArabic_data() {
+    QTest::addColumn<QString>("stored");
+    QTest::addRow("a first start's row") << QString();
+    QTest::addRow("a row that says English") << QStringLiteral("en");
+}
+
+// The wizard asks for the invoice language, so what the row held before
+// is not an answer.
+void WizardTest::invoiceLanguageStartsOnArabic() {
+    QFETCH(QString, stored);
+    if (!stored.isEmpty()) {
+        StoreInfo row;
+        row.invoiceLanguage = stored;
+        QVERIFY(m_env->storeInfo().saveStoreInfo(row));
+    }
+    QVERIFY(openWizard());
+    QCOMPARE(m_wizard->invoiceLanguage(), QStringLiteral("ar"));
+    toLastStep();
+    QVERIFY(finish());
+    QCOMPARE(m_env->storeInfo().getStoreInfo()->invoiceLanguage, QStringLiteral("ar"));
 }
 
 void WizardTest::failedSavesKeepTheWizardOpen_data() {

@@ -357,6 +357,58 @@ TEST(ReceiptLanguage, ArabicReceiptsRunRightToLeftEnglishOnesLeftToRight) {
     }
 }
 
+namespace {
+
+// One text of a document drawn alone at 200 dpi, the way a till's printer
+// or a preview sees it, on a page `height` points high; a margin around it
+// keeps every glyph inside.
+QImage drawnAt200Dpi(const pdf::TextBlock& block, double boxWidth, double height) {
+    constexpr double kScale = 200.0 / 72;
+    QImage image(static_cast<int>(std::ceil((boxWidth + 20) * kScale)),
+                 static_cast<int>(std::ceil((height + 40) * kScale)), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.scale(kScale, kScale);
+    block.draw(painter, QPointF(10, 20), boxWidth);
+    return image;
+}
+
+bool inked(const QImage& image, int x, int y) { return qGray(image.pixel(x, y)) < 200; }
+
+}  // namespace
+
+TEST(ReceiptText, TheTwoLinesOfABilingualLabelNeverTouch) {
+    for (const double mm : {80.0, 58.0}) {
+        InvoiceData data = sampleInvoice(1);
+        data.discount = 1;
+        const pdf::Document document = InvoicePdfService::receiptDocument(data, mm, sampleStore(QStringLiteral("both")));
+        int labels = 0;
+        for (const pdf::Op& op : document.pages.front().ops) {
+            const auto* text = std::get_if<pdf::TextOp>(&op);
+            if (!text || !text->block->text().text.contains(QLatin1Char('\n'))) continue;
+            ++labels;
+            pdf::PdfText arabicLine = text->block->text();
+            arabicLine.text = arabicLine.text.section(QLatin1Char('\n'), 0, 0);
+            const double height = text->block->height();
+            const QImage label = drawnAt200Dpi(*text->block, text->boxWidth, height);
+            const QImage upper =
+                drawnAt200Dpi(pdf::TextBlock(arabicLine, text->boxWidth + 1), text->boxWidth, height);
+            // The lowest ink of the Arabic line, and the highest ink that only the English line put there.
+            int upperBottom = -1;
+            int lowerTop = label.height();
+            for (int y = 0; y < label.height(); ++y)
+                for (int x = 0; x < label.width(); ++x) {
+                    if (inked(upper, x, y)) upperBottom = std::max(upperBottom, y);
+                    else if (inked(label, x, y)) lowerTop = std::min(lowerTop, y);
+                }
+            EXPECT_GE(lowerTop - upperBottom, 2) << mm << " mm: " << text->block->text().text.toStdString();
+        }
+        EXPECT_GE(labels, 12) << mm;
+    }
+}
+
 TEST(ReceiptText, ArabicIsShapedRealTextAndTheRiyalSignHasItsGlyph) {
     const pdf::Document doc = InvoicePdfService::receiptDocument(sampleInvoice(), 80, sampleStore(QStringLiteral("ar")));
     const QByteArray pdfBytes = doc.toPdf();

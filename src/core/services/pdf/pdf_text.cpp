@@ -78,7 +78,6 @@ TextBlock::TextBlock(const PdfText& text, double maxWidth) : m_text(text) {
     const double lineHeight = metrics.ascent() + metrics.descent();
     const QStringList paragraphs = text.text.split(QLatin1Char('\n'));
     int start = 0;
-    double y = 0;
     for (const QString& paragraph : paragraphs) {
         auto layout = std::make_unique<QTextLayout>(paragraph, text.style.font, pointDevice());
         QTextOption option;
@@ -90,17 +89,46 @@ TextBlock::TextBlock(const PdfText& text, double maxWidth) : m_text(text) {
         layout->beginLayout();
         for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
             line.setLineWidth(width);
-            line.setPosition(QPointF(0, y));
-            m_lines.push_back(Line{layout.get(), line.lineNumber(), line.naturalTextWidth(), y});
+            m_lines.push_back(Line{layout.get(), line.lineNumber(), line.naturalTextWidth(), 0});
             m_width = std::max(m_width, line.naturalTextWidth());
-            y += lineHeight;
         }
         layout->endLayout();
         m_layoutStarts.push_back(start);
         start += static_cast<int>(paragraph.size()) + 1;
         m_layouts.push_back(std::move(layout));
     }
-    m_height = y;
+
+    // Lines stand one box apart, further where the ink needs it: an Arabic
+    // hamza below a line must not touch the capitals of the line under it.
+    const double inkGap = 0.08 * text.style.font.pointSizeF();
+    double y = 0;
+    double previousBelow = 0;
+    for (size_t i = 0; i < m_lines.size(); ++i) {
+        QTextLine textLine = m_lines[i].layout->lineAt(m_lines[i].lineIndex);
+        const LineInk ink = inkOf(textLine);
+        if (i > 0) y += std::max(lineHeight, previousBelow + ink.above + inkGap);
+        textLine.setPosition(QPointF(0, y));
+        m_lines[i].y = y;
+        previousBelow = ink.below;
+    }
+    m_height = m_lines.empty() ? 0 : y + lineHeight;
+}
+
+TextBlock::LineInk TextBlock::inkOf(const QTextLine& line) {
+    LineInk ink;
+    const double baseline = line.y() + line.ascent();
+    for (const QGlyphRun& run : line.glyphRuns()) {
+        const QRawFont font = run.rawFont();
+        const QList<quint32> glyphs = run.glyphIndexes();
+        const QList<QPointF> positions = run.positions();
+        for (qsizetype g = 0; g < glyphs.size() && g < positions.size(); ++g) {
+            const QRectF bounds = font.boundingRect(glyphs[g]).translated(positions[g]);
+            if (bounds.isEmpty()) continue;
+            ink.above = std::max(ink.above, baseline - bounds.top());
+            ink.below = std::max(ink.below, bounds.bottom() - baseline);
+        }
+    }
+    return ink;
 }
 
 TextBlock::~TextBlock() = default;

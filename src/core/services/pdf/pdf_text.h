@@ -11,6 +11,7 @@
 
 class QPainter;
 class QTextLayout;
+class QTextLine;
 
 namespace pdf {
 
@@ -59,6 +60,13 @@ public:
     QStringList glyphFamilies() const;
 
 private:
+    // How far a line's glyphs reach above and below its baseline, in points.
+    struct LineInk {
+        double above = 0;
+        double below = 0;
+    };
+    static LineInk inkOf(const QTextLine& line);
+
     struct Line {
         QTextLayout* layout;
         int lineIndex;

@@ -41,6 +41,7 @@ PosProductGrid::PosProductGrid(QWidget* parent) : QAbstractScrollArea(parent) {
     viewport()->setMouseTracking(false);
     viewport()->setAutoFillBackground(false);
     verticalScrollBar()->setSingleStep(24);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &PosProductGrid::checkNearEnd);
 }
 
 int PosProductGrid::columnsForWidth(int width) {
@@ -57,6 +58,34 @@ void PosProductGrid::setProducts(const QList<Product>& products) {
     m_scaled.clear();
     updateScrollRange();
     viewport()->update();
+    checkNearEnd();
+}
+
+void PosProductGrid::appendProducts(const QList<Product>& products) {
+    if (products.isEmpty()) return;
+    m_products.append(products);
+    updateScrollRange();
+    viewport()->update();
+    checkNearEnd();
+}
+
+bool PosProductGrid::isNearEnd() const {
+    if (m_products.isEmpty()) return false;
+    const QScrollBar* bar = verticalScrollBar();
+    return bar->maximum() - bar->value() <= viewport()->height();
+}
+
+void PosProductGrid::checkNearEnd() {
+    if (isNearEnd()) emit nearEnd();
+}
+
+QString PosProductGrid::emptyTitle() const {
+    return LocalizedBuildContext::isAr() ? QStringLiteral("لا توجد منتجات") : QStringLiteral("No products found");
+}
+
+QString PosProductGrid::emptySubtitle() const {
+    return LocalizedBuildContext::isAr() ? QStringLiteral("لم يتم العثور على منتجات تطابق البحث")
+                                         : QStringLiteral("No products match your search");
 }
 
 QSizeF PosProductGrid::tileSize() const {
@@ -158,6 +187,23 @@ QPixmap PosProductGrid::picture(const QString& path, const QSize& size) {
     return *scaled;
 }
 
+QPixmap PosProductGrid::placeholder(int size) {
+    // Drawn once per size: reading the drawing anew for every tile would
+    // cost more than the rest of the tile.
+    const qreal dpr = devicePixelRatioF();
+    if (m_placeholder.isNull() || m_placeholder.width() != qRound(size * dpr)) {
+        m_placeholder = QPixmap(QSize(size, size) * dpr);
+        m_placeholder.fill(Qt::transparent);
+        QPainter painter(&m_placeholder);
+        painter.setRenderHint(QPainter::Antialiasing);
+        placeholderFood().paint(painter, QRectF(QPointF(0, 0), QSizeF(size, size) * dpr),
+                                AppTheme::withOpacity(kBrand, 0.25));
+        painter.end();
+        m_placeholder.setDevicePixelRatio(dpr);
+    }
+    return m_placeholder;
+}
+
 void PosProductGrid::paintTile(QPainter& p, const QRect& rect, const Product& product, bool pressed) {
     const bool rtl = layoutDirection() == Qt::RightToLeft;
     const bool english = !LocalizedBuildContext::isAr();
@@ -195,7 +241,7 @@ void PosProductGrid::paintTile(QPainter& p, const QRect& rect, const Product& pr
         const int iconSize = std::min(pictureRect.width(), pictureRect.height()) * 2 / 5;
         const QRect iconRect(pictureRect.center().x() - iconSize / 2, pictureRect.center().y() - iconSize / 2,
                              iconSize, iconSize);
-        placeholderFood().paint(p, iconRect, AppTheme::withOpacity(kBrand, 0.25));
+        p.drawPixmap(iconRect, placeholder(iconSize));
     }
     p.restore();
 
@@ -252,9 +298,7 @@ void PosProductGrid::paintEvent(QPaintEvent*) {
     p.setOpacity(m_opacity);
     p.setLayoutDirection(layoutDirection());
     if (m_products.isEmpty()) {
-        const int size = std::min(96, std::min(viewport()->width(), viewport()->height()) / 2);
-        const QRect r(viewport()->width() / 2 - size / 2, viewport()->height() / 2 - size / 2, size, size);
-        KitIcon::inventory().paint(p, r, QColor(0xBD, 0xBD, 0xBD));
+        paintEmpty(p);
         return;
     }
     const int columns = columnCount();
@@ -269,6 +313,26 @@ void PosProductGrid::paintEvent(QPaintEvent*) {
             if (index >= m_products.size()) return;
             paintTile(p, tileRect(index), m_products[index], index == m_pressed);
         }
+}
+
+void PosProductGrid::paintEmpty(QPainter& p) {
+    const QRect area = viewport()->rect();
+    const QFont titleFont = AppTheme::makeFont(font().families(), 16, 700);
+    const QFont subtitleFont = AppTheme::makeFont(font().families(), 13, 400);
+    const int titleHeight = QFontMetrics(titleFont).height();
+    const int subtitleHeight = QFontMetrics(subtitleFont).height();
+    const int size = std::min(96, std::min(area.width(), area.height()) / 2);
+    const int gap = 12;
+    const int top = area.center().y() - (size + gap + titleHeight + 4 + subtitleHeight) / 2;
+    KitIcon::inventory().paint(p, QRect(area.center().x() - size / 2, top, size, size), QColor(0xBD, 0xBD, 0xBD));
+    const QRect titleRect(area.left() + 16, top + size + gap, area.width() - 32, titleHeight);
+    p.setFont(titleFont);
+    p.setPen(QColor(0x55, 0x55, 0x55));
+    p.drawText(titleRect, Qt::AlignCenter | Qt::TextSingleLine, emptyTitle());
+    p.setFont(subtitleFont);
+    p.setPen(QColor(0x77, 0x77, 0x77));
+    p.drawText(titleRect.translated(0, titleHeight + 4).adjusted(0, 0, 0, subtitleHeight - titleHeight),
+               Qt::AlignCenter | Qt::TextSingleLine, emptySubtitle());
 }
 
 void PosProductGrid::resizeEvent(QResizeEvent* event) {
@@ -301,6 +365,9 @@ void PosProductGrid::changeEvent(QEvent* event) {
 }
 
 bool PosProductGrid::viewportEvent(QEvent* event) {
-    if (event->type() == QEvent::Resize) updateScrollRange();
+    if (event->type() == QEvent::Resize) {
+        updateScrollRange();
+        checkNearEnd();
+    }
     return QAbstractScrollArea::viewportEvent(event);
 }

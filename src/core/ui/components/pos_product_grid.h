@@ -23,7 +23,12 @@ public:
     explicit PosProductGrid(QWidget* parent = nullptr);
 
     void setProducts(const QList<Product>& products);
+    // More tiles at the end (the next page): the scroll place and the
+    // decoded pictures stay.
+    void appendProducts(const QList<Product>& products);
     const QList<Product>& products() const { return m_products; }
+    // The last tiles are within a screenful of coming into view.
+    bool isNearEnd() const;
     void setOnProductTap(std::function<void(const Product&)> onProductTap) { m_onTap = std::move(onProductTap); }
 
     // Columns for a grid of the given width: above 750 five, above 500 three, else two.
@@ -41,6 +46,14 @@ public:
     void fadeIn(int durationMs);
     double contentOpacity() const { return m_opacity; }
 
+    // The words under the empty grid's icon.
+    QString emptyTitle() const;
+    QString emptySubtitle() const;
+
+signals:
+    // Scrolled (or filled) to near the last tile; see isNearEnd().
+    void nearEnd();
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -52,8 +65,11 @@ protected:
 private:
     QSizeF tileSize() const;
     void updateScrollRange();
+    void checkNearEnd();
+    void paintEmpty(QPainter& painter);
     void paintTile(QPainter& painter, const QRect& rect, const Product& product, bool pressed);
     QPixmap picture(const QString& path, const QSize& size);
+    QPixmap placeholder(int size);
 
     QList<Product> m_products;
     std::function<void(const Product&)> m_onTap;
@@ -63,4 +79,5 @@ private:
     // Decoded pictures by path; an entry with a null image is a path with no file.
     QHash<QString, QImage> m_images;
     QHash<QString, QPixmap> m_scaled;  // path + size → cropped picture
+    QPixmap m_placeholder;              // the tile without a picture, at its last size
 };

@@ -542,9 +542,8 @@ void LoginScreen::_handleLoginSuccess(const LoginSuccess& success) {
         goToMainWindow();
         return;
     }
-    motionSnackBarSuccess(this, text);
     QPointer<LoginScreen> alive(this);
-    OpeningCashDialog::show(this, [alive](double amount) {
+    OpeningCashDialog* openingCash = OpeningCashDialog::show(this, [alive](double amount) {
         if (!alive) return;
         if (amount > 0) {
             try {
@@ -558,6 +557,8 @@ void LoginScreen::_handleLoginSuccess(const LoginSuccess& success) {
         }
         alive->goToMainWindow();
     });
+    // The dialog covers the whole window: the toast goes over it, where the cashier looks.
+    motionSnackBarSuccess(openingCash, text);
 }
 
 void LoginScreen::goToMainWindow() {

@@ -859,12 +859,11 @@ void SetupWizardScreen::_loadExistingInfo() {
             fill(m_address, info.address);
             fill(m_vat, info.vat);
             if (!m_logoPath && info.logoPath && !info.logoPath->isEmpty()) m_logoPath = info.logoPath;
-            // The stored rate and invoice language are kept unless changed here.
+            // The stored rate is kept unless changed here. The invoice language
+            // always starts on Arabic: a first start's settings row holds the
+            // row's own default, which no one chose.
             if (m_vatRate->input()->text() == QStringLiteral("15"))
                 m_vatRate->input()->setText(QString::number(info.vatRate * 100, 'g', 10));
-            if (QStringList{QStringLiteral("ar"), QStringLiteral("en"), QStringLiteral("both"), QStringLiteral("follow")}
-                    .contains(info.invoiceLanguage))
-                m_invoiceLanguage = info.invoiceLanguage;
         }
         std::optional<QString> adminPassword;
         if (getIt().isRegistered<UserRepositoryInt>()) {
