@@ -112,6 +112,41 @@ private slots:
         QCOMPARE(grid.indexAt(QPoint(grid.tileRect(0).right() + PosProductGrid::kSpacing / 2, 10)), -1);
     }
 
+    void gridKeepsOnlyTileSizedPictures() {
+        // Camera-sized photos: the grid may decode them, never keep them.
+        QTemporaryDir dir;
+        QList<Product> products;
+        for (int i = 0; i < 6; ++i) {
+            QImage photo(2400, 1800, QImage::Format_RGB32);
+            photo.fill(QColor::fromHsv(i * 50, 200, 200));
+            const QString file = dir.filePath(QStringLiteral("photo%1.png").arg(i));
+            QVERIFY(photo.save(file));
+            products << product(QString::number(i), 5, 1, file);
+        }
+        PosProductGrid grid;
+        grid.setProducts(products);
+        grid.resize(800, 600);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        const QImage painted = grid.viewport()->grab().toImage();
+        QVERIFY(grid.showsPicture(0));
+        // The tile shows the photo's colour, so it was really painted.
+        const QPoint inPicture = grid.tileRect(0).topLeft() + QPoint(30, 30);
+        QCOMPARE(painted.pixelColor(inPicture).rgb(), QColor::fromHsv(0, 200, 200).rgb());
+        const qint64 tileBytes = qint64(grid.tileRect(0).width()) * grid.tileRect(0).height() * 4 *
+                                 grid.devicePixelRatioF() * grid.devicePixelRatioF();
+        QVERIFY(grid.keptPictureBytes() > 0);
+        QVERIFY2(grid.keptPictureBytes() <= products.size() * tileBytes,
+                 qPrintable(QString::number(grid.keptPictureBytes())));
+
+        // A new tile size replaces the copies instead of adding to them.
+        grid.resize(500, 600);
+        grid.viewport()->grab();
+        const qint64 smallTileBytes = qint64(grid.tileRect(0).width()) * grid.tileRect(0).height() * 4 *
+                                      grid.devicePixelRatioF() * grid.devicePixelRatioF();
+        QVERIFY(grid.keptPictureBytes() <= products.size() * smallTileBytes);
+    }
+
     void gridMirrorsRightToLeft() {
         PosProductGrid grid;
         grid.setLayoutDirection(Qt::RightToLeft);

@@ -25,6 +25,7 @@ private slots:
     void firstStepNeedsAStoreName();
     void passwordChecksAndWhatIsStored_data();
     void passwordChecksAndWhatIsStored();
+    void withoutAnInstallationPasswordTheStepIsRequired_data();
     void withoutAnInstallationPasswordTheStepIsRequired();
     void anAccountWithItsOwnPasswordKeepsIt_data();
     void anAccountWithItsOwnPasswordKeepsIt();
@@ -188,8 +189,17 @@ void WizardTest::passwordChecksAndWhatIsStored() {
     QVERIFY(PasswordHasher::verify(signsInWith, adminPassword()));
 }
 
+void WizardTest::withoutAnInstallationPasswordTheStepIsRequired_data() {
+    QTest::addColumn<QString>("storedName");
+    QTest::addRow("first run") << QString();
+    // A store saved before the password was: still nobody could log in.
+    QTest::addRow("named store") << QStringLiteral("Old Name");
+}
+
 void WizardTest::withoutAnInstallationPasswordTheStepIsRequired() {
+    QFETCH(QString, storedName);
     m_env->userCubit().getAllUsers();  // "admin" exists but cannot log in yet
+    if (!storedName.isEmpty()) m_env->setStoreName(storedName);
     QVERIFY(openWizard());
     QCOMPARE(m_wizard->passwordStep(), Step::required);
     QVERIFY(!m_wizard->passwordField()->isHidden());
@@ -198,7 +208,7 @@ void WizardTest::withoutAnInstallationPasswordTheStepIsRequired() {
     m_wizard->_next();
     QCOMPARE(m_window->toastTexts(), QStringList{QStringLiteral("Set a password for the admin account to continue")});
     QCOMPARE(m_wizard->step(), 2);
-    QVERIFY(m_env->storeInfo().getStoreInfo()->name.isEmpty());
+    QCOMPARE(m_env->storeInfo().getStoreInfo()->name, storedName);
 
     m_wizard->passwordField()->input()->setText(QStringLiteral("first-key"));
     m_wizard->confirmField()->input()->setText(QStringLiteral("first-key"));

@@ -62,8 +62,14 @@ TEST(InvoiceVatSplit, CarriedVatWinsOtherwiseTheStoreRateSplitsTheTotal) {
         // A carried VAT prints with the rate it forms of the subtotal, not the store's.
         {100, 15, 115, 0.20, 100, 15, "15"},
         {100, 12.5, 112.5, 0.15, 100, 12.5, "12.5"},
-        // No carried VAT: 115 / 1.15 is not exactly 100 in floating point, so the label keeps a decimal.
-        {0, 0, 115, 0.15, 115 / 1.15, 115 - 115 / 1.15, "15.0"},
+        // No carried VAT: 115 / 1.15 is not exactly 100 in floating point, yet
+        // the rate prints as "15", the same as a carried 15 %.
+        {0, 0, 115, 0.15, 115 / 1.15, 115 - 115 / 1.15, "15"},
+        {0, 0, 105, 0.05, 105 / 1.05, 105 - 105 / 1.05, "5"},
+        {0, 0, 112.5, 0.125, 112.5 / 1.125, 112.5 - 112.5 / 1.125, "12.5"},
+        // A real fraction keeps one decimal unless it rounds to a whole number.
+        {100, 14.96, 114.96, 0.15, 100, 14.96, "15"},
+        {100, 14.94, 114.94, 0.15, 100, 14.94, "14.9"},
         {0, 0, 115, 0, 115, 0, "0"},
         // A carried VAT over a zero subtotal shows the store rate.
         {0, 5, 5, 0.15, 0, 5, "15"},
@@ -269,7 +275,7 @@ TEST(ReceiptContent, BlocksAppearInOrderWithTheirTexts) {
     const QStringList inOrder{
         "Tallora Cafe", "Olaya Street, Riyadh", "Tel: 0501234567", "VAT No: 300000000000003",
         "Simplified Tax Invoice", "Invoice No", "SINV-2503-00042", "Date", "2025/03/07 09:05", "Cashier", "Sara",
-        "Item Qty Price Total", "Item 1 1 10.00 10.00", "Item 2 2 11.00 22.00", "Taxable Amount", Money::format(27.826), "VAT (15.0%)", Money::format(4.17),
+        "Item Qty Price Total", "Item 1 1 10.00 10.00", "Item 2 2 11.00 22.00", "Taxable Amount", Money::format(27.826), "VAT (15%)", Money::format(4.17),
         "Discount", "- " + Money::format(5), "Total (incl. VAT)", Money::format(32), "ZATCA-compliant tax invoice",
         "Thank you for your visit"};
     qsizetype at = 0;

@@ -54,8 +54,8 @@ void PosProductGrid::setProducts(const QList<Product>& products) {
     m_products = products;
     m_pressed = -1;
     // A picture may have been replaced or removed since the last list.
-    m_images.clear();
     m_scaled.clear();
+    m_unreadable.clear();
     updateScrollRange();
     viewport()->update();
     checkNearEnd();
@@ -159,32 +159,35 @@ void PosProductGrid::fadeIn(int durationMs) {
 }
 
 QPixmap PosProductGrid::picture(const QString& path, const QSize& size) {
-    auto it = m_images.find(path);
-    if (it == m_images.end()) {
-        QImage image;
-        if (QFileInfo(path).isFile()) {
-            QImageReader reader(path);
-            reader.setAutoTransform(true);
-            image = reader.read();
-        }
-        it = m_images.insert(path, image);
+    if (m_unreadable.contains(path)) return {};
+    const qreal dpr = devicePixelRatioF();
+    const QSize target = size * dpr;
+    if (auto kept = m_scaled.constFind(path); kept != m_scaled.constEnd() && kept->size() == target) return *kept;
+    QImage image;
+    if (QFileInfo(path).isFile()) {
+        QImageReader reader(path);
+        reader.setAutoTransform(true);
+        image = reader.read();
     }
-    if (it->isNull()) return {};
-    const QString key = path + QLatin1Char('@') + QString::number(size.width()) + QLatin1Char('x') +
-                        QString::number(size.height());
-    auto scaled = m_scaled.find(key);
-    if (scaled == m_scaled.end()) {
-        const qreal dpr = devicePixelRatioF();
-        const QSize target = size * dpr;
-        // Cropped to fill: scale to cover, then cut the middle.
-        QImage cover = it->scaled(target, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
-        QImage cut = cover.copy((cover.width() - target.width()) / 2, (cover.height() - target.height()) / 2,
-                                target.width(), target.height());
-        QPixmap pixmap = QPixmap::fromImage(cut);
-        pixmap.setDevicePixelRatio(dpr);
-        scaled = m_scaled.insert(key, pixmap);
+    if (image.isNull() || target.isEmpty()) {
+        if (image.isNull()) m_unreadable.insert(path);
+        return {};
     }
-    return *scaled;
+    // Cropped to fill: scale to cover, then cut the middle; the full-size
+    // image goes when this returns.
+    const QImage cover = image.scaled(target, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+    QPixmap pixmap = QPixmap::fromImage(cover.copy((cover.width() - target.width()) / 2,
+                                                   (cover.height() - target.height()) / 2, target.width(),
+                                                   target.height()));
+    pixmap.setDevicePixelRatio(dpr);
+    m_scaled.insert(path, pixmap);
+    return pixmap;
+}
+
+qint64 PosProductGrid::keptPictureBytes() const {
+    qint64 bytes = 0;
+    for (const QPixmap& pixmap : m_scaled) bytes += qint64(pixmap.width()) * pixmap.height() * pixmap.depth() / 8;
+    return bytes;
 }
 
 QPixmap PosProductGrid::placeholder(int size) {

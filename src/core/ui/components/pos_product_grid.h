@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QList>
 #include <QPixmap>
+#include <QSet>
 
 #include <functional>
 
@@ -40,6 +41,8 @@ public:
     int indexAt(const QPoint& viewportPoint) const;
     // Whether the tile's picture is a file (false: the placeholder icon).
     bool showsPicture(int index) const;
+    // Bytes of picture data the grid holds on to.
+    qint64 keptPictureBytes() const;
     void scrollToTile(int index);
 
     // The product area fades in once when the page opens.
@@ -76,8 +79,9 @@ private:
     int m_pressed = -1;
     double m_opacity = 1;
     QVariantAnimation* m_fade = nullptr;
-    // Decoded pictures by path; an entry with a null image is a path with no file.
-    QHash<QString, QImage> m_images;
-    QHash<QString, QPixmap> m_scaled;  // path + size → cropped picture
-    QPixmap m_placeholder;              // the tile without a picture, at its last size
+    // Only the tile-sized copies are kept: a photo is decoded, cut to its tile
+    // and dropped, so a catalogue of camera photos costs a few kilobytes each.
+    QHash<QString, QPixmap> m_scaled;  // path → cropped picture at the tile size
+    QSet<QString> m_unreadable;        // paths with no file or no picture in it
+    QPixmap m_placeholder;             // the tile without a picture, at its last size
 };

@@ -468,6 +468,14 @@ void LoginScreen::runStartup() {
             openSetupWizard();
             return;
         }
+        // A named store whose administrator cannot log in (a password save that
+        // failed, an older database without any active account, which seeds
+        // one): the wizard is the only way in short of the install tool.
+        UserCubit::get().getAllUsers();
+        if (SetupWizardScreen::adminNeedsPassword(InstallSettings())) {
+            openSetupWizard();
+            return;
+        }
         finishStartup();
     } catch (const std::exception& e) {
         FileLogger::error(QStringLiteral("LoginScreen startup setup failed"), QString::fromUtf8(e.what()), kSource);

@@ -363,13 +363,23 @@ double SetupWizardScreen::parseVatRate(const QString& text) {
 SetupWizardScreen::PasswordStep SetupWizardScreen::passwordStepFor(bool firstRun,
                                                                    const std::optional<QString>& adminStoredPassword,
                                                                    const std::optional<QString>& installationKey) {
-    if (!firstRun || !adminStoredPassword) return PasswordStep::notOffered;
+    if (!adminStoredPassword) return PasswordStep::notOffered;
     const QString& stored = *adminStoredPassword;
     // Nothing anybody could log in with: the unset marker, an empty value, an unreadable key.
     const bool unusable = stored.isEmpty() || (PasswordHasher::isHashForm(stored) && !PasswordHasher::isUsableHash(stored));
-    if (unusable) return installationKey ? PasswordStep::optional : PasswordStep::required;
+    // Whatever the store name: without this step the till stays locked to everyone.
+    if (unusable && !installationKey) return PasswordStep::required;
+    if (!firstRun) return PasswordStep::notOffered;
+    if (unusable) return PasswordStep::optional;
     if (installationKey && stored == *installationKey) return PasswordStep::optional;
     return PasswordStep::notOffered;
+}
+
+bool SetupWizardScreen::adminNeedsPassword(const InstallSettings& installSettings) {
+    if (!getIt().isRegistered<UserRepositoryInt>()) return false;
+    auto admin = getIt().get<UserRepositoryInt>().getUser(UserCubit::kDefaultAdminUsername);
+    if (!admin) return false;
+    return passwordStepFor(false, admin->password, installSettings.adminPasswordHash()) == PasswordStep::required;
 }
 
 // ---------------------------------------------------------------- building
