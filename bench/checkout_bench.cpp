@@ -2,11 +2,11 @@
 // stock, sale and lines) costs over a bare SQL transaction writing the same
 // rows, and a whole checkout of a five-line cart.
 #include "core/data/persistence/persistence_manager.h"
-#include "core/session/session_manager.h"
 #include "core/utils/clock.h"
 #include "features/sales/domain/checkout_service.h"
 #include "features/sales/domain/checkout_transaction.h"
 #include "features/sessions/data/session_repository_impl.h"
+#include "features/sessions/state/session_manager.h"
 
 #include <QDir>
 #include <QElapsedTimer>

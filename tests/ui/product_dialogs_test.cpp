@@ -1,25 +1,25 @@
 // The catalogue's two form dialogs over a real database, with a signed-in
 // manager: what they store, what they refuse, and what they tell the stock
 // alerts.
+#include "app/setup.h"
 #include "core/data/persistence/persistence_manager.h"
 #include "core/di/service_locator.h"
-#include "core/di/setup.h"
 #include "core/locale/localization.h"
 #include "core/platform/ui/image_file_picker.h"
-#include "core/session/session_manager.h"
 #include "core/theme/font_loader.h"
 #include "core/ui/components/gradient_icon_button.h"
 #include "features/auth/data/user_repository_int.h"
 #include "features/auth/state/user_cubit.h"
 #include "features/dashboard/state/stock_alerts_hub.h"
+#include "features/notifications/state/notifications_cubit.h"
 #include "features/products/data/product_repository_int.h"
 #include "features/products/state/product_cubit.h"
 #include "features/products/ui/dialogs/add_categories.h"
 #include "features/products/ui/dialogs/enhanced_add_edit_product_dialog.h"
-#include "features/notifications/state/notifications_cubit.h"
 #include "features/products/ui/dialogs/product_dialogs.h"
 #include "features/products/ui/dialogs/product_form_field.h"
 #include "features/products/ui/dialogs/product_image_tile.h"
+#include "features/sessions/state/session_manager.h"
 #include "support/modal_helpers.h"
 #include "support/scoped_home.h"
 

@@ -1,9 +1,9 @@
+#include "app/setup.h"
 #include "core/di/service_locator.h"
-#include "core/di/setup.h"
-#include "core/session/session_manager.h"
 #include "features/auth/state/user_cubit.h"
 #include "features/sales/data/sales_repository_impl.h"
 #include "features/sales/data/saved_orders_repository.h"
+#include "features/sessions/state/session_manager.h"
 #include "features/settings/state/settings_cubit.h"
 #include "features/stock_summary/state/stock_summary_cubit.h"
 #include "support/test_persistence.h"
@@ -34,4 +34,13 @@ TEST_F(SetupTest, RegistersEachEntryOfItsKind) {
     EXPECT_FALSE(registry.isRegistered<BackupManager>());
     // The stock summary is made anew for each visit of its page.
     EXPECT_NE(registry.getShared<StockSummaryCubit>(), registry.getShared<StockSummaryCubit>());
+}
+
+TEST(StockSummaryRegistry, EveryRequestMakesANewHolderInItsInitialState) {
+    ServiceLocator registry;
+    registerStockSummaryCubit(registry);
+    auto first = registry.getShared<StockSummaryCubit>();
+    auto second = registry.getShared<StockSummaryCubit>();
+    EXPECT_NE(first.get(), second.get());
+    EXPECT_TRUE(std::holds_alternative<StockSummaryInitial>(first->state()));
 }

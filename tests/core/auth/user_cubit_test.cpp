@@ -1,11 +1,11 @@
 #include "core/auth/password_hasher.h"
 #include "core/services/activity_logger.h"
 #include "core/services/checkpoint_service.h"
-#include "core/session/session_manager.h"
 #include "features/auth/data/user_repository_imp.h"
 #include "features/auth/domain/close_day_figures.h"
 #include "features/auth/state/user_cubit.h"
 #include "features/sessions/data/session_repository_impl.h"
+#include "features/sessions/state/session_manager.h"
 #include "support/scoped_home.h"
 #include "support/test_persistence.h"
 

@@ -1,4 +1,4 @@
-#include "features/settings/ui/about/support_dialog.h"
+#include "features/auth/ui/about/support_dialog.h"
 
 #include "build_settings.h"
 #include "core/platform/clipboard.h"

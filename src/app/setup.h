@@ -1,5 +1,6 @@
 #pragma once
 
+class ServiceLocator;
 class StoreInfoRepository;
 
 // Fills the registry with every long-lived repository and state holder, in
@@ -9,3 +10,6 @@ void setup();
 
 // The store-settings repository made by setup(), kept for the storage start.
 StoreInfoRepository* storeInfoRepositoryVariable();
+
+// The stock valuation's maker: a new state holder on every request, open to managers.
+void registerStockSummaryCubit(ServiceLocator& registry);

@@ -1,4 +1,4 @@
-#include "core/session/session_manager.h"
+#include "features/sessions/state/session_manager.h"
 
 #include "core/services/activity_logger.h"
 #include "features/sessions/data/session_repository_impl.h"

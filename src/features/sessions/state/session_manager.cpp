@@ -1,4 +1,4 @@
-#include "core/session/session_manager.h"
+#include "features/sessions/state/session_manager.h"
 
 #include "core/error/exceptions.h"
 #include "core/logging/file_logger.h"

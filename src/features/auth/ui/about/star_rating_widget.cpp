@@ -1,4 +1,4 @@
-#include "features/settings/ui/about/star_rating_widget.h"
+#include "features/auth/ui/about/star_rating_widget.h"
 
 #include "build_settings.h"
 #include "core/platform/url_opener.h"

@@ -1,4 +1,4 @@
-#include "features/auth/data/user.h"
+#include "core/auth/user_role.h"
 
 QString userTypeRoleText(UserType type) {
     return type == UserType::manager ? QStringLiteral("manager") : QStringLiteral("cashier");

@@ -1,4 +1,4 @@
-#include "features/settings/ui/wizard/setup_wizard_screen.h"
+#include "features/auth/ui/wizard/setup_wizard_screen.h"
 
 #include "core/auth/password_hasher.h"
 #include "core/auth/password_policy.h"

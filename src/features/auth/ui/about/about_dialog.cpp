@@ -1,10 +1,10 @@
-#include "features/settings/ui/about/about_dialog.h"
+#include "features/auth/ui/about/about_dialog.h"
 
 #include "build_settings.h"
 #include "core/platform/url_opener.h"
 #include "core/utils/app_paths.h"
+#include "features/auth/ui/about/star_rating_widget.h"
 #include "features/auth/ui/login_icons.h"
-#include "features/settings/ui/about/star_rating_widget.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "core/ui/components/pos_product_grid.h"
+#include "features/sales/ui/pos_product_grid.h"
 
 #include "core/locale/localization.h"
 #include "core/theme/app_theme.h"

@@ -1,11 +1,10 @@
-#include "core/di/setup.h"
+#include "app/setup.h"
 
 #include "app/store_info_language_store.h"
 #include "app/user_activity.h"
 #include "core/di/service_locator.h"
 #include "core/locale/locale_cubit.h"
 #include "core/services/activity_logger.h"
-#include "core/session/session_manager.h"
 #include "features/auth/data/user_repository_imp.h"
 #include "features/auth/state/user_cubit.h"
 #include "features/dashboard/state/stock_alerts_hub.h"
@@ -17,6 +16,7 @@
 #include "features/sales/data/sales_repository_impl.h"
 #include "features/sales/data/saved_orders_repository.h"
 #include "features/sessions/data/session_repository_impl.h"
+#include "features/sessions/state/session_manager.h"
 #include "features/settings/data/store_info_data_source.h"
 #include "features/settings/data/store_info_repository.h"
 #include "features/settings/state/settings_cubit.h"
@@ -89,6 +89,11 @@ void wireStockAlerts(const std::shared_ptr<StockCubit>& stock, const std::shared
 }
 
 }  // namespace
+
+void registerStockSummaryCubit(ServiceLocator& registry) {
+    registry.registerFactory<StockSummaryCubit>(
+        [] { return std::make_shared<StockSummaryCubit>(StockSummaryCubit::AccessCheck(currentUserIsManager)); });
+}
 
 void setup() {
     auto& registry = getIt();

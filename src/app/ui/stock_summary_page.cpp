@@ -1,4 +1,4 @@
-#include "features/stock_summary/ui/stock_summary_page.h"
+#include "app/ui/stock_summary_page.h"
 
 #include "app/user_activity.h"
 #include "core/di/service_locator.h"
