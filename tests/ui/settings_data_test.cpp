@@ -50,7 +50,7 @@ private slots:
 
 private:
     DataManagementScreen* showPage() {
-        auto* page = new DataManagementScreen;
+        auto* page = makeDataManagementPage();
         m_env.show(page);
         return page;
     }

@@ -71,14 +71,14 @@ void SettingsScreenshotsTest::pages() {
 
     // Cashier.
     m_env.login(QStringLiteral("till"));
-    auto* cashierPage = new SettingsScreen;
+    auto* cashierPage = makeSettingsScreen();
     m_env.show(cashierPage);
     save(m_env.window(), QStringLiteral("settings_cashier_") + language);
 
     // Manager.
     m_env.users().logout();
     m_env.login(QStringLiteral("boss"));
-    auto* managerPage = new SettingsScreen;
+    auto* managerPage = makeSettingsScreen();
     m_env.show(managerPage);
     save(m_env.window(), QStringLiteral("settings_manager_") + language);
     managerPage->findChild<QScrollArea*>()->ensureWidgetVisible(managerPage->usersCard());
@@ -97,7 +97,7 @@ void SettingsScreenshotsTest::pages() {
     dialog->reject();
 
     // User dialog.
-    auto* userDialog = AddEditUserDialog::ask(m_env.window(), std::nullopt);
+    auto* userDialog = AddEditUserDialog::ask(m_env.users(), m_env.window(), std::nullopt);
     save(userDialog, QStringLiteral("user_dialog_") + language);
     userDialog->reject();
 
@@ -106,7 +106,7 @@ void SettingsScreenshotsTest::pages() {
         Clock::setFixed(QDateTime::currentDateTime().addSecs(60 * (i + 1)));
         QVERIFY(getIt().get<BackupManager>().createBackup());
     }
-    auto* data = new DataManagementScreen;
+    auto* data = makeDataManagementPage();
     m_env.show(data);
     save(m_env.window(), QStringLiteral("data_backups_") + language);
     data->setCurrentTab(1);

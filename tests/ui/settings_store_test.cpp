@@ -68,7 +68,7 @@ private:
     StoreInfoCard* showCard(const QString& username, int width = 1000) {
         if (!username.isEmpty()) m_env.login(username);
         auto* page = new QWidget;
-        auto* card = new StoreInfoCard(false, page);
+        auto* card = new StoreInfoCard(getIt().get<SettingsCubit>(), false, page);
         card->setGeometry(0, 0, width, 600);
         m_env.show(page);
         return card;

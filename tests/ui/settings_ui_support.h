@@ -5,6 +5,7 @@
 // settings state holders registered as the application registers them, two
 // accounts (a manager and a cashier), and a root page stack.
 
+#include "app/ui/app_screens.h"
 #include "core/auth/password_hasher.h"
 #include "core/data/persistence/persistence_manager.h"
 #include "core/di/service_locator.h"

@@ -28,7 +28,7 @@ void registerAppPages() {
     DashboardPages::registerPage(QStringLiteral("stock_summary"),
                                  [](const DashboardPageContext&) -> QWidget* { return makeStockSummaryPage(); });
     DashboardPages::registerPage(QStringLiteral("settings"),
-                                 [](const DashboardPageContext&) -> QWidget* { return new SettingsScreen; });
+                                 [](const DashboardPageContext&) -> QWidget* { return makeSettingsScreen(); });
     setSavedProductStockReporter([](const Product& product) {
         if (getIt().isRegistered<NotificationsCubit>()) getIt().get<NotificationsCubit>().addItem(product);
     });

@@ -3,9 +3,11 @@
 #include <memory>
 
 class DashboardScreen;
+class DataManagementScreen;
 class FirstRunSetup;
 class LoginScreen;
 class QWidget;
+class SettingsScreen;
 
 // The login page of the root view: the first page, the page the idle lock
 // and every logout return to.
@@ -17,3 +19,9 @@ std::shared_ptr<FirstRunSetup> makeFirstRunSetup();
 // The main window a login opens, wired to the login page and to the
 // application's services.
 DashboardScreen* makeDashboardScreen(QWidget* parent = nullptr);
+
+// The settings page of the main window.
+SettingsScreen* makeSettingsScreen(QWidget* parent = nullptr);
+
+// The backups page, with a state holder of its own for each visit.
+DataManagementScreen* makeDataManagementPage(QWidget* parent = nullptr);

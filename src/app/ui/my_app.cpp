@@ -10,43 +10,15 @@
 #include "core/ui/functions/message_overlay.h"
 #include "core/ui/functions/motion_snack_bar.h"
 #include "core/ui/navigation/app_navigator.h"
-#include "features/auth/data/user_repository_int.h"
-#include "features/auth/state/first_run_setup.h"
 #include "features/auth/state/user_cubit.h"
 #include "features/auth/ui/login_screen.h"
 #include "features/dashboard/ui/dashboard_screen.h"
-#include "features/settings/data/store_info_repository.h"
-#include "features/settings/state/settings_cubit.h"
 
 #include <QLabel>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
 #include <exception>
-
-LoginScreen* makeLoginPage() {
-    ServiceLocator& registry = getIt();
-    LoginScreen::Dependencies deps;
-    deps.users = &registry.get<UserCubit>();
-    if (registry.isRegistered<SettingsCubit>()) deps.settings = &registry.get<SettingsCubit>();
-    deps.firstRunSetup = [] { return makeFirstRunSetup(); };
-    return new LoginScreen(std::move(deps));
-}
-
-std::shared_ptr<FirstRunSetup> makeFirstRunSetup() {
-    ServiceLocator& registry = getIt();
-    FirstRunSetup::Dependencies deps;
-    if (registry.isRegistered<StoreInfoRepository>()) deps.storeInfo = registry.getShared<StoreInfoRepository>();
-    if (registry.isRegistered<UserRepositoryInt>()) deps.users = registry.getShared<UserRepositoryInt>();
-    if (registry.isRegistered<SettingsCubit>()) deps.settings = &registry.get<SettingsCubit>();
-    return std::make_shared<FirstRunSetup>(std::move(deps));
-}
-
-DashboardScreen* makeDashboardScreen(QWidget* parent) {
-    DashboardScreen::Dependencies deps;
-    deps.loginPage = []() -> QWidget* { return makeLoginPage(); };
-    return new DashboardScreen(std::move(deps), parent);
-}
 
 MyApp::MyApp(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("myApp"));

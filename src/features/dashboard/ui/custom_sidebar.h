@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/error/failure.h"
 #include "features/dashboard/ui/sidebar_item.h"
 
 #include <QColor>
@@ -128,8 +129,8 @@ public:
     void toggleCollapse();
     void logout();
     // What a confirmed logout does: replace every page with the login page.
-    // A throw leaves the user where they were, with an error toast.
-    void setNavigateToLogin(std::function<void()> navigate) { m_navigateToLogin = std::move(navigate); }
+    // A failure leaves the user where they were, with an error toast.
+    void setNavigateToLogin(std::function<Result<void>()> navigate) { m_navigateToLogin = std::move(navigate); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -144,7 +145,7 @@ private:
     std::function<void(int)> m_onItemSelected;
     bool m_isCollapsed;
     std::function<void()> m_onToggleCollapse;
-    std::function<void()> m_navigateToLogin;
+    std::function<Result<void>()> m_navigateToLogin;
     int m_hovered = -1;
 
     double m_controller = 0;  // 0 expanded .. 1 collapsed

@@ -25,8 +25,6 @@
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
-#include <stdexcept>
-
 namespace {
 
 constexpr QRgb kPageGround = 0xFFF5F5F5;
@@ -189,7 +187,7 @@ DashboardScreen::DashboardScreen(Dependencies dependencies, QWidget* parent)
             build();
         },
         m_frame);
-    m_sidebar->setNavigateToLogin([this] { goToLogin(); });
+    m_sidebar->setNavigateToLogin([this] { return goToLogin(); });
     body->addWidget(m_sidebar);
     m_pageArea = new PageArea(m_frame);
     body->addWidget(m_pageArea, 1);
@@ -207,7 +205,7 @@ DashboardScreen::DashboardScreen(Dependencies dependencies, QWidget* parent)
     m_drawer->setSidebar(new CustomSidebar({}, 0, [this](int index) {
         _onSidebarSelected(index, m_drawer->sidebar()->items());
     }, false));
-    m_drawer->sidebar()->setNavigateToLogin([this] { goToLogin(); });
+    m_drawer->sidebar()->setNavigateToLogin([this] { return goToLogin(); });
 
     auto& hub = StockAlertsHub::instance();
     // A finished stock reload rebuilds the alert list; an alert raised by a
@@ -377,8 +375,9 @@ void DashboardScreen::onIdle() {
     if (navigator.current() == this && m_deps.loginPage) navigator.replace(m_deps.loginPage());
 }
 
-void DashboardScreen::goToLogin() {
+Result<void> DashboardScreen::goToLogin() {
     QWidget* page = m_deps.loginPage ? m_deps.loginPage() : nullptr;
-    if (!page) throw std::runtime_error("the login screen is not available");
+    if (!page) return fail(Failure(QStringLiteral("the login screen is not available")));
     AppNavigator::instance().replaceAll(page);
+    return {};
 }

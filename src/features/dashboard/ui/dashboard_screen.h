@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/error/failure.h"
 #include "features/auth/data/user.h"
 #include "features/dashboard/ui/sidebar_item.h"
 
@@ -99,8 +100,8 @@ private:
     void showPage(const SidebarItem& item);
     void updateTopBar();
     void onIdle();
-    // Every page gives way to a new login page; throws when none can be made.
-    void goToLogin();
+    // Every page gives way to a new login page; fails when none can be made.
+    Result<void> goToLogin();
     const std::optional<User>& curUser() const;
     int idleMinutes() const;
 

@@ -1,22 +1,15 @@
 #include "features/settings/ui/data_management/data_management_screen.h"
 
-#include "core/auth/permissions.h"
-#include "core/data/persistence/backup_manager.h"
-#include "core/data/persistence/persistence_manager.h"
-#include "core/di/service_locator.h"
 #include "core/locale/localization.h"
-#include "core/logging/file_logger.h"
-#include "core/platform/app_process.h"
-#include "core/services/checkpoint_service.h"
 #include "core/ui/components/empty_state.h"
 #include "core/ui/functions/motion_snack_bar.h"
 #include "core/ui/navigation/app_navigator.h"
 #include "core/utils/clock.h"
-#include "features/auth/state/user_cubit.h"
+#include "features/auth/state/user_msg.h"
+#include "features/settings/state/backups_cubit.h"
 #include "features/settings/ui/screen/confirm_dialog.h"
 #include "features/settings/ui/screen/settings_icons.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QEvent>
@@ -31,13 +24,11 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-#include <exception>
 
 using namespace SettingsUi;
 
 namespace {
 
-const QString kSource = QStringLiteral("DataManagementScreen");
 const QLocale kUsEnglish(QLocale::English, QLocale::UnitedStates);
 const QColor kPageBackground(0xF5, 0xF6, 0xF8);
 
@@ -116,16 +107,19 @@ QHBoxLayout* listCardRow(QWidget* card, const KitIcon& icon, const QColor& accen
 
 // ---------------------------------------------------------------- DataManagementCard
 
-DataManagementCard::DataManagementCard(bool compact, QWidget* parent)
+DataManagementCard::DataManagementCard(bool compact, std::function<QWidget*()> makePage, QWidget* parent)
     : NavigationCard({SettingsIcons::database(), kDarkGreen, faded(kDarkGreen, 0.10),
                       text("Data Management & Backup", "إدارة البيانات والنسخ الاحتياطي"),
                       text("View system logs, backups, and restore points", "عرض سجلات النظام، النسخ الاحتياطي، ونقاط الاستعادة")},
-                     compact, parent) {
+                     compact, parent),
+      m_makePage(std::move(makePage)) {
     setObjectName(QStringLiteral("dataManagementCard"));
     connect(this, &TappableCard::tapped, this, &DataManagementCard::open);
 }
 
-void DataManagementCard::open() { AppNavigator::instance().push(new DataManagementScreen); }
+void DataManagementCard::open() {
+    if (m_makePage) AppNavigator::instance().push(m_makePage());
+}
 
 // ---------------------------------------------------------------- BackupCard
 
@@ -214,7 +208,8 @@ QString DataManagementScreen::sizeText(qint64 bytes) {
     return QString::number(static_cast<double>(bytes) / 1024 / 1024, 'f', 2) + QStringLiteral(" MB");
 }
 
-DataManagementScreen::DataManagementScreen(QWidget* parent) : QWidget(parent) {
+DataManagementScreen::DataManagementScreen(BackupsCubit* cubit, QWidget* parent) : QWidget(parent), m_cubit(cubit) {
+    m_cubit->setParent(this);
     setObjectName(QStringLiteral("dataManagementScreen"));
     setAutoFillBackground(true);
     QPalette palette = this->palette();
@@ -224,208 +219,113 @@ DataManagementScreen::DataManagementScreen(QWidget* parent) : QWidget(parent) {
     m_root->setContentsMargins(0, 0, 0, 0);
     m_root->setSpacing(0);
     connect(&Localization::instance(), &Localization::languageChanged, this, [this] { render(); });
-    m_hasBackupManager = getIt().isRegistered<BackupManager>();
-    if (m_hasBackupManager) loadData();
-    else render();
-}
-
-BackupManager* DataManagementScreen::backupManager() const {
-    if (!getIt().isRegistered<BackupManager>()) return nullptr;
-    return &getIt().get<BackupManager>();
-}
-
-bool DataManagementScreen::mayManageBackups() {
-    const User* signedIn = getIt().isRegistered<UserCubit>() ? UserCubit::get().signedInUser() : nullptr;
-    if (Permissions::isManager(roleOf(signedIn))) return true;
-    FileLogger::warning(QStringLiteral("Backup action refused: no manager signed in"), kSource);
-    motionSnackBarError(this, userMsgText(UserMsg::notAllowed, isAr()));
-    return false;
-}
-
-void DataManagementScreen::setLoading(bool loading) {
-    m_loading = loading;
+    connect(m_cubit, &BackupsCubit::stateChanged, this, [this] { render(); });
+    connect(m_cubit, &BackupsCubit::notice, this, &DataManagementScreen::showNotice);
+    connect(m_cubit, &BackupsCubit::restoreReady, this, &DataManagementScreen::askToRestore);
+    connect(m_cubit, &BackupsCubit::actionFinished, this, &DataManagementScreen::actionFinished);
     render();
+    if (m_cubit->state().available) loadData();
 }
+
+bool DataManagementScreen::hasBackupManager() const { return m_cubit->state().available; }
+bool DataManagementScreen::isLoading() const { return m_cubit->state().loading; }
+const QStringList& DataManagementScreen::backups() const { return m_cubit->state().backups; }
+const QList<QMap<QString, QString>>& DataManagementScreen::checkpoints() const { return m_cubit->state().checkpoints; }
 
 void DataManagementScreen::setCurrentTab(int index) {
     m_tab = qBound(0, index, 1);
     render();
 }
 
+void DataManagementScreen::loadData() { m_cubit->load(); }
 
-void DataManagementScreen::loadData() {
-    if (!backupManager()) {
-        m_hasBackupManager = false;
-        render();
-        return;
-    }
-    m_loading = true;
-    try {
-        const QStringList backups = backupManager()->getAllBackups();
-        const auto checkpoints = CheckpointService().getAllCheckpoints();
-        m_backups = backups;
-        m_checkpoints = checkpoints;
-        m_loading = false;
-    } catch (const std::exception& e) {
-        m_loading = false;
-        motionSnackBarError(this, text("Data load failed: ", "فشل تحميل البيانات: ") + QString::fromUtf8(e.what()));
-    }
-    render();
-}
-
-void DataManagementScreen::createBackup() {
-    BackupManager* manager = backupManager();
-    if (!manager || !mayManageBackups()) return;
-    setLoading(true);
-    manager->createBackupAsync(this, [this](bool created) {
-        if (created) {
-            motionSnackBarSuccess(this, text("Backup created successfully", "تم إنشاء النسخة الاحتياطية بنجاح"));
-            loadData();
-        } else {
-            motionSnackBarError(this, text("Backup creation failed", "فشل إنشاء النسخة الاحتياطية"));
-        }
-        setLoading(false);
-        emit actionFinished();
-    });
-}
+void DataManagementScreen::createBackup() { m_cubit->createBackup(); }
 
 void DataManagementScreen::deleteBackup(const QString& folderPath) {
-    QPointer<DataManagementScreen> self(this);
+    QPointer<BackupsCubit> cubit(m_cubit);
     askToConfirm(text("Delete Backup", "حذف النسخة"),
                  text("Are you sure you want to delete this backup?\n\nThis action cannot be undone.",
                       "هل أنت متأكد من حذف هذه النسخة الاحتياطية؟\n\nلا يمكن التراجع عن هذا الإجراء."),
-                 SettingsIcons::trash(), kRed, [self, folderPath](bool confirmed) {
-                     if (!confirmed || !self) return;
-                     DataManagementScreen* page = self;
-                     BackupManager* manager = page->backupManager();
-                     if (!manager || !page->mayManageBackups()) return;
-                     page->setLoading(true);
-                     const QFileInfo folder(folderPath);
-                     // Only a folder of the backups list is ever removed.
-                     const bool inBackups =
-                         QDir(manager->backupsPath()).absolutePath() == folder.absoluteDir().absolutePath();
-                     if (!inBackups) {
-                         motionSnackBarError(page, text("Deletion failed: ", "فشل الحذف: ") +
-                                                       text("not a backup folder", "ليس مجلد نسخة احتياطية"));
-                     } else if (folder.isDir()) {
-                         if (QDir(folderPath).removeRecursively()) {
-                             motionSnackBarSuccess(page, text("Backup deleted successfully", "تم حذف النسخة بنجاح"));
-                             page->loadData();
-                         } else {
-                             motionSnackBarError(page, text("Deletion failed: ", "فشل الحذف: ") +
-                                                           text("some files could not be removed", "تعذر حذف بعض الملفات"));
-                         }
-                     }
-                     page->setLoading(false);
-                     emit page->actionFinished();
+                 SettingsIcons::trash(), kRed, [cubit, folderPath](bool confirmed) {
+                     if (confirmed && cubit) cubit->deleteBackup(folderPath);
                  });
 }
 
-void DataManagementScreen::restoreBackup(const QString& folderPath) {
-    BackupManager* manager = backupManager();
-    if (!manager || !mayManageBackups()) return;
-    manager->inspectBackupAsync(folderPath, this, [this, folderPath](const BackupInfo& info) {
-        if (!info.valid) {
-            motionSnackBarError(this, text("This backup is corrupt or unreadable, so nothing was restored.",
-                                           "هذه النسخة الاحتياطية تالفة أو غير قابلة للقراءة، لذلك لم تتم استعادة أي شيء."));
-            emit actionFinished();
-            return;
-        }
-        if (info.schemaVersion > BackupManager::kAppSchemaVersion) {
-            motionSnackBarError(this, text("This backup was created by a newer version of the app. Update the app before restoring it.",
-                                           "تم إنشاء هذه النسخة الاحتياطية بإصدار أحدث من التطبيق. حدّث التطبيق قبل استعادتها."));
-            emit actionFinished();
-            return;
-        }
-        const QString when = restorePointText(info.modified);
-        const QString message =
-            isAr() ? QStringLiteral("سيؤدي هذا إلى استبدال جميع البيانات الحالية بالنسخة الاحتياطية من ") + when +
-                         QStringLiteral(". سيتم فقدان أي بيانات أُدخلت بعد ذلك نهائيًا. يتم حفظ نسخة احتياطية من البيانات "
-                                        "الحالية أولًا، وستتم إعادة تشغيل التطبيق.")
-                   : QStringLiteral("This replaces all current data with the backup from ") + when +
-                         QStringLiteral(". Anything entered after that will be permanently lost. A safety copy of the "
-                                        "current data is saved first, and the app will restart.");
-        QPointer<DataManagementScreen> self(this);
-        askToConfirm(text("Confirm Restore", "تأكيد الاستعادة"), message, SettingsIcons::restore(), kAmber,
-                     [self, folderPath](bool confirmed) {
-                         if (!self) return;
-                         if (!confirmed) {
-                             emit self->actionFinished();
-                             return;
-                         }
-                         BackupManager* manager = self->backupManager();
-                         if (!manager || !self->mayManageBackups()) return;
-                         self->setLoading(true);
-                         try {
-                             PersistenceInitializer::closeDatabase();
-                         } catch (const std::exception& e) {
-                             try {
-                                 PersistenceInitializer::reopenDatabase();
-                             } catch (...) {
-                             }
-                             motionSnackBarError(self, text("Error during restore: ", "خطأ أثناء الاستعادة: ") +
-                                                           QString::fromUtf8(e.what()));
-                             self->setLoading(false);
-                             emit self->actionFinished();
-                             return;
-                         }
-                         // The answer is awaited on the application object: the process
-                         // ends after a successful restore even when the page is gone.
-                         manager->restoreFromBackupAsync(folderPath, QCoreApplication::instance(),
-                                                         [self, folderPath](bool restored) {
-                                                             if (restored) {
-                                                                 if (self)
-                                                                     motionSnackBarSuccess(
-                                                                         self, text("Restoration successful. Restarting...",
-                                                                                    "تمت الاستعادة بنجاح. جارٍ إعادة التشغيل..."));
-                                                                 AppProcess::exit(0, 2000);
-                                                                 if (self) emit self->actionFinished();
-                                                                 return;
-                                                             }
-                                                             if (self) self->finishRestoreFailure(folderPath);
-                                                             else {
-                                                                 try {
-                                                                     PersistenceInitializer::reopenDatabase();
-                                                                 } catch (...) {
-                                                                 }
-                                                             }
-                                                         });
-                     });
-    });
+void DataManagementScreen::restoreBackup(const QString& folderPath) { m_cubit->checkRestore(folderPath); }
+
+void DataManagementScreen::askToRestore(const QString& folderPath, const std::optional<QDateTime>& modified) {
+    const QString when = restorePointText(modified);
+    const QString message =
+        isAr() ? QStringLiteral("سيؤدي هذا إلى استبدال جميع البيانات الحالية بالنسخة الاحتياطية من ") + when +
+                     QStringLiteral(". سيتم فقدان أي بيانات أُدخلت بعد ذلك نهائيًا. يتم حفظ نسخة احتياطية من البيانات "
+                                    "الحالية أولًا، وستتم إعادة تشغيل التطبيق.")
+               : QStringLiteral("This replaces all current data with the backup from ") + when +
+                     QStringLiteral(". Anything entered after that will be permanently lost. A safety copy of the "
+                                    "current data is saved first, and the app will restart.");
+    QPointer<DataManagementScreen> self(this);
+    askToConfirm(text("Confirm Restore", "تأكيد الاستعادة"), message, SettingsIcons::restore(), kAmber,
+                 [self, folderPath](bool confirmed) {
+                     if (!self) return;
+                     if (confirmed) self->m_cubit->restore(folderPath);
+                     else emit self->actionFinished();
+                 });
 }
 
-// The live file was left as it was; open it again, then tell why.
-void DataManagementScreen::finishRestoreFailure(const QString& folderPath) {
-    try {
-        PersistenceInitializer::reopenDatabase();
-    } catch (const std::exception& e) {
-        motionSnackBarError(this, text("Error during restore: ", "خطأ أثناء الاستعادة: ") + QString::fromUtf8(e.what()));
-        setLoading(false);
-        emit actionFinished();
-        return;
+void DataManagementScreen::showNotice(const BackupsNotice& notice) {
+    using Kind = BackupsNotice::Kind;
+    const QString restoreError = text("Error during restore: ", "خطأ أثناء الاستعادة: ");
+    switch (notice.kind) {
+        case Kind::notAllowed: motionSnackBarError(this, userMsgText(UserMsg::notAllowed, isAr())); break;
+        case Kind::loadFailed:
+            motionSnackBarError(this, text("Data load failed: ", "فشل تحميل البيانات: ") + notice.detail);
+            break;
+        case Kind::created:
+            motionSnackBarSuccess(this, text("Backup created successfully", "تم إنشاء النسخة الاحتياطية بنجاح"));
+            break;
+        case Kind::createFailed:
+            motionSnackBarError(this, text("Backup creation failed", "فشل إنشاء النسخة الاحتياطية"));
+            break;
+        case Kind::deleted: motionSnackBarSuccess(this, text("Backup deleted successfully", "تم حذف النسخة بنجاح")); break;
+        case Kind::notABackupFolder:
+            motionSnackBarError(this, text("Deletion failed: ", "فشل الحذف: ") +
+                                          text("not a backup folder", "ليس مجلد نسخة احتياطية"));
+            break;
+        case Kind::deleteFailed:
+            motionSnackBarError(this, text("Deletion failed: ", "فشل الحذف: ") +
+                                          text("some files could not be removed", "تعذر حذف بعض الملفات"));
+            break;
+        case Kind::corrupt:
+            motionSnackBarError(this, text("This backup is corrupt or unreadable, so nothing was restored.",
+                                           "هذه النسخة الاحتياطية تالفة أو غير قابلة للقراءة، لذلك لم تتم استعادة أي شيء."));
+            break;
+        case Kind::newerVersion:
+            motionSnackBarError(this, text("This backup was created by a newer version of the app. Update the app before restoring it.",
+                                           "تم إنشاء هذه النسخة الاحتياطية بإصدار أحدث من التطبيق. حدّث التطبيق قبل استعادتها."));
+            break;
+        case Kind::restoreError: motionSnackBarError(this, restoreError + notice.detail); break;
+        case Kind::restored:
+            motionSnackBarSuccess(this, text("Restoration successful. Restarting...",
+                                             "تمت الاستعادة بنجاح. جارٍ إعادة التشغيل..."));
+            break;
+        case Kind::restoreFailed: {
+            QString reason;
+            switch (notice.reason) {
+                case BackupsNotice::Reason::corrupt:
+                    reason = text("the backup is corrupt or unreadable", "النسخة الاحتياطية تالفة أو غير قابلة للقراءة");
+                    break;
+                case BackupsNotice::Reason::newerVersion:
+                    reason = text("the backup was created by a newer version of the app", "النسخة أُنشئت بإصدار أحدث من التطبيق");
+                    break;
+                case BackupsNotice::Reason::notWritten:
+                    reason = text("the copy could not be written", "تعذرت كتابة النسخة");
+                    break;
+            }
+            motionSnackBarError(this, text("Backup restoration failed", "فشل استعادة النسخة الاحتياطية") +
+                                          text(": ", ": ") + reason +
+                                          text(". Your current data was not changed.", ". لم تتغير بياناتك الحالية."));
+            break;
+        }
     }
-    BackupManager* manager = backupManager();
-    if (!manager) {
-        motionSnackBarError(this, text("Backup restoration failed", "فشل استعادة النسخة الاحتياطية"));
-        setLoading(false);
-        emit actionFinished();
-        return;
-    }
-    // What the backup looks like now says why (it may have changed since it was inspected).
-    manager->inspectBackupAsync(folderPath, this, [this](const BackupInfo& info) {
-        QString reason;
-        if (!info.valid)
-            reason = text("the backup is corrupt or unreadable", "النسخة الاحتياطية تالفة أو غير قابلة للقراءة");
-        else if (info.schemaVersion > BackupManager::kAppSchemaVersion)
-            reason = text("the backup was created by a newer version of the app", "النسخة أُنشئت بإصدار أحدث من التطبيق");
-        else
-            reason = text("the copy could not be written", "تعذرت كتابة النسخة");
-        motionSnackBarError(this, text("Backup restoration failed", "فشل استعادة النسخة الاحتياطية") +
-                                      text(": ", ": ") + reason +
-                                      text(". Your current data was not changed.", ". لم تتغير بياناتك الحالية."));
-        setLoading(false);
-        emit actionFinished();
-    });
 }
 
 void DataManagementScreen::restoreCheckpoint() {
@@ -471,7 +371,7 @@ void DataManagementScreen::render() {
     auto* layout = new QVBoxLayout(m_view);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    if (!m_hasBackupManager) {
+    if (!hasBackupManager()) {
         layout->addWidget(buildNotice(), 1);
     } else {
         layout->addWidget(buildHeader());
@@ -480,7 +380,7 @@ void DataManagementScreen::render() {
         bodyLayout->setContentsMargins(24, 16, 24, 16);
         bodyLayout->setSpacing(16);
         bodyLayout->addWidget(buildTabBar());
-        if (m_loading) {
+        if (isLoading()) {
             auto* loading = new QWidget(body);
             loading->setObjectName(QStringLiteral("loadingView"));
             auto* loadingLayout = new QVBoxLayout(loading);
@@ -573,8 +473,8 @@ QWidget* DataManagementScreen::buildHeader() {
         m_counts << QString::number(count) + QLatin1Char('|') + caption;
         return box;
     };
-    layout->addWidget(badge(static_cast<int>(m_backups.size()), SettingsIcons::backup(), text("Backups", "النسخ الاحتياطي")));
-    layout->addWidget(badge(static_cast<int>(m_checkpoints.size()), SettingsIcons::history(),
+    layout->addWidget(badge(static_cast<int>(backups().size()), SettingsIcons::backup(), text("Backups", "النسخ الاحتياطي")));
+    layout->addWidget(badge(static_cast<int>(checkpoints().size()), SettingsIcons::history(),
                             text(" checkpoints", "نقاط الحفظ التلقائي")));
     return header;
 }
@@ -631,10 +531,10 @@ QWidget* DataManagementScreen::buildBackupsTab() {
     setIconAndLabel(m_create, SettingsIcons::backup(), Qt::white, text("Create New Backup", "إنشاء نسخة احتياطية جديدة"),
                     15, 600);
     m_create->setMinimumHeight(48);
-    m_create->setEnabled(!m_loading);
+    m_create->setEnabled(!isLoading());
     connect(m_create, &QPushButton::clicked, this, &DataManagementScreen::createBackup);
     layout->addWidget(m_create);
-    if (m_backups.isEmpty()) {
+    if (backups().isEmpty()) {
         layout->addWidget(buildEmptyState(SettingsIcons::backup(), text("Create a backup to protect your data",
                                                                         "أنشئ نسخة احتياطية للحفاظ على بياناتك"),
                                           text("No Backups Found", "لا توجد نسخ احتياطية")),
@@ -651,8 +551,8 @@ QWidget* DataManagementScreen::buildBackupsTab() {
     auto* listLayout = new QVBoxLayout(list);
     listLayout->setContentsMargins(0, 0, 0, 0);
     listLayout->setSpacing(10);
-    for (int i = 0; i < m_backups.size(); ++i) {
-        auto* card = new BackupCard(m_backups.at(i), i, list);
+    for (int i = 0; i < backups().size(); ++i) {
+        auto* card = new BackupCard(backups().at(i), i, list);
         connect(card, &BackupCard::restoreRequested, this, &DataManagementScreen::restoreBackup);
         connect(card, &BackupCard::deleteRequested, this, &DataManagementScreen::deleteBackup);
         listLayout->addWidget(card);
@@ -664,7 +564,7 @@ QWidget* DataManagementScreen::buildBackupsTab() {
 }
 
 QWidget* DataManagementScreen::buildCheckpointsTab() {
-    if (m_checkpoints.isEmpty())
+    if (checkpoints().isEmpty())
         return buildEmptyState(SettingsIcons::history(),
                                text("Checkpoints are created automatically during important operations",
                                     "يتم إنشاء نقاط الحفظ تلقائياً عند إجراء عمليات مهمة"),
@@ -679,8 +579,8 @@ QWidget* DataManagementScreen::buildCheckpointsTab() {
     auto* listLayout = new QVBoxLayout(list);
     listLayout->setContentsMargins(0, 0, 0, 0);
     listLayout->setSpacing(10);
-    for (int i = 0; i < m_checkpoints.size(); ++i) {
-        auto* card = new CheckpointCard(m_checkpoints.at(i), i, list);
+    for (int i = 0; i < checkpoints().size(); ++i) {
+        auto* card = new CheckpointCard(checkpoints().at(i), i, list);
         connect(card, &CheckpointCard::restoreRequested, this, &DataManagementScreen::restoreCheckpoint);
         listLayout->addWidget(card);
     }

@@ -8,10 +8,11 @@
 
 using namespace SettingsUi;
 
-CloseDayCard::CloseDayCard(bool compact, QWidget* parent)
+CloseDayCard::CloseDayCard(UserCubit& users, bool compact, QWidget* parent)
     : NavigationCard({SettingsIcons::closeDay(), kRed, QColor(0xFE, 0xF2, 0xF2), text("Close Shift", "إغلاق الوردية"),
                       text("End current shift and generate close report", "إنهاء الوردية الحالية وإصدار تقرير الإغلاق")},
-                     compact, parent) {
+                     compact, parent),
+      m_users(&users) {
     setObjectName(QStringLiteral("closeDayCard"));
     connect(this, &TappableCard::tapped, this, &CloseDayCard::askToClose);
 }
@@ -24,7 +25,7 @@ void CloseDayCard::askToClose() {
     options.icon = SettingsIcons::closeDay();
     options.accent = kRed;
     options.confirmColor = kRed;
-    ConfirmDialog::ask(this, options, [](bool confirmed) {
-        if (confirmed) UserCubit::get().closeSession();
+    ConfirmDialog::ask(this, options, [users = m_users](bool confirmed) {
+        if (confirmed && users) users->closeSession();
     });
 }

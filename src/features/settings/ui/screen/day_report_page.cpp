@@ -1,6 +1,5 @@
 #include "features/settings/ui/screen/day_report_page.h"
 
-#include "core/di/service_locator.h"
 #include "core/locale/localization.h"
 #include "core/logging/file_logger.h"
 #include "core/ui/functions/motion_snack_bar.h"
@@ -21,7 +20,6 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-#include <exception>
 
 using namespace SettingsUi;
 
@@ -44,8 +42,8 @@ QString paymentLabel(const QString& method) {
 
 }  // namespace
 
-DayReportPage::DayReportPage(DailyReport report, bool logoutOnClose, QWidget* parent)
-    : QWidget(parent), m_report(std::move(report)), m_logoutOnClose(logoutOnClose) {
+DayReportPage::DayReportPage(DailyReport report, bool logoutOnClose, UserCubit* users, QWidget* parent)
+    : QWidget(parent), m_report(std::move(report)), m_logoutOnClose(logoutOnClose), m_users(users) {
     setObjectName(QStringLiteral("dayReportPage"));
     setLayoutDirection(Localization::instance().layoutDirection());
     setAutoFillBackground(true);
@@ -183,15 +181,13 @@ void DayReportPage::leave() {
         AppNavigator::instance().pop();
         return;
     }
-    if (getIt().isRegistered<UserCubit>()) UserCubit::get().logout();
-    try {
-        SettingsRoutes::goToLogin();
-    } catch (const std::exception& e) {
+    if (m_users) m_users->logout();
+    if (const auto shown = SettingsRoutes::goToLogin(); !shown) {
         // Logged out either way; say why the login screen did not come.
         FileLogger::error(QStringLiteral("Could not show the login screen after the day report"),
-                          QString::fromUtf8(e.what()), QStringLiteral("DayReportPage"));
+                          shown.error().message, QStringLiteral("DayReportPage"));
         motionSnackBarError(this, text("Failed to open the login screen: ", "فشل فتح شاشة تسجيل الدخول: ") +
-                                      QString::fromUtf8(e.what()));
+                                      shown.error().message);
     }
 }
 

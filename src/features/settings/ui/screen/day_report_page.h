@@ -2,7 +2,10 @@
 
 #include "features/sessions/data/daily_report.h"
 
+#include <QPointer>
 #include <QWidget>
+
+class UserCubit;
 
 class QPushButton;
 
@@ -13,7 +16,8 @@ class QPushButton;
 class DayReportPage final : public QWidget {
     Q_OBJECT
 public:
-    DayReportPage(DailyReport report, bool logoutOnClose, QWidget* parent = nullptr);
+    // With `logoutOnClose`, leaving logs `users` out and shows the login page.
+    DayReportPage(DailyReport report, bool logoutOnClose, UserCubit* users = nullptr, QWidget* parent = nullptr);
 
     const DailyReport& report() const { return m_report; }
     bool logoutOnClose() const { return m_logoutOnClose; }
@@ -34,6 +38,7 @@ private:
 
     DailyReport m_report;
     bool m_logoutOnClose;
+    QPointer<UserCubit> m_users;
     QPushButton* m_close = nullptr;
     QList<QPair<QString, QString>> m_figures;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/error/failure.h"
+
 #include <functional>
 
 class QWidget;
@@ -9,7 +11,7 @@ class QWidget;
 namespace SettingsRoutes {
 void setLoginPageFactory(std::function<QWidget*()> factory);
 bool hasLoginPageFactory();
-// Shows a new login page with every other page removed. Throws when no login
+// Shows a new login page with every other page removed. Fails when no login
 // page was supplied, so callers can tell the user instead of staying silent.
-void goToLogin();
+Result<void> goToLogin();
 }  // namespace SettingsRoutes
