@@ -6,6 +6,7 @@
 #include "core/logging/file_logger.h"
 #include "core/utils/clock.h"
 #include "core/utils/variant_kind.h"
+#include "features/analytics/data/arp_sold_products.h"
 #include "features/settings/data/store_info_data_source.h"
 
 #include <QDate>
@@ -52,26 +53,10 @@ QString costSql(ArpRepositoryImpl::SaleScope scope) {
            saleCondition(scope);
 }
 
-// Sold lines per product as sold (a product sold under two names is two
-// rows), most units first; the limit is the last argument.
-QString topProductsSql(ArpRepositoryImpl::SaleScope scope) {
-    return QStringLiteral(
-               "SELECT si.product_id AS product_id, si.product_name AS product_name, "
-               "CAST(SUM(si.quantity) AS INTEGER) AS qty_sold, COALESCE(SUM(si.subtotal), 0) AS revenue, "
-               "COALESCE(SUM(si.quantity * si.wholesale_price), 0) AS cost ") +
-           kSoldLines + saleCondition(scope) +
-           QStringLiteral(
-               " GROUP BY si.product_id, si.product_name "
-               "ORDER BY qty_sold DESC, revenue DESC, si.product_id, si.product_name LIMIT ?");
-}
-
-QString categorySql(ArpRepositoryImpl::SaleScope scope) {
-    return QStringLiteral("SELECT COALESCE(p.category_id, '") + ArpRepositoryImpl::kUncategorised +
-           QStringLiteral(
-               "') AS category, COALESCE(SUM(si.subtotal), 0) AS cat_total "
-               "FROM sales s JOIN sale_items si ON si.sale_id = s.id "
-               "LEFT JOIN products p ON p.id = si.product_id WHERE s.is_refund = 0 AND ") +
-           saleCondition(scope) + QStringLiteral(" GROUP BY category ORDER BY cat_total DESC, category");
+// One row per sold line of a scope, as the per-product sums read them.
+QString soldLinesSql(ArpRepositoryImpl::SaleScope scope) {
+    return QStringLiteral("SELECT si.product_id, si.product_name, si.quantity, si.subtotal, si.wholesale_price ") +
+           kSoldLines + saleCondition(scope);
 }
 
 }  // namespace
@@ -142,18 +127,19 @@ ArpAmounts<int> amountsByHour(const SqlRows& rows) {
     return out;
 }
 
-ArpAmounts<QString> categoryAmounts(const SqlRows& rows) {
-    ArpAmounts<QString> out;
-    for (const auto& row : rows)
-        out.add(textOf(row, QStringLiteral("category")), realOf(row, QStringLiteral("cat_total")));
-    return out;
+std::vector<ArpSoldProduct> soldProducts(SqlOperations& ops, ArpRepositoryImpl::SaleScope scope,
+                                         const QVariantList& args, ArpSoldProducts::Key key) {
+    return ArpSoldProducts::sum(ops, soldLinesSql(scope), args, key);
 }
 
-QList<ProductPerformanceModel> productsOf(const SqlRows& rows) {
-    QList<ProductPerformanceModel> out;
-    out.reserve(rows.size());
-    for (const auto& row : rows) out.append(ArpRepositoryImpl::_rowToProduct(row));
-    return out;
+QList<ProductPerformanceModel> mostSold(SqlOperations& ops, ArpRepositoryImpl::SaleScope scope,
+                                        const QVariantList& args, int limit) {
+    return ArpSoldProducts::mostSold(soldProducts(ops, scope, args, ArpSoldProducts::Key::IdAndName), limit);
+}
+
+ArpAmounts<QString> salesByCategory(SqlOperations& ops, ArpRepositoryImpl::SaleScope scope, const QVariantList& args) {
+    return ArpSoldProducts::byCategory(ops, soldProducts(ops, scope, args, ArpSoldProducts::Key::Id),
+                                       ArpRepositoryImpl::kUncategorised);
 }
 
 double storeVatRate(SqlOperations& ops) {
@@ -189,17 +175,6 @@ Result<T> ArpRepositoryImpl::attempt(const FailureText& failure, Read&& read) {
         if (!failure.log.isEmpty()) FileLogger::error(failure.log, error, {}, CrashLogger::currentStackTrace());
         return fail(CacheFailure(failure.prefix + error));
     }
-}
-
-ProductPerformanceModel ArpRepositoryImpl::_rowToProduct(const SqlRow& row) {
-    ProductPerformanceModel product;
-    product.productId = textOf(row, QStringLiteral("product_id"));
-    product.productName = textOf(row, QStringLiteral("product_name"));
-    product.quantitySold = wholeOf(row, QStringLiteral("qty_sold"));
-    product.revenue = realOf(row, QStringLiteral("revenue"));
-    product.profit = product.revenue - realOf(row, QStringLiteral("cost"));
-    product.profitMargin = product.revenue > 0 ? product.profit / product.revenue * 100 : 0;
-    return product;
 }
 
 Result<ArpSummaryModel> ArpRepositoryImpl::getSummary(const QDateTime& start, const QDateTime& end) {
@@ -252,7 +227,7 @@ Result<ArpRepository::Products> ArpRepositoryImpl::getTopProducts(const QDateTim
     return attempt<Products>(
         {QStringLiteral("ArpRepository.getTopProducts failed"), QStringLiteral("فشل في تحميل المنتجات: ")},
         [&](SqlOperations& ops) {
-            return productsOf(ops.select(topProductsSql(SaleScope::Period), periodArgs(start, end) << limit));
+            return mostSold(ops, SaleScope::Period, periodArgs(start, end), limit);
         });
 }
 
@@ -265,7 +240,7 @@ Result<ArpRepository::Products> ArpRepositoryImpl::getTopProductsForMonth(const 
             // No sale's time falls in a month that cannot be read.
             if (!first.isValid()) return {};
             const QString next = first.addMonths(1).toString(QStringLiteral("yyyy-MM"));
-            return productsOf(ops.select(topProductsSql(SaleScope::Month), {month, next, month, 10}));
+            return mostSold(ops, SaleScope::Month, {month, next, month}, 10);
         });
 }
 
@@ -273,19 +248,8 @@ Result<ArpRepository::Products> ArpRepositoryImpl::getSlowMovingProducts(const Q
                                                                          int limit) {
     return attempt<Products>(
         {QStringLiteral("ArpRepository.getSlowMovingProducts failed"), {}}, [&](SqlOperations& ops) {
-            // Every product of the catalogue, sold in the period or not; the
-            // lines are summed first so each product is looked up once.
-            return productsOf(
-                ops.select(QStringLiteral("SELECT p.id AS product_id, p.name AS product_name, "
-                                          "CAST(COALESCE(sold.qty, 0) AS INTEGER) AS qty_sold, "
-                                          "COALESCE(sold.revenue, 0) AS revenue, COALESCE(sold.cost, 0) AS cost "
-                                          "FROM products p LEFT JOIN (SELECT si.product_id AS product_id, "
-                                          "SUM(si.quantity) AS qty, SUM(si.subtotal) AS revenue, "
-                                          "SUM(si.quantity * si.wholesale_price) AS cost ") +
-                               kSoldLines + saleCondition(SaleScope::Period) +
-                               QStringLiteral(" GROUP BY si.product_id) sold ON sold.product_id = p.id "
-                                              "ORDER BY qty_sold ASC, p.id LIMIT ?"),
-                           periodArgs(start, end) << limit));
+            return ArpSoldProducts::fewestSold(
+                ops, soldProducts(ops, SaleScope::Period, periodArgs(start, end), ArpSoldProducts::Key::Id), limit);
         });
 }
 
@@ -329,7 +293,7 @@ Result<ArpAmounts<QString>> ArpRepositoryImpl::getSalesByCategory(const QDateTim
     return attempt<ArpAmounts<QString>>(
         {QStringLiteral("ArpRepository.getSalesByCategory failed"), QStringLiteral("فشل في تحميل مبيعات الأقسام: ")},
         [&](SqlOperations& ops) {
-            return categoryAmounts(ops.select(categorySql(SaleScope::Period), periodArgs(start, end)));
+            return salesByCategory(ops, SaleScope::Period, periodArgs(start, end));
         });
 }
 
@@ -378,7 +342,7 @@ Result<QList<ArpInventoryRow>> ArpRepositoryImpl::getInventoryDepletionReport() 
 
 Result<ArpRepository::Products> ArpRepositoryImpl::getTopProductsForSession(const QString& sessionId, int limit) {
     return attempt<Products>({}, [&](SqlOperations& ops) {
-        return productsOf(ops.select(topProductsSql(SaleScope::BusinessDay), {sessionId, limit}));
+        return mostSold(ops, SaleScope::BusinessDay, {sessionId}, limit);
     });
 }
 
@@ -390,7 +354,7 @@ Result<ArpAmounts<int>> ArpRepositoryImpl::getHourlySalesForSession(const QStrin
 
 Result<ArpAmounts<QString>> ArpRepositoryImpl::getCategorySalesForSession(const QString& sessionId) {
     return attempt<ArpAmounts<QString>>({}, [&](SqlOperations& ops) {
-        return categoryAmounts(ops.select(categorySql(SaleScope::BusinessDay), {sessionId}));
+        return salesByCategory(ops, SaleScope::BusinessDay, {sessionId});
     });
 }
 
@@ -416,8 +380,9 @@ Result<DailyReport> ArpRepositoryImpl::_buildReport(SaleScope scope, const QVari
         {QStringLiteral("ArpRepository._buildReport failed"), QStringLiteral("فشل في بناء التقرير: ")},
         [&](SqlOperations& ops) {
             const SqlRow totals = ops.select(totalsSql(scope), args).value(0);
-            const double cost = realOf(ops.select(costSql(scope), args).value(0), QStringLiteral("total_cost"));
-            const SqlRows products = ops.select(topProductsSql(scope), QVariantList(args) << 10);
+            std::vector<ArpSoldProduct> sold = soldProducts(ops, scope, args, ArpSoldProducts::Key::IdAndName);
+            double cost = 0;
+            for (const auto& product : sold) cost += product.cost;
             const SqlRows records = ops.select(
                 QStringLiteral("SELECT s.id, s.created_at, s.total, s.is_refund, s.cashier_name FROM sales s WHERE ") +
                     saleCondition(scope) + QStringLiteral(" ORDER BY s.created_at ASC"),
@@ -430,7 +395,7 @@ Result<DailyReport> ArpRepositoryImpl::_buildReport(SaleScope scope, const QVari
             report.totalRefunds = realOf(totals, QStringLiteral("total_refunds"));
             report.netSales = report.grossSales - report.totalRefunds;
             report.netProfit = report.netSales - cost;
-            report.topProducts = productsOf(products);
+            report.topProducts = ArpSoldProducts::mostSold(std::move(sold), 10);
             report.transactions.reserve(records.size());
             for (const auto& row : records) {
                 const QVariant id = row.value(QStringLiteral("id"));

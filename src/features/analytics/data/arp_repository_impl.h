@@ -5,7 +5,6 @@
 #include <functional>
 
 class SqlOperations;
-class SqlRow;
 
 // The analytics queries over the stored sales. Keeps nothing between calls;
 // each operation reads on a connection of its own, so several may run at
@@ -52,8 +51,6 @@ public:
 
     // The day's figures from the sales of `scope`, bound to `args`.
     Result<DailyReport> _buildReport(SaleScope scope, const QVariantList& args, const QDateTime& date);
-
-    static ProductPerformanceModel _rowToProduct(const SqlRow& row);
 
 private:
     // How an operation reports its failure: the log line (none: not logged)
