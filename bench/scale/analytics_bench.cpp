@@ -10,9 +10,16 @@
 
 #include <benchmark/benchmark.h>
 
+#include <ctime>
 #include <functional>
 
 namespace {
+
+qint64 threadCpuNs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
 
 // Each query of a period load alone, once, so the table names the slowest.
 void reportSlowestQuery(benchmark::State& state, ArpRepository& repo, const QDateTime& start, const QDateTime& end) {
@@ -32,15 +39,19 @@ void reportSlowestQuery(benchmark::State& state, ArpRepository& repo, const QDat
     QString slowest;
     qint64 slowestNs = 0;
     qint64 totalNs = 0;
+    qint64 totalCpuNs = 0;
     for (const auto& [name, run] : queries) {
         QElapsedTimer timer;
         timer.start();
+        const qint64 cpuBefore = threadCpuNs();
         if (!run()) {
             state.SkipWithError((std::string("failed: ") + name).c_str());
             return;
         }
         const qint64 ns = timer.nsecsElapsed();
+        const qint64 cpuNs = threadCpuNs() - cpuBefore;
         totalNs += ns;
+        totalCpuNs += cpuNs;
         if (ns > slowestNs) {
             slowestNs = ns;
             slowest = QLatin1String(name);
@@ -48,6 +59,8 @@ void reportSlowestQuery(benchmark::State& state, ArpRepository& repo, const QDat
     }
     state.counters["slowest_ms"] = double(slowestNs) / 1e6;
     state.counters["one_by_one_ms"] = double(totalNs) / 1e6;
+    // Wall times swing with whatever else the machine runs; the CPU time does not.
+    state.counters["one_by_one_cpu_ms"] = double(totalCpuNs) / 1e6;
     state.SetLabel("slowest " + slowest.toStdString());
 }
 
@@ -78,6 +91,7 @@ void BM_AnalyticsLoad30Days(benchmark::State& state) { loadPeriod(state, 30); }
 BENCHMARK(BM_AnalyticsLoad30Days)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
+    ->MeasureProcessCPUTime()
     ->Iterations(3)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
@@ -86,6 +100,7 @@ void BM_AnalyticsLoadYear(benchmark::State& state) { loadPeriod(state, 365); }
 BENCHMARK(BM_AnalyticsLoadYear)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
+    ->MeasureProcessCPUTime()
     ->Iterations(1)
     ->Repetitions(3)
     ->ReportAggregatesOnly(true);

@@ -5,6 +5,7 @@
 #include "support/test_persistence.h"
 
 #include <functional>
+#include <future>
 
 using namespace ArpRows;
 
@@ -401,4 +402,22 @@ TEST_F(ArpRepositoryTest, EveryOperationTurnsAClosedStoreIntoItsFailure) {
                   c.logged ? 1 : 0)
             << c.operation;
     }
+}
+
+TEST_F(ArpRepositoryTest, ReadsNeitherWaitForNorSeeTheTillsUnfinishedWrite) {
+    sale(db(), {.id = "S1", .total = 100, .createdAt = "2025-03-10T09:00:00.000"});
+    auto checkout = std::make_optional<SqliteTransaction>(db());
+    sale(db(), {.id = "S2", .total = 50, .createdAt = "2025-03-10T10:00:00.000"});
+
+    auto read = std::async(std::launch::async, [this] {
+        return repo.getSummary(at("2025-03-10T00:00:00.000"), at("2025-03-10T23:59:59.999"));
+    });
+    // A read behind the till's connection would wait until the checkout ends.
+    const bool inTime = read.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+    checkout->commit();
+    checkout.reset();
+    EXPECT_TRUE(inTime);
+    const auto summary = read.get();
+    ASSERT_TRUE(summary.has_value()) << summary.error().message.toStdString();
+    EXPECT_DOUBLE_EQ(summary->grossRevenue, 100);
 }

@@ -152,9 +152,15 @@ double storeVatRate(SqlOperations& ops) {
 // Percent change from `before` to `now`; 0 when there is nothing to compare with.
 double growth(double now, double before) { return before > 0 ? (now - before) / before * 100 : 0; }
 
+// A read-only connection of the operation's own: the loads of the page run
+// side by side, and the till's connection never waits behind them (WAL lets
+// them read while it writes).
 ArpRepositoryImpl::ReadRunner storeReader() {
     return [](const std::function<void(SqlOperations&)>& action) {
-        SqlOperations ops(globalSqliteManager().database());
+        const SqliteManager& store = globalSqliteManager();
+        if (!store.isOpen()) throw DatabaseException(SqliteManager::kNotInitialized);
+        const auto connection = SqliteConnection::open(store.path(), SqliteConnection::Mode::ReadOnly);
+        SqlOperations ops(*connection);
         action(ops);
     };
 }
