@@ -1,3 +1,4 @@
+#include "core/error/storage_failure.h"
 #include "core/platform/app_process.h"
 #include "core/ui/components/form_kit/premium_text_field.h"
 #include "core/ui/components/form_kit/window_controller.h"
@@ -58,8 +59,11 @@ private slots:
     void exitAsksThenEndsWithCodeZero();
     void firstRunOpensTheWizardAndShowsTheNewName();
     void storeNameOfSpacesIsNotAFirstRun();
+    void namedStoreWhoseAdminCannotLogInOpensThePasswordStep_data();
+    void namedStoreWhoseAdminCannotLogInOpensThePasswordStep();
     void failedSettingsReadNeverOpensTheWizard();
     void withoutStorageNothingIsLoadedAndNoWizard();
+    void aFullDiskIsToldInTheUsersWords();
     void languageSwitchRedrawsTheScreen();
 
 private:
@@ -337,7 +341,11 @@ void LoginScreenTest::newDayAsksForTheOpeningCash() {
 
     OpeningCashDialog* cash = nullptr;
     QTRY_VERIFY((cash = qobject_cast<OpeningCashDialog*>(QApplication::activeModalWidget())));
-    QVERIFY(m_window->toastTexts().contains(QStringLiteral("Logged in and a new day started successfully")));
+    // The toast stands over the dialog, which covers the whole window.
+    QStringList overTheDialog;
+    for (MotionToast* toast : cash->findChildren<MotionToast*>())
+        if (toast->isVisible()) overTheDialog << toast->message();
+    QCOMPARE(overTheDialog, QStringList{QStringLiteral("Logged in and a new day started successfully")});
     // Not yet: the main window waits for the answer.
     QCOMPARE(AppNavigator::instance().current(), m_screen.data());
     if (!typed.isEmpty()) QTest::keyClicks(cash->amountInput(), typed);
@@ -440,7 +448,50 @@ void LoginScreenTest::firstRunOpensTheWizardAndShowsTheNewName() {
     QCOMPARE(m_screen->userCards()->cards().first()->user().username, QStringLiteral("admin"));
 }
 
+void LoginScreenTest::namedStoreWhoseAdminCannotLogInOpensThePasswordStep_data() {
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<bool>("wizard");
+    // An older database: a store name and no active account, so one is seeded without a password.
+    QTest::addRow("no active account") << "none" << true;
+    // The wizard saved the store, then the password save failed and the window was closed.
+    QTest::addRow("administrator without a password") << "unset" << true;
+    QTest::addRow("the installation gave a password") << "install" << false;
+    QTest::addRow("another manager can log in") << "manager" << false;
+}
+
+void LoginScreenTest::namedStoreWhoseAdminCannotLogInOpensThePasswordStep() {
+    QFETCH(QString, state);
+    QFETCH(bool, wizard);
+    if (state == QLatin1String("install")) LoginTestEnv::setInstallPassword(QStringLiteral("install-pass"));
+    if (state == QLatin1String("unset")) m_env->userCubit().getAllUsers();
+    if (state == QLatin1String("manager")) m_env->addUser(QStringLiteral("sara"), QStringLiteral("Sara"), UserType::manager, kRight);
+    m_env->setStoreName(QStringLiteral("Blue Door"));
+    QVERIFY(showScreen());
+    if (!wizard) {
+        QVERIFY(m_screen->startupDone());
+        QCOMPARE(AppNavigator::instance().current(), m_screen.data());
+        return;
+    }
+    SetupWizardScreen* shown = nullptr;
+    QTRY_VERIFY((shown = qobject_cast<SetupWizardScreen*>(AppNavigator::instance().current())));
+    QCOMPARE(shown->passwordStep(), SetupWizardScreen::PasswordStep::required);
+    QTRY_COMPARE(shown->storeNameField()->input()->text(), QStringLiteral("Blue Door"));
+    shown->_next();
+    shown->_next();
+    shown->passwordField()->input()->setText(QStringLiteral("first-key"));
+    shown->confirmField()->input()->setText(QStringLiteral("first-key"));
+    shown->_next();
+    QTRY_COMPARE(AppNavigator::instance().current(), m_screen.data());
+    QTRY_VERIFY(m_screen->startupDone());
+    // And now the administrator gets in.
+    chooseCard(0);
+    signIn(QStringLiteral("first-key"));
+    QTRY_VERIFY(m_env->userCubit().isLoggedIn());
+    QCOMPARE(m_env->userCubit().user().username, QStringLiteral("admin"));
+}
+
 void LoginScreenTest::storeNameOfSpacesIsNotAFirstRun() {
+    LoginTestEnv::setInstallPassword(QStringLiteral("install-pass"));
     m_env->setStoreName(QStringLiteral("   "));
     QVERIFY(showScreen());
     QVERIFY(m_screen->startupDone());
@@ -478,6 +529,47 @@ void LoginScreenTest::withoutStorageNothingIsLoadedAndNoWizard() {
     QVERIFY(!m_screen->startupDone());
     QVERIFY(std::holds_alternative<SettingsInitial>(SettingsCubit::get().state()) ||
             std::holds_alternative<StoreInfoUpdateFailure>(SettingsCubit::get().state()));
+}
+
+void LoginScreenTest::aFullDiskIsToldInTheUsersWords() {
+    // What a start on a full disk leaves: the store could not open, and the
+    // storage reported that the disk is full.
+    m_env->installUnopenedDatabase();
+    StorageFailure::noteDiskFull();
+    QVERIFY(showScreen());
+    QVERIFY(m_screen->settingsNoticeShown());
+    // Only a new start opens the store again, and the notice says so.
+    QCOMPARE(m_screen->settingsNoticeText(),
+             QStringLiteral("This computer's disk is full, so the till's data could not be opened. Free some space, "
+                            "then start the application again."));
+    QVERIFY(m_window->toastTexts().contains(m_screen->settingsNoticeText()));
+    const auto* shown = m_screen->findChild<QLabel*>(QStringLiteral("settingsNoticeText"));
+    QVERIFY(shown);
+    QCOMPARE(shown->text(), m_screen->settingsNoticeText());
+
+    // In either writing the text keeps clear of the warning sign at the
+    // start of the line (22 pixels wide, 14 from the edge), and Retry ends it.
+    const int signRoom = 36;
+    const auto textClearsTheSign = [&](bool rtl) {
+        const QRect text = shown->geometry();
+        const QRect retry = m_screen->settingsRetryButton()->geometry();
+        return rtl ? text.right() < shown->parentWidget()->width() - signRoom && retry.right() < text.left()
+                   : text.left() >= signRoom && retry.left() > text.right();
+    };
+    QTRY_VERIFY(textClearsTheSign(false));
+    Localization::instance().setLanguageCode(QStringLiteral("ar"));
+    QCOMPARE(shown->text(), StorageFailure::diskFullAtStartText(true));
+    QTRY_VERIFY(textClearsTheSign(true));
+    Localization::instance().setLanguageCode(QStringLiteral("en"));
+    QTRY_VERIFY(textClearsTheSign(false));
+
+    // Started again with space: Retry reads the settings and the notice goes.
+    StorageFailure::noteWriteSucceeded();
+    m_env->installDatabase();
+    GhostButton* retry = m_screen->settingsRetryButton();
+    m_env->setStoreName(QStringLiteral("Shop"));
+    QTest::mouseClick(retry, Qt::LeftButton, {}, retry->rect().center());
+    QTRY_VERIFY(!m_screen->settingsNoticeShown());
 }
 
 void LoginScreenTest::languageSwitchRedrawsTheScreen() {

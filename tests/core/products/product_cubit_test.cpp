@@ -34,7 +34,8 @@ public:
     Result<QList<Product>> getAllProduct() override { return products; }
 
     Result<QList<Product>> getProductsPaginated(const QString& availability, const QString& category, int page,
-                                                int pageSize, const QString& searchQuery) override {
+                                                int pageSize, const QString& searchQuery,
+                                                SearchMatch = SearchMatch::wildcards) override {
         pageRequests.push_back({page, availability, category, searchQuery});
         if (duringPage) duringPage(page);
         if (failingPages.contains(page)) return fail(CacheFailure(QStringLiteral("page failed")));
@@ -43,6 +44,8 @@ public:
             if (category == ProductFilter::kAll || product.category == category) matching << product;
         return matching.mid(qsizetype(page) * pageSize, pageSize);
     }
+
+    Result<QStringList> getProductCategories() override { return categoryNames; }
 
     Result<ProductSaveKind> saveProduct(const Product& product) override {
         if (auto written = write(QStringLiteral("save ") + product.barcode); !written) return fail(written.error());

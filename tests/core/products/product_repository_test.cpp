@@ -4,7 +4,9 @@
 
 #include <QSet>
 
+#include <functional>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -82,19 +84,23 @@ TEST_F(ProductRepositoryTest, AvailabilityWordsSplitStockAroundTheMinimum) {
     seed({makeProduct(QStringLiteral("out"), QStringLiteral("a out"), 0, 5),
           makeProduct(QStringLiteral("one"), QStringLiteral("b one"), 1, 5),
           makeProduct(QStringLiteral("atmin"), QStringLiteral("c at minimum"), 5, 5),
-          makeProduct(QStringLiteral("above"), QStringLiteral("d above minimum"), 6, 5)});
+          makeProduct(QStringLiteral("above"), QStringLiteral("d above minimum"), 6, 5),
+          // Typed below zero in the product form: none left, like zero.
+          makeProduct(QStringLiteral("minus"), QStringLiteral("e below zero"), -2, 5)});
 
     const struct {
         QString word;
         QStringList expected;
     } cases[] = {
         {ProductFilter::kAll,
-         {QStringLiteral("out"), QStringLiteral("one"), QStringLiteral("atmin"), QStringLiteral("above")}},
-        {ProductFilter::kOut, {QStringLiteral("out")}},
+         {QStringLiteral("out"), QStringLiteral("one"), QStringLiteral("atmin"), QStringLiteral("above"),
+          QStringLiteral("minus")}},
+        {ProductFilter::kOut, {QStringLiteral("out"), QStringLiteral("minus")}},
         {ProductFilter::kLow, {QStringLiteral("one"), QStringLiteral("atmin")}},
         {ProductFilter::kAvailable, {QStringLiteral("above")}},
         {QStringLiteral("something else"),
-         {QStringLiteral("out"), QStringLiteral("one"), QStringLiteral("atmin"), QStringLiteral("above")}},
+         {QStringLiteral("out"), QStringLiteral("one"), QStringLiteral("atmin"), QStringLiteral("above"),
+          QStringLiteral("minus")}},
     };
     for (const auto& c : cases) EXPECT_EQ(barcodesOf(page(c.word, kAll, 0)), c.expected) << c.word.toStdString();
 }
@@ -145,6 +151,63 @@ TEST_F(ProductRepositoryTest, SearchMatchesNameOrBarcodeWithTypedTextBound) {
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM products")).toInt(), 6);
 }
 
+TEST_F(ProductRepositoryTest, SearchTextThatCannotBeMatchedAsTypedIsRefused) {
+    seed({makeProduct(QStringLiteral("111"), QStringLiteral("ab")), makeProduct(QStringLiteral("222"), QStringLiteral("x?y"))});
+    // LIKE would stop at the NUL and find "ab"; half a surrogate pair would
+    // be written as "?" and find "x?y".
+    const QString withNul = QStringLiteral("ab") + QChar(u'\0') + QStringLiteral("cd");
+    const QString withHalfPair = QStringLiteral("x") + QChar(0xD800) + QStringLiteral("y");
+    for (const QString& text : {withNul, withHalfPair}) {
+        const auto result = repo().getProductsPaginated(kAll, kAll, 0, 50, text);
+        ASSERT_FALSE(result) << barcodesOf(*result).join(QLatin1Char(' ')).toStdString();
+        EXPECT_TRUE(result.error().message.startsWith(QStringLiteral("خطأ في جلب المنتجات: ")));
+    }
+    EXPECT_EQ(barcodesOf(page(kAll, kAll, 0, QStringLiteral("x?y"))), QStringList{QStringLiteral("222")});
+}
+
+TEST_F(ProductRepositoryTest, LiteralSearchMatchesTypedWildcardsAsThemselves) {
+    seed({makeProduct(QStringLiteral("1"), QStringLiteral("100% Juice")),
+          makeProduct(QStringLiteral("2"), QStringLiteral("Cola_Zero")),
+          makeProduct(QStringLiteral("3"), QStringLiteral("Cola Zero")),
+          makeProduct(QStringLiteral("4"), QStringLiteral("Back\\slash Burger")),
+          makeProduct(QStringLiteral("62_9"), QStringLiteral("Water"))});
+    const struct {
+        QString text;
+        QStringList expected;
+    } cases[] = {
+        {QStringLiteral("%"), {QStringLiteral("1")}},
+        {QStringLiteral("_"), {QStringLiteral("2"), QStringLiteral("62_9")}},
+        {QStringLiteral("a_z"), {QStringLiteral("2")}},
+        {QStringLiteral("A Z"), {QStringLiteral("3")}},
+        {QStringLiteral("\\"), {QStringLiteral("4")}},
+        {QStringLiteral("k\\s"), {QStringLiteral("4")}},
+        {QStringLiteral("2_9"), {QStringLiteral("62_9")}},
+        {QStringLiteral("629"), {}},
+    };
+    for (const auto& c : cases) {
+        auto found = repo().getProductsPaginated(kAll, kAll, 0, 50, c.text, SearchMatch::literal);
+        ASSERT_TRUE(found) << c.text.toStdString();
+        QStringList barcodes = barcodesOf(*found);
+        barcodes.sort();
+        EXPECT_EQ(barcodes, c.expected) << c.text.toStdString();
+    }
+}
+
+TEST_F(ProductRepositoryTest, ProductCategoriesAreThoseOfActiveProductsOnceEach) {
+    seed({makeProduct(QStringLiteral("1"), QStringLiteral("Cola"), 2, 5, QStringLiteral("Drinks")),
+          makeProduct(QStringLiteral("2"), QStringLiteral("Cake"), 2, 5, QStringLiteral("Desserts")),
+          makeProduct(QStringLiteral("3"), QStringLiteral("Tea"), 2, 5, QStringLiteral("Drinks")),
+          makeProduct(QStringLiteral("4"), QStringLiteral("Old"), 2, 5, QStringLiteral("Retired"))});
+    db().execute(QStringLiteral("UPDATE products SET is_active = 0 WHERE id = '4'"));
+    db().execute(QStringLiteral("INSERT INTO products (id, name, barcode, price, created_at) "
+                                "VALUES ('5', 'Plain', '5', 1, '2026-01-01T08:00:00.000')"));
+    // A category row without products is not a product's category.
+    ASSERT_TRUE(repo().saveCategory(QStringLiteral("Empty"), std::nullopt));
+    const auto names = repo().getProductCategories();
+    ASSERT_TRUE(names);
+    EXPECT_EQ(*names, (QStringList{QStringLiteral("Desserts"), QStringLiteral("Drinks"), Product::kDefaultCategory}));
+}
+
 TEST_F(ProductRepositoryTest, AllProductsSkipsInactiveRowsAndKeepsStorageOrder) {
     seed({makeProduct(QStringLiteral("z"), QStringLiteral("Zeta")),
           makeProduct(QStringLiteral("a"), QStringLiteral("Alpha")),
@@ -172,6 +235,7 @@ TEST_F(ProductRepositoryTest, ReadsOnAClosedStoreFailWithTheirMessages) {
     const auto categories = repo().getAllCategory();
     ASSERT_FALSE(categories);
     EXPECT_TRUE(categories.error().message.startsWith(QStringLiteral("خطأ في جلب الفئات: ")));
+    EXPECT_FALSE(repo().getProductCategories());
     const auto images = repo().getCategoryImages();
     ASSERT_FALSE(images);
     EXPECT_EQ(images.error().message, QStringLiteral("فشل جلب صور الفئات"));
@@ -210,6 +274,36 @@ TEST_F(ProductRepositoryTest, SaveCreatesThenUpdatesKeepingFirstTimeAndArabicNam
     EXPECT_EQ(notices.events(),
               (QList<DataChangeEvent>{notice(QStringLiteral("product"), QStringLiteral("create"), product.barcode),
                                       notice(QStringLiteral("product"), QStringLiteral("update"), product.barcode)}));
+}
+
+TEST_F(ProductRepositoryTest, SaveRefusesAmountsThatAreNotAmountsNegativeStockAndBrokenText) {
+    NoticeRecorder notices;
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const std::vector<std::pair<const char*, std::function<void(Product&)>>> cases{
+        {"negative price", [](Product& p) { p.price = -10; }},
+        {"endless price", [=](Product& p) { p.price = inf; }},
+        {"minimum price not a number", [=](Product& p) { p.minPrice = nan; }},
+        {"negative cost", [](Product& p) { p.wholesalePrice = -1; }},
+        {"negative stock", [](Product& p) { p.quantity = -1; }},
+        {"half a surrogate pair in the name", [](Product& p) { p.name = QStringLiteral("x") + QChar(0xDC00); }},
+    };
+    for (const auto& [name, spoil] : cases) {
+        SCOPED_TRACE(name);
+        Product product = makeProduct(QStringLiteral("6281000000001"), QStringLiteral("Cola"));
+        spoil(product);
+        const auto saved = repo().saveProduct(product);
+        ASSERT_FALSE(saved);
+        EXPECT_TRUE(saved.error().message.startsWith(QStringLiteral("فشل حفظ المنتج")));
+        EXPECT_FALSE(repo().addProduct(product));
+    }
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM products")).toInt(), 0);
+    EXPECT_TRUE(notices.events().isEmpty());
+
+    // Free of charge and out of stock are amounts like any other.
+    Product free = makeProduct(QStringLiteral("6281000000001"), QStringLiteral("Cola"), 0, 0);
+    free.price = free.minPrice = free.wholesalePrice = 0;
+    EXPECT_TRUE(repo().saveProduct(free));
 }
 
 TEST_F(ProductRepositoryTest, AddingInsertsOnlyAndATakenCodeLeavesItsProductAlone) {

@@ -1,10 +1,12 @@
 #include "features/products/data/product_repository_imp.h"
 
 #include "core/data/persistence/persistence_manager.h"
+#include "core/data/sqlite/sql_text.h"
 #include "core/logging/file_logger.h"
 #include "core/state/state_synchronizer.h"
 #include "core/utils/clock.h"
 
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -33,6 +35,16 @@ const QString kRestockFailed = QStringLiteral("فشل تحديث المخزون"
 const QString kStockEntity = QStringLiteral("product_stock");
 
 QVariant optionalValue(const std::optional<QString>& value) { return value ? QVariant(*value) : QVariant(); }
+
+// The forms check what is typed; this is the last check before a row is
+// written, for whatever else hands a product in.
+std::optional<QString> invalidProductReason(const Product& product) {
+    const auto badAmount = [](double amount) { return !std::isfinite(amount) || amount < 0; };
+    if (badAmount(product.price) || badAmount(product.minPrice) || badAmount(product.wholesalePrice))
+        return QStringLiteral("الأسعار يجب أن تكون أرقاماً غير سالبة");
+    if (product.quantity < 0) return QStringLiteral("الكمية لا يمكن أن تكون سالبة");
+    return std::nullopt;
+}
 
 // The columns a Product is made of; the others are never read back.
 const QString kProductColumns = QStringLiteral(
@@ -66,24 +78,33 @@ Result<QList<Product>> ProductRepositoryImp::getAllProduct() {
 }
 
 Result<QList<Product>> ProductRepositoryImp::getProductsPaginated(const QString& availability, const QString& category,
-                                                                  int page, int pageSize, const QString& searchQuery) {
+                                                                  int page, int pageSize, const QString& searchQuery,
+                                                                  SearchMatch match) {
     QString sql = QStringLiteral("SELECT ") + kProductColumns + QStringLiteral(" FROM products WHERE is_active = 1");
     QVariantList args;
     if (category != ProductFilter::kAll) {
         sql += QStringLiteral(" AND category_id = ?");
         args << category;
     }
+    // A stock typed below zero is none left too, not a product of no class.
     if (availability == ProductFilter::kOut)
-        sql += QStringLiteral(" AND stock = 0");
+        sql += QStringLiteral(" AND stock <= 0");
     else if (availability == ProductFilter::kLow)
         sql += QStringLiteral(" AND stock > 0 AND stock <= min_stock");
     else if (availability == ProductFilter::kAvailable)
         sql += QStringLiteral(" AND stock > min_stock");
+    // LIKE reads its pattern only up to a NUL, so "ab\0cd" would find every "ab".
+    if (searchQuery.contains(QChar(u'\0')))
+        return fail(CacheFailure(kLoadProductsFailed + QStringLiteral("the search text holds a NUL character")));
     if (!searchQuery.isEmpty()) {
-        // The typed text is bound as it is: its % and _ stay wildcards, and a
-        // quote or a backslash is just a character.
-        sql += QStringLiteral(" AND (name LIKE ? OR barcode LIKE ?)");
-        const QString pattern = QStringLiteral("%") + searchQuery + QStringLiteral("%");
+        // The typed text is always bound. For the product list its % and _
+        // stay wildcards and a quote or a backslash is just a character; a
+        // literal match escapes all three.
+        const bool literal = match == SearchMatch::literal;
+        sql += literal ? QStringLiteral(" AND (name LIKE ? ESCAPE '\\' OR barcode LIKE ? ESCAPE '\\')")
+                       : QStringLiteral(" AND (name LIKE ? OR barcode LIKE ?)");
+        const QString pattern =
+            QStringLiteral("%") + (literal ? SqlText::escapeLike(searchQuery) : searchQuery) + QStringLiteral("%");
         args << pattern << pattern;
     }
     // The id breaks ties between equal names, so a product never shows on two
@@ -103,6 +124,26 @@ Result<QList<Product>> ProductRepositoryImp::getProductsPaginated(const QString&
     }
 }
 
+Result<QStringList> ProductRepositoryImp::getProductCategories() {
+    try {
+        const SqlRows rows = globalSqliteManager().database().select(
+            QStringLiteral("SELECT DISTINCT category_id FROM products WHERE is_active = 1"));
+        QStringList names;
+        names.reserve(rows.size());
+        // A product without a category reads as the general one.
+        for (const auto& row : rows) {
+            const QVariant category = row.value(QStringLiteral("category_id"));
+            names << (category.isNull() ? Product::kDefaultCategory : category.toString());
+        }
+        names.sort();
+        names.removeDuplicates();
+        return names;
+    } catch (const std::exception& e) {
+        FileLogger::error(QStringLiteral("Failed to load the categories of the products"), exceptionText(e), kSource);
+        return fail(CacheFailure(kLoadCategoriesFailed + exceptionText(e)));
+    }
+}
+
 Result<ProductSaveKind> ProductRepositoryImp::saveProduct(const Product& product) {
     return writeProduct(product, true, QStringLiteral("saveProduct"));
 }
@@ -115,6 +156,11 @@ Result<void> ProductRepositoryImp::addProduct(const Product& product) {
 
 Result<ProductSaveKind> ProductRepositoryImp::writeProduct(const Product& product, bool mayUpdate,
                                                            const QString& operation) {
+    if (const auto reason = invalidProductReason(product)) {
+        FileLogger::warning(QStringLiteral("Refused to save product ") + product.barcode + QStringLiteral(": ") + *reason,
+                            kSource);
+        return fail(CacheFailure(kSaveProductFailed + QStringLiteral(": ") + *reason));
+    }
     bool existed = false;
     auto result = ErrorHandler::executeWithErrorHandlingV2(
         [&]() -> Result<ProductSaveKind> {

@@ -14,7 +14,9 @@ public:
 
     Result<QList<Product>> getAllProduct() override;
     Result<QList<Product>> getProductsPaginated(const QString& availability, const QString& category, int page,
-                                                int pageSize, const QString& searchQuery) override;
+                                                int pageSize, const QString& searchQuery,
+                                                SearchMatch match = SearchMatch::wildcards) override;
+    Result<QStringList> getProductCategories() override;
     Result<ProductSaveKind> saveProduct(const Product& product) override;
     Result<void> addProduct(const Product& product) override;
     Result<int> addStock(const QString& barcode, qint64 units) override;

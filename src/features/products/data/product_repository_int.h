@@ -23,6 +23,10 @@ inline constexpr int kPageSize = 50;
 // Category name → photo path (absent when the category has none).
 using CategoryImages = QMap<QString, std::optional<QString>>;
 
+// How a page search matches its text: the product list lets the typed % and
+// _ act as wildcards; the till's browsing matches the text as it stands.
+enum class SearchMatch { wildcards, literal };
+
 // What a product save did to the store.
 enum class ProductSaveKind { created, updated };
 
@@ -35,7 +39,10 @@ public:
     virtual Result<QList<Product>> getAllProduct() = 0;
     // One page of the product list, ordered by name.
     virtual Result<QList<Product>> getProductsPaginated(const QString& availability, const QString& category, int page,
-                                                        int pageSize, const QString& searchQuery) = 0;
+                                                        int pageSize, const QString& searchQuery,
+                                                        SearchMatch match = SearchMatch::wildcards) = 0;
+    // The category of every active product, once each, in text order.
+    virtual Result<QStringList> getProductCategories() = 0;
     // Inserts or updates by barcode; tells which it did.
     virtual Result<ProductSaveKind> saveProduct(const Product& product) = 0;
     // Inserts a new product only: a barcode already stored fails and leaves
