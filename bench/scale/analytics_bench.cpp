@@ -10,6 +10,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <ctime>
 #include <functional>
 
@@ -40,6 +41,7 @@ void reportSlowestQuery(benchmark::State& state, ArpRepository& repo, const QDat
     qint64 slowestNs = 0;
     qint64 totalNs = 0;
     qint64 totalCpuNs = 0;
+    QString each;
     for (const auto& [name, run] : queries) {
         QElapsedTimer timer;
         timer.start();
@@ -52,6 +54,7 @@ void reportSlowestQuery(benchmark::State& state, ArpRepository& repo, const QDat
         const qint64 cpuNs = threadCpuNs() - cpuBefore;
         totalNs += ns;
         totalCpuNs += cpuNs;
+        each += QStringLiteral(" %1 %2").arg(QLatin1String(name)).arg(double(ns) / 1e6, 0, 'f', 0);
         if (ns > slowestNs) {
             slowestNs = ns;
             slowest = QLatin1String(name);
@@ -62,6 +65,10 @@ void reportSlowestQuery(benchmark::State& state, ArpRepository& repo, const QDat
     // Wall times swing with whatever else the machine runs; the CPU time does not.
     state.counters["one_by_one_cpu_ms"] = double(totalCpuNs) / 1e6;
     state.SetLabel("slowest " + slowest.toStdString());
+    // The table shows only the aggregates, without labels: each query's own
+    // time goes to the log.
+    std::fprintf(stderr, "analytics of %lld days, one query at a time (ms):%s\n",
+                 static_cast<long long>(start.daysTo(end)) + 1, qPrintable(each));
 }
 
 // `days` of figures ending today, as the page asks for them when it opens

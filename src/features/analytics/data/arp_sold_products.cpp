@@ -3,6 +3,8 @@
 #include "core/data/sqlite/sql_operations.h"
 
 #include <algorithm>
+#include <deque>
+#include <iterator>
 #include <string_view>
 #include <unordered_map>
 
@@ -12,30 +14,45 @@ namespace {
 
 std::string_view view(QByteArrayView bytes) { return {bytes.data(), static_cast<std::size_t>(bytes.size())}; }
 
+struct SoldKey {
+    std::string_view id;
+    std::string_view name;  // empty when summed by id alone
+
+    bool operator==(const SoldKey&) const = default;
+};
+
+struct SoldKeyHash {
+    std::size_t operator()(const SoldKey& key) const {
+        const std::size_t id = std::hash<std::string_view>{}(key.id);
+        return id ^ (std::hash<std::string_view>{}(key.name) + 0x9e3779b97f4a7c15ULL + (id << 6) + (id >> 2));
+    }
+};
+
 QString text(const std::string& utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
 
 }  // namespace
 
 std::vector<ArpSoldProduct> sum(SqlOperations& ops, const QString& linesSql, const QVariantList& args, Key key) {
-    std::vector<ArpSoldProduct> sold;
-    std::unordered_map<std::string, std::size_t> index;
-    std::string lookup;
+    // Most lines of a month bring a product not seen yet: the index points at
+    // the entries' own text instead of keeping a copy, and a deque keeps the
+    // entries (and that text) in place as more are added.
+    std::deque<ArpSoldProduct> sold;
+    std::unordered_map<SoldKey, ArpSoldProduct*, SoldKeyHash> index;
+    index.reserve(1 << 14);
     ops.forEach(linesSql, args, [&](const SqliteStatement& line) {
-        const std::string_view id = view(line.text(0));
-        const std::string_view name = key == Key::IdAndName ? view(line.text(1)) : std::string_view();
-        lookup.assign(id);
-        // The separator cannot occur in text, so no two (id, name) pairs share a key.
-        lookup.push_back('\0');
-        lookup.append(name);
-        const auto [at, added] = index.try_emplace(lookup, sold.size());
-        if (added) sold.push_back({std::string(id), std::string(name)});
-        ArpSoldProduct& product = sold[at->second];
+        const SoldKey seen{view(line.text(0)), key == Key::IdAndName ? view(line.text(1)) : std::string_view()};
+        auto at = index.find(seen);
+        if (at == index.end()) {
+            ArpSoldProduct& added = sold.emplace_back(ArpSoldProduct{std::string(seen.id), std::string(seen.name)});
+            at = index.emplace(SoldKey{added.id, added.name}, &added).first;
+        }
+        ArpSoldProduct& product = *at->second;
         const double quantity = line.real(2);
         product.quantity += quantity;
         product.revenue += line.real(3);
         if (!line.isNull(4)) product.cost += quantity * line.real(4);
     });
-    return sold;
+    return {std::make_move_iterator(sold.begin()), std::make_move_iterator(sold.end())};
 }
 
 ProductPerformanceModel toModel(const ArpSoldProduct& sold) {

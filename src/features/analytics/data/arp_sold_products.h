@@ -14,8 +14,9 @@ class SqlOperations;
 
 // The sold lines of a set of sales summed per product, in memory. A month
 // of a busy store is a quarter of a million lines: summing them here as
-// they stream by is several times faster than having SQLite sort them into
-// groups first.
+// they stream by takes about half the time of having SQLite sort them into
+// groups, and placing them in categories with one pass over the catalogue
+// beats looking up each line's product.
 struct ArpSoldProduct {
     std::string id;    // UTF-8, compared byte by byte as SQLite compares text
     std::string name;  // empty when the products are summed by id alone
