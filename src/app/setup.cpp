@@ -5,6 +5,8 @@
 #include "core/di/service_locator.h"
 #include "core/locale/locale_cubit.h"
 #include "core/services/activity_logger.h"
+#include "features/analytics/data/arp_repository_impl.h"
+#include "features/analytics/state/arp_cubit.h"
 #include "features/auth/data/user_repository_imp.h"
 #include "features/auth/state/user_cubit.h"
 #include "features/dashboard/state/stock_alerts_hub.h"
@@ -125,6 +127,10 @@ void setup() {
     auto alerts = std::make_shared<NotificationsCubit>();  // 13
     registry.registerSingleton<NotificationsCubit>(alerts);
     wireStockAlerts(stock, alerts);
+
+    auto analytics = std::make_shared<ArpRepositoryImpl>();  // 14
+    registry.registerSingleton<ArpRepository>(analytics);
+    registry.registerSingleton<ArpCubit>(std::make_shared<ArpCubit>(ArpCubit::Dependencies{analytics}));  // 15
 
     registerStockSummaryCubit(registry);  // 16
 

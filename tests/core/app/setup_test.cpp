@@ -1,5 +1,7 @@
 #include "app/setup.h"
 #include "core/di/service_locator.h"
+#include "features/analytics/data/arp_repository.h"
+#include "features/analytics/state/arp_cubit.h"
 #include "features/auth/state/user_cubit.h"
 #include "features/sales/data/sales_repository_impl.h"
 #include "features/sales/data/saved_orders_repository.h"
@@ -32,6 +34,9 @@ TEST_F(SetupTest, RegistersEachEntryOfItsKind) {
     EXPECT_EQ(&registry.get<SettingsCubit>(), &registry.get<SettingsCubit>());
     EXPECT_FALSE(registry.get<SettingsCubit>().isAdmin());
     EXPECT_FALSE(registry.isRegistered<BackupManager>());
+    // One analytics holder, idle until a page asks it to load.
+    EXPECT_EQ(&registry.get<ArpRepository>(), &registry.get<ArpRepository>());
+    EXPECT_TRUE(std::holds_alternative<ArpInitial>(registry.get<ArpCubit>().state()));
     // The stock summary is made anew for each visit of its page.
     EXPECT_NE(registry.getShared<StockSummaryCubit>(), registry.getShared<StockSummaryCubit>());
 }

@@ -22,6 +22,10 @@ public:
     int execute(const QString& sql, const QVariantList& args = {}) const { return m_connection->execute(sql, args); }
     SqlRows select(const QString& sql, const QVariantList& args = {}) const { return m_connection->select(sql, args); }
     QVariant scalar(const QString& sql, const QVariantList& args = {}) const { return m_connection->scalar(sql, args); }
+    void forEach(const QString& sql, const QVariantList& args,
+                 const std::function<void(const SqliteStatement&)>& visit) const {
+        m_connection->forEach(sql, args, visit);
+    }
 
     SqliteConnection& connection() const { return *m_connection; }
 

@@ -118,6 +118,15 @@ SqlRow SqliteStatement::row() const {
     return SqlRow(m_columnNames, std::move(values));
 }
 
+bool SqliteStatement::isNull(int column) const { return sqlite3_column_type(m_stmt, column) == SQLITE_NULL; }
+
+double SqliteStatement::real(int column) const { return sqlite3_column_double(m_stmt, column); }
+
+QByteArrayView SqliteStatement::text(int column) const {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column));
+    return QByteArrayView(text, text ? sqlite3_column_bytes(m_stmt, column) : 0);
+}
+
 void SqliteStatement::reset() {
     sqlite3_reset(m_stmt);
     sqlite3_clear_bindings(m_stmt);
@@ -171,6 +180,14 @@ SqlRows SqliteConnection::select(const QString& sql, const QVariantList& args) {
     SqlRows rows;
     while (statement.step()) rows.append(statement.row());
     return rows;
+}
+
+void SqliteConnection::forEach(const QString& sql, const QVariantList& args,
+                               const std::function<void(const SqliteStatement&)>& visit) {
+    std::lock_guard lock(m_mutex);
+    SqliteStatement statement(m_db, sql);
+    statement.bindAll(args);
+    while (statement.step()) visit(statement);
 }
 
 QVariant SqliteConnection::scalar(const QString& sql, const QVariantList& args) {
