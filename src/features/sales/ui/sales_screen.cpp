@@ -1,12 +1,10 @@
 #include "features/sales/ui/sales_screen.h"
 
-#include "core/di/service_locator.h"
 #include "core/locale/localization.h"
 #include "core/ui/components/gradient_icon_button.h"
 #include "core/utils/money.h"
 #include "features/products/data/product_repository_imp.h"
 #include "features/products/state/product_cubit.h"
-#include "features/sales/data/sales_repository_impl.h"
 #include "features/sales/data/saved_orders_repository.h"
 #include "features/sales/domain/product_browsing.h"
 #include "features/sales/domain/sales_keys.h"
@@ -21,7 +19,6 @@
 #include "features/sales/ui/sales_category_bar.h"
 #include "features/sales/ui/sales_icons.h"
 #include "features/sales/ui/sales_ui_helpers.h"
-#include "features/settings/state/settings_cubit.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -213,19 +210,6 @@ SalesScreen::SalesScreen(Dependencies dependencies, QWidget* parent)
     if (m_deps.products) m_deps.products->getAllProducts();
     // The grid was read just now.
     m_catalogueReload->stop();
-}
-
-SalesScreen* SalesScreen::fromRegistry(QWidget* parent) {
-    ServiceLocator& registry = getIt();
-    Dependencies deps;
-    deps.repository = &registry.get<SalesRepositoryImpl>();
-    if (registry.isRegistered<ProductCubit>()) deps.products = &registry.get<ProductCubit>();
-    if (registry.isRegistered<SavedOrdersRepository>()) deps.savedOrders = &registry.get<SavedOrdersRepository>();
-    deps.storeInfo = []() -> std::optional<StoreInfo> {
-        if (!getIt().isRegistered<SettingsCubit>()) return std::nullopt;
-        return SettingsCubit::get().storeInfo();
-    };
-    return new SalesScreen(std::move(deps), parent);
 }
 
 SalesScreen::~SalesScreen() {

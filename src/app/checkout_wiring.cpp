@@ -1,0 +1,21 @@
+#include "app/checkout_wiring.h"
+
+#include "core/di/service_locator.h"
+#include "features/invoice/state/invoice_cubit.h"
+#include "features/products/state/product_cubit.h"
+#include "features/settings/state/settings_cubit.h"
+
+CheckoutEnvironment checkoutEnvironment() {
+    CheckoutEnvironment env;
+    env.storeInfo = []() -> std::optional<StoreInfo> {
+        if (!getIt().isRegistered<SettingsCubit>()) return std::nullopt;
+        return getIt().get<SettingsCubit>().storeInfo();
+    };
+    env.reloadProducts = [] {
+        if (getIt().isRegistered<ProductCubit>()) getIt().get<ProductCubit>().getAllProducts();
+    };
+    env.reloadInvoices = [] {
+        if (getIt().isRegistered<InvoiceCubit>()) getIt().get<InvoiceCubit>().loadSales();
+    };
+    return env.withDefaults();
+}
