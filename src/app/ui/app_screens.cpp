@@ -13,6 +13,8 @@
 #include "features/settings/ui/data_management/data_management_screen.h"
 #include "features/settings/ui/screen/confirm_dialog.h"  // completes the screen header
 #include "features/settings/ui/screen/settings_screen.h"
+#include "features/stock/state/stock_cubit.h"
+#include "features/stock/ui/stock_screen.h"
 
 #include <QPointer>
 
@@ -57,4 +59,10 @@ DataManagementScreen* makeDataManagementPage(QWidget* parent) {
     QPointer<UserCubit> users(registry.isRegistered<UserCubit>() ? &registry.get<UserCubit>() : nullptr);
     deps.signedInRole = [users]() -> Permissions::Role { return users ? roleOf(users->signedInUser()) : std::nullopt; };
     return new DataManagementScreen(new BackupsCubit(std::move(deps)), parent);
+}
+
+StockScreen* makeLowStockPage(QWidget* parent) {
+    ServiceLocator& registry = getIt();
+    UserCubit* users = registry.isRegistered<UserCubit>() ? &registry.get<UserCubit>() : nullptr;
+    return new StockScreen(registry.get<StockCubit>(), users, parent);
 }

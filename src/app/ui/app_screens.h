@@ -8,6 +8,7 @@ class FirstRunSetup;
 class LoginScreen;
 class QWidget;
 class SettingsScreen;
+class StockScreen;
 
 // The login page of the root view: the first page, the page the idle lock
 // and every logout return to.
@@ -25,3 +26,7 @@ SettingsScreen* makeSettingsScreen(QWidget* parent = nullptr);
 
 // The backups page, with a state holder of its own for each visit.
 DataManagementScreen* makeDataManagementPage(QWidget* parent = nullptr);
+
+// The "stock_alerts" page: the registry's low-stock holder, with the
+// signed-in account for the header and the restock check.
+StockScreen* makeLowStockPage(QWidget* parent = nullptr);
