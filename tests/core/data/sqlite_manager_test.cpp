@@ -2,6 +2,9 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QSemaphore>
+
+#include <thread>
 
 namespace {
 
@@ -53,6 +56,7 @@ TEST_F(SqliteManagerTest, EveryOperationOnAClosedStoreFailsWithTheSameMessage) {
     EXPECT_EQ(errorOf([&] { store.database(); }), kNotInit);
     bool ran = false;
     EXPECT_EQ(errorOf([&] { store.transaction([&](SqlOperations&) { ran = true; }); }), kNotInit);
+    EXPECT_EQ(errorOf([&] { store.read([&](SqlOperations&) { ran = true; }); }), kNotInit);
     EXPECT_FALSE(ran);
     EXPECT_FALSE(QFile::exists(path(QStringLiteral("database.db"))));
 }
@@ -78,8 +82,14 @@ TEST_F(SqliteManagerTest, NewFileHasElevenTablesAtVersionSix) {
     EXPECT_EQ(db.scalar(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal"));
     EXPECT_EQ(db.scalar(QStringLiteral("PRAGMA synchronous")).toInt(), 2);  // FULL
     EXPECT_EQ(db.scalar(QStringLiteral("PRAGMA foreign_keys")).toInt(), 0);
-    const auto indexes = db.select(QStringLiteral("SELECT name FROM sqlite_master WHERE type='index' AND name LIKE 'idx_%'"));
-    EXPECT_EQ(indexes.size(), 6);
+    QStringList indexes;
+    for (const auto& row : db.select(QStringLiteral(
+             "SELECT name FROM sqlite_master WHERE type='index' AND name LIKE 'idx_%' ORDER BY name")))
+        indexes << row.at(0).toString();
+    EXPECT_EQ(indexes, (QStringList{"idx_activity_logs_session_id", "idx_activity_logs_timestamp",
+                                    "idx_debit_credit_notes_number", "idx_products_name", "idx_sale_items_product_id",
+                                    "idx_sale_items_sale_id", "idx_sales_created_at", "idx_sales_number",
+                                    "idx_sales_shift_id", "idx_sessions_is_open"}));
 }
 
 TEST_F(SqliteManagerTest, ReopeningChangesNothing) {
@@ -188,6 +198,47 @@ TEST_F(SqliteManagerTest, InitializeTwiceKeepsTheConnectionAndCloseIsIdempotent)
     store->initialize();
     EXPECT_TRUE(store->isOpen());
     EXPECT_EQ(tableNames(store->database()).size(), 11);
+}
+
+// A long read in the background keeps one snapshot while the till writes
+// and looks up on its own connection; neither waits for the other.
+TEST_F(SqliteManagerTest, ABackgroundReadNeitherWaitsForTheTillNorHoldsItUp) {
+    auto store = openStore();
+    const auto sale = [](const char* id) {
+        return SqlValues{{"id", id}, {"total", 10.0}, {"created_at", "2026-01-01T10:00:00.000"}};
+    };
+    store->insert(QStringLiteral("sales"), sale("SINV-1"));
+    const QString count = QStringLiteral("SELECT COUNT(*) FROM sales");
+    QSemaphore reading;
+    QSemaphore written;
+    int before = -1;
+    int during = -1;
+    bool tillWentOn = false;
+    std::thread background([&] {
+        store->read([&](SqlOperations& ops) {
+            before = ops.scalar(count).toInt();
+            reading.release();
+            // A till held up by this read would leave this wait to run out.
+            tillWentOn = written.tryAcquire(1, 30000);
+            during = ops.scalar(count).toInt();
+        });
+    });
+    reading.acquire();
+    store->transaction([&](SqlOperations& tx) { tx.insert(QStringLiteral("sales"), sale("SINV-2"), ConflictAlgorithm::Abort); });
+    const QVariant found = store->database().scalar(QStringLiteral("SELECT id FROM sales WHERE id = 'SINV-2'"));
+    written.release();
+    background.join();
+
+    EXPECT_TRUE(tillWentOn);
+    EXPECT_EQ(found.toString(), QStringLiteral("SINV-2"));
+    EXPECT_EQ(during, before) << "one snapshot for the whole read";
+    EXPECT_EQ(store->read([&](SqlOperations& ops) { return ops.scalar(count).toInt(); }), 2);
+
+    // Readers close with the store and open again with it.
+    store->close();
+    EXPECT_EQ(errorOf([&] { store->read([&](SqlOperations& ops) { return ops.scalar(count); }); }), kNotInit);
+    store->initialize();
+    EXPECT_EQ(store->read([&](SqlOperations& ops) { return ops.scalar(count).toInt(); }), 2);
 }
 
 TEST_F(SqliteManagerTest, DeletingASaleLeavesItsLinesSinceCascadesAreOff) {

@@ -20,35 +20,20 @@ const QString kStockByCategory = QStringLiteral(
     "FROM products WHERE is_active = ?2 "
     "GROUP BY category ORDER BY category");
 
-// What left the stock through ordinary sales, by category and product, less
-// what came back: a refund lowers `refunded_quantity` on the line it refunds,
-// so the refund documents themselves are left out. The cost is the one stored
-// on each line when it was sold. A line whose product row is gone belongs to
-// the deleted products; an existing product without a category to the
-// general category, as its stock does. The name is the newest line's, so a
-// renamed product shows under its current name.
 // What left the stock through ordinary sales, by product, less what came
 // back: a refund raises `refunded_quantity` on the line it refunds, so the
 // refund documents themselves are left out. The cost is the one stored on
-// each line when it was sold. The lines are summed per product before the
-// catalogue is joined (a product has one category), which spares the join
-// on every line. A product whose row is gone belongs to the deleted
-// products; an existing product without a category to the general category,
-// as its stock does. The name is the newest line's, so a renamed product
-// shows under its current name.
+// each line when it was sold. The store keeps these sums per product as the
+// lines are written (`derived_product_sales`), so this reads one row per
+// product, not every line ever sold. A product whose row is gone belongs to
+// the deleted products; an existing product without a category to the
+// general category, as its stock does. The name is the newest line's, so a
+// renamed product shows under its current name.
 const QString kSoldByProduct = QStringLiteral(
     "SELECT CASE WHEN p.id IS NULL THEN ?2 ELSE COALESCE(p.category_id, ?1) END AS category, "
-    "sold.product_id, sold.product_name, sold.sold_qty, sold.refunded_qty, sold.total_wholesale_cost "
-    "FROM (SELECT si.product_id AS product_id, "
-    "si.product_name AS product_name, "
-    "MAX(si.rowid) AS newest_line, "
-    "SUM(si.quantity) AS sold_qty, "
-    "SUM(COALESCE(si.refunded_quantity, 0)) AS refunded_qty, "
-    "SUM((si.quantity - COALESCE(si.refunded_quantity, 0)) * COALESCE(si.wholesale_price, 0)) "
-    "AS total_wholesale_cost "
-    "FROM sale_items si JOIN sales s ON si.sale_id = s.id "
-    "WHERE s.is_refund = ?3 GROUP BY si.product_id) sold "
-    "LEFT JOIN products p ON sold.product_id = p.id "
+    "sold.product_id, sold.product_name, sold.sold_qty, sold.refunded_qty, "
+    "sold.sold_cost AS total_wholesale_cost "
+    "FROM derived_product_sales sold LEFT JOIN products p ON sold.product_id = p.id "
     "ORDER BY category, sold.product_id");
 
 double realOrZero(const QVariant& value) { return value.isNull() ? 0.0 : value.toDouble(); }
@@ -72,11 +57,12 @@ StockSummaryFigures computeStockSummary(SqliteConnection& db) {
     SqlRows stock;
     SqlRows sold;
     {
-        // Both reads under the connection's lock: no sale is stored between
-        // them, so a unit sold meanwhile cannot count both as stock and as sold.
+        // Both reads under the connection's lock (and, on a reader, in one read
+        // transaction): no sale is stored between them, so a unit sold
+        // meanwhile cannot count both as stock and as sold.
         std::lock_guard lock(db.mutex());
         stock = db.select(kStockByCategory, {general, 1});
-        sold = db.select(kSoldByProduct, {general, deleted, 0});
+        sold = db.select(kSoldByProduct, {general, deleted});
     }
 
     QStringList order;
