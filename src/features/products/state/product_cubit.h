@@ -59,7 +59,11 @@ public:
     // Loads the names and images after a short pause.
     void getAllCategories();
 
+    // Stores an edited product (or one that was never stored) by its barcode.
     void saveProduct(const Product& product);
+    // Stores a new product; a barcode already stored fails instead of
+    // overwriting its product.
+    void addProduct(const Product& product);
     void deleteProduct(const QString& barcode);
     void saveCategory(const QString& name, const std::optional<QString>& imagePath);
     void renameCategory(const QString& currentName, const QString& newName, const std::optional<QString>& imagePath);
@@ -67,8 +71,9 @@ public:
                         const std::optional<QString>& newCategory = std::nullopt);
     void importDemoData();
 
-    // Whether the barcode is taken; a failed lookup answers false.
-    bool checkProductExists(const QString& barcode);
+    // Whether the barcode is taken; nothing when the lookup itself failed,
+    // which says nothing about the code being free.
+    std::optional<bool> checkProductExists(const QString& barcode);
 
     // Stops following the activity log.
     void close();
@@ -86,6 +91,7 @@ private:
     bool mayManage(const char* operation) const;
     void logActivity(const ProductActivity& activity) const;
     void loadCategoriesNow();
+    void storeProduct(const Product& product, bool mayUpdate);
 
     std::unique_ptr<ProductRepositoryInt> m_repository;
     PermissionHook m_mayManageCatalogue;
