@@ -320,7 +320,7 @@ void SqliteManager::_ensureProductSales(SqliteConnection& connection) {
         QStringLiteral("CREATE TABLE IF NOT EXISTS derived_product_sales ("
                        "product_id TEXT PRIMARY KEY, line_count INTEGER NOT NULL, sold_qty REAL NOT NULL, "
                        "refunded_qty REAL NOT NULL, sold_cost REAL NOT NULL, newest_line INTEGER NOT NULL, "
-                       "product_name TEXT);") +
+                       "product_name TEXT) WITHOUT ROWID;") +
         trigger(QStringLiteral("line_insert"), QStringLiteral("AFTER INSERT ON sale_items"),
                 kCounted.arg(QStringLiteral("NEW.sale_id")), addLines(QStringLiteral("si.rowid = NEW.rowid"))) +
         trigger(QStringLiteral("line_delete"), QStringLiteral("AFTER DELETE ON sale_items"),
@@ -385,6 +385,13 @@ void SqliteManager::_ensureIndexes(SqliteConnection& connection) {
     // over without being read.
     connection.execute(
         QStringLiteral("CREATE INDEX IF NOT EXISTS idx_products_name ON products(name, id, barcode, is_active)"));
+    // The stock valuation: the stock figures summed per category from the
+    // index alone, and each sold product's category found without reading
+    // its row. The product's id comes before the figures, so a sale that
+    // changes a stock rewrites the entry where it stands.
+    connection.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS idx_products_stock "
+                                      "ON products(is_active, category_id, id, stock, wholesale_price, price)"));
+    connection.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS idx_products_category ON products(id, category_id)"));
     // A product's newest sold line, when the one that was newest is deleted.
     connection.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS idx_sale_items_product_id ON sale_items(product_id)"));
     // The next document number is the highest of its kind and year plus one:

@@ -46,10 +46,8 @@ const QString kProductColumns = QStringLiteral(
 // Runs a product query and maps each row as it comes, so a large catalogue
 // is never held twice (once as rows, once as products).
 QList<Product> selectProducts(const SqlOperations& ops, const QString& sql, const QVariantList& args = {}) {
-    SqliteStatement statement(ops.connection().handle(), sql);
-    statement.bindAll(args);
     QList<Product> products;
-    while (statement.step()) products.append(Product::fromRow(statement.row()));
+    ops.eachRow(sql, args, [&](const SqlRow& row) { products.append(Product::fromRow(row)); });
     return products;
 }
 
@@ -158,7 +156,10 @@ Result<QList<Product>> ProductRepositoryImp::getProductsPaginated(const QString&
             QString from = QStringLiteral(" FROM products INDEXED BY idx_products_name");
             if (hits) {
                 QStringList marks(hits->size(), QStringLiteral("?"));
-                from = QStringLiteral(" FROM products");
+                // Each hit read by its rowid and the few sorted: left to itself
+                // the planner may walk the names in order for the sake of the
+                // sort, past every product that is not a hit.
+                from = QStringLiteral(" FROM products NOT INDEXED");
                 where += QStringLiteral(" AND rowid IN (") + marks.join(QLatin1Char(',')) + QLatin1Char(')');
                 args += *hits;
             }
