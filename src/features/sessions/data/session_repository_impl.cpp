@@ -137,14 +137,19 @@ std::optional<DailyReport> dailyReportOf(SqliteConnection& db, const QString& se
                                           realOr(row, QStringLiteral("avg_sale"))});
     }
 
+    // The day's lines are added up per product first; of a product that
+    // still exists only the index is read until it is among the fifteen, and
+    // only those fifteen rows are read for their names.
     const SqlRows products = db.select(
-        QStringLiteral("SELECT p.id AS id, p.name_ar AS name_ar, p.name AS name, "
-                       "SUM(si.quantity) AS qty, SUM(si.price * si.quantity) AS revenue, "
+        QStringLiteral("SELECT p.id AS id, p.name_ar AS name_ar, p.name AS name, top.qty AS qty, "
+                       "top.revenue AS revenue, top.cost AS cost "
+                       "FROM (SELECT si.product_id, SUM(si.quantity) AS qty, SUM(si.price * si.quantity) AS revenue, "
                        "SUM(si.wholesale_price * si.quantity) AS cost "
                        "FROM sales s JOIN sale_items si ON si.sale_id = s.id "
-                       "JOIN products p ON p.id = si.product_id "
-                       "WHERE s.shift_id = ? AND s.is_refund = 0 "
-                       "GROUP BY p.id ORDER BY revenue DESC LIMIT 15"),
+                       "WHERE s.shift_id = ? AND s.is_refund = 0 GROUP BY si.product_id "
+                       "HAVING EXISTS (SELECT 1 FROM products e WHERE e.id = si.product_id) "
+                       "ORDER BY revenue DESC LIMIT 15) top "
+                       "JOIN products p ON p.id = top.product_id ORDER BY top.revenue DESC"),
         day);
     for (const auto& row : products) {
         ProductPerformanceModel line;
