@@ -348,8 +348,12 @@ void SqliteManager::_ensureProductSearch(SqliteConnection& connection) {
     // product. The table follows `products` row for row (same rowid) through
     // triggers; a replacing write fires the delete trigger too, since our
     // connections turn recursive triggers on. An older file gets the table
-    // filled from its products, and so does one whose rows no longer match
-    // (written by a tool without those triggers, or rebuilt by VACUUM).
+    // filled from its products, and so does one whose rows no longer match:
+    // its rows emptied by hand, or the products renumbered by VACUUM, which
+    // closes the gaps left by deleted rows. Either shows at the highest
+    // rowid, which is read in a step; counting both tables would read them
+    // whole at every start. A row the table holds in excess only costs a
+    // look at a product that the search's own test then turns down.
     const bool existed =
         connection.scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE name = 'derived_product_search'")).isValid();
     connection.executeScript(QStringLiteral(
@@ -360,9 +364,9 @@ void SqliteManager::_ensureProductSearch(SqliteConnection& connection) {
         "INSERT OR REPLACE INTO derived_product_search (rowid, name, barcode) VALUES (NEW.rowid, NEW.name, NEW.barcode); END;"
         "CREATE TRIGGER IF NOT EXISTS derived_product_search_delete AFTER DELETE ON products BEGIN "
         "DELETE FROM derived_product_search WHERE rowid = OLD.rowid; END;"));
-    const QString rowids = QStringLiteral("SELECT COUNT(*) || ':' || TOTAL(rowid) FROM %1");
-    if (existed && connection.scalar(rowids.arg(QStringLiteral("products"))) ==
-                       connection.scalar(rowids.arg(QStringLiteral("derived_product_search"))))
+    const QString highest = QStringLiteral("SELECT rowid FROM %1 ORDER BY rowid DESC LIMIT 1");
+    if (existed && connection.scalar(highest.arg(QStringLiteral("products"))) ==
+                       connection.scalar(highest.arg(QStringLiteral("derived_product_search"))))
         return;
     SqliteTransaction refill(connection);
     connection.executeScript(QStringLiteral(
