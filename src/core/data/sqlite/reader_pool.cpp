@@ -21,11 +21,10 @@ ReaderPool::Lease ReaderPool::take() {
         }
     }
     // Opened outside the lock: other readers need not wait for the file.
-    auto connection = SqliteConnection::open(m_path, SqliteConnection::Mode::ReadOnly);
-    // Room for a large catalogue, so a search that reads a few thousand
-    // products here and there finds them in memory the next time.
-    connection->execute(QStringLiteral("PRAGMA cache_size = -16384"));
-    return Lease(shared_from_this(), std::move(connection), generation);
+    // Each keeps SQLite's own small page cache: a reader's cache is dropped
+    // whenever the till commits, so a larger one would hold memory without
+    // sparing reads of a busy store.
+    return Lease(shared_from_this(), SqliteConnection::open(m_path, SqliteConnection::Mode::ReadOnly), generation);
 }
 
 void ReaderPool::open() {
@@ -47,7 +46,9 @@ void ReaderPool::giveBack(std::unique_ptr<SqliteConnection> connection, quint64 
     std::lock_guard lock(m_mutex);
     // A connection of a store that was closed meanwhile may point at a file
     // that a restore has replaced: it is not read again.
-    if (m_open && generation == m_generation) m_idle.push_back(std::move(connection));
+    // A burst of reads at once leaves no more connections behind than a
+    // few, each with its cache.
+    if (m_open && generation == m_generation && m_idle.size() < kKeptIdle) m_idle.push_back(std::move(connection));
 }
 
 SqliteReadTransaction::SqliteReadTransaction(SqliteConnection& connection)

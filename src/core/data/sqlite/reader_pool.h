@@ -38,6 +38,8 @@ public:
     void close();
 
 private:
+    static constexpr std::size_t kKeptIdle = 2;
+
     explicit ReaderPool(QString path) : m_path(std::move(path)) {}
     void giveBack(std::unique_ptr<SqliteConnection> connection, quint64 generation);
 
