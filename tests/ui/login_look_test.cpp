@@ -2,6 +2,7 @@
 // the setup wizard, rendered off screen at the till's 1440 x 900. With
 // TALLORA_SHOTS_DIR set, each picture is also written there as a PNG.
 
+#include "core/di/service_locator.h"
 #include "core/ui/components/form_kit/premium_form_layout.h"
 #include "core/ui/components/form_kit/premium_text_field.h"
 #include "core/ui/components/gradient_icon_button.h"
@@ -219,7 +220,7 @@ void LoginLookTest::wizardSteps() {
     QFETCH(QString, language);
     Localization::instance().setLanguageCode(language);
     LoginTestEnv::setInstallPassword(QStringLiteral("install"));
-    UserCubit::get().getAllUsers();  // seeds the administrator
+    getIt().get<UserCubit>().getAllUsers();  // seeds the administrator
     auto* wizard = new SetupWizardScreen(makeFirstRunSetup());
     AppNavigator::instance().push(wizard);
     m_window->window()->show();

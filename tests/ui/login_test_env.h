@@ -84,7 +84,7 @@ public:
     SqliteConnection& db() { return globalSqliteManager().database(); }
     UserRepositoryImp& users() { return *m_users; }
     StoreInfoRepository& storeInfo() { return *m_storeInfo; }
-    UserCubit& userCubit() { return UserCubit::get(); }
+    UserCubit& userCubit() { return getIt().get<UserCubit>(); }
 
     static User account(const QString& username, const QString& name, UserType type) {
         User user;

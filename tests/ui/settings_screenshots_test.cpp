@@ -4,6 +4,7 @@
 #include "settings_ui_support.h"
 
 #include "core/data/persistence/backup_manager.h"
+#include "core/di/service_locator.h"
 #include "core/services/checkpoint_service.h"
 #include "features/settings/ui/data_management/data_management_screen.h"
 #include "features/sales/data/sale.h"
@@ -65,7 +66,7 @@ void SettingsScreenshotsTest::pages() {
     info.autoLockMinutes = 5;
     info.cashierPrinterName = QStringLiteral("Epson-TM-T20");
     QVERIFY(StoreInfoRepository().saveStoreInfo(info));
-    SettingsCubit::get().loadStoreInfo();
+    getIt().get<SettingsCubit>().loadStoreInfo();
     m_env.printers().printers = printersNamed({QStringLiteral("Epson-TM-T20"), QStringLiteral("Star-Kitchen")});
     QVERIFY(m_env.userRepository().addUser(account(QStringLiteral("amal"), QStringLiteral("أمل"), UserType::cashier)));
 
@@ -89,7 +90,7 @@ void SettingsScreenshotsTest::pages() {
     m_env.window()->resize(1280, 860);
 
     // Store dialog, both tabs.
-    auto* dialog = EditStoreInfoDialog::ask(m_env.window(), SettingsCubit::get().storeInfo()->toMap(), {});
+    auto* dialog = EditStoreInfoDialog::ask(m_env.window(), getIt().get<SettingsCubit>().storeInfo()->toMap(), {});
     QTRY_VERIFY(!dialog->isLoadingPrinters());
     save(dialog, QStringLiteral("store_dialog_info_") + language);
     dialog->tabs()->setCurrentIndex(1);

@@ -1,5 +1,6 @@
 #include "settings_ui_support.h"
 
+#include "core/di/service_locator.h"
 #include "features/settings/ui/store/edit_store_info_dialog.h"
 #include "features/settings/ui/store/store_info_card.h"
 
@@ -75,7 +76,7 @@ private:
     }
     void storeSettings(const StoreInfo& info) {
         QVERIFY(StoreInfoRepository().saveStoreInfo(info));
-        SettingsCubit::get().loadStoreInfo();
+        getIt().get<SettingsCubit>().loadStoreInfo();
     }
     QString stored(const char* column) {
         return globalSqliteManager()
@@ -357,7 +358,7 @@ void SettingsStoreTest::editFromTheCardSavesAndAnnounces() {
     storeSettings(StoreInfo::fromMap(sampleMap()));
     StoreInfoCard* card = showCard(QStringLiteral("boss"));
     bool spinnerWithoutEditWhileSaving = false;
-    connect(&SettingsCubit::get(), &SettingsCubit::stateChanged, this, [&](const SettingsState& state) {
+    connect(&getIt().get<SettingsCubit>(), &SettingsCubit::stateChanged, this, [&](const SettingsState& state) {
         if (std::holds_alternative<SettingsLoading>(state))
             spinnerWithoutEditWhileSaving = card->isShowingSpinner() && !card->editButton();
     });
@@ -387,7 +388,7 @@ void SettingsStoreTest::logoFromTheCardSavesAtOnceKeepingEverythingElse() {
     QTRY_VERIFY(toastTexts().contains(QStringLiteral("Store settings saved successfully")));
     StoreInfo expected = before;
     expected.logoPath = picked;
-    QCOMPARE(*SettingsCubit::get().storeInfo(), expected);
+    QCOMPARE(*getIt().get<SettingsCubit>().storeInfo(), expected);
     QCOMPARE(stored("logo_path"), picked);
     QVERIFY(card->logoTile()->showsStoredLogo());
 }
@@ -414,7 +415,7 @@ void SettingsStoreTest::aFailedSaveShowsWhyAndTheFormerSettings() {
     globalSqliteManager().database().execute(QStringLiteral("DROP TABLE store_settings"));
     StoreEditMap map = card->shownInfo()->toMap();
     map.insert(QStringLiteral("name"), QStringLiteral("Lost Name"));
-    SettingsCubit::get().updateStoreInfo(map);
+    getIt().get<SettingsCubit>().updateStoreInfo(map);
     QTRY_VERIFY(toastTexts().contains(QStringLiteral("Failed to save data")));
     QVERIFY(!toastTexts().contains(QStringLiteral("Store settings saved successfully")));
     QCOMPARE(card->shownInfo()->name, QStringLiteral("Corner Café"));

@@ -71,8 +71,8 @@ public:
         user.userType = type;
         user.password = kPassword;
         QVERIFY(getIt().get<UserRepositoryInt>().saveUser(user).has_value());
-        UserCubit::get().login(username, kPassword);
-        QVERIFY(UserCubit::get().isLoggedIn());
+        getIt().get<UserCubit>().login(username, kPassword);
+        QVERIFY(getIt().get<UserCubit>().isLoggedIn());
     }
 
     static void setLanguage(const QString& code) { getIt().get<LocaleCubit>().setLanguage(code); }

@@ -1,3 +1,4 @@
+#include "core/di/service_locator.h"
 #include "core/platform/ui/image_file_picker.h"
 #include "core/ui/components/form_kit/premium_button.h"
 #include "core/ui/components/form_kit/premium_text_field.h"
@@ -284,7 +285,7 @@ void WizardTest::existingRowKeepsWhatTheWizardDoesNotAsk() {
     QCOMPARE(saved.logoPath, stored.logoPath);
     QCOMPARE(saved.language, QStringLiteral("en"));
     // The application-wide settings were read again.
-    QCOMPARE(SettingsCubit::get().storeInfo()->name, QStringLiteral("Blue Door"));
+    QCOMPARE(getIt().get<SettingsCubit>().storeInfo()->name, QStringLiteral("Blue Door"));
 }
 
 void WizardTest::invoiceLanguageStartsOnArabic_data() {

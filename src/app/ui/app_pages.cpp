@@ -8,7 +8,7 @@
 #include "features/notifications/state/notifications_cubit.h"
 #include "features/notifications/ui/notifications_screen.h"
 #include "features/products/ui/dialogs/product_dialogs.h"
-#include "features/products/ui/screen/products_page.h"
+#include "app/ui/products_page.h"
 #include "features/sales/ui/sales_screen.h"
 #include "features/settings/ui/screen/confirm_dialog.h"  // completes the screen header
 #include "features/settings/ui/screen/settings_routes.h"

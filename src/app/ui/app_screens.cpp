@@ -7,6 +7,10 @@
 #include "features/auth/state/user_cubit.h"
 #include "features/auth/ui/login_screen.h"
 #include "features/dashboard/ui/dashboard_screen.h"
+#include "features/notifications/state/notifications_cubit.h"
+#include "features/notifications/ui/notifications_screen.h"
+#include "features/products/state/product_cubit.h"
+#include "features/sales/data/sales_repository_impl.h"
 #include "features/settings/data/store_info_repository.h"
 #include "features/settings/state/backups_cubit.h"
 #include "features/settings/state/settings_cubit.h"
@@ -17,6 +21,15 @@
 #include "features/stock/ui/stock_screen.h"
 
 #include <QPointer>
+
+namespace {
+
+// The signed-in account as it changes; none before the holder is registered.
+UserCubit* usersIn(ServiceLocator& registry) {
+    return registry.isRegistered<UserCubit>() ? &registry.get<UserCubit>() : nullptr;
+}
+
+}  // namespace
 
 LoginScreen* makeLoginPage() {
     ServiceLocator& registry = getIt();
@@ -37,8 +50,13 @@ std::shared_ptr<FirstRunSetup> makeFirstRunSetup() {
 }
 
 DashboardScreen* makeDashboardScreen(QWidget* parent) {
+    ServiceLocator& registry = getIt();
     DashboardScreen::Dependencies deps;
     deps.loginPage = []() -> QWidget* { return makeLoginPage(); };
+    deps.users = usersIn(registry);
+    if (registry.isRegistered<SettingsCubit>()) deps.settings = &registry.get<SettingsCubit>();
+    if (registry.isRegistered<ProductCubit>()) deps.products = &registry.get<ProductCubit>();
+    if (registry.isRegistered<SalesRepositoryImpl>()) deps.salesRepository = registry.getShared<SalesRepositoryImpl>();
     return new DashboardScreen(std::move(deps), parent);
 }
 
@@ -56,13 +74,17 @@ DataManagementScreen* makeDataManagementPage(QWidget* parent) {
     BackupsCubit::Dependencies deps;
     // Registered once the storage has started.
     if (registry.isRegistered<BackupManager>()) deps.backups = &registry.get<BackupManager>();
-    QPointer<UserCubit> users(registry.isRegistered<UserCubit>() ? &registry.get<UserCubit>() : nullptr);
+    QPointer<UserCubit> users(usersIn(registry));
     deps.signedInRole = [users]() -> Permissions::Role { return users ? roleOf(users->signedInUser()) : std::nullopt; };
     return new DataManagementScreen(new BackupsCubit(std::move(deps)), parent);
 }
 
 StockScreen* makeLowStockPage(QWidget* parent) {
     ServiceLocator& registry = getIt();
-    UserCubit* users = registry.isRegistered<UserCubit>() ? &registry.get<UserCubit>() : nullptr;
-    return new StockScreen(registry.get<StockCubit>(), users, parent);
+    return new StockScreen(registry.get<StockCubit>(), usersIn(registry), parent);
+}
+
+NotificationsScreen* makeNotificationsPage(QWidget* parent) {
+    ServiceLocator& registry = getIt();
+    return new NotificationsScreen(registry.get<NotificationsCubit>(), usersIn(registry), parent);
 }

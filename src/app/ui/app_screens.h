@@ -6,6 +6,7 @@ class DashboardScreen;
 class DataManagementScreen;
 class FirstRunSetup;
 class LoginScreen;
+class NotificationsScreen;
 class QWidget;
 class SettingsScreen;
 class StockScreen;
@@ -30,3 +31,7 @@ DataManagementScreen* makeDataManagementPage(QWidget* parent = nullptr);
 // The "stock_alerts" page: the registry's low-stock holder, with the
 // signed-in account for the header and the restock check.
 StockScreen* makeLowStockPage(QWidget* parent = nullptr);
+
+// The "notifications" page: the registry's alert holder, with the signed-in
+// account for the header.
+NotificationsScreen* makeNotificationsPage(QWidget* parent = nullptr);

@@ -39,7 +39,7 @@ void showCheckoutToast(QWidget* context, const CheckoutToast& toast) {
 
 User currentUser() {
     if (getIt().isRegistered<UserCubit>())
-        if (const User* user = UserCubit::get().signedInUser()) return *user;
+        if (const User* user = getIt().get<UserCubit>().signedInUser()) return *user;
     return User{};
 }
 

@@ -4,7 +4,6 @@
 #include "core/auth/password_policy.h"
 #include "core/auth/permissions.h"
 #include "core/data/persistence/persistence_manager.h"
-#include "core/di/service_locator.h"
 #include "core/error/exceptions.h"
 #include "core/logging/file_logger.h"
 #include "core/services/activity_logger.h"
@@ -50,8 +49,6 @@ UserCubit::UserCubit(SessionRepositoryImpl& sessionRepository, std::shared_ptr<U
       m_repository(std::move(repository)),
       m_installSettings(std::move(installSettings)),
       m_user(placeholderAdministrator()) {}
-
-UserCubit& UserCubit::get() { return getIt().get<UserCubit>(); }
 
 User UserCubit::placeholderAdministrator() {
     User user;

@@ -25,9 +25,6 @@ public:
     UserCubit(SessionRepositoryImpl& sessionRepository, std::shared_ptr<UserRepositoryInt> repository,
               InstallSettings installSettings = InstallSettings(), QObject* parent = nullptr);
 
-    // The registered instance.
-    static UserCubit& get();
-
     const UserState& state() const { return m_state; }
 
     // The current user record: a placeholder of the default administrator

@@ -6,11 +6,13 @@
 #include <QColor>
 #include <QList>
 #include <QPixmap>
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
 
 class CustomSidebar;
+class UserCubit;
 class QScrollArea;
 class QVariantAnimation;
 class QVBoxLayout;
@@ -73,7 +75,8 @@ private:
 class SidebarUserPanel final : public QWidget {
     Q_OBJECT
 public:
-    explicit SidebarUserPanel(CustomSidebar* bar, QWidget* parent = nullptr);
+    // `users` gives the signed-in account; none: nobody.
+    SidebarUserPanel(CustomSidebar* bar, UserCubit* users, QWidget* parent = nullptr);
     QString nameText() const;
     QString roleText() const;
     bool showsPhoto() const { return !m_photo.isNull(); }
@@ -84,6 +87,7 @@ protected:
 
 private:
     CustomSidebar* m_bar;
+    QPointer<UserCubit> m_users;
     QPixmap m_photo;
 };
 
@@ -98,7 +102,8 @@ public:
     static constexpr int kDurationMs = 300;
 
     CustomSidebar(QList<SidebarItem> items, int selectedIndex, std::function<void(int)> onItemSelected,
-                  bool isCollapsed, std::function<void()> onToggleCollapse = {}, QWidget* parent = nullptr);
+                  bool isCollapsed, std::function<void()> onToggleCollapse = {}, UserCubit* users = nullptr,
+                  QWidget* parent = nullptr);
 
     // The parent's rebuild: new entries, selection and collapsed flag. The
     // width animates toward the flag's end when it is not there already.

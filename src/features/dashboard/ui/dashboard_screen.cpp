@@ -1,7 +1,6 @@
 #include "features/dashboard/ui/dashboard_screen.h"
 
 #include "core/auth/permissions.h"
-#include "core/di/service_locator.h"
 #include "core/locale/localization.h"
 #include "core/ui/components/kit_painting.h"
 #include "core/ui/functions/motion_snack_bar.h"
@@ -156,7 +155,6 @@ void DashboardDrawer::mousePressEvent(QMouseEvent* event) {
 DashboardScreen::DashboardScreen(Dependencies dependencies, QWidget* parent)
     : QWidget(parent), m_deps(std::move(dependencies)) {
     setObjectName(QStringLiteral("dashboardScreen"));
-    if (getIt().isRegistered<SalesRepositoryImpl>()) m_salesRepository = getIt().getShared<SalesRepositoryImpl>();
 
     m_frame = new QWidget();
     auto* column = new QVBoxLayout(m_frame);
@@ -186,7 +184,7 @@ DashboardScreen::DashboardScreen(Dependencies dependencies, QWidget* parent)
             m_collapsed = !m_collapsed;
             build();
         },
-        m_frame);
+        m_deps.users, m_frame);
     m_sidebar->setNavigateToLogin([this] { return goToLogin(); });
     body->addWidget(m_sidebar);
     m_pageArea = new PageArea(m_frame);
@@ -204,7 +202,7 @@ DashboardScreen::DashboardScreen(Dependencies dependencies, QWidget* parent)
     m_drawer = new DashboardDrawer(this);
     m_drawer->setSidebar(new CustomSidebar({}, 0, [this](int index) {
         _onSidebarSelected(index, m_drawer->sidebar()->items());
-    }, false));
+    }, false, {}, m_deps.users));
     m_drawer->sidebar()->setNavigateToLogin([this] { return goToLogin(); });
 
     auto& hub = StockAlertsHub::instance();
@@ -214,8 +212,8 @@ DashboardScreen::DashboardScreen(Dependencies dependencies, QWidget* parent)
     connect(&hub, &StockAlertsHub::alertRaised, this,
             [this](const StockAlert& alert) { motionSnackBarWarning(this, stockAlertText(alert, m_builtArabic)); });
     connect(&Localization::instance(), &Localization::languageChanged, this, &DashboardScreen::build);
-    if (getIt().isRegistered<SettingsCubit>())
-        connect(&SettingsCubit::get(), &SettingsCubit::stateChanged, this, &DashboardScreen::updateTopBar);
+    if (m_deps.settings)
+        connect(m_deps.settings, &SettingsCubit::stateChanged, this, &DashboardScreen::updateTopBar);
 
     m_narrow = width() < kNarrowBelow;
     build();
@@ -226,8 +224,8 @@ DashboardScreen::~DashboardScreen() = default;
 const std::optional<User>& DashboardScreen::curUser() const {
     if (!m_curUser) {
         std::optional<User> user;
-        if (getIt().isRegistered<UserCubit>()) {
-            if (const User* signedIn = UserCubit::get().signedInUser()) user = *signedIn;
+        if (m_deps.users) {
+            if (const User* signedIn = m_deps.users->signedInUser()) user = *signedIn;
         }
         m_curUser = user;
     }
@@ -246,7 +244,8 @@ QList<SidebarItem> DashboardScreen::_buildSidebarItems() const {
     };
     context.currentUser = user;
     context.isManager = manager;
-    context.salesRepository = m_salesRepository;
+    context.salesRepository = m_deps.salesRepository;
+    context.users = m_deps.users;
 
     QList<SidebarItem> items;
     for (const SidebarEntry& entry : sidebarEntries()) {
@@ -294,8 +293,8 @@ QString DashboardScreen::stockAlertText(const StockAlert& alert, bool isArabic) 
 }
 
 int DashboardScreen::idleMinutes() const {
-    if (!getIt().isRegistered<SettingsCubit>()) return 0;
-    const auto& info = SettingsCubit::get().storeInfo();
+    if (!m_deps.settings) return 0;
+    const auto& info = m_deps.settings->storeInfo();
     return info ? info->autoLockMinutes : 0;
 }
 
@@ -309,7 +308,7 @@ void DashboardScreen::build() {
     // alerts reload each time, without waiting.
     auto& hub = StockAlertsHub::instance();
     hub.loadStock();
-    if (getIt().isRegistered<ProductCubit>()) getIt().get<ProductCubit>().getAllProducts();
+    if (m_deps.products) m_deps.products->getAllProducts();
     hub.loadAlerts();
 
     m_idle->setTimeoutMinutes(idleMinutes());
@@ -336,8 +335,8 @@ QString DashboardScreen::topBarTitle() const { return m_topTitle->text(); }
 
 void DashboardScreen::updateTopBar() {
     QString name;
-    if (getIt().isRegistered<SettingsCubit>()) {
-        if (const auto& info = SettingsCubit::get().storeInfo()) name = info->name;
+    if (m_deps.settings) {
+        if (const auto& info = m_deps.settings->storeInfo()) name = info->name;
     }
     m_topTitle->setText(name.isEmpty() ? QStringLiteral("Tallora") : name);
     // At the reading start of the interface, whatever the script of the name.

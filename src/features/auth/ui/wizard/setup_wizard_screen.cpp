@@ -64,18 +64,21 @@ class PageWindow final : public WindowController {
 public:
     explicit PageWindow(QWidget* page) : m_page(page) {}
     bool isFullScreen() const override { return m_page && m_page->window()->isFullScreen(); }
-    void setFullScreen(bool on) override {
-        if (!m_page) return;
+    Result<void> setFullScreen(bool on) override {
+        if (!m_page) return {};
         if (on) m_page->window()->showFullScreen();
         else m_page->window()->showNormal();
+        return {};
     }
-    void minimize() override {
+    Result<void> minimize() override {
         if (m_page) m_page->window()->showMinimized();
+        return {};
     }
     void setPreventClose(bool prevent) override { m_prevent = prevent; }
     bool preventClose() const override { return m_prevent; }
-    void close() override {
+    Result<void> close() override {
         if (m_page) m_page->window()->close();
+        return {};
     }
     void startDrag() override {
         if (m_page && m_page->window()->windowHandle()) m_page->window()->windowHandle()->startSystemMove();
