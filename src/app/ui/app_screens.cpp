@@ -16,6 +16,7 @@
 #include "features/settings/state/settings_cubit.h"
 #include "features/settings/ui/data_management/data_management_screen.h"
 #include "features/settings/ui/screen/confirm_dialog.h"  // completes the screen header
+#include "features/sessions/state/session_manager.h"
 #include "features/settings/ui/screen/settings_screen.h"
 #include "features/stock/state/stock_cubit.h"
 #include "features/stock/ui/stock_screen.h"
@@ -37,6 +38,7 @@ LoginScreen* makeLoginPage() {
     deps.users = &registry.get<UserCubit>();
     if (registry.isRegistered<SettingsCubit>()) deps.settings = &registry.get<SettingsCubit>();
     deps.firstRunSetup = [] { return makeFirstRunSetup(); };
+    if (registry.isRegistered<SessionManager>()) deps.sessions = &registry.get<SessionManager>();
     return new LoginScreen(std::move(deps));
 }
 

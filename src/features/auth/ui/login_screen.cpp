@@ -347,7 +347,7 @@ void LoginScreen::refreshHeader() {
 }
 
 void LoginScreen::refreshBanner() {
-    const auto day = SessionManager::instance().currentSession();
+    const auto day = m_deps.sessions ? m_deps.sessions->currentSession() : std::nullopt;
     m_banner->setVisible(day && day->isOpen);
 }
 
@@ -463,13 +463,13 @@ void LoginScreen::runStartup() {
         if (PersistenceInitializer::promptForDataPath()) {
             m_deps.users->getAllUsers();
             // Nothing readable shows no open day.
-            (void)SessionManager::instance().loadSession();
+            if (m_deps.sessions) (void)m_deps.sessions->loadSession();
             showSettingsNotice(true);
             rebuild();
         }
         return;
     }
-    (void)SessionManager::instance().loadSession();
+    if (m_deps.sessions) (void)m_deps.sessions->loadSession();
     SettingsCubit& settings = *m_deps.settings;
     settings.loadStoreInfo();
     const auto* loaded = std::get_if<StoreInfoLoaded>(&settings.state());
@@ -615,13 +615,10 @@ void LoginScreen::_confirmExit() {
     connect(dialog, &QDialog::finished, this, [alive](int result) {
         if (result != QDialog::Accepted || !alive) return;
         // No logout, no day close, no activity entry: the process just ends.
-        try {
-            WindowController& window = alive->windowController();
-            window.setPreventClose(false);
-            window.close();
-        } catch (const std::exception& e) {
-            FileLogger::warning(QStringLiteral("Closing the window on exit failed"), kSource, QString::fromUtf8(e.what()));
-        }
+        WindowController& window = alive->windowController();
+        window.setPreventClose(false);
+        if (const Result<void> closed = window.close(); !closed)
+            FileLogger::warning(QStringLiteral("Closing the window on exit failed"), kSource, closed.error().message);
         AppProcess::exit(0);
     });
     dialog->present();

@@ -18,6 +18,7 @@ class QLabel;
 class QScrollArea;
 class QStackedWidget;
 class QVariantAnimation;
+class SessionManager;
 class SettingsCubit;
 class SetupWizardScreen;
 class UserCardGrid;
@@ -41,6 +42,8 @@ public:
         SettingsCubit* settings = nullptr;
         // The work of a setup wizard, made anew for each one the screen opens.
         std::function<std::shared_ptr<FirstRunSetup>()> firstRunSetup;
+        // The business day, for the open-day banner; none: no day is shown.
+        SessionManager* sessions = nullptr;
     };
 
     explicit LoginScreen(Dependencies dependencies, QWidget* parent = nullptr);
