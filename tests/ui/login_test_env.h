@@ -53,6 +53,7 @@ public:
         auto& registry = getIt();
         registry.reset();
         registry.registerSingleton<SessionRepositoryImpl>(m_sessions);
+        registry.registerSingleton<SessionManager>(SessionManager::instance());
         m_users = std::make_shared<UserRepositoryImp>(kQuick);
         registry.registerSingleton<UserRepositoryInt>(m_users);
         registry.registerSingleton<UserCubit>(std::make_shared<UserCubit>(*m_sessions, m_users));

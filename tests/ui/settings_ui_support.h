@@ -110,6 +110,7 @@ public:
         getIt().reset();
         m_sessions = std::make_shared<SessionRepositoryImpl>();
         SessionManager::instance().initialize(*m_sessions);
+        getIt().registerSingleton<SessionManager>(SessionManager::instance());
         m_users = std::make_shared<UserRepositoryImp>(PasswordHasher(1000));
         auto cubit = std::make_shared<UserCubit>(
             *m_sessions, m_users, InstallSettings(QDir(m_home->path()).filePath(QStringLiteral("tallora-pos.conf"))));
