@@ -24,7 +24,7 @@
 #include "features/products/ui/screen/products_page.h"
 #include "features/products/ui/screen/products_screen.h"
 #include "features/products/ui/screen/products_table_view.h"
-#include "features/settings/ui/screen/confirm_dialog.h"
+#include "core/ui/components/confirm_dialog.h"
 #include "support/scoped_home.h"
 
 #include <QApplication>

@@ -19,7 +19,7 @@
 #include "features/auth/state/user_cubit.h"
 #include "features/sessions/data/session_repository_impl.h"
 #include "features/settings/state/settings_cubit.h"
-#include "features/settings/ui/screen/confirm_dialog.h"
+#include "core/ui/components/confirm_dialog.h"
 #include "features/settings/ui/screen/image_file_picker.h"
 #include "features/settings/ui/screen/settings_routes.h"
 #include "core/printing/fake_print_service.h"

@@ -9,7 +9,7 @@
 #include "features/products/ui/dialogs/product_dialogs.h"
 #include "features/products/ui/screen/products_page.h"
 #include "features/sales/ui/sales_screen.h"
-#include "features/settings/ui/screen/confirm_dialog.h"  // completes the screen header
+#include "core/ui/components/confirm_dialog.h"  // completes the screen header
 #include "features/settings/ui/screen/settings_routes.h"
 #include "features/settings/ui/screen/settings_screen.h"
 #include "features/stock/ui/stock_screen.h"

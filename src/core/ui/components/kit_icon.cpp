@@ -79,6 +79,8 @@ KitIcon KitIcon::arrowBack() { return strokeIcon("arrowBack", QStringLiteral("<p
 
 KitIcon KitIcon::chevronDown() { return strokeIcon("chevronDown", QStringLiteral("<path d=\"M6.5 9.5L12 15l5.5-5.5\"/>")); }
 
+KitIcon KitIcon::chevronForward() { return strokeIcon("chevronForward", QStringLiteral("<path d=\"M9 5l7 7-7 7\"/>")); }
+
 KitIcon KitIcon::receipt() {
     return strokeIcon("receipt", QStringLiteral("<path d=\"M6 3h12v18l-2-1.5-2 1.5-2-1.5-2 1.5-2-1.5-2 1.5Z\"/>"
                                                 "<path d=\"M9 8h6M9 12h6M9 16h3\"/>"));

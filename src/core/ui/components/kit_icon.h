@@ -26,6 +26,7 @@ public:
     static KitIcon pointOfSale();
     static KitIcon arrowBack();  // points to the reading start; mirror it for right-to-left
     static KitIcon chevronDown();
+    static KitIcon chevronForward();  // points to the reading end; mirror it for right-to-left
     static KitIcon receipt();
     static KitIcon fromSvgBody(const QString& name, const QString& body) { return KitIcon(name, body); }
     // An icon in the kit's line style: `paths` stroked 2 px wide with round

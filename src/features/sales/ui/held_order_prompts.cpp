@@ -3,7 +3,7 @@
 #include "features/sales/domain/sales_messages.h"
 #include "features/sales/ui/sales_icons.h"
 #include "features/sales/ui/sales_ui_helpers.h"
-#include "features/settings/ui/screen/confirm_dialog.h"
+#include "core/ui/components/confirm_dialog.h"
 
 using namespace SalesUi;
 

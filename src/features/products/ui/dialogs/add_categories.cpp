@@ -9,7 +9,7 @@
 #include "features/products/ui/dialogs/product_form_field.h"
 #include "features/products/ui/dialogs/product_form_icons.h"
 #include "features/products/ui/dialogs/product_image_tile.h"
-#include "features/settings/ui/screen/settings_ui.h"
+#include "core/ui/components/settings_ui.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

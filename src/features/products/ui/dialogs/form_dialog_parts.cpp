@@ -1,7 +1,7 @@
 #include "features/products/ui/dialogs/form_dialog_parts.h"
 
 #include "core/ui/components/gradient_icon_button.h"
-#include "features/settings/ui/screen/settings_ui.h"
+#include "core/ui/components/settings_ui.h"
 
 #include <QDialog>
 #include <QHBoxLayout>

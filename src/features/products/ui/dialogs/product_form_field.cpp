@@ -1,7 +1,7 @@
 #include "features/products/ui/dialogs/product_form_field.h"
 
 #include "core/locale/localization.h"
-#include "features/settings/ui/screen/settings_ui.h"
+#include "core/ui/components/settings_ui.h"
 
 #include <QComboBox>
 #include <QEvent>

@@ -2,7 +2,7 @@
 
 #include "core/ui/components/kit_icon.h"
 #include "features/products/ui/dialogs/product_form_icons.h"
-#include "features/settings/ui/screen/settings_ui.h"
+#include "core/ui/components/settings_ui.h"
 
 #include <QFileInfo>
 #include <QKeyEvent>

@@ -6,7 +6,7 @@
 #include "features/products/state/product_cubit.h"
 #include "features/products/ui/screen/drop_down_filter.h"
 #include "features/products/ui/screen/products_ui.h"
-#include "features/settings/ui/screen/settings_ui.h"
+#include "core/ui/components/settings_ui.h"
 
 #include <QFileDialog>
 #include <QFileInfo>

@@ -3,7 +3,7 @@
 #include "core/theme/app_theme.h"
 #include "core/ui/components/kit_painting.h"
 #include "features/products/ui/screen/products_ui.h"
-#include "features/settings/ui/screen/confirm_dialog.h"
+#include "core/ui/components/confirm_dialog.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>

@@ -14,7 +14,7 @@
 #include "features/products/ui/screen/products_grid_view.h"
 #include "features/products/ui/screen/products_table_view.h"
 #include "features/products/ui/screen/products_ui.h"
-#include "features/settings/ui/screen/confirm_dialog.h"
+#include "core/ui/components/confirm_dialog.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -13,7 +13,7 @@
 #include "core/ui/navigation/app_navigator.h"
 #include "core/utils/clock.h"
 #include "features/auth/state/user_cubit.h"
-#include "features/settings/ui/screen/confirm_dialog.h"
+#include "core/ui/components/confirm_dialog.h"
 #include "features/settings/ui/screen/settings_icons.h"
 
 #include <QCoreApplication>

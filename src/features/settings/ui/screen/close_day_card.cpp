@@ -1,7 +1,7 @@
 #include "features/settings/ui/screen/close_day_card.h"
 
 #include "features/auth/state/user_cubit.h"
-#include "features/settings/ui/screen/confirm_dialog.h"
+#include "core/ui/components/confirm_dialog.h"
 #include "features/settings/ui/screen/settings_icons.h"
 
 #include <QPointer>

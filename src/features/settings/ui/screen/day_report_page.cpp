@@ -9,7 +9,7 @@
 #include "features/auth/state/user_cubit.h"
 #include "features/settings/ui/screen/settings_icons.h"
 #include "features/settings/ui/screen/settings_routes.h"
-#include "features/settings/ui/screen/settings_ui.h"
+#include "core/ui/components/settings_ui.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

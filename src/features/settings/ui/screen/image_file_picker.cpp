@@ -1,6 +1,6 @@
 #include "features/settings/ui/screen/image_file_picker.h"
 
-#include "features/settings/ui/screen/settings_ui.h"
+#include "core/ui/components/settings_ui.h"
 
 #include <QFileDialog>
 

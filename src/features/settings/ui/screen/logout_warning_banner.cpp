@@ -3,7 +3,7 @@
 #include "core/ui/functions/logout_flow.h"
 #include "features/settings/ui/screen/settings_icons.h"
 #include "features/settings/ui/screen/settings_routes.h"
-#include "features/settings/ui/screen/settings_ui.h"
+#include "core/ui/components/settings_ui.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -64,7 +64,7 @@ KitIcon language() {
                               "M12 3c-2.5 2.6-3.6 5.6-3.6 9s1.1 6.4 3.6 9\"/>");
 }
 
-KitIcon chevronForward() { return stroke("chevronForward", "<path d=\"M9 5l7 7-7 7\"/>"); }
+KitIcon chevronForward() { return KitIcon::chevronForward(); }
 
 KitIcon arrowBack() { return KitIcon::arrowBack(); }
 

@@ -8,7 +8,7 @@
 #include "features/settings/data/store_info.h"
 #include "features/settings/ui/screen/image_file_picker.h"
 #include "features/settings/ui/screen/settings_icons.h"
-#include "features/settings/ui/screen/settings_ui.h"
+#include "core/ui/components/settings_ui.h"
 
 #include <QComboBox>
 #include <QFutureWatcher>

@@ -7,7 +7,7 @@
 #include "features/settings/state/settings_cubit.h"
 #include "features/settings/ui/screen/image_file_picker.h"
 #include "features/settings/ui/screen/settings_icons.h"
-#include "features/settings/ui/screen/settings_ui.h"
+#include "core/ui/components/settings_ui.h"
 #include "features/settings/ui/store/edit_store_info_dialog.h"
 
 #include <QFileInfo>

@@ -2,9 +2,9 @@
 
 #include "core/auth/permissions.h"
 #include "features/auth/state/user_cubit.h"
-#include "features/settings/ui/screen/confirm_dialog.h"
+#include "core/ui/components/confirm_dialog.h"
 #include "features/settings/ui/screen/settings_icons.h"
-#include "features/settings/ui/screen/settings_ui.h"
+#include "core/ui/components/settings_ui.h"
 #include "features/settings/ui/users/add_edit_user_dialog.h"
 
 #include <QHBoxLayout>

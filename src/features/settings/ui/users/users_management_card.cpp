@@ -6,7 +6,7 @@
 #include "core/ui/functions/motion_snack_bar.h"
 #include "features/auth/state/user_cubit.h"
 #include "features/settings/ui/screen/settings_icons.h"
-#include "features/settings/ui/screen/settings_ui.h"
+#include "core/ui/components/settings_ui.h"
 #include "features/settings/ui/users/add_edit_user_dialog.h"
 #include "features/settings/ui/users/desktop_user_table.h"
 

@@ -1,8 +1,8 @@
-#include "features/settings/ui/screen/confirm_dialog.h"
+#include "core/ui/components/confirm_dialog.h"
 
 #include "core/ui/components/animated_value.h"
 #include "core/ui/components/kit_painting.h"
-#include "features/settings/ui/screen/settings_ui.h"
+#include "core/ui/components/settings_ui.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>

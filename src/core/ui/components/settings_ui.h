@@ -11,7 +11,8 @@
 class QLabel;
 class QPushButton;
 
-// Small shared pieces of the settings pages.
+// Small shared pieces of the pages and dialogs in the settings look (the
+// settings, the catalogue forms and their questions).
 namespace SettingsUi {
 
 // The English text while the English labels are active, the Arabic one otherwise.
