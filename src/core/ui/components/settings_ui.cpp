@@ -20,10 +20,6 @@ namespace SettingsUi {
 
 bool isAr() { return LocalizedBuildContext::isAr(); }
 
-QString text(const char* english, const char* arabic) {
-    return isAr() ? QString::fromUtf8(arabic) : QString::fromUtf8(english);
-}
-
 QFont font(double pixelSize, int weight) {
     return AppTheme::makeFont(AppTheme::fontFamiliesFor(Localization::instance().languageCode()), pixelSize, weight);
 }

@@ -1,5 +1,7 @@
 #include "features/auth/ui/opening_cash_dialog.h"
 
+#include "core/locale/bilingual.h"
+#include "core/theme/palette.h"
 #include "core/locale/localization.h"
 #include "core/ui/components/gradient_icon_button.h"
 #include "core/ui/components/kit_painting.h"
@@ -17,11 +19,9 @@
 
 namespace {
 
-QString pick(bool ar, const char* arabic, const char* english) {
-    return ar ? QString::fromUtf8(arabic) : QString::fromUtf8(english);
-}
+using Bilingual::pick;
 
-constexpr QRgb kDarkGreen = 0xFF0E4D3A;
+constexpr QRgb kDarkGreen = Palette::kBrand;
 
 // The white card of the dialog.
 class WhiteCard final : public QWidget {

@@ -1,5 +1,7 @@
 #include "features/dashboard/ui/custom_sidebar.h"
 
+#include "core/locale/bilingual.h"
+#include "core/theme/palette.h"
 #include "app/ui/login_page.h"
 #include "core/di/service_locator.h"
 #include "core/locale/localization.h"
@@ -26,16 +28,14 @@
 
 namespace {
 
-constexpr QRgb kGround = 0xFF0E4D3A;
-constexpr QRgb kSelected = 0xFF10B981;
-constexpr QRgb kRed = 0xFFEF4444;
+constexpr QRgb kGround = Palette::kBrand;
+constexpr QRgb kSelected = Palette::kGreen;
+using Palette::kRed;
 constexpr int kSideMargin = 12;
 constexpr int kRowPadding = 14;
 constexpr int kIconSize = 22;
 
-QString pick(const char* ar, const char* en) {
-    return Localization::instance().isAr() ? QString::fromUtf8(ar) : QString::fromUtf8(en);
-}
+using Bilingual::pick;
 
 QColor white(double opacity) {
     QColor c(Qt::white);

@@ -1,5 +1,7 @@
 #include "features/dashboard/ui/dashboard_screen.h"
 
+#include "core/locale/bilingual.h"
+#include "core/theme/palette.h"
 #include "app/ui/login_page.h"
 #include "core/auth/permissions.h"
 #include "core/di/service_locator.h"
@@ -28,7 +30,7 @@
 
 namespace {
 
-constexpr QRgb kPageGround = 0xFFF5F5F5;
+using Palette::kPageGround;
 
 // The light grey ground the pages stand on.
 class PageArea final : public QWidget {
@@ -76,9 +78,7 @@ private:
     std::function<void()> m_onTap;
 };
 
-QString pick(bool isArabic, const char* ar, const char* en) {
-    return isArabic ? QString::fromUtf8(ar) : QString::fromUtf8(en);
-}
+using Bilingual::pick;
 
 }  // namespace
 

@@ -1,5 +1,7 @@
 #include "features/dashboard/ui/pos_status_bar.h"
 
+#include "core/locale/bilingual.h"
+#include "core/theme/palette.h"
 #include "core/locale/localization.h"
 #include "core/state/state_synchronizer.h"
 #include "core/ui/components/kit_painting.h"
@@ -13,15 +15,13 @@
 
 namespace {
 
-constexpr QRgb kActiveDot = 0xFF10B981;
-constexpr QRgb kIdleDot = 0xFFCBD5E1;
-constexpr QRgb kText = 0xFF64748B;
-constexpr QRgb kLink = 0xFF2563EB;
-constexpr QRgb kNetwork = 0xFF10B981;
+constexpr QRgb kActiveDot = Palette::kGreen;
+using Palette::kIdleDot;
+using Palette::kStatusText;
+constexpr QRgb kLink = Palette::kBlue;
+constexpr QRgb kNetwork = Palette::kGreen;
 
-QString pick(const char* ar, const char* en) {
-    return Localization::instance().isAr() ? QString::fromUtf8(ar) : QString::fromUtf8(en);
-}
+using Bilingual::pick;
 
 class Dot final : public QWidget {
 public:

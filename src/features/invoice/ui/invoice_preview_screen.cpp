@@ -1,5 +1,7 @@
 #include "features/invoice/ui/invoice_preview_screen.h"
 
+#include "core/locale/bilingual.h"
+#include "core/theme/palette.h"
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -26,7 +28,7 @@
 namespace {
 
 constexpr QRgb kBarColor = AppColors::kSecondary;  // #0E4D3A
-constexpr QRgb kBodyColor = 0xFFF5F5F5;
+constexpr QRgb kBodyColor = Palette::kPageGround;
 constexpr int kBarHeight = 56;
 
 KitIcon printIcon() {
@@ -64,7 +66,6 @@ QToolButton* barButton(const QString& name, QWidget* parent) {
     return button;
 }
 
-QString tr2(const QString& english, const QString& arabic, bool arabicText) { return arabicText ? arabic : english; }
 
 // The info and success toasts speak Arabic when the interface language
 // code is Arabic; the error toasts follow the labels in use. The two differ
@@ -161,8 +162,8 @@ InvoicePreviewScreen::~InvoicePreviewScreen() {
 
 QString InvoicePreviewScreen::title() const {
     const bool ar = LocalizedBuildContext::isAr();
-    return m_receiptMode ? tr2(QStringLiteral("Payment Receipt"), QStringLiteral("إيصال الدفع"), ar)
-                         : tr2(QStringLiteral("Invoice"), QStringLiteral("فاتورة"), ar);
+    return m_receiptMode ? Bilingual::pick(ar, QStringLiteral("إيصال الدفع"), QStringLiteral("Payment Receipt"))
+                         : Bilingual::pick(ar, QStringLiteral("فاتورة"), QStringLiteral("Invoice"));
 }
 
 QString InvoicePreviewScreen::shareFileName() const {
@@ -176,9 +177,9 @@ QString InvoicePreviewScreen::jobName() const {
 void InvoicePreviewScreen::retranslate() {
     const bool ar = LocalizedBuildContext::isAr();
     m_title->setText(title());
-    m_print->setToolTip(tr2(QStringLiteral("Print"), QStringLiteral("طباعة"), ar));
-    m_share->setToolTip(tr2(QStringLiteral("Share"), QStringLiteral("مشاركة"), ar));
-    m_back->setToolTip(tr2(QStringLiteral("Back"), QStringLiteral("رجوع"), ar));
+    m_print->setToolTip(Bilingual::pick(ar, QStringLiteral("طباعة"), QStringLiteral("Print")));
+    m_share->setToolTip(Bilingual::pick(ar, QStringLiteral("مشاركة"), QStringLiteral("Share")));
+    m_back->setToolTip(Bilingual::pick(ar, QStringLiteral("رجوع"), QStringLiteral("Back")));
     m_back->setIcon(backIcon(layoutDirection()).toIcon(Qt::white));
 }
 
@@ -263,7 +264,7 @@ void InvoicePreviewScreen::_handlePrint() {
     const QPointer<InvoicePreviewScreen> self(this);
     const bool ar = toastsInArabic();
     const QPointer<MotionToast> progress =
-        motionSnackBarInfo(this, tr2(QStringLiteral("Printing..."), QStringLiteral("جاري الطباعة..."), ar));
+        motionSnackBarInfo(this, Bilingual::pick(ar, QStringLiteral("جاري الطباعة..."), QStringLiteral("Printing...")));
     try {
         // The page description goes along, so the printer chosen in the
         // dialog gets the pages painted at its own resolution.
@@ -275,12 +276,12 @@ void InvoicePreviewScreen::_handlePrint() {
         // Cancelled: nothing went to a printer, and nothing claims so.
         if (!printed) return;
         motionSnackBarSuccess(
-            this, tr2(QStringLiteral("Invoice sent to printer"), QStringLiteral("تم إرسال الفاتورة للطباعة"), ar));
+            this, Bilingual::pick(ar, QStringLiteral("تم إرسال الفاتورة للطباعة"), QStringLiteral("Invoice sent to printer")));
     } catch (const std::exception& error) {
         if (!self) return;
         if (progress) progress->dismiss();
         motionSnackBarError(
-            this, tr2(QStringLiteral("Printing error: "), QStringLiteral("خطأ في الطباعة: "), errorsInArabic()) +
+            this, Bilingual::pick(errorsInArabic(), QStringLiteral("خطأ في الطباعة: "), QStringLiteral("Printing error: ")) +
                       QString::fromUtf8(error.what()));
     }
 }
@@ -289,11 +290,11 @@ void InvoicePreviewScreen::_handleShare() {
     const QPointer<InvoicePreviewScreen> self(this);
     const bool ar = toastsInArabic();
     const QPointer<MotionToast> progress = motionSnackBarInfo(
-        this, tr2(QStringLiteral("Preparing to share..."), QStringLiteral("جاري التحضير للمشاركة..."), ar));
+        this, Bilingual::pick(ar, QStringLiteral("جاري التحضير للمشاركة..."), QStringLiteral("Preparing to share...")));
     try {
         const QByteArray bytes = _buildBytes();
         SaveFileRequest request;
-        request.title = tr2(QStringLiteral("Share"), QStringLiteral("مشاركة"), LocalizedBuildContext::isAr());
+        request.title = Bilingual::pick(LocalizedBuildContext::isAr(), QStringLiteral("مشاركة"), QStringLiteral("Share"));
         request.suggestedName = shareFileName();
         request.filterName = QStringLiteral("PDF");
         request.extension = QStringLiteral("pdf");
@@ -304,12 +305,11 @@ void InvoicePreviewScreen::_handleShare() {
         if (!path) return;
         writeFile(*path, bytes);
         motionSnackBarSuccess(this,
-                              tr2(QStringLiteral("Shared successfully"), QStringLiteral("تمت المشاركة بنجاح"), ar));
+                              Bilingual::pick(ar, QStringLiteral("تمت المشاركة بنجاح"), QStringLiteral("Shared successfully")));
     } catch (const std::exception& error) {
         if (!self) return;
         if (progress) progress->dismiss();
-        motionSnackBarError(this, tr2(QStringLiteral("Error sharing report: "),
-                                      QStringLiteral("خطأ في مشاركة التقرير: "), errorsInArabic()) +
+        motionSnackBarError(this, Bilingual::pick(errorsInArabic(), QStringLiteral("خطأ في مشاركة التقرير: "), QStringLiteral("Error sharing report: ")) +
                                       QString::fromUtf8(error.what()));
     }
 }

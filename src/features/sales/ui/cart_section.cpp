@@ -85,7 +85,7 @@ CartItemRow::CartItemRow(const QString& name, double price, int qty, double minP
     texts->addWidget(m_lineTotal);
     row->addLayout(texts, 1);
 
-    m_minus = iconButton(SalesIcons::remove(), kGrey, 20, this);
+    m_minus = iconButton(SalesIcons::remove(), kMuted, 20, this);
     m_qty = label(QString::number(qty), 14, 700, kText, this);
     m_qty->setMinimumWidth(22);
     m_qty->setAlignment(Qt::AlignCenter);
@@ -138,7 +138,7 @@ CartSection::CartSection(QWidget* parent) : QWidget(parent) {
     header->addWidget(icon);
     m_title = label(QString(), 15, 700, kText, this);
     header->addWidget(m_title);
-    m_count = label(QStringLiteral("(0)"), 14, 600, kGrey, this);
+    m_count = label(QStringLiteral("(0)"), 14, 600, kMuted, this);
     m_count->setObjectName(QStringLiteral("cartCount"));
     header->addWidget(m_count);
     header->addStretch(1);
@@ -152,7 +152,7 @@ CartSection::CartSection(QWidget* parent) : QWidget(parent) {
     emptyIcon->setAlignment(Qt::AlignCenter);
     emptyIcon->setPixmap(SalesIcons::cart().toIcon(QColor(0xC4, 0xC9, 0xD0), 48).pixmap(48, 48));
     emptyLayout->addWidget(emptyIcon);
-    m_emptyText = label(QString(), 14, 500, kGrey, m_empty);
+    m_emptyText = label(QString(), 14, 500, kMuted, m_empty);
     m_emptyText->setAlignment(Qt::AlignCenter);
     emptyLayout->addWidget(m_emptyText);
     emptyLayout->addStretch(1);
@@ -176,8 +176,8 @@ CartSection::CartSection(QWidget* parent) : QWidget(parent) {
 }
 
 void CartSection::retranslate() {
-    m_title->setText(pick(QStringLiteral("Cart"), QStringLiteral("قائمة المنتجات")));
-    m_emptyText->setText(pick(QStringLiteral("Cart is empty"), QStringLiteral("السلة فارغة")));
+    m_title->setText(pick(QStringLiteral("قائمة المنتجات"), QStringLiteral("Cart")));
+    m_emptyText->setText(pick(QStringLiteral("السلة فارغة"), QStringLiteral("Cart is empty")));
 }
 
 QString CartSection::titleText() const { return m_title->text(); }

@@ -41,11 +41,11 @@ PendingOrderRow::PendingOrderRow(const SavedOrder& order, const QDateTime& now, 
     }
     auto* texts = new QVBoxLayout;
     texts->setSpacing(0);
-    m_items = label(QString::number(order.itemCount()) + QLatin1Char(' ') + pick(QStringLiteral("items"), QStringLiteral("صنف")),
+    m_items = label(QString::number(order.itemCount()) + QLatin1Char(' ') + pick(QStringLiteral("صنف"), QStringLiteral("items")),
                     13, 600, kText, this);
     m_age = label(pick(ProductBrowsing::heldOrderAge(order.heldAt, now)) + QStringLiteral("  ") +
-                      pick(QStringLiteral("ago"), QStringLiteral("مضى")),
-                  11, 400, kGrey, this);
+                      pick(QStringLiteral("مضى"), QStringLiteral("ago")),
+                  11, 400, kMuted, this);
     alignToStart(m_items);
     alignToStart(m_age);
     texts->addWidget(m_items);
@@ -54,9 +54,9 @@ PendingOrderRow::PendingOrderRow(const SavedOrder& order, const QDateTime& now, 
     m_total = label(Money::format(order.grandTotal()), 13, 700, kBrand, this);
     row->addWidget(m_total);
     m_resume = iconButton(SalesIcons::resume(), kGreen, 20, this);
-    m_resume->setToolTip(pick(QStringLiteral("Resume Order"), QStringLiteral("استئناف الطلب")));
+    m_resume->setToolTip(pick(QStringLiteral("استئناف الطلب"), QStringLiteral("Resume Order")));
     m_delete = iconButton(SalesIcons::trash(), kRed, 20, this);
-    m_delete->setToolTip(pick(QStringLiteral("Delete Order"), QStringLiteral("حذف الطلب")));
+    m_delete->setToolTip(pick(QStringLiteral("حذف الطلب"), QStringLiteral("Delete Order")));
     row->addWidget(m_resume);
     row->addWidget(m_delete);
     connect(m_resume, &QToolButton::clicked, this, [onResume] { if (onResume) onResume(); });
@@ -138,9 +138,9 @@ void PendingOrdersPanel::setOrders(const QList<SavedOrder>& orders, const QDateT
 void PendingOrdersPanel::retranslate() {
     const QString count = QString::number(m_orders.size());
     m_badge->setText(count);
-    m_barText->setText(count + pick(QStringLiteral(" pending order(s)"), QStringLiteral(" طلب معلق")));
+    m_barText->setText(count + pick(QStringLiteral(" طلب معلق"), QStringLiteral(" pending order(s)")));
     m_barTotal->setText(Money::format(totalPending()));
-    m_processAll->setLabel(pick(QStringLiteral("Process All Orders"), QStringLiteral("تسوية كل الطلبات")) +
+    m_processAll->setLabel(pick(QStringLiteral("تسوية كل الطلبات"), QStringLiteral("Process All Orders")) +
                            QStringLiteral("  •  ") + Money::format(totalPending()));
     rebuildRows();
 }

@@ -56,7 +56,7 @@ SalesCategoryChip::SalesCategoryChip(const QString& name, const QString& imagePa
 
 QString SalesCategoryChip::labelText() const {
     const QString text =
-        m_name == ProductBrowsing::kAll ? pick(QStringLiteral("All"), QStringLiteral("الكل")) : m_name;
+        m_name == ProductBrowsing::kAll ? pick(QStringLiteral("الكل"), QStringLiteral("All")) : m_name;
     return ProductBrowsing::formatCategoryLabel(text);
 }
 

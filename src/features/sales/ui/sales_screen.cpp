@@ -106,7 +106,7 @@ SalesScreen::SalesScreen(Dependencies dependencies, QWidget* parent)
     box->setContentsMargins(12, 0, 6, 0);
     box->setSpacing(8);
     auto* searchIcon = new QLabel(searchBox);
-    searchIcon->setPixmap(SalesIcons::search().toIcon(QColor::fromRgba(kGrey), 20).pixmap(20, 20));
+    searchIcon->setPixmap(SalesIcons::search().toIcon(QColor::fromRgba(kMuted), 20).pixmap(20, 20));
     box->addWidget(searchIcon);
     m_search = new QLineEdit(searchBox);
     m_search->setObjectName(QStringLiteral("salesSearch"));

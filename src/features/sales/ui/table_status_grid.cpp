@@ -259,11 +259,11 @@ OccupiedTableSheet::OccupiedTableSheet(int table, const SavedOrder& order, QWidg
     head->addWidget(new IconBadge(SalesIcons::tableFilled(), 0xFFD97706, 0xFFFEF3C7, 52, m_panel));
     auto* texts = new QVBoxLayout;
     texts->setSpacing(4);
-    m_title = label(pick(QStringLiteral("Table "), QStringLiteral("طاولة ")) + QString::number(table), 20, 800, kText,
+    m_title = label(pick(QStringLiteral("طاولة "), QStringLiteral("Table ")) + QString::number(table), 20, 800, kText,
                     m_panel);
-    m_detail = label(QString::number(order.itemCount()) + pick(QStringLiteral(" items"), QStringLiteral(" صنف")) +
+    m_detail = label(QString::number(order.itemCount()) + pick(QStringLiteral(" صنف"), QStringLiteral(" items")) +
                          QStringLiteral("  •  ") + Money::format(order.grandTotal()),
-                     14, 500, kGrey, m_panel);
+                     14, 500, kMuted, m_panel);
     alignToStart(m_title);
     alignToStart(m_detail);
     texts->addWidget(m_title);
@@ -274,12 +274,12 @@ OccupiedTableSheet::OccupiedTableSheet(int table, const SavedOrder& order, QWidg
     // One above the other: the long label of the second must not be cut.
     auto* buttons = new QVBoxLayout;
     buttons->setSpacing(0);
-    m_resume = new GradientIconButton(pick(QStringLiteral("Resume Order"), QStringLiteral("استئناف الطلب")),
+    m_resume = new GradientIconButton(pick(QStringLiteral("استئناف الطلب"), QStringLiteral("Resume Order")),
                                       GradientIconButton::Variant::Warning, m_panel);
     m_resume->setObjectName(QStringLiteral("resumeOrder"));
     m_resume->setIcon(SalesIcons::resume());
-    m_newOrder = new GradientIconButton(pick(QStringLiteral("New order for same table"),
-                                             QStringLiteral("طلب جديد لنفس الطاولة")),
+    m_newOrder = new GradientIconButton(pick(QStringLiteral("طلب جديد لنفس الطاولة"),
+                                             QStringLiteral("New order for same table")),
                                         GradientIconButton::Variant::Secondary, m_panel);
     m_newOrder->setObjectName(QStringLiteral("newOrderForTable"));
     m_newOrder->setIcon(SalesIcons::add());
@@ -389,7 +389,7 @@ TableStatusGrid::TableStatusGrid(int guests, int tableNumber, TableGridModel::Ca
     // itself: a see-through window shows black where no compositor runs,
     // as on many store tills.
     if (!host) setAttribute(Qt::WA_TranslucentBackground);
-    setWindowTitle(pick(QStringLiteral("Select Table & Guests"), QStringLiteral("اختر الطاولة والضيوف")));
+    setWindowTitle(pick(QStringLiteral("اختر الطاولة والضيوف"), QStringLiteral("Select Table & Guests")));
     setLayoutDirection(Localization::instance().layoutDirection());
     setFocusPolicy(Qt::StrongFocus);
 
@@ -406,7 +406,7 @@ TableStatusGrid::TableStatusGrid(int guests, int tableNumber, TableGridModel::Ca
     m_title = label(windowTitle(), 18, 800, kText, m_card);
     alignToStart(m_title);
     titleRow->addWidget(m_title, 1);
-    m_close = iconButton(KitIcon::close(), kGrey, 20, m_card);
+    m_close = iconButton(KitIcon::close(), kMuted, 20, m_card);
     m_close->setObjectName(QStringLiteral("closeTableGrid"));
     connect(m_close, &QToolButton::clicked, this, &QDialog::reject);
     titleRow->addWidget(m_close);
@@ -435,7 +435,7 @@ TableStatusGrid::TableStatusGrid(int guests, int tableNumber, TableGridModel::Ca
     layout->addWidget(m_scroll, 1);
 
     // Confirm.
-    m_confirm = new GradientIconButton(pick(QStringLiteral("Confirm"), QStringLiteral("تأكيد")),
+    m_confirm = new GradientIconButton(pick(QStringLiteral("تأكيد"), QStringLiteral("Confirm")),
                                        GradientIconButton::Variant::Primary, m_card);
     m_confirm->setObjectName(QStringLiteral("confirmTable"));
     m_confirm->setIcon(KitIcon::check());
@@ -468,7 +468,7 @@ QWidget* TableStatusGrid::buildLegend(QWidget* parent) {
         auto* one = new QHBoxLayout;
         one->setSpacing(7);
         one->addWidget(new LegendSwatch(TableCell::lookOf(item.selected, item.occupied), legend));
-        QLabel* text = label(pick(QString::fromUtf8(item.en), QString::fromUtf8(item.ar)), 13, 500, kGrey, legend);
+        QLabel* text = label(pick(QString::fromUtf8(item.ar), QString::fromUtf8(item.en)), 13, 500, kMuted, legend);
         m_legendLabels.append(text);
         one->addWidget(text);
         row->addLayout(one);
@@ -504,7 +504,7 @@ QWidget* TableStatusGrid::buildGuests(QWidget* parent) {
     row->setContentsMargins(14, 8, 10, 8);
     row->setSpacing(10);
     row->addWidget(iconLabel(SalesIcons::people(), kBrand, 22, box));
-    m_guestsCaption = label(pick(QStringLiteral("Number of Guests"), QStringLiteral("عدد الضيوف")), 15, 600, kText, box);
+    m_guestsCaption = label(pick(QStringLiteral("عدد الضيوف"), QStringLiteral("Number of Guests")), 15, 600, kText, box);
     alignToStart(m_guestsCaption);
     row->addWidget(m_guestsCaption, 1);
     m_minus = stepButton(SalesIcons::remove(), QStringLiteral("removeGuest"), box);

@@ -51,7 +51,7 @@ std::optional<qint64> readWhole(const QString& text) {
 RestockDialog::RestockDialog(const Product& product, QWidget* parent)
     : QDialog(parent), m_product(product), m_after(product.quantity) {
     setObjectName(QStringLiteral("restockDialog"));
-    setWindowTitle(pick(QStringLiteral("Restock Product"), QStringLiteral("إعادة تخزين المنتج")));
+    setWindowTitle(pick(QStringLiteral("إعادة تخزين المنتج"), QStringLiteral("Restock Product")));
     setModal(true);
     setMaximumWidth(kMaxWidth);
     setMinimumWidth(360);
@@ -64,7 +64,7 @@ RestockDialog::RestockDialog(const Product& product, QWidget* parent)
     // Title in the middle, the close button at the end of the line.
     auto* titleRow = new QHBoxLayout;
     titleRow->addSpacing(32);
-    auto* title = label(pick(QStringLiteral("Restock Product"), QStringLiteral("إعادة تخزين المنتج")), 20, 700, kText, this);
+    auto* title = label(pick(QStringLiteral("إعادة تخزين المنتج"), QStringLiteral("Restock Product")), 20, 700, kText, this);
     title->setAlignment(Qt::AlignCenter);
     titleRow->addWidget(title, 1);
     m_close = new QToolButton(this);
@@ -90,26 +90,26 @@ RestockDialog::RestockDialog(const Product& product, QWidget* parent)
     infoColumn->addWidget(name);
     auto* figures = new QHBoxLayout;
     figures->setSpacing(24);
-    figures->addWidget(label(pick(QStringLiteral("Current Qty: "), QStringLiteral("الكمية الحالية: ")) +
+    figures->addWidget(label(pick(QStringLiteral("الكمية الحالية: "), QStringLiteral("Current Qty: ")) +
                                  QString::number(product.quantity),
                              14, 400, kMuted, info));
-    figures->addWidget(label(pick(QStringLiteral("Min Qty: "), QStringLiteral("الحد الأدنى: ")) +
+    figures->addWidget(label(pick(QStringLiteral("الحد الأدنى: "), QStringLiteral("Min Qty: ")) +
                                  QString::number(product.minQuantity),
                              14, 400, kMuted, info));
     figures->addStretch(1);
     infoColumn->addLayout(figures);
     const qint64 missing = qint64(product.minQuantity) - product.quantity;
-    m_requested = label(pick(QStringLiteral("Requested Qty: "), QStringLiteral("الكمية المطلوبة: ")) +
+    m_requested = label(pick(QStringLiteral("الكمية المطلوبة: "), QStringLiteral("Requested Qty: ")) +
                             QString::number(missing >= 1 ? missing : 0),
                         14, 700, kAmber, info);
     infoColumn->addWidget(m_requested);
     column->addWidget(info);
 
-    column->addWidget(label(pick(QStringLiteral("Restock Quantity"), QStringLiteral("كمية إعادة التخزين")), 14, 700,
+    column->addWidget(label(pick(QStringLiteral("كمية إعادة التخزين"), QStringLiteral("Restock Quantity")), 14, 700,
                             kText, this));
     m_field = new QLineEdit(this);
     m_field->setObjectName(QStringLiteral("restockQuantity"));
-    m_field->setPlaceholderText(pick(QStringLiteral("Enter quantity"), QStringLiteral("أدخل الكمية")));
+    m_field->setPlaceholderText(pick(QStringLiteral("أدخل الكمية"), QStringLiteral("Enter quantity")));
     m_field->setValidator(new DigitsOnly(m_field));
     m_field->setInputMethodHints(Qt::ImhDigitsOnly);
     m_field->setFont(StockUi::font(16));
@@ -126,7 +126,7 @@ RestockDialog::RestockDialog(const Product& product, QWidget* parent)
     auto* afterRow = new QHBoxLayout(afterBox);
     afterRow->setContentsMargins(14, 10, 14, 10);
     afterRow->addWidget(
-        label(pick(QStringLiteral("Quantity after stock:"), QStringLiteral("الكمية بعد التخزين:")), 14, 400, kText, afterBox));
+        label(pick(QStringLiteral("الكمية بعد التخزين:"), QStringLiteral("Quantity after stock:")), 14, 400, kText, afterBox));
     afterRow->addStretch(1);
     m_afterValue = label(QString::number(m_after), 18, 700, kBrand, afterBox);
     afterRow->addWidget(m_afterValue);
@@ -134,7 +134,7 @@ RestockDialog::RestockDialog(const Product& product, QWidget* parent)
 
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(4);
-    m_confirm = new GradientIconButton(pick(QStringLiteral("Confirm Restock"), QStringLiteral("تأكيد إعادة التخزين")),
+    m_confirm = new GradientIconButton(pick(QStringLiteral("تأكيد إعادة التخزين"), QStringLiteral("Confirm Restock")),
                                        GradientIconButton::Variant::Primary, this);
     m_confirm->setObjectName(QStringLiteral("restockConfirm"));
     m_confirm->setGradient(ButtonGradient::horizontal(kGreen, 0xFF059669));
@@ -142,7 +142,7 @@ RestockDialog::RestockDialog(const Product& product, QWidget* parent)
     m_confirm->setButtonHeight(46);
     m_confirm->setOnPressed([this] { confirm(); });
     buttons->addWidget(m_confirm, 1);
-    m_cancel = new GradientIconButton(pick(QStringLiteral("Cancel"), QStringLiteral("إلغاء")),
+    m_cancel = new GradientIconButton(pick(QStringLiteral("إلغاء"), QStringLiteral("Cancel")),
                                       GradientIconButton::Variant::Secondary, this);
     m_cancel->setObjectName(QStringLiteral("restockCancel"));
     m_cancel->setButtonHeight(46);
@@ -177,8 +177,8 @@ void RestockDialog::confirm() {
     // A stock figure must still hold the result, or the restock could never be stored.
     const bool fits = units && *units <= qint64(std::numeric_limits<int>::max()) - m_product.quantity;
     if (!units || *units < 1 || !fits) {
-        m_error = pick(QStringLiteral("Please enter a valid quantity greater than zero"),
-                       QStringLiteral("الرجاء إدخال كمية صحيحة أكبر من صفر"));
+        m_error = pick(QStringLiteral("الرجاء إدخال كمية صحيحة أكبر من صفر"),
+                       QStringLiteral("Please enter a valid quantity greater than zero"));
         showError();
         return;
     }

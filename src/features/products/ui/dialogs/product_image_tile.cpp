@@ -1,5 +1,6 @@
 #include "features/products/ui/dialogs/product_image_tile.h"
 
+#include "core/theme/palette.h"
 #include "core/ui/components/kit_icon.h"
 #include "features/products/ui/dialogs/product_form_icons.h"
 #include "core/ui/components/settings_ui.h"
@@ -15,11 +16,11 @@ using namespace SettingsUi;
 
 namespace {
 constexpr int kRemoveSide = 26;
-const QColor kTint{0x10, 0xB9, 0x81};
+const QColor kTint = QColor::fromRgb(Palette::kGreen);
 }  // namespace
 
 ProductImageTile::ProductImageTile(int side, QWidget* parent)
-    : QWidget(parent), m_hint(text("Add Image", "إضافة صورة")) {
+    : QWidget(parent), m_hint(pick("إضافة صورة", "Add Image")) {
     setObjectName(QStringLiteral("imageTile"));
     setFixedSize(side, side);
     setCursor(Qt::PointingHandCursor);
@@ -34,7 +35,7 @@ ProductImageTile::ProductImageTile(int side, QWidget* parent)
     m_remove->setIconSize(QSize(14, 14));
     m_remove->setStyleSheet(QStringLiteral("QPushButton { background: #EF4444; border: 2px solid white; border-radius: 13px;"
                                            " padding: 0; } QPushButton:hover { background: #DC2626; }"));
-    m_remove->setToolTip(text("Remove image", "إزالة الصورة"));
+    m_remove->setToolTip(pick("إزالة الصورة", "Remove image"));
     connect(m_remove, &QPushButton::clicked, this, &ProductImageTile::removeRequested);
     m_remove->hide();
     placeRemoveButton();

@@ -1,5 +1,6 @@
 #include "features/settings/ui/about/support_dialog.h"
 
+#include "core/locale/bilingual.h"
 #include "build_settings.h"
 #include "core/platform/clipboard.h"
 #include "core/ui/functions/motion_snack_bar.h"
@@ -15,9 +16,7 @@ using namespace LoginPalette;
 
 namespace {
 
-QString pick(bool ar, const char* arabic, const char* english) {
-    return ar ? QString::fromUtf8(arabic) : QString::fromUtf8(english);
-}
+using Bilingual::pick;
 
 // An icon on a round badge.
 class IconBadge final : public QWidget {
@@ -30,11 +29,11 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(withOpacity(kGreen, 0.35), 1));
-        p.setBrush(withOpacity(kGreen, 0.14));
+        p.setPen(QPen(withOpacity(kGlowGreen, 0.35), 1));
+        p.setBrush(withOpacity(kGlowGreen, 0.14));
         p.drawEllipse(QRectF(rect()).adjusted(1, 1, -1, -1));
         const double inset = width() * 0.28;
-        m_icon.paint(p, QRectF(rect()).adjusted(inset, inset, -inset, -inset), QColor::fromRgb(kLightGreen));
+        m_icon.paint(p, QRectF(rect()).adjusted(inset, inset, -inset, -inset), QColor::fromRgb(kGlowGreenLight));
     }
 
 private:
@@ -181,7 +180,7 @@ SupportDialog::SupportDialog(QWidget* context, bool isAr)
     mailText->addWidget(makeLoginLabel(pick(isAr, "البريد الإلكتروني", "Email"), 12.5, 400, textSecondary(), mail, start, false));
     mailText->addWidget(makeLoginLabel(email, 14.5, 700, textPrimary(), mail, start, false));
     mailRow->addLayout(mailText, 1);
-    auto* copy = new LoginIconButton(LoginIcons::copy(), QColor::fromRgb(kLightGreen), 40, mail);
+    auto* copy = new LoginIconButton(LoginIcons::copy(), QColor::fromRgb(kGlowGreenLight), 40, mail);
     copy->setObjectName(QStringLiteral("emailCopyButton"));
     copy->setToolTip(QStringLiteral("Copy"));
     connect(copy, &LoginIconButton::clicked, this, [this, email, isAr] {

@@ -35,10 +35,10 @@ QString dateTimeText(const std::optional<QDateTime>& at) {
 }
 
 QString paymentLabel(const QString& method) {
-    if (method == QLatin1String("cash")) return text("Cash", "نقدي");
-    if (method == QLatin1String("mada")) return text("mada", "مدى");
+    if (method == QLatin1String("cash")) return pick("نقدي", "Cash");
+    if (method == QLatin1String("mada")) return pick("مدى", "mada");
     if (method == QLatin1String("card") || method == QLatin1String("other"))
-        return text("Other card", "بطاقة أخرى");
+        return pick("بطاقة أخرى", "Other card");
     return method;
 }
 
@@ -70,7 +70,7 @@ DayReportPage::DayReportPage(DailyReport report, bool logoutOnClose, QWidget* pa
     barLayout->addWidget(icon);
     auto* titles = new QVBoxLayout;
     titles->setSpacing(2);
-    titles->addWidget(label(text("Daily Report", "التقرير اليومي"), 20, 700, Qt::white, bar));
+    titles->addWidget(label(pick("التقرير اليومي", "Daily Report"), 20, 700, Qt::white, bar));
     const QDate day = (m_report.closeTime.value_or(m_report.date)).date();
     titles->addWidget(label(kUsEnglish.toString(day, QStringLiteral("yyyy/MM/dd")) +
                                 (m_report.shiftName.isEmpty() ? QString() : QStringLiteral("  ·  ") + m_report.shiftName),
@@ -81,7 +81,7 @@ DayReportPage::DayReportPage(DailyReport report, bool logoutOnClose, QWidget* pa
     m_close->setIcon(KitIcon::close().toIcon(Qt::white, 22));
     m_close->setIconSize(QSize(22, 22));
     m_close->setFixedSize(40, 40);
-    m_close->setToolTip(text("Close", "إغلاق"));
+    m_close->setToolTip(pick("إغلاق", "Close"));
     m_close->setStyleSheet(QStringLiteral("QPushButton { background: rgba(255,255,255,0.14); border: none; border-radius: 10px;"
                                           " padding: 0; } QPushButton:hover { background: rgba(255,255,255,0.26); }"));
     connect(m_close, &QPushButton::clicked, this, &DayReportPage::leave);
@@ -102,15 +102,15 @@ DayReportPage::DayReportPage(DailyReport report, bool logoutOnClose, QWidget* pa
     auto* tiles = new QGridLayout;
     tiles->setSpacing(12);
     const QList<std::tuple<QString, QString, QColor>> figures = {
-        {text("Gross Sales", "إجمالي المبيعات"), Money::format(m_report.grossSales), kDarkGreen},
-        {text("Refunds", "المرتجعات"), Money::format(m_report.totalRefunds), kRed},
-        {text("Net Sales", "صافي المبيعات"), Money::format(m_report.netSales), kGreen},
-        {text("Invoices", "عدد الفواتير"), QString::number(m_report.totalInvoices), kBlue},
-        {text("VAT", "ضريبة القيمة المضافة"), Money::format(m_report.vatAmount), kGrey},
-        {text("Discounts", "الخصومات"), Money::format(m_report.totalDiscounts), kAmber},
-        {text("Net Profit", "صافي الربح"), Money::format(m_report.netProfit), kDarkGreen},
-        {text("Average Bill", "متوسط الفاتورة"), Money::format(m_report.averageBill), kBlue},
-        {text("Largest Bill", "أكبر فاتورة"), Money::format(m_report.largestBill), kBlue},
+        {pick("إجمالي المبيعات", "Gross Sales"), Money::format(m_report.grossSales), kDarkGreen},
+        {pick("المرتجعات", "Refunds"), Money::format(m_report.totalRefunds), kRed},
+        {pick("صافي المبيعات", "Net Sales"), Money::format(m_report.netSales), kGreen},
+        {pick("عدد الفواتير", "Invoices"), QString::number(m_report.totalInvoices), kBlue},
+        {pick("ضريبة القيمة المضافة", "VAT"), Money::format(m_report.vatAmount), kGrey},
+        {pick("الخصومات", "Discounts"), Money::format(m_report.totalDiscounts), kAmber},
+        {pick("صافي الربح", "Net Profit"), Money::format(m_report.netProfit), kDarkGreen},
+        {pick("متوسط الفاتورة", "Average Bill"), Money::format(m_report.averageBill), kBlue},
+        {pick("أكبر فاتورة", "Largest Bill"), Money::format(m_report.largestBill), kBlue},
     };
     for (int i = 0; i < figures.size(); ++i) {
         const auto& [name, value, accent] = figures.at(i);
@@ -124,13 +124,13 @@ DayReportPage::DayReportPage(DailyReport report, bool logoutOnClose, QWidget* pa
     auto* detailsLayout = new QVBoxLayout(details);
     detailsLayout->setContentsMargins(20, 16, 20, 16);
     detailsLayout->setSpacing(8);
-    detailsLayout->addWidget(label(text("Shift Details", "تفاصيل الوردية"), 16, 700, kText, details));
-    detailsLayout->addWidget(infoRow(text("Opened by", "فتحها"), m_report.userName));
-    detailsLayout->addWidget(infoRow(text("Closed by", "أغلقها"), m_report.closedByUserName.value_or(QString())));
-    detailsLayout->addWidget(infoRow(text("Opened at", "وقت الفتح"), dateTimeText(m_report.openTime)));
-    detailsLayout->addWidget(infoRow(text("Closed at", "وقت الإغلاق"), dateTimeText(m_report.closeTime)));
-    detailsLayout->addWidget(infoRow(text("Duration", "المدة"), m_report.sessionDuration()));
-    detailsLayout->addWidget(infoRow(text("Transactions", "عدد العمليات"), QString::number(m_report.totalTransactions())));
+    detailsLayout->addWidget(label(pick("تفاصيل الوردية", "Shift Details"), 16, 700, kText, details));
+    detailsLayout->addWidget(infoRow(pick("فتحها", "Opened by"), m_report.userName));
+    detailsLayout->addWidget(infoRow(pick("أغلقها", "Closed by"), m_report.closedByUserName.value_or(QString())));
+    detailsLayout->addWidget(infoRow(pick("وقت الفتح", "Opened at"), dateTimeText(m_report.openTime)));
+    detailsLayout->addWidget(infoRow(pick("وقت الإغلاق", "Closed at"), dateTimeText(m_report.closeTime)));
+    detailsLayout->addWidget(infoRow(pick("المدة", "Duration"), m_report.sessionDuration()));
+    detailsLayout->addWidget(infoRow(pick("عدد العمليات", "Transactions"), QString::number(m_report.totalTransactions())));
     for (auto it = m_report.paymentTotals.cbegin(); it != m_report.paymentTotals.cend(); ++it)
         detailsLayout->addWidget(infoRow(paymentLabel(it.key()), Money::format(it.value())));
     bodyLayout->addWidget(details);
@@ -141,9 +141,9 @@ DayReportPage::DayReportPage(DailyReport report, bool logoutOnClose, QWidget* pa
     auto* productsLayout = new QVBoxLayout(products);
     productsLayout->setContentsMargins(20, 16, 20, 16);
     productsLayout->setSpacing(8);
-    productsLayout->addWidget(label(text("Top Products", "الأكثر مبيعاً"), 16, 700, kText, products));
+    productsLayout->addWidget(label(pick("الأكثر مبيعاً", "Top Products"), 16, 700, kText, products));
     if (m_report.topProducts.isEmpty())
-        productsLayout->addWidget(label(text("No sales in this shift", "لا توجد مبيعات في هذه الوردية"), 14, 400, kGrey, products));
+        productsLayout->addWidget(label(pick("لا توجد مبيعات في هذه الوردية", "No sales in this shift"), 14, 400, kGrey, products));
     for (const auto& product : m_report.topProducts)
         productsLayout->addWidget(infoRow(QStringLiteral("%1 × %2").arg(product.productName).arg(product.quantitySold),
                                           Money::format(product.revenue)));
@@ -190,7 +190,7 @@ void DayReportPage::leave() {
         // Logged out either way; say why the login screen did not come.
         FileLogger::error(QStringLiteral("Could not show the login screen after the day report"),
                           QString::fromUtf8(e.what()), QStringLiteral("DayReportPage"));
-        motionSnackBarError(this, text("Failed to open the login screen: ", "فشل فتح شاشة تسجيل الدخول: ") +
+        motionSnackBarError(this, pick("فشل فتح شاشة تسجيل الدخول: ", "Failed to open the login screen: ") +
                                       QString::fromUtf8(e.what()));
     }
 }

@@ -14,7 +14,7 @@ void ImageFilePicker::setPickerForTests(std::function<std::optional<QString>(QWi
 
 std::optional<QString> ImageFilePicker::pickImage(QWidget* parent) {
     if (g_picker) return g_picker(parent);
-    const QString filter = SettingsUi::text("Images", "الصور") +
+    const QString filter = Bilingual::pick("الصور", "Images") +
                            QStringLiteral(" (*.png *.jpg *.jpeg *.bmp *.gif *.webp *.svg)");
     const QString path = QFileDialog::getOpenFileName(parent, QString(), QString(), filter);
     if (path.isEmpty()) return std::nullopt;

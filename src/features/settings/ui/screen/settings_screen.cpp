@@ -46,8 +46,8 @@ void SettingsScreen::build() {
     auto* body = new QVBoxLayout(m_body);
 
     ScreenHeader::Options options;
-    options.title = text("Settings", "الإعدادات");
-    options.subtitle = text("Manage system settings", "إدارة إعدادات النظام");
+    options.title = pick("الإعدادات", "Settings");
+    options.subtitle = pick("إدارة إعدادات النظام", "Manage system settings");
     options.icon = SettingsIcons::settings();
     options.titleSize = 32;
     options.accentColor = kDarkGreen;

@@ -64,8 +64,8 @@ void UsersManagementCard::rebuild() {
     auto* title = new QHBoxLayout;
     title->setSpacing(10);
     title->addWidget(new IconView(SettingsIcons::group(), 22, kDarkGreen, m_content));
-    title->addWidget(elidedLabel(text("Users Management", "إدارة المستخدمين"), 18, 700, kText, m_content), 1);
-    m_add = new GradientIconButton(m_compact ? text("Add", "إضافة") : text("Add New User", "إضافة مستخدم جديد"),
+    title->addWidget(elidedLabel(pick("إدارة المستخدمين", "Users Management"), 18, 700, kText, m_content), 1);
+    m_add = new GradientIconButton(m_compact ? pick("إضافة", "Add") : pick("إضافة مستخدم جديد", "Add New User"),
                                    GradientIconButton::Variant::Primary, m_content);
     m_add->setObjectName(QStringLiteral("addUser"));
     m_add->setIcon(SettingsIcons::personAdd());
@@ -88,7 +88,7 @@ void UsersManagementCard::rebuild() {
         emptyLayout->setSpacing(10);
         auto* icon = new IconView(SettingsIcons::group(), 64, QColor(0xCB, 0xD5, 0xE1), empty);
         emptyLayout->addWidget(icon, 0, Qt::AlignHCenter);
-        m_empty = label(text("No users found", "لا يوجد مستخدمين"), 15, 600, kGrey, empty);
+        m_empty = label(pick("لا يوجد مستخدمين", "No users found"), 15, 600, kGrey, empty);
         m_empty->setAlignment(Qt::AlignCenter);
         emptyLayout->addWidget(m_empty);
         layout->addWidget(empty);

@@ -1,5 +1,7 @@
 #include "features/settings/ui/wizard/setup_wizard_screen.h"
 
+#include "core/locale/bilingual.h"
+#include "core/theme/palette.h"
 #include "core/auth/password_hasher.h"
 #include "core/auth/password_policy.h"
 #include "core/di/service_locator.h"
@@ -41,15 +43,13 @@
 namespace {
 
 const QString kSource = QStringLiteral("SetupWizard");
-constexpr QRgb kGreen = 0xFF0F7B57;
-constexpr QRgb kGrey = 0xFFE8ECEF;
-constexpr QRgb kDarkText = 0xFF1F2937;
-constexpr QRgb kMutedText = 0xFF6B7280;
+using Palette::kFormGreen;
+using Palette::kTrackGrey;
+constexpr QRgb kDarkText = Palette::kText;
+constexpr QRgb kMutedText = Palette::kMuted;
 
 bool isAr() { return Localization::instance().isAr(); }
-QString pick(const char* arabic, const char* english) {
-    return isAr() ? QString::fromUtf8(arabic) : QString::fromUtf8(english);
-}
+using Bilingual::pick;
 
 QString css(QRgb rgb) { return QColor::fromRgba(rgb).name(QColor::HexRgb); }
 
@@ -155,7 +155,7 @@ protected:
         const QRectF globe = place(18);
         const QRectF text = place(textW);
         const QRectF arrow = place(16);
-        const QColor green = QColor::fromRgb(kGreen);
+        const QColor green = QColor::fromRgb(kFormGreen);
         LoginIcons::globe().paint(p, QRectF(globe.left(), globe.center().y() - 9, 18, 18), green);
         p.setFont(f);
         p.setPen(green);
@@ -206,7 +206,7 @@ protected:
                                 fitted.width(), fitted.height()),
                          m_asset, QRectF(m_asset.rect()));
         } else {
-            LoginIcons::store().paint(p, circle.adjusted(24, 24, -24, -24), QColor::fromRgb(kGreen));
+            LoginIcons::store().paint(p, circle.adjusted(24, 24, -24, -24), QColor::fromRgb(kFormGreen));
         }
         p.setPen(QPen(QColor::fromRgb(0xFFD1E7DD), 2));
         p.setBrush(Qt::NoBrush);
@@ -215,7 +215,7 @@ protected:
         const bool rtl = layoutDirection() == Qt::RightToLeft;
         const QRectF badge(rtl ? circle.left() - 2 : circle.right() - 26, circle.bottom() - 26, 28, 28);
         p.setPen(QPen(Qt::white, 2));
-        p.setBrush(QColor::fromRgb(kGreen));
+        p.setBrush(QColor::fromRgb(kFormGreen));
         p.drawEllipse(badge);
         LoginIcons::camera().paint(p, badge.adjusted(7, 7, -7, -7), Qt::white);
     }
@@ -237,8 +237,8 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        const QColor a = QColor::fromRgb(kGrey);
-        const QColor b = QColor::fromRgb(kGreen);
+        const QColor a = QColor::fromRgb(kTrackGrey);
+        const QColor b = QColor::fromRgb(kFormGreen);
         const double t = m_value->value();
         p.setPen(Qt::NoPen);
         p.setBrush(QColor::fromRgbF(static_cast<float>(lerp(a.redF(), b.redF(), t)),
@@ -272,8 +272,8 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-        const QColor green = QColor::fromRgb(kGreen);
-        p.setPen(QPen(m_selected ? green : QColor::fromRgb(kGrey), m_selected ? 1.5 : 1));
+        const QColor green = QColor::fromRgb(kFormGreen);
+        p.setPen(QPen(m_selected ? green : QColor::fromRgb(kTrackGrey), m_selected ? 1.5 : 1));
         p.setBrush(m_selected ? QColor::fromRgb(0xFFF0FAF5) : QColor(Qt::white));
         p.drawRoundedRect(box, 12, 12);
         const bool rtl = layoutDirection() == Qt::RightToLeft;
@@ -318,7 +318,7 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         // 56 high, level with the primary button's face.
         const QRectF box = QRectF(2, 0, width() - 4, 56).adjusted(0.75, 0.75, -0.75, -0.75);
-        const QColor green = QColor::fromRgb(kGreen);
+        const QColor green = QColor::fromRgb(kFormGreen);
         p.setPen(QPen(green, hasFocus() ? 2.5 : 1.5));
         p.setBrush(Qt::white);
         p.drawRoundedRect(box, 16, 16);
@@ -462,7 +462,7 @@ void SetupWizardScreen::buildHeader(QWidget* host) {
     m_title = makeLabel(host, 26, 800, kDarkText);
     column->addWidget(m_title);
     column->addSpacing(8);
-    m_stepTitle = makeLabel(host, 17, 700, kGreen);
+    m_stepTitle = makeLabel(host, 17, 700, kFormGreen);
     column->addWidget(m_stepTitle);
     column->addSpacing(4);
     m_stepSubtitle = makeLabel(host, 13.5, 400, kMutedText);
@@ -623,7 +623,7 @@ QString SetupWizardScreen::passwordNoteText() const { return m_skipHint->text();
 
 QList<QColor> SetupWizardScreen::progressTargets() const {
     QList<QColor> out;
-    for (AnimatedValue* v : m_progress) out.append(QColor::fromRgb(v->target() > 0.5 ? kGreen : kGrey));
+    for (AnimatedValue* v : m_progress) out.append(QColor::fromRgb(v->target() > 0.5 ? kFormGreen : kTrackGrey));
     return out;
 }
 
