@@ -126,6 +126,8 @@ void PersistenceStart::_afterOpen(bool opened) {
 
         if (!getIt().isRegistered<BackupManager>())
             getIt().registerSingleton<BackupManager>(manager->backupManager());
+        // Off the UI thread: a large folder of old backups takes a while to remove.
+        getIt().get<BackupManager>().tidyUpAsync();
         getIt().get<BackupManager>().startPeriodicBackup();
     } catch (const std::exception& e) {
         const QString error = QString::fromUtf8(e.what());

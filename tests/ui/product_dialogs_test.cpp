@@ -353,7 +353,6 @@ private slots:
         QTest::addColumn<bool>("outOfStock");
         QTest::newRow("out of stock") << "0" << "5" << true << true;
         QTest::newRow("at the minimum") << "5" << "5" << true << false;
-        QTest::newRow("below zero") << "-2" << "0" << true << false;
         QTest::newRow("above the minimum") << "8" << "5" << false << false;
     }
     void aProductSavedShortRaisesTheStockWarning() {
@@ -380,12 +379,21 @@ private slots:
         }
     }
 
-    void aRefusedSaveTellsTheStockAlertsNothing() {
+    void aRefusedSaveTellsTheStockAlertsNothing_data() {
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("qty");
         // A cashier reaching the form: the state holder refuses the save.
-        signIn(QStringLiteral("sami"));
+        QTest::newRow("a cashier") << "sami" << "0";
+        // Stock below zero: the store refuses it.
+        QTest::newRow("stock below zero") << "hala" << "-2";
+    }
+    void aRefusedSaveTellsTheStockAlertsNothing() {
+        QFETCH(QString, user);
+        QFETCH(QString, qty);
+        signIn(user);
         QSignalSpy alerts(&StockAlertsHub::instance(), &StockAlertsHub::alertRaised);
         QPointer<EnhancedAddEditProductDialog> d = productDialog();
-        fill(d, QStringLiteral("Tea"), kTea, QStringLiteral("12"), QStringLiteral("0"), QStringLiteral("5"));
+        fill(d, QStringLiteral("Tea"), kTea, QStringLiteral("12"), qty, QStringLiteral("5"));
         d->submit();
         QTRY_VERIFY_WITH_TIMEOUT(!d || !d->isVisible(), 5000);
         QCOMPARE(productCount(), 0);
