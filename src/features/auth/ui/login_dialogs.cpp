@@ -2,7 +2,7 @@
 
 #include "core/locale/bilingual.h"
 #include "core/ui/components/kit_painting.h"
-#include "features/auth/ui/login_icons.h"
+#include "core/ui/components/kit_icon.h"
 #include "features/auth/ui/user_card.h"
 
 #include <QEvent>
@@ -88,7 +88,7 @@ protected:
         p.setPen(QPen(withOpacity(kGlowRed, 0.35), 1));
         p.setBrush(withOpacity(0xFFEF4444, 0.15));
         p.drawEllipse(QRectF(rect()).adjusted(1, 1, -1, -1));
-        LoginIcons::power().paint(p, QRectF(rect()).adjusted(18, 18, -18, -18), QColor::fromRgb(kGlowRed));
+        KitIcon::power().paint(p, QRectF(rect()).adjusted(18, 18, -18, -18), QColor::fromRgb(kGlowRed));
     }
 };
 
@@ -101,7 +101,7 @@ LoginPasswordField::LoginPasswordField(QWidget* parent) : QWidget(parent) {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(14, 0, 8, 0);
     row->setSpacing(6);
-    auto* lock = new LoginIconButton(LoginIcons::lock(), textSecondary(), 28, this);
+    auto* lock = new LoginIconButton(KitIcon::lockKeyhole(), textSecondary(), 28, this);
     lock->setFocusPolicy(Qt::NoFocus);
     lock->setCursor(Qt::ArrowCursor);
     lock->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -119,7 +119,7 @@ LoginPasswordField::LoginPasswordField(QWidget* parent) : QWidget(parent) {
     palette.setColor(QPalette::PlaceholderText, textMuted());
     m_input->setPalette(palette);
     m_input->installEventFilter(this);
-    m_eye = new LoginIconButton(LoginIcons::eyeOff(), textSecondary(), 36, this);
+    m_eye = new LoginIconButton(KitIcon::eyeOffCompact(), textSecondary(), 36, this);
     m_eye->setObjectName(QStringLiteral("passwordEye"));
     connect(m_eye, &LoginIconButton::clicked, this, [this] { setTextShown(!m_shown); });
     connect(m_input, &QLineEdit::returnPressed, this, &LoginPasswordField::submitted);
@@ -132,7 +132,7 @@ void LoginPasswordField::setTextShown(bool shown) {
     m_shown = shown;
     // Only the echo changes; the typed text and the cursor stay.
     m_input->setEchoMode(shown ? QLineEdit::Normal : QLineEdit::Password);
-    m_eye->setIcon(shown ? LoginIcons::eye() : LoginIcons::eyeOff());
+    m_eye->setIcon(shown ? KitIcon::eyeCompact() : KitIcon::eyeOffCompact());
 }
 
 bool LoginPasswordField::eventFilter(QObject* watched, QEvent* event) {
@@ -180,7 +180,7 @@ PasswordDialog::PasswordDialog(QWidget* context, const User& user, bool isAr)
     row->setSpacing(12 - 2 * LoginButton::kRoomX);
     m_cancel = new GhostButton(pick(isAr, "إلغاء", "Cancel"), {}, true, content());
     m_cancel->setObjectName(QStringLiteral("cancelButton"));
-    m_signIn = new LoginFilledButton(pick(isAr, "دخول", "Sign In"), LoginIcons::login(),
+    m_signIn = new LoginFilledButton(pick(isAr, "دخول", "Sign In"), KitIcon::login(),
                                      LoginFilledButton::Kind::primary, content());
     m_signIn->setObjectName(QStringLiteral("signInButton"));
     m_cancel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
@@ -232,7 +232,7 @@ ExitConfirmationDialog::ExitConfirmationDialog(QWidget* context, bool isAr)
     row->setSpacing(12 - 2 * LoginButton::kRoomX);
     m_cancel = new GhostButton(pick(isAr, "إلغاء", "Cancel"), {}, true, content());
     m_cancel->setObjectName(QStringLiteral("cancelButton"));
-    m_exit = new LoginFilledButton(pick(isAr, "خروج", "Exit"), LoginIcons::power(), LoginFilledButton::Kind::danger,
+    m_exit = new LoginFilledButton(pick(isAr, "خروج", "Exit"), KitIcon::power(), LoginFilledButton::Kind::danger,
                                    content());
     m_exit->setObjectName(QStringLiteral("exitButton"));
     m_cancel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);

@@ -16,7 +16,7 @@
 #include "core/ui/navigation/app_navigator.h"
 #include "features/auth/state/user_cubit.h"
 #include "features/auth/ui/login_dialogs.h"
-#include "features/auth/ui/login_icons.h"
+#include "core/ui/components/kit_icon.h"
 #include "features/auth/ui/opening_cash_dialog.h"
 #include "features/auth/ui/user_card.h"
 #include "features/sessions/data/session_repository_impl.h"
@@ -238,7 +238,7 @@ void LoginScreen::_buildBody() {
                                           Qt::AlignVCenter | Qt::AlignLeading);
     m_settingsNoticeText->setObjectName(QStringLiteral("settingsNoticeText"));
     noticeRow->addWidget(m_settingsNoticeText, 1);
-    m_settingsRetry = new GhostButton(QString(), LoginIcons::refresh(), false, noticeBox);
+    m_settingsRetry = new GhostButton(QString(), KitIcon::rotate(), false, noticeBox);
     m_settingsRetry->setObjectName(QStringLiteral("settingsRetryButton"));
     m_settingsRetry->setOnPressed([this] { runStartup(); });
     noticeRow->addWidget(m_settingsRetry);
@@ -270,7 +270,7 @@ void LoginScreen::_buildBody() {
     m_failureText = makeLoginLabel(QString(), 16, 700, QColor::fromRgb(kGlowRed), failurePage);
     failureLayout->addWidget(m_failureText);
     failureLayout->addSpacing(14 - LoginButton::kRoomTop);
-    m_retry = new GhostButton(QString(), LoginIcons::refresh(), false, failurePage);
+    m_retry = new GhostButton(QString(), KitIcon::rotate(), false, failurePage);
     m_retry->setObjectName(QStringLiteral("retryButton"));
     m_retry->setOnPressed([] { UserCubit::get().getAllUsers(); });
     failureLayout->addWidget(m_retry, 0, Qt::AlignHCenter);
@@ -304,10 +304,10 @@ void LoginScreen::_buildBody() {
     m_about = new SecondaryOutlinedButton(QString(), KitIcon::info(), false, m_card);
     m_about->setObjectName(QStringLiteral("aboutButton"));
     m_about->setOnPressed([this] { _showAboutDialog(isAr()); });
-    m_support = new SecondaryOutlinedButton(QString(), LoginIcons::headset(), false, m_card);
+    m_support = new SecondaryOutlinedButton(QString(), KitIcon::headset(), false, m_card);
     m_support->setObjectName(QStringLiteral("supportButton"));
     m_support->setOnPressed([this] { _showSupportDialog(isAr()); });
-    m_exit = new SecondaryOutlinedButton(QString(), LoginIcons::power(), true, m_card);
+    m_exit = new SecondaryOutlinedButton(QString(), KitIcon::power(), true, m_card);
     m_exit->setObjectName(QStringLiteral("exitButton"));
     m_exit->setOnPressed([this] { _confirmExit(); });
     actions->addWidget(m_about);

@@ -6,7 +6,7 @@
 #include "core/ui/components/gradient_icon_button.h"
 #include "core/ui/components/kit_painting.h"
 #include "core/utils/money.h"
-#include "features/auth/ui/login_icons.h"
+#include "core/ui/components/kit_icon.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -50,7 +50,7 @@ protected:
         p.setPen(Qt::NoPen);
         p.setBrush(QColor::fromRgb(0xFFE8F5EE));
         p.drawEllipse(QRectF(rect()));
-        LoginIcons::wallet().paint(p, QRectF(rect()).adjusted(17, 17, -17, -17), QColor::fromRgb(0xFF0F7B57));
+        KitIcon::wallet().paint(p, QRectF(rect()).adjusted(17, 17, -17, -17), QColor::fromRgb(0xFF0F7B57));
     }
 };
 
@@ -143,7 +143,7 @@ OpeningCashDialog::OpeningCashDialog(QWidget* context)
     auto* boxRow = new QHBoxLayout(box);
     boxRow->setContentsMargins(14, 4, 16, 4);
     boxRow->setSpacing(8);
-    boxRow->addWidget(new IconView(LoginIcons::wallet(), QColor::fromRgb(kDarkGreen), box));
+    boxRow->addWidget(new IconView(KitIcon::wallet(), QColor::fromRgb(kDarkGreen), box));
     m_input = new QLineEdit(box);
     m_input->setObjectName(QStringLiteral("amountInput"));
     m_input->setFrame(false);

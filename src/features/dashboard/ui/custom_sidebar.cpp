@@ -11,7 +11,7 @@
 #include "core/utils/app_paths.h"
 #include "features/auth/state/user_cubit.h"
 #include "features/dashboard/state/stock_alerts_hub.h"
-#include "features/dashboard/ui/dashboard_icons.h"
+#include "core/ui/components/kit_icon.h"
 
 #include <QEasingCurve>
 #include <QFileInfo>
@@ -148,7 +148,7 @@ protected:
             p.setBrush(white(0.10));
             p.drawRoundedRect(box, 8, 8);
         }
-        const KitIcon icon = m_bar->isCollapsed() ? DashboardIcons::chevronEnd() : DashboardIcons::chevronStart();
+        const KitIcon icon = m_bar->isCollapsed() ? KitIcon::chevronEnd() : KitIcon::chevronStart();
         paintDirectional(p, icon, box.adjusted(5, 5, -5, -5), Qt::white, layoutDirection() == Qt::RightToLeft);
     }
 };
@@ -212,7 +212,7 @@ void _SidebarHeader::paintEvent(QPaintEvent*) {
         return;
     }
     if (m_compact) {
-        KitIcon emblem = DashboardIcons::emblem();
+        KitIcon emblem = KitIcon::emblem();
         emblem.paint(p, QRectF((width() - 32) / 2.0, (height() - 32) / 2.0, 32, 32), Qt::white);
         return;
     }
@@ -220,7 +220,7 @@ void _SidebarHeader::paintEvent(QPaintEvent*) {
     const QFontMetricsF fm(font);
     const double total = 34 + 6 + fm.height();
     const double top = (height() - total) / 2;
-    DashboardIcons::emblem().paint(p, QRectF((width() - 34) / 2.0, top, 34, 34), Qt::white);
+    KitIcon::emblem().paint(p, QRectF((width() - 34) / 2.0, top, 34, 34), Qt::white);
     p.setFont(font);
     p.setPen(Qt::white);
     p.drawText(QRectF(0, top + 40, width(), fm.height()), Qt::AlignCenter, QStringLiteral("Tallora POS"));

@@ -12,7 +12,7 @@
 #include "features/auth/state/user_cubit.h"
 #include "features/dashboard/state/stock_alerts_hub.h"
 #include "features/dashboard/ui/custom_sidebar.h"
-#include "features/dashboard/ui/dashboard_icons.h"
+#include "core/ui/components/kit_icon.h"
 #include "features/dashboard/ui/dashboard_pages.h"
 #include "features/dashboard/ui/idle_detector.h"
 #include "features/dashboard/ui/pos_status_bar.h"
@@ -66,7 +66,7 @@ protected:
             p.setBrush(QColor(0, 0, 0, 14));
             p.drawEllipse(QRectF(rect()));
         }
-        DashboardIcons::menu().paint(p, QRectF(rect()).adjusted(9, 9, -9, -9), QColor(0x33, 0x33, 0x33));
+        KitIcon::menu().paint(p, QRectF(rect()).adjusted(9, 9, -9, -9), QColor(0x33, 0x33, 0x33));
     }
     void enterEvent(QEnterEvent*) override { update(); }
     void leaveEvent(QEvent*) override { update(); }

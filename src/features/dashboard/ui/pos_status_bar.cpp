@@ -6,7 +6,7 @@
 #include "core/state/state_synchronizer.h"
 #include "core/ui/components/kit_painting.h"
 #include "core/utils/clock.h"
-#include "features/dashboard/ui/dashboard_icons.h"
+#include "core/ui/components/kit_icon.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -90,7 +90,7 @@ void StatusLink::paintEvent(QPaintEvent*) {
     p.setRenderHint(QPainter::Antialiasing);
     const bool rtl = layoutDirection() == Qt::RightToLeft;
     const QRectF icon(rtl ? width() - 16 : 0, (height() - 16) / 2.0, 16, 16);
-    DashboardIcons::sync().paint(p, icon, QColor::fromRgba(kLink));
+    KitIcon::sync().paint(p, icon, QColor::fromRgba(kLink));
     p.setFont(KitPainting::themeFont(12, 600));
     p.setPen(QColor::fromRgba(kLink));
     const QRectF text = rtl ? QRectF(0, 0, width() - 22, height()) : QRectF(22, 0, width() - 22, height());
@@ -114,7 +114,7 @@ PosStatusBar::PosStatusBar(QWidget* parent) : QWidget(parent) {
     m_lastUpdate->setObjectName(QStringLiteral("lastUpdate"));
     row->addWidget(m_lastUpdate);
     row->addSpacing(6);
-    row->addWidget(new IconView(DashboardIcons::network(), QColor::fromRgba(kNetwork), 16, this));
+    row->addWidget(new IconView(KitIcon::network(), QColor::fromRgba(kNetwork), 16, this));
     row->addSpacing(6);
     m_refresh = new StatusLink(this);
     m_refresh->setObjectName(QStringLiteral("refreshLink"));

@@ -31,22 +31,6 @@ constexpr QRgb kBarColor = AppColors::kSecondary;  // #0E4D3A
 constexpr QRgb kBodyColor = Palette::kPageGround;
 constexpr int kBarHeight = 56;
 
-KitIcon printIcon() {
-    return KitIcon::stroked(QStringLiteral("print"),
-                            QStringLiteral("<path d=\"M7 8V3.5h10V8\"/>"
-                                           "<path d=\"M7 17H4.5A1.5 1.5 0 0 1 3 15.5v-6A1.5 1.5 0 0 1 4.5 8h15"
-                                           "A1.5 1.5 0 0 1 21 9.5v6a1.5 1.5 0 0 1-1.5 1.5H17\"/>"
-                                           "<path d=\"M7 13.5h10v7H7Z\"/>"));
-}
-
-KitIcon shareIcon() {
-    return KitIcon::stroked(QStringLiteral("share"),
-                            QStringLiteral("<circle cx=\"18\" cy=\"5.5\" r=\"2.5\"/>"
-                                           "<circle cx=\"6\" cy=\"12\" r=\"2.5\"/>"
-                                           "<circle cx=\"18\" cy=\"18.5\" r=\"2.5\"/>"
-                                           "<path d=\"M8.2 10.8l7.6-4.1M8.2 13.2l7.6 4.1\"/>"));
-}
-
 // The back arrow points to where the reading starts.
 KitIcon backIcon(Qt::LayoutDirection direction) {
     return direction == Qt::RightToLeft ? KitIcon::arrowForward() : KitIcon::arrowBack();
@@ -112,8 +96,8 @@ InvoicePreviewScreen::InvoicePreviewScreen(InvoiceData data, bool receiptMode, Q
     m_back = barButton(QStringLiteral("previewBack"), buttons);
     m_print = barButton(QStringLiteral("previewPrint"), buttons);
     m_share = barButton(QStringLiteral("previewShare"), buttons);
-    m_print->setIcon(printIcon().toIcon(Qt::white));
-    m_share->setIcon(shareIcon().toIcon(Qt::white));
+    m_print->setIcon(KitIcon::print().toIcon(Qt::white));
+    m_share->setIcon(KitIcon::share().toIcon(Qt::white));
     row->addSpacing(4);
     row->addWidget(m_back);
     row->addStretch(1);

@@ -8,9 +8,9 @@
 #include "core/ui/components/screen_header.h"
 #include "core/ui/components/section_card.h"
 #include "features/auth/state/user_cubit.h"
-#include "features/dashboard/ui/dashboard_icons.h"
+#include "core/ui/components/kit_icon.h"
 #include "features/notifications/state/notifications_cubit.h"
-#include "features/stock/ui/stock_icons.h"
+#include "core/ui/components/kit_icon.h"
 #include "features/stock/ui/stock_ui.h"
 #include "features/stock/ui/stock_widgets.h"
 
@@ -121,10 +121,10 @@ void SummaryCard::paintEvent(QPaintEvent*) {
 
 SummaryRow::SummaryRow(int read, int urgent, int unread, QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("summaryRow"));
-    m_cards << new SummaryCard(pick(QStringLiteral("مقروءة"), QStringLiteral("Read")), read, StockIcons::doneAll(), kGreen, this)
+    m_cards << new SummaryCard(pick(QStringLiteral("مقروءة"), QStringLiteral("Read")), read, KitIcon::doneAll(), kGreen, this)
             << new SummaryCard(pick(QStringLiteral("عاجلة"), QStringLiteral("Urgent")), urgent, KitIcon::warning(), kRed, this)
             << new SummaryCard(pick(QStringLiteral("غير مقروءة"), QStringLiteral("Unread")), unread,
-                               DashboardIcons::notifications(), kAmber, this);
+                               KitIcon::bell(), kAmber, this);
     m_grid = new QGridLayout(this);
     m_grid->setContentsMargins(0, 0, 0, 0);
     m_grid->setSpacing(12);
@@ -247,14 +247,14 @@ FiltersBar::FiltersBar(Input input, QWidget* parent) : QWidget(parent), m_input(
     m_markAll = new GradientIconButton(QString(), GradientIconButton::Variant::Primary, m_buttons);
     m_markAll->setObjectName(QStringLiteral("markAllRead"));
     m_markAll->setGradient(ButtonGradient::horizontal(kBrand, 0xFF166B52));
-    m_markAll->setIcon(StockIcons::doneAll());
+    m_markAll->setIcon(KitIcon::doneAll());
     m_markAll->setButtonHeight(40);
     m_markAll->setOnPressed([this] {
         if (m_input.onMarkAllRead) m_input.onMarkAllRead();
     });
     m_delete = new QPushButton(m_buttons);
     m_delete->setObjectName(QStringLiteral("deleteSelected"));
-    m_delete->setIcon(StockIcons::trash().toIcon(QColor::fromRgba(m_input.onDeleteSelected ? kRed : 0xFF9CA3AF), 18));
+    m_delete->setIcon(KitIcon::trashNarrow().toIcon(QColor::fromRgba(m_input.onDeleteSelected ? kRed : 0xFF9CA3AF), 18));
     m_delete->setCursor(Qt::PointingHandCursor);
     m_delete->setFont(StockUi::font(14, 700));
     m_delete->setMinimumHeight(40);
@@ -378,13 +378,13 @@ void NotificationCard::rebuild(bool narrow) {
     const AppLocalizations& loc = LocalizedBuildContext::loc();
     const QRgb color = priorityColor(m_item.priority);
 
-    m_deleteButton = roundButton(StockIcons::trash(), kRed, pick(QStringLiteral("حذف"), QStringLiteral("Delete")),
+    m_deleteButton = roundButton(KitIcon::trashNarrow(), kRed, pick(QStringLiteral("حذف"), QStringLiteral("Delete")),
                                  QStringLiteral("deleteAlert"), host);
-    m_selectButton = roundButton(StockIcons::checkbox(m_selected), kMuted,
+    m_selectButton = roundButton(m_selected ? KitIcon::checkboxTicked() : KitIcon::checkboxEmpty(), kMuted,
                                  m_selected ? pick(QStringLiteral("إلغاء التحديد"), QStringLiteral("Deselect"))
                                             : pick(QStringLiteral("تحديد"), QStringLiteral("Select")),
                                  QStringLiteral("selectAlert"), host);
-    m_readButton = roundButton(StockIcons::readMark(m_item.isRead), kMuted,
+    m_readButton = roundButton(m_item.isRead ? KitIcon::markUnread() : KitIcon::markRead(), kMuted,
                                m_item.isRead ? pick(QStringLiteral("وضع كغير مقروء"), QStringLiteral("Mark as unread"))
                                              : pick(QStringLiteral("وضع كمقروء"), QStringLiteral("Mark as read")),
                                QStringLiteral("readAlert"), host);
@@ -421,8 +421,8 @@ void NotificationCard::rebuild(bool narrow) {
     chips->setSpacing(6);
     const QString codeText =
         narrow ? m_item.code : pick(QStringLiteral("كود المنتج: "), QStringLiteral("Product code: ")) + m_item.code;
-    m_chips << metaChip(StockIcons::tag(), codeText, narrow, host);
-    if (m_item.quantity >= 1) m_chips << metaChip(StockIcons::box(), m_item.getQuantityHint(loc), narrow, host);
+    m_chips << metaChip(KitIcon::tag(), codeText, narrow, host);
+    if (m_item.quantity >= 1) m_chips << metaChip(KitIcon::box(), m_item.getQuantityHint(loc), narrow, host);
     m_chips << metaChip(KitIcon::inventory(), QString(), narrow, host);
     for (QLabel* chip : std::as_const(m_chips)) chips->addWidget(chip);
     chips->addStretch(1);
@@ -544,7 +544,7 @@ void NotificationsScreen::rebuild() {
         ScreenHeader::Options header;
         header.title = pick(QStringLiteral("التنبيهات"), QStringLiteral("Notifications"));
         header.subtitle = pick(QStringLiteral("إدارة التنبيهات والإشعارات"), QStringLiteral("Manage alerts and notifications"));
-        header.icon = DashboardIcons::notifications();
+        header.icon = KitIcon::bell();
         m_header = new ScreenHeader(header, page);
         column->addWidget(m_header);
         refreshHeaderUser();

@@ -4,7 +4,7 @@
 #include "core/utils/money.h"
 #include "features/sales/domain/vat.h"
 #include "features/sales/ui/flow_layout.h"
-#include "features/sales/ui/sales_icons.h"
+#include "core/ui/components/kit_icon.h"
 #include "features/sales/ui/sales_ui_helpers.h"
 
 #include <QEasingCurve>
@@ -26,9 +26,9 @@ using namespace SalesUi;
 namespace {
 
 KitIcon methodIcon(const QString& method) {
-    if (method == PaymentMethod::cash) return SalesIcons::cash();
-    if (method == PaymentMethod::mada) return SalesIcons::creditCard();
-    return SalesIcons::card();
+    if (method == PaymentMethod::cash) return KitIcon::cash();
+    if (method == PaymentMethod::mada) return KitIcon::creditCard();
+    return KitIcon::card();
 }
 
 QLineEdit* amountField(QWidget* parent) {

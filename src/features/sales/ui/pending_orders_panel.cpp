@@ -3,7 +3,7 @@
 #include "core/ui/components/gradient_icon_button.h"
 #include "core/utils/money.h"
 #include "features/sales/domain/product_browsing.h"
-#include "features/sales/ui/sales_icons.h"
+#include "core/ui/components/kit_icon.h"
 #include "features/sales/ui/sales_ui_helpers.h"
 
 #include <QEasingCurve>
@@ -36,7 +36,7 @@ PendingOrderRow::PendingOrderRow(const SavedOrder& order, const QDateTime& now, 
         icon->setObjectName(QStringLiteral("takeAwayIcon"));
         icon->setFixedSize(30, 30);
         icon->setAlignment(Qt::AlignCenter);
-        icon->setPixmap(SalesIcons::takeAway().toIcon(QColor::fromRgba(kAmber), 20).pixmap(20, 20));
+        icon->setPixmap(KitIcon::takeAway().toIcon(QColor::fromRgba(kAmber), 20).pixmap(20, 20));
         row->addWidget(icon);
     }
     auto* texts = new QVBoxLayout;
@@ -53,9 +53,9 @@ PendingOrderRow::PendingOrderRow(const SavedOrder& order, const QDateTime& now, 
     row->addLayout(texts, 1);
     m_total = label(Money::format(order.grandTotal()), 13, 700, kBrand, this);
     row->addWidget(m_total);
-    m_resume = iconButton(SalesIcons::resume(), kGreen, 20, this);
+    m_resume = iconButton(KitIcon::resume(), kGreen, 20, this);
     m_resume->setToolTip(pick(QStringLiteral("استئناف الطلب"), QStringLiteral("Resume Order")));
-    m_delete = iconButton(SalesIcons::trash(), kRed, 20, this);
+    m_delete = iconButton(KitIcon::trashShort(), kRed, 20, this);
     m_delete->setToolTip(pick(QStringLiteral("حذف الطلب"), QStringLiteral("Delete Order")));
     row->addWidget(m_resume);
     row->addWidget(m_delete);
@@ -116,10 +116,10 @@ PendingOrdersPanel::PendingOrdersPanel(QWidget* parent) : QWidget(parent), m_ctr
     m_ctrl->setEasingCurve(QEasingCurve::OutCubic);
     connect(m_ctrl, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
         m_turn = v.toDouble() * 0.5;
-        QPixmap arrow = SalesIcons::chevronDown().toIcon(QColor(0x92, 0x40, 0x0E), 20).pixmap(20, 20);
+        QPixmap arrow = KitIcon::chevronDown().toIcon(QColor(0x92, 0x40, 0x0E), 20).pixmap(20, 20);
         m_arrow->setPixmap(arrow.transformed(QTransform().rotate(m_turn * 360), Qt::SmoothTransformation));
     });
-    m_arrow->setPixmap(SalesIcons::chevronDown().toIcon(QColor(0x92, 0x40, 0x0E), 20).pixmap(20, 20));
+    m_arrow->setPixmap(KitIcon::chevronDown().toIcon(QColor(0x92, 0x40, 0x0E), 20).pixmap(20, 20));
     retranslate();
 }
 

@@ -7,7 +7,7 @@
 #include "features/sales/state/sales_screen_model.h"
 #include "features/sales/ui/cart_section.h"
 #include "features/sales/ui/pending_orders_panel.h"
-#include "features/sales/ui/sales_icons.h"
+#include "core/ui/components/kit_icon.h"
 #include "features/sales/ui/sales_ui_helpers.h"
 
 #include <QHBoxLayout>
@@ -99,8 +99,8 @@ SalesCartPanel::SalesCartPanel(SalesScreenModel& model, Actions actions, QWidget
     // 1. Order type and table.
     auto* types = new QHBoxLayout;
     types->setSpacing(8);
-    m_dineIn = new OrderTypeButton(SalesIcons::dineIn(), this);
-    m_takeAway = new OrderTypeButton(SalesIcons::takeAway(), this);
+    m_dineIn = new OrderTypeButton(KitIcon::dineIn(), this);
+    m_takeAway = new OrderTypeButton(KitIcon::takeAway(), this);
     types->addWidget(m_dineIn, 1);
     types->addWidget(m_takeAway, 1);
     connect(m_dineIn, &QAbstractButton::clicked, this, [this] { m_model.setDineIn(true); });
@@ -126,7 +126,7 @@ SalesCartPanel::SalesCartPanel(SalesScreenModel& model, Actions actions, QWidget
     m_guests = label(QString(), 13, 500, kMuted, m_table);
     table->addWidget(m_guests);
     m_tableArrow = new QLabel(m_table);
-    m_tableArrow->setPixmap(SalesIcons::chevronDown().toIcon(QColor::fromRgba(kMuted), 18).pixmap(18, 18));
+    m_tableArrow->setPixmap(KitIcon::chevronDown().toIcon(QColor::fromRgba(kMuted), 18).pixmap(18, 18));
     table->addWidget(m_tableArrow);
     layout->addWidget(m_table);
 
@@ -172,16 +172,16 @@ SalesCartPanel::SalesCartPanel(SalesScreenModel& model, Actions actions, QWidget
     // 6. Actions.
     auto* first = new QHBoxLayout;
     first->setSpacing(8);
-    m_clear = actionButton(this, GradientIconButton::Variant::Danger, SalesIcons::trash());
+    m_clear = actionButton(this, GradientIconButton::Variant::Danger, KitIcon::trashShort());
     m_clear->setOnPressed([this] { m_model.clearCart(); });
-    m_noteButton = actionButton(this, GradientIconButton::Variant::Secondary, SalesIcons::note());
+    m_noteButton = actionButton(this, GradientIconButton::Variant::Secondary, KitIcon::note());
     m_noteButton->setOnPressed([this] { if (m_actions.editNote) m_actions.editNote(); });
     first->addWidget(m_clear, 1);
     first->addWidget(m_noteButton, 1);
     layout->addLayout(first);
     auto* second = new QHBoxLayout;
     second->setSpacing(8);
-    m_saveOrder = actionButton(this, GradientIconButton::Variant::Warning, SalesIcons::dineIn());
+    m_saveOrder = actionButton(this, GradientIconButton::Variant::Warning, KitIcon::dineIn());
     m_saveOrder->setOnPressed([this] { if (m_actions.saveOrder) m_actions.saveOrder(); });
     m_pay = actionButton(this, GradientIconButton::Variant::Primary, KitIcon::arrowForward());
     m_pay->setIconFollowsReadingDirection(true);
@@ -206,7 +206,7 @@ void SalesCartPanel::refresh() {
     m_table->setStyleSheet(QStringLiteral("#tableSelector { background: white; border: 1px solid %1; border-radius: "
                                           "10px; }")
                                .arg(occupied ? QStringLiteral("#F59E0B") : QStringLiteral("#E5E7EB")));
-    m_tableIcon->setPixmap(SalesIcons::table().toIcon(QColor::fromRgba(accent), 20).pixmap(20, 20));
+    m_tableIcon->setPixmap(KitIcon::diningTable().toIcon(QColor::fromRgba(accent), 20).pixmap(20, 20));
     const QString table = QString::number(m_model.tableNumber());
     m_tableLabel->setText(pick(QStringLiteral("طاولة ") + table, QStringLiteral("Table ") + table));
     m_occupied->setText(pick(QStringLiteral("مشغولة"), QStringLiteral("Occupied")));

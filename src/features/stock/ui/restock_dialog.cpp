@@ -1,7 +1,7 @@
 #include "features/stock/ui/restock_dialog.h"
 
 #include "core/ui/components/gradient_icon_button.h"
-#include "features/stock/ui/stock_icons.h"
+#include "core/ui/components/kit_icon.h"
 #include "features/stock/ui/stock_ui.h"
 
 #include <QFrame>
@@ -138,7 +138,7 @@ RestockDialog::RestockDialog(const Product& product, QWidget* parent)
                                        GradientIconButton::Variant::Primary, this);
     m_confirm->setObjectName(QStringLiteral("restockConfirm"));
     m_confirm->setGradient(ButtonGradient::horizontal(kGreen, 0xFF059669));
-    m_confirm->setIcon(StockIcons::restock());
+    m_confirm->setIcon(KitIcon::restock());
     m_confirm->setButtonHeight(46);
     m_confirm->setOnPressed([this] { confirm(); });
     buttons->addWidget(m_confirm, 1);

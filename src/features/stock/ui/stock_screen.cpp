@@ -8,7 +8,7 @@
 #include "features/auth/state/user_cubit.h"
 #include "features/stock/state/stock_cubit.h"
 #include "features/stock/ui/restock_dialog.h"
-#include "features/stock/ui/stock_icons.h"
+#include "core/ui/components/kit_icon.h"
 #include "features/stock/ui/stock_ui.h"
 #include "features/stock/ui/stock_widgets.h"
 
@@ -107,7 +107,7 @@ void StockScreen::build() {
     auto* emptyLayout = new QVBoxLayout(m_empty);
     emptyLayout->addStretch(1);
     auto* emptyIcon = new QLabel(m_empty);
-    emptyIcon->setPixmap(StockIcons::emptyBox().toIcon(QColor(0x9C, 0xA3, 0xAF), 72).pixmap(72, 72));
+    emptyIcon->setPixmap(KitIcon::emptyBox().toIcon(QColor(0x9C, 0xA3, 0xAF), 72).pixmap(72, 72));
     emptyLayout->addWidget(emptyIcon, 0, Qt::AlignCenter);
     auto* emptyText = label(pick(QStringLiteral("لا توجد منتجات تطابق الفلتر المحدد"),
                                  QStringLiteral("No products match the selected filter")),

@@ -7,7 +7,7 @@
 #include "core/ui/components/section_card.h"
 #include "core/ui/functions/motion_snack_bar.h"
 #include "features/auth/state/user_cubit.h"
-#include "features/stock/ui/stock_icons.h"
+#include "core/ui/components/kit_icon.h"
 #include "features/stock/ui/stock_ui.h"
 
 #include <QBoxLayout>
@@ -319,7 +319,7 @@ FilterButtonsWidget::FilterButtonsWidget(std::function<void(const QString&)> onF
     column->setSpacing(12);
     auto* head = new QHBoxLayout;
     head->setSpacing(8);
-    head->addWidget(iconTile(StockIcons::filter(), kBrand, 20, body));
+    head->addWidget(iconTile(KitIcon::filterNarrow(), kBrand, 20, body));
     head->addWidget(label(pick(QStringLiteral("فلترة المنتجات"), QStringLiteral("Filter Products")), 16, 700, kText, body));
     head->addStretch(1);
     column->addLayout(head);
@@ -330,16 +330,16 @@ FilterButtonsWidget::FilterButtonsWidget(std::function<void(const QString&)> onF
     m_cards->setSpacing(8);
     m_all = new FilterCard({QStringLiteral("all"), pick(QStringLiteral("جميع المنتجات"), QStringLiteral("All Products")),
                             pick(QStringLiteral("عرض جميع المنتجات"), QStringLiteral("View all products")),
-                            StockIcons::allItems(), kBrand},
+                            KitIcon::gridRounded(), kBrand},
                            m_cardsBox);
     m_low = new FilterCard({QStringLiteral("low"), pick(QStringLiteral("مخزون منخفض"), QStringLiteral("Low Stock")),
                             pick(QStringLiteral("متابعة المنتجات التي تحتاج إعادة تخزين"),
                                  QStringLiteral("Monitor products needing restock")),
-                            StockIcons::trendDown(), kAmber},
+                            KitIcon::trendDown(), kAmber},
                            m_cardsBox);
     m_out = new FilterCard({QStringLiteral("out"), pick(QStringLiteral("غير متوفر"), QStringLiteral("Out of Stock")),
                             pick(QStringLiteral("المنتجات غير المتوفرة"), QStringLiteral("Out of stock products")),
-                            StockIcons::blocked(), kRed},
+                            KitIcon::blocked(), kRed},
                            m_cardsBox);
     for (FilterCard* card : {m_all, m_low, m_out}) {
         m_cards->addWidget(card, 1);
@@ -418,7 +418,7 @@ ProductCard::ProductCard(const Product& product, std::function<void()> onRestock
     auto* priceColumn = new QVBoxLayout(price);
     priceColumn->setContentsMargins(0, 0, 0, 0);
     priceColumn->setSpacing(6);
-    priceColumn->addWidget(caption(StockIcons::coins(), pick(QStringLiteral("سعر البيع"), QStringLiteral("Sell Price")), price));
+    priceColumn->addWidget(caption(KitIcon::coins(), pick(QStringLiteral("سعر البيع"), QStringLiteral("Sell Price")), price));
     auto* priceValue = label(StockCardRules::priceText(product.price), 16, 700, kGreen, price);
     priceValue->setObjectName(QStringLiteral("productPrice"));
     priceColumn->addWidget(priceValue);
@@ -428,7 +428,7 @@ ProductCard::ProductCard(const Product& product, std::function<void()> onRestock
     auto* stockColumn = new QVBoxLayout(stock);
     stockColumn->setContentsMargins(0, 0, 0, 0);
     stockColumn->setSpacing(6);
-    stockColumn->addWidget(caption(StockIcons::box(), pick(QStringLiteral("الكمية"), QStringLiteral("Quantity")), stock));
+    stockColumn->addWidget(caption(KitIcon::box(), pick(QStringLiteral("الكمية"), QStringLiteral("Quantity")), stock));
     auto* stockRow = new QHBoxLayout;
     stockRow->setSpacing(8);
     auto* quantity = label(QString::number(product.quantity), 16, 700, out ? kRed : low ? kAmber : 0xFF374151, stock);
@@ -445,7 +445,7 @@ ProductCard::ProductCard(const Product& product, std::function<void()> onRestock
                                        GradientIconButton::Variant::Primary, this);
     m_restock->setObjectName(QStringLiteral("restockButton"));
     m_restock->setGradient(ButtonGradient::horizontal(kGreen, 0xFF059669));
-    m_restock->setIcon(StockIcons::restock());
+    m_restock->setIcon(KitIcon::restock());
     m_restock->setButtonHeight(42);
     // Every role sees the same button; only a manager gets the dialog.
     m_restock->setOnPressed([this] {

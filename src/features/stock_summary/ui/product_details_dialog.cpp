@@ -76,7 +76,7 @@ ProductDetailsDialog::ProductDetailsDialog(const QString& categoryName, const QL
     auto* iconTile = new QLabel(this);
     iconTile->setFixedSize(40, 40);
     iconTile->setAlignment(Qt::AlignCenter);
-    iconTile->setPixmap(Icons::chart().toIcon(QColor::fromRgba(kBrand), 22).pixmap(22, 22));
+    iconTile->setPixmap(KitIcon::chart().toIcon(QColor::fromRgba(kBrand), 22).pixmap(22, 22));
     iconTile->setStyleSheet(QStringLiteral("background: %1; border-radius: 10px;").arg(rgba(kBrand, 0.1)));
     header->addWidget(iconTile);
     auto* title = label(titleText(), 18, 700, kText, this);

@@ -173,9 +173,9 @@ SummaryCardsRow::SummaryCardsRow(QWidget* parent) : QWidget(parent) {
     m_layout = new QBoxLayout(QBoxLayout::TopToBottom, this);
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(16);
-    m_cards[0] = new StockSummaryCard(Icons::history(), kBlue, this);
-    m_cards[1] = new StockSummaryCard(Icons::wallet(), kBrand, this);
-    m_cards[2] = new StockSummaryCard(Icons::trendingUp(), kGreen, this);
+    m_cards[0] = new StockSummaryCard(KitIcon::historyArrow(), kBlue, this);
+    m_cards[1] = new StockSummaryCard(KitIcon::walletFlap(), kBrand, this);
+    m_cards[2] = new StockSummaryCard(KitIcon::trendingUp(), kGreen, this);
     for (StockSummaryCard* card : m_cards) m_layout->addWidget(card, 1);
 }
 
@@ -402,7 +402,7 @@ void StockSummaryScreen::applyTexts() {
     category->setPlaceholderText(hint);
     category->setToolTip(hint);
     category->setAccessibleName(hint);
-    const QIcon filterIcon = Icons::filter().toIcon(QColor::fromRgba(kMuted), 18);
+    const QIcon filterIcon = KitIcon::filterSlim().toIcon(QColor::fromRgba(kMuted), 18);
     category->addItem(filterIcon, pick(QStringLiteral("الكل"), QStringLiteral("All")));
     for (const QString& name : stockCategoryChoices(m_loaded.categories)) category->addItem(filterIcon, name, name);
     // A chosen category that a new load no longer has is dropped.
@@ -412,7 +412,7 @@ void StockSummaryScreen::applyTexts() {
 
     QComboBox* sort = m_filterBar->sortBox();
     sort->clear();
-    const QIcon sortIcon = Icons::sort().toIcon(QColor::fromRgba(kMuted), 18);
+    const QIcon sortIcon = KitIcon::sort().toIcon(QColor::fromRgba(kMuted), 18);
     for (StockSortOption option : kStockSortOptions)
         sort->addItem(sortIcon, stockSortOptionLabel(option, en), static_cast<int>(option));
     sort->setCurrentIndex(static_cast<int>(m_sortOption));
@@ -434,7 +434,7 @@ void StockSummaryScreen::applyTexts() {
 
 void StockSummaryScreen::applyDirection() {
     QToolButton* direction = m_filterBar->directionButton();
-    direction->setIcon((m_ascending ? Icons::arrowUp() : Icons::arrowDown()).toIcon(QColor::fromRgba(kBrand), 22));
+    direction->setIcon((m_ascending ? KitIcon::arrowUp() : KitIcon::arrowDown()).toIcon(QColor::fromRgba(kBrand), 22));
     direction->setToolTip(m_ascending ? pick(QStringLiteral("تصاعدي"), QStringLiteral("Ascending"))
                                       : pick(QStringLiteral("تنازلي"), QStringLiteral("Descending")));
 }

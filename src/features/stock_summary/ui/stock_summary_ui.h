@@ -37,15 +37,4 @@ QString rgba(QRgb color, double alpha);
 // A label showing only an icon, with a tooltip.
 QLabel* iconLabel(const KitIcon& icon, QRgb color, int size, const QString& tooltip, QWidget* parent = nullptr);
 
-namespace Icons {
-KitIcon history();
-KitIcon wallet();
-KitIcon trendingUp();
-KitIcon arrowUp();
-KitIcon arrowDown();
-KitIcon filter();
-KitIcon sort();
-KitIcon chart();
-}  // namespace Icons
-
 }  // namespace StockSummaryUi

@@ -10,7 +10,7 @@
 #include "features/products/ui/dialogs/form_dialog_parts.h"
 #include "features/products/ui/dialogs/product_dialogs.h"
 #include "features/products/ui/dialogs/product_form_field.h"
-#include "features/products/ui/dialogs/product_form_icons.h"
+#include "core/ui/components/kit_icon.h"
 #include "features/products/ui/dialogs/product_image_tile.h"
 #include "core/ui/components/settings_ui.h"
 
@@ -50,7 +50,7 @@ BarcodeErrorAlert::BarcodeErrorAlert(const QString& barcode, bool checked, QWidg
 
     auto* header = new QHBoxLayout;
     header->setSpacing(10);
-    auto* icon = new IconView(ProductFormIcons::error(), 22, kRed, this);
+    auto* icon = new IconView(KitIcon::error(), 22, kRed, this);
     icon->setTile(38, faded(kRed, 0.10), 19);
     header->addWidget(icon);
     const bool english = !LocalizedBuildContext::isAr();
@@ -102,7 +102,7 @@ EnhancedAddEditProductDialog::EnhancedAddEditProductDialog(const QStringList& ca
     root->setSpacing(16);
 
     const auto header = FormDialogParts::addHeader(
-        this, root, isEditing() ? ProductFormIcons::edit() : ProductFormIcons::addBox(),
+        this, root, isEditing() ? KitIcon::edit() : KitIcon::addBox(),
         isEditing() ? pick("تعديل المنتج", "Edit Product") : pick("إضافة منتج جديد", "Add New Product"));
     m_title = header.title;
     m_close = header.close;
@@ -127,15 +127,15 @@ EnhancedAddEditProductDialog::EnhancedAddEditProductDialog(const QStringList& ca
     const auto number = [](double v) { return QString::number(v); };
     const Product* p = m_editing ? &*m_editing : nullptr;
     m_name = buildTextField(m_body, p ? p->name : QString(), pick("اسم المنتج", "Product Name"),
-                            ProductFormIcons::product());
+                            KitIcon::product());
     m_barcode = buildTextField(m_body, p ? p->barcode : QString(), pick("الباركود", "Barcode"),
-                               ProductFormIcons::barcode(), FieldKind::text, isEditing());
+                               KitIcon::barcode(), FieldKind::text, isEditing());
     m_price = buildTextField(m_body, p ? ProductForm::decimalText(p->price) : QString(), pick("سعر البيع", "Sell Price"),
-                             ProductFormIcons::price(), FieldKind::number);
+                             KitIcon::price(), FieldKind::number);
     m_quantity = buildTextField(m_body, p ? number(p->quantity) : QString(),
-                                pick("الكمية المتوفرة", "Available Quantity"), ProductFormIcons::stock(), FieldKind::whole);
+                                pick("الكمية المتوفرة", "Available Quantity"), KitIcon::inventory(), FieldKind::whole);
     m_minQuantity = buildTextField(m_body, p ? number(p->minQuantity) : QString(),
-                                   pick("الحد الأدنى للمخزون", "Min Stock"), ProductFormIcons::minStock(), FieldKind::whole);
+                                   pick("الحد الأدنى للمخزون", "Min Stock"), KitIcon::minStock(), FieldKind::whole);
     m_name->setObjectName(QStringLiteral("nameField"));
     m_barcode->setObjectName(QStringLiteral("barcodeField"));
     m_price->setObjectName(QStringLiteral("priceField"));
@@ -157,7 +157,7 @@ EnhancedAddEditProductDialog::EnhancedAddEditProductDialog(const QStringList& ca
     connect(m_category, &QComboBox::activated, this, [this](int index) {
         if (index >= 0 && index < m_offered.size()) m_selectedCategory = m_offered.at(index);
     });
-    m_categoryField = new ProductFormField(pick("الفئة", "Category"), ProductFormIcons::category(), m_category, m_body);
+    m_categoryField = new ProductFormField(pick("الفئة", "Category"), KitIcon::category(), m_category, m_body);
     m_categoryField->setObjectName(QStringLiteral("categoryField"));
     m_categoryField->setValidator(
         [this] { return ProductForm::validateCategory(m_selectedCategory, !LocalizedBuildContext::isAr()); });
@@ -173,7 +173,7 @@ EnhancedAddEditProductDialog::EnhancedAddEditProductDialog(const QStringList& ca
 
     const auto buttons = FormDialogParts::addButtons(
         this, root, isEditing() ? pick("حفظ التعديلات", "Save Changes") : pick("إضافة المنتج", "Add Product"),
-        isEditing() ? KitIcon::check() : ProductFormIcons::addBox());
+        isEditing() ? KitIcon::check() : KitIcon::addBox());
     m_cancel = buttons.cancel;
     m_submit = buttons.primary;
     m_submit->setOnPressed([this] { submit(); });

@@ -2,7 +2,7 @@
 
 #include "core/theme/palette.h"
 #include "core/ui/components/kit_icon.h"
-#include "features/products/ui/dialogs/product_form_icons.h"
+#include "core/ui/components/kit_icon.h"
 #include "core/ui/components/settings_ui.h"
 
 #include <QFileInfo>
@@ -121,7 +121,7 @@ void ProductImageTile::paintEvent(QPaintEvent*) {
     const QFont hintFont = SettingsUi::font(tile.width() >= 110 ? 13 : 12, 600);
     const double textHeight = QFontMetricsF(hintFont).height();
     const double top = tile.center().y() - (iconSide + 6 + textHeight) / 2;
-    ProductFormIcons::addPhoto().paint(p, QRectF(tile.center().x() - iconSide / 2, top, iconSide, iconSide),
+    KitIcon::addPhoto().paint(p, QRectF(tile.center().x() - iconSide / 2, top, iconSide, iconSide),
                                        QColor(0x0F, 0x7B, 0x57));
     p.setFont(hintFont);
     p.setPen(QColor(0x0F, 0x7B, 0x57));

@@ -74,7 +74,7 @@ CategoryActionDialog::CategoryActionDialog(const QStringList& others, const QStr
 
     DropDownFilter::Options options;
     options.label = pick(Texts::chooseCategory());
-    options.icon = Icons::category();
+    options.icon = KitIcon::categoryShapes();
     options.entries = others;
     options.startValue = others.isEmpty() ? std::nullopt : std::optional<QString>(m_target);
     options.changed = [this](const QString& target) { chooseTarget(target); };
@@ -189,7 +189,7 @@ RenameCategoryDialog::RenameCategoryDialog(const QString& oldName, ProductCubit&
     auto* header = new QHBoxLayout;
     header->setSpacing(10);
     auto* icon = new QLabel(this);
-    icon->setPixmap(Icons::edit().toIcon(QColor::fromRgba(kBrand), 24).pixmap(24, 24));
+    icon->setPixmap(KitIcon::edit().toIcon(QColor::fromRgba(kBrand), 24).pixmap(24, 24));
     header->addWidget(icon);
     auto* title = label(pick(Texts::renameTitle()), 18, 700, kText, this);
     title->setObjectName(QStringLiteral("dialogTitle"));
@@ -222,7 +222,7 @@ RenameCategoryDialog::RenameCategoryDialog(const QString& oldName, ProductCubit&
     auto* caption = new QHBoxLayout;
     caption->setSpacing(6);
     auto* fieldIcon = new QLabel(this);
-    fieldIcon->setPixmap(Icons::category().toIcon(QColor::fromRgba(kBrand), 18).pixmap(18, 18));
+    fieldIcon->setPixmap(KitIcon::categoryShapes().toIcon(QColor::fromRgba(kBrand), 18).pixmap(18, 18));
     caption->addWidget(fieldIcon);
     caption->addWidget(label(pick(Texts::newCategoryName()), 13, 600, kMuted, this), 1);
     field->addLayout(caption);
@@ -274,7 +274,7 @@ void RenameCategoryDialog::refreshTile() {
         m_tile->setIcon(QIcon(picture));
         m_tile->setText(QString());
     } else {
-        m_tile->setIcon(Icons::addPhoto().toIcon(QColor::fromRgba(kBrand), 26));
+        m_tile->setIcon(KitIcon::addPhotoFramed().toIcon(QColor::fromRgba(kBrand), 26));
         m_tile->setIconSize(QSize(26, 26));
         m_tile->setText(pick(Texts::addImage()));
     }

@@ -36,19 +36,6 @@ using KitText::label;
 QToolButton* iconButton(const KitIcon& icon, QRgb color, int iconSize, const QString& tooltip,
                         QWidget* parent = nullptr);
 
-namespace Icons {
-KitIcon search();
-KitIcon edit();
-KitIcon trash();
-KitIcon grid();
-KitIcon table();
-KitIcon category();
-KitIcon money();
-KitIcon fastFood();
-KitIcon addPhoto();
-KitIcon add();
-}  // namespace Icons
-
 // Pictures of products and categories, read from their files and cut to
 // fill a square. A path whose file is gone gives a null picture, so the
 // caller draws its placeholder.

@@ -4,7 +4,7 @@
 #include "build_settings.h"
 #include "core/platform/url_opener.h"
 #include "core/utils/app_paths.h"
-#include "features/auth/ui/login_icons.h"
+#include "core/ui/components/kit_icon.h"
 #include "features/settings/ui/about/star_rating_widget.h"
 
 #include <QHBoxLayout>
@@ -79,7 +79,7 @@ protected:
         const QRectF icon(rtl ? 0 : width() - 18, (height() - 16) / 2.0, 16, 16);
         const QRectF text(rtl ? 22 : 0, 0, width() - 22, height());
         p.drawText(text, Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute, displayed());
-        LoginIcons::externalLink().paint(p, icon, QColor::fromRgb(kGlowGreenLight));
+        KitIcon::externalLink().paint(p, icon, QColor::fromRgb(kGlowGreenLight));
     }
     void mouseReleaseEvent(QMouseEvent* event) override {
         if (event->button() != Qt::LeftButton || !rect().contains(event->position().toPoint())) return;

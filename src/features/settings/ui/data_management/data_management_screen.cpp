@@ -15,7 +15,7 @@
 #include "core/utils/clock.h"
 #include "features/auth/state/user_cubit.h"
 #include "core/ui/components/confirm_dialog.h"
-#include "features/settings/ui/screen/settings_icons.h"
+#include "core/ui/components/kit_icon.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -118,7 +118,7 @@ QHBoxLayout* listCardRow(QWidget* card, const KitIcon& icon, const QColor& accen
 // ---------------------------------------------------------------- DataManagementCard
 
 DataManagementCard::DataManagementCard(bool compact, QWidget* parent)
-    : NavigationCard({SettingsIcons::database(), kDarkGreen, faded(kDarkGreen, 0.10),
+    : NavigationCard({KitIcon::database(), kDarkGreen, faded(kDarkGreen, 0.10),
                       pick("إدارة البيانات والنسخ الاحتياطي", "Data Management & Backup"),
                       pick("عرض سجلات النظام، النسخ الاحتياطي، ونقاط الاستعادة", "View system logs, backups, and restore points")},
                      compact, parent) {
@@ -137,15 +137,15 @@ BackupCard::BackupCard(const QString& folderPath, int index, QWidget* parent)
     const QDateTime modified = QFileInfo(folderPath).lastModified();
     m_chips = {DataManagementScreen::dateText(modified), DataManagementScreen::timeText(modified),
                DataManagementScreen::sizeText(DataManagementScreen::dirSize(folderPath))};
-    auto* layout = listCardRow(this, SettingsIcons::backup(), m_latest ? kDarkGreen : kBlue, QFileInfo(folderPath).fileName(),
+    auto* layout = listCardRow(this, KitIcon::backup(), m_latest ? kDarkGreen : kBlue, QFileInfo(folderPath).fileName(),
                                m_latest,
-                               {{SettingsIcons::calendar(), m_chips.at(0)},
-                                {SettingsIcons::clock(), m_chips.at(1)},
-                                {SettingsIcons::storage(), m_chips.at(2)}});
+                               {{KitIcon::calendar(), m_chips.at(0)},
+                                {KitIcon::clock(), m_chips.at(1)},
+                                {KitIcon::storage(), m_chips.at(2)}});
 
-    m_restore = roundAction(kDarkGreen, SettingsIcons::restore(), pick("استعادة", "Restore"), this);
+    m_restore = roundAction(kDarkGreen, KitIcon::restore(), pick("استعادة", "Restore"), this);
     m_restore->setObjectName(QStringLiteral("restoreBackup"));
-    m_delete = roundAction(kRed, SettingsIcons::trash(), pick("حذف", "Delete"), this);
+    m_delete = roundAction(kRed, KitIcon::trash(), pick("حذف", "Delete"), this);
     m_delete->setObjectName(QStringLiteral("deleteBackup"));
     layout->addWidget(m_restore);
     layout->addWidget(m_delete);
@@ -173,11 +173,11 @@ CheckpointCard::CheckpointCard(const QMap<QString, QString>& metadata, int index
     }
     m_chips = {user, DataManagementScreen::dateText(at), DataManagementScreen::timeText(at)};
 
-    auto* layout = listCardRow(this, SettingsIcons::history(), m_latest ? kGreen : kBlue, m_title, m_latest,
+    auto* layout = listCardRow(this, KitIcon::history(), m_latest ? kGreen : kBlue, m_title, m_latest,
                                {{KitIcon::person(), m_chips.at(0)},
-                                {SettingsIcons::calendar(), m_chips.at(1)},
-                                {SettingsIcons::clock(), m_chips.at(2)}});
-    m_restore = roundAction(kGreen, SettingsIcons::restore(), pick("استعادة", "Restore"), this);
+                                {KitIcon::calendar(), m_chips.at(1)},
+                                {KitIcon::clock(), m_chips.at(2)}});
+    m_restore = roundAction(kGreen, KitIcon::restore(), pick("استعادة", "Restore"), this);
     m_restore->setObjectName(QStringLiteral("restoreCheckpoint"));
     layout->addWidget(m_restore);
     connect(m_restore, &QPushButton::clicked, this, &CheckpointCard::restoreRequested);
@@ -295,7 +295,7 @@ void DataManagementScreen::deleteBackup(const QString& folderPath) {
     askToConfirm(pick("حذف النسخة", "Delete Backup"),
                  pick("هل أنت متأكد من حذف هذه النسخة الاحتياطية؟\n\nلا يمكن التراجع عن هذا الإجراء.",
                       "Are you sure you want to delete this backup?\n\nThis action cannot be undone."),
-                 SettingsIcons::trash(), kRed, [self, folderPath](bool confirmed) {
+                 KitIcon::trash(), kRed, [self, folderPath](bool confirmed) {
                      if (!confirmed || !self) return;
                      DataManagementScreen* page = self;
                      BackupManager* manager = page->backupManager();
@@ -347,7 +347,7 @@ void DataManagementScreen::restoreBackup(const QString& folderPath) {
                          QStringLiteral(". Anything entered after that will be permanently lost. A safety copy of the "
                                         "current data is saved first, and the app will restart.");
         QPointer<DataManagementScreen> self(this);
-        askToConfirm(pick("تأكيد الاستعادة", "Confirm Restore"), message, SettingsIcons::restore(), kAmber,
+        askToConfirm(pick("تأكيد الاستعادة", "Confirm Restore"), message, KitIcon::restore(), kAmber,
                      [self, folderPath](bool confirmed) {
                          if (!self) return;
                          if (!confirmed) {
@@ -507,7 +507,7 @@ QWidget* DataManagementScreen::buildNotice() {
     auto* layout = new QVBoxLayout(notice);
     layout->setSpacing(14);
     layout->addStretch(1);
-    layout->addWidget(new IconView(SettingsIcons::shieldOff(), 80, kAmber, notice), 0, Qt::AlignHCenter);
+    layout->addWidget(new IconView(KitIcon::shieldOff(), 80, kAmber, notice), 0, Qt::AlignHCenter);
     auto* title = label(pick("نظام الحماية غير مُفعّل", "Security System Disabled"), 22, 700, kText, notice);
     title->setObjectName(QStringLiteral("noticeTitle"));
     title->setAlignment(Qt::AlignCenter);
@@ -537,7 +537,7 @@ QWidget* DataManagementScreen::buildHeader() {
     m_back = new QPushButton(header);
     m_back->setObjectName(QStringLiteral("headerBack"));
     const bool rtl = Localization::instance().isRightToLeft();
-    QPixmap arrow = SettingsIcons::arrowBack().toIcon(Qt::white, 22).pixmap(44, 44);
+    QPixmap arrow = KitIcon::arrowBack().toIcon(Qt::white, 22).pixmap(44, 44);
     if (rtl) arrow = arrow.transformed(QTransform().scale(-1, 1));
     m_back->setIcon(QIcon(arrow));
     m_back->setIconSize(QSize(22, 22));
@@ -574,8 +574,8 @@ QWidget* DataManagementScreen::buildHeader() {
         m_counts << QString::number(count) + QLatin1Char('|') + caption;
         return box;
     };
-    layout->addWidget(badge(static_cast<int>(m_backups.size()), SettingsIcons::backup(), pick("النسخ الاحتياطي", "Backups")));
-    layout->addWidget(badge(static_cast<int>(m_checkpoints.size()), SettingsIcons::history(),
+    layout->addWidget(badge(static_cast<int>(m_backups.size()), KitIcon::backup(), pick("النسخ الاحتياطي", "Backups")));
+    layout->addWidget(badge(static_cast<int>(m_checkpoints.size()), KitIcon::history(),
                             pick("نقاط الحفظ التلقائي", " checkpoints")));
     return header;
 }
@@ -589,8 +589,8 @@ QWidget* DataManagementScreen::buildTabBar() {
     layout->setContentsMargins(4, 4, 4, 4);
     layout->setSpacing(4);
     const QList<std::pair<KitIcon, QString>> tabs = {
-        {SettingsIcons::backup(), pick("النسخ الاحتياطي", "Backups")},
-        {SettingsIcons::history(), pick("نقاط الحفظ التلقائي", " checkpoints")},
+        {KitIcon::backup(), pick("النسخ الاحتياطي", "Backups")},
+        {KitIcon::history(), pick("نقاط الحفظ التلقائي", " checkpoints")},
     };
     for (int i = 0; i < tabs.size(); ++i) {
         const bool selected = i == m_tab;
@@ -629,14 +629,14 @@ QWidget* DataManagementScreen::buildBackupsTab() {
     layout->setSpacing(12);
     m_create = filledButton(QString(), kDarkGreen, page);
     m_create->setObjectName(QStringLiteral("createBackup"));
-    setIconAndLabel(m_create, SettingsIcons::backup(), Qt::white, pick("إنشاء نسخة احتياطية جديدة", "Create New Backup"),
+    setIconAndLabel(m_create, KitIcon::backup(), Qt::white, pick("إنشاء نسخة احتياطية جديدة", "Create New Backup"),
                     15, 600);
     m_create->setMinimumHeight(48);
     m_create->setEnabled(!m_loading);
     connect(m_create, &QPushButton::clicked, this, &DataManagementScreen::createBackup);
     layout->addWidget(m_create);
     if (m_backups.isEmpty()) {
-        layout->addWidget(buildEmptyState(SettingsIcons::backup(), pick("أنشئ نسخة احتياطية للحفاظ على بياناتك",
+        layout->addWidget(buildEmptyState(KitIcon::backup(), pick("أنشئ نسخة احتياطية للحفاظ على بياناتك",
                                                                         "Create a backup to protect your data"),
                                           pick("لا توجد نسخ احتياطية", "No Backups Found")),
                           1);
@@ -666,7 +666,7 @@ QWidget* DataManagementScreen::buildBackupsTab() {
 
 QWidget* DataManagementScreen::buildCheckpointsTab() {
     if (m_checkpoints.isEmpty())
-        return buildEmptyState(SettingsIcons::history(),
+        return buildEmptyState(KitIcon::history(),
                                pick("يتم إنشاء نقاط الحفظ تلقائياً عند إجراء عمليات مهمة",
                                     "Checkpoints are created automatically during important operations"),
                                pick("لا توجد نقاط حفظ تلقائية", "No Checkpoints Found"));

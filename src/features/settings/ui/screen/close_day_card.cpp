@@ -2,14 +2,14 @@
 
 #include "features/auth/state/user_cubit.h"
 #include "core/ui/components/confirm_dialog.h"
-#include "features/settings/ui/screen/settings_icons.h"
+#include "core/ui/components/kit_icon.h"
 
 #include <QPointer>
 
 using namespace SettingsUi;
 
 CloseDayCard::CloseDayCard(bool compact, QWidget* parent)
-    : NavigationCard({SettingsIcons::closeDay(), kRed, QColor(0xFE, 0xF2, 0xF2), pick("إغلاق الوردية", "Close Shift"),
+    : NavigationCard({KitIcon::closeDay(), kRed, QColor(0xFE, 0xF2, 0xF2), pick("إغلاق الوردية", "Close Shift"),
                       pick("إنهاء الوردية الحالية وإصدار تقرير الإغلاق", "End current shift and generate close report")},
                      compact, parent) {
     setObjectName(QStringLiteral("closeDayCard"));
@@ -21,7 +21,7 @@ void CloseDayCard::askToClose() {
     options.title = pick("إغلاق الوردية", "Close Shift");
     options.message = pick("هل أنت متأكد من رغبتك في إغلاق الوردية الحالية؟ سيتم تسجيل خروجك بعد استعراض التقرير.",
                            "Are you sure you want to close the current shift? You will be logged out after viewing the report.");
-    options.icon = SettingsIcons::closeDay();
+    options.icon = KitIcon::closeDay();
     options.accent = kRed;
     options.confirmColor = kRed;
     ConfirmDialog::ask(this, options, [](bool confirmed) {

@@ -7,7 +7,7 @@
 #include "core/ui/navigation/app_navigator.h"
 #include "core/utils/money.h"
 #include "features/auth/state/user_cubit.h"
-#include "features/settings/ui/screen/settings_icons.h"
+#include "core/ui/components/kit_icon.h"
 #include "features/settings/ui/screen/settings_routes.h"
 #include "core/ui/components/settings_ui.h"
 
@@ -65,7 +65,7 @@ DayReportPage::DayReportPage(DailyReport report, bool logoutOnClose, QWidget* pa
     auto* barLayout = new QHBoxLayout(bar);
     barLayout->setContentsMargins(24, 16, 16, 16);
     barLayout->setSpacing(12);
-    auto* icon = new IconView(SettingsIcons::report(), 22, Qt::white, bar);
+    auto* icon = new IconView(KitIcon::report(), 22, Qt::white, bar);
     icon->setTile(40, QColor(255, 255, 255, 40), 10);
     barLayout->addWidget(icon);
     auto* titles = new QVBoxLayout;

@@ -1,7 +1,7 @@
 #include "features/settings/ui/screen/logout_warning_banner.h"
 
 #include "core/ui/functions/logout_flow.h"
-#include "features/settings/ui/screen/settings_icons.h"
+#include "core/ui/components/kit_icon.h"
 #include "features/settings/ui/screen/settings_routes.h"
 #include "core/ui/components/settings_ui.h"
 

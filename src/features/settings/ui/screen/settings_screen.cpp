@@ -11,7 +11,7 @@
 #include "core/ui/components/confirm_dialog.h"
 #include "features/settings/ui/screen/day_report_page.h"
 #include "features/settings/ui/screen/logout_warning_banner.h"
-#include "features/settings/ui/screen/settings_icons.h"
+#include "core/ui/components/kit_icon.h"
 #include "core/ui/components/settings_ui.h"
 #include "features/settings/ui/store/store_info_card.h"
 #include "features/settings/ui/users/add_edit_user_dialog.h"
@@ -48,7 +48,7 @@ void SettingsScreen::build() {
     ScreenHeader::Options options;
     options.title = pick("الإعدادات", "Settings");
     options.subtitle = pick("إدارة إعدادات النظام", "Manage system settings");
-    options.icon = SettingsIcons::settings();
+    options.icon = KitIcon::settings();
     options.titleSize = 32;
     options.accentColor = kDarkGreen;
     m_header = new ScreenHeader(options, m_body);

@@ -8,7 +8,7 @@
 #include "core/ui/functions/motion_snack_bar.h"
 #include "features/settings/data/store_info.h"
 #include "features/settings/ui/screen/image_file_picker.h"
-#include "features/settings/ui/screen/settings_icons.h"
+#include "core/ui/components/kit_icon.h"
 #include "core/ui/components/settings_ui.h"
 
 #include <QComboBox>
@@ -144,7 +144,7 @@ LogoCircle::LogoCircle(int side, QWidget* parent) : QWidget(parent), m_side(side
     auto* badge = new QPushButton(this);
     badge->setObjectName(QStringLiteral("logoBadge"));
     badge->setFixedSize(30, 30);
-    badge->setIcon(SettingsIcons::camera().toIcon(Qt::white, 16));
+    badge->setIcon(KitIcon::camera().toIcon(Qt::white, 16));
     badge->setIconSize(QSize(16, 16));
     badge->setCursor(Qt::PointingHandCursor);
     badge->setStyleSheet(QStringLiteral("QPushButton { background: #10B981; border: 2px solid white; border-radius: 15px;"
@@ -240,7 +240,7 @@ EditStoreInfoDialog::EditStoreInfoDialog(const StoreEditMap& map, QWidget* paren
     // Header.
     auto* header = new QHBoxLayout;
     header->setSpacing(12);
-    auto* icon = new IconView(SettingsIcons::store(), 22, kDarkGreen, this);
+    auto* icon = new IconView(KitIcon::store(), 22, kDarkGreen, this);
     icon->setTile(42, faded(kDarkGreen, 0.10), 12);
     header->addWidget(icon);
     header->addWidget(label(pick("تعديل معلومات المتجر", "Edit Store Info"), 20, 700, kText, this), 1);
@@ -263,9 +263,9 @@ EditStoreInfoDialog::EditStoreInfoDialog(const StoreEditMap& map, QWidget* paren
         "QTabBar::tab { background: transparent; color: #6B7280; padding: 10px 18px; border: none;"
         " border-bottom: 2px solid #E5E7EB; font-weight: 600; }"
         "QTabBar::tab:selected { color: #0E4D3A; border-bottom: 3px solid #0E4D3A; }"));
-    m_tabs->addTab(scrolling(buildStoreTab()), SettingsIcons::store().toIcon(kDarkGreen, 18),
+    m_tabs->addTab(scrolling(buildStoreTab()), KitIcon::store().toIcon(kDarkGreen, 18),
                    pick("معلومات المتجر", "Store Info"));
-    m_tabs->addTab(scrolling(buildOperationsTab()), SettingsIcons::printer().toIcon(kDarkGreen, 18),
+    m_tabs->addTab(scrolling(buildOperationsTab()), KitIcon::printer().toIcon(kDarkGreen, 18),
                    pick("الطباعة والتشغيل", "Print && Operations"));  // "&&": a plain ampersand, not a shortcut
     root->addWidget(m_tabs, 1);
 
@@ -337,16 +337,16 @@ QWidget* EditStoreInfoDialog::buildStoreTab() {
     layout->addWidget(m_logo, 0, Qt::AlignHCenter);
 
     layout->addWidget(row(field(&m_name, m_map.value(kName), pick("اسم المتجر", "Store Name") + QStringLiteral(" *"),
-                                SettingsIcons::store()),
-                          field(&m_phone, m_map.value(kPhone), pick("رقم الهاتف", "Phone Number"), SettingsIcons::phone())));
+                                KitIcon::store()),
+                          field(&m_phone, m_map.value(kPhone), pick("رقم الهاتف", "Phone Number"), KitIcon::phone())));
     m_phone->setInputMethodHints(Qt::ImhDialableCharactersOnly);
     layout->addWidget(row(field(&m_email, m_map.value(kEmail), pick("البريد الإلكتروني", "Email Address"),
-                                SettingsIcons::email()),
-                          field(&m_vat, m_map.value(kVat), pick("الرقم الضريبي", "VAT Number"), SettingsIcons::receipt())));
+                                KitIcon::email()),
+                          field(&m_vat, m_map.value(kVat), pick("الرقم الضريبي", "VAT Number"), KitIcon::receipt())));
     m_email->setInputMethodHints(Qt::ImhEmailCharactersOnly);
     layout->addWidget(row(field(&m_vatRate, vatPercentText(m_map.value(kVatRate)),
-                                pick("نسبة ضريبة القيمة المضافة (%)", "VAT Rate (%)"), SettingsIcons::percent()),
-                          field(&m_address, m_map.value(kAddress), pick("العنوان", "Address"), SettingsIcons::location())));
+                                pick("نسبة ضريبة القيمة المضافة (%)", "VAT Rate (%)"), KitIcon::percent()),
+                          field(&m_address, m_map.value(kAddress), pick("العنوان", "Address"), KitIcon::location())));
     // Only digits and the full stop get into the rate.
     m_vatRate->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), m_vatRate));
     m_vatRate->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
@@ -359,7 +359,7 @@ QWidget* EditStoreInfoDialog::buildStoreTab() {
     m_language->setCurrentIndex(m_language->findData(m_invoiceLanguage));
     connect(m_language, &QComboBox::activated, this,
             [this](int index) { m_invoiceLanguage = m_language->itemData(index).toString(); });
-    layout->addWidget(dropdownTile(m_language, SettingsIcons::printer(), pick("لغة الطباعة", "Print Language")));
+    layout->addWidget(dropdownTile(m_language, KitIcon::printer(), pick("لغة الطباعة", "Print Language")));
     layout->addStretch(1);
     return page;
 }
@@ -395,7 +395,7 @@ QWidget* EditStoreInfoDialog::buildOperationsTab() {
     layout->setContentsMargins(4, 14, 4, 8);
     layout->setSpacing(12);
 
-    layout->addWidget(sectionHeader(SettingsIcons::printer(), pick("إعدادات الطباعة", "Print Settings")));
+    layout->addWidget(sectionHeader(KitIcon::printer(), pick("إعدادات الطباعة", "Print Settings")));
     auto* toggle = new QWidget(page);
     toggle->setObjectName(QStringLiteral("autoPrintTile"));
     toggle->setStyleSheet(QStringLiteral("#autoPrintTile { background: #F9FAFB; border: 1px solid #E5E7EB; border-radius: 12px; }"));
@@ -417,7 +417,7 @@ QWidget* EditStoreInfoDialog::buildOperationsTab() {
     toggleLayout->addWidget(m_autoPrint);
     layout->addWidget(toggle);
 
-    layout->addWidget(sectionHeader(SettingsIcons::lock(), pick("مهلة القفل التلقائي", "Auto-Lock Timeout")));
+    layout->addWidget(sectionHeader(KitIcon::lock(), pick("مهلة القفل التلقائي", "Auto-Lock Timeout")));
     m_autoLock = new ChoiceBox(page);
     m_autoLock->setObjectName(QStringLiteral("autoLock"));
     for (const auto& choice : kAutoLockChoices) m_autoLock->addItem(autoLockLabel(choice), choice.minutes);
@@ -425,15 +425,15 @@ QWidget* EditStoreInfoDialog::buildOperationsTab() {
     m_autoLock->setCurrentIndex(m_autoLock->findData(m_autoLockMinutes));
     connect(m_autoLock, &QComboBox::activated, this,
             [this](int index) { m_autoLockMinutes = m_autoLock->itemData(index).toInt(); });
-    layout->addWidget(dropdownTile(m_autoLock, SettingsIcons::lock(), pick("مهلة القفل التلقائي", "Auto-Lock Timeout")));
+    layout->addWidget(dropdownTile(m_autoLock, KitIcon::lock(), pick("مهلة القفل التلقائي", "Auto-Lock Timeout")));
 
-    layout->addWidget(sectionHeader(SettingsIcons::printer(), pick("اختيار الطابعات", "Printer Selection")));
+    layout->addWidget(sectionHeader(KitIcon::printer(), pick("اختيار الطابعات", "Printer Selection")));
 
     m_loadingRow = new QWidget(page);
     m_loadingRow->setObjectName(QStringLiteral("printersLoading"));
     auto* loadingLayout = new QHBoxLayout(m_loadingRow);
     loadingLayout->setContentsMargins(4, 6, 4, 6);
-    auto* spinner = new IconView(SettingsIcons::refresh(), 16, kGreen, m_loadingRow);
+    auto* spinner = new IconView(KitIcon::refresh(), 16, kGreen, m_loadingRow);
     loadingLayout->addWidget(spinner);
     loadingLayout->addWidget(label(pick("جاري تحميل الطابعات...", "Loading printers..."), 13, 500, kGrey, m_loadingRow), 1);
     layout->addWidget(m_loadingRow);
@@ -464,13 +464,13 @@ QWidget* EditStoreInfoDialog::buildOperationsTab() {
     m_kitchenBox->setObjectName(QStringLiteral("kitchenPrinter"));
     connect(m_kitchenBox, &QComboBox::activated, this,
             [this](int index) { m_kitchenPrinter = m_kitchenBox->itemData(index).toString(); });
-    dropLayout->addWidget(dropdownTile(m_cashierBox, SettingsIcons::printer(), pick("طابعة الكاشير", "Cashier Printer")));
-    dropLayout->addWidget(dropdownTile(m_kitchenBox, SettingsIcons::printer(), pick("طابعة المطبخ", "Kitchen Printer")));
+    dropLayout->addWidget(dropdownTile(m_cashierBox, KitIcon::printer(), pick("طابعة الكاشير", "Cashier Printer")));
+    dropLayout->addWidget(dropdownTile(m_kitchenBox, KitIcon::printer(), pick("طابعة المطبخ", "Kitchen Printer")));
     layout->addWidget(m_dropdowns);
 
     m_refresh = textButton(pick("تحديث قائمة الطابعات", "Refresh Printer List"), kDarkGreen, page);
     m_refresh->setObjectName(QStringLiteral("refreshPrinters"));
-    m_refresh->setIcon(SettingsIcons::refresh().toIcon(kDarkGreen, 18));
+    m_refresh->setIcon(KitIcon::refresh().toIcon(kDarkGreen, 18));
     connect(m_refresh, &QPushButton::clicked, this, &EditStoreInfoDialog::loadPrinters);
     layout->addWidget(m_refresh, 0, Qt::AlignLeading);
     layout->addStretch(1);
@@ -482,7 +482,7 @@ void EditStoreInfoDialog::fillPrinterDropdown(QComboBox* box, const QString& cur
     box->clear();
     if (allowNone) box->addItem(pick("لا طابعة (معطّل)", "None (disabled)"), QString());
     for (const auto& printer : m_printers)
-        box->addItem(SettingsIcons::printer().toIcon(kGrey, 16), printer.name, printer.name);
+        box->addItem(KitIcon::printer().toIcon(kGrey, 16), printer.name, printer.name);
     // What is shown only: the kept name stays until the user picks an entry.
     int shown = -1;
     for (int i = 0; i < box->count(); ++i)

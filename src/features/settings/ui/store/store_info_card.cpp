@@ -6,7 +6,7 @@
 #include "core/ui/functions/motion_snack_bar.h"
 #include "features/settings/state/settings_cubit.h"
 #include "features/settings/ui/screen/image_file_picker.h"
-#include "features/settings/ui/screen/settings_icons.h"
+#include "core/ui/components/kit_icon.h"
 #include "core/ui/components/settings_ui.h"
 #include "features/settings/ui/store/edit_store_info_dialog.h"
 
@@ -100,7 +100,7 @@ StoreLogoTile::StoreLogoTile(const QString& path, bool withBadge, QWidget* paren
         m_badge = new QPushButton(this);
         m_badge->setObjectName(QStringLiteral("storeLogoBadge"));
         m_badge->setFixedSize(32, 32);
-        m_badge->setIcon(SettingsIcons::camera().toIcon(Qt::white, 16));
+        m_badge->setIcon(KitIcon::camera().toIcon(Qt::white, 16));
         m_badge->setIconSize(QSize(16, 16));
         m_badge->setCursor(Qt::PointingHandCursor);
         m_badge->setToolTip(pick("تغيير الشعار", "Change logo"));
@@ -192,12 +192,12 @@ void StoreInfoCard::rebuild() {
 
     auto* heading = new QHBoxLayout;
     heading->setSpacing(10);
-    heading->addWidget(new IconView(SettingsIcons::store(), 22, kDarkGreen, m_content));
+    heading->addWidget(new IconView(KitIcon::store(), 22, kDarkGreen, m_content));
     heading->addWidget(elidedLabel(pick("معلومات المتجر", "Store Information"), 18, 700, kText, m_content), 1);
     if (admin && m_shown) {
         m_edit = new QPushButton(m_content);
         m_edit->setObjectName(QStringLiteral("editStoreInfo"));
-        m_edit->setIcon(SettingsIcons::edit().toIcon(kDarkGreen, 20));
+        m_edit->setIcon(KitIcon::edit().toIcon(kDarkGreen, 20));
         m_edit->setIconSize(QSize(20, 20));
         m_edit->setFixedSize(38, 38);
         m_edit->setToolTip(pick("تعديل معلومات المتجر", "Edit Store Info"));
@@ -226,12 +226,12 @@ void StoreInfoCard::rebuild() {
         m_layout->addWidget(m_logo, 0, Qt::AlignHCenter);
         m_layout->addSpacing(12);
         m_rows = new StoreInfoRowsView(m_content);
-        m_rows->addRow(new StoreInfoRow(SettingsIcons::store(), pick("اسم المتجر", "Store Name"), info.name));
-        m_rows->addRow(new StoreInfoRow(SettingsIcons::location(), pick("العنوان", "Address"), info.address));
-        m_rows->addRow(new StoreInfoRow(SettingsIcons::phone(), pick("رقم الهاتف", "Phone Number"), info.phone));
-        m_rows->addRow(new StoreInfoRow(SettingsIcons::email(), pick("البريد الإلكتروني", "Email Address"), info.email));
-        m_rows->addRow(new StoreInfoRow(SettingsIcons::receipt(), pick("الرقم الضريبي", "VAT Number"), info.vat));
-        m_rows->addRow(new StoreInfoRow(SettingsIcons::percent(), pick("نسبة الضريبة", "VAT Rate"), vatRateText(info.vatRate)));
+        m_rows->addRow(new StoreInfoRow(KitIcon::store(), pick("اسم المتجر", "Store Name"), info.name));
+        m_rows->addRow(new StoreInfoRow(KitIcon::location(), pick("العنوان", "Address"), info.address));
+        m_rows->addRow(new StoreInfoRow(KitIcon::phone(), pick("رقم الهاتف", "Phone Number"), info.phone));
+        m_rows->addRow(new StoreInfoRow(KitIcon::email(), pick("البريد الإلكتروني", "Email Address"), info.email));
+        m_rows->addRow(new StoreInfoRow(KitIcon::receipt(), pick("الرقم الضريبي", "VAT Number"), info.vat));
+        m_rows->addRow(new StoreInfoRow(KitIcon::percent(), pick("نسبة الضريبة", "VAT Rate"), vatRateText(info.vatRate)));
         m_layout->addWidget(m_rows);
     }
     m_card->setChild(m_content);

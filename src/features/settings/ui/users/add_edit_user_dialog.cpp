@@ -7,7 +7,7 @@
 #include "core/ui/functions/motion_snack_bar.h"
 #include "features/auth/state/user_cubit.h"
 #include "features/settings/ui/screen/image_file_picker.h"
-#include "features/settings/ui/screen/settings_icons.h"
+#include "core/ui/components/kit_icon.h"
 #include "core/ui/components/settings_ui.h"
 
 #include <QComboBox>
@@ -40,7 +40,7 @@ void UserPhotoSelector::setPath(const std::optional<QString>& path) {
     m_picture = QPixmap();
     const bool set = path && !path->isEmpty();
     if (set && QFileInfo::exists(*path)) m_picture.load(*path);
-    m_badgeIcon = set ? SettingsIcons::edit() : SettingsIcons::addPhoto();
+    m_badgeIcon = set ? KitIcon::edit() : KitIcon::addPhoto();
     update();
 }
 
@@ -96,7 +96,7 @@ AddEditUserDialog::AddEditUserDialog(std::optional<User> user, QWidget* parent)
 
     auto* header = new QHBoxLayout;
     header->setSpacing(12);
-    auto* icon = new IconView(isEditing() ? SettingsIcons::edit() : SettingsIcons::personAdd(), 22, kDarkGreen, this);
+    auto* icon = new IconView(isEditing() ? KitIcon::edit() : KitIcon::personAdd(), 22, kDarkGreen, this);
     icon->setTile(42, faded(kDarkGreen, 0.10), 12);
     header->addWidget(icon);
     m_title = label(isEditing() ? pick("تعديل المستخدم", "Edit User") : pick("إضافة مستخدم جديد", "Add New User"), 20,
@@ -136,15 +136,15 @@ AddEditUserDialog::AddEditUserDialog(std::optional<User> user, QWidget* parent)
     m_name = textField(m_editing ? m_editing->name : QString(), pick("الاسم *", "Name *"), KitIcon::person(), body);
     form->addWidget(m_name->parentWidget());
     m_phone = textField(m_editing ? m_editing->phone : QString(), pick("رقم الهاتف", "Phone Number"),
-                        SettingsIcons::phone(), body);
+                        KitIcon::phone(), body);
     m_phone->setInputMethodHints(Qt::ImhDialableCharactersOnly);
     form->addWidget(m_phone->parentWidget());
     m_username = textField(m_editing ? m_editing->username : QString(), pick("اسم المستخدم *", "Username *"),
-                           SettingsIcons::account(), body, isEditing());
+                           KitIcon::account(), body, isEditing());
     form->addWidget(m_username->parentWidget());
 
     // The stored password is never shown: the field always starts empty.
-    m_password = textField(QString(), pick("كلمة المرور الجديدة", "New Password"), SettingsIcons::lock(), body);
+    m_password = textField(QString(), pick("كلمة المرور الجديدة", "New Password"), KitIcon::lock(), body);
     m_eye = new QPushButton(m_password);
     m_eye->setObjectName(QStringLiteral("passwordEye"));
     m_eye->setFixedSize(30, 30);
@@ -191,7 +191,7 @@ AddEditUserDialog::AddEditUserDialog(std::optional<User> user, QWidget* parent)
         (isEditing() ? pick("حفظ التعديلات", "Save Changes") : pick("إضافة المستخدم", "Add User")).toUpper(),
         GradientIconButton::Variant::Primary, this);
     m_submit->setObjectName(QStringLiteral("submitButton"));
-    m_submit->setIcon(isEditing() ? KitIcon::check() : SettingsIcons::personAdd());
+    m_submit->setIcon(isEditing() ? KitIcon::check() : KitIcon::personAdd());
     m_submit->setOnPressed([this] { submit(); });
     buttons->addWidget(m_cancel, 1);
     buttons->addWidget(m_submit, 1);
@@ -240,7 +240,7 @@ void AddEditUserDialog::setPasswordVisible(bool visible) {
     m_passwordVisible = visible;
     m_password->setEchoMode(visible ? QLineEdit::Normal : QLineEdit::Password);
     // An open eye while masked, a struck-through one while shown.
-    m_eye->setIcon((visible ? SettingsIcons::eyeOff() : SettingsIcons::eye()).toIcon(kGrey, 18));
+    m_eye->setIcon((visible ? KitIcon::eyeOff() : KitIcon::eye()).toIcon(kGrey, 18));
     m_eye->setToolTip(visible ? pick("إخفاء كلمة المرور", "Hide password") : pick("إظهار كلمة المرور", "Show password"));
 }
 

@@ -3,7 +3,7 @@
 #include "core/auth/permissions.h"
 #include "features/auth/state/user_cubit.h"
 #include "core/ui/components/confirm_dialog.h"
-#include "features/settings/ui/screen/settings_icons.h"
+#include "core/ui/components/kit_icon.h"
 #include "core/ui/components/settings_ui.h"
 #include "features/settings/ui/users/add_edit_user_dialog.h"
 
@@ -73,9 +73,9 @@ UserTableRow::UserTableRow(const UserRow& row, bool canEdit, bool canDelete, QWi
     actionsLayout->setContentsMargins(0, 0, 0, 0);
     actionsLayout->setSpacing(8);
     actionsLayout->addStretch(1);
-    m_edit = actionButton(SettingsIcons::edit(), kGreen, pick("تعديل", "Edit"), canEdit, actions);
+    m_edit = actionButton(KitIcon::edit(), kGreen, pick("تعديل", "Edit"), canEdit, actions);
     m_edit->setObjectName(QStringLiteral("editUser"));
-    m_delete = actionButton(SettingsIcons::trash(), kRed, pick("حذف", "Delete"), canDelete, actions);
+    m_delete = actionButton(KitIcon::trash(), kRed, pick("حذف", "Delete"), canDelete, actions);
     m_delete->setObjectName(QStringLiteral("deleteUser"));
     actionsLayout->addWidget(m_edit);
     actionsLayout->addWidget(m_delete);

@@ -18,7 +18,7 @@
 #include "core/utils/app_paths.h"
 #include "features/auth/data/user_repository_int.h"
 #include "features/auth/state/user_cubit.h"
-#include "features/auth/ui/login_icons.h"
+#include "core/ui/components/kit_icon.h"
 #include "features/auth/ui/login_kit.h"
 #include "features/settings/data/store_info_repository.h"
 #include "features/settings/state/settings_cubit.h"
@@ -156,11 +156,11 @@ protected:
         const QRectF text = place(textW);
         const QRectF arrow = place(16);
         const QColor green = QColor::fromRgb(kFormGreen);
-        LoginIcons::globe().paint(p, QRectF(globe.left(), globe.center().y() - 9, 18, 18), green);
+        KitIcon::globe().paint(p, QRectF(globe.left(), globe.center().y() - 9, 18, 18), green);
         p.setFont(f);
         p.setPen(green);
         p.drawText(text, Qt::AlignCenter, m_text);
-        LoginIcons::chevronDown().paint(p, QRectF(arrow.left(), arrow.center().y() - 8, 16, 16), green);
+        KitIcon::chevronDown().paint(p, QRectF(arrow.left(), arrow.center().y() - 8, 16, 16), green);
     }
 
 private:
@@ -206,7 +206,7 @@ protected:
                                 fitted.width(), fitted.height()),
                          m_asset, QRectF(m_asset.rect()));
         } else {
-            LoginIcons::store().paint(p, circle.adjusted(24, 24, -24, -24), QColor::fromRgb(kFormGreen));
+            KitIcon::storefront().paint(p, circle.adjusted(24, 24, -24, -24), QColor::fromRgb(kFormGreen));
         }
         p.setPen(QPen(QColor::fromRgb(0xFFD1E7DD), 2));
         p.setBrush(Qt::NoBrush);
@@ -217,7 +217,7 @@ protected:
         p.setPen(QPen(Qt::white, 2));
         p.setBrush(QColor::fromRgb(kFormGreen));
         p.drawEllipse(badge);
-        LoginIcons::camera().paint(p, badge.adjusted(7, 7, -7, -7), Qt::white);
+        KitIcon::cameraCompact().paint(p, badge.adjusted(7, 7, -7, -7), Qt::white);
     }
 
 private:
@@ -505,11 +505,11 @@ QWidget* SetupWizardScreen::buildStep1() {
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(14);
     m_name = field([] { return Localization::instance().loc().storeNameLabel() + QStringLiteral(" *"); },
-                   LoginIcons::store());
-    m_phone = field([] { return Localization::instance().loc().phoneLabel(); }, LoginIcons::phone(),
+                   KitIcon::storefront());
+    m_phone = field([] { return Localization::instance().loc().phoneLabel(); }, KitIcon::phoneCompact(),
                     Qt::ImhDialableCharactersOnly);
-    m_address = field([] { return Localization::instance().loc().addressLabel(); }, LoginIcons::location());
-    m_vat = field([] { return Localization::instance().loc().vatLabel(); }, LoginIcons::receipt());
+    m_address = field([] { return Localization::instance().loc().addressLabel(); }, KitIcon::locationCompact());
+    m_vat = field([] { return Localization::instance().loc().vatLabel(); }, KitIcon::receiptZigzag());
     for (PremiumTextField* f : {m_name, m_phone, m_address, m_vat}) column->addWidget(f);
     column->addStretch(1);
     chainFields({m_name, m_phone, m_address, m_vat});
@@ -521,7 +521,7 @@ QWidget* SetupWizardScreen::buildStep2() {
     auto* column = new QVBoxLayout(page);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
-    m_vatRate = field([] { return Localization::instance().loc().vatRatePercentLabel(); }, LoginIcons::percent(),
+    m_vatRate = field([] { return Localization::instance().loc().vatRatePercentLabel(); }, KitIcon::percentCompact(),
                       Qt::ImhFormattedNumbersOnly);
     m_vatRate->input()->setText(QStringLiteral("15"));
     column->addWidget(m_vatRate);
@@ -550,10 +550,10 @@ QWidget* SetupWizardScreen::buildStep3() {
     hintRow->addWidget(m_hint);
     column->addWidget(m_hintBox);
 
-    m_password = field([] { return Localization::instance().loc().passwordLabel(); }, LoginIcons::lock());
-    m_confirm = field([] { return Localization::instance().loc().confirmPasswordLabel(); }, LoginIcons::lock());
-    m_passwordEye = new LoginIconButton(LoginIcons::eyeOff(), QColor::fromRgb(kMutedText), 40);
-    m_confirmEye = new LoginIconButton(LoginIcons::eyeOff(), QColor::fromRgb(kMutedText), 40);
+    m_password = field([] { return Localization::instance().loc().passwordLabel(); }, KitIcon::lockKeyhole());
+    m_confirm = field([] { return Localization::instance().loc().confirmPasswordLabel(); }, KitIcon::lockKeyhole());
+    m_passwordEye = new LoginIconButton(KitIcon::eyeOffCompact(), QColor::fromRgb(kMutedText), 40);
+    m_confirmEye = new LoginIconButton(KitIcon::eyeOffCompact(), QColor::fromRgb(kMutedText), 40);
     m_passwordEye->setObjectName(QStringLiteral("passwordEye"));
     m_confirmEye->setObjectName(QStringLiteral("confirmEye"));
     m_password->setSuffixWidget(m_passwordEye);
@@ -655,7 +655,7 @@ void SetupWizardScreen::setShowPasswords(bool shown) {
     m_showPasswords = shown;
     m_password->setObscureText(!shown);
     m_confirm->setObscureText(!shown);
-    for (LoginIconButton* eye : {m_passwordEye, m_confirmEye}) eye->setIcon(shown ? LoginIcons::eye() : LoginIcons::eyeOff());
+    for (LoginIconButton* eye : {m_passwordEye, m_confirmEye}) eye->setIcon(shown ? KitIcon::eyeCompact() : KitIcon::eyeOffCompact());
 }
 
 void SetupWizardScreen::setInvoiceLanguage(const QString& code) {
