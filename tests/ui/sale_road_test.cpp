@@ -441,7 +441,8 @@ private slots:
         QCOMPARE(question->messageText(), QStringLiteral("You have 2 pending orders totalling ") + Money::kRiyalSign +
                                               QStringLiteral(" 34.50. Each will be processed individually."));
         QCOMPARE(question->noteText(), QStringLiteral("A payment dialog will appear for each order in sequence"));
-        whenModalOpens([&](QWidget* modal) { paymentAsked = qobject_cast<PaymentDialog*>(modal) != nullptr; });
+        QObject watch;
+        whenModalOpens([&](QWidget* modal) { paymentAsked = qobject_cast<PaymentDialog*>(modal) != nullptr; }, &watch);
         QTest::mouseClick(question->cancelButton(), Qt::LeftButton);
         QTest::qWait(300);
         QVERIFY2(!paymentAsked, "Cancel settles nothing");

@@ -504,7 +504,8 @@ QWidget* SetupWizardScreen::buildStep1() {
     auto* column = new QVBoxLayout(page);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(14);
-    m_name = field([] { return Localization::instance().loc().storeNameLabel() + QStringLiteral(" *"); },
+    // An explicit QString: a deduced builder would outlive the label it points at.
+    m_name = field([]() -> QString { return Localization::instance().loc().storeNameLabel() + QStringLiteral(" *"); },
                    KitIcon::storefront());
     m_phone = field([] { return Localization::instance().loc().phoneLabel(); }, KitIcon::phoneCompact(),
                     Qt::ImhDialableCharactersOnly);
@@ -675,7 +676,7 @@ void SetupWizardScreen::refreshNav() {
         next->setObjectName(QStringLiteral("nextButton"));
         next->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
         if (m_nextButton) {
-            m_navRow->replaceWidget(m_nextButton, next);
+            delete m_navRow->replaceWidget(m_nextButton, next);  // the old slot item is handed back to us
             m_nextButton->deleteLater();
         } else {
             m_navRow->addWidget(next, 2);
