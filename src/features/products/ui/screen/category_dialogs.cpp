@@ -1,5 +1,6 @@
 #include "features/products/ui/screen/category_dialogs.h"
 
+#include "core/platform/ui/image_file_picker.h"
 #include "core/logging/file_logger.h"
 #include "core/ui/functions/motion_snack_bar.h"
 #include "features/products/domain/products_screen_rules.h"
@@ -8,7 +9,6 @@
 #include "features/products/ui/screen/products_ui.h"
 #include "core/ui/components/settings_ui.h"
 
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -37,15 +37,7 @@ void setError(QLabel* error, const QString& text) {
     error->setVisible(!text.isEmpty());
 }
 
-QString pickWithFileDialog(QWidget* parent) {
-    return QFileDialog::getOpenFileName(parent, QString(), QString(),
-                                        QStringLiteral("Images (*.png *.jpg *.jpeg *.webp *.bmp *.gif)"));
-}
-
-RenameCategoryDialog::ImagePicker& defaultPicker() {
-    static RenameCategoryDialog::ImagePicker picker = pickWithFileDialog;
-    return picker;
-}
+QString pickWithFileDialog(QWidget* parent) { return ImageFilePicker::pickCategoryPicture(parent).value_or(QString()); }
 
 }  // namespace
 
@@ -169,12 +161,8 @@ CategoryActionDialog* showCategoryActionDialog(QWidget* parent, const QStringLis
 
 // --- Rename dialog -----------------------------------------------------------
 
-void RenameCategoryDialog::setDefaultImagePickerForTests(ImagePicker picker) {
-    defaultPicker() = picker ? std::move(picker) : ImagePicker(pickWithFileDialog);
-}
-
 RenameCategoryDialog::RenameCategoryDialog(const QString& oldName, ProductCubit& cubit, QWidget* parent)
-    : QDialog(parent), m_cubit(cubit), m_oldName(oldName), m_picker(defaultPicker()) {
+    : QDialog(parent), m_cubit(cubit), m_oldName(oldName), m_picker(pickWithFileDialog) {
     SettingsUi::prepareDialog(this);
     setModal(true);
     setObjectName(QStringLiteral("renameCategoryDialog"));

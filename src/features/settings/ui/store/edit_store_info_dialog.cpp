@@ -7,7 +7,7 @@
 #include "core/ui/components/kit_painting.h"
 #include "core/ui/functions/motion_snack_bar.h"
 #include "features/settings/data/store_info.h"
-#include "features/settings/ui/screen/image_file_picker.h"
+#include "core/platform/ui/image_file_picker.h"
 #include "core/ui/components/kit_icon.h"
 #include "core/ui/components/settings_ui.h"
 
@@ -533,7 +533,7 @@ void EditStoreInfoDialog::loadPrinters() {
 void EditStoreInfoDialog::pickImage() {
     QPointer<EditStoreInfoDialog> self(this);
     try {
-        const auto path = ImageFilePicker::pickImage(this);
+        const auto path = ImageFilePicker::pickPhoto(this);
         if (!self || !path || path->isEmpty()) return;
         m_logoPath = *path;
         m_logo->setPath(m_logoPath);

@@ -5,7 +5,7 @@
 #include "core/ui/components/section_card.h"
 #include "core/ui/functions/motion_snack_bar.h"
 #include "features/settings/state/settings_cubit.h"
-#include "features/settings/ui/screen/image_file_picker.h"
+#include "core/platform/ui/image_file_picker.h"
 #include "core/ui/components/kit_icon.h"
 #include "core/ui/components/settings_ui.h"
 #include "features/settings/ui/store/edit_store_info_dialog.h"
@@ -251,7 +251,7 @@ void StoreInfoCard::pickImage() {
     const StoreInfo shown = *m_shown;
     QPointer<StoreInfoCard> self(this);
     try {
-        const auto path = ImageFilePicker::pickImage(this);
+        const auto path = ImageFilePicker::pickPhoto(this);
         if (!path || path->isEmpty() || !self) return;
         StoreEditMap map = shown.toMap();
         map.insert(QStringLiteral("logoPath"), *path);

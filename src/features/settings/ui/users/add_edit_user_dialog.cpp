@@ -6,7 +6,7 @@
 #include "core/ui/components/gradient_icon_button.h"
 #include "core/ui/functions/motion_snack_bar.h"
 #include "features/auth/state/user_cubit.h"
-#include "features/settings/ui/screen/image_file_picker.h"
+#include "core/platform/ui/image_file_picker.h"
 #include "core/ui/components/kit_icon.h"
 #include "core/ui/components/settings_ui.h"
 
@@ -255,7 +255,7 @@ void AddEditUserDialog::setPhotoPath(std::optional<QString> path) {
 void AddEditUserDialog::pickPhoto() {
     QPointer<AddEditUserDialog> self(this);
     try {
-        const auto path = ImageFilePicker::pickImage(this);
+        const auto path = ImageFilePicker::pickPhoto(this);
         if (self && path && !path->isEmpty()) setPhotoPath(*path);
     } catch (const std::exception& e) {
         FileLogger::error(QStringLiteral("Failed to pick profile photo: ") + QString::fromUtf8(e.what()), {},
