@@ -61,49 +61,8 @@ RestockDialog::RestockDialog(const Product& product, QWidget* parent)
     column->setContentsMargins(24, 20, 24, 12);
     column->setSpacing(14);
 
-    // Title in the middle, the close button at the end of the line.
-    auto* titleRow = new QHBoxLayout;
-    titleRow->addSpacing(32);
-    auto* title = label(pick(QStringLiteral("إعادة تخزين المنتج"), QStringLiteral("Restock Product")), 20, 700, kText, this);
-    title->setAlignment(Qt::AlignCenter);
-    titleRow->addWidget(title, 1);
-    m_close = new QToolButton(this);
-    m_close->setObjectName(QStringLiteral("restockClose"));
-    m_close->setIcon(KitIcon::close().toIcon(QColor::fromRgba(kMuted), 20));
-    m_close->setIconSize(QSize(20, 20));
-    m_close->setAutoRaise(true);
-    m_close->setCursor(Qt::PointingHandCursor);
-    m_close->setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: 16px; padding: 6px; }"
-                                          "QToolButton:hover { background: #F3F4F6; }"));
-    titleRow->addWidget(m_close);
-    column->addLayout(titleRow);
-
-    auto* info = new QFrame(this);
-    info->setObjectName(QStringLiteral("restockInfo"));
-    info->setStyleSheet(QStringLiteral("#restockInfo { background: #F9FAFB; border: 1px solid #E5E7EB; "
-                                       "border-radius: 12px; }"));
-    auto* infoColumn = new QVBoxLayout(info);
-    infoColumn->setContentsMargins(16, 14, 16, 14);
-    infoColumn->setSpacing(8);
-    auto* name = label(product.name, 17, 700, kText, info);
-    alignTitle(name);
-    infoColumn->addWidget(name);
-    auto* figures = new QHBoxLayout;
-    figures->setSpacing(24);
-    figures->addWidget(label(pick(QStringLiteral("الكمية الحالية: "), QStringLiteral("Current Qty: ")) +
-                                 QString::number(product.quantity),
-                             14, 400, kMuted, info));
-    figures->addWidget(label(pick(QStringLiteral("الحد الأدنى: "), QStringLiteral("Min Qty: ")) +
-                                 QString::number(product.minQuantity),
-                             14, 400, kMuted, info));
-    figures->addStretch(1);
-    infoColumn->addLayout(figures);
-    const qint64 missing = qint64(product.minQuantity) - product.quantity;
-    m_requested = label(pick(QStringLiteral("الكمية المطلوبة: "), QStringLiteral("Requested Qty: ")) +
-                            QString::number(missing >= 1 ? missing : 0),
-                        14, 700, kAmber, info);
-    infoColumn->addWidget(m_requested);
-    column->addWidget(info);
+    column->addLayout(buildTitleRow());
+    column->addWidget(buildProductInfo());
 
     column->addWidget(label(pick(QStringLiteral("كمية إعادة التخزين"), QStringLiteral("Restock Quantity")), 14, 700,
                             kText, this));
@@ -120,6 +79,67 @@ RestockDialog::RestockDialog(const Product& product, QWidget* parent)
     m_errorLabel->hide();
     column->addWidget(m_errorLabel);
 
+    column->addWidget(buildAfterBox());
+
+    column->addLayout(buildButtons());
+
+    connect(m_close, &QToolButton::clicked, this, &QDialog::reject);
+    connect(m_field, &QLineEdit::textChanged, this, [this] { computeAfter(); });
+    connect(m_field, &QLineEdit::returnPressed, this, &RestockDialog::confirm);
+    showError();
+    resize(kMaxWidth, sizeHint().height());
+}
+
+// The title in the middle, the close button at the end of the line.
+QHBoxLayout* RestockDialog::buildTitleRow() {
+    auto* titleRow = new QHBoxLayout;
+    titleRow->addSpacing(32);
+    auto* title = label(pick(QStringLiteral("إعادة تخزين المنتج"), QStringLiteral("Restock Product")), 20, 700, kText, this);
+    title->setAlignment(Qt::AlignCenter);
+    titleRow->addWidget(title, 1);
+    m_close = new QToolButton(this);
+    m_close->setObjectName(QStringLiteral("restockClose"));
+    m_close->setIcon(KitIcon::close().toIcon(QColor::fromRgba(kMuted), 20));
+    m_close->setIconSize(QSize(20, 20));
+    m_close->setAutoRaise(true);
+    m_close->setCursor(Qt::PointingHandCursor);
+    m_close->setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: 16px; padding: 6px; }"
+                                          "QToolButton:hover { background: #F3F4F6; }"));
+    titleRow->addWidget(m_close);
+    return titleRow;
+}
+
+// The product's name, its stock, its minimum and what is missing.
+QFrame* RestockDialog::buildProductInfo() {
+    auto* info = new QFrame(this);
+    info->setObjectName(QStringLiteral("restockInfo"));
+    info->setStyleSheet(QStringLiteral("#restockInfo { background: #F9FAFB; border: 1px solid #E5E7EB; "
+                                       "border-radius: 12px; }"));
+    auto* infoColumn = new QVBoxLayout(info);
+    infoColumn->setContentsMargins(16, 14, 16, 14);
+    infoColumn->setSpacing(8);
+    auto* name = label(m_product.name, 17, 700, kText, info);
+    alignTitle(name);
+    infoColumn->addWidget(name);
+    auto* figures = new QHBoxLayout;
+    figures->setSpacing(24);
+    figures->addWidget(label(pick(QStringLiteral("الكمية الحالية: "), QStringLiteral("Current Qty: ")) +
+                                 QString::number(m_product.quantity),
+                             14, 400, kMuted, info));
+    figures->addWidget(label(pick(QStringLiteral("الحد الأدنى: "), QStringLiteral("Min Qty: ")) +
+                                 QString::number(m_product.minQuantity),
+                             14, 400, kMuted, info));
+    figures->addStretch(1);
+    infoColumn->addLayout(figures);
+    const qint64 missing = qint64(m_product.minQuantity) - m_product.quantity;
+    m_requested = label(pick(QStringLiteral("الكمية المطلوبة: "), QStringLiteral("Requested Qty: ")) +
+                            QString::number(missing >= 1 ? missing : 0),
+                        14, 700, kAmber, info);
+    infoColumn->addWidget(m_requested);
+    return info;
+}
+
+QFrame* RestockDialog::buildAfterBox() {
     auto* afterBox = new QFrame(this);
     afterBox->setObjectName(QStringLiteral("restockAfter"));
     afterBox->setStyleSheet(QStringLiteral("#restockAfter { background: %1; border-radius: 10px; }").arg(css(kGreen, 0.08)));
@@ -130,8 +150,10 @@ RestockDialog::RestockDialog(const Product& product, QWidget* parent)
     afterRow->addStretch(1);
     m_afterValue = label(QString::number(m_after), 18, 700, kBrand, afterBox);
     afterRow->addWidget(m_afterValue);
-    column->addWidget(afterBox);
+    return afterBox;
+}
 
+QHBoxLayout* RestockDialog::buildButtons() {
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(4);
     m_confirm = new GradientIconButton(pick(QStringLiteral("تأكيد إعادة التخزين"), QStringLiteral("Confirm Restock")),
@@ -148,13 +170,7 @@ RestockDialog::RestockDialog(const Product& product, QWidget* parent)
     m_cancel->setButtonHeight(46);
     m_cancel->setOnPressed([this] { reject(); });
     buttons->addWidget(m_cancel);
-    column->addLayout(buttons);
-
-    connect(m_close, &QToolButton::clicked, this, &QDialog::reject);
-    connect(m_field, &QLineEdit::textChanged, this, [this] { computeAfter(); });
-    connect(m_field, &QLineEdit::returnPressed, this, &RestockDialog::confirm);
-    showError();
-    resize(kMaxWidth, sizeHint().height());
+    return buttons;
 }
 
 std::optional<qint64> RestockDialog::ask(QWidget* parent, const Product& product) {

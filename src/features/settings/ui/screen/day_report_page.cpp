@@ -58,7 +58,32 @@ DayReportPage::DayReportPage(DailyReport report, bool logoutOnClose, QWidget* pa
     root->setContentsMargins(0, 0, 0, 0);
     root->setSpacing(0);
 
-    // Title bar.
+    root->addWidget(buildTitleBar());
+
+    // The figures, then the shift's details and its best sellers, scrolling under the bar.
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    auto* body = new QWidget;
+    body->setStyleSheet(QStringLiteral("background: transparent;"));
+    auto* bodyLayout = new QVBoxLayout(body);
+    bodyLayout->setContentsMargins(24, 24, 24, 24);
+    bodyLayout->setSpacing(16);
+
+    bodyLayout->addLayout(buildFigureTiles());
+
+    bodyLayout->addWidget(buildShiftDetails(body));
+
+    bodyLayout->addWidget(buildTopProducts(body));
+    bodyLayout->addStretch(1);
+
+    scroll->setWidget(body);
+    root->addWidget(scroll, 1);
+}
+
+// The dark green bar: the report's icon, title and day, and the close button.
+QWidget* DayReportPage::buildTitleBar() {
     auto* bar = new QWidget(this);
     bar->setObjectName(QStringLiteral("reportTitleBar"));
     bar->setStyleSheet(QStringLiteral("#reportTitleBar { background: #0E4D3A; }"));
@@ -86,19 +111,11 @@ DayReportPage::DayReportPage(DailyReport report, bool logoutOnClose, QWidget* pa
                                           " padding: 0; } QPushButton:hover { background: rgba(255,255,255,0.26); }"));
     connect(m_close, &QPushButton::clicked, this, &DayReportPage::leave);
     barLayout->addWidget(m_close);
-    root->addWidget(bar);
+    return bar;
+}
 
-    // Figures.
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
-    auto* body = new QWidget;
-    body->setStyleSheet(QStringLiteral("background: transparent;"));
-    auto* bodyLayout = new QVBoxLayout(body);
-    bodyLayout->setContentsMargins(24, 24, 24, 24);
-    bodyLayout->setSpacing(16);
-
+// The nine figures of the day, three to a row.
+QGridLayout* DayReportPage::buildFigureTiles() {
     auto* tiles = new QGridLayout;
     tiles->setSpacing(12);
     const QList<std::tuple<QString, QString, QColor>> figures = {
@@ -116,8 +133,10 @@ DayReportPage::DayReportPage(DailyReport report, bool logoutOnClose, QWidget* pa
         const auto& [name, value, accent] = figures.at(i);
         tiles->addWidget(figureTile(name, value, accent), i / 3, i % 3);
     }
-    bodyLayout->addLayout(tiles);
+    return tiles;
+}
 
+QWidget* DayReportPage::buildShiftDetails(QWidget* body) {
     auto* details = new QWidget(body);
     details->setObjectName(QStringLiteral("reportDetails"));
     details->setStyleSheet(QStringLiteral("#reportDetails { background: white; border: 1px solid #E5E7EB; border-radius: 16px; }"));
@@ -133,8 +152,10 @@ DayReportPage::DayReportPage(DailyReport report, bool logoutOnClose, QWidget* pa
     detailsLayout->addWidget(infoRow(pick("عدد العمليات", "Transactions"), QString::number(m_report.totalTransactions())));
     for (auto it = m_report.paymentTotals.cbegin(); it != m_report.paymentTotals.cend(); ++it)
         detailsLayout->addWidget(infoRow(paymentLabel(it.key()), Money::format(it.value())));
-    bodyLayout->addWidget(details);
+    return details;
+}
 
+QWidget* DayReportPage::buildTopProducts(QWidget* body) {
     auto* products = new QWidget(body);
     products->setObjectName(QStringLiteral("reportProducts"));
     products->setStyleSheet(QStringLiteral("#reportProducts { background: white; border: 1px solid #E5E7EB; border-radius: 16px; }"));
@@ -147,11 +168,7 @@ DayReportPage::DayReportPage(DailyReport report, bool logoutOnClose, QWidget* pa
     for (const auto& product : m_report.topProducts)
         productsLayout->addWidget(infoRow(QStringLiteral("%1 × %2").arg(product.productName).arg(product.quantitySold),
                                           Money::format(product.revenue)));
-    bodyLayout->addWidget(products);
-    bodyLayout->addStretch(1);
-
-    scroll->setWidget(body);
-    root->addWidget(scroll, 1);
+    return products;
 }
 
 QWidget* DayReportPage::figureTile(const QString& name, const QString& value, const QColor& accent) {
