@@ -2,7 +2,7 @@
 
 #include "core/data/persistence/persistence_manager.h"
 #include "core/di/service_locator.h"
-#include "core/di/setup.h"
+#include "app/setup.h"
 #include "core/logging/crash_logger.h"
 #include "core/logging/file_logger.h"
 #include "core/services/activity_logger.h"

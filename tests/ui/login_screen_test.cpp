@@ -7,7 +7,7 @@
 #include "features/auth/ui/login_screen.h"
 #include "features/auth/ui/opening_cash_dialog.h"
 #include "features/auth/ui/user_card.h"
-#include "features/settings/ui/wizard/setup_wizard_screen.h"
+#include "features/auth/ui/wizard/setup_wizard_screen.h"
 #include "login_test_env.h"
 
 #include <QLabel>

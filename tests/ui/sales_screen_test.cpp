@@ -3,12 +3,12 @@
 #include "sales_ui_fixture.h"
 
 #include "core/ui/components/gradient_icon_button.h"
-#include "core/ui/components/pos_product_grid.h"
 #include "core/ui/functions/motion_snack_bar.h"
 #include "core/utils/money.h"
 #include "features/sales/ui/cart_section.h"
 #include "features/sales/ui/order_dialogs.h"
 #include "features/sales/ui/payment_dialog.h"
+#include "features/sales/ui/pos_product_grid.h"
 #include "features/sales/ui/sales_cart_panel.h"
 #include "features/sales/ui/sales_category_bar.h"
 #include "support/modal_helpers.h"

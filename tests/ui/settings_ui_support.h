@@ -11,7 +11,8 @@
 #include "core/di/service_locator.h"
 #include "core/locale/localization.h"
 #include "core/platform/app_process.h"
-#include "core/session/session_manager.h"
+#include "core/printing/fake_print_service.h"
+#include "core/services/printing/printing_service.h"
 #include "core/theme/ui/theme_applier.h"
 #include "core/ui/functions/motion_snack_bar.h"
 #include "core/ui/navigation/app_navigator.h"
@@ -19,12 +20,11 @@
 #include "features/auth/data/user_repository_imp.h"
 #include "features/auth/state/user_cubit.h"
 #include "features/sessions/data/session_repository_impl.h"
+#include "features/sessions/state/session_manager.h"
 #include "features/settings/state/settings_cubit.h"
 #include "core/ui/components/confirm_dialog.h"
 #include "core/platform/ui/image_file_picker.h"
 #include "features/settings/ui/screen/settings_routes.h"
-#include "core/printing/fake_print_service.h"
-#include "core/services/printing/printing_service.h"
 #include "support/scoped_home.h"
 
 #include <QApplication>

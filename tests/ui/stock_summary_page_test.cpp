@@ -6,7 +6,7 @@
 #include "core/theme/app_theme.h"
 #include "core/theme/ui/theme_applier.h"
 #include "features/stock_summary/ui/product_details_dialog.h"
-#include "features/stock_summary/ui/stock_summary_page.h"
+#include "app/ui/stock_summary_page.h"
 #include "features/stock_summary/ui/stock_summary_screen.h"
 #include "support/stock_rows.h"
 
@@ -186,7 +186,7 @@ void StockSummaryPageTest::failureShowsOnlyTheFixedMessage() {
     QFETCH(QString, language);
     QFETCH(QString, text);
     setLanguage(language);
-    db().execute(QStringLiteral("DROP TABLE sale_items"));
+    db().execute(QStringLiteral("DROP TABLE products"));
     StockSummaryScreen* screen = openScreen();
     QTRY_VERIFY_WITH_TIMEOUT(std::holds_alternative<StockSummaryError>(m_cubit->state()), 20000);
     auto* error = qobject_cast<QLabel*>(screen->currentView());

@@ -118,6 +118,15 @@ SqlRow SqliteStatement::row() const {
     return SqlRow(m_columnNames, std::move(values));
 }
 
+bool SqliteStatement::isNull(int column) const { return sqlite3_column_type(m_stmt, column) == SQLITE_NULL; }
+
+double SqliteStatement::real(int column) const { return sqlite3_column_double(m_stmt, column); }
+
+QByteArrayView SqliteStatement::text(int column) const {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column));
+    return QByteArrayView(text, text ? sqlite3_column_bytes(m_stmt, column) : 0);
+}
+
 void SqliteStatement::reset() {
     sqlite3_reset(m_stmt);
     sqlite3_clear_bindings(m_stmt);
@@ -139,6 +148,9 @@ std::unique_ptr<SqliteConnection> SqliteConnection::open(const QString& path, Mo
     }
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, 5000);
+    // A write that replaces a row (INSERT OR REPLACE) then fires the delete
+    // triggers of the row it removes, which keep the search table in step.
+    if (mode == Mode::ReadWriteCreate) sqlite3_exec(db, "PRAGMA recursive_triggers = ON", nullptr, nullptr, nullptr);
     return std::unique_ptr<SqliteConnection>(new SqliteConnection(db, path));
 }
 
@@ -171,6 +183,14 @@ SqlRows SqliteConnection::select(const QString& sql, const QVariantList& args) {
     SqlRows rows;
     while (statement.step()) rows.append(statement.row());
     return rows;
+}
+
+void SqliteConnection::forEach(const QString& sql, const QVariantList& args,
+                               const std::function<void(const SqliteStatement&)>& visit) {
+    std::lock_guard lock(m_mutex);
+    SqliteStatement statement(m_db, sql);
+    statement.bindAll(args);
+    while (statement.step()) visit(statement);
 }
 
 QVariant SqliteConnection::scalar(const QString& sql, const QVariantList& args) {

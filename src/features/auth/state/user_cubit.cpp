@@ -9,11 +9,11 @@
 #include "core/logging/file_logger.h"
 #include "core/services/activity_logger.h"
 #include "core/services/checkpoint_service.h"
-#include "core/session/session_manager.h"
 #include "core/utils/clock.h"
 #include "features/auth/data/day_sales_reader.h"
 #include "features/auth/domain/close_day_figures.h"
 #include "features/sessions/data/session_repository_impl.h"
+#include "features/sessions/state/session_manager.h"
 
 #include <algorithm>
 #include <exception>
@@ -170,7 +170,7 @@ void UserCubit::recordActivity(const QString& description, ActivityType type) {
 
 void UserCubit::saveUser(const User& user) {
     emitState(UserLoading{});
-    if (!Permissions::canAddUser(signedInUser())) {
+    if (!Permissions::canAddUser(roleOf(signedInUser()))) {
         emitState(UserFailure{UserMsg::notAllowed});
         return;
     }
@@ -190,11 +190,11 @@ void UserCubit::saveUser(const User& user) {
 void UserCubit::updateUser(const User& user) {
     emitState(UserLoading{});
     const User* actor = signedInUser();
-    if (!Permissions::canEditUser(actor, user.username)) {
+    if (!Permissions::canEditUser(roleOf(actor), isSignedInAs(actor, user.username))) {
         emitState(UserFailure{UserMsg::notAllowed});
         return;
     }
-    const bool ownAccount = Permissions::isSelf(actor, user.username);
+    const bool ownAccount = isSignedInAs(actor, user.username);
     if (ownAccount && user.userType != actor->userType) {
         emitState(UserFailure{UserMsg::cannotChangeOwnRole});
         return;
@@ -219,11 +219,11 @@ void UserCubit::updateUser(const User& user) {
 void UserCubit::deleteUser(const QString& username) {
     emitState(UserLoading{});
     const User* actor = signedInUser();
-    if (!Permissions::canManageUsers(actor)) {
+    if (!Permissions::canManageUsers(roleOf(actor))) {
         emitState(UserFailure{UserMsg::notAllowed});
         return;
     }
-    if (Permissions::isSelf(actor, username)) {
+    if (isSignedInAs(actor, username)) {
         emitState(UserFailure{UserMsg::cannotDeleteSelf});
         return;
     }
@@ -265,13 +265,14 @@ void UserCubit::closeSession() {
             }
         }
 
-        // Read and stamped in one transaction; when this throws, the day stays open.
-        const QList<Sale> sales = DaySalesReader::readAndLink(globalSqliteManager(), day->id, day->openTime, Clock::now());
-        const CloseDayFigures figures = computeCloseDayFigures(sales);
+        // Stamped and added up in one transaction; when this throws, the day stays open.
+        const CloseDayFigures figures =
+            DaySalesReader::linkAndAddUp(globalSqliteManager(), day->id, day->openTime, Clock::now());
 
+        // The report is built from the stored sales: the manager needs no copy of them.
         auto report = sessions.closeCurrentSession(m_user.username, m_user.name, figures.refundedProducts,
                                                    figures.soldProducts, figures.invoiceCount, figures.netSales,
-                                                   figures.refundsTotal, figures.grossSales, sales);
+                                                   figures.refundsTotal, figures.grossSales, {});
         if (!report) throw std::runtime_error(report.error().message.toStdString());
 
         ActivityLogger::instance().logActivity(

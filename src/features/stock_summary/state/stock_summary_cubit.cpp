@@ -1,9 +1,7 @@
 #include "features/stock_summary/state/stock_summary_cubit.h"
 
-#include "app/user_activity.h"
 #include "core/data/persistence/persistence_manager.h"
 #include "core/data/sqlite/sqlite_manager.h"
-#include "core/di/service_locator.h"
 #include "core/logging/file_logger.h"
 #include "core/utils/money.h"
 #include "features/stock_summary/data/stock_summary_query.h"
@@ -58,7 +56,7 @@ void StockSummaryCubit::startRead() {
     }
     m_read.setFuture(QtConcurrent::run([store]() -> Outcome {
         try {
-            return computeStockSummary(store->database());
+            return store->read([](SqlOperations& ops) { return computeStockSummary(ops.connection()); });
         } catch (const DatabaseException& error) {
             return std::unexpected(error.message());
         } catch (const std::exception& error) {
@@ -97,9 +95,4 @@ void StockSummaryCubit::emitState(StockSummaryState state) {
     if (m_closed || state == m_state) return;
     m_state = std::move(state);
     emit stateChanged(m_state);
-}
-
-void registerStockSummaryCubit(ServiceLocator& registry) {
-    registry.registerFactory<StockSummaryCubit>(
-        [] { return std::make_shared<StockSummaryCubit>(StockSummaryCubit::AccessCheck(currentUserIsManager)); });
 }
