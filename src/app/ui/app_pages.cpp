@@ -1,6 +1,7 @@
 #include "app/ui/app_pages.h"
 
 #include "app/ui/app_screens.h"
+#include "app/ui/home_page.h"
 #include "app/ui/sales_page.h"
 #include "core/di/service_locator.h"
 #include "features/dashboard/ui/dashboard_pages.h"
@@ -16,6 +17,7 @@
 #include "app/ui/stock_summary_page.h"
 
 void registerAppPages() {
+    DashboardPages::registerPage(QStringLiteral("dashboard"), makeHomePage);
     DashboardPages::registerPage(QStringLiteral("sales"),
                                  [](const DashboardPageContext&) -> QWidget* { return makeSalesPage(); });
     DashboardPages::registerPage(QStringLiteral("products"),
