@@ -76,7 +76,7 @@ void BM_HomePageFirstFill(benchmark::State& state) {
         page->resize(1440, 860);
         page->show();
         longest = std::max(longest, runUntil([&] { return filled(home); }));
-        if (home->recentCubit()->groups().size() != RecentOperationsCubit::kDaysPerStep)
+        if (home->recentCubit()->dayCount() != RecentOperationsCubit::kDaysPerStep)
             state.SkipWithError("five days were not read");
     }
     state.counters["longest_ui_turn_ms"] = longest;
@@ -94,11 +94,11 @@ void BM_HomeCounterUpdateAfterSale(benchmark::State& state) {
     double longest = 0;
     for (auto _ : state) {
         Clock::advance(1000);
-        const qsizetype before = home->recentCubit()->groups().value(0).activities.size();
+        const int before = home->recentCubit()->rows().value(0).count;
         ActivityLogger::instance().logActivity(QStringLiteral("عملية بيع"), day, ActivityType::sale,
                                                QStringLiteral("Admin"));
         longest = std::max(longest, runUntil([&] {
-                               return home->recentCubit()->groups().value(0).activities.size() > before &&
+                               return home->recentCubit()->rows().value(0).count > before &&
                                       filled(home) && !home->counters()->isCounting();
                            }));
     }

@@ -143,7 +143,7 @@ TEST(RecentOperationsCubitTest, LoadMoreAsksForFiveMoreDaysOnceAtATime) {
     EXPECT_TRUE(cubit.isLoading());
     cubit.start();
     ASSERT_TRUE(waitFor([&] { return !cubit.isLoading(); }));
-    EXPECT_EQ(cubit.groups().size(), 1);
+    EXPECT_EQ(cubit.dayCount(), 1);
 
     gate.lock();
     cubit.loadMore();
@@ -153,7 +153,7 @@ TEST(RecentOperationsCubitTest, LoadMoreAsksForFiveMoreDaysOnceAtATime) {
     gate.unlock();
     ASSERT_TRUE(waitFor([&] { return !cubit.isLoadingMore(); }));
     // No older days: the same list, and the limit still grew.
-    EXPECT_EQ(cubit.groups().size(), 1);
+    EXPECT_EQ(cubit.dayCount(), 1);
     cubit.loadMore();
     ASSERT_TRUE(waitFor([&] { return !cubit.isLoadingMore(); }));
     std::lock_guard seen(seenLock);

@@ -27,8 +27,6 @@ const QLocale kUsEnglish(QLocale::English, QLocale::UnitedStates);
 constexpr QRgb kOpenGreen = 0xFF10B981;
 constexpr QRgb kLoginTint = 0xFFEFF6FF;
 
-bool isDayMark(ActivityType type) { return type == ActivityType::sessionOpen || type == ActivityType::sessionClose; }
-
 QColor tint(QRgb rgb, double alpha) {
     QColor c = QColor::fromRgba(rgb);
     c.setAlphaF(alpha);
@@ -69,33 +67,6 @@ private:
 };
 
 // ---------------------------------------------------------------- rows
-
-QList<RecentOperationsRow> RecentOperationsRow::build(const QList<SessionActivityGroup>& groups) {
-    using Kind = RecentOperationsRow::Kind;
-    QList<RecentOperationsRow> rows;
-    for (const SessionActivityGroup& group : groups) {
-        if (group.activities.isEmpty()) continue;
-        QList<ActivityLog> visible;
-        int logins = 0;
-        for (const ActivityLog& entry : group.activities) {
-            if (entry.type == ActivityType::login) ++logins;
-            if (!isDayMark(entry.type)) visible << entry;
-        }
-        std::stable_sort(visible.begin(), visible.end(),
-                         [](const ActivityLog& a, const ActivityLog& b) { return a.timestamp > b.timestamp; });
-        if (!rows.isEmpty()) rows << RecentOperationsRow{.kind = Kind::divider};
-        rows << RecentOperationsRow{.kind = Kind::dayHeader,
-                                    .dayOpen = group.isOpen,
-                                    .openedBy = group.userName,
-                                    .openTime = group.openTime,
-                                    .count = static_cast<int>(visible.size())};
-        if (logins > 0) rows << RecentOperationsRow{.kind = Kind::logins, .count = logins};
-        for (ActivityLog& entry : visible) rows << RecentOperationsRow{.kind = Kind::operation, .entry = std::move(entry)};
-        if (visible.isEmpty()) rows << RecentOperationsRow{.kind = Kind::noOperations};
-    }
-    if (!groups.isEmpty()) rows << RecentOperationsRow{.kind = Kind::loadMore};
-    return rows;
-}
 
 ActivityKindLook ActivityKindLook::of(ActivityType type) {
     auto look = [](const char* en, const char* ar, QRgb color, KitIcon icon) {
@@ -173,7 +144,7 @@ public:
         case Kind::dayHeader: h = 62; break;
         case Kind::logins: h = 40; break;
         case Kind::operation:
-            h = ActivityLogger::formatDetailsArabic(row.entry.type, row.entry.details).isEmpty() ? 62 : 80;
+            h = row.details.isEmpty() ? 62 : 80;
             break;
         case Kind::noOperations: h = 36; break;
         case Kind::divider: h = 17; break;
@@ -306,10 +277,9 @@ private:
         p.setFont(KitPainting::themeFont(12, QFont::Normal));
         p.setPen(QColor::fromRgba(Palette::kMuted));
         text(p, QRectF(middle.left(), middle.top() + 26, middle.width(), 18), start(rtl), row.entry.userName);
-        const QString details = ActivityLogger::formatDetailsArabic(row.entry.type, row.entry.details);
-        if (!details.isEmpty()) {
+        if (!row.details.isEmpty()) {
             p.setPen(QColor::fromRgba(Palette::kSoftGrey));
-            text(p, QRectF(middle.left(), middle.top() + 46, middle.width(), 18), start(rtl), details);
+            text(p, QRectF(middle.left(), middle.top() + 46, middle.width(), 18), start(rtl), row.details);
         }
     }
 
@@ -374,7 +344,9 @@ RecentOperations::RecentOperations(RecentOperationsCubit* cubit, QWidget* parent
     m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_list->setSelectionMode(QAbstractItemView::NoSelection);
     m_list->setMouseTracking(true);
-    m_list->setUniformItemSizes(false);
+    // A busy day has thousands of lines: laid out a batch per turn of the loop.
+    m_list->setLayoutMode(QListView::Batched);
+    m_list->setBatchSize(200);
     m_list->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
     m_model = new RecentOperationsModel(this);
     m_list->setModel(m_model);
@@ -413,15 +385,14 @@ void RecentOperations::refresh() {
         m_body->setCurrentWidget(m_spinner);
         return;
     }
-    if (m_cubit->groups().isEmpty()) {
+    if (m_cubit->dayCount() == 0) {
         m_model->setRows({});
         m_body->setCurrentWidget(m_empty);
         return;
     }
     // Keep the reader's place across a quiet reload.
     const int scrolled = m_list->verticalScrollBar() ? m_list->verticalScrollBar()->value() : 0;
-    QList<RecentOperationsRow> rows = RecentOperationsRow::build(m_cubit->groups());
-    m_model->setRows(std::move(rows));
+    m_model->setRows(m_cubit->rows());
     m_model->setLoadingMore(m_cubit->isLoadingMore());
     m_body->setCurrentWidget(m_list);
     m_list->verticalScrollBar()->setValue(scrolled);

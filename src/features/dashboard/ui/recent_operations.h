@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/services/activity_logger.h"
+#include "features/dashboard/state/recent_operations_rows.h"
 #include "core/ui/components/kit_icon.h"
 
 #include <QAbstractListModel>
@@ -12,26 +13,6 @@ class QStackedWidget;
 class QLabel;
 class RecentOperationsCubit;
 class BusySpinner;
-
-// One line of the recent-operations list.
-struct RecentOperationsRow {
-    enum class Kind { dayHeader, logins, operation, noOperations, divider, loadMore };
-    Kind kind = Kind::operation;
-    // The day's facts for its header.
-    bool dayOpen = false;
-    QString openedBy;
-    QDateTime openTime;
-    // The operations under a header, or the logins of a login line.
-    int count = 0;
-    ActivityLog entry;
-
-    // The lines of `groups`: per day with entries, its header, the login line
-    // when it had logins, its operations newest first (or the "no operations"
-    // line) and a divider before the next day; then the load-more line.
-    // Day openings and closings never become lines; a day whose entries were
-    // all filtered away takes no line at all.
-    static QList<RecentOperationsRow> build(const QList<SessionActivityGroup>& groups);
-};
 
 // How the panel shows each kind of entry.
 struct ActivityKindLook {
