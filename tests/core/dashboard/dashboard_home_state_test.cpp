@@ -1,6 +1,7 @@
 #include "features/dashboard/state/dashboard_counters.h"
 #include "features/dashboard/state/recent_operations_cubit.h"
 #include "features/dashboard/state/session_age_banner.h"
+#include "core/utils/clock.h"
 #include "features/sales/data/sale.h"
 
 #include <QCoreApplication>
@@ -158,4 +159,59 @@ TEST(RecentOperationsCubitTest, LoadMoreAsksForFiveMoreDaysOnceAtATime) {
     ASSERT_TRUE(waitFor([&] { return !cubit.isLoadingMore(); }));
     std::lock_guard seen(seenLock);
     EXPECT_EQ(asked, (QList<int>{5, 10, 15}));
+}
+
+TEST(RecentOperationsCubitTest, NewEntriesOfTheOpenDayGoIntoItsLinesAndAnythingElseReadsAgain) {
+    const QDateTime base(QDate(2026, 12, 10), QTime(9, 0));
+    Clock::setFixed(base);
+    auto entry = [&](const char* id, const char* day, ActivityType type, qint64 secs, const char* account) {
+        ActivityLog log;
+        log.id = QString::fromLatin1(id);
+        log.sessionId = QString::fromLatin1(day);
+        log.type = type;
+        log.timestamp = base.addSecs(secs);
+        log.description = log.id;
+        log.userName = QStringLiteral("Sara");
+        log.userId = QString::fromLatin1(account);
+        return log;
+    };
+    SessionActivityGroup open;
+    open.isOpen = true;
+    open.activities = {entry("open", "D", ActivityType::sessionOpen, -60, "sara.a"),
+                       entry("s1", "D", ActivityType::sale, -30, "sara.a")};
+    std::atomic<int> reads{0};
+    RecentOperationsCubit cubit({.readGroups =
+                                     [&](int, const std::optional<QString>&) {
+                                         ++reads;
+                                         return QList<SessionActivityGroup>{open};
+                                     },
+                                 .onlyAccount = QStringLiteral("sara.a")});
+    cubit.reload(false);
+    ASSERT_TRUE(waitFor([&] { return !cubit.isReading(); }));
+    ASSERT_EQ(cubit.rows().first().count, 1);
+
+    // Theirs and mine, newest first as the broadcast has them; the old sale is known.
+    Clock::advance(10'000);
+    const QList<ActivityLog> broadcast{entry("s3", "D", ActivityType::sale, 12, "sara.a"),
+                                       entry("login", "D", ActivityType::login, 11, "sara.a"),
+                                       entry("theirs", "D", ActivityType::sale, 10, "sara.b"),
+                                       entry("s1", "D", ActivityType::sale, -30, "sara.a")};
+    cubit.onActivities(broadcast);
+    EXPECT_EQ(reads.load(), 1);
+    QStringList lines;
+    for (const RecentOperationsRow& row : cubit.rows()) lines << (row.kind == RecentOperationsRow::Kind::operation
+                                                                      ? row.entry.id
+                                                                      : QString::number(int(row.kind)));
+    // Header, the login line, then the operations newest first, then "Load more".
+    EXPECT_EQ(lines, (QStringList{"0", "1", "s3", "login", "s1", "5"}));
+    EXPECT_EQ(cubit.rows().first().count, 3);
+    cubit.onActivities(broadcast);  // the same broadcast again changes nothing
+    EXPECT_EQ(cubit.rows().size(), 6);
+
+    // A day closes: the days are read again.
+    Clock::advance(10'000);
+    cubit.onActivities({entry("close", "D", ActivityType::sessionClose, 30, "sara.a")});
+    ASSERT_TRUE(waitFor([&] { return !cubit.isReading(); }));
+    EXPECT_EQ(reads.load(), 2);
+    Clock::reset();
 }
