@@ -5,6 +5,7 @@
 // settings state holders registered as the application registers them, two
 // accounts (a manager and a cashier), and a root page stack.
 
+#include "core/platform/ui/recording_file_dialogs.h"
 #include "core/auth/password_hasher.h"
 #include "core/data/persistence/persistence_manager.h"
 #include "core/di/service_locator.h"
@@ -21,8 +22,8 @@
 #include "features/sessions/data/session_repository_impl.h"
 #include "features/sessions/state/session_manager.h"
 #include "features/settings/state/settings_cubit.h"
-#include "features/settings/ui/screen/confirm_dialog.h"
-#include "features/settings/ui/screen/image_file_picker.h"
+#include "core/ui/components/confirm_dialog.h"
+#include "core/platform/ui/image_file_picker.h"
 #include "features/settings/ui/screen/settings_routes.h"
 #include "support/scoped_home.h"
 
@@ -150,7 +151,7 @@ public:
         delete m_window;
         m_window = nullptr;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        ImageFilePicker::setPickerForTests({});
+        answerOpenDialogs({});
         PrintingService::setPrintService(nullptr);
         m_printers.reset();
         AppProcess::setExitHandlerForTests({});

@@ -1,6 +1,7 @@
 #include "app/ui/app_pages.h"
 
 #include "app/ui/app_screens.h"
+#include "app/ui/home_page.h"
 #include "app/ui/sales_page.h"
 #include "core/di/service_locator.h"
 #include "features/dashboard/ui/dashboard_pages.h"
@@ -9,13 +10,14 @@
 #include "features/products/ui/dialogs/product_dialogs.h"
 #include "features/products/ui/screen/products_page.h"
 #include "features/sales/ui/sales_screen.h"
-#include "features/settings/ui/screen/confirm_dialog.h"  // completes the screen header
+#include "core/ui/components/confirm_dialog.h"  // completes the screen header
 #include "features/settings/ui/screen/settings_routes.h"
 #include "features/settings/ui/screen/settings_screen.h"
 #include "features/stock/ui/stock_screen.h"
 #include "app/ui/stock_summary_page.h"
 
 void registerAppPages() {
+    DashboardPages::registerPage(QStringLiteral("dashboard"), makeHomePage);
     DashboardPages::registerPage(QStringLiteral("sales"),
                                  [](const DashboardPageContext&) -> QWidget* { return makeSalesPage(); });
     DashboardPages::registerPage(QStringLiteral("products"),

@@ -2,6 +2,7 @@
 
 // Pieces shared by the receipt and the A4 invoice layouts.
 
+#include "core/theme/palette.h"
 #include "core/services/pdf/pdf_document.h"
 #include "core/services/pdf/pdf_i18n.h"
 
@@ -13,14 +14,14 @@
 
 namespace invoice_doc {
 
-inline const QColor kNearBlack{0x11, 0x18, 0x27};
-inline const QColor kGrey{0x6B, 0x72, 0x80};
-inline const QColor kDarkGrey{0x37, 0x41, 0x51};
-inline const QColor kLightGrey{0xE5, 0xE7, 0xEB};
-inline const QColor kPaleGrey{0xF9, 0xFA, 0xFB};
-inline const QColor kGreen{0x16, 0xA3, 0x4A};
-inline const QColor kPaleGreen{0xEF, 0xFD, 0xF4};
-inline const QColor kRed{0xDC, 0x26, 0x26};
+inline const QColor kNearBlack = QColor::fromRgb(Palette::kNearBlack);
+inline const QColor kMuted = QColor::fromRgb(Palette::kMuted);
+inline const QColor kSlateGrey = QColor::fromRgb(Palette::kSlateGrey);
+inline const QColor kBorder = QColor::fromRgb(Palette::kBorder);
+inline const QColor kPaleGrey = QColor::fromRgb(Palette::kPaleGrey);
+inline const QColor kDocumentGreen = QColor::fromRgb(Palette::kDocumentGreen);
+inline const QColor kPaleGreen = QColor::fromRgb(Palette::kPaleGreen);
+inline const QColor kDocumentRed = QColor::fromRgb(Palette::kDocumentRed);
 
 struct Flags {
     bool arabic = false;

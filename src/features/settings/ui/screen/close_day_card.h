@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/settings/ui/screen/settings_ui.h"
+#include "core/ui/components/settings_ui.h"
 
 // The close-shift card: a tap asks for confirmation and then closes the
 // business day through the user state holder.

@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+class QGridLayout;
 class QPushButton;
 
 // The figures of a day that was just closed, on a page of their own. With
@@ -29,6 +30,10 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    QWidget* buildTitleBar();
+    QGridLayout* buildFigureTiles();
+    QWidget* buildShiftDetails(QWidget* body);
+    QWidget* buildTopProducts(QWidget* body);
     QWidget* figureTile(const QString& label, const QString& value, const QColor& accent);
     QWidget* infoRow(const QString& label, const QString& value);
 

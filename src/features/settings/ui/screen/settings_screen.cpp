@@ -8,11 +8,11 @@
 #include "features/auth/state/user_cubit.h"
 #include "features/settings/ui/data_management/data_management_screen.h"
 #include "features/settings/ui/screen/close_day_card.h"
-#include "features/settings/ui/screen/confirm_dialog.h"
+#include "core/ui/components/confirm_dialog.h"
 #include "features/settings/ui/screen/day_report_page.h"
 #include "features/settings/ui/screen/logout_warning_banner.h"
-#include "features/settings/ui/screen/settings_icons.h"
-#include "features/settings/ui/screen/settings_ui.h"
+#include "core/ui/components/kit_icon.h"
+#include "core/ui/components/settings_ui.h"
 #include "features/settings/ui/store/store_info_card.h"
 #include "features/settings/ui/users/add_edit_user_dialog.h"
 #include "features/settings/ui/users/users_management_card.h"
@@ -46,9 +46,9 @@ void SettingsScreen::build() {
     auto* body = new QVBoxLayout(m_body);
 
     ScreenHeader::Options options;
-    options.title = text("Settings", "الإعدادات");
-    options.subtitle = text("Manage system settings", "إدارة إعدادات النظام");
-    options.icon = SettingsIcons::settings();
+    options.title = pick("الإعدادات", "Settings");
+    options.subtitle = pick("إدارة إعدادات النظام", "Manage system settings");
+    options.icon = KitIcon::settings();
     options.titleSize = 32;
     options.accentColor = kDarkGreen;
     m_header = new ScreenHeader(options, m_body);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/locale/bilingual.h"
+#include "core/theme/palette.h"
 #include "core/ui/components/kit_icon.h"
 
 #include <QColor>
@@ -11,11 +13,11 @@
 class QLabel;
 class QPushButton;
 
-// Small shared pieces of the settings pages.
+// Small shared pieces of the pages and dialogs in the settings look (the
+// settings, the catalogue forms and their questions).
 namespace SettingsUi {
 
-// The English text while the English labels are active, the Arabic one otherwise.
-QString text(const char* english, const char* arabic);
+using Bilingual::pick;
 bool isAr();
 
 // A font of the current language's families.
@@ -26,14 +28,15 @@ void alignToReadingStart(QLabel* label);
 // An elided one-line label keeps its full text here for tests and tooltips.
 QLabel* elidedLabel(const QString& text, double pixelSize, int weight, const QColor& color, QWidget* parent = nullptr);
 
-inline const QColor kDarkGreen{0x0E, 0x4D, 0x3A};
-inline const QColor kGreen{0x10, 0xB9, 0x81};
-inline const QColor kRed{0xEF, 0x44, 0x44};
-inline const QColor kAmber{0xF5, 0x9E, 0x0B};
-inline const QColor kBlue{0x25, 0x63, 0xEB};
-inline const QColor kGrey{0x77, 0x77, 0x77};
-inline const QColor kText{0x1F, 0x29, 0x37};
-inline const QColor kBorder{0xE5, 0xE7, 0xEB};
+// The palette's colours as the painting code of these pages takes them.
+inline const QColor kDarkGreen = QColor::fromRgb(Palette::kBrand);
+inline const QColor kGreen = QColor::fromRgb(Palette::kGreen);
+inline const QColor kRed = QColor::fromRgb(Palette::kRed);
+inline const QColor kAmber = QColor::fromRgb(Palette::kAmber);
+inline const QColor kBlue = QColor::fromRgb(Palette::kBlue);
+inline const QColor kGrey = QColor::fromRgb(Palette::kGrey);
+inline const QColor kText = QColor::fromRgb(Palette::kText);
+inline const QColor kBorder = QColor::fromRgb(Palette::kBorder);
 
 // `color` at the given opacity.
 QColor faded(const QColor& color, double opacity);

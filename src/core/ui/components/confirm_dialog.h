@@ -10,7 +10,7 @@
 class QLabel;
 class QPushButton;
 
-// A modal yes/no question of the settings pages. Only the confirm button
+// A modal yes/no question of the pages. Only the confirm button
 // answers yes; Cancel, Escape and closing the window answer no.
 class ConfirmDialog final : public QDialog {
     Q_OBJECT

@@ -1,4 +1,4 @@
-#include "features/settings/ui/screen/settings_ui.h"
+#include "core/ui/components/settings_ui.h"
 
 #include "core/ui/components/rounded_dialog.h"
 
@@ -6,7 +6,6 @@
 #include "core/theme/app_theme.h"
 #include "core/ui/components/animated_value.h"
 #include "core/ui/components/kit_painting.h"
-#include "features/settings/ui/screen/settings_icons.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -20,10 +19,6 @@
 namespace SettingsUi {
 
 bool isAr() { return LocalizedBuildContext::isAr(); }
-
-QString text(const char* english, const char* arabic) {
-    return isAr() ? QString::fromUtf8(arabic) : QString::fromUtf8(english);
-}
 
 QFont font(double pixelSize, int weight) {
     return AppTheme::makeFont(AppTheme::fontFamiliesFor(Localization::instance().languageCode()), pixelSize, weight);
@@ -271,7 +266,7 @@ NavigationCard::NavigationCard(const Look& look, bool compact, QWidget* parent)
     texts->addWidget(m_title);
     texts->addWidget(m_subtitle);
     layout->addLayout(texts, 1);
-    m_chevron = new IconView(SettingsIcons::chevronForward(), 20, QColor(0x9C, 0xA3, 0xAF), this);
+    m_chevron = new IconView(KitIcon::chevronForward(), 20, QColor(0x9C, 0xA3, 0xAF), this);
     m_chevron->setMirroredInRtl(true);
     layout->addWidget(m_chevron);
     setCompact(compact);
@@ -315,5 +310,5 @@ void ChoiceBox::paintEvent(QPaintEvent* event) {
     p.translate(box.center());
     p.rotate(90);
     p.translate(-box.center());
-    SettingsIcons::chevronForward().paint(p, box, isEnabled() ? QColor(0x6B, 0x72, 0x80) : QColor(0xBD, 0xBD, 0xBD));
+    KitIcon::chevronForward().paint(p, box, isEnabled() ? QColor(0x6B, 0x72, 0x80) : QColor(0xBD, 0xBD, 0xBD));
 }

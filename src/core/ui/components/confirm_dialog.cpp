@@ -1,8 +1,8 @@
-#include "features/settings/ui/screen/confirm_dialog.h"
+#include "core/ui/components/confirm_dialog.h"
 
 #include "core/ui/components/animated_value.h"
 #include "core/ui/components/kit_painting.h"
-#include "features/settings/ui/screen/settings_ui.h"
+#include "core/ui/components/settings_ui.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -54,10 +54,10 @@ ConfirmDialog::ConfirmDialog(Options options, QWidget* parent) : QDialog(parent)
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(10);
     buttons->addStretch(1);
-    m_cancel = textButton(m_options.cancelLabel.isEmpty() ? text("Cancel", "إلغاء") : m_options.cancelLabel,
+    m_cancel = textButton(m_options.cancelLabel.isEmpty() ? pick("إلغاء", "Cancel") : m_options.cancelLabel,
                           QColor(0x6B, 0x72, 0x80), this);
     m_cancel->setObjectName(QStringLiteral("cancelButton"));
-    const QString confirmText = m_options.confirmLabel.isEmpty() ? text("Confirm", "تأكيد") : m_options.confirmLabel;
+    const QString confirmText = m_options.confirmLabel.isEmpty() ? pick("تأكيد", "Confirm") : m_options.confirmLabel;
     m_confirm = m_options.filledConfirm ? filledButton(confirmText, m_options.confirmColor, this)
                                         : textButton(confirmText, m_options.confirmColor, this);
     m_confirm->setObjectName(QStringLiteral("confirmButton"));
