@@ -28,6 +28,14 @@ namespace {
 using SaleBuilders::line;
 using SaleBuilders::sale;
 
+// A picture of the page for a person; only when TALLORA_SCREENSHOT_DIR names a folder.
+void screenshot(QWidget* page, const QString& name) {
+    const QByteArray dir = qgetenv("TALLORA_SCREENSHOT_DIR");
+    if (dir.isEmpty()) return;
+    QTest::qWait(300);
+    page->grab().save(QDir(QString::fromLocal8Bit(dir)).filePath(name));
+}
+
 QString signedAmount(const char* sign, double amount) { return QString::fromLatin1(sign) + Money::format(amount); }
 
 QStringList toasts(QWidget* window) {
@@ -180,6 +188,7 @@ void DebitCreditNoteFormTest::creditNoteFromAnInvoiceCard() {
     QTRY_VERIFY(toasts(form).contains(QStringLiteral("Please select a product")));
 
     QVERIFY(form->saveButton()->isEnabled());
+    screenshot(form, QStringLiteral("note_form_en.png"));
     QTest::mouseClick(form->saveButton(), Qt::LeftButton);
     // A second press cannot store the note twice.
     QVERIFY(!form->saveButton()->isEnabled());
@@ -260,10 +269,7 @@ void DebitCreditNoteFormTest::arabicPage() {
     pick(QStringLiteral("Cake"));
     QTest::mouseClick(form->addButton(), Qt::LeftButton);
     QTRY_COMPARE(form->lineTexts().size(), 1);
-    if (const QByteArray dir = qgetenv("TALLORA_SCREENSHOT_DIR"); !dir.isEmpty()) {
-        QTest::qWait(300);
-        QVERIFY(form->grab().save(QDir(QString::fromLocal8Bit(dir)).filePath(QStringLiteral("note_form_ar.png"))));
-    }
+    screenshot(form, QStringLiteral("note_form_ar.png"));
     Localization::instance().setLanguageCode(QStringLiteral("en"));
     QGuiApplication::setLayoutDirection(Qt::LeftToRight);
 }

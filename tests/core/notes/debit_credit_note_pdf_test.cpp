@@ -152,4 +152,16 @@ TEST(NoteDocument, ArabicStoresReadRightToLeft) {
         EXPECT_GT(itemX(language), 120) << language.toStdString();
 }
 
+// The notes as a person looks at them; only when TALLORA_SCREENSHOT_DIR names a folder.
+TEST(NoteDocument, PicturesForAPerson) {
+    const QByteArray dir = qgetenv("TALLORA_SCREENSHOT_DIR");
+    if (dir.isEmpty()) GTEST_SKIP();
+    for (const QString& type : {DebitCreditNote::kDebit, DebitCreditNote::kCredit})
+        for (const QString& language : {QStringLiteral("ar"), QStringLiteral("en")}) {
+            QFile file(QDir(QString::fromLocal8Bit(dir)).filePath(type + QLatin1Char('_') + language + QStringLiteral(".pdf")));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(DebitCreditNotePdfService::receiptDocument(sampleNote(type, {0.15, 0.15, 0}), store(kVat, language)).toPdf());
+        }
+}
+
 }  // namespace
