@@ -16,6 +16,7 @@ inline constexpr QRgb kGlowGreen = 0xFF22C55E;       // the login screen's green
 inline constexpr QRgb kGlowGreenLight = 0xFF4ADE80;  // its hover shade
 inline constexpr QRgb kDocumentGreen = 0xFF16A34A;   // printed documents
 inline constexpr QRgb kPaleGreen = 0xFFEFFDF4;       // printed documents' green tint
+inline constexpr QRgb kNoteGreen = 0xFF0B4F2C;       // debit and credit notes' titles and table header
 inline constexpr QRgb kChipSelected = 0xFFE6F4F0;
 
 // Reds

@@ -405,6 +405,15 @@ void SqliteManager::_ensureIndexes(SqliteConnection& connection) {
     connection.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS idx_sale_items_product_id ON sale_items(product_id)"));
     // The next document number is the highest of its kind and year plus one:
     // one step down these indexes instead of a read of the year's ids.
+    // Invoice suggestions: the newest sales whose number holds the typed
+    // text, read from the index alone, newest first, up to the few shown.
+    connection.execute(
+        QStringLiteral("CREATE INDEX IF NOT EXISTS idx_sales_date_lookup ON sales(date, id, total, is_refund)"));
+    // The notes of one sale, and the lines of one note.
+    connection.execute(QStringLiteral(
+        "CREATE INDEX IF NOT EXISTS idx_debit_credit_notes_original ON debit_credit_notes(original_invoice_id)"));
+    connection.execute(QStringLiteral(
+        "CREATE INDEX IF NOT EXISTS idx_debit_credit_note_items_note_id ON debit_credit_note_items(note_id)"));
     for (const QString& table : {QStringLiteral("sales"), QStringLiteral("debit_credit_notes")}) {
         connection.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS idx_%1_number ON %1(%2, %3)")
                                .arg(table, kDocumentNumberHead, kDocumentNumberSerial));

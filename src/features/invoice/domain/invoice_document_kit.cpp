@@ -3,6 +3,8 @@
 #include "core/services/pdf/pdf_fonts.h"
 #include "core/services/pdf/qr_matrix.h"
 
+#include <cmath>
+
 namespace invoice_doc {
 
 pdf::PdfText txt(const QString& text, double size, bool bold, const QColor& color,
@@ -58,6 +60,23 @@ Block qrBlock(const std::optional<QString>& qrText, const Flags& flags, double q
                              qr);
                      page.text(caption, QPointF(at.x(), at.y() + box + kCaptionGap), width);
                  }};
+}
+
+pdf::Document rollDocument(const std::vector<Block>& blocks, const PaperWidth& paper, const QString& title) {
+    double contentHeight = 0;
+    for (const Block& block : blocks) contentHeight += block.height;
+    pdf::Document document;
+    document.title = title;
+    // A whole number of points keeps the page's top edge where it was laid out.
+    document.pageSize = QSizeF(paper.pointWidth(), std::ceil(contentHeight + 2 * paper.margin()));
+    pdf::Page page;
+    double y = paper.margin();
+    for (const Block& block : blocks) {
+        block.place(page, QPointF(paper.margin(), y));
+        y += block.height;
+    }
+    document.pages.push_back(std::move(page));
+    return document;
 }
 
 }  // namespace invoice_doc

@@ -5,12 +5,14 @@
 #include "core/theme/palette.h"
 #include "core/services/pdf/pdf_document.h"
 #include "core/services/pdf/pdf_i18n.h"
+#include "features/invoice/domain/paper_width.h"
 
 #include <QColor>
 #include <QString>
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace invoice_doc {
 
@@ -77,5 +79,9 @@ Block textBlock(const pdf::PdfText& text, double width);
 // framed QR code with its caption under it; centred in `width`, its texts in
 // the page's direction.
 Block qrBlock(const std::optional<QString>& qrText, const Flags& flags, double qrSize, double width);
+
+// A roll document: the blocks one under the other between the roll's
+// margins, on one page as tall as they are.
+pdf::Document rollDocument(const std::vector<Block>& blocks, const PaperWidth& paper, const QString& title);
 
 }  // namespace invoice_doc

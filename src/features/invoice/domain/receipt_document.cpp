@@ -203,19 +203,5 @@ pdf::Document InvoicePdfService::receiptDocument(const InvoiceData& data, double
         W));
     blocks.push_back(gap(2));
 
-    double contentHeight = 0;
-    for (const Block& block : blocks) contentHeight += block.height;
-
-    pdf::Document document;
-    document.title = data.invoiceNumber;
-    // A whole number of points keeps the page's top edge where it was laid out.
-    document.pageSize = QSizeF(paper.pointWidth(), std::ceil(contentHeight + 2 * paper.margin()));
-    pdf::Page page;
-    double y = paper.margin();
-    for (const Block& block : blocks) {
-        block.place(page, QPointF(paper.margin(), y));
-        y += block.height;
-    }
-    document.pages.push_back(std::move(page));
-    return document;
+    return rollDocument(blocks, paper, data.invoiceNumber);
 }
