@@ -24,6 +24,7 @@
 #include "features/settings/state/settings_cubit.h"
 #include "core/ui/components/confirm_dialog.h"
 #include "core/platform/ui/image_file_picker.h"
+#include "app/ui/app_pages.h"
 #include "features/settings/ui/screen/settings_routes.h"
 #include "support/scoped_home.h"
 
@@ -136,6 +137,7 @@ public:
             page->setObjectName(QStringLiteral("loginPage"));
             return page;
         });
+        SettingsRoutes::setDayReportPageFactory(makeDayReportPage);
         m_printers = std::make_shared<FakePrintService>();
         PrintingService::setPrintService(m_printers);
         m_exits.clear();
@@ -156,6 +158,7 @@ public:
         m_printers.reset();
         AppProcess::setExitHandlerForTests({});
         SettingsRoutes::setLoginPageFactory({});
+        SettingsRoutes::setDayReportPageFactory({});
         getIt().reset();
         SessionManager::instance()._resetForTests();
         m_userCubit = nullptr;

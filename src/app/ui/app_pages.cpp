@@ -9,12 +9,50 @@
 #include "features/notifications/ui/notifications_screen.h"
 #include "features/products/ui/dialogs/product_dialogs.h"
 #include "features/products/ui/screen/products_page.h"
+#include "features/sessions/ui/daily_report_preview_screen.h"
+#include "features/settings/data/store_info_repository.h"
+#include "features/auth/state/user_cubit.h"
+#include "core/logging/file_logger.h"
+#include "core/locale/bilingual.h"
+#include "core/ui/functions/motion_snack_bar.h"
+#include "core/ui/navigation/app_navigator.h"
 #include "features/sales/ui/sales_screen.h"
 #include "core/ui/components/confirm_dialog.h"  // completes the screen header
 #include "features/settings/ui/screen/settings_routes.h"
 #include "features/settings/ui/screen/settings_screen.h"
 #include "features/stock/ui/stock_screen.h"
 #include "app/ui/stock_summary_page.h"
+
+namespace {
+
+DailyReportPreviewScreen::Dependencies dailyReportDependencies() {
+    DailyReportPreviewScreen::Dependencies deps;
+    deps.loadStore = []() -> Result<StoreInfo> {
+        if (!getIt().isRegistered<StoreInfoRepository>())
+            return fail(CacheFailure(QStringLiteral("The store settings are not available")));
+        return getIt().get<StoreInfoRepository>().getStoreInfo();
+    };
+    deps.logoutToLogin = [] {
+        if (getIt().isRegistered<UserCubit>()) UserCubit::get().logout();
+        try {
+            SettingsRoutes::goToLogin();
+        } catch (const std::exception& e) {
+            // Signed out either way; say why the login screen did not come.
+            FileLogger::error(QStringLiteral("Could not show the login screen after the day report"),
+                              QString::fromUtf8(e.what()), QStringLiteral("DailyReportPreview"));
+            motionSnackBarError(AppNavigator::instance().current(),
+                                Bilingual::pick("فشل فتح شاشة تسجيل الدخول: ", "Failed to open the login screen: ") +
+                                    QString::fromUtf8(e.what()));
+        }
+    };
+    return deps;
+}
+
+}  // namespace
+
+QWidget* makeDayReportPage(const DailyReport& report) {
+    return new DailyReportPreviewScreen(report, std::nullopt, false, true, dailyReportDependencies());
+}
 
 void registerAppPages() {
     DashboardPages::registerPage(QStringLiteral("dashboard"), makeHomePage);
@@ -34,4 +72,6 @@ void registerAppPages() {
         if (getIt().isRegistered<NotificationsCubit>()) getIt().get<NotificationsCubit>().addItem(product);
     });
     SettingsRoutes::setLoginPageFactory([] { return makeLoginPage(); });
+    // The end of a day's close: the report, and leaving it signs the user out.
+    SettingsRoutes::setDayReportPageFactory(makeDayReportPage);
 }

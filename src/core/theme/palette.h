@@ -32,6 +32,10 @@ inline constexpr QRgb kAmberText = 0xFFB45309;       // text on an amber tint
 // Blues
 inline constexpr QRgb kBlue = 0xFF2563EB;            // links, information
 inline constexpr QRgb kGlowBlue = 0xFF3B82F6;        // the login screen's notices
+inline constexpr QRgb kReportNavy = 0xFF1E3A8A;      // the daily report's title
+
+// Violets
+inline constexpr QRgb kViolet = 0xFF7C3AED;          // card payments
 
 // Text
 inline constexpr QRgb kText = 0xFF1F2937;            // body text on light grounds
@@ -45,6 +49,9 @@ inline constexpr QRgb kSoftGrey = 0xFF9CA3AF;        // hints, disabled icons
 inline constexpr QRgb kHintGrey = 0xFF9E9E9E;
 inline constexpr QRgb kDarkGrey = 0xFF333333;
 inline constexpr QRgb kSegmentText = 0xFF555555;
+inline constexpr QRgb kReportGrey = 0xFF616161;      // the daily report's secondary text
+inline constexpr QRgb kReportLabel = 0xFF424242;     // the daily report's detail labels
+inline constexpr QRgb kReportFrame = 0xFF757575;     // the daily report's detail frame and logo ring
 
 // Lines and grounds
 inline constexpr QRgb kBorder = 0xFFE5E7EB;          // card borders, dividers
@@ -55,6 +62,7 @@ inline constexpr QRgb kIdleDot = 0xFFCBD5E1;
 inline constexpr QRgb kFieldFill = 0xFFEEEEEE;
 inline constexpr QRgb kPaleGrey = 0xFFF9FAFB;        // form field fill
 inline constexpr QRgb kPageGround = 0xFFF5F5F5;
+inline constexpr QRgb kReportBoxFill = 0xFFFAFAFA;   // the daily report's summary boxes
 inline constexpr QRgb kCoolGround = 0xFFF5F6F8;      // the stock and data pages' ground
 inline constexpr QRgb kHeaderShade = 0xFFF3F6F5;     // table headers
 inline constexpr QRgb kWhite = 0xFFFFFFFF;

@@ -71,6 +71,39 @@ struct Block {
     std::function<void(pdf::Page&, QPointF)> place;
 };
 
+// Places blocks down the pages, starting a new page when one does not fit.
+class Flow {
+public:
+    Flow(double top, double bottom) : m_top(top), m_bottom(bottom) { newPage(); }
+
+    bool fits(double height) const { return m_y + height <= m_bottom + 0.01; }
+    bool atTop() const { return m_y <= m_top; }
+
+    void newPage() {
+        pages.emplace_back();
+        m_y = m_top;
+    }
+
+    void put(const Block& block, double x) {
+        if (!fits(block.height) && !atTop()) newPage();
+        block.place(pages.back(), QPointF(x, m_y));
+        m_y += block.height;
+    }
+
+    // A gap that would end the page is dropped instead of opening the next one.
+    void skip(double height) {
+        if (fits(height)) m_y += height;
+        else newPage();
+    }
+
+    std::vector<pdf::Page> pages;
+
+private:
+    double m_top;
+    double m_bottom;
+    double m_y = 0;
+};
+
 Block gap(double height);
 // A text across `width`, aligned by the text's alignment.
 Block textBlock(const pdf::PdfText& text, double width);

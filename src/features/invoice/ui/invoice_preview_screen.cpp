@@ -22,7 +22,7 @@
 #include "core/ui/functions/motion_snack_bar.h"
 #include "core/ui/navigation/app_navigator.h"
 #include "features/invoice/domain/invoice_pdf_service.h"
-#include "features/invoice/ui/invoice_preview_view.h"
+#include "core/ui/components/pdf_preview_view.h"
 #include "features/invoice/ui/paper_width_selector.h"
 
 namespace {
@@ -208,7 +208,7 @@ void InvoicePreviewScreen::buildPreview() {
     const bool receipt = m_receiptMode;
     const double width = m_paperWidth;
     auto builder = [data, receipt, width] { return buildInvoiceDocument(data, receipt, width); };
-    m_view = new InvoicePreviewView(builder, previewPageWidth(m_class, m_receiptMode, m_paperWidth),
+    m_view = new PdfPreviewView(builder, previewPageWidth(m_class, m_receiptMode, m_paperWidth),
                                     previewDpi(m_class), this);
     m_body->addWidget(m_view, 1);
 }

@@ -6,6 +6,7 @@
 
 namespace {
 std::function<QWidget*()> g_loginFactory;
+std::function<QWidget*(const DailyReport&)> g_dayReportFactory;
 }
 
 void SettingsRoutes::setLoginPageFactory(std::function<QWidget*()> factory) { g_loginFactory = std::move(factory); }
@@ -17,4 +18,15 @@ void SettingsRoutes::goToLogin() {
     QWidget* page = g_loginFactory();
     if (!page) throw std::runtime_error("the login screen could not be made");
     AppNavigator::instance().replaceAll(page);
+}
+
+void SettingsRoutes::setDayReportPageFactory(std::function<QWidget*(const DailyReport&)> factory) {
+    g_dayReportFactory = std::move(factory);
+}
+
+void SettingsRoutes::openDayReport(const DailyReport& report) {
+    if (!g_dayReportFactory) throw std::runtime_error("the day report page is not available");
+    QWidget* page = g_dayReportFactory(report);
+    if (!page) throw std::runtime_error("the day report page could not be made");
+    AppNavigator::instance().push(page);
 }

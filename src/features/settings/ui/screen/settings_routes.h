@@ -1,5 +1,7 @@
 #pragma once
 
+#include "features/sessions/data/daily_report.h"
+
 #include <functional>
 
 class QWidget;
@@ -12,4 +14,10 @@ bool hasLoginPageFactory();
 // Shows a new login page with every other page removed. Throws when no login
 // page was supplied, so callers can tell the user instead of staying silent.
 void goToLogin();
+
+// The page that shows a day's report right after the day was closed;
+// leaving it signs the user out. The application frame supplies it.
+void setDayReportPageFactory(std::function<QWidget*(const DailyReport&)> factory);
+// Pushes that page; throws when none was supplied.
+void openDayReport(const DailyReport& report);
 }  // namespace SettingsRoutes

@@ -9,8 +9,8 @@
 #include "features/settings/ui/data_management/data_management_screen.h"
 #include "features/settings/ui/screen/close_day_card.h"
 #include "core/ui/components/confirm_dialog.h"
-#include "features/settings/ui/screen/day_report_page.h"
 #include "features/settings/ui/screen/logout_warning_banner.h"
+#include "features/settings/ui/screen/settings_routes.h"
 #include "core/ui/components/kit_icon.h"
 #include "core/ui/components/settings_ui.h"
 #include "features/settings/ui/store/store_info_card.h"
@@ -18,6 +18,7 @@
 #include "features/settings/ui/users/users_management_card.h"
 
 #include <QResizeEvent>
+#include <exception>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -174,7 +175,14 @@ void SettingsScreen::onUserState(const UserState& state) {
     if (std::holds_alternative<CloseSessionFailure>(state)) closeProgress();
     if (const auto* withReport = std::get_if<UserSuccessWithReport>(&state)) {
         closeProgress();
-        if (isVisible()) AppNavigator::instance().push(new DayReportPage(withReport->report, true));
+        if (!isVisible()) return;
+        try {
+            SettingsRoutes::openDayReport(withReport->report);
+        } catch (const std::exception& e) {
+            // The day is closed either way; say why its report did not come.
+            motionSnackBarError(this, pick("تعذر عرض التقرير اليومي: ", "Could not show the daily report: ") +
+                                          QString::fromUtf8(e.what()));
+        }
         return;
     }
     if (!isVisible()) return;

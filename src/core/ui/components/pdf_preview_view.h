@@ -46,7 +46,7 @@ private:
 // description once, renders each page to an image and shows them scrollable
 // and zoomable (Ctrl + wheel, Ctrl + plus / minus, Ctrl + 0). A builder that
 // throws leaves an error display in place of the pages.
-class InvoicePreviewView final : public QWidget {
+class PdfPreviewView final : public QWidget {
     Q_OBJECT
 public:
     using Builder = std::function<pdf::Document()>;
@@ -56,7 +56,7 @@ public:
 
     // `pageWidth` is the drawn width of a page in logical pixels at zoom 1;
     // `dpi` the resolution the pages are rendered at.
-    InvoicePreviewView(Builder builder, double pageWidth, double dpi, QWidget* parent = nullptr);
+    PdfPreviewView(Builder builder, double pageWidth, double dpi, QWidget* parent = nullptr);
 
     void setPageWidth(double pageWidth, double dpi);
     double pageWidth() const { return m_pageWidth; }

@@ -1,4 +1,4 @@
-#include "features/invoice/ui/invoice_preview_view.h"
+#include "core/ui/components/pdf_preview_view.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -106,9 +106,9 @@ void PreviewPages::paintEvent(QPaintEvent*) {
 
 // ---------------------------------------------------------------------------
 
-InvoicePreviewView::InvoicePreviewView(Builder builder, double pageWidth, double dpi, QWidget* parent)
+PdfPreviewView::PdfPreviewView(Builder builder, double pageWidth, double dpi, QWidget* parent)
     : QWidget(parent), m_builder(std::move(builder)), m_pageWidth(pageWidth), m_dpi(dpi) {
-    setObjectName(QStringLiteral("invoicePreviewView"));
+    setObjectName(QStringLiteral("pdfPreviewView"));
 
     m_scroll = new QScrollArea(this);
     m_scroll->setObjectName(QStringLiteral("previewScroll"));
@@ -170,9 +170,9 @@ InvoicePreviewView::InvoicePreviewView(Builder builder, double pageWidth, double
     QTimer::singleShot(0, this, [this] { build(); });
 }
 
-QSizeF InvoicePreviewView::pagePoints() const { return m_document ? m_document->pageSize : QSizeF(); }
+QSizeF PdfPreviewView::pagePoints() const { return m_document ? m_document->pageSize : QSizeF(); }
 
-void InvoicePreviewView::build() {
+void PdfPreviewView::build() {
     try {
         m_document = std::make_shared<const pdf::Document>(m_builder());
     } catch (const std::exception& error) {
@@ -189,14 +189,14 @@ void InvoicePreviewView::build() {
     render();
 }
 
-double InvoicePreviewView::neededDpi() const {
+double PdfPreviewView::neededDpi() const {
     if (!m_document || m_document->pageSize.width() <= 0) return m_dpi;
     const double devicePixels = m_pageWidth * m_zoom * devicePixelRatioF();
     const double needed = devicePixels / (m_document->pageSize.width() / 72.0);
     return std::max(m_dpi, std::min(needed, kMaxRasterDpi));
 }
 
-void InvoicePreviewView::render() {
+void PdfPreviewView::render() {
     m_renderQueued = false;
     if (!m_document) return;
     const double dpi = neededDpi();
@@ -218,19 +218,19 @@ void InvoicePreviewView::render() {
     if (first) emit rendered();
 }
 
-void InvoicePreviewView::showError(const QString& error) {
+void PdfPreviewView::showError(const QString& error) {
     m_error = error;
     m_errorDetail->setText(error);
     m_stack->setCurrentWidget(m_errorPanel);
     emit failed(error);
 }
 
-void InvoicePreviewView::retranslate() {
+void PdfPreviewView::retranslate() {
     m_errorTitle->setText(LocalizedBuildContext::isAr() ? QStringLiteral("تعذّر عرض المستند")
                                                         : QStringLiteral("Unable to show the document"));
 }
 
-void InvoicePreviewView::setPageWidth(double pageWidth, double dpi) {
+void PdfPreviewView::setPageWidth(double pageWidth, double dpi) {
     const bool newRaster = std::abs(dpi - m_dpi) > 0.01;
     m_pageWidth = pageWidth;
     m_dpi = dpi;
@@ -239,7 +239,7 @@ void InvoicePreviewView::setPageWidth(double pageWidth, double dpi) {
     if (newRaster || neededDpi() > m_rasterDpi + 0.5) render();
 }
 
-void InvoicePreviewView::setZoom(double zoom) {
+void PdfPreviewView::setZoom(double zoom) {
     zoom = std::clamp(zoom, kMinZoom, kMaxZoom);
     if (std::abs(zoom - m_zoom) < 1e-6) return;
     // Keep the point in the middle of the viewport where it is.
@@ -267,9 +267,9 @@ void InvoicePreviewView::setZoom(double zoom) {
     }
 }
 
-void InvoicePreviewView::zoomBy(double factor) { setZoom(m_zoom * factor); }
+void PdfPreviewView::zoomBy(double factor) { setZoom(m_zoom * factor); }
 
-bool InvoicePreviewView::eventFilter(QObject* watched, QEvent* event) {
+bool PdfPreviewView::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_scroll->viewport() && event->type() == QEvent::Wheel) {
         auto* wheel = static_cast<QWheelEvent*>(event);
         if (wheel->modifiers() & Qt::ControlModifier) {
