@@ -15,25 +15,9 @@ endif()
 # Includes that break the last rule and are still waiting for their move into
 # the shared kit; each entry is "<file under src>|<included header>".
 set(ALLOWED
-  # The confirmation dialog and the form widgets of the settings pages are
-  # the shared kit's, lent to the other features until they move to core/ui.
-  "features/products/ui/dialogs/add_categories.cpp|features/settings/ui/screen/settings_ui.h"
-  "features/products/ui/dialogs/enhanced_add_edit_product_dialog.cpp|features/settings/ui/screen/settings_ui.h"
-  "features/products/ui/dialogs/form_dialog_parts.cpp|features/settings/ui/screen/settings_ui.h"
-  "features/products/ui/dialogs/product_form_field.cpp|features/settings/ui/screen/settings_ui.h"
-  "features/products/ui/dialogs/product_image_tile.cpp|features/settings/ui/screen/settings_ui.h"
-  "features/products/ui/screen/category_dialogs.cpp|features/settings/ui/screen/settings_ui.h"
-  "features/products/ui/screen/drop_down_filter.cpp|features/settings/ui/screen/confirm_dialog.h"
-  "features/products/ui/screen/products_screen.cpp|features/settings/ui/screen/confirm_dialog.h"
-  "features/sales/ui/held_order_prompts.cpp|features/settings/ui/screen/confirm_dialog.h"
-  # Icons and colours lent by one feature's look to another until the one
-  # icon catalogue and palette of the kit take their place.
-  "features/products/ui/dialogs/product_form_icons.cpp|features/settings/ui/screen/settings_icons.h"
-  "features/notifications/ui/notifications_screen.cpp|features/dashboard/ui/dashboard_icons.h"
-  "features/notifications/ui/notifications_screen.cpp|features/stock/ui/stock_icons.h"
+  # The spinner, the eliding label and the stock page's small look helpers,
+  # one of several of each, until the kit keeps one of each.
   "features/notifications/ui/notifications_screen.cpp|features/stock/ui/stock_ui.h"
-  # The spinner and the eliding label, one of several of each, until the kit
-  # keeps one of each.
   "features/notifications/ui/notifications_screen.cpp|features/stock/ui/stock_widgets.h"
 )
 

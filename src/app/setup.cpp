@@ -12,6 +12,7 @@
 #include "features/dashboard/state/stock_alerts_hub.h"
 #include "features/invoice/domain/invoice_pdf_service.h"
 #include "features/invoice/state/invoice_cubit.h"
+#include "features/notes/data/debit_credit_note_repository_impl.h"
 #include "features/notifications/state/notifications_cubit.h"
 #include "features/products/data/product_repository_imp.h"
 #include "features/products/state/product_cubit.h"
@@ -118,6 +119,8 @@ void setup() {
     registry.registerSingleton<SalesRepositoryImpl>(sales);
 
     registry.registerLazySingleton<SavedOrdersRepository>([] { return std::make_shared<SavedOrdersRepository>(); });  // 10
+
+    registry.registerSingleton<DebitCreditNoteRepository>(std::make_shared<DebitCreditNoteRepositoryImpl>());  // 9
 
     auto stock = makeStockCubit();  // 11
     registry.registerSingleton<StockCubit>(stock);

@@ -26,7 +26,7 @@
 #include "core/ui/navigation/app_navigator.h"
 #include "features/invoice/domain/invoice_pdf_service.h"
 #include "features/invoice/ui/invoice_preview_screen.h"
-#include "features/invoice/ui/invoice_preview_view.h"
+#include "core/ui/components/pdf_preview_view.h"
 #include "features/invoice/ui/paper_width_selector.h"
 
 namespace {
@@ -119,7 +119,7 @@ class InvoicePreviewTest : public QObject {
         return screen;
     }
 
-    static InvoicePreviewView* renderedView(InvoicePreviewScreen* screen) {
+    static PdfPreviewView* renderedView(InvoicePreviewScreen* screen) {
         [&] { QTRY_VERIFY(screen->previewView()->isRendered()); }();
         return screen->previewView();
     }
@@ -174,7 +174,7 @@ private slots:
         QFETCH(double, dpi);
         InvoicePreviewScreen* screen = open(receipt, window);
         if (mm != 80.0) screen->selector()->segment(mm)->click();
-        InvoicePreviewView* view = renderedView(screen);
+        PdfPreviewView* view = renderedView(screen);
 
         const QRect page = view->pages()->pageRect(0);
         QCOMPARE(page.width(), drawnWidth);
@@ -192,7 +192,7 @@ private slots:
         QVERIFY(selector && selector->isVisible());
         QVERIFY(selector->segment(80)->isChecked());
         QVERIFY(!selector->segment(58)->isChecked());
-        QPointer<InvoicePreviewView> at80 = renderedView(screen);
+        QPointer<PdfPreviewView> at80 = renderedView(screen);
         QCOMPARE(at80->pagePoints().width(), 80 * 72 / 25.4);
         const int width80 = at80->pageImages().first().width();
 
@@ -201,7 +201,7 @@ private slots:
         QVERIFY(selector->segment(58)->isChecked());
         QVERIFY(!selector->segment(80)->isChecked());
         QTRY_VERIFY(at80.isNull());
-        InvoicePreviewView* at58 = renderedView(screen);
+        PdfPreviewView* at58 = renderedView(screen);
         QVERIFY(qAbs(at58->pagePoints().width() - 164.41) < 0.01);
         const double ratio = double(at58->pageImages().first().width()) / width80;
         QVERIFY2(qAbs(ratio - 0.725) < 0.005, qPrintable(QString::number(ratio)));
@@ -225,7 +225,7 @@ private slots:
         InvoicePreviewScreen* screen = open(false);
         QVERIFY(!screen->selector());
         QVERIFY(screen->findChildren<PaperWidthSelector*>().isEmpty());
-        InvoicePreviewView* view = renderedView(screen);
+        PdfPreviewView* view = renderedView(screen);
         QVERIFY(qAbs(view->pagePoints().width() - 595.28) < 0.5);
         QVERIFY(qAbs(view->pagePoints().height() - 841.89) < 0.5);
 
@@ -348,7 +348,7 @@ private slots:
     // Ctrl + wheel and Ctrl + 0 zoom the pages; enlarged pages get a finer raster.
     void zoom() {
         InvoicePreviewScreen* screen = open(true);
-        InvoicePreviewView* view = renderedView(screen);
+        PdfPreviewView* view = renderedView(screen);
         QWidget* viewport = view->scrollArea()->viewport();
         const auto wheel = [&](int notches) {
             const QPointF at(viewport->width() / 2.0, 40);
@@ -360,7 +360,7 @@ private slots:
         QCOMPARE(view->pages()->pageRect(0).width(), 350);
         QCOMPARE(view->rasterDpi(), 200.0);
         wheel(6);
-        QCOMPARE(view->zoom(), InvoicePreviewView::kMaxZoom);
+        QCOMPARE(view->zoom(), PdfPreviewView::kMaxZoom);
         QCOMPARE(view->pages()->pageRect(0).width(), 1120);
         QTRY_VERIFY(view->rasterDpi() > 200);
         QVERIFY(view->rasterDpi() <= 300);

@@ -127,7 +127,7 @@ void LoginKitTest::focusBorderWinsOverHover() {
     ghost->resize(ghost->sizeHint());
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QCOMPARE(outlined->accent(), QColor::fromRgb(LoginPalette::kRed));
+    QCOMPARE(outlined->accent(), QColor::fromRgb(LoginPalette::kGlowRed));
 
     const auto hoverAndFocus = [](LoginButton* button) {
         QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
@@ -138,10 +138,10 @@ void LoginKitTest::focusBorderWinsOverHover() {
     };
     // Settled: the solid accent, 1.8 wide.
     hoverAndFocus(outlined);
-    QTRY_COMPARE(outlined->borderColor(), QColor::fromRgb(LoginPalette::kRed));
+    QTRY_COMPARE(outlined->borderColor(), QColor::fromRgb(LoginPalette::kGlowRed));
     QTRY_COMPARE(outlined->borderWidth(), 1.8);
     hoverAndFocus(ghost);
-    QTRY_COMPARE(ghost->borderColor(), QColor::fromRgb(LoginPalette::kGreen));
+    QTRY_COMPARE(ghost->borderColor(), QColor::fromRgb(LoginPalette::kGlowGreen));
     QTRY_COMPARE(ghost->borderWidth(), 1.8);
     QTRY_COMPARE(ghost->labelColor(), QColor(Qt::white));
 }

@@ -1,6 +1,7 @@
 // The catalogue's two form dialogs over a real database, with a signed-in
 // manager: what they store, what they refuse, and what they tell the stock
 // alerts.
+#include "core/platform/ui/recording_file_dialogs.h"
 #include "app/setup.h"
 #include "core/data/persistence/persistence_manager.h"
 #include "core/di/service_locator.h"
@@ -156,7 +157,7 @@ private slots:
     }
 
     void cleanup() {
-        ImageFilePicker::setHandlerForTests({});
+        answerOpenDialogs({});
         setSavedProductStockReporter({});
         m_window.reset();
         getIt().reset();
@@ -170,7 +171,7 @@ private slots:
     void addingStoresEveryFieldAndClosesTheDialog() {
         signIn(QStringLiteral("hala"));
         const QString photo = picture(QStringLiteral("tea.png"));
-        ImageFilePicker::setHandlerForTests([photo] { return std::optional<QString>(photo); });
+        answerOpenDialogs([photo] { return std::optional<QString>(photo); });
         QSignalSpy alerts(&StockAlertsHub::instance(), &StockAlertsHub::alertRaised);
 
         QPointer<EnhancedAddEditProductDialog> d = productDialog();
@@ -236,7 +237,7 @@ private slots:
         QCOMPARE(d->imagePath(), std::optional<QString>(gone));
 
         // Cancelling the file dialog keeps the picture as it was.
-        ImageFilePicker::setHandlerForTests([] { return std::optional<QString>(); });
+        answerOpenDialogs([] { return std::optional<QString>(); });
         d->pickImage();
         QCOMPARE(d->imagePath(), std::optional<QString>(gone));
 
@@ -407,7 +408,7 @@ private slots:
         const QString photo = picture(QStringLiteral("cake.png"));
         QPointer<EnhancedAddEditProductDialog> d = productDialog();
         d->setImagePath(photo);
-        ImageFilePicker::setHandlerForTests([]() -> std::optional<QString> { throw std::runtime_error("no portal"); });
+        answerOpenDialogs([]() -> std::optional<QString> { throw std::runtime_error("no portal"); });
         d->pickImage();
         QCOMPARE(d->imagePath(), std::optional<QString>(photo));
         QVERIFY(d->isVisible());
@@ -470,7 +471,7 @@ private slots:
         QCOMPARE(d->nameField()->errorText(), std::optional<QString>(QStringLiteral("This field is required")));
         QVERIFY(d->isVisible());
 
-        ImageFilePicker::setHandlerForTests([photo] { return std::optional<QString>(photo); });
+        answerOpenDialogs([photo] { return std::optional<QString>(photo); });
         QTest::mouseClick(d->imageTile(), Qt::LeftButton);
         QVERIFY(d->imageTile()->showsPicture());
         type(d->nameField(), QStringLiteral("Juices"));

@@ -1,5 +1,6 @@
 // The catalogue page as managers and cashiers use it: over a real database,
 // with the catalogue's state holder doing the reads and writes.
+#include "core/platform/ui/recording_file_dialogs.h"
 #include "app/setup.h"
 #include "core/data/persistence/persistence_manager.h"
 #include "core/di/service_locator.h"
@@ -23,8 +24,8 @@
 #include "app/ui/products_page.h"
 #include "features/products/ui/screen/products_screen.h"
 #include "features/products/ui/screen/products_table_view.h"
+#include "core/ui/components/confirm_dialog.h"
 #include "features/sessions/state/session_manager.h"
-#include "features/settings/ui/screen/confirm_dialog.h"
 #include "support/scoped_home.h"
 
 #include <QApplication>
@@ -582,7 +583,7 @@ private slots:
         QTemporaryDir pics;
         const QString picture = QDir(pics.path()).filePath(QStringLiteral("drinks.png"));
         QImage(8, 8, QImage::Format_RGB32).save(picture);
-        RenameCategoryDialog::setDefaultImagePickerForTests([picture](QWidget*) { return picture; });
+        answerOpenDialogs([picture]() -> std::optional<QString> { return picture; });
         ProductsScreen& screen = openLoaded();
 
         // Unchanged name and picture: nothing is stored.
@@ -625,7 +626,7 @@ private slots:
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM products WHERE category_id = 'Juices'")), 3);
         QTRY_VERIFY_WITH_TIMEOUT(screen.categoryList().contains(QStringLiteral("Juices")), 10000);
         QVERIFY(toastTexts().contains(QStringLiteral("Category updated successfully")));
-        RenameCategoryDialog::setDefaultImagePickerForTests({});
+        answerOpenDialogs({});
     }
 
     // --- Language and direction ---------------------------------------------

@@ -23,10 +23,10 @@
 #include "features/sales/ui/sales_cart_panel.h"
 #include "features/sales/ui/sales_screen.h"
 #include "features/sales/ui/table_status_grid.h"
+#include "core/ui/components/confirm_dialog.h"
 #include "features/sessions/state/session_manager.h"
 #include "features/settings/data/store_info_repository.h"
 #include "features/settings/state/settings_cubit.h"
-#include "features/settings/ui/screen/confirm_dialog.h"
 #include "support/modal_helpers.h"
 #include "support/scoped_home.h"
 

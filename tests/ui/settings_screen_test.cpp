@@ -6,11 +6,13 @@
 #include "core/utils/money.h"
 #include "features/sales/data/sale.h"
 #include "features/settings/ui/screen/close_day_card.h"
-#include "features/settings/ui/screen/day_report_page.h"
+#include "core/ui/components/pdf_preview_view.h"
+#include "features/sessions/ui/daily_report_preview_screen.h"
 #include "features/settings/ui/screen/logout_warning_banner.h"
 #include "features/settings/ui/screen/settings_screen.h"
 
 #include <QPushButton>
+#include <QToolButton>
 
 using namespace settings_test;
 
@@ -104,13 +106,22 @@ void SettingsScreenTest::closingTheDayShowsProgressThenTheReportAndLogsOutOnLeav
     QVERIFY(progressShownWhileClosing);
     QTRY_VERIFY(openDialogs<BlockingProgressDialog>().isEmpty());
     QCOMPARE(openDays(), 0);
-    auto* report = qobject_cast<DayReportPage*>(AppNavigator::instance().current());
+    auto* report = qobject_cast<DailyReportPreviewScreen*>(AppNavigator::instance().current());
     QVERIFY(report);
     QVERIFY(report->logoutOnClose());
-    const auto figures = report->shownFigures();
-    QVERIFY(figures.contains(qMakePair(QStringLiteral("Gross Sales"), Money::format(115))));
-    QVERIFY(figures.contains(qMakePair(QStringLiteral("Invoices"), QStringLiteral("1"))));
+    QVERIFY(!report->embedded());
+    QVERIFY(!report->session());
+    QCOMPARE(report->report().grossSales, 115.0);
+    QCOMPARE(report->report().totalInvoices, 1);
+    // The document of the closed day is on screen.
+    QTRY_VERIFY(report->previewView()->isRendered());
+    QVERIFY(!report->previewView()->hasError());
     QVERIFY(m_env.users().isLoggedIn());
+
+    // Printing from the report reaches the print dialog with the day's document.
+    QTest::mouseClick(report->printButton(), Qt::LeftButton);
+    QCOMPARE(m_env.printers().dialogs.size(), 1);
+    QVERIFY(m_env.printers().dialogDocument && m_env.printers().dialogDocument->layout);
 
     // A back key does not return to the settings page: it leaves like the close button.
     QTest::keyClick(report, Qt::Key_Escape);

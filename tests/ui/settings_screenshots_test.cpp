@@ -8,7 +8,8 @@
 #include "core/services/checkpoint_service.h"
 #include "features/settings/ui/data_management/data_management_screen.h"
 #include "features/sales/data/sale.h"
-#include "features/settings/ui/screen/day_report_page.h"
+#include "core/ui/components/pdf_preview_view.h"
+#include "features/sessions/ui/daily_report_preview_screen.h"
 #include "features/settings/ui/screen/settings_screen.h"
 #include "features/settings/ui/store/edit_store_info_dialog.h"
 #include "features/settings/ui/store/store_info_card.h"
@@ -128,7 +129,8 @@ void SettingsScreenshotsTest::pages() {
         globalSqliteManager().insert(QStringLiteral("sales"), sale.toRow());
     }
     m_env.users().closeSession();
-    QTRY_VERIFY(qobject_cast<DayReportPage*>(AppNavigator::instance().current()));
+    QTRY_VERIFY(qobject_cast<DailyReportPreviewScreen*>(AppNavigator::instance().current()));
+    QTRY_VERIFY(qobject_cast<DailyReportPreviewScreen*>(AppNavigator::instance().current())->previewView()->isRendered());
     save(m_env.window(), QStringLiteral("day_report_") + language);
 }
 

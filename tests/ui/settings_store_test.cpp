@@ -1,3 +1,4 @@
+#include "core/platform/ui/recording_file_dialogs.h"
 #include "settings_ui_support.h"
 
 #include "core/di/service_locator.h"
@@ -278,7 +279,7 @@ void SettingsStoreTest::logoPickInTheDialog() {
     QFETCH(bool, changes);
     QFETCH(QString, toast);
     const QString picked = imageFile(QStringLiteral("new-logo.png"));
-    ImageFilePicker::setPickerForTests([&](QWidget*) -> std::optional<QString> {
+    answerOpenDialogs([&]() -> std::optional<QString> {
         if (outcome == QLatin1String("failed")) throw std::runtime_error("portal unavailable");
         if (outcome == QLatin1String("cancelled")) return std::nullopt;
         return picked;
@@ -381,7 +382,7 @@ void SettingsStoreTest::logoFromTheCardSavesAtOnceKeepingEverythingElse() {
     const StoreInfo before = StoreInfo::fromMap(sampleMap());
     storeSettings(before);
     const QString picked = imageFile(QStringLiteral("shop.png"));
-    ImageFilePicker::setPickerForTests([&](QWidget*) -> std::optional<QString> { return picked; });
+    answerOpenDialogs([&]() -> std::optional<QString> { return picked; });
     StoreInfoCard* card = showCard(QStringLiteral("boss"));
     QTest::mouseClick(card->logoTile()->badge(), Qt::LeftButton);
 

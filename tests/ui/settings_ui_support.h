@@ -6,6 +6,7 @@
 // accounts (a manager and a cashier), and a root page stack.
 
 #include "app/ui/app_screens.h"
+#include "core/platform/ui/recording_file_dialogs.h"
 #include "core/auth/password_hasher.h"
 #include "core/data/persistence/persistence_manager.h"
 #include "core/di/service_locator.h"
@@ -22,8 +23,9 @@
 #include "features/sessions/data/session_repository_impl.h"
 #include "features/sessions/state/session_manager.h"
 #include "features/settings/state/settings_cubit.h"
-#include "features/settings/ui/screen/confirm_dialog.h"
-#include "features/settings/ui/screen/image_file_picker.h"
+#include "core/ui/components/confirm_dialog.h"
+#include "core/platform/ui/image_file_picker.h"
+#include "app/ui/app_pages.h"
 #include "features/settings/ui/screen/settings_routes.h"
 #include "support/scoped_home.h"
 
@@ -137,6 +139,7 @@ public:
             page->setObjectName(QStringLiteral("loginPage"));
             return page;
         });
+        SettingsRoutes::setDayReportPageFactory(makeDayReportPage);
         m_printers = std::make_shared<FakePrintService>();
         PrintingService::setPrintService(m_printers);
         m_exits.clear();
@@ -152,11 +155,12 @@ public:
         delete m_window;
         m_window = nullptr;
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        ImageFilePicker::setPickerForTests({});
+        answerOpenDialogs({});
         PrintingService::setPrintService(nullptr);
         m_printers.reset();
         AppProcess::setExitHandlerForTests({});
         SettingsRoutes::setLoginPageFactory({});
+        SettingsRoutes::setDayReportPageFactory({});
         getIt().reset();
         SessionManager::instance()._resetForTests();
         m_userCubit = nullptr;

@@ -1,3 +1,4 @@
+#include "core/platform/ui/recording_file_dialogs.h"
 #include "settings_ui_support.h"
 
 #include "core/ui/components/gradient_icon_button.h"
@@ -308,7 +309,7 @@ void SettingsUsersTest::photoSelectorPicksAndRemoves() {
     QImage image(30, 30, QImage::Format_RGB32);
     image.fill(Qt::blue);
     QVERIFY(image.save(picked));
-    ImageFilePicker::setPickerForTests([&](QWidget*) -> std::optional<QString> { return picked; });
+    answerOpenDialogs([&]() -> std::optional<QString> { return picked; });
     QTest::mouseClick(dialog->photoSelector(), Qt::LeftButton);
     QCOMPARE(dialog->photoPath(), std::optional<QString>(picked));
     QVERIFY(dialog->photoSelector()->showsPicture());

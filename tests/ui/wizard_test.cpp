@@ -1,4 +1,5 @@
 #include "core/di/service_locator.h"
+#include "core/platform/ui/recording_file_dialogs.h"
 #include "core/platform/ui/image_file_picker.h"
 #include "core/ui/components/form_kit/premium_button.h"
 #include "core/ui/components/form_kit/premium_text_field.h"
@@ -59,7 +60,7 @@ void WizardTest::init() {
 }
 
 void WizardTest::cleanup() {
-    ImageFilePicker::setHandlerForTests({});
+    answerOpenDialogs({});
     m_window.reset();
     m_env.reset();
     Localization::instance().setLanguageCode(QStringLiteral("en"));
@@ -374,7 +375,7 @@ void WizardTest::logoPicking() {
 
     std::optional<QString> answer;
     bool throws = false;
-    ImageFilePicker::setHandlerForTests([&]() -> std::optional<QString> {
+    answerOpenDialogs([&]() -> std::optional<QString> {
         if (throws) throw std::runtime_error("no file dialog");
         return answer;
     });

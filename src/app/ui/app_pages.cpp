@@ -1,6 +1,7 @@
 #include "app/ui/app_pages.h"
 
 #include "app/ui/app_screens.h"
+#include "app/ui/home_page.h"
 #include "features/auth/ui/login_screen.h"
 #include "app/ui/sales_page.h"
 #include "core/di/service_locator.h"
@@ -9,14 +10,56 @@
 #include "features/notifications/ui/notifications_screen.h"
 #include "features/products/ui/dialogs/product_dialogs.h"
 #include "app/ui/products_page.h"
+#include "features/sessions/ui/daily_report_preview_screen.h"
+#include "features/settings/data/store_info_repository.h"
+#include "features/auth/state/user_cubit.h"
+#include "core/logging/file_logger.h"
+#include "core/locale/bilingual.h"
+#include "core/ui/functions/motion_snack_bar.h"
+#include "core/ui/navigation/app_navigator.h"
 #include "features/sales/ui/sales_screen.h"
-#include "features/settings/ui/screen/confirm_dialog.h"  // completes the screen header
+#include "core/ui/components/confirm_dialog.h"  // completes the screen header
 #include "features/settings/ui/screen/settings_routes.h"
 #include "features/settings/ui/screen/settings_screen.h"
 #include "features/stock/ui/stock_screen.h"
 #include "app/ui/stock_summary_page.h"
 
+#include <QPointer>
+
+namespace {
+
+DailyReportPreviewScreen::Dependencies dailyReportDependencies() {
+    DailyReportPreviewScreen::Dependencies deps;
+    deps.loadStore = []() -> Result<StoreInfo> {
+        if (!getIt().isRegistered<StoreInfoRepository>())
+            return fail(CacheFailure(QStringLiteral("The store settings are not available")));
+        return getIt().get<StoreInfoRepository>().getStoreInfo();
+    };
+    // Whoever is signed in when the report opens is signed out on leaving it.
+    ServiceLocator& registry = getIt();
+    QPointer<UserCubit> users(registry.isRegistered<UserCubit>() ? &registry.get<UserCubit>() : nullptr);
+    deps.logoutToLogin = [users] {
+        if (users) users->logout();
+        if (const auto shown = SettingsRoutes::goToLogin(); !shown) {
+            // Signed out either way; say why the login screen did not come.
+            FileLogger::error(QStringLiteral("Could not show the login screen after the day report"),
+                              shown.error().message, QStringLiteral("DailyReportPreview"));
+            motionSnackBarError(AppNavigator::instance().current(),
+                                Bilingual::pick("فشل فتح شاشة تسجيل الدخول: ", "Failed to open the login screen: ") +
+                                    shown.error().message);
+        }
+    };
+    return deps;
+}
+
+}  // namespace
+
+QWidget* makeDayReportPage(const DailyReport& report) {
+    return new DailyReportPreviewScreen(report, std::nullopt, false, true, dailyReportDependencies());
+}
+
 void registerAppPages() {
+    DashboardPages::registerPage(QStringLiteral("dashboard"), makeHomePage);
     DashboardPages::registerPage(QStringLiteral("sales"),
                                  [](const DashboardPageContext&) -> QWidget* { return makeSalesPage(); });
     DashboardPages::registerPage(QStringLiteral("products"),
@@ -33,4 +76,6 @@ void registerAppPages() {
         if (getIt().isRegistered<NotificationsCubit>()) getIt().get<NotificationsCubit>().addItem(product);
     });
     SettingsRoutes::setLoginPageFactory([]() -> QWidget* { return makeLoginPage(); });
+    // The end of a day's close: the report, and leaving it signs the user out.
+    SettingsRoutes::setDayReportPageFactory(makeDayReportPage);
 }

@@ -4,3 +4,9 @@
 // settings pages their way back to the login page. Called once when the
 // root view is made, before any main window opens.
 void registerAppPages();
+
+struct DailyReport;
+class QWidget;
+// The report page at the end of a day's close: leaving it signs the user
+// out to the login page.
+QWidget* makeDayReportPage(const DailyReport& report);

@@ -15,7 +15,7 @@
 #include "features/settings/state/backups_cubit.h"
 #include "features/settings/state/settings_cubit.h"
 #include "features/settings/ui/data_management/data_management_screen.h"
-#include "features/settings/ui/screen/confirm_dialog.h"  // completes the screen header
+#include "core/ui/components/confirm_dialog.h"  // completes the screen header
 #include "features/sessions/state/session_manager.h"
 #include "features/settings/ui/screen/settings_screen.h"
 #include "features/stock/state/stock_cubit.h"

@@ -117,6 +117,7 @@ SqlValues ActivityLog::toMap() const {
             {QStringLiteral("type"), activityTypeName(type)},
             {QStringLiteral("description"), description},
             {QStringLiteral("user_name"), userName},
+            {QStringLiteral("user_id"), userId.isEmpty() ? QVariant() : QVariant(userId)},
             {QStringLiteral("details"), details ? QVariant(details->toJson()) : QVariant()}};
 }
 
@@ -128,6 +129,8 @@ ActivityLog ActivityLog::fromMap(const SqlRow& row) {
     log.userName = requiredText(row, "user_name");
     const QVariant session = row.value(QStringLiteral("session_id"));
     log.sessionId = isNull(session) ? QString() : session.toString();
+    const QVariant account = row.value(QStringLiteral("user_id"));
+    log.userId = isNull(account) ? QString() : account.toString();
     log.timestamp = parseIsoTimestamp(at);
     if (!log.timestamp.isValid()) throw std::runtime_error("activity_logs.timestamp does not parse: " + at.toStdString());
     const QVariant type = row.value(QStringLiteral("type"));

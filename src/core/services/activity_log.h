@@ -88,8 +88,11 @@ struct ActivityLog {
     QString description;
     QString userName;
     std::optional<ActivityDetails> details;
+    // The account that acted (its user name); empty on entries written
+    // before it was kept.
+    QString userId;
 
-    // The seven columns of the row.
+    // The eight columns of the row.
     SqlValues toMap() const;
     // Throws std::runtime_error when a required text is missing, the time
     // does not parse, or the details are not a JSON object.

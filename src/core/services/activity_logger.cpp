@@ -6,7 +6,6 @@
 #include "core/utils/clock.h"
 
 #include <QMutexLocker>
-#include <QSet>
 #include <QUuid>
 
 #include <algorithm>
@@ -61,6 +60,7 @@ bool ActivityLogger::logActivity(const QString& description, const QString& sess
     entry.description = description;
     entry.userName = userName;
     entry.details = details;
+    entry.userId = actor();
 
     try {
         globalSqliteManager().insert(kTable, entry.toMap());
@@ -121,30 +121,34 @@ QList<ActivityLog> ActivityLogger::getActivitiesForSession(const QString& sessio
 namespace {
 
 // The latest `days` business days with their entries, open days first.
-QList<SessionActivityGroup> groupsOf(const SqlOperations& store, int days) {
-    // Ranked by each day's latest entry, so "most recently active" holds
-    // whatever row SQLite would pick for a bare DISTINCT.
+QList<SessionActivityGroup> groupsOf(const SqlOperations& store, int days, const std::optional<QString>& onlyAccount) {
+    // Days ranked by their latest entry. The distinct day ids are walked down
+    // the (session_id, timestamp) index one step each, and each day's latest
+    // entry is one more step: the cost follows the number of days, never the
+    // number of entries.
     const SqlRows idRows = store.select(
-        QStringLiteral("SELECT session_id, MAX(timestamp) AS last_activity FROM activity_logs "
-                       "WHERE session_id IS NOT NULL AND session_id != '' "
-                       "GROUP BY session_id ORDER BY last_activity DESC LIMIT ?"),
-        {days * 10});
+        QStringLiteral("WITH RECURSIVE day(id) AS ("
+                       "SELECT (SELECT MIN(session_id) FROM activity_logs WHERE session_id > '') "
+                       "UNION ALL SELECT (SELECT MIN(session_id) FROM activity_logs WHERE session_id > day.id) "
+                       "FROM day WHERE day.id IS NOT NULL) "
+                       "SELECT id AS session_id, "
+                       "(SELECT MAX(timestamp) FROM activity_logs WHERE session_id = day.id) AS last_activity "
+                       "FROM day WHERE id IS NOT NULL ORDER BY last_activity DESC LIMIT ?"),
+        {days});
     QStringList ids;
-    QSet<QString> seen;
-    for (const auto& row : idRows) {
-        const QString id = row.value(QStringLiteral("session_id")).toString();
-        if (id.isEmpty() || seen.contains(id)) continue;
-        seen.insert(id);
-        ids << id;
-        if (ids.size() == days) break;
-    }
+    for (const auto& row : idRows) ids << row.value(QStringLiteral("session_id")).toString();
+
+    // A cashier's own entries, found by the account that acted: two people
+    // may carry the same display name.
+    const QString entriesSql =
+        onlyAccount ? QStringLiteral("SELECT * FROM activity_logs WHERE session_id = ? AND user_id = ? AND type IN "
+                                     "('sale', 'refund', 'login', 'sessionOpen', 'sessionClose') ORDER BY timestamp ASC")
+                    : QStringLiteral("SELECT * FROM activity_logs WHERE session_id = ? ORDER BY timestamp ASC");
 
     QList<SessionActivityGroup> groups;
     for (const auto& id : ids) {
-        const SqlRows rows = store.query(kTable, {.orderBy = QStringLiteral("timestamp ASC"),
-                                                  .where = QStringLiteral("session_id = ?"),
-                                                  .whereArgs = {id}});
-        if (rows.isEmpty()) continue;
+        const SqlRows rows = onlyAccount ? store.select(entriesSql, {id, *onlyAccount}) : store.select(entriesSql, {id});
+        if (rows.isEmpty() && !onlyAccount) continue;
         SessionActivityGroup group;
         for (const auto& row : rows) group.activities.append(ActivityLog::fromMap(row));
         std::stable_sort(group.activities.begin(), group.activities.end(),
@@ -155,9 +159,11 @@ QList<SessionActivityGroup> groupsOf(const SqlOperations& store, int days) {
                              return ra == 1 && a.timestamp < b.timestamp;
                          });
 
-        const ActivityLog& first = group.activities.first();
-        group.openTime = first.timestamp;
-        group.userName = first.userName;
+        if (!group.activities.isEmpty()) {
+            const ActivityLog& first = group.activities.first();
+            group.openTime = first.timestamp;
+            group.userName = first.userName;
+        }
         group.isOpen = true;
         try {
             const SqlRows dayRows = store.select(
@@ -186,10 +192,12 @@ QList<SessionActivityGroup> groupsOf(const SqlOperations& store, int days) {
 
 }  // namespace
 
-QList<SessionActivityGroup> ActivityLogger::getActivitiesGroupedBySession(int days) const {
+QList<SessionActivityGroup> ActivityLogger::getActivitiesGroupedBySession(
+    int days, const std::optional<QString>& onlyAccount) const {
     if (days <= 0) return {};
     try {
-        return globalSqliteManager().read([&](const SqlOperations& store) { return groupsOf(store, days); });
+        return globalSqliteManager().read(
+            [&](const SqlOperations& store) { return groupsOf(store, days, onlyAccount); });
     } catch (const std::exception& e) {
         FileLogger::error(QStringLiteral("Failed to get grouped activities: ") + errorText(e));
         return {};
@@ -248,6 +256,16 @@ QString ActivityLogger::formatDetailsArabic(ActivityType type, const std::option
         break;
     }
     return parts.join(QStringLiteral(" \u2022 "));
+}
+
+void ActivityLogger::setActor(const QString& userId) {
+    QMutexLocker lock(&m_mutex);
+    m_actor = userId;
+}
+
+QString ActivityLogger::actor() const {
+    QMutexLocker lock(&m_mutex);
+    return m_actor;
 }
 
 QList<ActivityLog> ActivityLogger::recentActivities() const {

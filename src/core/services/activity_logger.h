@@ -6,6 +6,7 @@
 #include <QObject>
 
 #include <functional>
+#include <optional>
 
 // The entries of one business day, for the recent-operations panel.
 struct SessionActivityGroup {
@@ -36,8 +37,16 @@ public:
     QList<ActivityLog> getActivitiesForSession(const QString& sessionId) const;
     // The entries of the `days` most recently active business days: open days
     // first, then newest opening first; each day's opening entry first and
-    // its closing entry last.
-    QList<SessionActivityGroup> getActivitiesGroupedBySession(int days) const;
+    // its closing entry last. With `onlyAccount`, the days are still chosen
+    // over everybody's entries, but each keeps only that account's sales,
+    // refunds, logins and day openings and closings (a day may come back empty).
+    QList<SessionActivityGroup> getActivitiesGroupedBySession(
+        int days, const std::optional<QString>& onlyAccount = std::nullopt) const;
+
+    // The account stamped on every entry from now on (the signed-in user's
+    // user name; empty when nobody is signed in).
+    void setActor(const QString& userId);
+    QString actor() const;
 
     // One line of Arabic text describing an entry's details.
     static QString formatDetailsArabic(ActivityType type, const std::optional<ActivityDetails>& details);
@@ -58,4 +67,5 @@ private:
 
     mutable QMutex m_mutex;
     QList<ActivityLog> m_recent;
+    QString m_actor;
 };

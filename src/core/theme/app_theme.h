@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/theme/palette.h"
 #include <QColor>
 #include <QFont>
 #include <QLocale>
@@ -7,20 +8,20 @@
 #include <QString>
 #include <QStringList>
 
-// The colours every screen shares.
+// The colours of the theme by their role.
 namespace AppColors {
-inline constexpr QRgb kPrimary = 0xFF10B981;        // green: primary, success, focus
-inline constexpr QRgb kSecondary = 0xFF0E4D3A;      // dark green
-inline constexpr QRgb kError = 0xFFEF4444;          // red: errors, destructive actions
-inline constexpr QRgb kSurface = 0xFFFFFFFF;
-inline constexpr QRgb kOnPrimary = 0xFFFFFFFF;
-inline constexpr QRgb kFieldFill = 0xFFEEEEEE;
-inline constexpr QRgb kLightGrey = 0xFFE0E0E0;     // borders, dividers
-inline constexpr QRgb kHintGrey = 0xFF9E9E9E;
-inline constexpr QRgb kDarkGrey = 0xFF333333;
-inline constexpr QRgb kChipSelected = 0xFFE6F4F0;
-inline constexpr QRgb kSegmentText = 0xFF555555;
-inline constexpr QRgb kText = 0xFF1F2937;
+inline constexpr QRgb kPrimary = Palette::kGreen;        // green: primary, success, focus
+inline constexpr QRgb kSecondary = Palette::kBrand;      // dark green
+inline constexpr QRgb kError = Palette::kRed;          // red: errors, destructive actions
+inline constexpr QRgb kSurface = Palette::kWhite;
+inline constexpr QRgb kOnPrimary = Palette::kWhite;
+inline constexpr QRgb kFieldFill = Palette::kFieldFill;
+inline constexpr QRgb kLightGrey = Palette::kLightGrey;     // borders, dividers
+inline constexpr QRgb kHintGrey = Palette::kHintGrey;
+inline constexpr QRgb kDarkGrey = Palette::kDarkGrey;
+inline constexpr QRgb kChipSelected = Palette::kChipSelected;
+inline constexpr QRgb kSegmentText = Palette::kSegmentText;
+inline constexpr QRgb kText = Palette::kText;
 }  // namespace AppColors
 
 enum class TextRole {

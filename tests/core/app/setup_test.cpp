@@ -3,6 +3,7 @@
 #include "features/analytics/data/arp_repository.h"
 #include "features/analytics/state/arp_cubit.h"
 #include "features/auth/state/user_cubit.h"
+#include "features/notes/data/debit_credit_note_repository_impl.h"
 #include "features/sales/data/sales_repository_impl.h"
 #include "features/sales/data/saved_orders_repository.h"
 #include "features/sessions/state/session_manager.h"
@@ -28,6 +29,7 @@ TEST_F(SetupTest, RegistersEachEntryOfItsKind) {
     auto& registry = getIt();
     EXPECT_EQ(static_cast<SalesRepository*>(&registry.get<SalesRepositoryImpl>()), &registry.get<SalesRepository>());
     EXPECT_EQ(&registry.get<SavedOrdersRepository>(), &registry.get<SavedOrdersRepository>());
+    EXPECT_NE(dynamic_cast<DebitCreditNoteRepositoryImpl*>(&registry.get<DebitCreditNoteRepository>()), nullptr);
     EXPECT_EQ(&registry.get<UserCubit>(), &registry.get<UserCubit>());
     EXPECT_NE(storeInfoRepositoryVariable(), nullptr);
     // The settings holder is made on first request, with the registered user holder.

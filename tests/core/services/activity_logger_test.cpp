@@ -27,9 +27,9 @@ protected:
 
     // Writes an entry straight into the table, as an earlier run would have.
     void storeEntry(const QString& id, const QString& sessionId, ActivityType type, const QDateTime& at,
-                    const QString& user = QStringLiteral("Huda")) {
+                    const QString& user = QStringLiteral("Huda"), const QString& account = {}) {
         store().insert(QStringLiteral("activity_logs"),
-                       ActivityLog{id, sessionId, at, type, id, user, std::nullopt}.toMap());
+                       ActivityLog{id, sessionId, at, type, id, user, std::nullopt, account}.toMap());
     }
 
     void storeDay(const QString& id, const QDateTime& openTime, bool open, const QString& userId) {
@@ -72,8 +72,10 @@ TEST(ActivityLogRecord, RowRoundTripKeepsDetailOrderRealsAndNulls) {
                                     {QStringLiteral("items"), QVariantList{QStringLiteral("A"), 2.5}},
                                     {QStringLiteral("flag"), true}};
 
+    entry.userId = QStringLiteral("huda.k");
+
     const SqlValues columns = entry.toMap();
-    ASSERT_EQ(columns.size(), 7);
+    ASSERT_EQ(columns.size(), 8);
     const SqlRow row = rowOf(columns);
     EXPECT_EQ(row.value(QStringLiteral("type")).toString(), QStringLiteral("productUpdate"));
     EXPECT_EQ(row.value(QStringLiteral("timestamp")).toString(), QStringLiteral("2026-03-01T08:00:00.123"));
@@ -82,6 +84,7 @@ TEST(ActivityLogRecord, RowRoundTripKeepsDetailOrderRealsAndNulls) {
 
     const ActivityLog back = ActivityLog::fromMap(row);
     EXPECT_EQ(back.id, entry.id);
+    EXPECT_EQ(back.userId, QStringLiteral("huda.k"));
     EXPECT_EQ(back.timestamp, entry.timestamp);
     EXPECT_EQ(back.description, entry.description);
     ASSERT_TRUE(back.details.has_value());
@@ -269,4 +272,55 @@ TEST_F(ActivityLoggerTest, GroupsTheMostRecentlyActiveDaysOpenFirst) {
     EXPECT_EQ(order, (QStringList{"B", "D", "A", "C"}));
     EXPECT_EQ(all[1].openTime, kBase.addDays(-3));
     EXPECT_EQ(all[1].userName, QStringLiteral("Zed"));
+}
+
+TEST_F(ActivityLoggerTest, EntriesNameTheSignedInAccount) {
+    logger().setActor(QStringLiteral("sara.a"));
+    ASSERT_TRUE(logger().logActivity(QStringLiteral("بيع"), QStringLiteral("D1"), ActivityType::sale,
+                                     QStringLiteral("Sara")));
+    logger().setActor({});
+    Clock::advance(1000);
+    ASSERT_TRUE(logger().logActivity(QStringLiteral("نسخ"), QStringLiteral("D1"), ActivityType::backup,
+                                     QStringLiteral("System")));
+
+    const auto stored = logger().getActivitiesForSession(QStringLiteral("D1"));
+    ASSERT_EQ(stored.size(), 2);
+    EXPECT_EQ(stored.last().userId, QStringLiteral("sara.a"));
+    EXPECT_TRUE(stored.first().userId.isEmpty());
+    EXPECT_TRUE(db().scalar(QStringLiteral("SELECT user_id FROM activity_logs WHERE type = 'backup'")).isNull());
+}
+
+TEST_F(ActivityLoggerTest, ACashiersDaysKeepTheirOwnSalesRefundsLoginsAndDayMarksByAccount) {
+    // Two cashiers share the display name "Sara"; only the account tells them apart.
+    storeDay(QStringLiteral("X"), kBase.addDays(-1), false, QStringLiteral("Sara"));
+    storeDay(QStringLiteral("Y"), kBase, true, QStringLiteral("Sara"));
+    const QString mine = QStringLiteral("sara.a");
+    const QString theirs = QStringLiteral("sara.b");
+    const QString sara = QStringLiteral("Sara");
+    storeEntry("x-open", "X", ActivityType::sessionOpen, kBase.addDays(-1), sara, mine);
+    storeEntry("x-login", "X", ActivityType::login, kBase.addDays(-1).addSecs(1), sara, mine);
+    storeEntry("x-sale", "X", ActivityType::sale, kBase.addDays(-1).addSecs(2), sara, mine);
+    storeEntry("x-other-sale", "X", ActivityType::sale, kBase.addDays(-1).addSecs(3), sara, theirs);
+    storeEntry("x-edit", "X", ActivityType::productUpdate, kBase.addDays(-1).addSecs(4), sara, mine);
+    storeEntry("x-refund", "X", ActivityType::refund, kBase.addDays(-1).addSecs(5), sara, mine);
+    storeEntry("x-old-sale", "X", ActivityType::sale, kBase.addDays(-1).addSecs(6), sara);  // no account kept
+    storeEntry("x-close", "X", ActivityType::sessionClose, kBase.addDays(-1).addSecs(7), sara, mine);
+    storeEntry("y-open", "Y", ActivityType::sessionOpen, kBase, sara, theirs);
+    storeEntry("y-sale", "Y", ActivityType::sale, kBase.addSecs(1), sara, theirs);
+
+    const auto everybody = logger().getActivitiesGroupedBySession(5);
+    ASSERT_EQ(everybody.size(), 2);
+    EXPECT_EQ(everybody[1].activities.size(), 8);
+
+    const auto own = logger().getActivitiesGroupedBySession(5, mine);
+    ASSERT_EQ(own.size(), 2);  // the days are chosen over everybody's entries
+    EXPECT_TRUE(own[0].isOpen);
+    EXPECT_TRUE(own[0].activities.isEmpty());
+    EXPECT_EQ(ids(own[1].activities), (QStringList{"x-open", "x-login", "x-sale", "x-refund", "x-close"}));
+    EXPECT_EQ(own[1].userName, sara);
+
+    // The newest day alone, with nothing of theirs: still one (empty) day.
+    const auto newest = logger().getActivitiesGroupedBySession(1, mine);
+    ASSERT_EQ(newest.size(), 1);
+    EXPECT_TRUE(newest[0].activities.isEmpty());
 }

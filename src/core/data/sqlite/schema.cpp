@@ -199,6 +199,9 @@ void SqliteManager::_ensureSchema(SqliteConnection& connection) {
               QStringLiteral("subtotal REAL DEFAULT 0.0"), QStringLiteral("refunded_quantity REAL DEFAULT 0.0")});
 
     connection.execute(kCreateActivityLogs);
+    // The account (user name) that acted: display names are not unique, so a
+    // cashier's own entries are found by this.
+    alterIgnoringError(connection, QStringLiteral("activity_logs"), QStringLiteral("user_id TEXT"));
 
     connection.execute(kCreateSessions);
     alterAll(connection, QStringLiteral("sessions"),
@@ -383,6 +386,8 @@ void SqliteManager::_ensureIndexes(SqliteConnection& connection) {
         "CREATE INDEX IF NOT EXISTS idx_sale_items_sale_id ON sale_items(sale_id);"
         "CREATE INDEX IF NOT EXISTS idx_activity_logs_session_id ON activity_logs(session_id);"
         "CREATE INDEX IF NOT EXISTS idx_activity_logs_timestamp ON activity_logs(timestamp);"
+        // A day's newest entry in one step, and its entries in time order.
+        "CREATE INDEX IF NOT EXISTS idx_activity_logs_session_time ON activity_logs(session_id, timestamp);"
         "CREATE INDEX IF NOT EXISTS idx_sessions_is_open ON sessions(is_open);"));
     // The product list is ordered by name, so a page is a short walk; the
     // search's own columns ride along, so rows that do not match are passed
@@ -400,6 +405,15 @@ void SqliteManager::_ensureIndexes(SqliteConnection& connection) {
     connection.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS idx_sale_items_product_id ON sale_items(product_id)"));
     // The next document number is the highest of its kind and year plus one:
     // one step down these indexes instead of a read of the year's ids.
+    // Invoice suggestions: the newest sales whose number holds the typed
+    // text, read from the index alone, newest first, up to the few shown.
+    connection.execute(
+        QStringLiteral("CREATE INDEX IF NOT EXISTS idx_sales_date_lookup ON sales(date, id, total, is_refund)"));
+    // The notes of one sale, and the lines of one note.
+    connection.execute(QStringLiteral(
+        "CREATE INDEX IF NOT EXISTS idx_debit_credit_notes_original ON debit_credit_notes(original_invoice_id)"));
+    connection.execute(QStringLiteral(
+        "CREATE INDEX IF NOT EXISTS idx_debit_credit_note_items_note_id ON debit_credit_note_items(note_id)"));
     for (const QString& table : {QStringLiteral("sales"), QStringLiteral("debit_credit_notes")}) {
         connection.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS idx_%1_number ON %1(%2, %3)")
                                .arg(table, kDocumentNumberHead, kDocumentNumberSerial));

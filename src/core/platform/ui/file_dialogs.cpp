@@ -38,3 +38,9 @@ std::optional<QString> QtFileDialogs::saveFile(QWidget* parent, const SaveFileRe
     if (chosen.isEmpty() || chosen.first().isEmpty()) return std::nullopt;
     return chosen.first();
 }
+
+std::optional<QString> QtFileDialogs::openFile(QWidget* parent, const OpenFileRequest& request) {
+    const QString path = QFileDialog::getOpenFileName(parent, QString(), QString(), request.filter);
+    if (path.isEmpty()) return std::nullopt;
+    return path;
+}

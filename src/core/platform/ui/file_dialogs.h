@@ -14,6 +14,11 @@ struct SaveFileRequest {
     QString extension;      // without the dot, e.g. "pdf"; added when the user types none
 };
 
+// What an "open" dialog is asked for.
+struct OpenFileRequest {
+    QString filter;  // e.g. "Images (*.png *.jpg)"
+};
+
 // The platform's file dialogs. Screens go through here so tests can answer
 // the dialog instead of a user.
 class FileDialogs {
@@ -23,6 +28,8 @@ public:
     // The path the user chose to save to, or nothing when the dialog was
     // cancelled. Replacing an existing file is confirmed by the dialog.
     virtual std::optional<QString> saveFile(QWidget* parent, const SaveFileRequest& request) = 0;
+    // The one file the user chose to open, or nothing when the dialog was cancelled.
+    virtual std::optional<QString> openFile(QWidget* parent, const OpenFileRequest& request) = 0;
 
     // The dialogs in use: the Qt ones until others are set.
     static std::shared_ptr<FileDialogs> instance();
@@ -33,4 +40,5 @@ public:
 class QtFileDialogs final : public FileDialogs {
 public:
     std::optional<QString> saveFile(QWidget* parent, const SaveFileRequest& request) override;
+    std::optional<QString> openFile(QWidget* parent, const OpenFileRequest& request) override;
 };

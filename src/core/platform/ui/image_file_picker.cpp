@@ -1,26 +1,32 @@
 #include "core/platform/ui/image_file_picker.h"
 
-#include <QFileDialog>
+#include "core/locale/bilingual.h"
+#include "core/platform/ui/file_dialogs.h"
+
 #include <QImageReader>
 
 namespace {
-std::function<std::optional<QString>()> g_handler;
 
-QString imageFilter() {
+QString everyImageFormat() {
     QStringList patterns;
     for (const QByteArray& format : QImageReader::supportedImageFormats())
         patterns << QStringLiteral("*.") + QString::fromLatin1(format);
     return QStringLiteral("Images (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
 }
-}  // namespace
 
-void ImageFilePicker::setHandlerForTests(std::function<std::optional<QString>()> handler) {
-    g_handler = std::move(handler);
+std::optional<QString> open(QWidget* parent, const QString& filter) {
+    return FileDialogs::instance()->openFile(parent, OpenFileRequest{filter});
 }
 
-std::optional<QString> ImageFilePicker::pick(QWidget* parent) {
-    if (g_handler) return g_handler();
-    const QString path = QFileDialog::getOpenFileName(parent, QString(), QString(), imageFilter());
-    if (path.isEmpty()) return std::nullopt;
-    return path;
+}  // namespace
+
+std::optional<QString> ImageFilePicker::pick(QWidget* parent) { return open(parent, everyImageFormat()); }
+
+std::optional<QString> ImageFilePicker::pickPhoto(QWidget* parent) {
+    return open(parent, Bilingual::pick("الصور", "Images") +
+                            QStringLiteral(" (*.png *.jpg *.jpeg *.bmp *.gif *.webp *.svg)"));
+}
+
+std::optional<QString> ImageFilePicker::pickCategoryPicture(QWidget* parent) {
+    return open(parent, QStringLiteral("Images (*.png *.jpg *.jpeg *.webp *.bmp *.gif)"));
 }

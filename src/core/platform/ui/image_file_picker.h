@@ -2,16 +2,18 @@
 
 #include <QString>
 
-#include <functional>
 #include <optional>
 
 class QWidget;
 
-// The open-file dialog restricted to image files, behind a seam so tests can
-// answer it.
+// The open-file dialog restricted to image files, through the file-dialog
+// seam so tests answer it. Each caller keeps the list of formats its users
+// have always been offered.
 namespace ImageFilePicker {
-// The full path of the one chosen image, or nothing when the dialog was cancelled.
+// Any image format the toolkit reads. Nothing when the dialog was cancelled.
 std::optional<QString> pick(QWidget* parent);
-// Tests only: answers instead of the dialog; an empty function restores the real one.
-void setHandlerForTests(std::function<std::optional<QString>()> handler);
+// The photo formats of the store and user forms, labelled in the interface language.
+std::optional<QString> pickPhoto(QWidget* parent);
+// The formats of the category picture.
+std::optional<QString> pickCategoryPicture(QWidget* parent);
 }  // namespace ImageFilePicker

@@ -16,6 +16,18 @@ namespace {
 void paintOp(QPainter& painter, const TextOp& op) { op.block->draw(painter, op.topLeft, op.boxWidth); }
 
 void paintOp(QPainter& painter, const BoxOp& op) {
+    if (op.radius > 0) {
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing);
+        const bool framed = op.borderWidth > 0 && op.border.isValid();
+        const double half = framed ? op.borderWidth / 2 : 0;
+        QPen pen(op.border, op.borderWidth);
+        painter.setPen(framed ? pen : QPen(Qt::NoPen));
+        painter.setBrush(op.fill.isValid() ? QBrush(op.fill) : QBrush(Qt::NoBrush));
+        painter.drawRoundedRect(op.rect.adjusted(half, half, -half, -half), op.radius, op.radius);
+        painter.restore();
+        return;
+    }
     if (op.fill.isValid()) painter.fillRect(op.rect, op.fill);
     if (op.borderWidth > 0 && op.border.isValid()) {
         painter.save();

@@ -35,6 +35,7 @@ struct BoxOp {
     QColor fill;  // invalid: not filled
     QColor border;
     double borderWidth = 0;  // 0: no frame
+    double radius = 0;       // rounded corners
 };
 
 // An image fitted into the rectangle, keeping its proportions, centred.
@@ -67,6 +68,10 @@ struct Page {
     void fill(const QRectF& rect, const QColor& color) { ops.emplace_back(BoxOp{rect, color, {}, 0}); }
     void frame(const QRectF& rect, const QColor& color, double width, const QColor& fillColor = {}) {
         ops.emplace_back(BoxOp{rect, fillColor, color, width});
+    }
+    void roundedBox(const QRectF& rect, double radius, const QColor& fillColor, const QColor& borderColor = {},
+                    double borderWidth = 0) {
+        ops.emplace_back(BoxOp{rect, fillColor, borderColor, borderWidth, radius});
     }
     void image(const QRectF& rect, const QImage& image) { ops.emplace_back(ImageOp{rect, image}); }
     void qr(const QRectF& rect, const QrMatrix& matrix) { ops.emplace_back(QrOp{rect, matrix}); }

@@ -10,9 +10,8 @@ class QWidget;
 // Texts and labels of the pages that carry their words in both languages.
 namespace KitText {
 
-// The English text is shown under the English labels, the Arabic one otherwise.
+// The English labels are active.
 bool english();
-inline QString pick(const QString& en, const QString& ar) { return english() ? en : ar; }
 
 // The application's font at a pixel size and weight.
 QFont font(double pixelSize, int weight = 400);

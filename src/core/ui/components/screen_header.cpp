@@ -1,5 +1,6 @@
 #include "core/ui/components/screen_header.h"
 
+#include "core/locale/bilingual.h"
 #include "core/locale/localization.h"
 #include "core/ui/components/fade_slide_in.h"
 #include "core/ui/components/kit_painting.h"
@@ -14,9 +15,7 @@
 
 namespace {
 
-QString pick(const char* ar, const char* en) {
-    return Localization::instance().isAr() ? QString::fromUtf8(ar) : QString::fromUtf8(en);
-}
+using Bilingual::pick;
 
 // The page icon on a tile tinted with the title colour at 8 %.
 class IconTile final : public QWidget {

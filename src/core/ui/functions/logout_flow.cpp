@@ -1,5 +1,6 @@
 #include "core/ui/functions/logout_flow.h"
 
+#include "core/locale/bilingual.h"
 #include "core/ui/components/rounded_dialog.h"
 
 #include "core/locale/localization.h"
@@ -21,9 +22,7 @@
 
 namespace {
 
-QString pick(bool arabic, const char* ar, const char* en) {
-    return arabic ? QString::fromUtf8(ar) : QString::fromUtf8(en);
-}
+using Bilingual::pick;
 
 // A disc with the logout icon in red.
 class LogoutIconDisc final : public QWidget {

@@ -1,5 +1,6 @@
 #include "features/activation/ui/splash_painters.h"
 
+#include "core/theme/palette.h"
 #include "core/ui/components/seeded_random.h"
 
 #include <QLinearGradient>
@@ -10,7 +11,7 @@
 
 namespace {
 
-constexpr QRgb kEmerald = 0xFF10B981;
+constexpr QRgb kEmerald = Palette::kGreen;
 
 QColor withOpacity(QRgb rgb, double opacity) {
     QColor c = QColor::fromRgba(rgb);

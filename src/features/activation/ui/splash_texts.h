@@ -1,12 +1,11 @@
 #pragma once
 
+#include "core/locale/bilingual.h"
 #include <QString>
 
 // The words of the splash, Arabic or English.
 namespace SplashTexts {
-inline QString pick(bool isArabic, const char* ar, const char* en) {
-    return isArabic ? QString::fromUtf8(ar) : QString::fromUtf8(en);
-}
+using Bilingual::pick;
 inline QString tagline(bool ar) {
     return pick(ar, "صُمّم بفخر لخدمة مطاعم المملكة العربية السعودية.",
                 "Built with pride for restaurants across the Kingdom of Saudi Arabia.");

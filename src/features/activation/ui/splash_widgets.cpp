@@ -1,5 +1,6 @@
 #include "features/activation/ui/splash_widgets.h"
 
+#include "core/theme/palette.h"
 #include "core/ui/components/animated_value.h"
 #include "core/ui/components/kit_painting.h"
 #include "core/utils/app_paths.h"
@@ -20,10 +21,10 @@
 
 namespace {
 
-constexpr QRgb kPage = 0xFF010A03;
-constexpr QRgb kEmerald = 0xFF10B981;
-constexpr QRgb kDeepGreen = 0xFF0E4D3A;
-constexpr QRgb kGrey = 0xFF9CA3AF;
+constexpr QRgb kPage = Palette::kNightGround;
+constexpr QRgb kEmerald = Palette::kGreen;
+constexpr QRgb kDeepGreen = Palette::kBrand;
+using Palette::kSoftGrey;
 
 QColor opacity(QRgb rgb, double o) {
     QColor c = QColor::fromRgba(rgb);
@@ -257,7 +258,7 @@ BrandPanel::BrandPanel(bool isArabic, QWidget* parent) : QWidget(parent), m_isAr
     // The line's box keeps 14 px below its track: the gap to the status line.
     m_status = new CrossFadeText(m_content);
     m_status->setTextFont(KitPainting::manropeFont(12.5, 400, 0.2));
-    m_status->setTextColor(QColor::fromRgba(kGrey));
+    m_status->setTextColor(QColor::fromRgba(kSoftGrey));
     column->addWidget(m_status);
     column->addSpacing(36);
 
@@ -267,15 +268,15 @@ BrandPanel::BrandPanel(bool isArabic, QWidget* parent) : QWidget(parent), m_isAr
     column->addWidget(rule);
     column->addSpacing(16);
 
-    auto* notice = new SplashLabel(11, 400, 0, QColor::fromRgba(kGrey), m_content);
+    auto* notice = new SplashLabel(11, 400, 0, QColor::fromRgba(kSoftGrey), m_content);
     notice->setAlignment(Qt::AlignLeading | Qt::AlignVCenter);
     m_notice = notice;
     column->addWidget(notice);
     column->addSpacing(4);
     auto* footer = new QHBoxLayout;
     footer->setContentsMargins(0, 0, 0, 0);
-    auto* credit = new SplashLabel(10.5, 500, 0, opacity(kGrey, 0.8), m_content);
-    auto* version = new SplashLabel(10.5, 500, 0, opacity(kGrey, 0.8), m_content);
+    auto* credit = new SplashLabel(10.5, 500, 0, opacity(kSoftGrey, 0.8), m_content);
+    auto* version = new SplashLabel(10.5, 500, 0, opacity(kSoftGrey, 0.8), m_content);
     m_credit = credit;
     m_version = version;
     footer->addWidget(credit);

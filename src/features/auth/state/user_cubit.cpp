@@ -131,6 +131,8 @@ void UserCubit::login(const QString& username, const QString& password) {
     account.password.clear();
     m_user = account;
     m_signedIn = true;
+    // From the day's opening on, every entry names the account that acted.
+    ActivityLogger::instance().setActor(m_user.username);
 
     try {
         SessionManager& sessions = SessionManager::instance();
@@ -153,6 +155,7 @@ void UserCubit::login(const QString& username, const QString& password) {
 void UserCubit::logout() {
     m_user = blankUser();
     m_signedIn = false;
+    ActivityLogger::instance().setActor({});
     emitState(UserInitial{});
 }
 

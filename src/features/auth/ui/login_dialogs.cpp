@@ -1,7 +1,8 @@
 #include "features/auth/ui/login_dialogs.h"
 
+#include "core/locale/bilingual.h"
 #include "core/ui/components/kit_painting.h"
-#include "features/auth/ui/login_icons.h"
+#include "core/ui/components/kit_icon.h"
 #include "features/auth/ui/user_card.h"
 
 #include <QEvent>
@@ -17,9 +18,7 @@ using namespace LoginPalette;
 
 namespace {
 
-QString pick(bool ar, const char* arabic, const char* english) {
-    return ar ? QString::fromUtf8(arabic) : QString::fromUtf8(english);
-}
+using Bilingual::pick;
 
 // A round avatar of a fixed size.
 class AvatarView final : public QWidget {
@@ -35,13 +34,13 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         const QRectF circle = QRectF(rect()).adjusted(8, 8, -8, -8);
         QRadialGradient glow(circle.center(), circle.width() * 0.62);
-        glow.setColorAt(0.75, withOpacity(kGreen, 0.28));
-        glow.setColorAt(1, withOpacity(kGreen, 0));
+        glow.setColorAt(0.75, withOpacity(kGlowGreen, 0.28));
+        glow.setColorAt(1, withOpacity(kGlowGreen, 0));
         p.setPen(Qt::NoPen);
         p.setBrush(glow);
         p.drawEllipse(circle.center(), circle.width() * 0.62, circle.width() * 0.62);
         paintUserAvatar(p, circle, m_photo, m_initial, circle.width() * 0.4);
-        p.setPen(QPen(withOpacity(kGreen, 0.5), 2));
+        p.setPen(QPen(withOpacity(kGlowGreen, 0.5), 2));
         p.setBrush(Qt::NoBrush);
         p.drawEllipse(circle.adjusted(-1, -1, 1, 1));
     }
@@ -65,11 +64,11 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-        p.setPen(QPen(withOpacity(kGreen, 0.25), 1));
-        p.setBrush(withOpacity(kGreen, 0.12));
+        p.setPen(QPen(withOpacity(kGlowGreen, 0.25), 1));
+        p.setBrush(withOpacity(kGlowGreen, 0.12));
         p.drawRoundedRect(box, box.height() / 2, box.height() / 2);
         p.setFont(LoginPalette::font(11, 700, 1));
-        p.setPen(QColor::fromRgb(kLightGreen));
+        p.setPen(QColor::fromRgb(kGlowGreenLight));
         p.drawText(box, Qt::AlignCenter, m_text);
     }
 
@@ -86,10 +85,10 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(withOpacity(kRed, 0.35), 1));
+        p.setPen(QPen(withOpacity(kGlowRed, 0.35), 1));
         p.setBrush(withOpacity(0xFFEF4444, 0.15));
         p.drawEllipse(QRectF(rect()).adjusted(1, 1, -1, -1));
-        LoginIcons::power().paint(p, QRectF(rect()).adjusted(18, 18, -18, -18), QColor::fromRgb(kRed));
+        KitIcon::power().paint(p, QRectF(rect()).adjusted(18, 18, -18, -18), QColor::fromRgb(kGlowRed));
     }
 };
 
@@ -102,7 +101,7 @@ LoginPasswordField::LoginPasswordField(QWidget* parent) : QWidget(parent) {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(14, 0, 8, 0);
     row->setSpacing(6);
-    auto* lock = new LoginIconButton(LoginIcons::lock(), textSecondary(), 28, this);
+    auto* lock = new LoginIconButton(KitIcon::lockKeyhole(), textSecondary(), 28, this);
     lock->setFocusPolicy(Qt::NoFocus);
     lock->setCursor(Qt::ArrowCursor);
     lock->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -120,7 +119,7 @@ LoginPasswordField::LoginPasswordField(QWidget* parent) : QWidget(parent) {
     palette.setColor(QPalette::PlaceholderText, textMuted());
     m_input->setPalette(palette);
     m_input->installEventFilter(this);
-    m_eye = new LoginIconButton(LoginIcons::eyeOff(), textSecondary(), 36, this);
+    m_eye = new LoginIconButton(KitIcon::eyeOffCompact(), textSecondary(), 36, this);
     m_eye->setObjectName(QStringLiteral("passwordEye"));
     connect(m_eye, &LoginIconButton::clicked, this, [this] { setTextShown(!m_shown); });
     connect(m_input, &QLineEdit::returnPressed, this, &LoginPasswordField::submitted);
@@ -133,7 +132,7 @@ void LoginPasswordField::setTextShown(bool shown) {
     m_shown = shown;
     // Only the echo changes; the typed text and the cursor stay.
     m_input->setEchoMode(shown ? QLineEdit::Normal : QLineEdit::Password);
-    m_eye->setIcon(shown ? LoginIcons::eye() : LoginIcons::eyeOff());
+    m_eye->setIcon(shown ? KitIcon::eyeCompact() : KitIcon::eyeOffCompact());
 }
 
 bool LoginPasswordField::eventFilter(QObject* watched, QEvent* event) {
@@ -146,7 +145,7 @@ void LoginPasswordField::paintEvent(QPaintEvent*) {
     p.setRenderHint(QPainter::Antialiasing);
     const bool focused = m_input->hasFocus();
     const QRectF box = QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75);
-    p.setPen(QPen(focused ? withOpacity(kGreen, 0.8) : white(0.12), focused ? 1.5 : 1));
+    p.setPen(QPen(focused ? withOpacity(kGlowGreen, 0.8) : white(0.12), focused ? 1.5 : 1));
     p.setBrush(white(focused ? 0.07 : 0.05));
     p.drawRoundedRect(box, 14, 14);
 }
@@ -154,7 +153,7 @@ void LoginPasswordField::paintEvent(QPaintEvent*) {
 // ---------------------------------------------------------------- password dialog
 
 PasswordDialog::PasswordDialog(QWidget* context, const User& user, bool isAr)
-    : GlassDialog(context, 26, withOpacity(kDialogFill, 0.88), kTransitionMs, pick(isAr, "إلغاء", "Cancel")),
+    : GlassDialog(context, 26, withOpacity(kNightDialogFill, 0.88), kTransitionMs, pick(isAr, "إلغاء", "Cancel")),
       m_user(user),
       m_photo(loadUserPhoto(user)) {
     setObjectName(QStringLiteral("passwordDialog"));
@@ -181,7 +180,7 @@ PasswordDialog::PasswordDialog(QWidget* context, const User& user, bool isAr)
     row->setSpacing(12 - 2 * LoginButton::kRoomX);
     m_cancel = new GhostButton(pick(isAr, "إلغاء", "Cancel"), {}, true, content());
     m_cancel->setObjectName(QStringLiteral("cancelButton"));
-    m_signIn = new LoginFilledButton(pick(isAr, "دخول", "Sign In"), LoginIcons::login(),
+    m_signIn = new LoginFilledButton(pick(isAr, "دخول", "Sign In"), KitIcon::login(),
                                      LoginFilledButton::Kind::primary, content());
     m_signIn->setObjectName(QStringLiteral("signInButton"));
     m_cancel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
@@ -215,7 +214,7 @@ void PasswordDialog::submit() {
 // ---------------------------------------------------------------- exit
 
 ExitConfirmationDialog::ExitConfirmationDialog(QWidget* context, bool isAr)
-    : GlassDialog(context, 24, withOpacity(kDialogFill, 0.9), kTransitionMs, pick(isAr, "إلغاء", "Cancel")) {
+    : GlassDialog(context, 24, withOpacity(kNightDialogFill, 0.9), kTransitionMs, pick(isAr, "إلغاء", "Cancel")) {
     setObjectName(QStringLiteral("exitConfirmation"));
     setCardMaxSize(kMaxWidth);
     QVBoxLayout* col = column();
@@ -233,7 +232,7 @@ ExitConfirmationDialog::ExitConfirmationDialog(QWidget* context, bool isAr)
     row->setSpacing(12 - 2 * LoginButton::kRoomX);
     m_cancel = new GhostButton(pick(isAr, "إلغاء", "Cancel"), {}, true, content());
     m_cancel->setObjectName(QStringLiteral("cancelButton"));
-    m_exit = new LoginFilledButton(pick(isAr, "خروج", "Exit"), LoginIcons::power(), LoginFilledButton::Kind::danger,
+    m_exit = new LoginFilledButton(pick(isAr, "خروج", "Exit"), KitIcon::power(), LoginFilledButton::Kind::danger,
                                    content());
     m_exit->setObjectName(QStringLiteral("exitButton"));
     m_cancel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);

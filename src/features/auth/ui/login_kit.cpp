@@ -129,8 +129,8 @@ void LoginBackdrop::resizeEvent(QResizeEvent*) {
     QPainter p(&m_ground);
     const QPointF centre = QRectF(rect()).center();
     QRadialGradient gradient(centre, 1.4 * std::min(width(), height()));
-    gradient.setColorAt(0, QColor::fromRgba(kGroundCentre));
-    gradient.setColorAt(1, QColor::fromRgba(kGround));
+    gradient.setColorAt(0, QColor::fromRgba(kNightGroundCentre));
+    gradient.setColorAt(1, QColor::fromRgba(kNightGround));
     p.fillRect(rect(), gradient);
 }
 
@@ -343,7 +343,7 @@ QColor LoginFilledButton::gradientStart() const {
     return QColor::fromRgb(m_kind == Kind::primary ? 0xFF16A34A : 0xFFB91C1C);
 }
 QColor LoginFilledButton::gradientEnd() const {
-    return QColor::fromRgb(m_kind == Kind::primary ? kGreen : 0xFFEF4444);
+    return QColor::fromRgb(m_kind == Kind::primary ? kGlowGreen : 0xFFEF4444);
 }
 
 QSize LoginFilledButton::sizeHint() const {
@@ -356,7 +356,7 @@ void LoginFilledButton::paintEvent(QPaintEvent*) {
     p.setRenderHint(QPainter::Antialiasing);
     applyPressScale(p);
     const QRectF face = faceRect();
-    QColor shadow = m_kind == Kind::primary ? QColor::fromRgb(kGreen) : QColor::fromRgb(0xFFEF4444);
+    QColor shadow = m_kind == Kind::primary ? QColor::fromRgb(kGlowGreen) : QColor::fromRgb(0xFFEF4444);
     shadow.setAlphaF(0.3f);
     KitPainting::paintBoxShadow(p, face, 14, shadow, 18, 0, QPointF(0, 6));
     QLinearGradient gradient(face.topLeft(), face.topRight());
@@ -378,7 +378,7 @@ QColor GhostButton::labelColor() const { return mix(textSecondary(), Qt::white, 
 
 QColor GhostButton::borderColor() const {
     const QColor hovered = mix(white(0.12), white(0.28), hoverValue());
-    return mix(hovered, QColor::fromRgb(kGreen), focusValue());
+    return mix(hovered, QColor::fromRgb(kGlowGreen), focusValue());
 }
 
 double GhostButton::borderWidth() const { return lerp(1, 1.8, focusValue()); }
@@ -413,8 +413,8 @@ SecondaryOutlinedButton::SecondaryOutlinedButton(const QString& label, const Kit
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
-QColor SecondaryOutlinedButton::accent() const { return QColor::fromRgb(m_danger ? kRed : kGreen); }
-QColor SecondaryOutlinedButton::hoverColor() const { return QColor::fromRgb(m_danger ? kRed : kLightGreen); }
+QColor SecondaryOutlinedButton::accent() const { return QColor::fromRgb(m_danger ? kGlowRed : kGlowGreen); }
+QColor SecondaryOutlinedButton::hoverColor() const { return QColor::fromRgb(m_danger ? kGlowRed : kGlowGreenLight); }
 
 QColor SecondaryOutlinedButton::labelColor() const {
     return mix(textSecondary(), hoverColor(), std::max(hoverValue(), focusValue()));
@@ -480,7 +480,7 @@ void LoginIconButton::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     if (hasFocus()) {
-        p.setPen(QPen(QColor::fromRgb(kGreen), 1.5));
+        p.setPen(QPen(QColor::fromRgb(kGlowGreen), 1.5));
         p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 8, 8);
     }
     const double icon = std::min(width(), height()) * 0.55;
@@ -695,7 +695,7 @@ void VeilDialog::keyPressEvent(QKeyEvent* event) {
 void VeilDialog::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
-    if (m_page.isNull()) p.fillRect(rect(), QColor::fromRgb(kGround));
+    if (m_page.isNull()) p.fillRect(rect(), QColor::fromRgb(kNightGround));
     else p.drawImage(QRectF(rect()), m_page);
     if (m_style.blurPage && !m_pageSoft.isNull()) {
         p.setOpacity(m_transition);

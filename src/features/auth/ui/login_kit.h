@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/theme/palette.h"
 #include "core/ui/components/kit_icon.h"
 
 #include <QColor>
@@ -33,12 +34,12 @@ inline QColor withOpacity(QRgb rgb, double opacity) {
     return c;
 }
 
-inline constexpr QRgb kGreen = 0xFF22C55E;
-inline constexpr QRgb kLightGreen = 0xFF4ADE80;
-inline constexpr QRgb kRed = 0xFFF87171;
-inline constexpr QRgb kGround = 0xFF010A03;
-inline constexpr QRgb kGroundCentre = 0xFF041A0C;
-inline constexpr QRgb kDialogFill = 0xFF081A0E;
+using Palette::kGlowGreen;
+using Palette::kGlowGreenLight;
+using Palette::kGlowRed;
+using Palette::kNightDialogFill;
+using Palette::kNightGround;
+using Palette::kNightGroundCentre;
 
 inline QColor textPrimary() { return white(0.95); }
 inline QColor textSecondary() { return white(0.45); }
@@ -270,7 +271,7 @@ private:
 class LoginSpinner final : public QWidget {
     Q_OBJECT
 public:
-    explicit LoginSpinner(int size = 36, QColor color = QColor::fromRgb(LoginPalette::kGreen), QWidget* parent = nullptr);
+    explicit LoginSpinner(int size = 36, QColor color = QColor::fromRgb(LoginPalette::kGlowGreen), QWidget* parent = nullptr);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -289,7 +290,7 @@ class VeilDialog : public QDialog {
     Q_OBJECT
 public:
     struct Style {
-        QColor veil = LoginPalette::withOpacity(LoginPalette::kGround, 0.72);
+        QColor veil = LoginPalette::withOpacity(LoginPalette::kNightGround, 0.72);
         bool blurPage = true;           // the dimmed page is blurred too
         int transitionMs = 240;
         double startScale = 0.92;       // the card grows from this size

@@ -1,5 +1,7 @@
 #include "features/auth/ui/login_screen.h"
 
+#include "core/locale/bilingual.h"
+#include "core/theme/palette.h"
 #include "core/data/persistence/persistence_manager.h"
 #include "core/error/storage_failure.h"
 #include "core/locale/localization.h"
@@ -15,7 +17,7 @@
 #include "features/auth/ui/about/about_dialog.h"
 #include "features/auth/ui/about/support_dialog.h"
 #include "features/auth/ui/login_dialogs.h"
-#include "features/auth/ui/login_icons.h"
+#include "core/ui/components/kit_icon.h"
 #include "features/auth/ui/opening_cash_dialog.h"
 #include "features/auth/ui/user_card.h"
 #include "features/auth/ui/wizard/setup_wizard_screen.h"
@@ -52,9 +54,7 @@ WindowController*& sharedWindowController() {
 }
 
 bool isAr() { return Localization::instance().isAr(); }
-QString pick(const char* arabic, const char* english) {
-    return isAr() ? QString::fromUtf8(arabic) : QString::fromUtf8(english);
-}
+using Bilingual::pick;
 
 // The round frame of the header with the logo on a white disc.
 class LogoCircle final : public QWidget {
@@ -67,9 +67,9 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         const QRectF frame = QRectF(rect()).adjusted(1, 1, -1, -1);
         QRadialGradient glow(frame.center(), frame.width() / 2);
-        glow.setColorAt(0.8, withOpacity(kGreen, 0.25));
-        glow.setColorAt(1, withOpacity(kGreen, 0.05));
-        p.setPen(QPen(withOpacity(kGreen, 0.45), 1.5));
+        glow.setColorAt(0.8, withOpacity(kGlowGreen, 0.25));
+        glow.setColorAt(1, withOpacity(kGlowGreen, 0.05));
+        p.setPen(QPen(withOpacity(kGlowGreen, 0.45), 1.5));
         p.setBrush(glow);
         p.drawEllipse(frame);
         p.setPen(Qt::NoPen);
@@ -152,7 +152,7 @@ private:
     QMargins m_margins;
 };
 
-constexpr QRgb kBlue = 0xFF3B82F6;
+using Palette::kGlowBlue;
 
 }  // namespace
 
@@ -218,7 +218,7 @@ void LoginScreen::_buildBody() {
     m_banner = new QWidget(m_card);
     auto* bannerColumn = new QVBoxLayout(m_banner);
     bannerColumn->setContentsMargins(0, 0, 0, 20);
-    auto* bannerBox = new Notice(kBlue, KitIcon::info(), m_banner);
+    auto* bannerBox = new Notice(kGlowBlue, KitIcon::info(), m_banner);
     auto* bannerRow = new QHBoxLayout(bannerBox);
     bannerBox->setRowMargins({46, 12, 46, 12});
     m_bannerText = makeLoginLabel(QString(), 14, 700, QColor::fromRgb(0xFF93C5FD), bannerBox,
@@ -234,11 +234,11 @@ void LoginScreen::_buildBody() {
     auto* noticeBox = new Notice(0xFFEF4444, KitIcon::warning(), m_settingsNotice);
     auto* noticeRow = new QHBoxLayout(noticeBox);
     noticeBox->setRowMargins({46, 4, 8, 4});
-    m_settingsNoticeText = makeLoginLabel(QString(), 14, 700, QColor::fromRgb(kRed), noticeBox,
+    m_settingsNoticeText = makeLoginLabel(QString(), 14, 700, QColor::fromRgb(kGlowRed), noticeBox,
                                           Qt::AlignVCenter | Qt::AlignLeading);
     m_settingsNoticeText->setObjectName(QStringLiteral("settingsNoticeText"));
     noticeRow->addWidget(m_settingsNoticeText, 1);
-    m_settingsRetry = new GhostButton(QString(), LoginIcons::refresh(), false, noticeBox);
+    m_settingsRetry = new GhostButton(QString(), KitIcon::rotate(), false, noticeBox);
     m_settingsRetry->setObjectName(QStringLiteral("settingsRetryButton"));
     m_settingsRetry->setOnPressed([this] { runStartup(); });
     noticeRow->addWidget(m_settingsRetry);
@@ -246,7 +246,7 @@ void LoginScreen::_buildBody() {
     column->addWidget(m_settingsNotice);
     m_settingsNotice->hide();
 
-    m_sectionLabel = makeLoginLabel(QString(), 14, 700, QColor::fromRgb(kGreen), m_card);
+    m_sectionLabel = makeLoginLabel(QString(), 14, 700, QColor::fromRgb(kGlowGreen), m_card);
     column->addWidget(m_sectionLabel);
     column->addSpacing(20);
 
@@ -254,7 +254,7 @@ void LoginScreen::_buildBody() {
     m_userArea = new QStackedWidget(m_card);
     auto* spinnerPage = new QWidget(m_userArea);
     auto* spinnerLayout = new QVBoxLayout(spinnerPage);
-    m_spinner = new LoginSpinner(40, QColor::fromRgb(kGreen), spinnerPage);
+    m_spinner = new LoginSpinner(40, QColor::fromRgb(kGlowGreen), spinnerPage);
     spinnerLayout->addWidget(m_spinner, 0, Qt::AlignCenter);
     m_userArea->addWidget(spinnerPage);
 
@@ -267,10 +267,10 @@ void LoginScreen::_buildBody() {
     auto* failurePage = new QWidget(m_userArea);
     auto* failureLayout = new QVBoxLayout(failurePage);
     failureLayout->addStretch(1);
-    m_failureText = makeLoginLabel(QString(), 16, 700, QColor::fromRgb(kRed), failurePage);
+    m_failureText = makeLoginLabel(QString(), 16, 700, QColor::fromRgb(kGlowRed), failurePage);
     failureLayout->addWidget(m_failureText);
     failureLayout->addSpacing(14 - LoginButton::kRoomTop);
-    m_retry = new GhostButton(QString(), LoginIcons::refresh(), false, failurePage);
+    m_retry = new GhostButton(QString(), KitIcon::rotate(), false, failurePage);
     m_retry->setObjectName(QStringLiteral("retryButton"));
     m_retry->setOnPressed([this] { m_deps.users->getAllUsers(); });
     failureLayout->addWidget(m_retry, 0, Qt::AlignHCenter);
@@ -304,10 +304,10 @@ void LoginScreen::_buildBody() {
     m_about = new SecondaryOutlinedButton(QString(), KitIcon::info(), false, m_card);
     m_about->setObjectName(QStringLiteral("aboutButton"));
     m_about->setOnPressed([this] { _showAboutDialog(isAr()); });
-    m_support = new SecondaryOutlinedButton(QString(), LoginIcons::headset(), false, m_card);
+    m_support = new SecondaryOutlinedButton(QString(), KitIcon::headset(), false, m_card);
     m_support->setObjectName(QStringLiteral("supportButton"));
     m_support->setOnPressed([this] { _showSupportDialog(isAr()); });
-    m_exit = new SecondaryOutlinedButton(QString(), LoginIcons::power(), true, m_card);
+    m_exit = new SecondaryOutlinedButton(QString(), KitIcon::power(), true, m_card);
     m_exit->setObjectName(QStringLiteral("exitButton"));
     m_exit->setOnPressed([this] { _confirmExit(); });
     actions->addWidget(m_about);

@@ -1,10 +1,12 @@
 #include "features/auth/ui/opening_cash_dialog.h"
 
+#include "core/locale/bilingual.h"
+#include "core/theme/palette.h"
 #include "core/locale/localization.h"
 #include "core/ui/components/gradient_icon_button.h"
 #include "core/ui/components/kit_painting.h"
 #include "core/utils/money.h"
-#include "features/auth/ui/login_icons.h"
+#include "core/ui/components/kit_icon.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -17,11 +19,9 @@
 
 namespace {
 
-QString pick(bool ar, const char* arabic, const char* english) {
-    return ar ? QString::fromUtf8(arabic) : QString::fromUtf8(english);
-}
+using Bilingual::pick;
 
-constexpr QRgb kDarkGreen = 0xFF0E4D3A;
+constexpr QRgb kDarkGreen = Palette::kBrand;
 
 // The white card of the dialog.
 class WhiteCard final : public QWidget {
@@ -50,7 +50,7 @@ protected:
         p.setPen(Qt::NoPen);
         p.setBrush(QColor::fromRgb(0xFFE8F5EE));
         p.drawEllipse(QRectF(rect()));
-        LoginIcons::wallet().paint(p, QRectF(rect()).adjusted(17, 17, -17, -17), QColor::fromRgb(0xFF0F7B57));
+        KitIcon::wallet().paint(p, QRectF(rect()).adjusted(17, 17, -17, -17), QColor::fromRgb(0xFF0F7B57));
     }
 };
 
@@ -143,7 +143,7 @@ OpeningCashDialog::OpeningCashDialog(QWidget* context)
     auto* boxRow = new QHBoxLayout(box);
     boxRow->setContentsMargins(14, 4, 16, 4);
     boxRow->setSpacing(8);
-    boxRow->addWidget(new IconView(LoginIcons::wallet(), QColor::fromRgb(kDarkGreen), box));
+    boxRow->addWidget(new IconView(KitIcon::wallet(), QColor::fromRgb(kDarkGreen), box));
     m_input = new QLineEdit(box);
     m_input->setObjectName(QStringLiteral("amountInput"));
     m_input->setFrame(false);

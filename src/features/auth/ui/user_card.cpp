@@ -49,7 +49,7 @@ void paintUserAvatar(QPainter& painter, const QRectF& circle, const QPixmap& pho
     } else {
         QLinearGradient gradient(circle.topLeft(), circle.bottomRight());
         gradient.setColorAt(0, QColor::fromRgb(0xFF145228));
-        gradient.setColorAt(1, QColor::fromRgb(kGreen));
+        gradient.setColorAt(1, QColor::fromRgb(kGlowGreen));
         painter.fillPath(clip, gradient);
         painter.setFont(LoginPalette::font(initialSize, 800));
         painter.setPen(Qt::white);
@@ -106,8 +106,8 @@ int UserCard::naturalFaceHeight() const {
 QRectF UserCard::faceRect() const { return QRectF(rect()).adjusted(kRoom, kRoom, -kRoom, -kRoom); }
 
 QColor UserCard::targetBorderColor() const {
-    if (m_focused) return QColor::fromRgb(kGreen);
-    if (m_hovered) return withOpacity(kGreen, 0.4);
+    if (m_focused) return QColor::fromRgb(kGlowGreen);
+    if (m_hovered) return withOpacity(kGlowGreen, 0.4);
     return white(0.08);
 }
 
@@ -129,12 +129,12 @@ void UserCard::paintEvent(QPaintEvent*) {
         p.translate(-face.center());
     }
 
-    if (active > 0) KitPainting::paintBoxShadow(p, face, 22, withOpacity(kGreen, 0.18 * active), 14, 0, QPointF(0, 6));
+    if (active > 0) KitPainting::paintBoxShadow(p, face, 22, withOpacity(kGlowGreen, 0.18 * active), 14, 0, QPointF(0, 6));
     QPainterPath shape;
     shape.addRoundedRect(face, 22, 22);
-    p.fillPath(shape, mixColor(glassFillSoft(), withOpacity(kGreen, 0.09), active));
-    const QColor hoverBorder = mixColor(white(0.08), withOpacity(kGreen, 0.4), hover);
-    const QColor border = mixColor(hoverBorder, QColor::fromRgb(kGreen), focus);
+    p.fillPath(shape, mixColor(glassFillSoft(), withOpacity(kGlowGreen, 0.09), active));
+    const QColor hoverBorder = mixColor(white(0.08), withOpacity(kGlowGreen, 0.4), hover);
+    const QColor border = mixColor(hoverBorder, QColor::fromRgb(kGlowGreen), focus);
     const double bw = lerp(1, 2, focus);
     p.setPen(QPen(border, bw));
     p.drawRoundedRect(face.adjusted(bw / 2, bw / 2, -bw / 2, -bw / 2), 22, 22);
@@ -149,8 +149,8 @@ void UserCard::paintEvent(QPaintEvent*) {
     const QRectF avatar(face.center().x() - m_metrics.avatar / 2.0, y, m_metrics.avatar, m_metrics.avatar);
     if (active > 0) {
         QRadialGradient glow(avatar.center(), m_metrics.avatar * 0.75);
-        glow.setColorAt(0.6, withOpacity(kGreen, 0.35 * active));
-        glow.setColorAt(1, withOpacity(kGreen, 0));
+        glow.setColorAt(0.6, withOpacity(kGlowGreen, 0.35 * active));
+        glow.setColorAt(1, withOpacity(kGlowGreen, 0));
         p.setPen(Qt::NoPen);
         p.setBrush(glow);
         p.drawEllipse(avatar.center(), m_metrics.avatar * 0.75, m_metrics.avatar * 0.75);
@@ -168,11 +168,11 @@ void UserCard::paintEvent(QPaintEvent*) {
     const QString role = roleText();
     const double badgeW = QFontMetricsF(badgeFont).horizontalAdvance(role) + 22;
     const QRectF badge(face.center().x() - badgeW / 2, y, badgeW, badgeH);
-    p.setPen(QPen(withOpacity(kGreen, 0.25), 1));
-    p.setBrush(withOpacity(kGreen, 0.12));
+    p.setPen(QPen(withOpacity(kGlowGreen, 0.25), 1));
+    p.setBrush(withOpacity(kGlowGreen, 0.12));
     p.drawRoundedRect(badge, badgeH / 2, badgeH / 2);
     p.setFont(badgeFont);
-    p.setPen(QColor::fromRgb(kLightGreen));
+    p.setPen(QColor::fromRgb(kGlowGreenLight));
     p.drawText(badge, Qt::AlignCenter, role);
 }
 

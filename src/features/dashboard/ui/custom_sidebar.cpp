@@ -1,12 +1,14 @@
 #include "features/dashboard/ui/custom_sidebar.h"
 
+#include "core/locale/bilingual.h"
+#include "core/theme/palette.h"
 #include "core/locale/localization.h"
 #include "core/ui/components/kit_painting.h"
 #include "core/ui/functions/logout_flow.h"
 #include "core/utils/app_paths.h"
 #include "features/auth/state/user_cubit.h"
 #include "features/dashboard/state/stock_alerts_hub.h"
-#include "features/dashboard/ui/dashboard_icons.h"
+#include "core/ui/components/kit_icon.h"
 
 #include <QEasingCurve>
 #include <QFileInfo>
@@ -23,16 +25,14 @@
 
 namespace {
 
-constexpr QRgb kGround = 0xFF0E4D3A;
-constexpr QRgb kSelected = 0xFF10B981;
-constexpr QRgb kRed = 0xFFEF4444;
+constexpr QRgb kGround = Palette::kBrand;
+constexpr QRgb kSelected = Palette::kGreen;
+using Palette::kRed;
 constexpr int kSideMargin = 12;
 constexpr int kRowPadding = 14;
 constexpr int kIconSize = 22;
 
-QString pick(const char* ar, const char* en) {
-    return Localization::instance().isAr() ? QString::fromUtf8(ar) : QString::fromUtf8(en);
-}
+using Bilingual::pick;
 
 QColor white(double opacity) {
     QColor c(Qt::white);
@@ -145,7 +145,7 @@ protected:
             p.setBrush(white(0.10));
             p.drawRoundedRect(box, 8, 8);
         }
-        const KitIcon icon = m_bar->isCollapsed() ? DashboardIcons::chevronEnd() : DashboardIcons::chevronStart();
+        const KitIcon icon = m_bar->isCollapsed() ? KitIcon::chevronEnd() : KitIcon::chevronStart();
         paintDirectional(p, icon, box.adjusted(5, 5, -5, -5), Qt::white, layoutDirection() == Qt::RightToLeft);
     }
 };
@@ -209,7 +209,7 @@ void _SidebarHeader::paintEvent(QPaintEvent*) {
         return;
     }
     if (m_compact) {
-        KitIcon emblem = DashboardIcons::emblem();
+        KitIcon emblem = KitIcon::emblem();
         emblem.paint(p, QRectF((width() - 32) / 2.0, (height() - 32) / 2.0, 32, 32), Qt::white);
         return;
     }
@@ -217,7 +217,7 @@ void _SidebarHeader::paintEvent(QPaintEvent*) {
     const QFontMetricsF fm(font);
     const double total = 34 + 6 + fm.height();
     const double top = (height() - total) / 2;
-    DashboardIcons::emblem().paint(p, QRectF((width() - 34) / 2.0, top, 34, 34), Qt::white);
+    KitIcon::emblem().paint(p, QRectF((width() - 34) / 2.0, top, 34, 34), Qt::white);
     p.setFont(font);
     p.setPen(Qt::white);
     p.drawText(QRectF(0, top + 40, width(), fm.height()), Qt::AlignCenter, QStringLiteral("Tallora POS"));

@@ -1,5 +1,7 @@
 #include "features/dashboard/ui/dashboard_screen.h"
 
+#include "core/locale/bilingual.h"
+#include "core/theme/palette.h"
 #include "core/auth/permissions.h"
 #include "core/locale/localization.h"
 #include "core/ui/components/kit_painting.h"
@@ -8,7 +10,7 @@
 #include "features/auth/state/user_cubit.h"
 #include "features/dashboard/state/stock_alerts_hub.h"
 #include "features/dashboard/ui/custom_sidebar.h"
-#include "features/dashboard/ui/dashboard_icons.h"
+#include "core/ui/components/kit_icon.h"
 #include "features/dashboard/ui/dashboard_pages.h"
 #include "features/dashboard/ui/idle_detector.h"
 #include "features/dashboard/ui/pos_status_bar.h"
@@ -26,7 +28,7 @@
 
 namespace {
 
-constexpr QRgb kPageGround = 0xFFF5F5F5;
+using Palette::kPageGround;
 
 // The light grey ground the pages stand on.
 class PageArea final : public QWidget {
@@ -62,7 +64,7 @@ protected:
             p.setBrush(QColor(0, 0, 0, 14));
             p.drawEllipse(QRectF(rect()));
         }
-        DashboardIcons::menu().paint(p, QRectF(rect()).adjusted(9, 9, -9, -9), QColor(0x33, 0x33, 0x33));
+        KitIcon::menu().paint(p, QRectF(rect()).adjusted(9, 9, -9, -9), QColor(0x33, 0x33, 0x33));
     }
     void enterEvent(QEnterEvent*) override { update(); }
     void leaveEvent(QEvent*) override { update(); }
@@ -74,9 +76,7 @@ private:
     std::function<void()> m_onTap;
 };
 
-QString pick(bool isArabic, const char* ar, const char* en) {
-    return isArabic ? QString::fromUtf8(ar) : QString::fromUtf8(en);
-}
+using Bilingual::pick;
 
 }  // namespace
 

@@ -1,10 +1,12 @@
 #include "features/dashboard/ui/pos_status_bar.h"
 
+#include "core/locale/bilingual.h"
+#include "core/theme/palette.h"
 #include "core/locale/localization.h"
 #include "core/state/state_synchronizer.h"
 #include "core/ui/components/kit_painting.h"
 #include "core/utils/clock.h"
-#include "features/dashboard/ui/dashboard_icons.h"
+#include "core/ui/components/kit_icon.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -13,15 +15,13 @@
 
 namespace {
 
-constexpr QRgb kActiveDot = 0xFF10B981;
-constexpr QRgb kIdleDot = 0xFFCBD5E1;
-constexpr QRgb kText = 0xFF64748B;
-constexpr QRgb kLink = 0xFF2563EB;
-constexpr QRgb kNetwork = 0xFF10B981;
+constexpr QRgb kActiveDot = Palette::kGreen;
+using Palette::kIdleDot;
+using Palette::kStatusText;
+constexpr QRgb kLink = Palette::kBlue;
+constexpr QRgb kNetwork = Palette::kGreen;
 
-QString pick(const char* ar, const char* en) {
-    return Localization::instance().isAr() ? QString::fromUtf8(ar) : QString::fromUtf8(en);
-}
+using Bilingual::pick;
 
 class Dot final : public QWidget {
 public:
@@ -90,7 +90,7 @@ void StatusLink::paintEvent(QPaintEvent*) {
     p.setRenderHint(QPainter::Antialiasing);
     const bool rtl = layoutDirection() == Qt::RightToLeft;
     const QRectF icon(rtl ? width() - 16 : 0, (height() - 16) / 2.0, 16, 16);
-    DashboardIcons::sync().paint(p, icon, QColor::fromRgba(kLink));
+    KitIcon::sync().paint(p, icon, QColor::fromRgba(kLink));
     p.setFont(KitPainting::themeFont(12, 600));
     p.setPen(QColor::fromRgba(kLink));
     const QRectF text = rtl ? QRectF(0, 0, width() - 22, height()) : QRectF(22, 0, width() - 22, height());
@@ -114,7 +114,7 @@ PosStatusBar::PosStatusBar(QWidget* parent) : QWidget(parent) {
     m_lastUpdate->setObjectName(QStringLiteral("lastUpdate"));
     row->addWidget(m_lastUpdate);
     row->addSpacing(6);
-    row->addWidget(new IconView(DashboardIcons::network(), QColor::fromRgba(kNetwork), 16, this));
+    row->addWidget(new IconView(KitIcon::network(), QColor::fromRgba(kNetwork), 16, this));
     row->addSpacing(6);
     m_refresh = new StatusLink(this);
     m_refresh->setObjectName(QStringLiteral("refreshLink"));

@@ -1,6 +1,6 @@
 #include "features/dashboard/ui/sidebar_item.h"
 
-#include "features/dashboard/ui/dashboard_icons.h"
+#include "core/ui/components/kit_icon.h"
 
 namespace {
 SidebarEntry entry(const char* id, const char* en, const char* ar, KitIcon icon, SidebarAudience audience) {
@@ -11,16 +11,16 @@ SidebarEntry entry(const char* id, const char* en, const char* ar, KitIcon icon,
 const QList<SidebarEntry>& sidebarEntries() {
     using enum SidebarAudience;
     static const QList<SidebarEntry> entries{
-        entry("dashboard", "Dashboard", "لوحة التحكم", DashboardIcons::dashboard(), everybody),
-        entry("sales", "Sales", "المبيعات", DashboardIcons::sales(), everybody),
-        entry("invoices", "Invoices", "الفواتير", DashboardIcons::invoices(), everybody),
-        entry("products", "Products", "المنتجات", DashboardIcons::products(), everybody),
-        entry("stock_alerts", "Low Stock", "المنتجات الناقصة", DashboardIcons::lowStock(), everybody),
-        entry("stock_summary", "Stock Summary", "ملخص المخزون", DashboardIcons::stockSummary(), managers),
-        entry("reports", "Reports", "الإحصائيات", DashboardIcons::reports(), managers),
-        entry("sessions", "Sessions", "الايام", DashboardIcons::sessions(), managers),
-        entry("notifications", "Notifications", "التنبيهات", DashboardIcons::notifications(), everybody),
-        entry("settings", "Settings", "الإعدادات", DashboardIcons::settings(), everybody),
+        entry("dashboard", "Dashboard", "لوحة التحكم", KitIcon::dashboard(), everybody),
+        entry("sales", "Sales", "المبيعات", KitIcon::pointOfSale(), everybody),
+        entry("invoices", "Invoices", "الفواتير", KitIcon::invoices(), everybody),
+        entry("products", "Products", "المنتجات", KitIcon::inventory(), everybody),
+        entry("stock_alerts", "Low Stock", "المنتجات الناقصة", KitIcon::trendDown(), everybody),
+        entry("stock_summary", "Stock Summary", "ملخص المخزون", KitIcon::stockSummary(), managers),
+        entry("reports", "Reports", "الإحصائيات", KitIcon::reports(), managers),
+        entry("sessions", "Sessions", "الايام", KitIcon::sessions(), managers),
+        entry("notifications", "Notifications", "التنبيهات", KitIcon::bell(), everybody),
+        entry("settings", "Settings", "الإعدادات", KitIcon::settingsCompact(), everybody),
     };
     return entries;
 }

@@ -38,11 +38,11 @@ struct A4 {
         details.push_back(textBlock(t(store.name, 22, true, kNearBlack, start()), detailsWidth));
         details.push_back(gap(4));
         if (!store.address.isEmpty())
-            details.push_back(textBlock(t(store.address, 9, false, kGrey, start()), detailsWidth));
+            details.push_back(textBlock(t(store.address, 9, false, kMuted, start()), detailsWidth));
         if (!store.phone.isEmpty())
-            details.push_back(textBlock(t(phoneLabel(flags, store.phone), 9, false, kGrey, start()), detailsWidth));
+            details.push_back(textBlock(t(phoneLabel(flags, store.phone), 9, false, kMuted, start()), detailsWidth));
         if (!store.vat.isEmpty())
-            details.push_back(textBlock(t(vatNumberLabel(flags, store.vat), 9, true, kDarkGrey, start()), detailsWidth));
+            details.push_back(textBlock(t(vatNumberLabel(flags, store.vat), 9, true, kSlateGrey, start()), detailsWidth));
         double detailsHeight = 0;
         for (const Block& b : details) detailsHeight += b.height;
         const double contentHeight = std::max(detailsHeight, logo ? kLogo : 0.0);
@@ -50,7 +50,7 @@ struct A4 {
         const double w = width;
         const bool r = rtl();
         return Block{height, [=](pdf::Page& page, QPointF at) {
-                         page.frame(QRectF(at.x(), at.y(), w, height), kLightGrey, kBorder, kPaleGrey);
+                         page.frame(QRectF(at.x(), at.y(), w, height), kBorder, kBorder, kPaleGrey);
                          const double x = at.x() + kPad + kBorder;
                          double y = at.y() + kPad + kBorder;
                          const double detailsX = atStart(x, inner, detailsWidth, r);
@@ -66,7 +66,7 @@ struct A4 {
 
     Block metaCell(const QString& label, const QString& value, bool top, double boxInner) const {
         constexpr double kLabelWidth = 78, kPadX = 6, kPadY = 5, kRule = 0.8;
-        auto labelText = pdf::layoutText(t(label, 8, false, kGrey, start()), kLabelWidth - 2 * kPadX);
+        auto labelText = pdf::layoutText(t(label, 8, false, kMuted, start()), kLabelWidth - 2 * kPadX);
         const double valueWidth = boxInner - kLabelWidth;
         auto valueText = pdf::layoutText(t(value, 9, true, kNearBlack, start()), valueWidth - 2 * kPadX);
         const double rule = top ? 0 : kRule;
@@ -75,7 +75,7 @@ struct A4 {
         const double rowHeight = std::max(labelHeight, valueHeight);
         const bool r = rtl();
         return Block{rule + rowHeight, [=](pdf::Page& page, QPointF at) {
-                         if (rule > 0) page.fill(QRectF(at.x(), at.y(), boxInner, rule), kLightGrey);
+                         if (rule > 0) page.fill(QRectF(at.x(), at.y(), boxInner, rule), kBorder);
                          const double y = at.y() + rule;
                          const double labelX = atStart(at.x(), boxInner, kLabelWidth, r);
                          const double labelY = y + (rowHeight - labelHeight) / 2;
@@ -112,7 +112,7 @@ struct A4 {
                          page.fill(QRectF(titleX, at.y(), titleWidth, titleHeight), kNearBlack);
                          page.text(title, QPointF(titleX + kPadX, at.y() + kPadY), title->width());
                          const double metaX = atEnd(at.x(), w, kMetaWidth, r);
-                         page.frame(QRectF(metaX, at.y(), kMetaWidth, metaHeight), kLightGrey, kBorder);
+                         page.frame(QRectF(metaX, at.y(), kMetaWidth, metaHeight), kBorder, kBorder);
                          double y = at.y() + kBorder;
                          for (const Block& c : cells) {
                              c.place(page, QPointF(metaX + kBorder, y));
@@ -146,7 +146,7 @@ struct A4 {
             for (size_t i = 0; i < cells.size(); ++i) {
                 const double inner = widths[i] - 2 * kPad;
                 const pdf::PdfText text = header ? t(texts[i], 10, true, Qt::white, aligns[i])
-                                                 : t(texts[i], 9, false, kDarkGrey, aligns[i]);
+                                                 : t(texts[i], 9, false, kSlateGrey, aligns[i]);
                 // Numbers and amounts stay whole: a smaller size, never a wrap.
                 cells[i] =
                     !header && i != kNameColumn ? pdf::layoutOnOneLine(text, inner) : pdf::layoutText(text, inner);
@@ -218,21 +218,21 @@ struct A4 {
         auto valueText = pdf::layoutText(t(pdfIsolate(value), 10, true, kNearBlack, end()), inner);
         const double valueWidth = valueText->width();
         const double labelWidth = std::max(1.0, inner - valueWidth - 6);
-        auto labelText = pdf::layoutText(t(label, 10, false, kDarkGrey, start()), labelWidth);
+        auto labelText = pdf::layoutText(t(label, 10, false, kSlateGrey, start()), labelWidth);
         const double height = std::max(labelText->height(), valueText->height()) + 2 * kPadY + kRule;
         const bool r = rtl();
         return Block{height, [=](pdf::Page& page, QPointF at) {
                          const double x = at.x() + kPadX;
                          page.text(labelText, QPointF(atStart(x, inner, labelWidth, r), at.y() + kPadY), labelWidth);
                          page.text(valueText, QPointF(atEnd(x, inner, valueWidth, r), at.y() + kPadY), valueWidth);
-                         page.fill(QRectF(at.x(), at.y() + height - kRule, columnWidth, kRule), kLightGrey);
+                         page.fill(QRectF(at.x(), at.y() + height - kRule, columnWidth, kRule), kBorder);
                      }};
     }
 
     Block grandTotal(const QString& label, const QString& value, double columnWidth) const {
         constexpr double kBorder = 1, kPadX = 10, kPadY = 8;
         const double inner = columnWidth - 2 * (kBorder + kPadX);
-        auto valueText = pdf::layoutText(t(pdfIsolate(value), 15, true, kGreen, end()), inner);
+        auto valueText = pdf::layoutText(t(pdfIsolate(value), 15, true, kDocumentGreen, end()), inner);
         const double valueWidth = valueText->width();
         const double labelWidth = std::max(1.0, inner - valueWidth - 6);
         auto labelText = pdf::layoutText(t(label, 12, true, kNearBlack, start()), labelWidth);
@@ -240,7 +240,7 @@ struct A4 {
         const double height = contentHeight + 2 * (kBorder + kPadY);
         const bool r = rtl();
         return Block{height, [=](pdf::Page& page, QPointF at) {
-                         page.frame(QRectF(at.x(), at.y(), columnWidth, height), kGreen, kBorder, kPaleGreen);
+                         page.frame(QRectF(at.x(), at.y(), columnWidth, height), kDocumentGreen, kBorder, kPaleGreen);
                          const double x = at.x() + kBorder + kPadX;
                          const double top = at.y() + kBorder + kPadY;
                          page.text(labelText,
@@ -289,57 +289,24 @@ struct A4 {
     Block footer(int pageNumber, int pageCount) const {
         constexpr double kRule = 0.6, kGap = 4;
         auto pageText = pdf::layoutText(
-            t(pdfIsolate(QString::number(pageNumber) + QLatin1Char('/') + QString::number(pageCount)), 8, false, kGrey,
+            t(pdfIsolate(QString::number(pageNumber) + QLatin1Char('/') + QString::number(pageCount)), 8, false, kMuted,
               end()),
             width);
         const double pageWidth = pageText->width();
         const double lineWidth = std::max(1.0, width - pageWidth - 12);
         auto line = pdf::layoutText(t(flags.label(QStringLiteral("فاتورة متوافقة مع هيئة الزكاة والضريبة والجمارك"),
                                                     QStringLiteral("ZATCA-compliant tax invoice")),
-                                        8, false, kGrey, start()),
+                                        8, false, kMuted, start()),
                                     lineWidth);
         const double w = width;
         const bool r = rtl();
         return Block{kRule + kGap + std::max(line->height(), pageText->height()), [=](pdf::Page& page, QPointF at) {
-                         page.fill(QRectF(at.x(), at.y(), w, kRule), kLightGrey);
+                         page.fill(QRectF(at.x(), at.y(), w, kRule), kBorder);
                          const double y = at.y() + kRule + kGap;
                          page.text(line, QPointF(atStart(at.x(), w, lineWidth, r), y), lineWidth);
                          page.text(pageText, QPointF(atEnd(at.x(), w, pageWidth, r), y), pageWidth);
                      }};
     }
-};
-
-// Places blocks down the pages, starting a new page when one does not fit.
-class Flow {
-public:
-    Flow(double top, double bottom) : m_top(top), m_bottom(bottom) { newPage(); }
-
-    bool fits(double height) const { return m_y + height <= m_bottom + 0.01; }
-    bool atTop() const { return m_y <= m_top; }
-
-    void newPage() {
-        pages.emplace_back();
-        m_y = m_top;
-    }
-
-    void put(const Block& block, double x) {
-        if (!fits(block.height) && !atTop()) newPage();
-        block.place(pages.back(), QPointF(x, m_y));
-        m_y += block.height;
-    }
-
-    // A gap that would end the page is dropped instead of opening the next one.
-    void skip(double height) {
-        if (fits(height)) m_y += height;
-        else newPage();
-    }
-
-    std::vector<pdf::Page> pages;
-
-private:
-    double m_top;
-    double m_bottom;
-    double m_y = 0;
 };
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include "core/services/pdf/pdf_fonts.h"
 #include "core/services/pdf/qr_matrix.h"
 
+#include <cmath>
+
 namespace invoice_doc {
 
 pdf::PdfText txt(const QString& text, double size, bool bold, const QColor& color,
@@ -40,7 +42,7 @@ Block qrBlock(const std::optional<QString>& qrText, const Flags& flags, double q
     if (!matrix) {
         const QString hint = flags.label(QStringLiteral("لعرض رمز QR الضريبي، أدخل الرقم الضريبي (15 رقماً) في الإعدادات"),
                                          QStringLiteral("Set a 15-digit VAT number in Settings to show the ZATCA QR"));
-        return textBlock(txt(hint, 7, false, kRed, kCenter, flags.direction()), width);
+        return textBlock(txt(hint, 7, false, kDocumentRed, kCenter, flags.direction()), width);
     }
     constexpr double kBorder = 0.8;
     constexpr double kPadding = 4;
@@ -48,16 +50,33 @@ Block qrBlock(const std::optional<QString>& qrText, const Flags& flags, double q
     const double box = qrSize + 2 * (kBorder + kPadding);
     const QString captionText = flags.label(QStringLiteral("فاتورة ضريبية متوافقة مع هيئة الزكاة والضريبة"),
                                             QStringLiteral("ZATCA-compliant tax invoice"));
-    auto caption = pdf::layoutText(txt(captionText, 6.5, false, kGrey, kCenter, flags.direction()), width);
+    auto caption = pdf::layoutText(txt(captionText, 6.5, false, kMuted, kCenter, flags.direction()), width);
     const pdf::QrMatrix qr = *matrix;
     return Block{box + kCaptionGap + caption->height(), [=](pdf::Page& page, QPointF at) {
                      const QRectF frame(at.x() + (width - box) / 2, at.y(), box, box);
-                     page.frame(frame, kLightGrey, kBorder);
+                     page.frame(frame, kBorder, kBorder);
                      page.qr(frame.adjusted(kBorder + kPadding, kBorder + kPadding, -(kBorder + kPadding),
                                             -(kBorder + kPadding)),
                              qr);
                      page.text(caption, QPointF(at.x(), at.y() + box + kCaptionGap), width);
                  }};
+}
+
+pdf::Document rollDocument(const std::vector<Block>& blocks, const PaperWidth& paper, const QString& title) {
+    double contentHeight = 0;
+    for (const Block& block : blocks) contentHeight += block.height;
+    pdf::Document document;
+    document.title = title;
+    // A whole number of points keeps the page's top edge where it was laid out.
+    document.pageSize = QSizeF(paper.pointWidth(), std::ceil(contentHeight + 2 * paper.margin()));
+    pdf::Page page;
+    double y = paper.margin();
+    for (const Block& block : blocks) {
+        block.place(page, QPointF(paper.margin(), y));
+        y += block.height;
+    }
+    document.pages.push_back(std::move(page));
+    return document;
 }
 
 }  // namespace invoice_doc

@@ -2,25 +2,28 @@
 
 // Pieces shared by the receipt and the A4 invoice layouts.
 
+#include "core/theme/palette.h"
 #include "core/services/pdf/pdf_document.h"
 #include "core/services/pdf/pdf_i18n.h"
+#include "features/invoice/domain/paper_width.h"
 
 #include <QColor>
 #include <QString>
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace invoice_doc {
 
-inline const QColor kNearBlack{0x11, 0x18, 0x27};
-inline const QColor kGrey{0x6B, 0x72, 0x80};
-inline const QColor kDarkGrey{0x37, 0x41, 0x51};
-inline const QColor kLightGrey{0xE5, 0xE7, 0xEB};
-inline const QColor kPaleGrey{0xF9, 0xFA, 0xFB};
-inline const QColor kGreen{0x16, 0xA3, 0x4A};
-inline const QColor kPaleGreen{0xEF, 0xFD, 0xF4};
-inline const QColor kRed{0xDC, 0x26, 0x26};
+inline const QColor kNearBlack = QColor::fromRgb(Palette::kNearBlack);
+inline const QColor kMuted = QColor::fromRgb(Palette::kMuted);
+inline const QColor kSlateGrey = QColor::fromRgb(Palette::kSlateGrey);
+inline const QColor kBorder = QColor::fromRgb(Palette::kBorder);
+inline const QColor kPaleGrey = QColor::fromRgb(Palette::kPaleGrey);
+inline const QColor kDocumentGreen = QColor::fromRgb(Palette::kDocumentGreen);
+inline const QColor kPaleGreen = QColor::fromRgb(Palette::kPaleGreen);
+inline const QColor kDocumentRed = QColor::fromRgb(Palette::kDocumentRed);
 
 struct Flags {
     bool arabic = false;
@@ -68,6 +71,39 @@ struct Block {
     std::function<void(pdf::Page&, QPointF)> place;
 };
 
+// Places blocks down the pages, starting a new page when one does not fit.
+class Flow {
+public:
+    Flow(double top, double bottom) : m_top(top), m_bottom(bottom) { newPage(); }
+
+    bool fits(double height) const { return m_y + height <= m_bottom + 0.01; }
+    bool atTop() const { return m_y <= m_top; }
+
+    void newPage() {
+        pages.emplace_back();
+        m_y = m_top;
+    }
+
+    void put(const Block& block, double x) {
+        if (!fits(block.height) && !atTop()) newPage();
+        block.place(pages.back(), QPointF(x, m_y));
+        m_y += block.height;
+    }
+
+    // A gap that would end the page is dropped instead of opening the next one.
+    void skip(double height) {
+        if (fits(height)) m_y += height;
+        else newPage();
+    }
+
+    std::vector<pdf::Page> pages;
+
+private:
+    double m_top;
+    double m_bottom;
+    double m_y = 0;
+};
+
 Block gap(double height);
 // A text across `width`, aligned by the text's alignment.
 Block textBlock(const pdf::PdfText& text, double width);
@@ -76,5 +112,9 @@ Block textBlock(const pdf::PdfText& text, double width);
 // framed QR code with its caption under it; centred in `width`, its texts in
 // the page's direction.
 Block qrBlock(const std::optional<QString>& qrText, const Flags& flags, double qrSize, double width);
+
+// A roll document: the blocks one under the other between the roll's
+// margins, on one page as tall as they are.
+pdf::Document rollDocument(const std::vector<Block>& blocks, const PaperWidth& paper, const QString& title);
 
 }  // namespace invoice_doc

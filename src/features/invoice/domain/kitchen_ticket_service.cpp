@@ -1,5 +1,6 @@
 #include "features/invoice/domain/kitchen_ticket_service.h"
 
+#include "core/theme/palette.h"
 #include "core/error/exceptions.h"
 #include "core/logging/file_logger.h"
 #include "core/services/pdf/pdf_fonts.h"
@@ -14,9 +15,9 @@
 
 namespace {
 
-const QColor kBlack(0x00, 0x00, 0x00);
-const QColor kGrey(0x4B, 0x55, 0x63);
-const QColor kRule(0xD1, 0xD5, 0xDB);
+const QColor kBlack(Qt::black);
+const QColor kTicketGrey = QColor::fromRgb(Palette::kTicketGrey);
+const QColor kRule = QColor::fromRgb(Palette::kTicketRule);
 const QString kSeparator = QStringLiteral("- - - - - - - - - - - - - - - - - - - -");
 
 constexpr Qt::Alignment kLeft = Qt::AlignLeft | Qt::AlignAbsolute;
@@ -135,7 +136,7 @@ pdf::Document KitchenTicketService::_buildContent(const SavedOrder& order) {
     std::vector<Piece> pieces;
 
     pieces.push_back(textPiece(text(QStringLiteral("تذكرة مطبخ"), 18, true, kBlack, kCenter), width));
-    pieces.push_back(textPiece(text(QStringLiteral("Kitchen Order"), 10, false, kGrey, kCenter), width));
+    pieces.push_back(textPiece(text(QStringLiteral("Kitchen Order"), 10, false, kTicketGrey, kCenter), width));
     pieces.push_back(gap(4));
     pieces.push_back(rule(width));
 
@@ -150,31 +151,31 @@ pdf::Document KitchenTicketService::_buildContent(const SavedOrder& order) {
                          width, 8));
     if (order.cashierName && !order.cashierName->isEmpty())
         pieces.push_back(
-            textPiece(text(QStringLiteral("كاشير: ") + pdfIsolate(*order.cashierName), 9, false, kGrey, kRight), width));
+            textPiece(text(QStringLiteral("كاشير: ") + pdfIsolate(*order.cashierName), 9, false, kTicketGrey, kRight), width));
     pieces.push_back(rule(width));
 
     for (const CartLine& line : order.items()) {
         const qlonglong qty = quantityOf(line);
         pieces.push_back(row(text(optionalText(line, CartLineKey::name), 13, true, kBlack, kRight),
-                             text(QStringLiteral("× ") + QString::number(qty), 13, true, kGrey, kLeft), width, 8));
+                             text(QStringLiteral("× ") + QString::number(qty), 13, true, kTicketGrey, kLeft), width, 8));
         const QString note = optionalText(line, CartLineKey::itemNote);
         if (!note.isEmpty()) {
             pieces.push_back(gap(2));
-            pieces.push_back(notePiece(text(note, 9, false, kGrey, kRight), width, 4));
+            pieces.push_back(notePiece(text(note, 9, false, kTicketGrey, kRight), width, 4));
         }
         pieces.push_back(gap(8));
     }
 
     if (order.note && !order.note->isEmpty()) {
-        pieces.push_back(textPiece(text(kSeparator, 7, false, kGrey, kCenter), width));
-        pieces.push_back(textPiece(text(QStringLiteral("ملاحظة الطلب:"), 9, false, kGrey, kRight), width));
+        pieces.push_back(textPiece(text(kSeparator, 7, false, kTicketGrey, kCenter), width));
+        pieces.push_back(textPiece(text(QStringLiteral("ملاحظة الطلب:"), 9, false, kTicketGrey, kRight), width));
         pieces.push_back(textPiece(text(*order.note, 11, true, kBlack, kRight), width));
         pieces.push_back(gap(4));
     }
 
-    pieces.push_back(textPiece(text(kSeparator, 7, false, kGrey, kCenter), width));
+    pieces.push_back(textPiece(text(kSeparator, 7, false, kTicketGrey, kCenter), width));
     pieces.push_back(textPiece(
-        text(QStringLiteral("رقم الطلب  /  ") + pdfIsolate(QStringLiteral("Order #")), 7, false, kGrey, kCenter), width));
+        text(QStringLiteral("رقم الطلب  /  ") + pdfIsolate(QStringLiteral("Order #")), 7, false, kTicketGrey, kCenter), width));
     pieces.push_back(textPiece(text(QStringLiteral("#") + shortNumber(order.id), 10, true, kBlack, kCenter), width));
     pieces.push_back(gap(4));
 

@@ -24,7 +24,7 @@ struct Receipt {
     // Label at the start, the value at the end, right-aligned, wrapping in
     // what the label leaves.
     Block metaRow(const QString& label, const QString& value) const {
-        auto labelText = pdf::layoutText(txt(label, 8.5 * s, false, kGrey, startAlign(rtl())), width);
+        auto labelText = pdf::layoutText(txt(label, 8.5 * s, false, kMuted, startAlign(rtl())), width);
         const double labelWidth = labelText->width();
         const double valueWidth = std::max(1.0, width - labelWidth - 8);
         auto valueText = pdf::layoutText(txt(value, 8.5 * s, true, kNearBlack, kRight), valueWidth);
@@ -40,7 +40,7 @@ struct Receipt {
         auto valueText = pdf::layoutText(txt(value, 9 * s, false, kNearBlack, endAlign(rtl())), width);
         const double valueWidth = valueText->width();
         const double labelWidth = std::max(1.0, width - valueWidth - 6);
-        auto labelText = pdf::layoutText(txt(label, 9 * s, false, kDarkGrey, startAlign(rtl())), labelWidth);
+        auto labelText = pdf::layoutText(txt(label, 9 * s, false, kSlateGrey, startAlign(rtl())), labelWidth);
         const double w = width;
         const bool r = rtl();
         return Block{std::max(labelText->height(), valueText->height()) + 3, [=](pdf::Page& page, QPointF at) {
@@ -88,7 +88,7 @@ struct Receipt {
     Block divider() const {
         const double w = width;
         return Block{4 + 0.6 + 4, [=](pdf::Page& page, QPointF at) {
-                         page.fill(QRectF(at.x(), at.y() + 4, w, 0.6), kLightGrey);
+                         page.fill(QRectF(at.x(), at.y() + 4, w, 0.6), kBorder);
                      }};
     }
 
@@ -168,11 +168,11 @@ pdf::Document InvoicePdfService::receiptDocument(const InvoiceData& data, double
     // The name keeps the order it was typed in, even when an Arabic word in
     // it makes the line right to left.
     blocks.push_back(textBlock(txt(pdfIsolate(store.name), 15 * s, true, kNearBlack, kCenter), W));
-    if (!store.address.isEmpty()) blocks.push_back(textBlock(txt(store.address, 8 * s, false, kGrey, kCenter), W));
+    if (!store.address.isEmpty()) blocks.push_back(textBlock(txt(store.address, 8 * s, false, kMuted, kCenter), W));
     if (!store.phone.isEmpty())
-        blocks.push_back(textBlock(txt(phoneLabel(f, store.phone), 8 * s, false, kGrey, kCenter), W));
+        blocks.push_back(textBlock(txt(phoneLabel(f, store.phone), 8 * s, false, kMuted, kCenter), W));
     if (!store.vat.isEmpty())
-        blocks.push_back(textBlock(txt(vatNumberLabel(f, store.vat), 8 * s, true, kDarkGrey, kCenter), W));
+        blocks.push_back(textBlock(txt(vatNumberLabel(f, store.vat), 8 * s, true, kSlateGrey, kCenter), W));
     blocks.push_back(gap(6));
     blocks.push_back(r.titleBand(f.label(QStringLiteral("فاتورة ضريبية مبسطة"), QStringLiteral("Simplified Tax Invoice"))));
     blocks.push_back(gap(6));
@@ -203,19 +203,5 @@ pdf::Document InvoicePdfService::receiptDocument(const InvoiceData& data, double
         W));
     blocks.push_back(gap(2));
 
-    double contentHeight = 0;
-    for (const Block& block : blocks) contentHeight += block.height;
-
-    pdf::Document document;
-    document.title = data.invoiceNumber;
-    // A whole number of points keeps the page's top edge where it was laid out.
-    document.pageSize = QSizeF(paper.pointWidth(), std::ceil(contentHeight + 2 * paper.margin()));
-    pdf::Page page;
-    double y = paper.margin();
-    for (const Block& block : blocks) {
-        block.place(page, QPointF(paper.margin(), y));
-        y += block.height;
-    }
-    document.pages.push_back(std::move(page));
-    return document;
+    return rollDocument(blocks, paper, data.invoiceNumber);
 }

@@ -1,5 +1,7 @@
 #include "features/invoice/ui/invoice_preview_screen.h"
 
+#include "core/locale/bilingual.h"
+#include "core/theme/palette.h"
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -20,30 +22,14 @@
 #include "core/ui/functions/motion_snack_bar.h"
 #include "core/ui/navigation/app_navigator.h"
 #include "features/invoice/domain/invoice_pdf_service.h"
-#include "features/invoice/ui/invoice_preview_view.h"
+#include "core/ui/components/pdf_preview_view.h"
 #include "features/invoice/ui/paper_width_selector.h"
 
 namespace {
 
 constexpr QRgb kBarColor = AppColors::kSecondary;  // #0E4D3A
-constexpr QRgb kBodyColor = 0xFFF5F5F5;
+constexpr QRgb kBodyColor = Palette::kPageGround;
 constexpr int kBarHeight = 56;
-
-KitIcon printIcon() {
-    return KitIcon::stroked(QStringLiteral("print"),
-                            QStringLiteral("<path d=\"M7 8V3.5h10V8\"/>"
-                                           "<path d=\"M7 17H4.5A1.5 1.5 0 0 1 3 15.5v-6A1.5 1.5 0 0 1 4.5 8h15"
-                                           "A1.5 1.5 0 0 1 21 9.5v6a1.5 1.5 0 0 1-1.5 1.5H17\"/>"
-                                           "<path d=\"M7 13.5h10v7H7Z\"/>"));
-}
-
-KitIcon shareIcon() {
-    return KitIcon::stroked(QStringLiteral("share"),
-                            QStringLiteral("<circle cx=\"18\" cy=\"5.5\" r=\"2.5\"/>"
-                                           "<circle cx=\"6\" cy=\"12\" r=\"2.5\"/>"
-                                           "<circle cx=\"18\" cy=\"18.5\" r=\"2.5\"/>"
-                                           "<path d=\"M8.2 10.8l7.6-4.1M8.2 13.2l7.6 4.1\"/>"));
-}
 
 // The back arrow points to where the reading starts.
 KitIcon backIcon(Qt::LayoutDirection direction) {
@@ -64,7 +50,6 @@ QToolButton* barButton(const QString& name, QWidget* parent) {
     return button;
 }
 
-QString tr2(const QString& english, const QString& arabic, bool arabicText) { return arabicText ? arabic : english; }
 
 // The info and success toasts speak Arabic when the interface language
 // code is Arabic; the error toasts follow the labels in use. The two differ
@@ -111,8 +96,8 @@ InvoicePreviewScreen::InvoicePreviewScreen(InvoiceData data, bool receiptMode, Q
     m_back = barButton(QStringLiteral("previewBack"), buttons);
     m_print = barButton(QStringLiteral("previewPrint"), buttons);
     m_share = barButton(QStringLiteral("previewShare"), buttons);
-    m_print->setIcon(printIcon().toIcon(Qt::white));
-    m_share->setIcon(shareIcon().toIcon(Qt::white));
+    m_print->setIcon(KitIcon::print().toIcon(Qt::white));
+    m_share->setIcon(KitIcon::share().toIcon(Qt::white));
     row->addSpacing(4);
     row->addWidget(m_back);
     row->addStretch(1);
@@ -161,8 +146,8 @@ InvoicePreviewScreen::~InvoicePreviewScreen() {
 
 QString InvoicePreviewScreen::title() const {
     const bool ar = LocalizedBuildContext::isAr();
-    return m_receiptMode ? tr2(QStringLiteral("Payment Receipt"), QStringLiteral("إيصال الدفع"), ar)
-                         : tr2(QStringLiteral("Invoice"), QStringLiteral("فاتورة"), ar);
+    return m_receiptMode ? Bilingual::pick(ar, QStringLiteral("إيصال الدفع"), QStringLiteral("Payment Receipt"))
+                         : Bilingual::pick(ar, QStringLiteral("فاتورة"), QStringLiteral("Invoice"));
 }
 
 QString InvoicePreviewScreen::shareFileName() const {
@@ -176,9 +161,9 @@ QString InvoicePreviewScreen::jobName() const {
 void InvoicePreviewScreen::retranslate() {
     const bool ar = LocalizedBuildContext::isAr();
     m_title->setText(title());
-    m_print->setToolTip(tr2(QStringLiteral("Print"), QStringLiteral("طباعة"), ar));
-    m_share->setToolTip(tr2(QStringLiteral("Share"), QStringLiteral("مشاركة"), ar));
-    m_back->setToolTip(tr2(QStringLiteral("Back"), QStringLiteral("رجوع"), ar));
+    m_print->setToolTip(Bilingual::pick(ar, QStringLiteral("طباعة"), QStringLiteral("Print")));
+    m_share->setToolTip(Bilingual::pick(ar, QStringLiteral("مشاركة"), QStringLiteral("Share")));
+    m_back->setToolTip(Bilingual::pick(ar, QStringLiteral("رجوع"), QStringLiteral("Back")));
     m_back->setIcon(backIcon(layoutDirection()).toIcon(Qt::white));
 }
 
@@ -223,7 +208,7 @@ void InvoicePreviewScreen::buildPreview() {
     const bool receipt = m_receiptMode;
     const double width = m_paperWidth;
     auto builder = [data, receipt, width] { return buildInvoiceDocument(data, receipt, width); };
-    m_view = new InvoicePreviewView(builder, previewPageWidth(m_class, m_receiptMode, m_paperWidth),
+    m_view = new PdfPreviewView(builder, previewPageWidth(m_class, m_receiptMode, m_paperWidth),
                                     previewDpi(m_class), this);
     m_body->addWidget(m_view, 1);
 }
@@ -263,7 +248,7 @@ void InvoicePreviewScreen::_handlePrint() {
     const QPointer<InvoicePreviewScreen> self(this);
     const bool ar = toastsInArabic();
     const QPointer<MotionToast> progress =
-        motionSnackBarInfo(this, tr2(QStringLiteral("Printing..."), QStringLiteral("جاري الطباعة..."), ar));
+        motionSnackBarInfo(this, Bilingual::pick(ar, QStringLiteral("جاري الطباعة..."), QStringLiteral("Printing...")));
     try {
         // The page description goes along, so the printer chosen in the
         // dialog gets the pages painted at its own resolution.
@@ -275,12 +260,12 @@ void InvoicePreviewScreen::_handlePrint() {
         // Cancelled: nothing went to a printer, and nothing claims so.
         if (!printed) return;
         motionSnackBarSuccess(
-            this, tr2(QStringLiteral("Invoice sent to printer"), QStringLiteral("تم إرسال الفاتورة للطباعة"), ar));
+            this, Bilingual::pick(ar, QStringLiteral("تم إرسال الفاتورة للطباعة"), QStringLiteral("Invoice sent to printer")));
     } catch (const std::exception& error) {
         if (!self) return;
         if (progress) progress->dismiss();
         motionSnackBarError(
-            this, tr2(QStringLiteral("Printing error: "), QStringLiteral("خطأ في الطباعة: "), errorsInArabic()) +
+            this, Bilingual::pick(errorsInArabic(), QStringLiteral("خطأ في الطباعة: "), QStringLiteral("Printing error: ")) +
                       QString::fromUtf8(error.what()));
     }
 }
@@ -289,11 +274,11 @@ void InvoicePreviewScreen::_handleShare() {
     const QPointer<InvoicePreviewScreen> self(this);
     const bool ar = toastsInArabic();
     const QPointer<MotionToast> progress = motionSnackBarInfo(
-        this, tr2(QStringLiteral("Preparing to share..."), QStringLiteral("جاري التحضير للمشاركة..."), ar));
+        this, Bilingual::pick(ar, QStringLiteral("جاري التحضير للمشاركة..."), QStringLiteral("Preparing to share...")));
     try {
         const QByteArray bytes = _buildBytes();
         SaveFileRequest request;
-        request.title = tr2(QStringLiteral("Share"), QStringLiteral("مشاركة"), LocalizedBuildContext::isAr());
+        request.title = Bilingual::pick(LocalizedBuildContext::isAr(), QStringLiteral("مشاركة"), QStringLiteral("Share"));
         request.suggestedName = shareFileName();
         request.filterName = QStringLiteral("PDF");
         request.extension = QStringLiteral("pdf");
@@ -304,12 +289,11 @@ void InvoicePreviewScreen::_handleShare() {
         if (!path) return;
         writeFile(*path, bytes);
         motionSnackBarSuccess(this,
-                              tr2(QStringLiteral("Shared successfully"), QStringLiteral("تمت المشاركة بنجاح"), ar));
+                              Bilingual::pick(ar, QStringLiteral("تمت المشاركة بنجاح"), QStringLiteral("Shared successfully")));
     } catch (const std::exception& error) {
         if (!self) return;
         if (progress) progress->dismiss();
-        motionSnackBarError(this, tr2(QStringLiteral("Error sharing report: "),
-                                      QStringLiteral("خطأ في مشاركة التقرير: "), errorsInArabic()) +
+        motionSnackBarError(this, Bilingual::pick(errorsInArabic(), QStringLiteral("خطأ في مشاركة التقرير: "), QStringLiteral("Error sharing report: ")) +
                                       QString::fromUtf8(error.what()));
     }
 }

@@ -7,7 +7,7 @@
 #include "features/invoice/domain/invoice_data.h"
 #include "features/invoice/domain/paper_width.h"
 
-class InvoicePreviewView;
+class PdfPreviewView;
 class PaperWidthSelector;
 class QLabel;
 class QToolButton;
@@ -44,7 +44,7 @@ public:
     static double previewPageWidth(ScreenClass screenClass, bool receiptMode, double paperWidthMm);
     static double previewDpi(ScreenClass screenClass);
 
-    InvoicePreviewView* previewView() const { return m_view; }
+    PdfPreviewView* previewView() const { return m_view; }
     PaperWidthSelector* selector() const { return m_selector; }
     QToolButton* backButton() const { return m_back; }
     QToolButton* printButton() const { return m_print; }
@@ -96,5 +96,5 @@ private:
     QToolButton* m_share = nullptr;
     PaperWidthSelector* m_selector = nullptr;
     QVBoxLayout* m_body = nullptr;
-    InvoicePreviewView* m_view = nullptr;
+    PdfPreviewView* m_view = nullptr;
 };

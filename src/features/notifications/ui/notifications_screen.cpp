@@ -7,9 +7,9 @@
 #include "core/ui/components/screen_header.h"
 #include "core/ui/components/section_card.h"
 #include "features/auth/state/user_cubit.h"
-#include "features/dashboard/ui/dashboard_icons.h"
+#include "core/ui/components/kit_icon.h"
 #include "features/notifications/state/notifications_cubit.h"
-#include "features/stock/ui/stock_icons.h"
+#include "core/ui/components/kit_icon.h"
 #include "features/stock/ui/stock_ui.h"
 #include "features/stock/ui/stock_widgets.h"
 
@@ -120,10 +120,10 @@ void SummaryCard::paintEvent(QPaintEvent*) {
 
 SummaryRow::SummaryRow(int read, int urgent, int unread, QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("summaryRow"));
-    m_cards << new SummaryCard(pick(QStringLiteral("Read"), QStringLiteral("مقروءة")), read, StockIcons::doneAll(), kGreen, this)
-            << new SummaryCard(pick(QStringLiteral("Urgent"), QStringLiteral("عاجلة")), urgent, KitIcon::warning(), kRed, this)
-            << new SummaryCard(pick(QStringLiteral("Unread"), QStringLiteral("غير مقروءة")), unread,
-                               DashboardIcons::notifications(), kAmber, this);
+    m_cards << new SummaryCard(pick(QStringLiteral("مقروءة"), QStringLiteral("Read")), read, KitIcon::doneAll(), kGreen, this)
+            << new SummaryCard(pick(QStringLiteral("عاجلة"), QStringLiteral("Urgent")), urgent, KitIcon::warning(), kRed, this)
+            << new SummaryCard(pick(QStringLiteral("غير مقروءة"), QStringLiteral("Unread")), unread,
+                               KitIcon::bell(), kAmber, this);
     m_grid = new QGridLayout(this);
     m_grid->setContentsMargins(0, 0, 0, 0);
     m_grid->setSpacing(12);
@@ -230,9 +230,9 @@ FiltersBar::FiltersBar(Input input, QWidget* parent) : QWidget(parent), m_input(
         QString label;
         int count;
         QRgb color;
-    } chips[] = {{NotifyFilter::all, pick(QStringLiteral("All"), QStringLiteral("الكل")), m_input.total, kBrand},
-                 {NotifyFilter::unread, pick(QStringLiteral("Unread"), QStringLiteral("غير مقروءة")), m_input.unread, kAmber},
-                 {NotifyFilter::urgent, pick(QStringLiteral("Urgent"), QStringLiteral("عاجلة")), m_input.urgent, kRed}};
+    } chips[] = {{NotifyFilter::all, pick(QStringLiteral("الكل"), QStringLiteral("All")), m_input.total, kBrand},
+                 {NotifyFilter::unread, pick(QStringLiteral("غير مقروءة"), QStringLiteral("Unread")), m_input.unread, kAmber},
+                 {NotifyFilter::urgent, pick(QStringLiteral("عاجلة"), QStringLiteral("Urgent")), m_input.urgent, kRed}};
     m_chipsBox = new QWidget(this);
     for (const auto& c : chips) {
         auto* chip = new NotifyFilterChip(c.label, c.count, c.color, c.filter == m_input.filter, m_chipsBox);
@@ -246,14 +246,14 @@ FiltersBar::FiltersBar(Input input, QWidget* parent) : QWidget(parent), m_input(
     m_markAll = new GradientIconButton(QString(), GradientIconButton::Variant::Primary, m_buttons);
     m_markAll->setObjectName(QStringLiteral("markAllRead"));
     m_markAll->setGradient(ButtonGradient::horizontal(kBrand, 0xFF166B52));
-    m_markAll->setIcon(StockIcons::doneAll());
+    m_markAll->setIcon(KitIcon::doneAll());
     m_markAll->setButtonHeight(40);
     m_markAll->setOnPressed([this] {
         if (m_input.onMarkAllRead) m_input.onMarkAllRead();
     });
     m_delete = new QPushButton(m_buttons);
     m_delete->setObjectName(QStringLiteral("deleteSelected"));
-    m_delete->setIcon(StockIcons::trash().toIcon(QColor::fromRgba(m_input.onDeleteSelected ? kRed : 0xFF9CA3AF), 18));
+    m_delete->setIcon(KitIcon::trashNarrow().toIcon(QColor::fromRgba(m_input.onDeleteSelected ? kRed : 0xFF9CA3AF), 18));
     m_delete->setCursor(Qt::PointingHandCursor);
     m_delete->setFont(StockUi::font(14, 700));
     m_delete->setMinimumHeight(40);
@@ -287,10 +287,10 @@ void FiltersBar::arrange(int width) {
     if (arrangement == m_arrangement) return;
     m_arrangement = arrangement;
     const bool full = arrangement == 2;
-    m_markAll->setLabel(full ? pick(QStringLiteral("Mark All as Read"), QStringLiteral("تحديد الكل كمقروءة"))
-                             : pick(QStringLiteral("Read"), QStringLiteral("كمقروءة")));
-    m_delete->setText(arrangement == 0 ? pick(QStringLiteral("Delete"), QStringLiteral("حذف"))
-                                       : pick(QStringLiteral("Delete Selected"), QStringLiteral("حذف المحدد")));
+    m_markAll->setLabel(full ? pick(QStringLiteral("تحديد الكل كمقروءة"), QStringLiteral("Mark All as Read"))
+                             : pick(QStringLiteral("كمقروءة"), QStringLiteral("Read")));
+    m_delete->setText(arrangement == 0 ? pick(QStringLiteral("حذف"), QStringLiteral("Delete"))
+                                       : pick(QStringLiteral("حذف المحدد"), QStringLiteral("Delete Selected")));
     for (NotifyFilterChip* chip : std::as_const(m_chips)) chip->setCompact(!full);
 
     delete m_buttons->layout();
@@ -377,15 +377,15 @@ void NotificationCard::rebuild(bool narrow) {
     const AppLocalizations& loc = LocalizedBuildContext::loc();
     const QRgb color = priorityColor(m_item.priority);
 
-    m_deleteButton = roundButton(StockIcons::trash(), kRed, pick(QStringLiteral("Delete"), QStringLiteral("حذف")),
+    m_deleteButton = roundButton(KitIcon::trashNarrow(), kRed, pick(QStringLiteral("حذف"), QStringLiteral("Delete")),
                                  QStringLiteral("deleteAlert"), host);
-    m_selectButton = roundButton(StockIcons::checkbox(m_selected), kMuted,
-                                 m_selected ? pick(QStringLiteral("Deselect"), QStringLiteral("إلغاء التحديد"))
-                                            : pick(QStringLiteral("Select"), QStringLiteral("تحديد")),
+    m_selectButton = roundButton(m_selected ? KitIcon::checkboxTicked() : KitIcon::checkboxEmpty(), kMuted,
+                                 m_selected ? pick(QStringLiteral("إلغاء التحديد"), QStringLiteral("Deselect"))
+                                            : pick(QStringLiteral("تحديد"), QStringLiteral("Select")),
                                  QStringLiteral("selectAlert"), host);
-    m_readButton = roundButton(StockIcons::readMark(m_item.isRead), kMuted,
-                               m_item.isRead ? pick(QStringLiteral("Mark as unread"), QStringLiteral("وضع كغير مقروء"))
-                                             : pick(QStringLiteral("Mark as read"), QStringLiteral("وضع كمقروء")),
+    m_readButton = roundButton(m_item.isRead ? KitIcon::markUnread() : KitIcon::markRead(), kMuted,
+                               m_item.isRead ? pick(QStringLiteral("وضع كغير مقروء"), QStringLiteral("Mark as unread"))
+                                             : pick(QStringLiteral("وضع كمقروء"), QStringLiteral("Mark as read")),
                                QStringLiteral("readAlert"), host);
     connect(m_deleteButton, &QToolButton::clicked, this, [this] {
         if (m_actions.remove) m_actions.remove();
@@ -419,9 +419,9 @@ void NotificationCard::rebuild(bool narrow) {
     auto* chips = new QHBoxLayout;
     chips->setSpacing(6);
     const QString codeText =
-        narrow ? m_item.code : pick(QStringLiteral("Product code: "), QStringLiteral("كود المنتج: ")) + m_item.code;
-    m_chips << metaChip(StockIcons::tag(), codeText, narrow, host);
-    if (m_item.quantity >= 1) m_chips << metaChip(StockIcons::box(), m_item.getQuantityHint(loc), narrow, host);
+        narrow ? m_item.code : pick(QStringLiteral("كود المنتج: "), QStringLiteral("Product code: ")) + m_item.code;
+    m_chips << metaChip(KitIcon::tag(), codeText, narrow, host);
+    if (m_item.quantity >= 1) m_chips << metaChip(KitIcon::box(), m_item.getQuantityHint(loc), narrow, host);
     m_chips << metaChip(KitIcon::inventory(), QString(), narrow, host);
     for (QLabel* chip : std::as_const(m_chips)) chips->addWidget(chip);
     chips->addStretch(1);
@@ -541,9 +541,9 @@ void NotificationsScreen::rebuild() {
         column->setContentsMargins(24, 20, 24, 16);
         column->setSpacing(16);
         ScreenHeader::Options header;
-        header.title = pick(QStringLiteral("Notifications"), QStringLiteral("التنبيهات"));
-        header.subtitle = pick(QStringLiteral("Manage alerts and notifications"), QStringLiteral("إدارة التنبيهات والإشعارات"));
-        header.icon = DashboardIcons::notifications();
+        header.title = pick(QStringLiteral("التنبيهات"), QStringLiteral("Notifications"));
+        header.subtitle = pick(QStringLiteral("إدارة التنبيهات والإشعارات"), QStringLiteral("Manage alerts and notifications"));
+        header.icon = KitIcon::bell();
         m_header = new ScreenHeader(header, page);
         column->addWidget(m_header);
         refreshHeaderUser();
@@ -568,7 +568,7 @@ void NotificationsScreen::rebuild() {
 
         auto* unexpected = new QWidget(m_content);
         auto* unexpectedLayout = new QVBoxLayout(unexpected);
-        auto* text = label(pick(QStringLiteral("An unexpected error occurred"), QStringLiteral("حدث خطأ غير متوقع")),
+        auto* text = label(pick(QStringLiteral("حدث خطأ غير متوقع"), QStringLiteral("An unexpected error occurred")),
                            narrow ? 16 : 20, 700, kRed, unexpected);
         text->setObjectName(QStringLiteral("unexpectedError"));
         text->setAlignment(Qt::AlignCenter);

@@ -1,5 +1,6 @@
 #include "features/products/domain/product_form.h"
 
+#include "core/locale/bilingual.h"
 #include "features/products/data/product_repository_int.h"
 
 #include <QLocale>
@@ -10,9 +11,6 @@ namespace ProductForm {
 
 namespace {
 
-QString pick(bool english, const char* en, const char* ar) {
-    return english ? QString::fromUtf8(en) : QString::fromUtf8(ar);
-}
 
 // Reads a decimal number the way a person types it; "nan" and "inf" would
 // reach the stored prices as nonsense, so they count as not a number.
@@ -34,17 +32,17 @@ std::optional<int> readWhole(const QString& text) {
 
 std::optional<QString> validateField(const QString& text, FieldKind kind, bool english) {
     const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty()) return pick(english, "This field is required", "هذا الحقل مطلوب");
+    if (trimmed.isEmpty()) return Bilingual::pick(!english, "هذا الحقل مطلوب", "This field is required");
     const bool valid = kind == FieldKind::text     ? true
                        : kind == FieldKind::number ? readNumber(trimmed).has_value()
                                                    : readWhole(trimmed).has_value();
-    if (!valid) return pick(english, "Please enter a valid number", "يجب إدخال رقم صالح");
+    if (!valid) return Bilingual::pick(!english, "يجب إدخال رقم صالح", "Please enter a valid number");
     return std::nullopt;
 }
 
 std::optional<QString> validateCategory(const QString& category, bool english) {
     if (category.isEmpty() || category == ProductFilter::kAll)
-        return pick(english, "Valid category must be selected", "يجب اختيار فئة صالحة");
+        return Bilingual::pick(!english, "يجب اختيار فئة صالحة", "Valid category must be selected");
     return std::nullopt;
 }
 
@@ -84,7 +82,7 @@ Product buildProduct(const ProductInput& input) {
     return product;
 }
 
-QString barcodeErrorTitle(bool english) { return pick(english, "Barcode Error", "خطأ في الباركود"); }
+QString barcodeErrorTitle(bool english) { return Bilingual::pick(!english, "خطأ في الباركود", "Barcode Error"); }
 
 namespace {
 // One barcode alert: the quoted code inside its first line, the advice on the second.

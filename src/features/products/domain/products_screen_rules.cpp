@@ -1,5 +1,6 @@
 #include "features/products/domain/products_screen_rules.h"
 
+#include "core/locale/bilingual.h"
 #include "features/products/data/product_repository_int.h"
 
 namespace ProductsScreenRules {
@@ -100,23 +101,20 @@ StockBorder cardBorder(int stock, int minStock) {
 }
 
 QString productMsgText(ProductMsg msg, bool english) {
-    auto t = [english](const char* en, const char* ar) {
-        return english ? QString::fromUtf8(en) : QString::fromUtf8(ar);
-    };
     switch (msg) {
-    case ProductMsg::productSaved: return t("Product saved successfully", "تم حفظ المنتج بنجاح");
-    case ProductMsg::productDeleted: return t("Product deleted successfully", "تم حذف المنتج بنجاح");
-    case ProductMsg::categoryAdded: return t("Category added successfully", "تمت الإضافة بنجاح");
-    case ProductMsg::categoryUpdated: return t("Category updated successfully", "تم تعديل اسم الفئة بنجاح!");
-    case ProductMsg::categoryDeleted: return t("Category deleted successfully", "تم الحذف بنجاح");
-    case ProductMsg::loadProductsFailed: return t("Failed to load products", "فشل تحميل المنتجات");
-    case ProductMsg::saveProductFailed: return t("Failed to save data", "فشل في حفظ البيانات");
-    case ProductMsg::deleteProductFailed: return t("Failed to delete data", "فشل في حذف البيانات");
-    case ProductMsg::loadCategoriesFailed: return t("Failed to load categories", "فشل تحميل التصنيفات");
-    case ProductMsg::saveCategoryFailed: return t("Failed to save data", "فشل في حفظ البيانات");
-    case ProductMsg::deleteCategoryFailed: return t("Failed to delete data", "فشل في حذف البيانات");
+    case ProductMsg::productSaved: return Bilingual::pick(!english, "تم حفظ المنتج بنجاح", "Product saved successfully");
+    case ProductMsg::productDeleted: return Bilingual::pick(!english, "تم حذف المنتج بنجاح", "Product deleted successfully");
+    case ProductMsg::categoryAdded: return Bilingual::pick(!english, "تمت الإضافة بنجاح", "Category added successfully");
+    case ProductMsg::categoryUpdated: return Bilingual::pick(!english, "تم تعديل اسم الفئة بنجاح!", "Category updated successfully");
+    case ProductMsg::categoryDeleted: return Bilingual::pick(!english, "تم الحذف بنجاح", "Category deleted successfully");
+    case ProductMsg::loadProductsFailed: return Bilingual::pick(!english, "فشل تحميل المنتجات", "Failed to load products");
+    case ProductMsg::saveProductFailed: return Bilingual::pick(!english, "فشل في حفظ البيانات", "Failed to save data");
+    case ProductMsg::deleteProductFailed: return Bilingual::pick(!english, "فشل في حذف البيانات", "Failed to delete data");
+    case ProductMsg::loadCategoriesFailed: return Bilingual::pick(!english, "فشل تحميل التصنيفات", "Failed to load categories");
+    case ProductMsg::saveCategoryFailed: return Bilingual::pick(!english, "فشل في حفظ البيانات", "Failed to save data");
+    case ProductMsg::deleteCategoryFailed: return Bilingual::pick(!english, "فشل في حذف البيانات", "Failed to delete data");
     case ProductMsg::categoryInUse:
-        return t("Cannot delete category: it contains products", "لا يمكن حذف التصنيف لاحتوائه على منتجات");
+        return Bilingual::pick(!english, "لا يمكن حذف التصنيف لاحتوائه على منتجات", "Cannot delete category: it contains products");
     }
     return {};
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/theme/palette.h"
 #include "features/products/state/product_states.h"
 
 #include <QColor>
@@ -19,10 +20,10 @@ struct TextPair {
     QString pick(bool english) const { return english ? en : ar; }
 };
 
-inline constexpr QRgb kRed = 0xFFEF4444;
-inline constexpr QRgb kAmber = 0xFFF59E0B;
-inline constexpr QRgb kGreen = 0xFF10B981;
-inline constexpr QRgb kBrand = 0xFF0E4D3A;
+using Palette::kAmber;
+using Palette::kBrand;
+using Palette::kGreen;
+using Palette::kRed;
 
 // --- Filters -----------------------------------------------------------
 

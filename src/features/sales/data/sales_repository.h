@@ -25,6 +25,16 @@ public:
     virtual Result<QList<Sale>> getSalesForSession(const QString& sessionId,
                                                    std::optional<QDateTime> openedAt = std::nullopt,
                                                    std::optional<QDateTime> until = std::nullopt) = 0;
+    // The sale or refund with exactly this number, with its lines; nothing
+    // when none is stored. This form looks among the newest 10000; stores
+    // that can look a number up directly do so.
+    virtual Result<std::optional<Sale>> getSaleById(const QString& saleId) {
+        const Result<QList<Sale>> recent = getRecentSales(10000);
+        if (!recent) return fail(recent.error());
+        for (const Sale& sale : *recent)
+            if (sale.id == saleId) return sale;
+        return std::optional<Sale>();
+    }
     // The product whose id is `code`, active or not; nothing when there is none.
     virtual Result<std::optional<Product>> findProductByBarcode(const QString& code) = 0;
     // Stores a new sale or refund with its lines, all or nothing. A number

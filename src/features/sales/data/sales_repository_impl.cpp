@@ -130,6 +130,17 @@ Result<QList<Sale>> SalesRepositoryImpl::getRecentSales(int limit) {
     });
 }
 
+Result<std::optional<Sale>> SalesRepositoryImpl::getSaleById(const QString& saleId) {
+    return withMessage(QStringLiteral("فشل في جلب الفاتورة: "), [&]() -> Result<std::optional<Sale>> {
+        return globalSqliteManager().read([&](const SqlOperations& ops) -> std::optional<Sale> {
+            const QList<Sale> found =
+                readWithLines(ops, ops.select(QStringLiteral("SELECT * FROM sales WHERE id = ?"), {saleId}));
+            if (found.isEmpty()) return std::nullopt;
+            return found.first();
+        });
+    });
+}
+
 Result<QList<Sale>> SalesRepositoryImpl::getSalesForSession(const QString& sessionId, std::optional<QDateTime> openedAt,
                                                             std::optional<QDateTime> until) {
     return withMessage(QStringLiteral("فشل في جلب مبيعات الجلسة: "), [&]() -> Result<QList<Sale>> {

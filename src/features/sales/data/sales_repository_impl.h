@@ -11,6 +11,7 @@ public:
     Result<QList<Sale>> getRecentSales(int limit) override;
     Result<QList<Sale>> getSalesForSession(const QString& sessionId, std::optional<QDateTime> openedAt = std::nullopt,
                                            std::optional<QDateTime> until = std::nullopt) override;
+    Result<std::optional<Sale>> getSaleById(const QString& saleId) override;
     Result<std::optional<Product>> findProductByBarcode(const QString& code) override;
     Result<void> saveSale(const Sale& sale) override;
     Result<void> updateSale(const Sale& sale) override;

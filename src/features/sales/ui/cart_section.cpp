@@ -3,7 +3,7 @@
 #include "core/utils/money.h"
 #include "features/sales/domain/cart.h"
 #include "features/sales/ui/edit_price_dialog.h"
-#include "features/sales/ui/sales_icons.h"
+#include "core/ui/components/kit_icon.h"
 #include "features/sales/ui/sales_ui_helpers.h"
 
 #include <QEasingCurve>
@@ -63,7 +63,7 @@ CartItemRow::CartItemRow(const QString& name, double price, int qty, double minP
         picture->setPixmap(m_picture);
     } else {
         picture->setStyleSheet(QStringLiteral("background: #F3F4F6; border-radius: 6px;"));
-        picture->setPixmap(SalesIcons::food().toIcon(QColor::fromRgba(kBrand), 20).pixmap(20, 20));
+        picture->setPixmap(KitIcon::food().toIcon(QColor::fromRgba(kBrand), 20).pixmap(20, 20));
     }
     row->addWidget(picture);
 
@@ -85,12 +85,12 @@ CartItemRow::CartItemRow(const QString& name, double price, int qty, double minP
     texts->addWidget(m_lineTotal);
     row->addLayout(texts, 1);
 
-    m_minus = iconButton(SalesIcons::remove(), kGrey, 20, this);
+    m_minus = iconButton(KitIcon::removeCircle(), kMuted, 20, this);
     m_qty = label(QString::number(qty), 14, 700, kText, this);
     m_qty->setMinimumWidth(22);
     m_qty->setAlignment(Qt::AlignCenter);
-    m_plus = iconButton(SalesIcons::add(), kBrand, 20, this);
-    m_delete = iconButton(SalesIcons::trash(), kRed, 20, this);
+    m_plus = iconButton(KitIcon::addCircle(), kBrand, 20, this);
+    m_delete = iconButton(KitIcon::trashShort(), kRed, 20, this);
     row->addWidget(m_minus);
     row->addWidget(m_qty);
     row->addWidget(m_plus);
@@ -134,11 +134,11 @@ CartSection::CartSection(QWidget* parent) : QWidget(parent) {
     auto* header = new QHBoxLayout;
     header->setContentsMargins(4, 4, 4, 0);
     auto* icon = new QLabel(this);
-    icon->setPixmap(SalesIcons::cart().toIcon(QColor::fromRgba(kBrand), 20).pixmap(20, 20));
+    icon->setPixmap(KitIcon::cart().toIcon(QColor::fromRgba(kBrand), 20).pixmap(20, 20));
     header->addWidget(icon);
     m_title = label(QString(), 15, 700, kText, this);
     header->addWidget(m_title);
-    m_count = label(QStringLiteral("(0)"), 14, 600, kGrey, this);
+    m_count = label(QStringLiteral("(0)"), 14, 600, kMuted, this);
     m_count->setObjectName(QStringLiteral("cartCount"));
     header->addWidget(m_count);
     header->addStretch(1);
@@ -150,9 +150,9 @@ CartSection::CartSection(QWidget* parent) : QWidget(parent) {
     emptyLayout->addStretch(1);
     auto* emptyIcon = new QLabel(m_empty);
     emptyIcon->setAlignment(Qt::AlignCenter);
-    emptyIcon->setPixmap(SalesIcons::cart().toIcon(QColor(0xC4, 0xC9, 0xD0), 48).pixmap(48, 48));
+    emptyIcon->setPixmap(KitIcon::cart().toIcon(QColor(0xC4, 0xC9, 0xD0), 48).pixmap(48, 48));
     emptyLayout->addWidget(emptyIcon);
-    m_emptyText = label(QString(), 14, 500, kGrey, m_empty);
+    m_emptyText = label(QString(), 14, 500, kMuted, m_empty);
     m_emptyText->setAlignment(Qt::AlignCenter);
     emptyLayout->addWidget(m_emptyText);
     emptyLayout->addStretch(1);
@@ -176,8 +176,8 @@ CartSection::CartSection(QWidget* parent) : QWidget(parent) {
 }
 
 void CartSection::retranslate() {
-    m_title->setText(pick(QStringLiteral("Cart"), QStringLiteral("قائمة المنتجات")));
-    m_emptyText->setText(pick(QStringLiteral("Cart is empty"), QStringLiteral("السلة فارغة")));
+    m_title->setText(pick(QStringLiteral("قائمة المنتجات"), QStringLiteral("Cart")));
+    m_emptyText->setText(pick(QStringLiteral("السلة فارغة"), QStringLiteral("Cart is empty")));
 }
 
 QString CartSection::titleText() const { return m_title->text(); }

@@ -16,7 +16,7 @@ using namespace SalesUi;
 
 EditPriceDialog::EditPriceDialog(double currentPrice, double minPrice, QWidget* parent)
     : QDialog(parent), m_minPrice(minPrice) {
-    setWindowTitle(pick(QStringLiteral("Edit Price"), QStringLiteral("تعديل السعر")));
+    setWindowTitle(pick(QStringLiteral("تعديل السعر"), QStringLiteral("Edit Price")));
     setModal(true);
     setMinimumWidth(320);
     setStyleSheet(QStringLiteral("QDialog { background: white; }"));
@@ -24,13 +24,13 @@ EditPriceDialog::EditPriceDialog(double currentPrice, double minPrice, QWidget* 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(20, 18, 20, 16);
     layout->setSpacing(10);
-    layout->addWidget(label(pick(QStringLiteral("Edit Price"), QStringLiteral("تعديل السعر")), 18, 700, kText, this));
+    layout->addWidget(label(pick(QStringLiteral("تعديل السعر"), QStringLiteral("Edit Price")), 18, 700, kText, this));
 
     m_minimum = label(pick(PriceEditor::minimumLine(minPrice)), 13, 600, kAmber, this);
     m_minimum->setObjectName(QStringLiteral("minimumPrice"));
     layout->addWidget(m_minimum);
 
-    layout->addWidget(label(pick(QStringLiteral("New Price"), QStringLiteral("السعر الجديد")), 12, 500, kGrey, this));
+    layout->addWidget(label(pick(QStringLiteral("السعر الجديد"), QStringLiteral("New Price")), 12, 500, kMuted, this));
     auto* fieldRow = new QHBoxLayout;
     m_field = new QLineEdit(Money::formatNumber(currentPrice), this);
     m_field->setObjectName(QStringLiteral("newPrice"));
@@ -50,9 +50,9 @@ EditPriceDialog::EditPriceDialog(double currentPrice, double minPrice, QWidget* 
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    m_cancel = new QPushButton(pick(QStringLiteral("Cancel"), QStringLiteral("إلغاء")), this);
+    m_cancel = new QPushButton(pick(QStringLiteral("إلغاء"), QStringLiteral("Cancel")), this);
     m_cancel->setProperty("variant", QStringLiteral("text"));
-    m_save = new QPushButton(pick(QStringLiteral("Save"), QStringLiteral("حفظ")), this);
+    m_save = new QPushButton(pick(QStringLiteral("حفظ"), QStringLiteral("Save")), this);
     for (QPushButton* b : {m_cancel, m_save}) b->setAutoDefault(false);
     buttons->addWidget(m_cancel);
     buttons->addWidget(m_save);

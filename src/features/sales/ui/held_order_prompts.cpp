@@ -1,9 +1,9 @@
 #include "features/sales/ui/held_order_prompts.h"
 
 #include "features/sales/domain/sales_messages.h"
-#include "features/sales/ui/sales_icons.h"
+#include "core/ui/components/kit_icon.h"
 #include "features/sales/ui/sales_ui_helpers.h"
-#include "features/settings/ui/screen/confirm_dialog.h"
+#include "core/ui/components/confirm_dialog.h"
 
 using namespace SalesUi;
 
@@ -13,7 +13,7 @@ ConfirmDialog* askResume(QWidget* context, std::function<void(bool)> done) {
     ConfirmDialog::Options options;
     options.title = pick(SalesMessages::resumeOrderTitle());
     options.message = pick(SalesMessages::resumeOrderQuestion());
-    options.icon = SalesIcons::resume();
+    options.icon = KitIcon::resume();
     options.accent = QColor::fromRgb(kBrand);
     options.confirmLabel = pick(SalesMessages::resumeOrderTitle());
     return ConfirmDialog::ask(context, std::move(options), std::move(done));
@@ -23,7 +23,7 @@ ConfirmDialog* askDelete(QWidget* context, std::function<void(bool)> done) {
     ConfirmDialog::Options options;
     options.title = pick(SalesMessages::deleteOrderTitle());
     options.message = pick(SalesMessages::deleteOrderQuestion());
-    options.icon = SalesIcons::trash();
+    options.icon = KitIcon::trashShort();
     options.accent = QColor::fromRgb(kRed);
     options.confirmLabel = pick(SalesMessages::deleteLabel());
     options.confirmColor = QColor::fromRgb(kRed);
@@ -37,7 +37,7 @@ ConfirmDialog* askProcessAll(QWidget* context, const QList<SavedOrder>& orders, 
     options.title = pick(SalesMessages::processAllTitle());
     options.message = pick(SalesMessages::processAllQuestion(orders.size(), sum));
     options.note = pick(SalesMessages::processAllNote());
-    options.icon = SalesIcons::resume();
+    options.icon = KitIcon::resume();
     options.accent = QColor::fromRgb(kAmber);
     options.confirmLabel = pick(SalesMessages::processAllTitle());
     options.confirmColor = QColor::fromRgb(kAmber);

@@ -75,9 +75,9 @@ QVBoxLayout* frame(QDialog* dialog, const QString& title, QPushButton** cancel, 
     layout->addLayout(body);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    *cancel = new QPushButton(pick(QStringLiteral("Cancel"), QStringLiteral("إلغاء")), dialog);
+    *cancel = new QPushButton(pick(QStringLiteral("إلغاء"), QStringLiteral("Cancel")), dialog);
     (*cancel)->setProperty("variant", QStringLiteral("text"));
-    *save = new QPushButton(pick(QStringLiteral("Save"), QStringLiteral("حفظ")), dialog);
+    *save = new QPushButton(pick(QStringLiteral("حفظ"), QStringLiteral("Save")), dialog);
     for (QPushButton* b : {*cancel, *save}) b->setAutoDefault(false);
     buttons->addWidget(*cancel);
     buttons->addWidget(*save);
@@ -90,11 +90,11 @@ QVBoxLayout* frame(QDialog* dialog, const QString& title, QPushButton** cancel, 
 
 DiscountDialog::DiscountDialog(double currentDiscount, QWidget* parent) : QDialog(parent) {
     QVBoxLayout* body =
-        frame(this, pick(QStringLiteral("Apply Discount"), QStringLiteral("تطبيق الخصم")), &m_cancel, &m_save);
-    body->addWidget(label(pick(QStringLiteral("Discount Amount"), QStringLiteral("قيمة الخصم")), 12, 500, kGrey, this));
+        frame(this, pick(QStringLiteral("تطبيق الخصم"), QStringLiteral("Apply Discount")), &m_cancel, &m_save);
+    body->addWidget(label(pick(QStringLiteral("قيمة الخصم"), QStringLiteral("Discount Amount")), 12, 500, kMuted, this));
     m_field = new QLineEdit(currentDiscount > 0 ? Money::formatNumber(currentDiscount) : QString(), this);
     m_field->setObjectName(QStringLiteral("discountAmount"));
-    m_field->setPlaceholderText(pick(QStringLiteral("Enter value..."), QStringLiteral("أدخل القيمة...")));
+    m_field->setPlaceholderText(pick(QStringLiteral("أدخل القيمة..."), QStringLiteral("Enter value...")));
     m_field->setValidator(new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral("^[0-9]*\\.?[0-9]{0,2}$")), m_field));
     m_field->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
@@ -112,9 +112,9 @@ std::optional<double> DiscountDialog::ask(QWidget* parent, double currentDiscoun
 
 NoteDialog::NoteDialog(const std::optional<QString>& note, QWidget* parent) : QDialog(parent) {
     QVBoxLayout* body =
-        frame(this, pick(QStringLiteral("Add Note to Order"), QStringLiteral("إضافة ملاحظة للطلب")), &m_cancel, &m_save);
+        frame(this, pick(QStringLiteral("إضافة ملاحظة للطلب"), QStringLiteral("Add Note to Order")), &m_cancel, &m_save);
     m_field = new NoteField(note.value_or(QString()),
-                            pick(QStringLiteral("Enter note here..."), QStringLiteral("أدخل الملاحظة هنا...")), this);
+                            pick(QStringLiteral("أدخل الملاحظة هنا..."), QStringLiteral("Enter note here...")), this);
     m_field->setObjectName(QStringLiteral("noteField"));
     m_field->setTabChangesFocus(true);
     const int lineHeight = m_field->fontMetrics().lineSpacing();

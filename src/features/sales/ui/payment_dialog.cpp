@@ -4,7 +4,7 @@
 #include "core/utils/money.h"
 #include "features/sales/domain/vat.h"
 #include "features/sales/ui/flow_layout.h"
-#include "features/sales/ui/sales_icons.h"
+#include "core/ui/components/kit_icon.h"
 #include "features/sales/ui/sales_ui_helpers.h"
 
 #include <QEasingCurve>
@@ -26,9 +26,9 @@ using namespace SalesUi;
 namespace {
 
 KitIcon methodIcon(const QString& method) {
-    if (method == PaymentMethod::cash) return SalesIcons::cash();
-    if (method == PaymentMethod::mada) return SalesIcons::creditCard();
-    return SalesIcons::card();
+    if (method == PaymentMethod::cash) return KitIcon::cash();
+    if (method == PaymentMethod::mada) return KitIcon::creditCard();
+    return KitIcon::card();
 }
 
 QLineEdit* amountField(QWidget* parent) {
@@ -104,7 +104,7 @@ void PaymentMethodTile::paintEvent(QPaintEvent*) {
     p.fillPath(path, m_selected ? QColor(0xEC, 0xFD, 0xF5) : Qt::white);
     p.setPen(m_selected ? QPen(QColor::fromRgba(kGreen), 2) : QPen(QColor(0xD1, 0xD5, 0xDB), 1));
     p.drawPath(path);
-    const QColor color = m_selected ? QColor::fromRgba(kGreen) : QColor::fromRgba(kGrey);
+    const QColor color = m_selected ? QColor::fromRgba(kGreen) : QColor::fromRgba(kMuted);
     methodIcon(m_option.value).paint(p, QRectF(width() / 2.0 - 13, 12, 26, 26), color);
     p.setPen(color);
     p.setFont(SalesUi::font(13, m_selected ? 700 : 500));
@@ -116,7 +116,7 @@ void PaymentMethodTile::mouseReleaseEvent(QMouseEvent*) { emit chosen(m_option.v
 PaymentDialog::PaymentDialog(double orderTotal, double initialDiscount, double vatRate, QWidget* parent)
     : QDialog(parent), m_model(orderTotal, initialDiscount, vatRate), m_fade(new QVariantAnimation(this)) {
     setModal(true);
-    setWindowTitle(pick(QStringLiteral("Payment Method"), QStringLiteral("طريقة الدفع")));
+    setWindowTitle(pick(QStringLiteral("طريقة الدفع"), QStringLiteral("Payment Method")));
     setMaximumWidth(520);
     setMinimumWidth(440);
     setFocusPolicy(Qt::StrongFocus);
@@ -129,9 +129,9 @@ PaymentDialog::PaymentDialog(double orderTotal, double initialDiscount, double v
 
     // 1. Title with the close icon.
     auto* titleRow = new QHBoxLayout;
-    titleRow->addWidget(label(pick(QStringLiteral("Payment Method"), QStringLiteral("طريقة الدفع")), 20, 700, kText, this));
+    titleRow->addWidget(label(pick(QStringLiteral("طريقة الدفع"), QStringLiteral("Payment Method")), 20, 700, kText, this));
     titleRow->addStretch(1);
-    auto* close = iconButton(KitIcon::close(), kGrey, 20, this);
+    auto* close = iconButton(KitIcon::close(), kMuted, 20, this);
     close->setObjectName(QStringLiteral("closePayment"));
     titleRow->addWidget(close);
     layout->addLayout(titleRow);
@@ -145,14 +145,14 @@ PaymentDialog::PaymentDialog(double orderTotal, double initialDiscount, double v
     band->setStyleSheet(QStringLiteral("#totalBand { background: #ECFDF5; border-radius: 12px; }"));
     auto* bandLayout = new QHBoxLayout(band);
     bandLayout->setContentsMargins(16, 12, 16, 12);
-    bandLayout->addWidget(label(pick(QStringLiteral("Order Total"), QStringLiteral("إجمالي الطلب")), 14, 600, kBrand, band));
+    bandLayout->addWidget(label(pick(QStringLiteral("إجمالي الطلب"), QStringLiteral("Order Total")), 14, 600, kBrand, band));
     bandLayout->addStretch(1);
     m_orderTotal = label(Money::format(orderTotal), 20, 800, kBrand, band);
     bandLayout->addWidget(m_orderTotal);
     layout->addWidget(band);
 
     // 3. Methods.
-    layout->addWidget(label(pick(QStringLiteral("Select Payment Method"), QStringLiteral("اختر طريقة الدفع")), 14, 600,
+    layout->addWidget(label(pick(QStringLiteral("اختر طريقة الدفع"), QStringLiteral("Select Payment Method")), 14, 600,
                             kText, this));
     auto* tiles = new QHBoxLayout;
     tiles->setSpacing(10);
@@ -165,7 +165,7 @@ PaymentDialog::PaymentDialog(double orderTotal, double initialDiscount, double v
     layout->addLayout(tiles);
 
     // 4. Discount.
-    layout->addWidget(label(pick(QStringLiteral("Discount Amount"), QStringLiteral("قيمة الخصم")), 13, 500, kGrey, this));
+    layout->addWidget(label(pick(QStringLiteral("قيمة الخصم"), QStringLiteral("Discount Amount")), 13, 500, kMuted, this));
     m_discount = amountField(this);
     m_discount->setObjectName(QStringLiteral("discountField"));
     m_discount->setPlaceholderText(QStringLiteral("0.00"));
@@ -181,7 +181,7 @@ PaymentDialog::PaymentDialog(double orderTotal, double initialDiscount, double v
     auto* cash = new QVBoxLayout(m_cashBlock);
     cash->setContentsMargins(0, 0, 0, 0);
     cash->setSpacing(8);
-    cash->addWidget(label(pick(QStringLiteral("Cash Received"), QStringLiteral("المبلغ المستلم")), 13, 500, kGrey,
+    cash->addWidget(label(pick(QStringLiteral("المبلغ المستلم"), QStringLiteral("Cash Received")), 13, 500, kMuted,
                           m_cashBlock));
     m_received = amountField(m_cashBlock);
     m_received->setObjectName(QStringLiteral("receivedField"));
@@ -199,8 +199,8 @@ PaymentDialog::PaymentDialog(double orderTotal, double initialDiscount, double v
     m_changeRow->setAttribute(Qt::WA_StyledBackground);
     auto* change = new QHBoxLayout(m_changeRow);
     change->setContentsMargins(12, 8, 12, 8);
-    m_changeLabel = label(pick(QStringLiteral("Change"), QStringLiteral("الباقي")), 14, 600, kGrey, m_changeRow);
-    m_changeValue = label(QString(), 16, 700, kGrey, m_changeRow);
+    m_changeLabel = label(pick(QStringLiteral("الباقي"), QStringLiteral("Change")), 14, 600, kMuted, m_changeRow);
+    m_changeValue = label(QString(), 16, 700, kMuted, m_changeRow);
     change->addWidget(m_changeLabel);
     change->addStretch(1);
     change->addWidget(m_changeValue);
@@ -218,19 +218,19 @@ PaymentDialog::PaymentDialog(double orderTotal, double initialDiscount, double v
     summary->setContentsMargins(0, 4, 0, 0);
     summary->setSpacing(2);
     summary->addWidget(summaryRow(m_summary, nullptr, &m_subtotalValue,
-                                  pick(QStringLiteral("Subtotal"), QStringLiteral("المجموع الفرعي")), kGrey, 13, 500));
-    summary->addWidget(summaryRow(m_summary, &m_taxLabel, &m_taxValue, pick(Vat::taxLabel(vatRate)), kGrey, 13, 500));
+                                  pick(QStringLiteral("المجموع الفرعي"), QStringLiteral("Subtotal")), kMuted, 13, 500));
+    summary->addWidget(summaryRow(m_summary, &m_taxLabel, &m_taxValue, pick(Vat::taxLabel(vatRate)), kMuted, 13, 500));
     summary->addWidget(summaryRow(m_summary, nullptr, &m_discountValue,
-                                  pick(QStringLiteral("Add Discount"), QStringLiteral("إضافة خصم")), kRed, 13, 600));
+                                  pick(QStringLiteral("إضافة خصم"), QStringLiteral("Add Discount")), kRed, 13, 600));
     summary->addWidget(divider(m_summary));
     summary->addWidget(summaryRow(m_summary, nullptr, &m_totalValue,
-                                  pick(QStringLiteral("Total"), QStringLiteral("الإجمالي")), kText, 17, 800));
+                                  pick(QStringLiteral("الإجمالي"), QStringLiteral("Total")), kText, 17, 800));
     layout->addWidget(m_summary);
 
     // 7. Buttons.
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(10);
-    m_cancel = new QPushButton(pick(QStringLiteral("Cancel"), QStringLiteral("إلغاء")).toUpper(), this);
+    m_cancel = new QPushButton(pick(QStringLiteral("إلغاء"), QStringLiteral("Cancel")).toUpper(), this);
     m_cancel->setProperty("variant", QStringLiteral("outlined"));
     m_cancel->setAutoDefault(false);
     m_cancel->setFocusPolicy(Qt::NoFocus);
@@ -244,7 +244,7 @@ PaymentDialog::PaymentDialog(double orderTotal, double initialDiscount, double v
     layout->addLayout(buttons);
 
     // 8. Not enough cash.
-    m_insufficient = label(pick(QStringLiteral("Insufficient amount"), QStringLiteral("المبلغ المدفوع أقل من المطلوب")),
+    m_insufficient = label(pick(QStringLiteral("المبلغ المدفوع أقل من المطلوب"), QStringLiteral("Insufficient amount")),
                            13, 600, kRed, this);
     m_insufficient->setAlignment(Qt::AlignCenter);
     layout->addWidget(m_insufficient);
@@ -308,7 +308,7 @@ void PaymentDialog::refresh() {
     const bool green = m_model.hasChange();
     for (QLabel* l : {m_changeLabel, m_changeValue}) {
         QPalette p = l->palette();
-        p.setColor(QPalette::WindowText, QColor::fromRgba(green ? kGreen : kGrey));
+        p.setColor(QPalette::WindowText, QColor::fromRgba(green ? kGreen : kMuted));
         l->setPalette(p);
     }
     m_changeRow->setStyleSheet(green ? QStringLiteral("#changeRow { background: #ECFDF5; border-radius: 10px; }")
@@ -320,7 +320,7 @@ void PaymentDialog::refresh() {
     m_discountValue->setText(QStringLiteral("- ") + Money::format(m_model.discount()));
     m_totalValue->setText(Money::format(grand));
 
-    m_confirm->setLabel(pick(QStringLiteral("Confirm Payment"), QStringLiteral("تأكيد الدفع")) + QStringLiteral("  ") +
+    m_confirm->setLabel(pick(QStringLiteral("تأكيد الدفع"), QStringLiteral("Confirm Payment")) + QStringLiteral("  ") +
                         Money::format(grand));
     if (m_model.canConfirm()) m_confirm->setOnPressed([this] { confirm(); });
     else m_confirm->setOnPressed(nullptr);

@@ -3,7 +3,7 @@
 #include "core/ui/components/gradient_icon_button.h"
 #include "core/utils/money.h"
 #include "features/sales/domain/product_browsing.h"
-#include "features/sales/ui/sales_icons.h"
+#include "core/ui/components/kit_icon.h"
 #include "features/sales/ui/sales_ui_helpers.h"
 
 #include <QEasingCurve>
@@ -36,16 +36,16 @@ PendingOrderRow::PendingOrderRow(const SavedOrder& order, const QDateTime& now, 
         icon->setObjectName(QStringLiteral("takeAwayIcon"));
         icon->setFixedSize(30, 30);
         icon->setAlignment(Qt::AlignCenter);
-        icon->setPixmap(SalesIcons::takeAway().toIcon(QColor::fromRgba(kAmber), 20).pixmap(20, 20));
+        icon->setPixmap(KitIcon::takeAway().toIcon(QColor::fromRgba(kAmber), 20).pixmap(20, 20));
         row->addWidget(icon);
     }
     auto* texts = new QVBoxLayout;
     texts->setSpacing(0);
-    m_items = label(QString::number(order.itemCount()) + QLatin1Char(' ') + pick(QStringLiteral("items"), QStringLiteral("صنف")),
+    m_items = label(QString::number(order.itemCount()) + QLatin1Char(' ') + pick(QStringLiteral("صنف"), QStringLiteral("items")),
                     13, 600, kText, this);
     m_age = label(pick(ProductBrowsing::heldOrderAge(order.heldAt, now)) + QStringLiteral("  ") +
-                      pick(QStringLiteral("ago"), QStringLiteral("مضى")),
-                  11, 400, kGrey, this);
+                      pick(QStringLiteral("مضى"), QStringLiteral("ago")),
+                  11, 400, kMuted, this);
     alignToStart(m_items);
     alignToStart(m_age);
     texts->addWidget(m_items);
@@ -53,10 +53,10 @@ PendingOrderRow::PendingOrderRow(const SavedOrder& order, const QDateTime& now, 
     row->addLayout(texts, 1);
     m_total = label(Money::format(order.grandTotal()), 13, 700, kBrand, this);
     row->addWidget(m_total);
-    m_resume = iconButton(SalesIcons::resume(), kGreen, 20, this);
-    m_resume->setToolTip(pick(QStringLiteral("Resume Order"), QStringLiteral("استئناف الطلب")));
-    m_delete = iconButton(SalesIcons::trash(), kRed, 20, this);
-    m_delete->setToolTip(pick(QStringLiteral("Delete Order"), QStringLiteral("حذف الطلب")));
+    m_resume = iconButton(KitIcon::resume(), kGreen, 20, this);
+    m_resume->setToolTip(pick(QStringLiteral("استئناف الطلب"), QStringLiteral("Resume Order")));
+    m_delete = iconButton(KitIcon::trashShort(), kRed, 20, this);
+    m_delete->setToolTip(pick(QStringLiteral("حذف الطلب"), QStringLiteral("Delete Order")));
     row->addWidget(m_resume);
     row->addWidget(m_delete);
     connect(m_resume, &QToolButton::clicked, this, [onResume] { if (onResume) onResume(); });
@@ -116,10 +116,10 @@ PendingOrdersPanel::PendingOrdersPanel(QWidget* parent) : QWidget(parent), m_ctr
     m_ctrl->setEasingCurve(QEasingCurve::OutCubic);
     connect(m_ctrl, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
         m_turn = v.toDouble() * 0.5;
-        QPixmap arrow = SalesIcons::chevronDown().toIcon(QColor(0x92, 0x40, 0x0E), 20).pixmap(20, 20);
+        QPixmap arrow = KitIcon::chevronDown().toIcon(QColor(0x92, 0x40, 0x0E), 20).pixmap(20, 20);
         m_arrow->setPixmap(arrow.transformed(QTransform().rotate(m_turn * 360), Qt::SmoothTransformation));
     });
-    m_arrow->setPixmap(SalesIcons::chevronDown().toIcon(QColor(0x92, 0x40, 0x0E), 20).pixmap(20, 20));
+    m_arrow->setPixmap(KitIcon::chevronDown().toIcon(QColor(0x92, 0x40, 0x0E), 20).pixmap(20, 20));
     retranslate();
 }
 
@@ -138,9 +138,9 @@ void PendingOrdersPanel::setOrders(const QList<SavedOrder>& orders, const QDateT
 void PendingOrdersPanel::retranslate() {
     const QString count = QString::number(m_orders.size());
     m_badge->setText(count);
-    m_barText->setText(count + pick(QStringLiteral(" pending order(s)"), QStringLiteral(" طلب معلق")));
+    m_barText->setText(count + pick(QStringLiteral(" طلب معلق"), QStringLiteral(" pending order(s)")));
     m_barTotal->setText(Money::format(totalPending()));
-    m_processAll->setLabel(pick(QStringLiteral("Process All Orders"), QStringLiteral("تسوية كل الطلبات")) +
+    m_processAll->setLabel(pick(QStringLiteral("تسوية كل الطلبات"), QStringLiteral("Process All Orders")) +
                            QStringLiteral("  •  ") + Money::format(totalPending()));
     rebuildRows();
 }

@@ -1,5 +1,6 @@
 #include "features/sales/ui/pos_product_grid.h"
 
+#include "core/theme/palette.h"
 #include "core/locale/localization.h"
 #include "core/theme/app_theme.h"
 #include "core/ui/components/kit_icon.h"
@@ -18,10 +19,10 @@
 #include <cmath>
 
 namespace {
-constexpr QRgb kBrand = 0xFF0E4D3A;
-constexpr QRgb kAmber = 0xFFF59E0B;
-constexpr QRgb kRed = 0xFFEF4444;
-constexpr QRgb kPriceGreen = 0xFF10B981;
+using Palette::kAmber;
+using Palette::kBrand;
+using Palette::kRed;
+constexpr QRgb kPriceGreen = Palette::kGreen;
 constexpr double kRadius = 12;
 
 KitIcon placeholderFood() {

@@ -7,7 +7,7 @@
 #include "features/sales/state/sales_screen_model.h"
 #include "features/sales/ui/cart_section.h"
 #include "features/sales/ui/pending_orders_panel.h"
-#include "features/sales/ui/sales_icons.h"
+#include "core/ui/components/kit_icon.h"
 #include "features/sales/ui/sales_ui_helpers.h"
 
 #include <QHBoxLayout>
@@ -72,7 +72,7 @@ void OrderTypeButton::paintEvent(QPaintEvent*) {
         p.setPen(QPen(QColor::fromRgba(kBorder), 1));
         p.drawPath(path);
     }
-    const QColor ink = m_selected ? QColor(Qt::white) : QColor::fromRgba(kGrey);
+    const QColor ink = m_selected ? QColor(Qt::white) : QColor::fromRgba(kMuted);
     const QFont f = SalesUi::font(14, m_selected ? 700 : 500);
     const int textWidth = QFontMetrics(f).horizontalAdvance(text());
     const int iconSize = 18;
@@ -99,8 +99,8 @@ SalesCartPanel::SalesCartPanel(SalesScreenModel& model, Actions actions, QWidget
     // 1. Order type and table.
     auto* types = new QHBoxLayout;
     types->setSpacing(8);
-    m_dineIn = new OrderTypeButton(SalesIcons::dineIn(), this);
-    m_takeAway = new OrderTypeButton(SalesIcons::takeAway(), this);
+    m_dineIn = new OrderTypeButton(KitIcon::dineIn(), this);
+    m_takeAway = new OrderTypeButton(KitIcon::takeAway(), this);
     types->addWidget(m_dineIn, 1);
     types->addWidget(m_takeAway, 1);
     connect(m_dineIn, &QAbstractButton::clicked, this, [this] { m_model.setDineIn(true); });
@@ -123,10 +123,10 @@ SalesCartPanel::SalesCartPanel(SalesScreenModel& model, Actions actions, QWidget
     m_occupied->setStyleSheet(QStringLiteral("background: #F59E0B; border-radius: 8px; padding: 2px 8px;"));
     table->addWidget(m_occupied);
     table->addStretch(1);
-    m_guests = label(QString(), 13, 500, kGrey, m_table);
+    m_guests = label(QString(), 13, 500, kMuted, m_table);
     table->addWidget(m_guests);
     m_tableArrow = new QLabel(m_table);
-    m_tableArrow->setPixmap(SalesIcons::chevronDown().toIcon(QColor::fromRgba(kGrey), 18).pixmap(18, 18));
+    m_tableArrow->setPixmap(KitIcon::chevronDown().toIcon(QColor::fromRgba(kMuted), 18).pixmap(18, 18));
     table->addWidget(m_tableArrow);
     layout->addWidget(m_table);
 
@@ -153,8 +153,8 @@ SalesCartPanel::SalesCartPanel(SalesScreenModel& model, Actions actions, QWidget
     // 5. Amounts.
     auto* summary = new QVBoxLayout;
     summary->setSpacing(3);
-    summary->addWidget(amountRow(this, &m_subtotalLabel, &m_subtotal, kGrey, 13, 500));
-    summary->addWidget(amountRow(this, &m_taxLabel, &m_tax, kGrey, 13, 500));
+    summary->addWidget(amountRow(this, &m_subtotalLabel, &m_subtotal, kMuted, 13, 500));
+    summary->addWidget(amountRow(this, &m_taxLabel, &m_tax, kMuted, 13, 500));
     m_discountRow = amountRow(this, &m_discountLabel, &m_discount, kRed, 13, 600);
     summary->addWidget(m_discountRow);
     auto* linkRow = new QHBoxLayout;
@@ -172,16 +172,16 @@ SalesCartPanel::SalesCartPanel(SalesScreenModel& model, Actions actions, QWidget
     // 6. Actions.
     auto* first = new QHBoxLayout;
     first->setSpacing(8);
-    m_clear = actionButton(this, GradientIconButton::Variant::Danger, SalesIcons::trash());
+    m_clear = actionButton(this, GradientIconButton::Variant::Danger, KitIcon::trashShort());
     m_clear->setOnPressed([this] { m_model.clearCart(); });
-    m_noteButton = actionButton(this, GradientIconButton::Variant::Secondary, SalesIcons::note());
+    m_noteButton = actionButton(this, GradientIconButton::Variant::Secondary, KitIcon::note());
     m_noteButton->setOnPressed([this] { if (m_actions.editNote) m_actions.editNote(); });
     first->addWidget(m_clear, 1);
     first->addWidget(m_noteButton, 1);
     layout->addLayout(first);
     auto* second = new QHBoxLayout;
     second->setSpacing(8);
-    m_saveOrder = actionButton(this, GradientIconButton::Variant::Warning, SalesIcons::dineIn());
+    m_saveOrder = actionButton(this, GradientIconButton::Variant::Warning, KitIcon::dineIn());
     m_saveOrder->setOnPressed([this] { if (m_actions.saveOrder) m_actions.saveOrder(); });
     m_pay = actionButton(this, GradientIconButton::Variant::Primary, KitIcon::arrowForward());
     m_pay->setIconFollowsReadingDirection(true);
@@ -195,8 +195,8 @@ SalesCartPanel::SalesCartPanel(SalesScreenModel& model, Actions actions, QWidget
 }
 
 void SalesCartPanel::refresh() {
-    m_dineIn->setText(pick(QStringLiteral("Dine In"), QStringLiteral("محلي")));
-    m_takeAway->setText(pick(QStringLiteral("Take Away"), QStringLiteral("سفري")));
+    m_dineIn->setText(pick(QStringLiteral("محلي"), QStringLiteral("Dine In")));
+    m_takeAway->setText(pick(QStringLiteral("سفري"), QStringLiteral("Take Away")));
     m_dineIn->setSelected(m_model.isDineIn());
     m_takeAway->setSelected(!m_model.isDineIn());
 
@@ -206,13 +206,13 @@ void SalesCartPanel::refresh() {
     m_table->setStyleSheet(QStringLiteral("#tableSelector { background: white; border: 1px solid %1; border-radius: "
                                           "10px; }")
                                .arg(occupied ? QStringLiteral("#F59E0B") : QStringLiteral("#E5E7EB")));
-    m_tableIcon->setPixmap(SalesIcons::table().toIcon(QColor::fromRgba(accent), 20).pixmap(20, 20));
+    m_tableIcon->setPixmap(KitIcon::diningTable().toIcon(QColor::fromRgba(accent), 20).pixmap(20, 20));
     const QString table = QString::number(m_model.tableNumber());
-    m_tableLabel->setText(pick(QStringLiteral("Table ") + table, QStringLiteral("طاولة ") + table));
-    m_occupied->setText(pick(QStringLiteral("Occupied"), QStringLiteral("مشغولة")));
+    m_tableLabel->setText(pick(QStringLiteral("طاولة ") + table, QStringLiteral("Table ") + table));
+    m_occupied->setText(pick(QStringLiteral("مشغولة"), QStringLiteral("Occupied")));
     m_occupied->setVisible(occupied);
     const QString guests = QString::number(m_model.guests());
-    m_guests->setText(pick(guests + QStringLiteral(" Guests"), guests + QStringLiteral(" ضيوف")));
+    m_guests->setText(pick(guests + QStringLiteral(" ضيوف"), guests + QStringLiteral(" Guests")));
 
     m_cart->retranslate();
     m_cart->setLines(m_model.cartLines());
@@ -221,22 +221,22 @@ void SalesCartPanel::refresh() {
     m_pending->setOrders(m_model.pendingOrders(), Clock::now());
 
     const CartTotals totals = m_model.totals();
-    m_subtotalLabel->setText(pick(QStringLiteral("Subtotal"), QStringLiteral("المجموع الفرعي")));
+    m_subtotalLabel->setText(pick(QStringLiteral("المجموع الفرعي"), QStringLiteral("Subtotal")));
     m_subtotal->setText(Money::format(totals.subtotalAmount));
     m_taxLabel->setText(pick(Vat::taxLabel(totals.vatRate)));
     m_tax->setText(Money::format(totals.taxAmount));
     m_discountRow->setVisible(m_model.discount() > 0);
-    m_discountLabel->setText(pick(QStringLiteral("Add Discount"), QStringLiteral("إضافة خصم")));
+    m_discountLabel->setText(pick(QStringLiteral("إضافة خصم"), QStringLiteral("Add Discount")));
     m_discount->setText(QStringLiteral("-") + Money::format(m_model.discount()));
-    m_discountLink->setText(pick(QStringLiteral("Add Discount"), QStringLiteral("إضافة خصم")));
-    m_totalLabel->setText(pick(QStringLiteral("Total"), QStringLiteral("الإجمالي")));
+    m_discountLink->setText(pick(QStringLiteral("إضافة خصم"), QStringLiteral("Add Discount")));
+    m_totalLabel->setText(pick(QStringLiteral("الإجمالي"), QStringLiteral("Total")));
     m_total->setText(Money::format(totals.grandTotal));
 
-    m_clear->setLabel(pick(QStringLiteral("Clear Cart"), QStringLiteral("مسح السلة")));
+    m_clear->setLabel(pick(QStringLiteral("مسح السلة"), QStringLiteral("Clear Cart")));
     m_noteButton->setLabel(m_model.note() ? QStringLiteral("Edit Note")
-                                          : pick(QStringLiteral("Add Note"), QStringLiteral("إضافة ملاحظة")));
-    m_saveOrder->setLabel(pick(QStringLiteral("Save Order"), QStringLiteral("حفظ الطلب")));
-    m_pay->setLabel(pick(QStringLiteral("Pay"), QStringLiteral("دفع")) + QLatin1Char(' ') +
+                                          : pick(QStringLiteral("إضافة ملاحظة"), QStringLiteral("Add Note")));
+    m_saveOrder->setLabel(pick(QStringLiteral("حفظ الطلب"), QStringLiteral("Save Order")));
+    m_pay->setLabel(pick(QStringLiteral("دفع"), QStringLiteral("Pay")) + QLatin1Char(' ') +
                     Money::format(totals.grandTotal));
     m_pay->setLoading(m_model.isProcessing());
 }

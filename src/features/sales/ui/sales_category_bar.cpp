@@ -3,7 +3,7 @@
 #include "core/ui/components/animated_value.h"
 #include "core/ui/components/slim_scroll_bar.h"
 #include "features/sales/domain/product_browsing.h"
-#include "features/sales/ui/sales_icons.h"
+#include "core/ui/components/kit_icon.h"
 #include "features/sales/ui/sales_ui_helpers.h"
 
 #include <QFileInfo>
@@ -17,6 +17,22 @@
 using namespace SalesUi;
 
 namespace {
+
+// The picture of a category without its own image.
+KitIcon categoryIcon(ProductBrowsing::CategoryIcon kind) {
+    using K = ProductBrowsing::CategoryIcon;
+    switch (kind) {
+    case K::All: return KitIcon::grid();
+    case K::Starter: return KitIcon::starter();
+    case K::Salad: return KitIcon::salad();
+    case K::Main: return KitIcon::dineIn();
+    case K::Grill: return KitIcon::grill();
+    case K::Drink: return KitIcon::drink();
+    case K::Dessert: return KitIcon::dessert();
+    case K::General: break;
+    }
+    return KitIcon::food();
+}
 constexpr int kChipHeight = 40;
 constexpr int kPicture = 18;
 
@@ -56,7 +72,7 @@ SalesCategoryChip::SalesCategoryChip(const QString& name, const QString& imagePa
 
 QString SalesCategoryChip::labelText() const {
     const QString text =
-        m_name == ProductBrowsing::kAll ? pick(QStringLiteral("All"), QStringLiteral("الكل")) : m_name;
+        m_name == ProductBrowsing::kAll ? pick(QStringLiteral("الكل"), QStringLiteral("All")) : m_name;
     return ProductBrowsing::formatCategoryLabel(text);
 }
 
@@ -93,7 +109,7 @@ void SalesCategoryChip::paintEvent(QPaintEvent*) {
     const int pad = 14;
     const QRect picture(rtl ? width() - pad - kPicture : pad, (height() - kPicture) / 2, kPicture, kPicture);
     if (!m_image.isNull()) p.drawPixmap(picture, m_image);
-    else SalesIcons::category(ProductBrowsing::categoryIcon(m_name)).paint(p, picture, ink);
+    else categoryIcon(ProductBrowsing::categoryIcon(m_name)).paint(p, picture, ink);
     p.setPen(ink);
     p.setFont(SalesUi::font(13, m_selected ? 700 : 500));
     const QRect text = rtl ? QRect(pad, 0, picture.left() - 6 - pad, height())

@@ -17,7 +17,7 @@
 #include "features/sales/ui/pos_product_grid.h"
 #include "features/sales/ui/sales_cart_panel.h"
 #include "features/sales/ui/sales_category_bar.h"
-#include "features/sales/ui/sales_icons.h"
+#include "core/ui/components/kit_icon.h"
 #include "features/sales/ui/sales_ui_helpers.h"
 
 #include <QAbstractSpinBox>
@@ -103,7 +103,7 @@ SalesScreen::SalesScreen(Dependencies dependencies, QWidget* parent)
     box->setContentsMargins(12, 0, 6, 0);
     box->setSpacing(8);
     auto* searchIcon = new QLabel(searchBox);
-    searchIcon->setPixmap(SalesIcons::search().toIcon(QColor::fromRgba(kGrey), 20).pixmap(20, 20));
+    searchIcon->setPixmap(KitIcon::search().toIcon(QColor::fromRgba(kMuted), 20).pixmap(20, 20));
     box->addWidget(searchIcon);
     m_search = new QLineEdit(searchBox);
     m_search->setObjectName(QStringLiteral("salesSearch"));
@@ -113,12 +113,12 @@ SalesScreen::SalesScreen(Dependencies dependencies, QWidget* parent)
     // so a scanner's keys reach the screen until the cashier asks otherwise.
     m_search->setFocusPolicy(Qt::ClickFocus);
     box->addWidget(m_search, 1);
-    m_scanIcon = iconButton(SalesIcons::barcodeScanner(), kBrand, 20, searchBox);
+    m_scanIcon = iconButton(KitIcon::barcodeScanner(), kBrand, 20, searchBox);
     box->addWidget(m_scanIcon);
     header->addWidget(searchBox, 1);
-    m_qr = squareButton(SalesIcons::qrCode(), m_browser);
-    m_voice = squareButton(SalesIcons::mic(), m_browser);
-    m_filter = squareButton(SalesIcons::filter(), m_browser);
+    m_qr = squareButton(KitIcon::qrCode(), m_browser);
+    m_voice = squareButton(KitIcon::mic(), m_browser);
+    m_filter = squareButton(KitIcon::filter(), m_browser);
     m_filterMenu = new QMenu(m_filter);
     m_filter->setMenu(m_filterMenu);
     m_filter->setPopupMode(QToolButton::InstantPopup);
@@ -137,7 +137,7 @@ SalesScreen::SalesScreen(Dependencies dependencies, QWidget* parent)
     browser->addWidget(m_mobileDivider);
     m_viewCart = new GradientIconButton(QString(), GradientIconButton::Variant::Primary, m_browser);
     m_viewCart->setGradient(ButtonGradient::horizontal(kBrand, kBrand));
-    m_viewCart->setIcon(SalesIcons::cart());
+    m_viewCart->setIcon(KitIcon::cart());
     m_viewCart->setButtonHeight(48);
     m_viewCart->setFocusPolicy(Qt::NoFocus);
     m_viewCart->setOnPressed([this] { openCartSheet(); });

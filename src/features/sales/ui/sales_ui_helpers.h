@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/locale/bilingual.h"
+#include "core/theme/palette.h"
 #include "core/ui/components/kit_icon.h"
 #include "core/ui/components/kit_text.h"
 #include "features/sales/domain/localized_text.h"
@@ -16,18 +18,18 @@ class QWidget;
 // Small shared pieces of the sales screens.
 namespace SalesUi {
 
-inline constexpr QRgb kBrand = 0xFF0E4D3A;  // selected, primary actions
-inline constexpr QRgb kGreen = 0xFF10B981;
-inline constexpr QRgb kRed = 0xFFEF4444;    // destructive, discount
-inline constexpr QRgb kAmber = 0xFFF59E0B;  // occupied table, held orders
-inline constexpr QRgb kGrey = 0xFF6B7280;
-inline constexpr QRgb kBorder = 0xFFE5E7EB;
-inline constexpr QRgb kText = 0xFF1F2937;
+using Palette::kAmber;  // occupied table, held orders
+using Palette::kBorder;
+using Palette::kBrand;  // selected, primary actions
+using Palette::kGreen;
+using Palette::kMuted;
+using Palette::kRed;  // destructive, discount
+using Palette::kText;
 
 // The English text when the English labels are active, the Arabic one otherwise.
 using KitText::english;
 inline QString pick(const LocalizedText& text) { return text.pick(english()); }
-using KitText::pick;
+using Bilingual::pick;
 
 using KitText::font;
 using KitText::label;

@@ -5,7 +5,7 @@
 #include "core/ui/components/gradient_icon_button.h"
 #include "core/ui/components/kit_painting.h"
 #include "core/utils/money.h"
-#include "features/sales/ui/sales_icons.h"
+#include "core/ui/components/kit_icon.h"
 #include "features/sales/ui/sales_ui_helpers.h"
 
 #include <QEasingCurve>
@@ -200,7 +200,7 @@ void TableCell::paintEvent(QPaintEvent*) {
     const bool rtl = layoutDirection() == Qt::RightToLeft;
     const QRectF iconRect(rtl ? rowLeft + rowWidth - kIcon : rowLeft, rowTop + (rowHeight - kIcon) / 2, kIcon, kIcon);
     const QRectF numberRect(rtl ? rowLeft : rowLeft + kIcon + kGap, rowTop, numberWidth, rowHeight);
-    (m_cell.occupied ? SalesIcons::tableFilled() : SalesIcons::table()).paint(p, iconRect, look.content);
+    (m_cell.occupied ? KitIcon::tableFilled() : KitIcon::diningTable()).paint(p, iconRect, look.content);
     p.setPen(look.content);
     p.setFont(numberFont);
     p.drawText(numberRect, Qt::AlignCenter, number);
@@ -256,14 +256,14 @@ OccupiedTableSheet::OccupiedTableSheet(int table, const SavedOrder& order, QWidg
 
     auto* head = new QHBoxLayout;
     head->setSpacing(14);
-    head->addWidget(new IconBadge(SalesIcons::tableFilled(), 0xFFD97706, 0xFFFEF3C7, 52, m_panel));
+    head->addWidget(new IconBadge(KitIcon::tableFilled(), 0xFFD97706, 0xFFFEF3C7, 52, m_panel));
     auto* texts = new QVBoxLayout;
     texts->setSpacing(4);
-    m_title = label(pick(QStringLiteral("Table "), QStringLiteral("طاولة ")) + QString::number(table), 20, 800, kText,
+    m_title = label(pick(QStringLiteral("طاولة "), QStringLiteral("Table ")) + QString::number(table), 20, 800, kText,
                     m_panel);
-    m_detail = label(QString::number(order.itemCount()) + pick(QStringLiteral(" items"), QStringLiteral(" صنف")) +
+    m_detail = label(QString::number(order.itemCount()) + pick(QStringLiteral(" صنف"), QStringLiteral(" items")) +
                          QStringLiteral("  •  ") + Money::format(order.grandTotal()),
-                     14, 500, kGrey, m_panel);
+                     14, 500, kMuted, m_panel);
     alignToStart(m_title);
     alignToStart(m_detail);
     texts->addWidget(m_title);
@@ -274,15 +274,15 @@ OccupiedTableSheet::OccupiedTableSheet(int table, const SavedOrder& order, QWidg
     // One above the other: the long label of the second must not be cut.
     auto* buttons = new QVBoxLayout;
     buttons->setSpacing(0);
-    m_resume = new GradientIconButton(pick(QStringLiteral("Resume Order"), QStringLiteral("استئناف الطلب")),
+    m_resume = new GradientIconButton(pick(QStringLiteral("استئناف الطلب"), QStringLiteral("Resume Order")),
                                       GradientIconButton::Variant::Warning, m_panel);
     m_resume->setObjectName(QStringLiteral("resumeOrder"));
-    m_resume->setIcon(SalesIcons::resume());
-    m_newOrder = new GradientIconButton(pick(QStringLiteral("New order for same table"),
-                                             QStringLiteral("طلب جديد لنفس الطاولة")),
+    m_resume->setIcon(KitIcon::resume());
+    m_newOrder = new GradientIconButton(pick(QStringLiteral("طلب جديد لنفس الطاولة"),
+                                             QStringLiteral("New order for same table")),
                                         GradientIconButton::Variant::Secondary, m_panel);
     m_newOrder->setObjectName(QStringLiteral("newOrderForTable"));
-    m_newOrder->setIcon(SalesIcons::add());
+    m_newOrder->setIcon(KitIcon::addCircle());
     for (GradientIconButton* b : {m_resume, m_newOrder}) {
         b->setFocusPolicy(Qt::NoFocus);
         b->setButtonHeight(50);
@@ -389,7 +389,7 @@ TableStatusGrid::TableStatusGrid(int guests, int tableNumber, TableGridModel::Ca
     // itself: a see-through window shows black where no compositor runs,
     // as on many store tills.
     if (!host) setAttribute(Qt::WA_TranslucentBackground);
-    setWindowTitle(pick(QStringLiteral("Select Table & Guests"), QStringLiteral("اختر الطاولة والضيوف")));
+    setWindowTitle(pick(QStringLiteral("اختر الطاولة والضيوف"), QStringLiteral("Select Table & Guests")));
     setLayoutDirection(Localization::instance().layoutDirection());
     setFocusPolicy(Qt::StrongFocus);
 
@@ -402,11 +402,11 @@ TableStatusGrid::TableStatusGrid(int guests, int tableNumber, TableGridModel::Ca
     // Title row.
     auto* titleRow = new QHBoxLayout;
     titleRow->setSpacing(12);
-    titleRow->addWidget(new IconBadge(SalesIcons::table(), kBrand, 0xFFE6F4F0, 38, m_card));
+    titleRow->addWidget(new IconBadge(KitIcon::diningTable(), kBrand, 0xFFE6F4F0, 38, m_card));
     m_title = label(windowTitle(), 18, 800, kText, m_card);
     alignToStart(m_title);
     titleRow->addWidget(m_title, 1);
-    m_close = iconButton(KitIcon::close(), kGrey, 20, m_card);
+    m_close = iconButton(KitIcon::close(), kMuted, 20, m_card);
     m_close->setObjectName(QStringLiteral("closeTableGrid"));
     connect(m_close, &QToolButton::clicked, this, &QDialog::reject);
     titleRow->addWidget(m_close);
@@ -435,7 +435,7 @@ TableStatusGrid::TableStatusGrid(int guests, int tableNumber, TableGridModel::Ca
     layout->addWidget(m_scroll, 1);
 
     // Confirm.
-    m_confirm = new GradientIconButton(pick(QStringLiteral("Confirm"), QStringLiteral("تأكيد")),
+    m_confirm = new GradientIconButton(pick(QStringLiteral("تأكيد"), QStringLiteral("Confirm")),
                                        GradientIconButton::Variant::Primary, m_card);
     m_confirm->setObjectName(QStringLiteral("confirmTable"));
     m_confirm->setIcon(KitIcon::check());
@@ -468,7 +468,7 @@ QWidget* TableStatusGrid::buildLegend(QWidget* parent) {
         auto* one = new QHBoxLayout;
         one->setSpacing(7);
         one->addWidget(new LegendSwatch(TableCell::lookOf(item.selected, item.occupied), legend));
-        QLabel* text = label(pick(QString::fromUtf8(item.en), QString::fromUtf8(item.ar)), 13, 500, kGrey, legend);
+        QLabel* text = label(pick(QString::fromUtf8(item.ar), QString::fromUtf8(item.en)), 13, 500, kMuted, legend);
         m_legendLabels.append(text);
         one->addWidget(text);
         row->addLayout(one);
@@ -503,16 +503,16 @@ QWidget* TableStatusGrid::buildGuests(QWidget* parent) {
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(14, 8, 10, 8);
     row->setSpacing(10);
-    row->addWidget(iconLabel(SalesIcons::people(), kBrand, 22, box));
-    m_guestsCaption = label(pick(QStringLiteral("Number of Guests"), QStringLiteral("عدد الضيوف")), 15, 600, kText, box);
+    row->addWidget(iconLabel(KitIcon::people(), kBrand, 22, box));
+    m_guestsCaption = label(pick(QStringLiteral("عدد الضيوف"), QStringLiteral("Number of Guests")), 15, 600, kText, box);
     alignToStart(m_guestsCaption);
     row->addWidget(m_guestsCaption, 1);
-    m_minus = stepButton(SalesIcons::remove(), QStringLiteral("removeGuest"), box);
+    m_minus = stepButton(KitIcon::removeCircle(), QStringLiteral("removeGuest"), box);
     m_guestsLabel = label(QString(), 20, 800, kText, box);
     m_guestsLabel->setObjectName(QStringLiteral("guestsCount"));
     m_guestsLabel->setAlignment(Qt::AlignCenter);
     m_guestsLabel->setMinimumWidth(40);
-    m_plus = stepButton(SalesIcons::add(), QStringLiteral("addGuest"), box);
+    m_plus = stepButton(KitIcon::addCircle(), QStringLiteral("addGuest"), box);
     row->addWidget(m_minus);
     row->addWidget(m_guestsLabel);
     row->addWidget(m_plus);

@@ -346,8 +346,10 @@ Result<QList<Session>> SessionRepositoryImpl::getSessionsInRange(const QDateTime
 
 Result<int> SessionRepositoryImpl::getSessionsCount() const {
     try {
-        const SqlRows rows = globalSqliteManager().database().select(
-            QStringLiteral("SELECT COUNT(*) AS cnt FROM sessions WHERE is_open = 0"));
+        // Asked from worker threads (the home page's counter): a reader of its own.
+        const SqlRows rows = globalSqliteManager().read([](const SqlOperations& store) {
+            return store.select(QStringLiteral("SELECT COUNT(*) AS cnt FROM sessions WHERE is_open = 0"));
+        });
         return rows.isEmpty() ? 0 : intOr(rows.first(), QStringLiteral("cnt"));
     } catch (const std::exception& e) {
         return fail(readFailure(QStringLiteral("getSessionsCount"), e));

@@ -1,15 +1,13 @@
 #include "features/settings/state/settings_state.h"
 
+#include "core/locale/bilingual.h"
 QString settingsMsgText(SettingsMsg message, bool isArabic) {
-    const auto pick = [isArabic](const char* en, const char* ar) {
-        return isArabic ? QString::fromUtf8(ar) : QString::fromUtf8(en);
-    };
     switch (message) {
-    case SettingsMsg::storeSaved: return pick("Store settings saved successfully", "تم حفظ معلومات المتجر بنجاح");
-    case SettingsMsg::loadFailed: return pick("Failed to load store information", "فشل تحميل معلومات المتجر");
-    case SettingsMsg::saveFailed: return pick("Failed to save data", "فشل في حفظ البيانات");
+    case SettingsMsg::storeSaved: return Bilingual::pick(isArabic, "تم حفظ معلومات المتجر بنجاح", "Store settings saved successfully");
+    case SettingsMsg::loadFailed: return Bilingual::pick(isArabic, "فشل تحميل معلومات المتجر", "Failed to load store information");
+    case SettingsMsg::saveFailed: return Bilingual::pick(isArabic, "فشل في حفظ البيانات", "Failed to save data");
     case SettingsMsg::notAllowed:
-        return pick("Only a manager can change the store settings.", "تعديل إعدادات المتجر متاح للمدير فقط.");
+        return Bilingual::pick(isArabic, "تعديل إعدادات المتجر متاح للمدير فقط.", "Only a manager can change the store settings.");
     }
     return {};
 }

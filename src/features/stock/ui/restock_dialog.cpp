@@ -1,7 +1,7 @@
 #include "features/stock/ui/restock_dialog.h"
 
 #include "core/ui/components/gradient_icon_button.h"
-#include "features/stock/ui/stock_icons.h"
+#include "core/ui/components/kit_icon.h"
 #include "features/stock/ui/stock_ui.h"
 
 #include <QFrame>
@@ -51,7 +51,7 @@ std::optional<qint64> readWhole(const QString& text) {
 RestockDialog::RestockDialog(const Product& product, QWidget* parent)
     : QDialog(parent), m_product(product), m_after(product.quantity) {
     setObjectName(QStringLiteral("restockDialog"));
-    setWindowTitle(pick(QStringLiteral("Restock Product"), QStringLiteral("إعادة تخزين المنتج")));
+    setWindowTitle(pick(QStringLiteral("إعادة تخزين المنتج"), QStringLiteral("Restock Product")));
     setModal(true);
     setMaximumWidth(kMaxWidth);
     setMinimumWidth(360);
@@ -61,10 +61,40 @@ RestockDialog::RestockDialog(const Product& product, QWidget* parent)
     column->setContentsMargins(24, 20, 24, 12);
     column->setSpacing(14);
 
-    // Title in the middle, the close button at the end of the line.
+    column->addLayout(buildTitleRow());
+    column->addWidget(buildProductInfo());
+
+    column->addWidget(label(pick(QStringLiteral("كمية إعادة التخزين"), QStringLiteral("Restock Quantity")), 14, 700,
+                            kText, this));
+    m_field = new QLineEdit(this);
+    m_field->setObjectName(QStringLiteral("restockQuantity"));
+    m_field->setPlaceholderText(pick(QStringLiteral("أدخل الكمية"), QStringLiteral("Enter quantity")));
+    m_field->setValidator(new DigitsOnly(m_field));
+    m_field->setInputMethodHints(Qt::ImhDigitsOnly);
+    m_field->setFont(StockUi::font(16));
+    m_field->setMinimumHeight(46);
+    column->addWidget(m_field);
+    m_errorLabel = label(QString(), 12, 400, kRed, this);
+    m_errorLabel->setWordWrap(true);
+    m_errorLabel->hide();
+    column->addWidget(m_errorLabel);
+
+    column->addWidget(buildAfterBox());
+
+    column->addLayout(buildButtons());
+
+    connect(m_close, &QToolButton::clicked, this, &QDialog::reject);
+    connect(m_field, &QLineEdit::textChanged, this, [this] { computeAfter(); });
+    connect(m_field, &QLineEdit::returnPressed, this, &RestockDialog::confirm);
+    showError();
+    resize(kMaxWidth, sizeHint().height());
+}
+
+// The title in the middle, the close button at the end of the line.
+QHBoxLayout* RestockDialog::buildTitleRow() {
     auto* titleRow = new QHBoxLayout;
     titleRow->addSpacing(32);
-    auto* title = label(pick(QStringLiteral("Restock Product"), QStringLiteral("إعادة تخزين المنتج")), 20, 700, kText, this);
+    auto* title = label(pick(QStringLiteral("إعادة تخزين المنتج"), QStringLiteral("Restock Product")), 20, 700, kText, this);
     title->setAlignment(Qt::AlignCenter);
     titleRow->addWidget(title, 1);
     m_close = new QToolButton(this);
@@ -76,8 +106,11 @@ RestockDialog::RestockDialog(const Product& product, QWidget* parent)
     m_close->setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: 16px; padding: 6px; }"
                                           "QToolButton:hover { background: #F3F4F6; }"));
     titleRow->addWidget(m_close);
-    column->addLayout(titleRow);
+    return titleRow;
+}
 
+// The product's name, its stock, its minimum and what is missing.
+QFrame* RestockDialog::buildProductInfo() {
     auto* info = new QFrame(this);
     info->setObjectName(QStringLiteral("restockInfo"));
     info->setStyleSheet(QStringLiteral("#restockInfo { background: #F9FAFB; border: 1px solid #E5E7EB; "
@@ -85,76 +118,59 @@ RestockDialog::RestockDialog(const Product& product, QWidget* parent)
     auto* infoColumn = new QVBoxLayout(info);
     infoColumn->setContentsMargins(16, 14, 16, 14);
     infoColumn->setSpacing(8);
-    auto* name = label(product.name, 17, 700, kText, info);
+    auto* name = label(m_product.name, 17, 700, kText, info);
     alignTitle(name);
     infoColumn->addWidget(name);
     auto* figures = new QHBoxLayout;
     figures->setSpacing(24);
-    figures->addWidget(label(pick(QStringLiteral("Current Qty: "), QStringLiteral("الكمية الحالية: ")) +
-                                 QString::number(product.quantity),
+    figures->addWidget(label(pick(QStringLiteral("الكمية الحالية: "), QStringLiteral("Current Qty: ")) +
+                                 QString::number(m_product.quantity),
                              14, 400, kMuted, info));
-    figures->addWidget(label(pick(QStringLiteral("Min Qty: "), QStringLiteral("الحد الأدنى: ")) +
-                                 QString::number(product.minQuantity),
+    figures->addWidget(label(pick(QStringLiteral("الحد الأدنى: "), QStringLiteral("Min Qty: ")) +
+                                 QString::number(m_product.minQuantity),
                              14, 400, kMuted, info));
     figures->addStretch(1);
     infoColumn->addLayout(figures);
-    const qint64 missing = qint64(product.minQuantity) - product.quantity;
-    m_requested = label(pick(QStringLiteral("Requested Qty: "), QStringLiteral("الكمية المطلوبة: ")) +
+    const qint64 missing = qint64(m_product.minQuantity) - m_product.quantity;
+    m_requested = label(pick(QStringLiteral("الكمية المطلوبة: "), QStringLiteral("Requested Qty: ")) +
                             QString::number(missing >= 1 ? missing : 0),
                         14, 700, kAmber, info);
     infoColumn->addWidget(m_requested);
-    column->addWidget(info);
+    return info;
+}
 
-    column->addWidget(label(pick(QStringLiteral("Restock Quantity"), QStringLiteral("كمية إعادة التخزين")), 14, 700,
-                            kText, this));
-    m_field = new QLineEdit(this);
-    m_field->setObjectName(QStringLiteral("restockQuantity"));
-    m_field->setPlaceholderText(pick(QStringLiteral("Enter quantity"), QStringLiteral("أدخل الكمية")));
-    m_field->setValidator(new DigitsOnly(m_field));
-    m_field->setInputMethodHints(Qt::ImhDigitsOnly);
-    m_field->setFont(StockUi::font(16));
-    m_field->setMinimumHeight(46);
-    column->addWidget(m_field);
-    m_errorLabel = label(QString(), 12, 400, kRed, this);
-    m_errorLabel->setWordWrap(true);
-    m_errorLabel->hide();
-    column->addWidget(m_errorLabel);
-
+QFrame* RestockDialog::buildAfterBox() {
     auto* afterBox = new QFrame(this);
     afterBox->setObjectName(QStringLiteral("restockAfter"));
     afterBox->setStyleSheet(QStringLiteral("#restockAfter { background: %1; border-radius: 10px; }").arg(css(kGreen, 0.08)));
     auto* afterRow = new QHBoxLayout(afterBox);
     afterRow->setContentsMargins(14, 10, 14, 10);
     afterRow->addWidget(
-        label(pick(QStringLiteral("Quantity after stock:"), QStringLiteral("الكمية بعد التخزين:")), 14, 400, kText, afterBox));
+        label(pick(QStringLiteral("الكمية بعد التخزين:"), QStringLiteral("Quantity after stock:")), 14, 400, kText, afterBox));
     afterRow->addStretch(1);
     m_afterValue = label(QString::number(m_after), 18, 700, kBrand, afterBox);
     afterRow->addWidget(m_afterValue);
-    column->addWidget(afterBox);
+    return afterBox;
+}
 
+QHBoxLayout* RestockDialog::buildButtons() {
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(4);
-    m_confirm = new GradientIconButton(pick(QStringLiteral("Confirm Restock"), QStringLiteral("تأكيد إعادة التخزين")),
+    m_confirm = new GradientIconButton(pick(QStringLiteral("تأكيد إعادة التخزين"), QStringLiteral("Confirm Restock")),
                                        GradientIconButton::Variant::Primary, this);
     m_confirm->setObjectName(QStringLiteral("restockConfirm"));
     m_confirm->setGradient(ButtonGradient::horizontal(kGreen, 0xFF059669));
-    m_confirm->setIcon(StockIcons::restock());
+    m_confirm->setIcon(KitIcon::restock());
     m_confirm->setButtonHeight(46);
     m_confirm->setOnPressed([this] { confirm(); });
     buttons->addWidget(m_confirm, 1);
-    m_cancel = new GradientIconButton(pick(QStringLiteral("Cancel"), QStringLiteral("إلغاء")),
+    m_cancel = new GradientIconButton(pick(QStringLiteral("إلغاء"), QStringLiteral("Cancel")),
                                       GradientIconButton::Variant::Secondary, this);
     m_cancel->setObjectName(QStringLiteral("restockCancel"));
     m_cancel->setButtonHeight(46);
     m_cancel->setOnPressed([this] { reject(); });
     buttons->addWidget(m_cancel);
-    column->addLayout(buttons);
-
-    connect(m_close, &QToolButton::clicked, this, &QDialog::reject);
-    connect(m_field, &QLineEdit::textChanged, this, [this] { computeAfter(); });
-    connect(m_field, &QLineEdit::returnPressed, this, &RestockDialog::confirm);
-    showError();
-    resize(kMaxWidth, sizeHint().height());
+    return buttons;
 }
 
 std::optional<qint64> RestockDialog::ask(QWidget* parent, const Product& product) {
@@ -177,8 +193,8 @@ void RestockDialog::confirm() {
     // A stock figure must still hold the result, or the restock could never be stored.
     const bool fits = units && *units <= qint64(std::numeric_limits<int>::max()) - m_product.quantity;
     if (!units || *units < 1 || !fits) {
-        m_error = pick(QStringLiteral("Please enter a valid quantity greater than zero"),
-                       QStringLiteral("الرجاء إدخال كمية صحيحة أكبر من صفر"));
+        m_error = pick(QStringLiteral("الرجاء إدخال كمية صحيحة أكبر من صفر"),
+                       QStringLiteral("Please enter a valid quantity greater than zero"));
         showError();
         return;
     }

@@ -7,6 +7,8 @@
 #include <optional>
 
 class GradientIconButton;
+class QFrame;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QToolButton;
@@ -39,6 +41,10 @@ public:
     void confirm();
 
 private:
+    QHBoxLayout* buildTitleRow();
+    QFrame* buildProductInfo();
+    QFrame* buildAfterBox();
+    QHBoxLayout* buildButtons();
     void computeAfter();
     void showError();
 

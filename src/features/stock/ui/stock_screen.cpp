@@ -7,7 +7,7 @@
 #include "features/auth/state/user_cubit.h"
 #include "features/stock/state/stock_cubit.h"
 #include "features/stock/ui/restock_dialog.h"
-#include "features/stock/ui/stock_icons.h"
+#include "core/ui/components/kit_icon.h"
 #include "features/stock/ui/stock_ui.h"
 #include "features/stock/ui/stock_widgets.h"
 
@@ -27,7 +27,7 @@ StockScreen::StockScreen(StockCubit& cubit, UserCubit* users, QWidget* parent)
     build();
     connect(&m_cubit, &StockCubit::stateChanged, this, &StockScreen::render);
     connect(&m_cubit, &StockCubit::restockFailed, this, [this] {
-        motionSnackBarError(this, pick(QStringLiteral("Failed to update stock"), QStringLiteral("فشل تحديث المخزون")));
+        motionSnackBarError(this, pick(QStringLiteral("فشل تحديث المخزون"), QStringLiteral("Failed to update stock")));
     });
     connect(&Localization::instance(), &Localization::languageChanged, this, [this] {
         build();
@@ -70,9 +70,9 @@ void StockScreen::build() {
     column->setContentsMargins(24, 20, 24, 16);
     column->setSpacing(16);
     ScreenHeader::Options header;
-    header.title = pick(QStringLiteral("Low Stock"), QStringLiteral("المنتجات الناقصة"));
-    header.subtitle = pick(QStringLiteral("Monitor products needing restock"),
-                           QStringLiteral("متابعة المنتجات التي تحتاج إعادة تخزين"));
+    header.title = pick(QStringLiteral("المنتجات الناقصة"), QStringLiteral("Low Stock"));
+    header.subtitle = pick(QStringLiteral("متابعة المنتجات التي تحتاج إعادة تخزين"),
+                           QStringLiteral("Monitor products needing restock"));
     header.icon = KitIcon::warning();
     m_header = new ScreenHeader(header, page);
     column->addWidget(m_header);
@@ -107,10 +107,10 @@ void StockScreen::build() {
     auto* emptyLayout = new QVBoxLayout(m_empty);
     emptyLayout->addStretch(1);
     auto* emptyIcon = new QLabel(m_empty);
-    emptyIcon->setPixmap(StockIcons::emptyBox().toIcon(QColor(0x9C, 0xA3, 0xAF), 72).pixmap(72, 72));
+    emptyIcon->setPixmap(KitIcon::emptyBox().toIcon(QColor(0x9C, 0xA3, 0xAF), 72).pixmap(72, 72));
     emptyLayout->addWidget(emptyIcon, 0, Qt::AlignCenter);
-    auto* emptyText = label(pick(QStringLiteral("No products match the selected filter"),
-                                 QStringLiteral("لا توجد منتجات تطابق الفلتر المحدد")),
+    auto* emptyText = label(pick(QStringLiteral("لا توجد منتجات تطابق الفلتر المحدد"),
+                                 QStringLiteral("No products match the selected filter")),
                             16, 400, kMuted, m_empty);
     emptyText->setObjectName(QStringLiteral("stockEmptyText"));
     emptyLayout->addWidget(emptyText, 0, Qt::AlignCenter);
@@ -139,7 +139,7 @@ void StockScreen::render(const StockStates& state) {
     }
     m_shown = loaded->products;
     m_filters->setState(m_cubit.selectedFilter(), m_cubit.totalCount(), m_cubit.lowCount(), m_cubit.outCount());
-    m_listTitle->setText(pick(QStringLiteral("Products needing restock ("), QStringLiteral("المنتجات التي تحتاج إعادة تخزين (")) +
+    m_listTitle->setText(pick(QStringLiteral("المنتجات التي تحتاج إعادة تخزين ("), QStringLiteral("Products needing restock (")) +
                          QString::number(m_shown.size()) + QStringLiteral(")"));
     m_list->setProducts(m_shown);
     auto* listStack = static_cast<QStackedLayout*>(m_list->parentWidget()->layout());
@@ -162,7 +162,7 @@ void StockScreen::restockAt(int position) {
 void StockScreen::_openRestockDialog(const Product& product) {
     // The card asks too; this is where the work starts, so ask again.
     if (!signedInManager()) {
-        motionSnackBarWarning(this, pick(QStringLiteral("Access denied"), QStringLiteral("ليس لديك صلاحية للوصول")));
+        motionSnackBarWarning(this, pick(QStringLiteral("ليس لديك صلاحية للوصول"), QStringLiteral("Access denied")));
         return;
     }
     QPointer<StockScreen> alive(this);

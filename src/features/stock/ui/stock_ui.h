@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/locale/bilingual.h"
+#include "core/theme/palette.h"
 #include <QColor>
 #include <QFont>
 #include <QString>
@@ -10,19 +12,19 @@ class QWidget;
 // Colours and small helpers shared by the stock pages and the restock dialog.
 namespace StockUi {
 
-inline constexpr QRgb kRed = 0xFFEF4444;    // out of stock, urgent, errors
-inline constexpr QRgb kAmber = 0xFFF59E0B;  // low stock, medium
-inline constexpr QRgb kGreen = 0xFF10B981;  // available, prices, restock
-inline constexpr QRgb kBrand = 0xFF0E4D3A;
-inline constexpr QRgb kBlue = 0xFF2563EB;
-inline constexpr QRgb kBorder = 0xFFE5E7EB;
-inline constexpr QRgb kText = 0xFF1F2937;
-inline constexpr QRgb kMuted = 0xFF6B7280;
-inline constexpr QRgb kGround = 0xFFF5F6F8;
+using Palette::kAmber;  // low stock, medium
+using Palette::kBlue;
+using Palette::kBorder;
+using Palette::kBrand;
+using Palette::kCoolGround;
+using Palette::kGreen;  // available, prices, restock
+using Palette::kMuted;
+using Palette::kRed;  // out of stock, urgent, errors
+using Palette::kText;
 
 // The English text under the English labels, the Arabic one otherwise.
 bool english();
-inline QString pick(const QString& en, const QString& ar) { return english() ? en : ar; }
+inline QString pick(const QString& ar, const QString& en) { return english() ? en : ar; }
 
 QFont font(double pixelSize, int weight = 400);
 QLabel* label(const QString& text, double pixelSize, int weight, QRgb color, QWidget* parent = nullptr);

@@ -4,7 +4,7 @@
 #include "core/ui/components/kit_painting.h"
 #include "core/ui/components/section_card.h"
 #include "core/ui/functions/motion_snack_bar.h"
-#include "features/stock/ui/stock_icons.h"
+#include "core/ui/components/kit_icon.h"
 #include "features/stock/ui/stock_ui.h"
 
 #include <QBoxLayout>
@@ -124,13 +124,13 @@ StatusChip::StatusChip(bool outOfStock, bool lowStock, QWidget* parent) : QLabel
     QString text;
     QRgb color;
     if (outOfStock) {
-        text = pick(QStringLiteral("Out of Stock"), QStringLiteral("غير متوفر"));
+        text = pick(QStringLiteral("غير متوفر"), QStringLiteral("Out of Stock"));
         color = kRed;
     } else if (lowStock) {
-        text = pick(QStringLiteral("Low Stock"), QStringLiteral("مخزون منخفض"));
+        text = pick(QStringLiteral("مخزون منخفض"), QStringLiteral("Low Stock"));
         color = kAmber;
     } else {
-        text = pick(QStringLiteral("Available"), QStringLiteral("متوفر"));
+        text = pick(QStringLiteral("متوفر"), QStringLiteral("Available"));
         color = kGreen;
     }
     QLabel* look = pill(text, color);
@@ -147,20 +147,20 @@ PriorityChip::PriorityChip(StockPriority priority, QWidget* parent) : QLabel(par
     QRgb color;
     switch (priority) {
     case StockPriority::veryUrgent:
-        text = pick(QStringLiteral("Very Urgent"), QStringLiteral("عاجل جداً"));
+        text = pick(QStringLiteral("عاجل جداً"), QStringLiteral("Very Urgent"));
         color = kRed;
         break;
     case StockPriority::urgent:
-        text = pick(QStringLiteral("Urgent"), QStringLiteral("عاجل"));
+        text = pick(QStringLiteral("عاجل"), QStringLiteral("Urgent"));
         color = kAmber;
         break;
     case StockPriority::medium:
-        text = pick(QStringLiteral("Medium"), QStringLiteral("متوسط"));
+        text = pick(QStringLiteral("متوسط"), QStringLiteral("Medium"));
         color = kBrand;
         break;
     case StockPriority::low:
     default:
-        text = pick(QStringLiteral("Low"), QStringLiteral("منخفض"));
+        text = pick(QStringLiteral("منخفض"), QStringLiteral("Low"));
         color = kGreen;
         break;
     }
@@ -218,7 +218,7 @@ void FilterCard::setColor(QRgb color) {
     update();
 }
 
-QString FilterCard::countLabel() const { return pick(QStringLiteral("Count:"), QStringLiteral("العدد:")); }
+QString FilterCard::countLabel() const { return pick(QStringLiteral("العدد:"), QStringLiteral("Count:")); }
 
 void FilterCard::enterEvent(QEnterEvent* event) {
     m_hovered = true;
@@ -311,8 +311,8 @@ FilterButtonsWidget::FilterButtonsWidget(std::function<void(const QString&)> onF
     column->setSpacing(12);
     auto* head = new QHBoxLayout;
     head->setSpacing(8);
-    head->addWidget(iconTile(StockIcons::filter(), kBrand, 20, body));
-    head->addWidget(label(pick(QStringLiteral("Filter Products"), QStringLiteral("فلترة المنتجات")), 16, 700, kText, body));
+    head->addWidget(iconTile(KitIcon::filterNarrow(), kBrand, 20, body));
+    head->addWidget(label(pick(QStringLiteral("فلترة المنتجات"), QStringLiteral("Filter Products")), 16, 700, kText, body));
     head->addStretch(1);
     column->addLayout(head);
 
@@ -320,18 +320,18 @@ FilterButtonsWidget::FilterButtonsWidget(std::function<void(const QString&)> onF
     m_cards = new QBoxLayout(QBoxLayout::LeftToRight, m_cardsBox);
     m_cards->setContentsMargins(0, 0, 0, 0);
     m_cards->setSpacing(8);
-    m_all = new FilterCard({QStringLiteral("all"), pick(QStringLiteral("All Products"), QStringLiteral("جميع المنتجات")),
-                            pick(QStringLiteral("View all products"), QStringLiteral("عرض جميع المنتجات")),
-                            StockIcons::allItems(), kBrand},
+    m_all = new FilterCard({QStringLiteral("all"), pick(QStringLiteral("جميع المنتجات"), QStringLiteral("All Products")),
+                            pick(QStringLiteral("عرض جميع المنتجات"), QStringLiteral("View all products")),
+                            KitIcon::gridRounded(), kBrand},
                            m_cardsBox);
-    m_low = new FilterCard({QStringLiteral("low"), pick(QStringLiteral("Low Stock"), QStringLiteral("مخزون منخفض")),
-                            pick(QStringLiteral("Monitor products needing restock"),
-                                 QStringLiteral("متابعة المنتجات التي تحتاج إعادة تخزين")),
-                            StockIcons::trendDown(), kAmber},
+    m_low = new FilterCard({QStringLiteral("low"), pick(QStringLiteral("مخزون منخفض"), QStringLiteral("Low Stock")),
+                            pick(QStringLiteral("متابعة المنتجات التي تحتاج إعادة تخزين"),
+                                 QStringLiteral("Monitor products needing restock")),
+                            KitIcon::trendDown(), kAmber},
                            m_cardsBox);
-    m_out = new FilterCard({QStringLiteral("out"), pick(QStringLiteral("Out of Stock"), QStringLiteral("غير متوفر")),
-                            pick(QStringLiteral("Out of stock products"), QStringLiteral("المنتجات غير المتوفرة")),
-                            StockIcons::blocked(), kRed},
+    m_out = new FilterCard({QStringLiteral("out"), pick(QStringLiteral("غير متوفر"), QStringLiteral("Out of Stock")),
+                            pick(QStringLiteral("المنتجات غير المتوفرة"), QStringLiteral("Out of stock products")),
+                            KitIcon::blocked(), kRed},
                            m_cardsBox);
     for (FilterCard* card : {m_all, m_low, m_out}) {
         m_cards->addWidget(card, 1);
@@ -402,7 +402,7 @@ ProductCard::ProductCard(const Product& product, std::function<void()> onRestock
     nameRow->addWidget(name, 1);
     nameRow->addWidget(new PriorityChip(StockCardRules::priorityOf(product), identity));
     identityColumn->addLayout(nameRow);
-    auto* code = label(pick(QStringLiteral("Code: "), QStringLiteral("كود: ")) + product.barcode, 12, 400, kMuted, identity);
+    auto* code = label(pick(QStringLiteral("كود: "), QStringLiteral("Code: ")) + product.barcode, 12, 400, kMuted, identity);
     code->setObjectName(QStringLiteral("productCode"));
     identityColumn->addWidget(code);
     row->addWidget(identity, 4);
@@ -411,7 +411,7 @@ ProductCard::ProductCard(const Product& product, std::function<void()> onRestock
     auto* priceColumn = new QVBoxLayout(price);
     priceColumn->setContentsMargins(0, 0, 0, 0);
     priceColumn->setSpacing(6);
-    priceColumn->addWidget(caption(StockIcons::coins(), pick(QStringLiteral("Sell Price"), QStringLiteral("سعر البيع")), price));
+    priceColumn->addWidget(caption(KitIcon::coins(), pick(QStringLiteral("سعر البيع"), QStringLiteral("Sell Price")), price));
     auto* priceValue = label(StockCardRules::priceText(product.price), 16, 700, kGreen, price);
     priceValue->setObjectName(QStringLiteral("productPrice"));
     priceColumn->addWidget(priceValue);
@@ -421,7 +421,7 @@ ProductCard::ProductCard(const Product& product, std::function<void()> onRestock
     auto* stockColumn = new QVBoxLayout(stock);
     stockColumn->setContentsMargins(0, 0, 0, 0);
     stockColumn->setSpacing(6);
-    stockColumn->addWidget(caption(StockIcons::box(), pick(QStringLiteral("Quantity"), QStringLiteral("الكمية")), stock));
+    stockColumn->addWidget(caption(KitIcon::box(), pick(QStringLiteral("الكمية"), QStringLiteral("Quantity")), stock));
     auto* stockRow = new QHBoxLayout;
     stockRow->setSpacing(8);
     auto* quantity = label(QString::number(product.quantity), 16, 700, out ? kRed : low ? kAmber : 0xFF374151, stock);
@@ -434,11 +434,11 @@ ProductCard::ProductCard(const Product& product, std::function<void()> onRestock
     stockColumn->addLayout(stockRow);
     row->addWidget(stock, 2);
 
-    m_restock = new GradientIconButton(pick(QStringLiteral("Restock"), QStringLiteral("إعادة التخزين")),
+    m_restock = new GradientIconButton(pick(QStringLiteral("إعادة التخزين"), QStringLiteral("Restock")),
                                        GradientIconButton::Variant::Primary, this);
     m_restock->setObjectName(QStringLiteral("restockButton"));
     m_restock->setGradient(ButtonGradient::horizontal(kGreen, 0xFF059669));
-    m_restock->setIcon(StockIcons::restock());
+    m_restock->setIcon(KitIcon::restock());
     m_restock->setButtonHeight(42);
     // Every role sees the same button; only a manager gets the dialog.
     m_restock->setOnPressed([this] {
@@ -452,7 +452,7 @@ ProductCard::ProductCard(const Product& product, std::function<void()> onRestock
 }
 
 void ProductCard::disableMesg() {
-    motionSnackBarWarning(this, pick(QStringLiteral("Access denied"), QStringLiteral("ليس لديك صلاحية للوصول")));
+    motionSnackBarWarning(this, pick(QStringLiteral("ليس لديك صلاحية للوصول"), QStringLiteral("Access denied")));
 }
 
 QColor ProductCard::borderColor() const {

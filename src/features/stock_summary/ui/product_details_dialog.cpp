@@ -76,7 +76,7 @@ ProductDetailsDialog::ProductDetailsDialog(const QString& categoryName, const QL
     auto* iconTile = new QLabel(this);
     iconTile->setFixedSize(40, 40);
     iconTile->setAlignment(Qt::AlignCenter);
-    iconTile->setPixmap(Icons::chart().toIcon(QColor::fromRgba(kBrand), 22).pixmap(22, 22));
+    iconTile->setPixmap(KitIcon::chart().toIcon(QColor::fromRgba(kBrand), 22).pixmap(22, 22));
     iconTile->setStyleSheet(QStringLiteral("background: %1; border-radius: 10px;").arg(rgba(kBrand, 0.1)));
     header->addWidget(iconTile);
     auto* title = label(titleText(), 18, 700, kText, this);
@@ -84,11 +84,11 @@ ProductDetailsDialog::ProductDetailsDialog(const QString& categoryName, const QL
     header->addWidget(title, 1);
     auto* close = new QToolButton(this);
     close->setObjectName(QStringLiteral("detailsClose"));
-    close->setIcon(KitIcon::close().toIcon(QColor::fromRgba(kGrey), 20));
+    close->setIcon(KitIcon::close().toIcon(QColor::fromRgba(kMuted), 20));
     close->setIconSize(QSize(20, 20));
     close->setAutoRaise(true);
     close->setCursor(Qt::PointingHandCursor);
-    close->setToolTip(pick(QStringLiteral("Close"), QStringLiteral("إغلاق")));
+    close->setToolTip(pick(QStringLiteral("إغلاق"), QStringLiteral("Close")));
     close->setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: 8px; padding: 6px; }"
                                         "QToolButton:hover { background: #F3F4F6; }"));
     connect(close, &QToolButton::clicked, this, &QDialog::reject);
@@ -98,10 +98,10 @@ ProductDetailsDialog::ProductDetailsDialog(const QString& categoryName, const QL
 
     m_table = new QTableWidget(static_cast<int>(details.size()), 4, this);
     m_table->setObjectName(QStringLiteral("detailsTable"));
-    m_table->setHorizontalHeaderLabels({pick(QStringLiteral("Product"), QStringLiteral("المنتج")),
-                                        pick(QStringLiteral("Outputs (Sales)"), QStringLiteral("المخرجات (مبيعات)")),
-                                        pick(QStringLiteral("Inputs (Refunds)"), QStringLiteral("المدخلات (مرتجعات)")),
-                                        pick(QStringLiteral("Net Sales"), QStringLiteral("صافي المبيعات"))});
+    m_table->setHorizontalHeaderLabels({pick(QStringLiteral("المنتج"), QStringLiteral("Product")),
+                                        pick(QStringLiteral("المخرجات (مبيعات)"), QStringLiteral("Outputs (Sales)")),
+                                        pick(QStringLiteral("المدخلات (مرتجعات)"), QStringLiteral("Inputs (Refunds)")),
+                                        pick(QStringLiteral("صافي المبيعات"), QStringLiteral("Net Sales"))});
     for (int c = 0; c < 4; ++c)
         m_table->horizontalHeaderItem(c)->setTextAlignment(Qt::AlignVCenter |
                                                            (c == 0 ? Qt::AlignLeading : Qt::AlignTrailing));
@@ -151,18 +151,18 @@ ProductDetailsDialog::ProductDetailsDialog(const QString& categoryName, const QL
     }
     auto* chips = new QHBoxLayout;
     chips->setSpacing(12);
-    chips->addWidget(buildSummaryChip(pick(QStringLiteral("Total Outputs"), QStringLiteral("إجمالي المخرجات")), sold,
+    chips->addWidget(buildSummaryChip(pick(QStringLiteral("إجمالي المخرجات"), QStringLiteral("Total Outputs")), sold,
                                       kRed, this), 1);
-    chips->addWidget(buildSummaryChip(pick(QStringLiteral("Total Inputs"), QStringLiteral("إجمالي المدخلات")),
+    chips->addWidget(buildSummaryChip(pick(QStringLiteral("إجمالي المدخلات"), QStringLiteral("Total Inputs")),
                                       refunded, kGreen, this), 1);
     chips->addWidget(
-        buildSummaryChip(pick(QStringLiteral("Net Sales"), QStringLiteral("صافي المبيعات")), net, kBrand, this), 1);
+        buildSummaryChip(pick(QStringLiteral("صافي المبيعات"), QStringLiteral("Net Sales")), net, kBrand, this), 1);
     root->addLayout(chips);
     setAttribute(Qt::WA_DeleteOnClose);
 }
 
 QString ProductDetailsDialog::titleText() const {
-    return pick(QStringLiteral("Product Details - "), QStringLiteral("تفاصيل المنتجات - ")) + m_categoryName;
+    return pick(QStringLiteral("تفاصيل المنتجات - "), QStringLiteral("Product Details - ")) + m_categoryName;
 }
 
 QWidget* ProductDetailsDialog::buildSummaryChip(const QString& text, qint64 value, QRgb color, QWidget* parent) {

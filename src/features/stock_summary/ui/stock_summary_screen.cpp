@@ -143,7 +143,7 @@ StockSummaryCard::StockSummaryCard(const KitIcon& icon, QRgb accent, QWidget* pa
     tile->setPixmap(icon.toIcon(QColor::fromRgba(accent), 24).pixmap(24, 24));
     tile->setStyleSheet(QStringLiteral("background: %1; border-radius: 12px;").arg(rgba(accent, 0.1)));
     top->addWidget(tile);
-    m_title = label(QString(), 14, 600, kGrey, this);
+    m_title = label(QString(), 14, 600, kMuted, this);
     m_title->setObjectName(QStringLiteral("cardTitle"));
     m_title->setWordWrap(true);
     top->addWidget(m_title, 1);
@@ -173,9 +173,9 @@ SummaryCardsRow::SummaryCardsRow(QWidget* parent) : QWidget(parent) {
     m_layout = new QBoxLayout(QBoxLayout::TopToBottom, this);
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(16);
-    m_cards[0] = new StockSummaryCard(Icons::history(), kBlue, this);
-    m_cards[1] = new StockSummaryCard(Icons::wallet(), kBrand, this);
-    m_cards[2] = new StockSummaryCard(Icons::trendingUp(), kGreen, this);
+    m_cards[0] = new StockSummaryCard(KitIcon::historyArrow(), kBlue, this);
+    m_cards[1] = new StockSummaryCard(KitIcon::walletFlap(), kBrand, this);
+    m_cards[2] = new StockSummaryCard(KitIcon::trendingUp(), kGreen, this);
     for (StockSummaryCard* card : m_cards) m_layout->addWidget(card, 1);
 }
 
@@ -279,7 +279,7 @@ void StockSummaryScreen::render(const StockSummaryState& state) {
         m_stack->setCurrentWidget(m_loading);
     } else if (std::holds_alternative<StockSummaryError>(state)) {
         // The error's own text is for the log; the page says what failed.
-        m_error->setText(pick(QStringLiteral("Failed to calculate the summary"), QStringLiteral("فشل في حساب الملخص")));
+        m_error->setText(pick(QStringLiteral("فشل في حساب الملخص"), QStringLiteral("Failed to calculate the summary")));
         m_stack->setCurrentWidget(m_error);
     } else if (const auto* loaded = std::get_if<StockSummaryLoaded>(&state)) {
         m_loaded = *loaded;
@@ -308,7 +308,7 @@ QWidget* StockSummaryScreen::buildContent() {
     m_title->setObjectName(QStringLiteral("stockSummaryTitle"));
     layout->addWidget(m_title);
     layout->addSpacing(6);
-    m_subtitle = label(QString(), 14, 400, kGrey, body);
+    m_subtitle = label(QString(), 14, 400, kMuted, body);
     m_subtitle->setObjectName(QStringLiteral("stockSummarySubtitle"));
     m_subtitle->setWordWrap(true);
     layout->addWidget(m_subtitle);
@@ -378,32 +378,32 @@ QWidget* StockSummaryScreen::buildContent() {
 
 void StockSummaryScreen::applyTexts() {
     const bool en = english();
-    m_title->setText(pick(QStringLiteral("Stock Summary"), QStringLiteral("ملخص المخزون")));
-    m_subtitle->setText(pick(QStringLiteral("View stock details, historic and current values, and expected profit margins"),
-                             QStringLiteral("عرض تفاصيل المخزون، القيم التاريخية والحالية، وهوامش الربح المتوقعة")));
+    m_title->setText(pick(QStringLiteral("ملخص المخزون"), QStringLiteral("Stock Summary")));
+    m_subtitle->setText(pick(QStringLiteral("عرض تفاصيل المخزون، القيم التاريخية والحالية، وهوامش الربح المتوقعة"),
+                             QStringLiteral("View stock details, historic and current values, and expected profit margins")));
 
-    m_cards->card(0)->setTexts(pick(QStringLiteral("Historic Value"), QStringLiteral("القيمة التاريخية")),
+    m_cards->card(0)->setTexts(pick(QStringLiteral("القيمة التاريخية"), QStringLiteral("Historic Value")),
                                Money::format(m_loaded.grandTotalHistoricValue),
-                               pick(QStringLiteral("Total cost of goods added from the beginning"),
-                                    QStringLiteral("إجمالي تكلفة البضائع المضافة منذ البداية")));
-    m_cards->card(1)->setTexts(pick(QStringLiteral("Current Value (Wholesale)"), QStringLiteral("القيمة الحالية (جملة)")),
+                               pick(QStringLiteral("إجمالي تكلفة البضائع المضافة منذ البداية"),
+                                    QStringLiteral("Total cost of goods added from the beginning")));
+    m_cards->card(1)->setTexts(pick(QStringLiteral("القيمة الحالية (جملة)"), QStringLiteral("Current Value (Wholesale)")),
                                Money::format(m_loaded.grandTotalCurrentValue),
-                               pick(QStringLiteral("Current stock value at wholesale price"),
-                                    QStringLiteral("قيمة المخزون الحالي بسعر الجملة")));
+                               pick(QStringLiteral("قيمة المخزون الحالي بسعر الجملة"),
+                                    QStringLiteral("Current stock value at wholesale price")));
     m_cards->card(2)->setTexts(
-        pick(QStringLiteral("Expected Profit"), QStringLiteral("الربح المتوقع")),
+        pick(QStringLiteral("الربح المتوقع"), QStringLiteral("Expected Profit")),
         Money::format(m_loaded.totalExpectedProfit),
-        pick(QStringLiteral("Difference between default retail price and wholesale price for current stock"),
-             QStringLiteral("الفرق بين سعر البيع الافتراضي وسعر الجملة للمخزون الحالي")));
+        pick(QStringLiteral("الفرق بين سعر البيع الافتراضي وسعر الجملة للمخزون الحالي"),
+             QStringLiteral("Difference between default retail price and wholesale price for current stock")));
 
     QComboBox* category = m_filterBar->categoryBox();
-    const QString hint = pick(QStringLiteral("Filter by category"), QStringLiteral("تصفية حسب القسم"));
+    const QString hint = pick(QStringLiteral("تصفية حسب القسم"), QStringLiteral("Filter by category"));
     category->clear();
     category->setPlaceholderText(hint);
     category->setToolTip(hint);
     category->setAccessibleName(hint);
-    const QIcon filterIcon = Icons::filter().toIcon(QColor::fromRgba(kGrey), 18);
-    category->addItem(filterIcon, pick(QStringLiteral("All"), QStringLiteral("الكل")));
+    const QIcon filterIcon = KitIcon::filterSlim().toIcon(QColor::fromRgba(kMuted), 18);
+    category->addItem(filterIcon, pick(QStringLiteral("الكل"), QStringLiteral("All")));
     for (const QString& name : stockCategoryChoices(m_loaded.categories)) category->addItem(filterIcon, name, name);
     // A chosen category that a new load no longer has is dropped.
     const int chosen = m_category ? category->findData(*m_category) : 0;
@@ -412,21 +412,21 @@ void StockSummaryScreen::applyTexts() {
 
     QComboBox* sort = m_filterBar->sortBox();
     sort->clear();
-    const QIcon sortIcon = Icons::sort().toIcon(QColor::fromRgba(kGrey), 18);
+    const QIcon sortIcon = KitIcon::sort().toIcon(QColor::fromRgba(kMuted), 18);
     for (StockSortOption option : kStockSortOptions)
         sort->addItem(sortIcon, stockSortOptionLabel(option, en), static_cast<int>(option));
     sort->setCurrentIndex(static_cast<int>(m_sortOption));
 
     applyDirection();
 
-    m_table->setHorizontalHeaderLabels({pick(QStringLiteral("Category"), QStringLiteral("القسم")),
-                                        pick(QStringLiteral("Products"), QStringLiteral("المنتجات")),
-                                        pick(QStringLiteral("Quantity"), QStringLiteral("الكمية")),
-                                        pick(QStringLiteral("Outputs"), QStringLiteral("المخرجات")),
-                                        pick(QStringLiteral("Hist. Value"), QStringLiteral("ق. تاريخية")),
-                                        pick(QStringLiteral("Curr. Value (Wholesale)"), QStringLiteral("ق. حالية (جملة)")),
-                                        pick(QStringLiteral("Expected Sell Value"), QStringLiteral("ق. بيع (متوقع)")),
-                                        pick(QStringLiteral("Margin %"), QStringLiteral("هامش %"))});
+    m_table->setHorizontalHeaderLabels({pick(QStringLiteral("القسم"), QStringLiteral("Category")),
+                                        pick(QStringLiteral("المنتجات"), QStringLiteral("Products")),
+                                        pick(QStringLiteral("الكمية"), QStringLiteral("Quantity")),
+                                        pick(QStringLiteral("المخرجات"), QStringLiteral("Outputs")),
+                                        pick(QStringLiteral("ق. تاريخية"), QStringLiteral("Hist. Value")),
+                                        pick(QStringLiteral("ق. حالية (جملة)"), QStringLiteral("Curr. Value (Wholesale)")),
+                                        pick(QStringLiteral("ق. بيع (متوقع)"), QStringLiteral("Expected Sell Value")),
+                                        pick(QStringLiteral("هامش %"), QStringLiteral("Margin %"))});
     for (int c = 0; c < kColumns; ++c)
         m_table->horizontalHeaderItem(c)->setTextAlignment(Qt::AlignVCenter |
                                                            (kNumeric[c] ? Qt::AlignTrailing : Qt::AlignLeading));
@@ -434,9 +434,9 @@ void StockSummaryScreen::applyTexts() {
 
 void StockSummaryScreen::applyDirection() {
     QToolButton* direction = m_filterBar->directionButton();
-    direction->setIcon((m_ascending ? Icons::arrowUp() : Icons::arrowDown()).toIcon(QColor::fromRgba(kBrand), 22));
-    direction->setToolTip(m_ascending ? pick(QStringLiteral("Ascending"), QStringLiteral("تصاعدي"))
-                                      : pick(QStringLiteral("Descending"), QStringLiteral("تنازلي")));
+    direction->setIcon((m_ascending ? KitIcon::arrowUp() : KitIcon::arrowDown()).toIcon(QColor::fromRgba(kBrand), 22));
+    direction->setToolTip(m_ascending ? pick(QStringLiteral("تصاعدي"), QStringLiteral("Ascending"))
+                                      : pick(QStringLiteral("تنازلي"), QStringLiteral("Descending")));
 }
 
 void StockSummaryScreen::fillTable() {
@@ -459,8 +459,8 @@ void StockSummaryScreen::fillTable() {
         nameLayout->setSpacing(8);
         if (row.isDeletedProducts) {
             auto* warning = iconLabel(KitIcon::warning(), kAmber, 18,
-                                      pick(QStringLiteral("Deleted products with sales history"),
-                                           QStringLiteral("منتجات محذوفة ولكن لها سجل مبيعات")),
+                                      pick(QStringLiteral("منتجات محذوفة ولكن لها سجل مبيعات"),
+                                           QStringLiteral("Deleted products with sales history")),
                                       nameCell);
             warning->setObjectName(QStringLiteral("deletedIcon"));
             nameLayout->addWidget(warning);
@@ -470,8 +470,8 @@ void StockSummaryScreen::fillTable() {
         nameLayout->addWidget(name);
         if (opens) {
             auto* info = iconLabel(KitIcon::info(), kBlue, 16,
-                                   pick(QStringLiteral("Click to view product details"),
-                                        QStringLiteral("اضغط لعرض تفاصيل المنتجات")),
+                                   pick(QStringLiteral("اضغط لعرض تفاصيل المنتجات"),
+                                        QStringLiteral("Click to view product details")),
                                    nameCell);
             info->setObjectName(QStringLiteral("detailsIcon"));
             nameLayout->addWidget(info);

@@ -1,5 +1,6 @@
 #include "core/ui/components/form_kit/premium_background_decoration.h"
 
+#include "core/theme/palette.h"
 #include "core/ui/components/seeded_random.h"
 #include "core/utils/app_paths.h"
 
@@ -10,7 +11,7 @@
 #include <cmath>
 
 namespace {
-const QColor kFormGreen(0x0F, 0x7B, 0x57);
+const QColor kFormGreen = QColor::fromRgb(Palette::kFormGreen);
 }
 
 QStringList PremiumBackgroundDecoration::scatterAssets() {

@@ -1,10 +1,11 @@
 #include "features/auth/ui/about/about_dialog.h"
 
+#include "core/locale/bilingual.h"
 #include "build_settings.h"
 #include "core/platform/url_opener.h"
 #include "core/utils/app_paths.h"
+#include "core/ui/components/kit_icon.h"
 #include "features/auth/ui/about/star_rating_widget.h"
-#include "features/auth/ui/login_icons.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -18,9 +19,7 @@ using namespace LoginPalette;
 
 namespace {
 
-QString pick(bool ar, const char* arabic, const char* english) {
-    return ar ? QString::fromUtf8(arabic) : QString::fromUtf8(english);
-}
+using Bilingual::pick;
 
 // The logo on a white disc.
 class LogoDisc final : public QWidget {
@@ -35,7 +34,7 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         p.setRenderHint(QPainter::SmoothPixmapTransform);
-        p.setPen(QPen(withOpacity(kGreen, 0.35), 2));
+        p.setPen(QPen(withOpacity(kGlowGreen, 0.35), 2));
         p.setBrush(Qt::white);
         const QRectF disc = QRectF(rect()).adjusted(2, 2, -2, -2);
         p.drawEllipse(disc);
@@ -75,12 +74,12 @@ protected:
         QFont f = LoginPalette::font(14, 700);
         f.setUnderline(true);
         p.setFont(f);
-        p.setPen(QColor::fromRgb(kLightGreen));
+        p.setPen(QColor::fromRgb(kGlowGreenLight));
         const bool rtl = layoutDirection() == Qt::RightToLeft;
         const QRectF icon(rtl ? 0 : width() - 18, (height() - 16) / 2.0, 16, 16);
         const QRectF text(rtl ? 22 : 0, 0, width() - 22, height());
         p.drawText(text, Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute, displayed());
-        LoginIcons::externalLink().paint(p, icon, QColor::fromRgb(kLightGreen));
+        KitIcon::externalLink().paint(p, icon, QColor::fromRgb(kGlowGreenLight));
     }
     void mouseReleaseEvent(QMouseEvent* event) override {
         if (event->button() != Qt::LeftButton || !rect().contains(event->position().toPoint())) return;
@@ -112,7 +111,7 @@ AboutDialog::AboutDialog(QWidget* context, bool isAr)
     m_title = makeLoginLabel(QStringLiteral("Tallora POS"), 24, 800, textPrimary(), content());
     col->addWidget(m_title);
     col->addSpacing(4);
-    m_subtitle = makeLoginLabel(pick(isAr, "حول", "About"), 14, 700, QColor::fromRgb(kLightGreen), content());
+    m_subtitle = makeLoginLabel(pick(isAr, "حول", "About"), 14, 700, QColor::fromRgb(kGlowGreenLight), content());
     col->addWidget(m_subtitle);
     col->addSpacing(18);
 

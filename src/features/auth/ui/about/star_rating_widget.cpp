@@ -1,5 +1,7 @@
 #include "features/auth/ui/about/star_rating_widget.h"
 
+#include "core/locale/bilingual.h"
+#include "core/theme/palette.h"
 #include "build_settings.h"
 #include "core/platform/url_opener.h"
 #include "core/ui/components/animated_value.h"
@@ -22,7 +24,7 @@ std::optional<int> g_lastRating;
 
 constexpr int kStarSize = 34;
 constexpr int kStarGap = 10;
-constexpr QRgb kAmber = 0xFFFBBF24;
+using Palette::kStarAmber;
 
 QPainterPath starPath(const QRectF& box) {
     QPainterPath path;
@@ -63,7 +65,7 @@ protected:
                          box.width() * s, box.height() * s);
             const QPainterPath star = starPath(box);
             if (n <= shown) {
-                p.fillPath(star, QColor::fromRgb(kAmber));
+                p.fillPath(star, QColor::fromRgb(kStarAmber));
             } else {
                 p.setPen(QPen(white(0.3), 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
                 p.setBrush(Qt::NoBrush);
@@ -77,9 +79,7 @@ private:
     const QList<AnimatedValue*>* m_grow;
 };
 
-QString pick(bool ar, const char* arabic, const char* english) {
-    return ar ? QString::fromUtf8(arabic) : QString::fromUtf8(english);
-}
+using Bilingual::pick;
 
 }  // namespace
 
@@ -101,7 +101,7 @@ StarRatingWidget::StarRatingWidget(bool isAr, QWidget* parent)
     col->addWidget(m_title);
     m_stars = new StarStrip(this, &m_grow);
     col->addWidget(m_stars, 0, Qt::AlignHCenter);
-    m_thanks = makeLoginLabel(QString(), 12.5, 700, QColor::fromRgb(kAmber), this);
+    m_thanks = makeLoginLabel(QString(), 12.5, 700, QColor::fromRgb(kStarAmber), this);
     m_thanks->setStyleSheet(QStringLiteral("color: rgb(251,191,36); background: rgba(251,191,36,30);"
                                            " border: 1px solid rgba(251,191,36,70); border-radius: 12px;"
                                            " padding: 6px 14px;"));

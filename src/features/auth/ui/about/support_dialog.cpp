@@ -1,9 +1,10 @@
 #include "features/auth/ui/about/support_dialog.h"
 
+#include "core/locale/bilingual.h"
 #include "build_settings.h"
 #include "core/platform/clipboard.h"
 #include "core/ui/functions/motion_snack_bar.h"
-#include "features/auth/ui/login_icons.h"
+#include "core/ui/components/kit_icon.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -15,9 +16,7 @@ using namespace LoginPalette;
 
 namespace {
 
-QString pick(bool ar, const char* arabic, const char* english) {
-    return ar ? QString::fromUtf8(arabic) : QString::fromUtf8(english);
-}
+using Bilingual::pick;
 
 // An icon on a round badge.
 class IconBadge final : public QWidget {
@@ -30,11 +29,11 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(withOpacity(kGreen, 0.35), 1));
-        p.setBrush(withOpacity(kGreen, 0.14));
+        p.setPen(QPen(withOpacity(kGlowGreen, 0.35), 1));
+        p.setBrush(withOpacity(kGlowGreen, 0.14));
         p.drawEllipse(QRectF(rect()).adjusted(1, 1, -1, -1));
         const double inset = width() * 0.28;
-        m_icon.paint(p, QRectF(rect()).adjusted(inset, inset, -inset, -inset), QColor::fromRgb(kLightGreen));
+        m_icon.paint(p, QRectF(rect()).adjusted(inset, inset, -inset, -inset), QColor::fromRgb(kGlowGreenLight));
     }
 
 private:
@@ -99,7 +98,7 @@ SupportDialog::SupportDialog(QWidget* context, bool isAr)
     QVBoxLayout* col = column();
     const Qt::Alignment start = Qt::AlignVCenter | Qt::AlignLeading;
 
-    col->addWidget(new IconBadge(LoginIcons::headset(), 72, content()), 0, Qt::AlignHCenter);
+    col->addWidget(new IconBadge(KitIcon::headset(), 72, content()), 0, Qt::AlignHCenter);
     col->addSpacing(14);
     m_title = makeLoginLabel(pick(isAr, "الدعم - تواصل معنا", "Support - Contact Us"), 22, 800, textPrimary(), content());
     col->addWidget(m_title);
@@ -122,7 +121,7 @@ SupportDialog::SupportDialog(QWidget* context, bool isAr)
     officeCol->setSpacing(8);
     auto* officeHead = new QHBoxLayout();
     officeHead->setSpacing(8);
-    officeHead->addWidget(new IconBadge(LoginIcons::location(), 28, office));
+    officeHead->addWidget(new IconBadge(KitIcon::locationCompact(), 28, office));
     officeHead->addWidget(makeLoginLabel(pick(isAr, "المكتب الرئيسي", "Head Office"), 14.5, 800, textPrimary(), office,
                                          start, false),
                           1);
@@ -139,7 +138,7 @@ SupportDialog::SupportDialog(QWidget* context, bool isAr)
     phonesCol->setSpacing(6);
     auto* phonesHead = new QHBoxLayout();
     phonesHead->setSpacing(8);
-    phonesHead->addWidget(new IconBadge(LoginIcons::phone(), 28, phones));
+    phonesHead->addWidget(new IconBadge(KitIcon::phoneCompact(), 28, phones));
     phonesHead->addWidget(makeLoginLabel(pick(isAr, "خدمة العملاء وواتساب", "Customer Service & WhatsApp"), 14.5, 800,
                                          textPrimary(), phones, start, false),
                           1);
@@ -175,13 +174,13 @@ SupportDialog::SupportDialog(QWidget* context, bool isAr)
     auto* mailRow = new QHBoxLayout(mail);
     mailRow->setContentsMargins(16, 12, 10, 12);
     mailRow->setSpacing(12);
-    mailRow->addWidget(new IconBadge(LoginIcons::mail(), 40, mail));
+    mailRow->addWidget(new IconBadge(KitIcon::mail(), 40, mail));
     auto* mailText = new QVBoxLayout();
     mailText->setSpacing(2);
     mailText->addWidget(makeLoginLabel(pick(isAr, "البريد الإلكتروني", "Email"), 12.5, 400, textSecondary(), mail, start, false));
     mailText->addWidget(makeLoginLabel(email, 14.5, 700, textPrimary(), mail, start, false));
     mailRow->addLayout(mailText, 1);
-    auto* copy = new LoginIconButton(LoginIcons::copy(), QColor::fromRgb(kLightGreen), 40, mail);
+    auto* copy = new LoginIconButton(KitIcon::copy(), QColor::fromRgb(kGlowGreenLight), 40, mail);
     copy->setObjectName(QStringLiteral("emailCopyButton"));
     copy->setToolTip(QStringLiteral("Copy"));
     connect(copy, &LoginIconButton::clicked, this, [this, email, isAr] {

@@ -1,5 +1,7 @@
 #include "features/auth/ui/wizard/setup_wizard_screen.h"
 
+#include "core/locale/bilingual.h"
+#include "core/theme/palette.h"
 #include "core/auth/password_policy.h"
 #include "core/locale/locale_cubit.h"
 #include "core/locale/localization.h"
@@ -13,7 +15,7 @@
 #include "core/ui/components/kit_painting.h"
 #include "core/ui/functions/motion_snack_bar.h"
 #include "core/utils/app_paths.h"
-#include "features/auth/ui/login_icons.h"
+#include "core/ui/components/kit_icon.h"
 #include "features/auth/ui/login_kit.h"
 
 #include <QFileInfo>
@@ -35,15 +37,13 @@
 namespace {
 
 const QString kSource = QStringLiteral("SetupWizard");
-constexpr QRgb kGreen = 0xFF0F7B57;
-constexpr QRgb kGrey = 0xFFE8ECEF;
-constexpr QRgb kDarkText = 0xFF1F2937;
-constexpr QRgb kMutedText = 0xFF6B7280;
+using Palette::kFormGreen;
+using Palette::kTrackGrey;
+constexpr QRgb kDarkText = Palette::kText;
+constexpr QRgb kMutedText = Palette::kMuted;
 
 bool isAr() { return Localization::instance().isAr(); }
-QString pick(const char* arabic, const char* english) {
-    return isAr() ? QString::fromUtf8(arabic) : QString::fromUtf8(english);
-}
+using Bilingual::pick;
 
 QString css(QRgb rgb) { return QColor::fromRgba(rgb).name(QColor::HexRgb); }
 
@@ -146,12 +146,12 @@ protected:
         const QRectF globe = place(18);
         const QRectF text = place(textW);
         const QRectF arrow = place(16);
-        const QColor green = QColor::fromRgb(kGreen);
-        LoginIcons::globe().paint(p, QRectF(globe.left(), globe.center().y() - 9, 18, 18), green);
+        const QColor green = QColor::fromRgb(kFormGreen);
+        KitIcon::globe().paint(p, QRectF(globe.left(), globe.center().y() - 9, 18, 18), green);
         p.setFont(f);
         p.setPen(green);
         p.drawText(text, Qt::AlignCenter, m_text);
-        LoginIcons::chevronDown().paint(p, QRectF(arrow.left(), arrow.center().y() - 8, 16, 16), green);
+        KitIcon::chevronDown().paint(p, QRectF(arrow.left(), arrow.center().y() - 8, 16, 16), green);
     }
 
 private:
@@ -197,7 +197,7 @@ protected:
                                 fitted.width(), fitted.height()),
                          m_asset, QRectF(m_asset.rect()));
         } else {
-            LoginIcons::store().paint(p, circle.adjusted(24, 24, -24, -24), QColor::fromRgb(kGreen));
+            KitIcon::storefront().paint(p, circle.adjusted(24, 24, -24, -24), QColor::fromRgb(kFormGreen));
         }
         p.setPen(QPen(QColor::fromRgb(0xFFD1E7DD), 2));
         p.setBrush(Qt::NoBrush);
@@ -206,9 +206,9 @@ protected:
         const bool rtl = layoutDirection() == Qt::RightToLeft;
         const QRectF badge(rtl ? circle.left() - 2 : circle.right() - 26, circle.bottom() - 26, 28, 28);
         p.setPen(QPen(Qt::white, 2));
-        p.setBrush(QColor::fromRgb(kGreen));
+        p.setBrush(QColor::fromRgb(kFormGreen));
         p.drawEllipse(badge);
-        LoginIcons::camera().paint(p, badge.adjusted(7, 7, -7, -7), Qt::white);
+        KitIcon::cameraCompact().paint(p, badge.adjusted(7, 7, -7, -7), Qt::white);
     }
 
 private:
@@ -228,8 +228,8 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        const QColor a = QColor::fromRgb(kGrey);
-        const QColor b = QColor::fromRgb(kGreen);
+        const QColor a = QColor::fromRgb(kTrackGrey);
+        const QColor b = QColor::fromRgb(kFormGreen);
         const double t = m_value->value();
         p.setPen(Qt::NoPen);
         p.setBrush(QColor::fromRgbF(static_cast<float>(lerp(a.redF(), b.redF(), t)),
@@ -263,8 +263,8 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-        const QColor green = QColor::fromRgb(kGreen);
-        p.setPen(QPen(m_selected ? green : QColor::fromRgb(kGrey), m_selected ? 1.5 : 1));
+        const QColor green = QColor::fromRgb(kFormGreen);
+        p.setPen(QPen(m_selected ? green : QColor::fromRgb(kTrackGrey), m_selected ? 1.5 : 1));
         p.setBrush(m_selected ? QColor::fromRgb(0xFFF0FAF5) : QColor(Qt::white));
         p.drawRoundedRect(box, 12, 12);
         const bool rtl = layoutDirection() == Qt::RightToLeft;
@@ -309,7 +309,7 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         // 56 high, level with the primary button's face.
         const QRectF box = QRectF(2, 0, width() - 4, 56).adjusted(0.75, 0.75, -0.75, -0.75);
-        const QColor green = QColor::fromRgb(kGreen);
+        const QColor green = QColor::fromRgb(kFormGreen);
         p.setPen(QPen(green, hasFocus() ? 2.5 : 1.5));
         p.setBrush(Qt::white);
         p.drawRoundedRect(box, 16, 16);
@@ -431,7 +431,7 @@ void SetupWizardScreen::buildHeader(QWidget* host) {
     m_title = makeLabel(host, 26, 800, kDarkText);
     column->addWidget(m_title);
     column->addSpacing(8);
-    m_stepTitle = makeLabel(host, 17, 700, kGreen);
+    m_stepTitle = makeLabel(host, 17, 700, kFormGreen);
     column->addWidget(m_stepTitle);
     column->addSpacing(4);
     m_stepSubtitle = makeLabel(host, 13.5, 400, kMutedText);
@@ -475,11 +475,11 @@ QWidget* SetupWizardScreen::buildStep1() {
     column->setSpacing(14);
     // An explicit QString: a deduced builder would outlive the label it points at.
     m_name = field([]() -> QString { return Localization::instance().loc().storeNameLabel() + QStringLiteral(" *"); },
-                   LoginIcons::store());
-    m_phone = field([] { return Localization::instance().loc().phoneLabel(); }, LoginIcons::phone(),
+                   KitIcon::storefront());
+    m_phone = field([] { return Localization::instance().loc().phoneLabel(); }, KitIcon::phoneCompact(),
                     Qt::ImhDialableCharactersOnly);
-    m_address = field([] { return Localization::instance().loc().addressLabel(); }, LoginIcons::location());
-    m_vat = field([] { return Localization::instance().loc().vatLabel(); }, LoginIcons::receipt());
+    m_address = field([] { return Localization::instance().loc().addressLabel(); }, KitIcon::locationCompact());
+    m_vat = field([] { return Localization::instance().loc().vatLabel(); }, KitIcon::receiptZigzag());
     for (PremiumTextField* f : {m_name, m_phone, m_address, m_vat}) column->addWidget(f);
     column->addStretch(1);
     chainFields({m_name, m_phone, m_address, m_vat});
@@ -491,7 +491,7 @@ QWidget* SetupWizardScreen::buildStep2() {
     auto* column = new QVBoxLayout(page);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
-    m_vatRate = field([] { return Localization::instance().loc().vatRatePercentLabel(); }, LoginIcons::percent(),
+    m_vatRate = field([] { return Localization::instance().loc().vatRatePercentLabel(); }, KitIcon::percentCompact(),
                       Qt::ImhFormattedNumbersOnly);
     m_vatRate->input()->setText(QStringLiteral("15"));
     column->addWidget(m_vatRate);
@@ -520,10 +520,10 @@ QWidget* SetupWizardScreen::buildStep3() {
     hintRow->addWidget(m_hint);
     column->addWidget(m_hintBox);
 
-    m_password = field([] { return Localization::instance().loc().passwordLabel(); }, LoginIcons::lock());
-    m_confirm = field([] { return Localization::instance().loc().confirmPasswordLabel(); }, LoginIcons::lock());
-    m_passwordEye = new LoginIconButton(LoginIcons::eyeOff(), QColor::fromRgb(kMutedText), 40);
-    m_confirmEye = new LoginIconButton(LoginIcons::eyeOff(), QColor::fromRgb(kMutedText), 40);
+    m_password = field([] { return Localization::instance().loc().passwordLabel(); }, KitIcon::lockKeyhole());
+    m_confirm = field([] { return Localization::instance().loc().confirmPasswordLabel(); }, KitIcon::lockKeyhole());
+    m_passwordEye = new LoginIconButton(KitIcon::eyeOffCompact(), QColor::fromRgb(kMutedText), 40);
+    m_confirmEye = new LoginIconButton(KitIcon::eyeOffCompact(), QColor::fromRgb(kMutedText), 40);
     m_passwordEye->setObjectName(QStringLiteral("passwordEye"));
     m_confirmEye->setObjectName(QStringLiteral("confirmEye"));
     m_password->setSuffixWidget(m_passwordEye);
@@ -593,7 +593,7 @@ QString SetupWizardScreen::passwordNoteText() const { return m_skipHint->text();
 
 QList<QColor> SetupWizardScreen::progressTargets() const {
     QList<QColor> out;
-    for (AnimatedValue* v : m_progress) out.append(QColor::fromRgb(v->target() > 0.5 ? kGreen : kGrey));
+    for (AnimatedValue* v : m_progress) out.append(QColor::fromRgb(v->target() > 0.5 ? kFormGreen : kTrackGrey));
     return out;
 }
 
@@ -625,7 +625,7 @@ void SetupWizardScreen::setShowPasswords(bool shown) {
     m_showPasswords = shown;
     m_password->setObscureText(!shown);
     m_confirm->setObscureText(!shown);
-    for (LoginIconButton* eye : {m_passwordEye, m_confirmEye}) eye->setIcon(shown ? LoginIcons::eye() : LoginIcons::eyeOff());
+    for (LoginIconButton* eye : {m_passwordEye, m_confirmEye}) eye->setIcon(shown ? KitIcon::eyeCompact() : KitIcon::eyeOffCompact());
 }
 
 void SetupWizardScreen::setInvoiceLanguage(const QString& code) {

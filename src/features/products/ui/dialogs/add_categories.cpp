@@ -6,9 +6,9 @@
 #include "features/products/state/product_cubit.h"
 #include "features/products/ui/dialogs/form_dialog_parts.h"
 #include "features/products/ui/dialogs/product_form_field.h"
-#include "features/products/ui/dialogs/product_form_icons.h"
+#include "core/ui/components/kit_icon.h"
 #include "features/products/ui/dialogs/product_image_tile.h"
-#include "features/settings/ui/screen/settings_ui.h"
+#include "core/ui/components/settings_ui.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -35,7 +35,7 @@ AddCategories::AddCategories(ProductCubit& cubit, QWidget* parent) : QDialog(par
     root->setSpacing(16);
 
     const auto header =
-        FormDialogParts::addHeader(this, root, ProductFormIcons::addBox(), text("Add New Category", "إضافة صنف جديد"));
+        FormDialogParts::addHeader(this, root, KitIcon::addBox(), pick("إضافة صنف جديد", "Add New Category"));
     m_title = header.title;
     m_close = header.close;
 
@@ -56,14 +56,14 @@ AddCategories::AddCategories(ProductCubit& cubit, QWidget* parent) : QDialog(par
     connect(m_tile, &ProductImageTile::removeRequested, this, [this] { setImagePath(std::nullopt); });
     row->addWidget(m_tile, 0, Qt::AlignTop);
 
-    m_name = buildTextField(body, QString(), text("Category Name", "اسم الصنف"), ProductFormIcons::category());
+    m_name = buildTextField(body, QString(), pick("اسم الصنف", "Category Name"), KitIcon::category());
     m_name->setObjectName(QStringLiteral("categoryNameField"));
     row->addWidget(m_name, 1, Qt::AlignTop);
     scroll->setWidget(body);
     root->addWidget(scroll, 1);
 
     const auto buttons =
-        FormDialogParts::addButtons(this, root, text("Add Category", "إضافة صنف"), ProductFormIcons::addBox());
+        FormDialogParts::addButtons(this, root, pick("إضافة صنف", "Add Category"), KitIcon::addBox());
     m_cancel = buttons.cancel;
     m_submit = buttons.primary;
     m_submit->setOnPressed([this] { submit(); });

@@ -9,9 +9,9 @@
 #include "features/products/ui/dialogs/form_dialog_parts.h"
 #include "features/products/ui/dialogs/product_dialogs.h"
 #include "features/products/ui/dialogs/product_form_field.h"
-#include "features/products/ui/dialogs/product_form_icons.h"
+#include "core/ui/components/kit_icon.h"
 #include "features/products/ui/dialogs/product_image_tile.h"
-#include "features/settings/ui/screen/settings_ui.h"
+#include "core/ui/components/settings_ui.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -49,7 +49,7 @@ BarcodeErrorAlert::BarcodeErrorAlert(const QString& barcode, bool checked, QWidg
 
     auto* header = new QHBoxLayout;
     header->setSpacing(10);
-    auto* icon = new IconView(ProductFormIcons::error(), 22, kRed, this);
+    auto* icon = new IconView(KitIcon::error(), 22, kRed, this);
     icon->setTile(38, faded(kRed, 0.10), 19);
     header->addWidget(icon);
     const bool english = !LocalizedBuildContext::isAr();
@@ -64,7 +64,7 @@ BarcodeErrorAlert::BarcodeErrorAlert(const QString& barcode, bool checked, QWidg
     m_message->setWordWrap(true);
     root->addWidget(m_message);
 
-    m_ok = new GradientIconButton(text("OK", "حسناً"), GradientIconButton::Variant::Primary, this);
+    m_ok = new GradientIconButton(pick("حسناً", "OK"), GradientIconButton::Variant::Primary, this);
     m_ok->setObjectName(QStringLiteral("okButton"));
     m_ok->setOnPressed([this] { accept(); });
     auto* buttons = new QHBoxLayout;
@@ -101,8 +101,8 @@ EnhancedAddEditProductDialog::EnhancedAddEditProductDialog(ProductCubit& cubit, 
     root->setSpacing(16);
 
     const auto header = FormDialogParts::addHeader(
-        this, root, isEditing() ? ProductFormIcons::edit() : ProductFormIcons::addBox(),
-        isEditing() ? text("Edit Product", "تعديل المنتج") : text("Add New Product", "إضافة منتج جديد"));
+        this, root, isEditing() ? KitIcon::edit() : KitIcon::addBox(),
+        isEditing() ? pick("تعديل المنتج", "Edit Product") : pick("إضافة منتج جديد", "Add New Product"));
     m_title = header.title;
     m_close = header.close;
 
@@ -125,16 +125,16 @@ EnhancedAddEditProductDialog::EnhancedAddEditProductDialog(ProductCubit& cubit, 
 
     const auto number = [](double v) { return QString::number(v); };
     const Product* p = m_editing ? &*m_editing : nullptr;
-    m_name = buildTextField(m_body, p ? p->name : QString(), text("Product Name", "اسم المنتج"),
-                            ProductFormIcons::product());
-    m_barcode = buildTextField(m_body, p ? p->barcode : QString(), text("Barcode", "الباركود"),
-                               ProductFormIcons::barcode(), FieldKind::text, isEditing());
-    m_price = buildTextField(m_body, p ? ProductForm::decimalText(p->price) : QString(), text("Sell Price", "سعر البيع"),
-                             ProductFormIcons::price(), FieldKind::number);
+    m_name = buildTextField(m_body, p ? p->name : QString(), pick("اسم المنتج", "Product Name"),
+                            KitIcon::product());
+    m_barcode = buildTextField(m_body, p ? p->barcode : QString(), pick("الباركود", "Barcode"),
+                               KitIcon::barcode(), FieldKind::text, isEditing());
+    m_price = buildTextField(m_body, p ? ProductForm::decimalText(p->price) : QString(), pick("سعر البيع", "Sell Price"),
+                             KitIcon::price(), FieldKind::number);
     m_quantity = buildTextField(m_body, p ? number(p->quantity) : QString(),
-                                text("Available Quantity", "الكمية المتوفرة"), ProductFormIcons::stock(), FieldKind::whole);
+                                pick("الكمية المتوفرة", "Available Quantity"), KitIcon::inventory(), FieldKind::whole);
     m_minQuantity = buildTextField(m_body, p ? number(p->minQuantity) : QString(),
-                                   text("Min Stock", "الحد الأدنى للمخزون"), ProductFormIcons::minStock(), FieldKind::whole);
+                                   pick("الحد الأدنى للمخزون", "Min Stock"), KitIcon::minStock(), FieldKind::whole);
     m_name->setObjectName(QStringLiteral("nameField"));
     m_barcode->setObjectName(QStringLiteral("barcodeField"));
     m_price->setObjectName(QStringLiteral("priceField"));
@@ -156,7 +156,7 @@ EnhancedAddEditProductDialog::EnhancedAddEditProductDialog(ProductCubit& cubit, 
     connect(m_category, &QComboBox::activated, this, [this](int index) {
         if (index >= 0 && index < m_offered.size()) m_selectedCategory = m_offered.at(index);
     });
-    m_categoryField = new ProductFormField(text("Category", "الفئة"), ProductFormIcons::category(), m_category, m_body);
+    m_categoryField = new ProductFormField(pick("الفئة", "Category"), KitIcon::category(), m_category, m_body);
     m_categoryField->setObjectName(QStringLiteral("categoryField"));
     m_categoryField->setValidator(
         [this] { return ProductForm::validateCategory(m_selectedCategory, !LocalizedBuildContext::isAr()); });
@@ -171,8 +171,8 @@ EnhancedAddEditProductDialog::EnhancedAddEditProductDialog(ProductCubit& cubit, 
     root->addWidget(m_scroll, 1);
 
     const auto buttons = FormDialogParts::addButtons(
-        this, root, isEditing() ? text("Save Changes", "حفظ التعديلات") : text("Add Product", "إضافة المنتج"),
-        isEditing() ? KitIcon::check() : ProductFormIcons::addBox());
+        this, root, isEditing() ? pick("حفظ التعديلات", "Save Changes") : pick("إضافة المنتج", "Add Product"),
+        isEditing() ? KitIcon::check() : KitIcon::addBox());
     m_cancel = buttons.cancel;
     m_submit = buttons.primary;
     m_submit->setOnPressed([this] { submit(); });

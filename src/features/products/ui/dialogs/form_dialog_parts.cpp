@@ -1,7 +1,7 @@
 #include "features/products/ui/dialogs/form_dialog_parts.h"
 
 #include "core/ui/components/gradient_icon_button.h"
-#include "features/settings/ui/screen/settings_ui.h"
+#include "core/ui/components/settings_ui.h"
 
 #include <QDialog>
 #include <QHBoxLayout>
@@ -37,7 +37,7 @@ Header addHeader(QDialog* dialog, QBoxLayout* root, const KitIcon& icon, const Q
 Buttons addButtons(QDialog* dialog, QBoxLayout* root, const QString& primaryLabel, const KitIcon& primaryIcon) {
     auto* row = new QHBoxLayout;
     row->setSpacing(12);
-    auto* cancel = new GradientIconButton(text("Cancel", "إلغاء").toUpper(), GradientIconButton::Variant::Secondary, dialog);
+    auto* cancel = new GradientIconButton(pick("إلغاء", "Cancel").toUpper(), GradientIconButton::Variant::Secondary, dialog);
     cancel->setObjectName(QStringLiteral("cancelButton"));
     cancel->setOnPressed([dialog] { dialog->reject(); });
     auto* primary = new GradientIconButton(primaryLabel.toUpper(), GradientIconButton::Variant::Primary, dialog);

@@ -1,7 +1,8 @@
 #include "features/products/ui/dialogs/product_form_field.h"
 
+#include "core/theme/palette.h"
 #include "core/locale/localization.h"
-#include "features/settings/ui/screen/settings_ui.h"
+#include "core/ui/components/settings_ui.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -15,9 +16,9 @@ using namespace SettingsUi;
 
 namespace {
 constexpr int kBoxHeight = 48;
-const QColor kFocus{0x10, 0xB9, 0x81};
-const QColor kFill{0xF9, 0xFA, 0xFB};
-const QColor kIconTint{0x0F, 0x7B, 0x57};
+const QColor kFocus = QColor::fromRgb(Palette::kGreen);
+const QColor kFill = QColor::fromRgb(Palette::kPaleGrey);
+const QColor kIconTint = QColor::fromRgb(Palette::kFormGreen);
 }  // namespace
 
 ProductFormField::ProductFormField(const QString& label, const KitIcon& icon, QWidget* input, QWidget* parent)

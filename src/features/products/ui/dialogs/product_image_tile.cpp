@@ -1,8 +1,9 @@
 #include "features/products/ui/dialogs/product_image_tile.h"
 
+#include "core/theme/palette.h"
 #include "core/ui/components/kit_icon.h"
-#include "features/products/ui/dialogs/product_form_icons.h"
-#include "features/settings/ui/screen/settings_ui.h"
+#include "core/ui/components/kit_icon.h"
+#include "core/ui/components/settings_ui.h"
 
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -15,11 +16,11 @@ using namespace SettingsUi;
 
 namespace {
 constexpr int kRemoveSide = 26;
-const QColor kTint{0x10, 0xB9, 0x81};
+const QColor kTint = QColor::fromRgb(Palette::kGreen);
 }  // namespace
 
 ProductImageTile::ProductImageTile(int side, QWidget* parent)
-    : QWidget(parent), m_hint(text("Add Image", "إضافة صورة")) {
+    : QWidget(parent), m_hint(pick("إضافة صورة", "Add Image")) {
     setObjectName(QStringLiteral("imageTile"));
     setFixedSize(side, side);
     setCursor(Qt::PointingHandCursor);
@@ -34,7 +35,7 @@ ProductImageTile::ProductImageTile(int side, QWidget* parent)
     m_remove->setIconSize(QSize(14, 14));
     m_remove->setStyleSheet(QStringLiteral("QPushButton { background: #EF4444; border: 2px solid white; border-radius: 13px;"
                                            " padding: 0; } QPushButton:hover { background: #DC2626; }"));
-    m_remove->setToolTip(text("Remove image", "إزالة الصورة"));
+    m_remove->setToolTip(pick("إزالة الصورة", "Remove image"));
     connect(m_remove, &QPushButton::clicked, this, &ProductImageTile::removeRequested);
     m_remove->hide();
     placeRemoveButton();
@@ -120,7 +121,7 @@ void ProductImageTile::paintEvent(QPaintEvent*) {
     const QFont hintFont = SettingsUi::font(tile.width() >= 110 ? 13 : 12, 600);
     const double textHeight = QFontMetricsF(hintFont).height();
     const double top = tile.center().y() - (iconSide + 6 + textHeight) / 2;
-    ProductFormIcons::addPhoto().paint(p, QRectF(tile.center().x() - iconSide / 2, top, iconSide, iconSide),
+    KitIcon::addPhoto().paint(p, QRectF(tile.center().x() - iconSide / 2, top, iconSide, iconSide),
                                        QColor(0x0F, 0x7B, 0x57));
     p.setFont(hintFont);
     p.setPen(QColor(0x0F, 0x7B, 0x57));

@@ -1,14 +1,14 @@
 #include "features/products/ui/screen/category_dialogs.h"
 
+#include "core/platform/ui/image_file_picker.h"
 #include "core/logging/file_logger.h"
 #include "core/ui/functions/motion_snack_bar.h"
 #include "features/products/domain/products_screen_rules.h"
 #include "features/products/state/product_cubit.h"
 #include "features/products/ui/screen/drop_down_filter.h"
 #include "features/products/ui/screen/products_ui.h"
-#include "features/settings/ui/screen/settings_ui.h"
+#include "core/ui/components/settings_ui.h"
 
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -37,15 +37,7 @@ void setError(QLabel* error, const QString& text) {
     error->setVisible(!text.isEmpty());
 }
 
-QString pickWithFileDialog(QWidget* parent) {
-    return QFileDialog::getOpenFileName(parent, QString(), QString(),
-                                        QStringLiteral("Images (*.png *.jpg *.jpeg *.webp *.bmp *.gif)"));
-}
-
-RenameCategoryDialog::ImagePicker& defaultPicker() {
-    static RenameCategoryDialog::ImagePicker picker = pickWithFileDialog;
-    return picker;
-}
+QString pickWithFileDialog(QWidget* parent) { return ImageFilePicker::pickCategoryPicture(parent).value_or(QString()); }
 
 }  // namespace
 
@@ -74,7 +66,7 @@ CategoryActionDialog::CategoryActionDialog(const QStringList& others, const QStr
 
     DropDownFilter::Options options;
     options.label = pick(Texts::chooseCategory());
-    options.icon = Icons::category();
+    options.icon = KitIcon::categoryShapes();
     options.entries = others;
     options.startValue = others.isEmpty() ? std::nullopt : std::optional<QString>(m_target);
     options.changed = [this](const QString& target) { chooseTarget(target); };
@@ -169,12 +161,8 @@ CategoryActionDialog* showCategoryActionDialog(QWidget* parent, const QStringLis
 
 // --- Rename dialog -----------------------------------------------------------
 
-void RenameCategoryDialog::setDefaultImagePickerForTests(ImagePicker picker) {
-    defaultPicker() = picker ? std::move(picker) : ImagePicker(pickWithFileDialog);
-}
-
 RenameCategoryDialog::RenameCategoryDialog(const QString& oldName, ProductCubit& cubit, QWidget* parent)
-    : QDialog(parent), m_cubit(cubit), m_oldName(oldName), m_picker(defaultPicker()) {
+    : QDialog(parent), m_cubit(cubit), m_oldName(oldName), m_picker(pickWithFileDialog) {
     SettingsUi::prepareDialog(this);
     setModal(true);
     setObjectName(QStringLiteral("renameCategoryDialog"));
@@ -189,7 +177,7 @@ RenameCategoryDialog::RenameCategoryDialog(const QString& oldName, ProductCubit&
     auto* header = new QHBoxLayout;
     header->setSpacing(10);
     auto* icon = new QLabel(this);
-    icon->setPixmap(Icons::edit().toIcon(QColor::fromRgba(kBrand), 24).pixmap(24, 24));
+    icon->setPixmap(KitIcon::edit().toIcon(QColor::fromRgba(kBrand), 24).pixmap(24, 24));
     header->addWidget(icon);
     auto* title = label(pick(Texts::renameTitle()), 18, 700, kText, this);
     title->setObjectName(QStringLiteral("dialogTitle"));
@@ -222,7 +210,7 @@ RenameCategoryDialog::RenameCategoryDialog(const QString& oldName, ProductCubit&
     auto* caption = new QHBoxLayout;
     caption->setSpacing(6);
     auto* fieldIcon = new QLabel(this);
-    fieldIcon->setPixmap(Icons::category().toIcon(QColor::fromRgba(kBrand), 18).pixmap(18, 18));
+    fieldIcon->setPixmap(KitIcon::categoryShapes().toIcon(QColor::fromRgba(kBrand), 18).pixmap(18, 18));
     caption->addWidget(fieldIcon);
     caption->addWidget(label(pick(Texts::newCategoryName()), 13, 600, kMuted, this), 1);
     field->addLayout(caption);
@@ -274,7 +262,7 @@ void RenameCategoryDialog::refreshTile() {
         m_tile->setIcon(QIcon(picture));
         m_tile->setText(QString());
     } else {
-        m_tile->setIcon(Icons::addPhoto().toIcon(QColor::fromRgba(kBrand), 26));
+        m_tile->setIcon(KitIcon::addPhotoFramed().toIcon(QColor::fromRgba(kBrand), 26));
         m_tile->setIconSize(QSize(26, 26));
         m_tile->setText(pick(Texts::addImage()));
     }

@@ -88,7 +88,6 @@ public:
     QPushButton* imageTile() const { return m_tile; }
 
     void setImagePicker(ImagePicker picker) { m_picker = std::move(picker); }
-    static void setDefaultImagePickerForTests(ImagePicker picker);
 
     void pickImage();
     void clearImage();

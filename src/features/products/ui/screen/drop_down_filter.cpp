@@ -3,7 +3,7 @@
 #include "core/theme/app_theme.h"
 #include "core/ui/components/kit_painting.h"
 #include "features/products/ui/screen/products_ui.h"
-#include "features/settings/ui/screen/confirm_dialog.h"
+#include "core/ui/components/confirm_dialog.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -116,7 +116,7 @@ ConfirmDialog* DropDownFilter::showDeleteCategoryConfirmation(const QString& cat
     ConfirmDialog::Options options;
     options.title = pick(Texts::confirmDeleteCategory());
     options.message = pick(Texts::deleteCategoryQuestion());
-    options.icon = Icons::trash();
+    options.icon = KitIcon::trashShort();
     options.accent = QColor::fromRgba(kRed);
     options.confirmLabel = pick(Texts::deleteLabel()).toUpper();
     options.cancelLabel = pick(Texts::cancel()).toUpper();
@@ -163,7 +163,7 @@ void DropDownFilter::openPopup() {
         if (showsDeleteButton(entry)) {
             auto* del = new QToolButton(row);
             del->setObjectName(QStringLiteral("dropDownDelete"));
-            del->setIcon(Icons::trash().toIcon(Qt::white, 14));
+            del->setIcon(KitIcon::trashShort().toIcon(Qt::white, 14));
             del->setIconSize(QSize(14, 14));
             del->setFixedSize(26, 26);
             del->setCursor(Qt::PointingHandCursor);

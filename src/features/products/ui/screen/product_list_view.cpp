@@ -121,7 +121,7 @@ void ProductListView::paintActionButton(QPainter& p, const QRect& rect, Action a
     path.addRoundedRect(QRectF(rect), 8, 8);
     p.fillPath(path, AppTheme::withOpacity(color, hovered ? 0.16 : 0.08));
     const QRectF icon(rect.center().x() - 9.5, rect.center().y() - 9.5, 19, 19);
-    (action == Action::edit ? Icons::edit() : Icons::trash()).paint(p, icon, QColor::fromRgba(color));
+    (action == Action::edit ? KitIcon::edit() : KitIcon::trashShort()).paint(p, icon, QColor::fromRgba(color));
 }
 
 void ProductListView::paintChip(QPainter& p, const QRect& rect, const QString& text, const QColor& color,

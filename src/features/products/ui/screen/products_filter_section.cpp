@@ -25,7 +25,7 @@ constexpr int kShadow = 6;
 GradientIconButton* makeAddButton(const QString& label, std::function<void()> onPressed, QWidget* parent) {
     auto* button = new GradientIconButton(label, parent);
     button->setGradient(ButtonGradient::horizontal(0xFF0F7B57, 0xFF10B981));
-    button->setIcon(Icons::add());
+    button->setIcon(KitIcon::plus());
     button->setButtonHeight(48);
     button->setHoverEffect(IconHoverEffect::scale);
     // Sized to keep both labels whole beside the two filters on a 1366 screen.
@@ -54,7 +54,7 @@ public:
         row->setContentsMargins(16, 4, 16, 4 + 3);
         row->setSpacing(10);
         auto* icon = new QLabel(this);
-        icon->setPixmap(Icons::search().toIcon(QColor::fromRgba(kMuted), 20).pixmap(20, 20));
+        icon->setPixmap(KitIcon::search().toIcon(QColor::fromRgba(kMuted), 20).pixmap(20, 20));
         row->addWidget(icon);
         field->setParent(this);
         field->setFrame(false);
@@ -140,7 +140,7 @@ ProductsFilterSection::ProductsFilterSection(ProductsHeaderInputs inputs, QWidge
     DropDownFilter::Options category;
     category.label = pick(Texts::byCategory());
     category.hint = pick(Texts::chooseCategory());
-    category.icon = Icons::category();
+    category.icon = KitIcon::categoryShapes();
     category.startValue = m_inputs.chosenCategory;
     category.entries = m_inputs.categoryLabels;
     category.changed = [this](const QString& label) {
@@ -177,8 +177,8 @@ ProductsFilterSection::ProductsFilterSection(ProductsHeaderInputs inputs, QWidge
     auto* switchRow = new QHBoxLayout(switchBox);
     switchRow->setContentsMargins(3, 3, 3, 3);
     switchRow->setSpacing(2);
-    m_gridButton = iconButton(Icons::grid(), kGrey, 20, pick(Texts::gridView()), switchBox);
-    m_tableButton = iconButton(Icons::table(), kGrey, 20, pick(Texts::tableView()), switchBox);
+    m_gridButton = iconButton(KitIcon::gridRounded(), kGrey, 20, pick(Texts::gridView()), switchBox);
+    m_tableButton = iconButton(KitIcon::tableView(), kGrey, 20, pick(Texts::tableView()), switchBox);
     connect(m_gridButton, &QToolButton::clicked, this, [this] {
         if (m_inputs.viewModeChosen) m_inputs.viewModeChosen(false);
     });
@@ -225,8 +225,8 @@ void ProductsFilterSection::applyInputs() {
     m_count->setText(QString::number(m_inputs.productCount));
     const QRgb on = kBrand;
     const QRgb off = kGrey;
-    m_gridButton->setIcon(Icons::grid().toIcon(QColor::fromRgba(m_inputs.tableMode ? off : on), 20));
-    m_tableButton->setIcon(Icons::table().toIcon(QColor::fromRgba(m_inputs.tableMode ? on : off), 20));
+    m_gridButton->setIcon(KitIcon::gridRounded().toIcon(QColor::fromRgba(m_inputs.tableMode ? off : on), 20));
+    m_tableButton->setIcon(KitIcon::tableView().toIcon(QColor::fromRgba(m_inputs.tableMode ? on : off), 20));
     const QString active = QStringLiteral("QToolButton { border: none; border-radius: 8px; padding: 5px; "
                                           "background: white; }");
     const QString idle = QStringLiteral("QToolButton { border: none; border-radius: 8px; padding: 5px; }"

@@ -157,7 +157,7 @@ void ProductsGridView::paintCard(QPainter& p, int index) {
                    QFontMetrics(captionFont).elidedText(text, Qt::ElideRight, textRect.width()));
     };
     const int priceX = textX + nameW;
-    caption(priceX, priceW, Icons::money(), pick(Texts::sellPrice()));
+    caption(priceX, priceW, KitIcon::money(), pick(Texts::sellPrice()));
     const QString price = Money::format(product.price);
     const int priceTextW = QFontMetrics(priceFont).horizontalAdvance(price) + 4;
     const int lineY = blockTop + captionH + 6;

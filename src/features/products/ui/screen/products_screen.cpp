@@ -14,7 +14,7 @@
 #include "features/products/ui/screen/products_grid_view.h"
 #include "features/products/ui/screen/products_table_view.h"
 #include "features/products/ui/screen/products_ui.h"
-#include "features/settings/ui/screen/confirm_dialog.h"
+#include "core/ui/components/confirm_dialog.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -207,7 +207,7 @@ void ProductsScreen::rebuildViews() {
     if (m_products.isEmpty()) {
         EmptyState::Options options;
         options.variant = EmptyStateVariant::products;
-        options.icon = Icons::search();
+        options.icon = KitIcon::search();
         options.title = pick(Texts::emptyTitle());
         options.subtitle = pick(m_manager ? Texts::emptyManagerText() : Texts::emptyOtherText());
         if (m_manager) {
@@ -300,7 +300,7 @@ ConfirmDialog* ProductsScreen::onDelete(const Product& product) {
     options.title = pick(Texts::deleteProductTitle());
     options.message = pick(Texts::deleteProductQuestion());
     options.note = product.getNameForLocale(!english()) + QStringLiteral(" · ") + product.barcode;
-    options.icon = Icons::trash();
+    options.icon = KitIcon::trashShort();
     options.accent = QColor::fromRgba(kRed);
     options.confirmLabel = pick(Texts::deleteLabel());
     options.cancelLabel = pick(Texts::cancel());

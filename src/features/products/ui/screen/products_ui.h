@@ -18,14 +18,14 @@ class QWidget;
 // Small shared pieces of the products page.
 namespace ProductsUi {
 
-inline constexpr QRgb kBrand = ProductsScreenRules::kBrand;
-inline constexpr QRgb kGreen = ProductsScreenRules::kGreen;
-inline constexpr QRgb kRed = ProductsScreenRules::kRed;
-inline constexpr QRgb kAmber = ProductsScreenRules::kAmber;
-inline constexpr QRgb kGrey = 0xFF777777;
-inline constexpr QRgb kMuted = 0xFF6B7280;
-inline constexpr QRgb kBorder = 0xFFE5E7EB;
-inline constexpr QRgb kText = 0xFF1F2937;
+using Palette::kAmber;
+using Palette::kBorder;
+using Palette::kBrand;
+using Palette::kGreen;
+using Palette::kGrey;
+using Palette::kMuted;
+using Palette::kRed;
+using Palette::kText;
 
 // The English texts when the English labels are active, the Arabic ones otherwise.
 using KitText::english;
@@ -35,19 +35,6 @@ using KitText::font;
 using KitText::label;
 QToolButton* iconButton(const KitIcon& icon, QRgb color, int iconSize, const QString& tooltip,
                         QWidget* parent = nullptr);
-
-namespace Icons {
-KitIcon search();
-KitIcon edit();
-KitIcon trash();
-KitIcon grid();
-KitIcon table();
-KitIcon category();
-KitIcon money();
-KitIcon fastFood();
-KitIcon addPhoto();
-KitIcon add();
-}  // namespace Icons
 
 // Pictures of products and categories, read from their files and cut to
 // fill a square. A path whose file is gone gives a null picture, so the

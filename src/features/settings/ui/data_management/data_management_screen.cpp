@@ -1,5 +1,6 @@
 #include "features/settings/ui/data_management/data_management_screen.h"
 
+#include "core/theme/palette.h"
 #include "core/locale/localization.h"
 #include "core/ui/components/empty_state.h"
 #include "core/ui/functions/motion_snack_bar.h"
@@ -7,8 +8,8 @@
 #include "core/utils/clock.h"
 #include "features/auth/state/user_msg.h"
 #include "features/settings/state/backups_cubit.h"
-#include "features/settings/ui/screen/confirm_dialog.h"
-#include "features/settings/ui/screen/settings_icons.h"
+#include "core/ui/components/confirm_dialog.h"
+#include "core/ui/components/kit_icon.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -30,7 +31,7 @@ using namespace SettingsUi;
 namespace {
 
 const QLocale kUsEnglish(QLocale::English, QLocale::UnitedStates);
-const QColor kPageBackground(0xF5, 0xF6, 0xF8);
+const QColor kPageBackground = QColor::fromRgb(Palette::kCoolGround);
 
 QWidget* infoChip(const KitIcon& icon, const QString& value, QWidget* parent) {
     auto* chip = new QWidget(parent);
@@ -69,7 +70,7 @@ void paintListCard(QWidget* widget, bool highlighted) {
 }
 
 QWidget* latestBadge(QWidget* parent) {
-    auto* badge = new QLabel(text("Latest", "الأحدث"), parent);
+    auto* badge = new QLabel(pick("الأحدث", "Latest"), parent);
     badge->setObjectName(QStringLiteral("latestBadge"));
     badge->setFont(SettingsUi::font(11, 700));
     badge->setStyleSheet(QStringLiteral("QLabel#latestBadge { color: white; background: #10B981; border-radius: 8px;"
@@ -108,9 +109,9 @@ QHBoxLayout* listCardRow(QWidget* card, const KitIcon& icon, const QColor& accen
 // ---------------------------------------------------------------- DataManagementCard
 
 DataManagementCard::DataManagementCard(bool compact, std::function<QWidget*()> makePage, QWidget* parent)
-    : NavigationCard({SettingsIcons::database(), kDarkGreen, faded(kDarkGreen, 0.10),
-                      text("Data Management & Backup", "إدارة البيانات والنسخ الاحتياطي"),
-                      text("View system logs, backups, and restore points", "عرض سجلات النظام، النسخ الاحتياطي، ونقاط الاستعادة")},
+    : NavigationCard({KitIcon::database(), kDarkGreen, faded(kDarkGreen, 0.10),
+                      pick("إدارة البيانات والنسخ الاحتياطي", "Data Management & Backup"),
+                      pick("عرض سجلات النظام، النسخ الاحتياطي، ونقاط الاستعادة", "View system logs, backups, and restore points")},
                      compact, parent),
       m_makePage(std::move(makePage)) {
     setObjectName(QStringLiteral("dataManagementCard"));
@@ -130,15 +131,15 @@ BackupCard::BackupCard(const QString& folderPath, int index, QWidget* parent)
     const QDateTime modified = QFileInfo(folderPath).lastModified();
     m_chips = {DataManagementScreen::dateText(modified), DataManagementScreen::timeText(modified),
                DataManagementScreen::sizeText(DataManagementScreen::dirSize(folderPath))};
-    auto* layout = listCardRow(this, SettingsIcons::backup(), m_latest ? kDarkGreen : kBlue, QFileInfo(folderPath).fileName(),
+    auto* layout = listCardRow(this, KitIcon::backup(), m_latest ? kDarkGreen : kBlue, QFileInfo(folderPath).fileName(),
                                m_latest,
-                               {{SettingsIcons::calendar(), m_chips.at(0)},
-                                {SettingsIcons::clock(), m_chips.at(1)},
-                                {SettingsIcons::storage(), m_chips.at(2)}});
+                               {{KitIcon::calendar(), m_chips.at(0)},
+                                {KitIcon::clock(), m_chips.at(1)},
+                                {KitIcon::storage(), m_chips.at(2)}});
 
-    m_restore = roundAction(kDarkGreen, SettingsIcons::restore(), text("Restore", "استعادة"), this);
+    m_restore = roundAction(kDarkGreen, KitIcon::restore(), pick("استعادة", "Restore"), this);
     m_restore->setObjectName(QStringLiteral("restoreBackup"));
-    m_delete = roundAction(kRed, SettingsIcons::trash(), text("Delete", "حذف"), this);
+    m_delete = roundAction(kRed, KitIcon::trash(), pick("حذف", "Delete"), this);
     m_delete->setObjectName(QStringLiteral("deleteBackup"));
     layout->addWidget(m_restore);
     layout->addWidget(m_delete);
@@ -156,9 +157,9 @@ CheckpointCard::CheckpointCard(const QMap<QString, QString>& metadata, int index
     : QWidget(parent), m_latest(index == 0) {
     setObjectName(QStringLiteral("checkpointCard"));
     m_title = metadata.contains(QStringLiteral("reason")) ? metadata.value(QStringLiteral("reason"))
-                                                          : text("Auto-checkpoint", "نقطة حفظ تلقائية");
+                                                          : pick("نقطة حفظ تلقائية", "Auto-checkpoint");
     const QString user = metadata.contains(QStringLiteral("user")) ? metadata.value(QStringLiteral("user"))
-                                                                   : text("System", "النظام");
+                                                                   : pick("النظام", "System");
     QDateTime at = QDateTime::currentDateTime();
     if (metadata.contains(QStringLiteral("timestamp"))) {
         const QDateTime parsed = parseIsoTimestamp(metadata.value(QStringLiteral("timestamp")));
@@ -166,11 +167,11 @@ CheckpointCard::CheckpointCard(const QMap<QString, QString>& metadata, int index
     }
     m_chips = {user, DataManagementScreen::dateText(at), DataManagementScreen::timeText(at)};
 
-    auto* layout = listCardRow(this, SettingsIcons::history(), m_latest ? kGreen : kBlue, m_title, m_latest,
+    auto* layout = listCardRow(this, KitIcon::history(), m_latest ? kGreen : kBlue, m_title, m_latest,
                                {{KitIcon::person(), m_chips.at(0)},
-                                {SettingsIcons::calendar(), m_chips.at(1)},
-                                {SettingsIcons::clock(), m_chips.at(2)}});
-    m_restore = roundAction(kGreen, SettingsIcons::restore(), text("Restore", "استعادة"), this);
+                                {KitIcon::calendar(), m_chips.at(1)},
+                                {KitIcon::clock(), m_chips.at(2)}});
+    m_restore = roundAction(kGreen, KitIcon::restore(), pick("استعادة", "Restore"), this);
     m_restore->setObjectName(QStringLiteral("restoreCheckpoint"));
     layout->addWidget(m_restore);
     connect(m_restore, &QPushButton::clicked, this, &CheckpointCard::restoreRequested);
@@ -243,10 +244,10 @@ void DataManagementScreen::createBackup() { m_cubit->createBackup(); }
 
 void DataManagementScreen::deleteBackup(const QString& folderPath) {
     QPointer<BackupsCubit> cubit(m_cubit);
-    askToConfirm(text("Delete Backup", "حذف النسخة"),
-                 text("Are you sure you want to delete this backup?\n\nThis action cannot be undone.",
-                      "هل أنت متأكد من حذف هذه النسخة الاحتياطية؟\n\nلا يمكن التراجع عن هذا الإجراء."),
-                 SettingsIcons::trash(), kRed, [cubit, folderPath](bool confirmed) {
+    askToConfirm(pick("حذف النسخة", "Delete Backup"),
+                 pick("هل أنت متأكد من حذف هذه النسخة الاحتياطية؟\n\nلا يمكن التراجع عن هذا الإجراء.",
+                      "Are you sure you want to delete this backup?\n\nThis action cannot be undone."),
+                 KitIcon::trash(), kRed, [cubit, folderPath](bool confirmed) {
                      if (confirmed && cubit) cubit->deleteBackup(folderPath);
                  });
 }
@@ -263,7 +264,7 @@ void DataManagementScreen::askToRestore(const QString& folderPath, const std::op
                      QStringLiteral(". Anything entered after that will be permanently lost. A safety copy of the "
                                     "current data is saved first, and the app will restart.");
     QPointer<DataManagementScreen> self(this);
-    askToConfirm(text("Confirm Restore", "تأكيد الاستعادة"), message, SettingsIcons::restore(), kAmber,
+    askToConfirm(pick("تأكيد الاستعادة", "Confirm Restore"), message, KitIcon::restore(), kAmber,
                  [self, folderPath](bool confirmed) {
                      if (!self) return;
                      if (confirmed) self->m_cubit->restore(folderPath);
@@ -273,67 +274,67 @@ void DataManagementScreen::askToRestore(const QString& folderPath, const std::op
 
 void DataManagementScreen::showNotice(const BackupsNotice& notice) {
     using Kind = BackupsNotice::Kind;
-    const QString restoreError = text("Error during restore: ", "خطأ أثناء الاستعادة: ");
+    const QString restoreError = pick("خطأ أثناء الاستعادة: ", "Error during restore: ");
     switch (notice.kind) {
         case Kind::notAllowed: motionSnackBarError(this, userMsgText(UserMsg::notAllowed, isAr())); break;
         case Kind::loadFailed:
-            motionSnackBarError(this, text("Data load failed: ", "فشل تحميل البيانات: ") + notice.detail);
+            motionSnackBarError(this, pick("فشل تحميل البيانات: ", "Data load failed: ") + notice.detail);
             break;
         case Kind::created:
-            motionSnackBarSuccess(this, text("Backup created successfully", "تم إنشاء النسخة الاحتياطية بنجاح"));
+            motionSnackBarSuccess(this, pick("تم إنشاء النسخة الاحتياطية بنجاح", "Backup created successfully"));
             break;
         case Kind::createFailed:
-            motionSnackBarError(this, text("Backup creation failed", "فشل إنشاء النسخة الاحتياطية"));
+            motionSnackBarError(this, pick("فشل إنشاء النسخة الاحتياطية", "Backup creation failed"));
             break;
-        case Kind::deleted: motionSnackBarSuccess(this, text("Backup deleted successfully", "تم حذف النسخة بنجاح")); break;
+        case Kind::deleted: motionSnackBarSuccess(this, pick("تم حذف النسخة بنجاح", "Backup deleted successfully")); break;
         case Kind::notABackupFolder:
-            motionSnackBarError(this, text("Deletion failed: ", "فشل الحذف: ") +
-                                          text("not a backup folder", "ليس مجلد نسخة احتياطية"));
+            motionSnackBarError(this, pick("فشل الحذف: ", "Deletion failed: ") +
+                                          pick("ليس مجلد نسخة احتياطية", "not a backup folder"));
             break;
         case Kind::deleteFailed:
-            motionSnackBarError(this, text("Deletion failed: ", "فشل الحذف: ") +
-                                          text("some files could not be removed", "تعذر حذف بعض الملفات"));
+            motionSnackBarError(this, pick("فشل الحذف: ", "Deletion failed: ") +
+                                          pick("تعذر حذف بعض الملفات", "some files could not be removed"));
             break;
         case Kind::corrupt:
-            motionSnackBarError(this, text("This backup is corrupt or unreadable, so nothing was restored.",
-                                           "هذه النسخة الاحتياطية تالفة أو غير قابلة للقراءة، لذلك لم تتم استعادة أي شيء."));
+            motionSnackBarError(this, pick("هذه النسخة الاحتياطية تالفة أو غير قابلة للقراءة، لذلك لم تتم استعادة أي شيء.",
+                                           "This backup is corrupt or unreadable, so nothing was restored."));
             break;
         case Kind::newerVersion:
-            motionSnackBarError(this, text("This backup was created by a newer version of the app. Update the app before restoring it.",
-                                           "تم إنشاء هذه النسخة الاحتياطية بإصدار أحدث من التطبيق. حدّث التطبيق قبل استعادتها."));
+            motionSnackBarError(this, pick("تم إنشاء هذه النسخة الاحتياطية بإصدار أحدث من التطبيق. حدّث التطبيق قبل استعادتها.",
+                                           "This backup was created by a newer version of the app. Update the app before restoring it."));
             break;
         case Kind::restoreError: motionSnackBarError(this, restoreError + notice.detail); break;
         case Kind::restored:
-            motionSnackBarSuccess(this, text("Restoration successful. Restarting...",
-                                             "تمت الاستعادة بنجاح. جارٍ إعادة التشغيل..."));
+            motionSnackBarSuccess(this, pick("تمت الاستعادة بنجاح. جارٍ إعادة التشغيل...",
+                                             "Restoration successful. Restarting..."));
             break;
         case Kind::restoreFailed: {
             QString reason;
             switch (notice.reason) {
                 case BackupsNotice::Reason::corrupt:
-                    reason = text("the backup is corrupt or unreadable", "النسخة الاحتياطية تالفة أو غير قابلة للقراءة");
+                    reason = pick("النسخة الاحتياطية تالفة أو غير قابلة للقراءة", "the backup is corrupt or unreadable");
                     break;
                 case BackupsNotice::Reason::newerVersion:
-                    reason = text("the backup was created by a newer version of the app", "النسخة أُنشئت بإصدار أحدث من التطبيق");
+                    reason = pick("النسخة أُنشئت بإصدار أحدث من التطبيق", "the backup was created by a newer version of the app");
                     break;
                 case BackupsNotice::Reason::notWritten:
-                    reason = text("the copy could not be written", "تعذرت كتابة النسخة");
+                    reason = pick("تعذرت كتابة النسخة", "the copy could not be written");
                     break;
             }
-            motionSnackBarError(this, text("Backup restoration failed", "فشل استعادة النسخة الاحتياطية") +
-                                          text(": ", ": ") + reason +
-                                          text(". Your current data was not changed.", ". لم تتغير بياناتك الحالية."));
+            motionSnackBarError(this, pick("فشل استعادة النسخة الاحتياطية", "Backup restoration failed") +
+                                          pick(": ", ": ") + reason +
+                                          pick(". لم تتغير بياناتك الحالية.", ". Your current data was not changed."));
             break;
         }
     }
 }
 
 void DataManagementScreen::restoreCheckpoint() {
-    askToConfirm(text("Checkpoint restore unavailable", "استعادة نقطة التحقق غير متاحة"),
-                 text("Checkpoints are point-in-time markers, not full data snapshots, so they can't restore your data. "
-                      "To roll back, restore a Backup instead.",
-                      "نقاط التحقق هي علامات زمنية وليست نسخًا كاملة للبيانات، لذا لا يمكنها استعادة بياناتك. للاستعادة، "
-                      "استخدم نسخة احتياطية بدلًا من ذلك."),
+    askToConfirm(pick("استعادة نقطة التحقق غير متاحة", "Checkpoint restore unavailable"),
+                 pick("نقاط التحقق هي علامات زمنية وليست نسخًا كاملة للبيانات، لذا لا يمكنها استعادة بياناتك. للاستعادة، "
+                      "استخدم نسخة احتياطية بدلًا من ذلك.",
+                      "Checkpoints are point-in-time markers, not full data snapshots, so they can't restore your data. "
+                      "To roll back, restore a Backup instead."),
                  KitIcon::info(), kDarkGreen, [](bool) {});
 }
 
@@ -386,7 +387,7 @@ void DataManagementScreen::render() {
             auto* loadingLayout = new QVBoxLayout(loading);
             loadingLayout->addStretch(1);
             loadingLayout->addWidget(new SpinnerView(40, kDarkGreen, loading), 0, Qt::AlignHCenter);
-            auto* caption = label(text("Loading...", "جاري التحميل..."), 14, 500, kGrey, loading);
+            auto* caption = label(pick("جاري التحميل...", "Loading..."), 14, 500, kGrey, loading);
             caption->setAlignment(Qt::AlignCenter);
             loadingLayout->addWidget(caption);
             loadingLayout->addStretch(1);
@@ -406,16 +407,16 @@ QWidget* DataManagementScreen::buildNotice() {
     auto* layout = new QVBoxLayout(notice);
     layout->setSpacing(14);
     layout->addStretch(1);
-    layout->addWidget(new IconView(SettingsIcons::shieldOff(), 80, kAmber, notice), 0, Qt::AlignHCenter);
-    auto* title = label(text("Security System Disabled", "نظام الحماية غير مُفعّل"), 22, 700, kText, notice);
+    layout->addWidget(new IconView(KitIcon::shieldOff(), 80, kAmber, notice), 0, Qt::AlignHCenter);
+    auto* title = label(pick("نظام الحماية غير مُفعّل", "Security System Disabled"), 22, 700, kText, notice);
     title->setObjectName(QStringLiteral("noticeTitle"));
     title->setAlignment(Qt::AlignCenter);
     layout->addWidget(title);
-    auto* line = label(text("You must enable security system first in settings", "يجب تفعيل نظام الحماية أولاً من الإعدادات"),
+    auto* line = label(pick("يجب تفعيل نظام الحماية أولاً من الإعدادات", "You must enable security system first in settings"),
                        15, 400, kGrey, notice);
     line->setAlignment(Qt::AlignCenter);
     layout->addWidget(line);
-    m_back = filledButton(text("Back", "رجوع"), kDarkGreen, notice);
+    m_back = filledButton(pick("رجوع", "Back"), kDarkGreen, notice);
     m_back->setObjectName(QStringLiteral("noticeBack"));
     connect(m_back, &QPushButton::clicked, this, [] { AppNavigator::instance().pop(); });
     layout->addWidget(m_back, 0, Qt::AlignHCenter);
@@ -436,12 +437,12 @@ QWidget* DataManagementScreen::buildHeader() {
     m_back = new QPushButton(header);
     m_back->setObjectName(QStringLiteral("headerBack"));
     const bool rtl = Localization::instance().isRightToLeft();
-    QPixmap arrow = SettingsIcons::arrowBack().toIcon(Qt::white, 22).pixmap(44, 44);
+    QPixmap arrow = KitIcon::arrowBack().toIcon(Qt::white, 22).pixmap(44, 44);
     if (rtl) arrow = arrow.transformed(QTransform().scale(-1, 1));
     m_back->setIcon(QIcon(arrow));
     m_back->setIconSize(QSize(22, 22));
     m_back->setFixedSize(44, 44);
-    m_back->setToolTip(text("Back", "رجوع"));
+    m_back->setToolTip(pick("رجوع", "Back"));
     m_back->setCursor(Qt::PointingHandCursor);
     m_back->setStyleSheet(QStringLiteral("QPushButton { background: rgba(255,255,255,0.14); border: none; border-radius: 12px;"
                                          " padding: 0; } QPushButton:hover { background: rgba(255,255,255,0.24); }"));
@@ -450,8 +451,8 @@ QWidget* DataManagementScreen::buildHeader() {
 
     auto* titles = new QVBoxLayout;
     titles->setSpacing(4);
-    titles->addWidget(label(text("Data Management", "إدارة البيانات"), 22, 700, Qt::white, header));
-    titles->addWidget(label(text("Backup & Auto-Restore Checkpoints", "النسخ الاحتياطي ونقاط الحفظ التلقائي"), 13, 500,
+    titles->addWidget(label(pick("إدارة البيانات", "Data Management"), 22, 700, Qt::white, header));
+    titles->addWidget(label(pick("النسخ الاحتياطي ونقاط الحفظ التلقائي", "Backup & Auto-Restore Checkpoints"), 13, 500,
                             QColor(255, 255, 255, 190), header));
     layout->addLayout(titles, 1);
 
@@ -473,9 +474,9 @@ QWidget* DataManagementScreen::buildHeader() {
         m_counts << QString::number(count) + QLatin1Char('|') + caption;
         return box;
     };
-    layout->addWidget(badge(static_cast<int>(backups().size()), SettingsIcons::backup(), text("Backups", "النسخ الاحتياطي")));
-    layout->addWidget(badge(static_cast<int>(checkpoints().size()), SettingsIcons::history(),
-                            text(" checkpoints", "نقاط الحفظ التلقائي")));
+    layout->addWidget(badge(static_cast<int>(backups().size()), KitIcon::backup(), pick("النسخ الاحتياطي", "Backups")));
+    layout->addWidget(badge(static_cast<int>(checkpoints().size()), KitIcon::history(),
+                            pick("نقاط الحفظ التلقائي", " checkpoints")));
     return header;
 }
 
@@ -488,8 +489,8 @@ QWidget* DataManagementScreen::buildTabBar() {
     layout->setContentsMargins(4, 4, 4, 4);
     layout->setSpacing(4);
     const QList<std::pair<KitIcon, QString>> tabs = {
-        {SettingsIcons::backup(), text("Backups", "النسخ الاحتياطي")},
-        {SettingsIcons::history(), text(" checkpoints", "نقاط الحفظ التلقائي")},
+        {KitIcon::backup(), pick("النسخ الاحتياطي", "Backups")},
+        {KitIcon::history(), pick("نقاط الحفظ التلقائي", " checkpoints")},
     };
     for (int i = 0; i < tabs.size(); ++i) {
         const bool selected = i == m_tab;
@@ -528,16 +529,16 @@ QWidget* DataManagementScreen::buildBackupsTab() {
     layout->setSpacing(12);
     m_create = filledButton(QString(), kDarkGreen, page);
     m_create->setObjectName(QStringLiteral("createBackup"));
-    setIconAndLabel(m_create, SettingsIcons::backup(), Qt::white, text("Create New Backup", "إنشاء نسخة احتياطية جديدة"),
+    setIconAndLabel(m_create, KitIcon::backup(), Qt::white, pick("إنشاء نسخة احتياطية جديدة", "Create New Backup"),
                     15, 600);
     m_create->setMinimumHeight(48);
     m_create->setEnabled(!isLoading());
     connect(m_create, &QPushButton::clicked, this, &DataManagementScreen::createBackup);
     layout->addWidget(m_create);
     if (backups().isEmpty()) {
-        layout->addWidget(buildEmptyState(SettingsIcons::backup(), text("Create a backup to protect your data",
-                                                                        "أنشئ نسخة احتياطية للحفاظ على بياناتك"),
-                                          text("No Backups Found", "لا توجد نسخ احتياطية")),
+        layout->addWidget(buildEmptyState(KitIcon::backup(), pick("أنشئ نسخة احتياطية للحفاظ على بياناتك",
+                                                                        "Create a backup to protect your data"),
+                                          pick("لا توجد نسخ احتياطية", "No Backups Found")),
                           1);
         return page;
     }
@@ -565,10 +566,10 @@ QWidget* DataManagementScreen::buildBackupsTab() {
 
 QWidget* DataManagementScreen::buildCheckpointsTab() {
     if (checkpoints().isEmpty())
-        return buildEmptyState(SettingsIcons::history(),
-                               text("Checkpoints are created automatically during important operations",
-                                    "يتم إنشاء نقاط الحفظ تلقائياً عند إجراء عمليات مهمة"),
-                               text("No Checkpoints Found", "لا توجد نقاط حفظ تلقائية"));
+        return buildEmptyState(KitIcon::history(),
+                               pick("يتم إنشاء نقاط الحفظ تلقائياً عند إجراء عمليات مهمة",
+                                    "Checkpoints are created automatically during important operations"),
+                               pick("لا توجد نقاط حفظ تلقائية", "No Checkpoints Found"));
     auto* scroll = new QScrollArea;
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);

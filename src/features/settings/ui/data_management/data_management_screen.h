@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/ui/components/kit_icon.h"
-#include "features/settings/ui/screen/settings_ui.h"
+#include "core/ui/components/settings_ui.h"
 
 #include <QDateTime>
 #include <QMap>

@@ -1,16 +1,16 @@
 #include "features/settings/ui/screen/close_day_card.h"
 
 #include "features/auth/state/user_cubit.h"
-#include "features/settings/ui/screen/confirm_dialog.h"
-#include "features/settings/ui/screen/settings_icons.h"
+#include "core/ui/components/confirm_dialog.h"
+#include "core/ui/components/kit_icon.h"
 
 #include <QPointer>
 
 using namespace SettingsUi;
 
 CloseDayCard::CloseDayCard(UserCubit& users, bool compact, QWidget* parent)
-    : NavigationCard({SettingsIcons::closeDay(), kRed, QColor(0xFE, 0xF2, 0xF2), text("Close Shift", "إغلاق الوردية"),
-                      text("End current shift and generate close report", "إنهاء الوردية الحالية وإصدار تقرير الإغلاق")},
+    : NavigationCard({KitIcon::closeDay(), kRed, QColor(0xFE, 0xF2, 0xF2), pick("إغلاق الوردية", "Close Shift"),
+                      pick("إنهاء الوردية الحالية وإصدار تقرير الإغلاق", "End current shift and generate close report")},
                      compact, parent),
       m_users(&users) {
     setObjectName(QStringLiteral("closeDayCard"));
@@ -19,10 +19,10 @@ CloseDayCard::CloseDayCard(UserCubit& users, bool compact, QWidget* parent)
 
 void CloseDayCard::askToClose() {
     ConfirmDialog::Options options;
-    options.title = text("Close Shift", "إغلاق الوردية");
-    options.message = text("Are you sure you want to close the current shift? You will be logged out after viewing the report.",
-                           "هل أنت متأكد من رغبتك في إغلاق الوردية الحالية؟ سيتم تسجيل خروجك بعد استعراض التقرير.");
-    options.icon = SettingsIcons::closeDay();
+    options.title = pick("إغلاق الوردية", "Close Shift");
+    options.message = pick("هل أنت متأكد من رغبتك في إغلاق الوردية الحالية؟ سيتم تسجيل خروجك بعد استعراض التقرير.",
+                           "Are you sure you want to close the current shift? You will be logged out after viewing the report.");
+    options.icon = KitIcon::closeDay();
     options.accent = kRed;
     options.confirmColor = kRed;
     ConfirmDialog::ask(this, options, [users = m_users](bool confirmed) {

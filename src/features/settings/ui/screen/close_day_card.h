@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/settings/ui/screen/settings_ui.h"
+#include "core/ui/components/settings_ui.h"
 
 #include <QPointer>
 

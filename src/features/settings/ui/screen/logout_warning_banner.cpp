@@ -1,9 +1,9 @@
 #include "features/settings/ui/screen/logout_warning_banner.h"
 
 #include "core/ui/functions/logout_flow.h"
-#include "features/settings/ui/screen/settings_icons.h"
+#include "core/ui/components/kit_icon.h"
 #include "features/settings/ui/screen/settings_routes.h"
-#include "features/settings/ui/screen/settings_ui.h"
+#include "core/ui/components/settings_ui.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -20,8 +20,8 @@ LogoutWarningBanner::LogoutWarningBanner(bool compact, QWidget* parent) : QWidge
     layout->addWidget(new IconView(KitIcon::warning(), 22, kRed, this));
     // Logging out leaves the business day open (only the close-shift card
     // closes it), so the notice says what the button really does.
-    m_notice = label(text("Logging out returns you to the login screen; the business day stays open until the shift is closed",
-                          "تسجيل الخروج يعيدك إلى شاشة تسجيل الدخول، ويبقى يوم العمل مفتوحاً حتى إغلاق الوردية"),
+    m_notice = label(pick("تسجيل الخروج يعيدك إلى شاشة تسجيل الدخول، ويبقى يوم العمل مفتوحاً حتى إغلاق الوردية",
+                          "Logging out returns you to the login screen; the business day stays open until the shift is closed"),
                      14, 500, kRed, this);
     m_notice->setWordWrap(true);
     layout->addWidget(m_notice, 1);
@@ -39,7 +39,7 @@ void LogoutWarningBanner::setCompact(bool compact) {
     const int padding = compact ? 12 : 16;
     layout()->setContentsMargins(padding, padding, padding, padding);
     m_notice->setFont(SettingsUi::font(compact ? 12 : 14, 500));
-    m_button->setText(compact ? text("Exit", "خروج") : text("Logout", "تسجيل الخروج"));
+    m_button->setText(compact ? pick("خروج", "Exit") : pick("تسجيل الخروج", "Logout"));
 }
 
 QString LogoutWarningBanner::noticeText() const { return m_notice->text(); }

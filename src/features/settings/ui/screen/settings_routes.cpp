@@ -2,9 +2,11 @@
 
 #include "core/ui/navigation/app_navigator.h"
 
+#include <stdexcept>
 
 namespace {
 std::function<QWidget*()> g_loginFactory;
+std::function<QWidget*(const DailyReport&)> g_dayReportFactory;
 }
 
 void SettingsRoutes::setLoginPageFactory(std::function<QWidget*()> factory) { g_loginFactory = std::move(factory); }
@@ -17,4 +19,15 @@ Result<void> SettingsRoutes::goToLogin() {
     if (!page) return fail(Failure(QStringLiteral("the login screen could not be made")));
     AppNavigator::instance().replaceAll(page);
     return {};
+}
+
+void SettingsRoutes::setDayReportPageFactory(std::function<QWidget*(const DailyReport&)> factory) {
+    g_dayReportFactory = std::move(factory);
+}
+
+void SettingsRoutes::openDayReport(const DailyReport& report) {
+    if (!g_dayReportFactory) throw std::runtime_error("the day report page is not available");
+    QWidget* page = g_dayReportFactory(report);
+    if (!page) throw std::runtime_error("the day report page could not be made");
+    AppNavigator::instance().push(page);
 }

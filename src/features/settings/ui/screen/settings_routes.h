@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/error/failure.h"
+#include "features/sessions/data/daily_report.h"
 
 #include <functional>
 
@@ -14,4 +15,10 @@ bool hasLoginPageFactory();
 // Shows a new login page with every other page removed. Fails when no login
 // page was supplied, so callers can tell the user instead of staying silent.
 Result<void> goToLogin();
+
+// The page that shows a day's report right after the day was closed;
+// leaving it signs the user out. The application frame supplies it.
+void setDayReportPageFactory(std::function<QWidget*(const DailyReport&)> factory);
+// Pushes that page; throws when none was supplied.
+void openDayReport(const DailyReport& report);
 }  // namespace SettingsRoutes

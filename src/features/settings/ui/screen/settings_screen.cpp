@@ -8,16 +8,17 @@
 #include "features/auth/state/user_cubit.h"
 #include "features/settings/ui/data_management/data_management_screen.h"
 #include "features/settings/ui/screen/close_day_card.h"
-#include "features/settings/ui/screen/confirm_dialog.h"
-#include "features/settings/ui/screen/day_report_page.h"
+#include "core/ui/components/confirm_dialog.h"
 #include "features/settings/ui/screen/logout_warning_banner.h"
-#include "features/settings/ui/screen/settings_icons.h"
-#include "features/settings/ui/screen/settings_ui.h"
+#include "features/settings/ui/screen/settings_routes.h"
+#include "core/ui/components/kit_icon.h"
+#include "core/ui/components/settings_ui.h"
 #include "features/settings/ui/store/store_info_card.h"
 #include "features/settings/ui/users/add_edit_user_dialog.h"
 #include "features/settings/ui/users/users_management_card.h"
 
 #include <QResizeEvent>
+#include <exception>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -47,9 +48,9 @@ void SettingsScreen::build() {
     auto* body = new QVBoxLayout(m_body);
 
     ScreenHeader::Options options;
-    options.title = text("Settings", "الإعدادات");
-    options.subtitle = text("Manage system settings", "إدارة إعدادات النظام");
-    options.icon = SettingsIcons::settings();
+    options.title = pick("الإعدادات", "Settings");
+    options.subtitle = pick("إدارة إعدادات النظام", "Manage system settings");
+    options.icon = KitIcon::settings();
     options.titleSize = 32;
     options.accentColor = kDarkGreen;
     m_header = new ScreenHeader(options, m_body);
@@ -175,7 +176,14 @@ void SettingsScreen::onUserState(const UserState& state) {
     if (std::holds_alternative<CloseSessionFailure>(state)) closeProgress();
     if (const auto* withReport = std::get_if<UserSuccessWithReport>(&state)) {
         closeProgress();
-        if (isVisible()) AppNavigator::instance().push(new DayReportPage(withReport->report, true, m_deps.users));
+        if (!isVisible()) return;
+        try {
+            SettingsRoutes::openDayReport(withReport->report);
+        } catch (const std::exception& e) {
+            // The day is closed either way; say why its report did not come.
+            motionSnackBarError(this, pick("تعذر عرض التقرير اليومي: ", "Could not show the daily report: ") +
+                                          QString::fromUtf8(e.what()));
+        }
         return;
     }
     if (!isVisible()) return;

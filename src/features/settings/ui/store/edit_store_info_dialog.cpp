@@ -1,14 +1,15 @@
 #include "features/settings/ui/store/edit_store_info_dialog.h"
 
+#include "core/theme/palette.h"
 #include "core/logging/file_logger.h"
 #include "core/services/printing/printing_service.h"
 #include "core/ui/components/app_logo.h"
 #include "core/ui/components/kit_painting.h"
 #include "core/ui/functions/motion_snack_bar.h"
 #include "features/settings/data/store_info.h"
-#include "features/settings/ui/screen/image_file_picker.h"
-#include "features/settings/ui/screen/settings_icons.h"
-#include "features/settings/ui/screen/settings_ui.h"
+#include "core/platform/ui/image_file_picker.h"
+#include "core/ui/components/kit_icon.h"
+#include "core/ui/components/settings_ui.h"
 
 #include <QComboBox>
 #include <QFutureWatcher>
@@ -48,7 +49,7 @@ const QString kAutoLock = QStringLiteral("autoLockMinutes");
 const QString kCashierPrinter = QStringLiteral("cashierPrinterName");
 const QString kKitchenPrinter = QStringLiteral("kitchenPrinterName");
 
-const QColor kFieldBorder(0xE0, 0xE0, 0xE0);
+const QColor kFieldBorder = QColor::fromRgb(Palette::kLightGrey);
 
 // Each choice reads the same in both languages, Arabic and English together.
 struct AutoLockChoice {
@@ -143,7 +144,7 @@ LogoCircle::LogoCircle(int side, QWidget* parent) : QWidget(parent), m_side(side
     auto* badge = new QPushButton(this);
     badge->setObjectName(QStringLiteral("logoBadge"));
     badge->setFixedSize(30, 30);
-    badge->setIcon(SettingsIcons::camera().toIcon(Qt::white, 16));
+    badge->setIcon(KitIcon::camera().toIcon(Qt::white, 16));
     badge->setIconSize(QSize(16, 16));
     badge->setCursor(Qt::PointingHandCursor);
     badge->setStyleSheet(QStringLiteral("QPushButton { background: #10B981; border: 2px solid white; border-radius: 15px;"
@@ -239,17 +240,17 @@ EditStoreInfoDialog::EditStoreInfoDialog(const StoreEditMap& map, QWidget* paren
     // Header.
     auto* header = new QHBoxLayout;
     header->setSpacing(12);
-    auto* icon = new IconView(SettingsIcons::store(), 22, kDarkGreen, this);
+    auto* icon = new IconView(KitIcon::store(), 22, kDarkGreen, this);
     icon->setTile(42, faded(kDarkGreen, 0.10), 12);
     header->addWidget(icon);
-    header->addWidget(label(text("Edit Store Info", "تعديل معلومات المتجر"), 20, 700, kText, this), 1);
+    header->addWidget(label(pick("تعديل معلومات المتجر", "Edit Store Info"), 20, 700, kText, this), 1);
     m_closeButton = new QPushButton(this);
     m_closeButton->setObjectName(QStringLiteral("dialogClose"));
     m_closeButton->setIcon(KitIcon::close().toIcon(kGrey, 20));
     m_closeButton->setFixedSize(36, 36);
     m_closeButton->setStyleSheet(QStringLiteral("QPushButton { background: transparent; border: none; border-radius: 18px; padding: 0; }"
                                                 "QPushButton:hover { background: #F3F4F6; }"));
-    m_closeButton->setToolTip(text("Close", "إغلاق"));
+    m_closeButton->setToolTip(pick("إغلاق", "Close"));
     connect(m_closeButton, &QPushButton::clicked, this, &QDialog::reject);
     header->addWidget(m_closeButton);
     root->addLayout(header);
@@ -262,18 +263,18 @@ EditStoreInfoDialog::EditStoreInfoDialog(const StoreEditMap& map, QWidget* paren
         "QTabBar::tab { background: transparent; color: #6B7280; padding: 10px 18px; border: none;"
         " border-bottom: 2px solid #E5E7EB; font-weight: 600; }"
         "QTabBar::tab:selected { color: #0E4D3A; border-bottom: 3px solid #0E4D3A; }"));
-    m_tabs->addTab(scrolling(buildStoreTab()), SettingsIcons::store().toIcon(kDarkGreen, 18),
-                   text("Store Info", "معلومات المتجر"));
-    m_tabs->addTab(scrolling(buildOperationsTab()), SettingsIcons::printer().toIcon(kDarkGreen, 18),
-                   text("Print && Operations", "الطباعة والتشغيل"));  // "&&": a plain ampersand, not a shortcut
+    m_tabs->addTab(scrolling(buildStoreTab()), KitIcon::store().toIcon(kDarkGreen, 18),
+                   pick("معلومات المتجر", "Store Info"));
+    m_tabs->addTab(scrolling(buildOperationsTab()), KitIcon::printer().toIcon(kDarkGreen, 18),
+                   pick("الطباعة والتشغيل", "Print && Operations"));  // "&&": a plain ampersand, not a shortcut
     root->addWidget(m_tabs, 1);
 
     // Buttons.
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(12);
-    m_cancel = outlinedButton(text("Cancel", "إلغاء"), this);
+    m_cancel = outlinedButton(pick("إلغاء", "Cancel"), this);
     m_cancel->setObjectName(QStringLiteral("cancelButton"));
-    m_save = filledButton(text("Save Changes", "حفظ التعديلات"), kDarkGreen, this);
+    m_save = filledButton(pick("حفظ التعديلات", "Save Changes"), kDarkGreen, this);
     m_save->setObjectName(QStringLiteral("saveButton"));
     buttons->addWidget(m_cancel, 1);
     buttons->addWidget(m_save, 1);
@@ -335,17 +336,17 @@ QWidget* EditStoreInfoDialog::buildStoreTab() {
     connect(m_logo, &LogoCircle::badgeTapped, this, &EditStoreInfoDialog::pickImage);
     layout->addWidget(m_logo, 0, Qt::AlignHCenter);
 
-    layout->addWidget(row(field(&m_name, m_map.value(kName), text("Store Name", "اسم المتجر") + QStringLiteral(" *"),
-                                SettingsIcons::store()),
-                          field(&m_phone, m_map.value(kPhone), text("Phone Number", "رقم الهاتف"), SettingsIcons::phone())));
+    layout->addWidget(row(field(&m_name, m_map.value(kName), pick("اسم المتجر", "Store Name") + QStringLiteral(" *"),
+                                KitIcon::store()),
+                          field(&m_phone, m_map.value(kPhone), pick("رقم الهاتف", "Phone Number"), KitIcon::phone())));
     m_phone->setInputMethodHints(Qt::ImhDialableCharactersOnly);
-    layout->addWidget(row(field(&m_email, m_map.value(kEmail), text("Email Address", "البريد الإلكتروني"),
-                                SettingsIcons::email()),
-                          field(&m_vat, m_map.value(kVat), text("VAT Number", "الرقم الضريبي"), SettingsIcons::receipt())));
+    layout->addWidget(row(field(&m_email, m_map.value(kEmail), pick("البريد الإلكتروني", "Email Address"),
+                                KitIcon::email()),
+                          field(&m_vat, m_map.value(kVat), pick("الرقم الضريبي", "VAT Number"), KitIcon::receipt())));
     m_email->setInputMethodHints(Qt::ImhEmailCharactersOnly);
     layout->addWidget(row(field(&m_vatRate, vatPercentText(m_map.value(kVatRate)),
-                                text("VAT Rate (%)", "نسبة ضريبة القيمة المضافة (%)"), SettingsIcons::percent()),
-                          field(&m_address, m_map.value(kAddress), text("Address", "العنوان"), SettingsIcons::location())));
+                                pick("نسبة ضريبة القيمة المضافة (%)", "VAT Rate (%)"), KitIcon::percent()),
+                          field(&m_address, m_map.value(kAddress), pick("العنوان", "Address"), KitIcon::location())));
     // Only digits and the full stop get into the rate.
     m_vatRate->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), m_vatRate));
     m_vatRate->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
@@ -358,7 +359,7 @@ QWidget* EditStoreInfoDialog::buildStoreTab() {
     m_language->setCurrentIndex(m_language->findData(m_invoiceLanguage));
     connect(m_language, &QComboBox::activated, this,
             [this](int index) { m_invoiceLanguage = m_language->itemData(index).toString(); });
-    layout->addWidget(dropdownTile(m_language, SettingsIcons::printer(), text("Print Language", "لغة الطباعة")));
+    layout->addWidget(dropdownTile(m_language, KitIcon::printer(), pick("لغة الطباعة", "Print Language")));
     layout->addStretch(1);
     return page;
 }
@@ -394,7 +395,7 @@ QWidget* EditStoreInfoDialog::buildOperationsTab() {
     layout->setContentsMargins(4, 14, 4, 8);
     layout->setSpacing(12);
 
-    layout->addWidget(sectionHeader(SettingsIcons::printer(), text("Print Settings", "إعدادات الطباعة")));
+    layout->addWidget(sectionHeader(KitIcon::printer(), pick("إعدادات الطباعة", "Print Settings")));
     auto* toggle = new QWidget(page);
     toggle->setObjectName(QStringLiteral("autoPrintTile"));
     toggle->setStyleSheet(QStringLiteral("#autoPrintTile { background: #F9FAFB; border: 1px solid #E5E7EB; border-radius: 12px; }"));
@@ -402,9 +403,9 @@ QWidget* EditStoreInfoDialog::buildOperationsTab() {
     toggleLayout->setContentsMargins(14, 12, 14, 12);
     auto* toggleTexts = new QVBoxLayout;
     toggleTexts->setSpacing(3);
-    toggleTexts->addWidget(label(text("Auto-Print Receipt", "طباعة الإيصال تلقائياً"), 14, 700, kText, toggle));
-    auto* line = label(text("When enabled, the receipt prints automatically after checkout with no confirmation step",
-                            "عند التفعيل، يُطبع الإيصال فور إتمام البيع دون حاجة لتأكيد"),
+    toggleTexts->addWidget(label(pick("طباعة الإيصال تلقائياً", "Auto-Print Receipt"), 14, 700, kText, toggle));
+    auto* line = label(pick("عند التفعيل، يُطبع الإيصال فور إتمام البيع دون حاجة لتأكيد",
+                            "When enabled, the receipt prints automatically after checkout with no confirmation step"),
                        12, 400, kGrey, toggle);
     line->setWordWrap(true);
     toggleTexts->addWidget(line);
@@ -416,7 +417,7 @@ QWidget* EditStoreInfoDialog::buildOperationsTab() {
     toggleLayout->addWidget(m_autoPrint);
     layout->addWidget(toggle);
 
-    layout->addWidget(sectionHeader(SettingsIcons::lock(), text("Auto-Lock Timeout", "مهلة القفل التلقائي")));
+    layout->addWidget(sectionHeader(KitIcon::lock(), pick("مهلة القفل التلقائي", "Auto-Lock Timeout")));
     m_autoLock = new ChoiceBox(page);
     m_autoLock->setObjectName(QStringLiteral("autoLock"));
     for (const auto& choice : kAutoLockChoices) m_autoLock->addItem(autoLockLabel(choice), choice.minutes);
@@ -424,17 +425,17 @@ QWidget* EditStoreInfoDialog::buildOperationsTab() {
     m_autoLock->setCurrentIndex(m_autoLock->findData(m_autoLockMinutes));
     connect(m_autoLock, &QComboBox::activated, this,
             [this](int index) { m_autoLockMinutes = m_autoLock->itemData(index).toInt(); });
-    layout->addWidget(dropdownTile(m_autoLock, SettingsIcons::lock(), text("Auto-Lock Timeout", "مهلة القفل التلقائي")));
+    layout->addWidget(dropdownTile(m_autoLock, KitIcon::lock(), pick("مهلة القفل التلقائي", "Auto-Lock Timeout")));
 
-    layout->addWidget(sectionHeader(SettingsIcons::printer(), text("Printer Selection", "اختيار الطابعات")));
+    layout->addWidget(sectionHeader(KitIcon::printer(), pick("اختيار الطابعات", "Printer Selection")));
 
     m_loadingRow = new QWidget(page);
     m_loadingRow->setObjectName(QStringLiteral("printersLoading"));
     auto* loadingLayout = new QHBoxLayout(m_loadingRow);
     loadingLayout->setContentsMargins(4, 6, 4, 6);
-    auto* spinner = new IconView(SettingsIcons::refresh(), 16, kGreen, m_loadingRow);
+    auto* spinner = new IconView(KitIcon::refresh(), 16, kGreen, m_loadingRow);
     loadingLayout->addWidget(spinner);
-    loadingLayout->addWidget(label(text("Loading printers...", "جاري تحميل الطابعات..."), 13, 500, kGrey, m_loadingRow), 1);
+    loadingLayout->addWidget(label(pick("جاري تحميل الطابعات...", "Loading printers..."), 13, 500, kGrey, m_loadingRow), 1);
     layout->addWidget(m_loadingRow);
 
     m_noPrinters = new QWidget(page);
@@ -444,8 +445,8 @@ QWidget* EditStoreInfoDialog::buildOperationsTab() {
     amberLayout->setContentsMargins(14, 12, 14, 12);
     amberLayout->setSpacing(10);
     amberLayout->addWidget(new IconView(KitIcon::warning(), 20, kAmber, m_noPrinters));
-    auto* amberText = label(text("No printers found. Check printer connection.",
-                                 "لم يتم العثور على طابعات. تحقق من اتصال الطابعة."),
+    auto* amberText = label(pick("لم يتم العثور على طابعات. تحقق من اتصال الطابعة.",
+                                 "No printers found. Check printer connection."),
                             13, 500, QColor(0x92, 0x40, 0x0E), m_noPrinters);
     amberText->setWordWrap(true);
     amberLayout->addWidget(amberText, 1);
@@ -463,13 +464,13 @@ QWidget* EditStoreInfoDialog::buildOperationsTab() {
     m_kitchenBox->setObjectName(QStringLiteral("kitchenPrinter"));
     connect(m_kitchenBox, &QComboBox::activated, this,
             [this](int index) { m_kitchenPrinter = m_kitchenBox->itemData(index).toString(); });
-    dropLayout->addWidget(dropdownTile(m_cashierBox, SettingsIcons::printer(), text("Cashier Printer", "طابعة الكاشير")));
-    dropLayout->addWidget(dropdownTile(m_kitchenBox, SettingsIcons::printer(), text("Kitchen Printer", "طابعة المطبخ")));
+    dropLayout->addWidget(dropdownTile(m_cashierBox, KitIcon::printer(), pick("طابعة الكاشير", "Cashier Printer")));
+    dropLayout->addWidget(dropdownTile(m_kitchenBox, KitIcon::printer(), pick("طابعة المطبخ", "Kitchen Printer")));
     layout->addWidget(m_dropdowns);
 
-    m_refresh = textButton(text("Refresh Printer List", "تحديث قائمة الطابعات"), kDarkGreen, page);
+    m_refresh = textButton(pick("تحديث قائمة الطابعات", "Refresh Printer List"), kDarkGreen, page);
     m_refresh->setObjectName(QStringLiteral("refreshPrinters"));
-    m_refresh->setIcon(SettingsIcons::refresh().toIcon(kDarkGreen, 18));
+    m_refresh->setIcon(KitIcon::refresh().toIcon(kDarkGreen, 18));
     connect(m_refresh, &QPushButton::clicked, this, &EditStoreInfoDialog::loadPrinters);
     layout->addWidget(m_refresh, 0, Qt::AlignLeading);
     layout->addStretch(1);
@@ -479,9 +480,9 @@ QWidget* EditStoreInfoDialog::buildOperationsTab() {
 
 void EditStoreInfoDialog::fillPrinterDropdown(QComboBox* box, const QString& current, bool allowNone) {
     box->clear();
-    if (allowNone) box->addItem(text("None (disabled)", "لا طابعة (معطّل)"), QString());
+    if (allowNone) box->addItem(pick("لا طابعة (معطّل)", "None (disabled)"), QString());
     for (const auto& printer : m_printers)
-        box->addItem(SettingsIcons::printer().toIcon(kGrey, 16), printer.name, printer.name);
+        box->addItem(KitIcon::printer().toIcon(kGrey, 16), printer.name, printer.name);
     // What is shown only: the kept name stays until the user picks an entry.
     int shown = -1;
     for (int i = 0; i < box->count(); ++i)
@@ -532,14 +533,14 @@ void EditStoreInfoDialog::loadPrinters() {
 void EditStoreInfoDialog::pickImage() {
     QPointer<EditStoreInfoDialog> self(this);
     try {
-        const auto path = ImageFilePicker::pickImage(this);
+        const auto path = ImageFilePicker::pickPhoto(this);
         if (!self || !path || path->isEmpty()) return;
         m_logoPath = *path;
         m_logo->setPath(m_logoPath);
     } catch (const std::exception& e) {
         FileLogger::error(QStringLiteral("Failed to pick the store logo"), QString::fromUtf8(e.what()),
                           QStringLiteral("EditStoreInfoDialog"));
-        if (self) motionSnackBarError(this, text("Error occurred while picking image", "حدث خطأ أثناء اختيار الصورة"));
+        if (self) motionSnackBarError(this, pick("حدث خطأ أثناء اختيار الصورة", "Error occurred while picking image"));
     }
 }
 
@@ -563,7 +564,7 @@ StoreEditMap EditStoreInfoDialog::editMap() const {
 void EditStoreInfoDialog::submit() {
     if (m_name->text().trimmed().isEmpty()) {
         m_tabs->setCurrentIndex(0);
-        motionSnackBarError(this, text("Store name is required", "اسم المتجر مطلوب"));
+        motionSnackBarError(this, pick("اسم المتجر مطلوب", "Store name is required"));
         return;
     }
     m_result = editMap();

@@ -5,9 +5,9 @@
 #include "core/ui/components/section_card.h"
 #include "core/ui/functions/motion_snack_bar.h"
 #include "features/settings/state/settings_cubit.h"
-#include "features/settings/ui/screen/image_file_picker.h"
-#include "features/settings/ui/screen/settings_icons.h"
-#include "features/settings/ui/screen/settings_ui.h"
+#include "core/platform/ui/image_file_picker.h"
+#include "core/ui/components/kit_icon.h"
+#include "core/ui/components/settings_ui.h"
 #include "features/settings/ui/store/edit_store_info_dialog.h"
 
 #include <QFileInfo>
@@ -100,10 +100,10 @@ StoreLogoTile::StoreLogoTile(const QString& path, bool withBadge, QWidget* paren
         m_badge = new QPushButton(this);
         m_badge->setObjectName(QStringLiteral("storeLogoBadge"));
         m_badge->setFixedSize(32, 32);
-        m_badge->setIcon(SettingsIcons::camera().toIcon(Qt::white, 16));
+        m_badge->setIcon(KitIcon::camera().toIcon(Qt::white, 16));
         m_badge->setIconSize(QSize(16, 16));
         m_badge->setCursor(Qt::PointingHandCursor);
-        m_badge->setToolTip(text("Change logo", "تغيير الشعار"));
+        m_badge->setToolTip(pick("تغيير الشعار", "Change logo"));
         m_badge->setStyleSheet(QStringLiteral("QPushButton { background: #0E4D3A; border: 2px solid white; border-radius: 16px;"
                                               " padding: 0; } QPushButton:hover { background: #136B51; }"));
         connect(m_badge, &QPushButton::clicked, this, &StoreLogoTile::badgeTapped);
@@ -193,15 +193,15 @@ void StoreInfoCard::rebuild() {
 
     auto* heading = new QHBoxLayout;
     heading->setSpacing(10);
-    heading->addWidget(new IconView(SettingsIcons::store(), 22, kDarkGreen, m_content));
-    heading->addWidget(elidedLabel(text("Store Information", "معلومات المتجر"), 18, 700, kText, m_content), 1);
+    heading->addWidget(new IconView(KitIcon::store(), 22, kDarkGreen, m_content));
+    heading->addWidget(elidedLabel(pick("معلومات المتجر", "Store Information"), 18, 700, kText, m_content), 1);
     if (admin && m_shown) {
         m_edit = new QPushButton(m_content);
         m_edit->setObjectName(QStringLiteral("editStoreInfo"));
-        m_edit->setIcon(SettingsIcons::edit().toIcon(kDarkGreen, 20));
+        m_edit->setIcon(KitIcon::edit().toIcon(kDarkGreen, 20));
         m_edit->setIconSize(QSize(20, 20));
         m_edit->setFixedSize(38, 38);
-        m_edit->setToolTip(text("Edit Store Info", "تعديل معلومات المتجر"));
+        m_edit->setToolTip(pick("تعديل معلومات المتجر", "Edit Store Info"));
         m_edit->setCursor(Qt::PointingHandCursor);
         m_edit->setStyleSheet(QStringLiteral("QPushButton { background: #E6F4F0; border: none; border-radius: 10px; padding: 0; }"
                                              "QPushButton:hover { background: #D1ECE3; }"));
@@ -217,7 +217,7 @@ void StoreInfoCard::rebuild() {
         m_spinner = new SpinnerView(32, kGreen, m_content);
         m_layout->addWidget(m_spinner, 0, Qt::AlignHCenter);
     } else if (!m_shown) {
-        m_empty = label(text("No store information available", "لا توجد معلومات متجر"), 14, 500, kGrey, m_content);
+        m_empty = label(pick("لا توجد معلومات متجر", "No store information available"), 14, 500, kGrey, m_content);
         m_empty->setAlignment(Qt::AlignCenter);
         m_layout->addWidget(m_empty);
     } else {
@@ -227,12 +227,12 @@ void StoreInfoCard::rebuild() {
         m_layout->addWidget(m_logo, 0, Qt::AlignHCenter);
         m_layout->addSpacing(12);
         m_rows = new StoreInfoRowsView(m_content);
-        m_rows->addRow(new StoreInfoRow(SettingsIcons::store(), text("Store Name", "اسم المتجر"), info.name));
-        m_rows->addRow(new StoreInfoRow(SettingsIcons::location(), text("Address", "العنوان"), info.address));
-        m_rows->addRow(new StoreInfoRow(SettingsIcons::phone(), text("Phone Number", "رقم الهاتف"), info.phone));
-        m_rows->addRow(new StoreInfoRow(SettingsIcons::email(), text("Email Address", "البريد الإلكتروني"), info.email));
-        m_rows->addRow(new StoreInfoRow(SettingsIcons::receipt(), text("VAT Number", "الرقم الضريبي"), info.vat));
-        m_rows->addRow(new StoreInfoRow(SettingsIcons::percent(), text("VAT Rate", "نسبة الضريبة"), vatRateText(info.vatRate)));
+        m_rows->addRow(new StoreInfoRow(KitIcon::store(), pick("اسم المتجر", "Store Name"), info.name));
+        m_rows->addRow(new StoreInfoRow(KitIcon::location(), pick("العنوان", "Address"), info.address));
+        m_rows->addRow(new StoreInfoRow(KitIcon::phone(), pick("رقم الهاتف", "Phone Number"), info.phone));
+        m_rows->addRow(new StoreInfoRow(KitIcon::email(), pick("البريد الإلكتروني", "Email Address"), info.email));
+        m_rows->addRow(new StoreInfoRow(KitIcon::receipt(), pick("الرقم الضريبي", "VAT Number"), info.vat));
+        m_rows->addRow(new StoreInfoRow(KitIcon::percent(), pick("نسبة الضريبة", "VAT Rate"), vatRateText(info.vatRate)));
         m_layout->addWidget(m_rows);
     }
     m_card->setChild(m_content);
@@ -252,7 +252,7 @@ void StoreInfoCard::pickImage() {
     const StoreInfo shown = *m_shown;
     QPointer<StoreInfoCard> self(this);
     try {
-        const auto path = ImageFilePicker::pickImage(this);
+        const auto path = ImageFilePicker::pickPhoto(this);
         if (!path || path->isEmpty() || !self) return;
         StoreEditMap map = shown.toMap();
         map.insert(QStringLiteral("logoPath"), *path);
@@ -260,6 +260,6 @@ void StoreInfoCard::pickImage() {
     } catch (const std::exception& e) {
         FileLogger::error(QStringLiteral("Failed to pick the store logo"), QString::fromUtf8(e.what()),
                           QStringLiteral("StoreInfoCard"));
-        if (self) motionSnackBarError(this, text("Error occurred while picking image", "حدث خطأ أثناء اختيار الصورة"));
+        if (self) motionSnackBarError(this, pick("حدث خطأ أثناء اختيار الصورة", "Error occurred while picking image"));
     }
 }

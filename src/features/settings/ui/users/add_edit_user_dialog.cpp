@@ -5,9 +5,9 @@
 #include "core/ui/components/gradient_icon_button.h"
 #include "core/ui/functions/motion_snack_bar.h"
 #include "features/auth/state/user_cubit.h"
-#include "features/settings/ui/screen/image_file_picker.h"
-#include "features/settings/ui/screen/settings_icons.h"
-#include "features/settings/ui/screen/settings_ui.h"
+#include "core/platform/ui/image_file_picker.h"
+#include "core/ui/components/kit_icon.h"
+#include "core/ui/components/settings_ui.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -39,7 +39,7 @@ void UserPhotoSelector::setPath(const std::optional<QString>& path) {
     m_picture = QPixmap();
     const bool set = path && !path->isEmpty();
     if (set && QFileInfo::exists(*path)) m_picture.load(*path);
-    m_badgeIcon = set ? SettingsIcons::edit() : SettingsIcons::addPhoto();
+    m_badgeIcon = set ? KitIcon::edit() : KitIcon::addPhoto();
     update();
 }
 
@@ -95,10 +95,10 @@ AddEditUserDialog::AddEditUserDialog(UserCubit& users, std::optional<User> user,
 
     auto* header = new QHBoxLayout;
     header->setSpacing(12);
-    auto* icon = new IconView(isEditing() ? SettingsIcons::edit() : SettingsIcons::personAdd(), 22, kDarkGreen, this);
+    auto* icon = new IconView(isEditing() ? KitIcon::edit() : KitIcon::personAdd(), 22, kDarkGreen, this);
     icon->setTile(42, faded(kDarkGreen, 0.10), 12);
     header->addWidget(icon);
-    m_title = label(isEditing() ? text("Edit User", "تعديل المستخدم") : text("Add New User", "إضافة مستخدم جديد"), 20,
+    m_title = label(isEditing() ? pick("تعديل المستخدم", "Edit User") : pick("إضافة مستخدم جديد", "Add New User"), 20,
                     700, kText, this);
     header->addWidget(m_title, 1);
     m_close = new QPushButton(this);
@@ -124,26 +124,26 @@ AddEditUserDialog::AddEditUserDialog(UserCubit& users, std::optional<User> user,
     m_photo = new UserPhotoSelector(body);
     connect(m_photo, &UserPhotoSelector::tapped, this, &AddEditUserDialog::pickPhoto);
     form->addWidget(m_photo, 0, Qt::AlignHCenter);
-    m_removePhoto = textButton(text("Remove Photo", "إزالة الصورة"), kRed, body);
+    m_removePhoto = textButton(pick("إزالة الصورة", "Remove Photo"), kRed, body);
     m_removePhoto->setObjectName(QStringLiteral("removePhoto"));
     connect(m_removePhoto, &QPushButton::clicked, this, [this] { setPhotoPath(std::nullopt); });
     form->addWidget(m_removePhoto, 0, Qt::AlignHCenter);
-    m_selectHint = label(text("Select Photo", "اختر صورة"), 12, 500, kGrey, body);
+    m_selectHint = label(pick("اختر صورة", "Select Photo"), 12, 500, kGrey, body);
     m_selectHint->setObjectName(QStringLiteral("selectPhotoHint"));
     form->addWidget(m_selectHint, 0, Qt::AlignHCenter);
 
-    m_name = textField(m_editing ? m_editing->name : QString(), text("Name *", "الاسم *"), KitIcon::person(), body);
+    m_name = textField(m_editing ? m_editing->name : QString(), pick("الاسم *", "Name *"), KitIcon::person(), body);
     form->addWidget(m_name->parentWidget());
-    m_phone = textField(m_editing ? m_editing->phone : QString(), text("Phone Number", "رقم الهاتف"),
-                        SettingsIcons::phone(), body);
+    m_phone = textField(m_editing ? m_editing->phone : QString(), pick("رقم الهاتف", "Phone Number"),
+                        KitIcon::phone(), body);
     m_phone->setInputMethodHints(Qt::ImhDialableCharactersOnly);
     form->addWidget(m_phone->parentWidget());
-    m_username = textField(m_editing ? m_editing->username : QString(), text("Username *", "اسم المستخدم *"),
-                           SettingsIcons::account(), body, isEditing());
+    m_username = textField(m_editing ? m_editing->username : QString(), pick("اسم المستخدم *", "Username *"),
+                           KitIcon::account(), body, isEditing());
     form->addWidget(m_username->parentWidget());
 
     // The stored password is never shown: the field always starts empty.
-    m_password = textField(QString(), text("New Password", "كلمة المرور الجديدة"), SettingsIcons::lock(), body);
+    m_password = textField(QString(), pick("كلمة المرور الجديدة", "New Password"), KitIcon::lock(), body);
     m_eye = new QPushButton(m_password);
     m_eye->setObjectName(QStringLiteral("passwordEye"));
     m_eye->setFixedSize(30, 30);
@@ -162,11 +162,11 @@ AddEditUserDialog::AddEditUserDialog(UserCubit& users, std::optional<User> user,
     auto* typeLayout = new QVBoxLayout(typeBox);
     typeLayout->setContentsMargins(0, 0, 0, 0);
     typeLayout->setSpacing(6);
-    typeLayout->addWidget(label(text("User Type", "نوع المستخدم"), 12, 600, QColor(0x4B, 0x55, 0x63), typeBox));
+    typeLayout->addWidget(label(pick("نوع المستخدم", "User Type"), 12, 600, QColor(0x4B, 0x55, 0x63), typeBox));
     m_userType = new ChoiceBox(typeBox);
     m_userType->setObjectName(QStringLiteral("userType"));
-    m_userType->addItem(text("System Manager", "مدير النظام"), static_cast<int>(UserType::manager));
-    m_userType->addItem(text("Cashier", "كاشير"), static_cast<int>(UserType::cashier));
+    m_userType->addItem(pick("مدير النظام", "System Manager"), static_cast<int>(UserType::manager));
+    m_userType->addItem(pick("كاشير", "Cashier"), static_cast<int>(UserType::cashier));
     const UserType initial = m_editing ? m_editing->userType : UserType::cashier;
     m_userType->setCurrentIndex(m_userType->findData(static_cast<int>(initial)));
     // Only a manager picks roles, and never for their own account.
@@ -184,14 +184,14 @@ AddEditUserDialog::AddEditUserDialog(UserCubit& users, std::optional<User> user,
 
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(12);
-    m_cancel = new GradientIconButton(text("Cancel", "إلغاء").toUpper(), GradientIconButton::Variant::Secondary, this);
+    m_cancel = new GradientIconButton(pick("إلغاء", "Cancel").toUpper(), GradientIconButton::Variant::Secondary, this);
     m_cancel->setObjectName(QStringLiteral("cancelButton"));
     m_cancel->setOnPressed([this] { reject(); });
     m_submit = new GradientIconButton(
-        (isEditing() ? text("Save Changes", "حفظ التعديلات") : text("Add User", "إضافة المستخدم")).toUpper(),
+        (isEditing() ? pick("حفظ التعديلات", "Save Changes") : pick("إضافة المستخدم", "Add User")).toUpper(),
         GradientIconButton::Variant::Primary, this);
     m_submit->setObjectName(QStringLiteral("submitButton"));
-    m_submit->setIcon(isEditing() ? KitIcon::check() : SettingsIcons::personAdd());
+    m_submit->setIcon(isEditing() ? KitIcon::check() : KitIcon::personAdd());
     m_submit->setOnPressed([this] { submit(); });
     buttons->addWidget(m_cancel, 1);
     buttons->addWidget(m_submit, 1);
@@ -240,8 +240,8 @@ void AddEditUserDialog::setPasswordVisible(bool visible) {
     m_passwordVisible = visible;
     m_password->setEchoMode(visible ? QLineEdit::Normal : QLineEdit::Password);
     // An open eye while masked, a struck-through one while shown.
-    m_eye->setIcon((visible ? SettingsIcons::eyeOff() : SettingsIcons::eye()).toIcon(kGrey, 18));
-    m_eye->setToolTip(visible ? text("Hide password", "إخفاء كلمة المرور") : text("Show password", "إظهار كلمة المرور"));
+    m_eye->setIcon((visible ? KitIcon::eyeOff() : KitIcon::eye()).toIcon(kGrey, 18));
+    m_eye->setToolTip(visible ? pick("إخفاء كلمة المرور", "Hide password") : pick("إظهار كلمة المرور", "Show password"));
 }
 
 void AddEditUserDialog::setPhotoPath(std::optional<QString> path) {
@@ -255,7 +255,7 @@ void AddEditUserDialog::setPhotoPath(std::optional<QString> path) {
 void AddEditUserDialog::pickPhoto() {
     QPointer<AddEditUserDialog> self(this);
     try {
-        const auto path = ImageFilePicker::pickImage(this);
+        const auto path = ImageFilePicker::pickPhoto(this);
         if (self && path && !path->isEmpty()) setPhotoPath(*path);
     } catch (const std::exception& e) {
         FileLogger::error(QStringLiteral("Failed to pick profile photo: ") + QString::fromUtf8(e.what()), {},
@@ -269,7 +269,7 @@ void AddEditUserDialog::submit() {
     const QString username = m_username->text().trimmed();
     const QString password = m_password->text().trimmed();
     if (name.isEmpty() || username.isEmpty() || password.isEmpty()) {
-        motionSnackBarError(this, text("Please fill in all required fields", "يرجى ملء الحقول المطلوبة"));
+        motionSnackBarError(this, pick("يرجى ملء الحقول المطلوبة", "Please fill in all required fields"));
         return;
     }
     m_submitting = true;
@@ -301,8 +301,8 @@ void AddEditUserDialog::onOutcome(const UserState& state) {
         m_pending.reset();
         // Shown over the page, since this dialog is about to close.
         QWidget* context = parentWidget() ? parentWidget() : this;
-        motionSnackBarSuccess(context, isEditing() ? text("User updated successfully", "تم تحديث المستخدم بنجاح")
-                                                   : text("User created successfully", "تم إنشاء المستخدم بنجاح"));
+        motionSnackBarSuccess(context, isEditing() ? pick("تم تحديث المستخدم بنجاح", "User updated successfully")
+                                                   : pick("تم إنشاء المستخدم بنجاح", "User created successfully"));
         accept();
         return;
     }

@@ -2,9 +2,9 @@
 
 #include "core/auth/permissions.h"
 #include "features/auth/state/user_cubit.h"
-#include "features/settings/ui/screen/confirm_dialog.h"
-#include "features/settings/ui/screen/settings_icons.h"
-#include "features/settings/ui/screen/settings_ui.h"
+#include "core/ui/components/confirm_dialog.h"
+#include "core/ui/components/kit_icon.h"
+#include "core/ui/components/settings_ui.h"
 #include "features/settings/ui/users/add_edit_user_dialog.h"
 
 #include <QHBoxLayout>
@@ -73,9 +73,9 @@ UserTableRow::UserTableRow(const UserRow& row, bool canEdit, bool canDelete, QWi
     actionsLayout->setContentsMargins(0, 0, 0, 0);
     actionsLayout->setSpacing(8);
     actionsLayout->addStretch(1);
-    m_edit = actionButton(SettingsIcons::edit(), kGreen, text("Edit", "تعديل"), canEdit, actions);
+    m_edit = actionButton(KitIcon::edit(), kGreen, pick("تعديل", "Edit"), canEdit, actions);
     m_edit->setObjectName(QStringLiteral("editUser"));
-    m_delete = actionButton(SettingsIcons::trash(), kRed, text("Delete", "حذف"), canDelete, actions);
+    m_delete = actionButton(KitIcon::trash(), kRed, pick("حذف", "Delete"), canDelete, actions);
     m_delete->setObjectName(QStringLiteral("deleteUser"));
     actionsLayout->addWidget(m_edit);
     actionsLayout->addWidget(m_delete);
@@ -87,7 +87,7 @@ UserTableRow::UserTableRow(const UserRow& row, bool canEdit, bool canDelete, QWi
                                            elidedLabel(row.displayName, 14, 600, kText, this),
                                            elidedLabel(row.username, 14, 400, QColor(0x4B, 0x55, 0x63), this),
                                            chip(row.roleLabel, row.roleText, row.roleBackground, this),
-                                           chip(text("Active", "نشط"), kGreen, QColor(0xE6, 0xF4, 0xF0), this),
+                                           chip(pick("نشط", "Active"), kGreen, QColor(0xE6, 0xF4, 0xF0), this),
                                            elidedLabel(row.lastLogin, 13, 400, kGrey, this),
                                            actions,
                                        });
@@ -141,12 +141,12 @@ DesktopUserTable::DesktopUserTable(UserCubit& cubit, QList<UserRow> rows, QList<
     headerLayout->setContentsMargins(16, 12, 16, 12);
     headerLayout->setSpacing(12);
     const auto head = [this](const QString& value) { return label(value, 13, 700, Qt::white, m_header); };
-    auto* actionsHead = head(text("Actions", "العمليات"));
+    auto* actionsHead = head(pick("العمليات", "Actions"));
     actionsHead->setFixedWidth(kActionsWidth);
     actionsHead->setAlignment(Qt::AlignCenter);
-    addCells(headerLayout, {head(text("Name", "الاسم")), head(text("Username", "اسم المستخدم")),
-                            head(text("Role", "الدور")), head(text("Status", "الحالة")),
-                            head(text("Last Login", "آخر دخول")), actionsHead});
+    addCells(headerLayout, {head(pick("الاسم", "Name")), head(pick("اسم المستخدم", "Username")),
+                            head(pick("الدور", "Role")), head(pick("الحالة", "Status")),
+                            head(pick("آخر دخول", "Last Login")), actionsHead});
     root->addWidget(m_header);
 
     m_scroll = new QScrollArea(this);
@@ -203,10 +203,10 @@ void DesktopUserTable::showEditDialog(const User& user) { AddEditUserDialog::ask
 
 void DesktopUserTable::showDeleteDialog(const User& user) {
     ConfirmDialog::Options options;
-    options.title = text("Confirm Delete", "تأكيد الحذف");
+    options.title = pick("تأكيد الحذف", "Confirm Delete");
     options.message = isAr() ? QStringLiteral("هل أنت متأكد من حذف المستخدم \"%1\"؟").arg(user.name)
                              : QStringLiteral("Are you sure you want to delete user \"%1\"?").arg(user.name);
-    options.confirmLabel = text("Delete", "حذف");
+    options.confirmLabel = pick("حذف", "Delete");
     options.confirmColor = kRed;
     options.filledConfirm = false;
     QPointer<DesktopUserTable> self(this);

@@ -5,8 +5,8 @@
 #include "core/ui/components/section_card.h"
 #include "core/ui/functions/motion_snack_bar.h"
 #include "features/auth/state/user_cubit.h"
-#include "features/settings/ui/screen/settings_icons.h"
-#include "features/settings/ui/screen/settings_ui.h"
+#include "core/ui/components/kit_icon.h"
+#include "core/ui/components/settings_ui.h"
 #include "features/settings/ui/users/add_edit_user_dialog.h"
 #include "features/settings/ui/users/desktop_user_table.h"
 
@@ -64,12 +64,12 @@ void UsersManagementCard::rebuild() {
 
     auto* title = new QHBoxLayout;
     title->setSpacing(10);
-    title->addWidget(new IconView(SettingsIcons::group(), 22, kDarkGreen, m_content));
-    title->addWidget(elidedLabel(text("Users Management", "إدارة المستخدمين"), 18, 700, kText, m_content), 1);
-    m_add = new GradientIconButton(m_compact ? text("Add", "إضافة") : text("Add New User", "إضافة مستخدم جديد"),
+    title->addWidget(new IconView(KitIcon::group(), 22, kDarkGreen, m_content));
+    title->addWidget(elidedLabel(pick("إدارة المستخدمين", "Users Management"), 18, 700, kText, m_content), 1);
+    m_add = new GradientIconButton(m_compact ? pick("إضافة", "Add") : pick("إضافة مستخدم جديد", "Add New User"),
                                    GradientIconButton::Variant::Primary, m_content);
     m_add->setObjectName(QStringLiteral("addUser"));
-    m_add->setIcon(SettingsIcons::personAdd());
+    m_add->setIcon(KitIcon::personAdd());
     m_add->setButtonHeight(42);
     if (Permissions::canAddUser(roleOf(cubit.signedInUser()))) m_add->setOnPressed([this] { showAddUserDialog(); });
     title->addWidget(m_add);
@@ -87,9 +87,9 @@ void UsersManagementCard::rebuild() {
         auto* emptyLayout = new QVBoxLayout(empty);
         emptyLayout->setContentsMargins(0, 24, 0, 24);
         emptyLayout->setSpacing(10);
-        auto* icon = new IconView(SettingsIcons::group(), 64, QColor(0xCB, 0xD5, 0xE1), empty);
+        auto* icon = new IconView(KitIcon::group(), 64, QColor(0xCB, 0xD5, 0xE1), empty);
         emptyLayout->addWidget(icon, 0, Qt::AlignHCenter);
-        m_empty = label(text("No users found", "لا يوجد مستخدمين"), 15, 600, kGrey, empty);
+        m_empty = label(pick("لا يوجد مستخدمين", "No users found"), 15, 600, kGrey, empty);
         m_empty->setAlignment(Qt::AlignCenter);
         emptyLayout->addWidget(m_empty);
         layout->addWidget(empty);

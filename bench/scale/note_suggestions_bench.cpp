@@ -1,0 +1,55 @@
+// The note form's invoice field over a supermarket's year: one search as a
+// keystroke starts it, from the state holder's call until the rows are back
+// in its state on the UI thread.
+#include "features/notes/data/debit_credit_note_repository_impl.h"
+#include "features/notes/state/debit_credit_note_cubit.h"
+#include "features/products/data/product_repository_imp.h"
+#include "features/sales/data/sales_repository_impl.h"
+#include "scale/scale_fixture.h"
+#include "scale/scale_store.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+void BM_NoteInvoiceSuggestions(benchmark::State& state, QString text) {
+    ScaleStore::get().install();
+    DebitCreditNoteCubit cubit({std::make_shared<DebitCreditNoteRepositoryImpl>(), std::make_shared<SalesRepositoryImpl>(),
+                                std::make_shared<ProductRepositoryImp>(), {}, {}, nullptr});
+    qsizetype rows = 0;
+    for (auto _ : state) {
+        QFuture<void> search = cubit.searchInvoiceSuggestions(text);
+        ScaleFixture::processEventsUntil([&] { return search.isFinished(); });
+        rows = cubit.state().suggestedInvoices.size();
+    }
+    if (cubit.state().error) state.SkipWithError(cubit.state().error->toStdString().c_str());
+    state.SetLabel(std::to_string(rows) + " rows");
+}
+// The field opened empty; the last digits of a recent number; a text no number holds.
+BENCHMARK_CAPTURE(BM_NoteInvoiceSuggestions, latest, QString())->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_NoteInvoiceSuggestions, digits, QStringLiteral("0123"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_NoteInvoiceSuggestions, no_match, QStringLiteral("X9Z"))->Unit(benchmark::kMillisecond);
+
+// Choosing a sale as the form does: the sale by its number with its lines,
+// and what earlier credit notes took back of it.
+void BM_NoteSelectInvoice(benchmark::State& state) {
+    ScaleStore::get().install();
+    DebitCreditNoteCubit cubit({std::make_shared<DebitCreditNoteRepositoryImpl>(), std::make_shared<SalesRepositoryImpl>(),
+                                std::make_shared<ProductRepositoryImp>(), {}, {}, nullptr});
+    QFuture<void> first = cubit.searchInvoiceSuggestions(QStringLiteral("0000"));
+    ScaleFixture::processEventsUntil([&] { return first.isFinished(); });
+    if (cubit.state().suggestedInvoices.isEmpty()) {
+        state.SkipWithError("no sale to select");
+        return;
+    }
+    const QString id = cubit.state().suggestedInvoices.last().id;
+    for (auto _ : state) {
+        QFuture<void> select = cubit.selectInvoice(id);
+        ScaleFixture::processEventsUntil([&] { return select.isFinished(); });
+    }
+    if (!cubit.state().referencedInvoice) state.SkipWithError("not found");
+    state.SetLabel(id.toStdString());
+}
+BENCHMARK(BM_NoteSelectInvoice)->Unit(benchmark::kMillisecond);
+
+}  // namespace

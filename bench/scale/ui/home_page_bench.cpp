@@ -1,0 +1,109 @@
+// The home page on a supermarket's year: its first fill (the cards' lists,
+// the closed-day count and five days of operations, one of them 5,000 sales
+// long) and its update after a sale, with the application's registry and
+// listeners attached as the main window has them.
+#include "app/setup.h"
+#include "app/ui/home_page.h"
+#include "core/di/service_locator.h"
+#include "core/services/activity_logger.h"
+#include "core/utils/clock.h"
+#include "features/dashboard/state/dashboard_counters.h"
+#include "features/dashboard/state/recent_operations_cubit.h"
+#include "features/dashboard/ui/dashboard_home.h"
+#include "features/invoice/state/invoice_cubit.h"
+#include "features/sessions/state/session_manager.h"
+#include "scale/scale_fixture.h"
+#include "scale/scale_store.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+
+namespace {
+
+// Runs the loop until `done`, as the UI thread would, and gives the longest
+// single turn of it in milliseconds: what a cashier would feel as a stall.
+double runUntil(const std::function<bool()>& done) {
+    double longest = 0;
+    QElapsedTimer turn;
+    while (!done()) {
+        turn.start();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        longest = std::max(longest, turn.nsecsElapsed() / 1e6);
+        QThread::usleep(200);
+    }
+    return longest;
+}
+
+struct Wiring {
+    Wiring() {
+        ScaleStore::get().install();
+        getIt().reset();
+        setup();
+        SessionManager::instance().loadSession();
+        context.isManager = true;
+        User manager;
+        manager.username = QStringLiteral("admin");
+        manager.name = QStringLiteral("Admin");
+        manager.userType = UserType::manager;
+        context.currentUser = manager;
+        ActivityLogger::instance().setActor(manager.username);
+        // The holders' own start-up loads are not the page's.
+        runUntil([] { return QThreadPool::globalInstance()->activeThreadCount() == 0; });
+    }
+    ~Wiring() {
+        QThreadPool::globalInstance()->waitForDone();
+        getIt().reset();
+    }
+    DashboardPageContext context;
+};
+
+bool filled(DashboardHome* home) {
+    return !home->recentCubit()->isLoading() && !home->recentCubit()->isReading() &&
+           home->counters()->closedDaysAtOpen().has_value() && !getIt().get<InvoiceCubit>().state().loading;
+}
+
+void BM_HomePageFirstFill(benchmark::State& state) {
+    Wiring wiring;
+    double longest = 0;
+    for (auto _ : state) {
+        std::unique_ptr<QWidget> page(makeHomePage(wiring.context));
+        auto* home = static_cast<DashboardHome*>(page.get());
+        page->resize(1440, 860);
+        page->show();
+        longest = std::max(longest, runUntil([&] { return filled(home); }));
+        if (home->recentCubit()->dayCount() != RecentOperationsCubit::kDaysPerStep)
+            state.SkipWithError("five days were not read");
+    }
+    state.counters["longest_ui_turn_ms"] = longest;
+}
+BENCHMARK(BM_HomePageFirstFill)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+void BM_HomeCounterUpdateAfterSale(benchmark::State& state) {
+    Wiring wiring;
+    std::unique_ptr<QWidget> page(makeHomePage(wiring.context));
+    auto* home = static_cast<DashboardHome*>(page.get());
+    page->resize(1440, 860);
+    page->show();
+    runUntil([&] { return filled(home); });
+    const QString day = ScaleFixture::openDayId();
+    double longest = 0;
+    for (auto _ : state) {
+        Clock::advance(1000);
+        const int before = home->recentCubit()->rows().value(0).count;
+        ActivityLogger::instance().logActivity(QStringLiteral("عملية بيع"), day, ActivityType::sale,
+                                               QStringLiteral("Admin"));
+        longest = std::max(longest, runUntil([&] {
+                               return home->recentCubit()->rows().value(0).count > before &&
+                                      filled(home) && !home->counters()->isCounting();
+                           }));
+    }
+    state.counters["longest_ui_turn_ms"] = longest;
+}
+BENCHMARK(BM_HomeCounterUpdateAfterSale)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
+
+}  // namespace

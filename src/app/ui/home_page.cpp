@@ -1,0 +1,67 @@
+#include "app/ui/home_page.h"
+
+#include "core/di/service_locator.h"
+#include "core/logging/file_logger.h"
+#include "core/services/activity_logger.h"
+#include "features/dashboard/ui/dashboard_home.h"
+#include "features/invoice/state/invoice_cubit.h"
+#include "features/notifications/state/notifications_cubit.h"
+#include "features/products/state/product_cubit.h"
+#include "features/sessions/data/session_repository_impl.h"
+#include "features/sessions/state/session_manager.h"
+#include "features/settings/state/settings_cubit.h"
+#include "features/stock/state/stock_cubit.h"
+
+namespace {
+
+template <class T>
+T* registered() {
+    return getIt().isRegistered<T>() ? &getIt().get<T>() : nullptr;
+}
+
+std::optional<std::chrono::milliseconds> openDayAge() {
+    try {
+        return SessionManager::instance().sessionAge();
+    } catch (const std::exception& e) {
+        // Before the business-day gate is set up there is no day to tell about.
+        FileLogger::warning(QStringLiteral("Business-day age not available"), QStringLiteral("Dashboard"), QString::fromUtf8(e.what()));
+        return std::nullopt;
+    }
+}
+
+}  // namespace
+
+QWidget* makeHomePage(const DashboardPageContext& context) {
+    DashboardHome::Dependencies deps;
+    deps.onCardTap = context.onCardTap;
+    deps.isManager = context.isManager;
+    if (auto* settings = registered<SettingsCubit>(); settings && settings->storeInfo())
+        deps.storeName = settings->storeInfo()->name;
+    if (context.currentUser) {
+        const User& user = *context.currentUser;
+        deps.currentUser = HeaderUser{user.name, user.photoPath.value_or(QString()), user.isManager()};
+        // A cashier sees only what they did themselves, found by their account.
+        if (!context.isManager) deps.recent.onlyAccount = user.username;
+    }
+    deps.sessionAge = openDayAge;
+
+    auto* invoices = registered<InvoiceCubit>();
+    auto* products = registered<ProductCubit>();
+    deps.counters.invoices = invoices;
+    deps.counters.products = products;
+    deps.counters.stock = registered<StockCubit>();
+    deps.counters.alerts = registered<NotificationsCubit>();
+    if (getIt().isRegistered<SessionRepositoryImpl>()) {
+        std::shared_ptr<SessionRepositoryImpl> days = getIt().getShared<SessionRepositoryImpl>();
+        // The repository logs a failed count; the card shows none rather than stopping the page.
+        deps.counters.closedDayCount = [days] { return days->getSessionsCount().value_or(0); };
+    }
+    deps.refreshSources = [invoices, products] {
+        if (invoices) invoices->loadSales();
+        if (products) products->getAllCategories();
+    };
+    deps.recent.readGroups = [](int days, const std::optional<QString>& account) {
+        return ActivityLogger::instance().getActivitiesGroupedBySession(days, account);
+    };
+    return new DashboardHome(std::move(deps));
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "core/ui/components/kit_icon.h"
+
+#include <QColor>
+#include <QDialog>
+
+#include <functional>
+
+class QLabel;
+class QPushButton;
+
+// A modal yes/no question of the pages. Only the confirm button
+// answers yes; Cancel, Escape and closing the window answer no.
+class ConfirmDialog final : public QDialog {
+    Q_OBJECT
+public:
+    struct Options {
+        QString title;
+        QString message;
+        QString note;                    // small grey type under the message; none when empty
+        KitIcon icon;                    // none: a title without an icon tile
+        QColor accent{0x0E, 0x4D, 0x3A};  // tints the icon tile
+        QString confirmLabel;            // "Confirm" / "تأكيد" when empty
+        QString cancelLabel;             // "Cancel" / "إلغاء" when empty
+        QColor confirmColor{0x0E, 0x4D, 0x3A};
+        bool filledConfirm = true;  // false: a text button in the confirm colour
+    };
+
+    explicit ConfirmDialog(Options options, QWidget* parent = nullptr);
+
+    // Opens the question over the window of `parent` without blocking and
+    // hands the answer to `done` once it is closed.
+    static ConfirmDialog* ask(QWidget* parent, Options options, std::function<void(bool)> done);
+
+    QString titleText() const;
+    QString messageText() const { return m_messageText; }
+    QString noteText() const { return m_options.note; }
+    QPushButton* confirmButton() const { return m_confirm; }
+    QPushButton* cancelButton() const { return m_cancel; }
+    const Options& options() const { return m_options; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    Options m_options;
+    QString m_messageText;
+    QLabel* m_title;
+    QPushButton* m_confirm;
+    QPushButton* m_cancel;
+};
+
+// The modal wait shown while the day is being closed; only the code that
+// opened it closes it (no Escape, no click outside).
+class BlockingProgressDialog final : public QDialog {
+    Q_OBJECT
+public:
+    explicit BlockingProgressDialog(QWidget* parent = nullptr);
+    void finish();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void reject() override;
+
+private:
+    bool m_finishing = false;
+    double m_phase = 0;
+};

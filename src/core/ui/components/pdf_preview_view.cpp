@@ -1,0 +1,282 @@
+#include "core/ui/components/pdf_preview_view.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QStackedLayout>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+#include <algorithm>
+#include <cmath>
+
+#include "core/locale/localization.h"
+#include "core/theme/app_theme.h"
+#include "core/ui/components/kit_icon.h"
+
+namespace {
+
+// Zooming in renders the pages again at a finer raster, up to this; beyond
+// it the pages are enlarged, which keeps an A4 page under ten megapixels.
+constexpr double kMaxRasterDpi = 300;
+constexpr double kZoomStep = 1.25;
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+
+PreviewPages::PreviewPages(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("previewPages"));
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
+}
+
+void PreviewPages::setPages(QList<QImage> pages, QSizeF pagePoints) {
+    m_pages = std::move(pages);
+    m_pagePoints = pagePoints;
+    rescale();
+}
+
+void PreviewPages::setDisplayWidth(double width) {
+    if (std::abs(width - m_displayWidth) < 0.01) return;
+    m_displayWidth = width;
+    rescale();
+}
+
+QRect PreviewPages::pageRect(int index) const {
+    if (index < 0 || index >= m_scaled.size()) return {};
+    int y = kSpace;
+    for (int i = 0; i < index; ++i)
+        y += static_cast<int>(std::lround(m_scaled[i].deviceIndependentSize().height())) + kSpace;
+    const QPixmap& page = m_scaled[index];
+    const QSizeF size = page.deviceIndependentSize();
+    return {kSpace, y, static_cast<int>(std::lround(size.width())), static_cast<int>(std::lround(size.height()))};
+}
+
+QSize PreviewPages::sizeHint() const {
+    int height = kSpace;
+    int width = 0;
+    for (const QPixmap& page : m_scaled) {
+        const QSizeF size = page.deviceIndependentSize();
+        height += static_cast<int>(std::lround(size.height())) + kSpace;
+        width = std::max(width, static_cast<int>(std::lround(size.width())));
+    }
+    return {width + 2 * kSpace, height};
+}
+
+// The pages are scaled once per drawn size, not on every paint.
+void PreviewPages::rescale() {
+    m_scaled.clear();
+    if (m_displayWidth > 0 && m_pagePoints.width() > 0) {
+        const double ratio = devicePixelRatioF();
+        const double heightFactor = m_pagePoints.height() / m_pagePoints.width();
+        const int width = static_cast<int>(std::lround(m_displayWidth * ratio));
+        for (const QImage& image : std::as_const(m_pages)) {
+            const int height = static_cast<int>(std::lround(m_displayWidth * heightFactor * ratio));
+            QPixmap pixmap =
+                QPixmap::fromImage(image.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+            pixmap.setDevicePixelRatio(ratio);
+            m_scaled.append(pixmap);
+        }
+    }
+    const QSize size = sizeHint();
+    setFixedSize(size);
+    update();
+}
+
+void PreviewPages::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    for (int i = 0; i < m_scaled.size(); ++i) {
+        const QRect rect = pageRect(i);
+        // A soft edge so a white page stands out from the grey around it.
+        for (int step = 3; step >= 1; --step) {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(QColor(0, 0, 0, 10 * (4 - step)));
+            painter.drawRoundedRect(QRectF(rect).adjusted(-step, -step + 1, step, step + 1), step, step);
+        }
+        painter.drawPixmap(rect.topLeft(), m_scaled[i]);
+        painter.setPen(QPen(QColor::fromRgba(AppColors::kLightGrey), 1));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(QRectF(rect).adjusted(-0.5, -0.5, 0.5, 0.5));
+    }
+}
+
+// ---------------------------------------------------------------------------
+
+PdfPreviewView::PdfPreviewView(Builder builder, double pageWidth, double dpi, QWidget* parent)
+    : QWidget(parent), m_builder(std::move(builder)), m_pageWidth(pageWidth), m_dpi(dpi) {
+    setObjectName(QStringLiteral("pdfPreviewView"));
+
+    m_scroll = new QScrollArea(this);
+    m_scroll->setObjectName(QStringLiteral("previewScroll"));
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(false);
+    m_scroll->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    m_scroll->setStyleSheet(
+        QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    m_pages = new PreviewPages;
+    m_scroll->setWidget(m_pages);
+    m_scroll->viewport()->installEventFilter(this);
+
+    m_errorPanel = new QWidget(this);
+    m_errorPanel->setObjectName(QStringLiteral("previewError"));
+    auto* errorLayout = new QVBoxLayout(m_errorPanel);
+    errorLayout->setContentsMargins(24, 24, 24, 24);
+    errorLayout->setSpacing(8);
+    auto* icon = new QLabel(m_errorPanel);
+    icon->setPixmap(KitIcon::error().toIcon(QColor::fromRgba(AppColors::kError), 48).pixmap(48, 48));
+    icon->setAlignment(Qt::AlignCenter);
+    m_errorTitle = new QLabel(m_errorPanel);
+    m_errorTitle->setAlignment(Qt::AlignCenter);
+    m_errorTitle->setStyleSheet(QStringLiteral("color: #333333; font-size: 16px; font-weight: 600;"));
+    m_errorDetail = new QLabel(m_errorPanel);
+    m_errorDetail->setAlignment(Qt::AlignCenter);
+    m_errorDetail->setWordWrap(true);
+    m_errorDetail->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_errorDetail->setStyleSheet(QStringLiteral("color: #777777; font-size: 13px;"));
+    errorLayout->addStretch(1);
+    errorLayout->addWidget(icon);
+    errorLayout->addWidget(m_errorTitle);
+    errorLayout->addWidget(m_errorDetail);
+    errorLayout->addStretch(1);
+
+    m_stack = new QStackedLayout(this);
+    m_stack->setContentsMargins(0, 0, 0, 0);
+    m_stack->addWidget(m_scroll);
+    m_stack->addWidget(m_errorPanel);
+
+    const auto shortcut = [this](const QKeySequence& keys, double factor) {
+        auto* s = new QShortcut(keys, this);
+        s->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(s, &QShortcut::activated, this, [this, factor] {
+            if (factor == 0)
+                setZoom(1);
+            else
+                zoomBy(factor);
+        });
+    };
+    shortcut(QKeySequence::ZoomIn, kZoomStep);
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_Equal), kZoomStep);
+    shortcut(QKeySequence::ZoomOut, 1 / kZoomStep);
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_0), 0);
+    setFocusPolicy(Qt::StrongFocus);
+
+    retranslate();
+    connect(&Localization::instance(), &Localization::languageChanged, this, [this] { retranslate(); });
+    // The page shows at once; the document is built on the next turn of the loop.
+    QTimer::singleShot(0, this, [this] { build(); });
+}
+
+QSizeF PdfPreviewView::pagePoints() const { return m_document ? m_document->pageSize : QSizeF(); }
+
+void PdfPreviewView::build() {
+    try {
+        m_document = std::make_shared<const pdf::Document>(m_builder());
+    } catch (const std::exception& error) {
+        showError(QString::fromUtf8(error.what()));
+        return;
+    } catch (...) {
+        showError(QStringLiteral("Unknown error"));
+        return;
+    }
+    if (m_document->pages.empty()) {
+        showError(QStringLiteral("The document has no pages"));
+        return;
+    }
+    render();
+}
+
+double PdfPreviewView::neededDpi() const {
+    if (!m_document || m_document->pageSize.width() <= 0) return m_dpi;
+    const double devicePixels = m_pageWidth * m_zoom * devicePixelRatioF();
+    const double needed = devicePixels / (m_document->pageSize.width() / 72.0);
+    return std::max(m_dpi, std::min(needed, kMaxRasterDpi));
+}
+
+void PdfPreviewView::render() {
+    m_renderQueued = false;
+    if (!m_document) return;
+    const double dpi = neededDpi();
+    QList<QImage> images;
+    images.reserve(static_cast<qsizetype>(m_document->pages.size()));
+    try {
+        for (int i = 0; i < static_cast<int>(m_document->pages.size()); ++i) images.append(m_document->toImage(i, dpi));
+    } catch (const std::exception& error) {
+        showError(QString::fromUtf8(error.what()));
+        return;
+    }
+    m_images = std::move(images);
+    m_rasterDpi = dpi;
+    m_pages->setPages(m_images, m_document->pageSize);
+    m_pages->setDisplayWidth(m_pageWidth * m_zoom);
+    m_stack->setCurrentWidget(m_scroll);
+    const bool first = !m_rendered;
+    m_rendered = true;
+    if (first) emit rendered();
+}
+
+void PdfPreviewView::showError(const QString& error) {
+    m_error = error;
+    m_errorDetail->setText(error);
+    m_stack->setCurrentWidget(m_errorPanel);
+    emit failed(error);
+}
+
+void PdfPreviewView::retranslate() {
+    m_errorTitle->setText(LocalizedBuildContext::isAr() ? QStringLiteral("تعذّر عرض المستند")
+                                                        : QStringLiteral("Unable to show the document"));
+}
+
+void PdfPreviewView::setPageWidth(double pageWidth, double dpi) {
+    const bool newRaster = std::abs(dpi - m_dpi) > 0.01;
+    m_pageWidth = pageWidth;
+    m_dpi = dpi;
+    if (!m_rendered) return;
+    m_pages->setDisplayWidth(m_pageWidth * m_zoom);
+    if (newRaster || neededDpi() > m_rasterDpi + 0.5) render();
+}
+
+void PdfPreviewView::setZoom(double zoom) {
+    zoom = std::clamp(zoom, kMinZoom, kMaxZoom);
+    if (std::abs(zoom - m_zoom) < 1e-6) return;
+    // Keep the point in the middle of the viewport where it is.
+    QScrollBar* h = m_scroll->horizontalScrollBar();
+    QScrollBar* v = m_scroll->verticalScrollBar();
+    const auto fraction = [](const QScrollBar* bar) {
+        const double span = bar->maximum() + bar->pageStep();
+        return span > 0 ? (bar->value() + bar->pageStep() / 2.0) / span : 0.5;
+    };
+    const double fx = fraction(h);
+    const double fy = fraction(v);
+    m_zoom = zoom;
+    if (!m_rendered) return;
+    m_pages->setDisplayWidth(m_pageWidth * m_zoom);
+    const auto restore = [](QScrollBar* bar, double f) {
+        const double span = bar->maximum() + bar->pageStep();
+        bar->setValue(static_cast<int>(std::lround(f * span - bar->pageStep() / 2.0)));
+    };
+    restore(h, fx);
+    restore(v, fy);
+    // A finer raster once the enlarged pages would show their pixels.
+    if (neededDpi() > m_rasterDpi + 0.5 && !m_renderQueued) {
+        m_renderQueued = true;
+        QTimer::singleShot(0, this, [this] { render(); });
+    }
+}
+
+void PdfPreviewView::zoomBy(double factor) { setZoom(m_zoom * factor); }
+
+bool PdfPreviewView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_scroll->viewport() && event->type() == QEvent::Wheel) {
+        auto* wheel = static_cast<QWheelEvent*>(event);
+        if (wheel->modifiers() & Qt::ControlModifier) {
+            const int delta = wheel->angleDelta().y();
+            if (delta != 0) zoomBy(std::pow(kZoomStep, delta / 120.0));
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,110 @@
+#pragma once
+
+#include <QImage>
+#include <QList>
+#include <QPixmap>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+#include "core/services/pdf/pdf_document.h"
+
+class QLabel;
+class QScrollArea;
+class QStackedLayout;
+
+// The pages of one document, drawn one under the other at the width the
+// view is given, with 8 px of space around them.
+class PreviewPages final : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kSpace = 8;
+
+    explicit PreviewPages(QWidget* parent = nullptr);
+
+    void setPages(QList<QImage> pages, QSizeF pagePoints);
+    void setDisplayWidth(double width);
+    double displayWidth() const { return m_displayWidth; }
+    // Where page `index` is drawn, in this widget.
+    QRect pageRect(int index) const;
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void rescale();
+
+    QList<QImage> m_pages;
+    QList<QPixmap> m_scaled;  // the pages at the drawn size, made once per size
+    QSizeF m_pagePoints;
+    double m_displayWidth = 0;
+};
+
+// The on-screen preview of a document: it asks its builder for the page
+// description once, renders each page to an image and shows them scrollable
+// and zoomable (Ctrl + wheel, Ctrl + plus / minus, Ctrl + 0). A builder that
+// throws leaves an error display in place of the pages.
+class PdfPreviewView final : public QWidget {
+    Q_OBJECT
+public:
+    using Builder = std::function<pdf::Document()>;
+
+    static constexpr double kMinZoom = 0.5;
+    static constexpr double kMaxZoom = 4.0;
+
+    // `pageWidth` is the drawn width of a page in logical pixels at zoom 1;
+    // `dpi` the resolution the pages are rendered at.
+    PdfPreviewView(Builder builder, double pageWidth, double dpi, QWidget* parent = nullptr);
+
+    void setPageWidth(double pageWidth, double dpi);
+    double pageWidth() const { return m_pageWidth; }
+    double dpi() const { return m_dpi; }
+    double zoom() const { return m_zoom; }
+    void setZoom(double zoom);
+
+    bool isRendered() const { return m_rendered; }
+    bool hasError() const { return !m_error.isEmpty(); }
+    QString errorText() const { return m_error; }
+    // The rendered pages and the page size they were rendered from.
+    const QList<QImage>& pageImages() const { return m_images; }
+    QSizeF pagePoints() const;
+    // The resolution the shown images were rendered at.
+    double rasterDpi() const { return m_rasterDpi; }
+    PreviewPages* pages() const { return m_pages; }
+    QScrollArea* scrollArea() const { return m_scroll; }
+
+signals:
+    void rendered();
+    void failed(const QString& error);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void build();
+    void render();
+    void zoomBy(double factor);
+    double neededDpi() const;
+    void showError(const QString& error);
+    void retranslate();
+
+    Builder m_builder;
+    std::shared_ptr<const pdf::Document> m_document;
+    double m_pageWidth;
+    double m_dpi;
+    double m_rasterDpi = 0;
+    double m_zoom = 1;
+    bool m_rendered = false;
+    bool m_renderQueued = false;
+    QString m_error;
+    QList<QImage> m_images;
+
+    QStackedLayout* m_stack;
+    QScrollArea* m_scroll;
+    PreviewPages* m_pages;
+    QWidget* m_errorPanel;
+    QLabel* m_errorTitle;
+    QLabel* m_errorDetail;
+};

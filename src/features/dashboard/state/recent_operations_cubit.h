@@ -1,0 +1,82 @@
+#pragma once
+
+#include "core/services/activity_logger.h"
+#include "features/dashboard/state/recent_operations_rows.h"
+
+#include <QDateTime>
+#include <QFutureWatcher>
+#include <QObject>
+#include <QSet>
+
+#include <functional>
+#include <optional>
+
+// The business days the recent-operations panel shows, as the panel's lines,
+// read and laid out off the UI thread. "Load more" asks for five more days.
+// After a recorded activity, entries of the open day shown first go straight
+// into its lines; anything else (a day opened or closed, another day) reads
+// the days again. One read runs at a time: requests that arrive meanwhile
+// fold into one more read after it, so what is shown always comes from a
+// read started after the last request.
+class RecentOperationsCubit final : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int kDaysPerStep = 5;
+
+    struct Dependencies {
+        // The `days` most recently active days; with an account, only its own
+        // entries in each. Runs on a worker thread.
+        std::function<QList<SessionActivityGroup>(int days, const std::optional<QString>& account)> readGroups;
+        // A cashier's account: the panel shows only their own entries.
+        std::optional<QString> onlyAccount;
+    };
+
+    explicit RecentOperationsCubit(Dependencies dependencies, QObject* parent = nullptr);
+    ~RecentOperationsCubit() override;
+
+    const QList<RecentOperationsRow>& rows() const { return m_rows; }
+    // How many days the last read gave (days filtered empty included).
+    int dayCount() const { return m_days; }
+    bool isLoading() const { return m_loading; }
+    bool isLoadingMore() const { return m_loadingMore; }
+    int limit() const { return m_limit; }
+    bool isReading() const { return m_reading; }
+    // How many reads of the days were started.
+    int readCount() const { return m_reads; }
+
+    // The first load (with the spinner) and the subscription to the activity log.
+    void start();
+    void reload(bool silent);
+    void loadMore();
+    // The activity log's broadcast: its newest entries, newest first.
+    void onActivities(const QList<ActivityLog>& recent);
+
+signals:
+    void changed();
+
+private:
+    struct Snapshot {
+        QList<RecentOperationsRow> rows;
+        int days = 0;
+        QSet<QString> ids;
+    };
+
+    void startRead();
+    void readFinished();
+    // Puts entries of the open day into its lines; false when they need a new read.
+    bool merge(const QList<ActivityLog>& fresh);
+
+    Dependencies m_deps;
+    QList<RecentOperationsRow> m_rows;
+    int m_days = 0;
+    QSet<QString> m_ids;       // every entry the lines account for, shown or filtered
+    QDateTime m_horizon;       // entries before the last read began are in it
+    bool m_loading = true;
+    bool m_loadingMore = false;
+    int m_limit = kDaysPerStep;
+    int m_readLimit = 0;
+    int m_reads = 0;
+    QFutureWatcher<Snapshot> m_read;
+    bool m_reading = false;
+    bool m_readAgain = false;
+};

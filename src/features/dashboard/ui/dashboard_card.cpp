@@ -1,0 +1,190 @@
+#include "features/dashboard/ui/dashboard_card.h"
+
+#include "core/theme/palette.h"
+#include "core/ui/components/kit_painting.h"
+#include "features/dashboard/state/dashboard_counters.h"
+
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVariantAnimation>
+
+#include <algorithm>
+
+namespace {
+
+QColor withAlpha(QColor color, double alpha) {
+    color.setAlphaF(alpha);
+    return color;
+}
+
+QColor blend(const QColor& from, const QColor& to, double t) {
+    auto mix = [t](int a, int b) { return static_cast<int>(std::lround(a + (b - a) * t)); };
+    return QColor(mix(from.red(), to.red()), mix(from.green(), to.green()), mix(from.blue(), to.blue()),
+                  mix(from.alpha(), to.alpha()));
+}
+
+}  // namespace
+
+DashboardCard::DashboardCard(Options options, DashboardCounters* counters, QWidget* parent)
+    : QAbstractButton(parent), m_options(std::move(options)), m_counters(counters) {
+    setObjectName(QStringLiteral("dashboardCard_") + m_options.id);
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_Hover);
+    setText(m_options.title);
+    setAccessibleName(m_options.title);
+    m_hover = new QVariantAnimation(this);
+    m_hover->setDuration(kHoverMs);
+    m_hover->setEasingCurve(QEasingCurve::OutCubic);
+    connect(m_hover, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+        m_hoverProgress = v.toDouble();
+        update();
+    });
+    if (counters) {
+        connect(counters, &DashboardCounters::changed, this, [this](DashboardCardType type) {
+            if (type == m_options.type) update();
+        });
+    }
+}
+
+void DashboardCard::setTexts(const QString& title, const QString& subtitle) {
+    m_options.title = title;
+    m_options.subtitle = subtitle;
+    setText(title);
+    setAccessibleName(title);
+    update();
+}
+
+std::optional<QString> DashboardCard::badgeText() const {
+    if (!m_counters) return std::nullopt;
+    return m_counters->text(m_options.type);
+}
+
+QColor DashboardCard::borderColor() const {
+    return blend(QColor::fromRgba(kRestBorder), withAlpha(m_options.accent, 0.3), m_hoverProgress);
+}
+
+void DashboardCard::setEntry(double value) {
+    m_entry = value;
+    update();
+}
+
+void DashboardCard::setHovered(bool hovered) {
+    if (hovered == m_hovered) return;
+    m_hovered = hovered;
+    m_hover->stop();
+    m_hover->setStartValue(m_hoverProgress);
+    m_hover->setEndValue(hovered ? 1.0 : 0.0);
+    m_hover->start();
+}
+
+void DashboardCard::enterEvent(QEnterEvent* event) {
+    setHovered(true);
+    QAbstractButton::enterEvent(event);
+}
+
+void DashboardCard::leaveEvent(QEvent* event) {
+    setHovered(false);
+    QAbstractButton::leaveEvent(event);
+}
+
+void DashboardCard::mousePressEvent(QMouseEvent* event) {
+    // A card that has not entered yet is not there to be pressed.
+    if (m_entry <= 0) return;
+    QAbstractButton::mousePressEvent(event);
+}
+
+void DashboardCard::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        click();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
+}
+
+void DashboardCard::paintEvent(QPaintEvent*) {
+    if (m_entry <= 0) return;
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    // The entry fades in while it grows from the centre (overshooting a little).
+    p.setOpacity(std::clamp(m_entry, 0.0, 1.0));
+    const QPointF centre = QRectF(rect()).center();
+    p.translate(centre);
+    p.scale(m_entry, m_entry);
+    p.translate(-centre);
+
+    const double radius = 16;
+    const QRectF card = QRectF(rect()).adjusted(6, 6 + kLift, -6, -6).translated(0, -lift());
+    if (m_hoverProgress > 0)
+        KitPainting::paintBoxShadow(p, card, radius, withAlpha(m_options.accent, 0.18 * m_hoverProgress), 16, 0,
+                                    {0, 6});
+    QPainterPath face;
+    face.addRoundedRect(card, radius, radius);
+    p.fillPath(face, QColor::fromRgba(Palette::kWhite));
+    if (isDown()) p.fillPath(face, withAlpha(m_options.accent, 0.08));
+    p.setPen(QPen(borderColor(), hasFocus() ? 2 : 1));
+    p.drawPath(face);
+
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    const QRectF inner = card.adjusted(20, 20, -20, -20);
+    // The icon on a tinted square at the start, the badge at the end.
+    const double tile = 48;
+    const QRectF iconTile(rtl ? inner.right() - tile : inner.left(), inner.top(), tile, tile);
+    QPainterPath tilePath;
+    tilePath.addRoundedRect(iconTile, 12, 12);
+    p.fillPath(tilePath, withAlpha(m_options.accent, 0.1));
+    m_options.icon.paint(p, iconTile.adjusted(12, 12, -12, -12), m_options.accent);
+
+    if (const auto badge = badgeText()) {
+        QFont font = KitPainting::themeFont(13, QFont::Bold);
+        const QFontMetricsF metrics(font);
+        const double w = std::max(28.0, metrics.horizontalAdvance(*badge) + 20);
+        const QRectF pill(rtl ? inner.left() : inner.right() - w, inner.top() + 2, w, 26);
+        QPainterPath pillPath;
+        pillPath.addRoundedRect(pill, 13, 13);
+        p.fillPath(pillPath, m_options.accent);
+        p.setFont(font);
+        p.setPen(Qt::white);
+        p.drawText(pill, Qt::AlignCenter, *badge);
+    }
+
+    const Qt::Alignment start = Qt::AlignAbsolute | (rtl ? Qt::AlignRight : Qt::AlignLeft);
+    double y = iconTile.bottom() + 14;
+    QFont titleFont = KitPainting::themeFont(18, QFont::Bold);
+    p.setFont(titleFont);
+    p.setPen(QColor::fromRgba(Palette::kDarkGrey));
+    const double titleHeight = QFontMetricsF(titleFont).height();
+    const QRectF titleRect(inner.left(), y, inner.width(), titleHeight);
+    p.drawText(titleRect, start | Qt::AlignVCenter,
+               QFontMetricsF(titleFont).elidedText(m_options.title, Qt::ElideRight, titleRect.width()));
+    y += titleHeight + 4;
+
+    QFont subFont = KitPainting::themeFont(13, QFont::Normal);
+    p.setFont(subFont);
+    p.setPen(QColor::fromRgba(Palette::kGrey));
+    // At most two lines; the second ends with an ellipsis when the text goes on.
+    const QFontMetricsF sub(subFont);
+    QString rest = m_options.subtitle;
+    for (int line = 0; line < 2 && !rest.isEmpty() && y + sub.height() <= inner.bottom() + 4; ++line) {
+        QString shown = rest;
+        if (sub.horizontalAdvance(rest) > inner.width()) {
+            if (line == 1) {
+                shown = sub.elidedText(rest, Qt::ElideRight, inner.width());
+                rest.clear();
+            } else {
+                int cut = static_cast<int>(rest.size());
+                while (cut > 1 && sub.horizontalAdvance(rest.left(cut)) > inner.width()) --cut;
+                const int space = static_cast<int>(rest.left(cut).lastIndexOf(QLatin1Char(' ')));
+                if (space > 0) cut = space;
+                shown = rest.left(cut);
+                rest = rest.mid(cut).trimmed();
+            }
+        } else {
+            rest.clear();
+        }
+        p.drawText(QRectF(inner.left(), y, inner.width(), sub.height()), start | Qt::AlignVCenter, shown);
+        y += sub.height() + 2;
+    }
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "core/ui/components/kit_icon.h"
+#include "features/dashboard/state/dashboard_card_type.h"
+
+#include <QAbstractButton>
+#include <QColor>
+#include <QPointer>
+
+class DashboardCounters;
+class QVariantAnimation;
+
+// One navigation card of the home page: icon, title, subtitle and the live
+// counter of its type. Lifts under the pointer; a click, Space or Enter opens
+// its page.
+class DashboardCard final : public QAbstractButton {
+    Q_OBJECT
+public:
+    static constexpr int kHoverMs = 200;
+    static constexpr double kLift = 4;
+    static inline const QRgb kRestBorder = 0xFFE5E7EB;
+
+    struct Options {
+        QString id;
+        KitIcon icon;
+        QString title;
+        QString subtitle;
+        QColor accent;
+        DashboardCardType type = DashboardCardType::sales;
+    };
+
+    DashboardCard(Options options, DashboardCounters* counters, QWidget* parent = nullptr);
+
+    const Options& options() const { return m_options; }
+    void setTexts(const QString& title, const QString& subtitle);
+    // The badge text now; nothing for a card without a badge.
+    std::optional<QString> badgeText() const;
+    bool isHovered() const { return m_hovered; }
+    // How far the card is drawn above its place (0 at rest, kLift hovered).
+    double lift() const { return kLift * m_hoverProgress; }
+    QColor borderColor() const;
+    // The entry animation's value: 0 is invisible at zero size, 1 in place.
+    void setEntry(double value);
+    double entry() const { return m_entry; }
+
+    QSize sizeHint() const override { return {260, 180}; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void setHovered(bool hovered);
+
+    Options m_options;
+    QPointer<DashboardCounters> m_counters;
+    QVariantAnimation* m_hover;
+    double m_hoverProgress = 0;
+    double m_entry = 0;
+    bool m_hovered = false;
+    QPointF m_pressAt;
+};

@@ -1,0 +1,294 @@
+#include "features/dashboard/ui/dashboard_home.h"
+
+#include "core/locale/bilingual.h"
+#include "core/locale/localization.h"
+#include "core/theme/palette.h"
+#include "core/ui/components/kit_painting.h"
+#include "features/dashboard/state/session_age_banner.h"
+#include "features/dashboard/ui/dashboard_card.h"
+#include "features/dashboard/ui/recent_operations.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QVariantAnimation>
+
+#include <cmath>
+
+using Bilingual::pick;
+
+namespace {
+
+struct CardSpec {
+    const char* id;
+    DashboardCardType type;
+    const char* en;
+    const char* ar;
+    const char* subEn;
+    const char* subAr;
+    QRgb accent;
+    KitIcon (*icon)();
+};
+
+// The five cards everybody sees, then the managers' two or everybody else's two.
+QList<CardSpec> cardSpecs(bool manager) {
+    using enum DashboardCardType;
+    QList<CardSpec> specs{
+        {"sales", sales, "Sales", "المبيعات", "Manage sales", "إدارة عمليات البيع", 0xFF0E4D3A, &KitIcon::pointOfSale},
+        {"invoices", invoices, "Invoices", "الفواتير", "Manage invoices", "إدارة الفواتير", 0xFF10B981,
+         &KitIcon::invoices},
+        {"products", products, "Products", "المنتجات", "Manage inventory", "إدارة المخزون", 0xFF10B981,
+         &KitIcon::product},
+        {"stock_alerts", stockAlerts, "Low Stock", "المنتجات الناقصة", "Monitor products needing restock",
+         "متابعة المنتجات التي تحتاج إعادة تخزين", 0xFFF59E0B, &KitIcon::trendDown},
+        {"stock_summary", stockSummary, "Stock Summary", "ملخص المخزون", "Category inventory", "تصنيفات المخزون",
+         0xFF2563EB, &KitIcon::category},
+    };
+    if (manager) {
+        specs << CardSpec{"reports", reports, "Reports", "الإحصائيات", "System analytics", "تحليلات النظام",
+                          0xFF0E4D3A, &KitIcon::reports}
+              << CardSpec{"sessions", sessions, "Sessions", "الايام", "", "", 0xFFF59E0B, &KitIcon::sessions};
+    } else {
+        specs << CardSpec{"settings", settings, "Settings", "الإعدادات", "Manage system settings",
+                          "إدارة إعدادات النظام", 0xFF777777, &KitIcon::settingsCompact}
+              << CardSpec{"notifications", notifications, "Notifications", "التنبيهات",
+                          "Manage alerts and notifications", "إدارة التنبيهات والإشعارات", 0xFF0E4D3A, &KitIcon::bell};
+    }
+    return specs;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- grid
+
+DashboardCardGrid::DashboardCardGrid(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("dashboardCardGrid"));
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+}
+
+void DashboardCardGrid::setCards(const QList<DashboardCard*>& cards) {
+    m_cards = cards;
+    for (DashboardCard* card : cards) card->setParent(this);
+    place();
+}
+
+int DashboardCardGrid::columnsFor(int pageWidth) {
+    if (pageWidth < 800) return 1;
+    if (pageWidth < 1200) return 2;
+    return 3;
+}
+
+int DashboardCardGrid::columns() const { return columnsFor(m_pageWidth); }
+
+double DashboardCardGrid::aspect() const {
+    const int c = columns();
+    return c == 1 ? 1.8 : c == 2 ? 1.3 : 1.4;
+}
+
+void DashboardCardGrid::setPageWidth(int width) {
+    if (width == m_pageWidth) return;
+    m_pageWidth = width;
+    updateGeometry();
+    place();
+}
+
+int DashboardCardGrid::heightForWidth(int width) const {
+    const int c = columns();
+    const double cellWidth = (width - (c - 1) * kGap) / double(c);
+    const double cellHeight = cellWidth / aspect();
+    const int rows = (static_cast<int>(m_cards.size()) + c - 1) / c;
+    return static_cast<int>(std::ceil(rows * cellHeight + std::max(0, rows - 1) * kGap));
+}
+
+QSize DashboardCardGrid::sizeHint() const { return {600, heightForWidth(600)}; }
+
+void DashboardCardGrid::resizeEvent(QResizeEvent*) { place(); }
+
+void DashboardCardGrid::place() {
+    const int c = columns();
+    const double cellWidth = (width() - (c - 1) * kGap) / double(c);
+    const double cellHeight = cellWidth / aspect();
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    for (qsizetype i = 0; i < m_cards.size(); ++i) {
+        const int col = static_cast<int>(i % c);
+        const int row = static_cast<int>(i / c);
+        const double x = col * (cellWidth + kGap);
+        const double left = rtl ? width() - x - cellWidth : x;
+        m_cards[i]->setGeometry(QRectF(left, row * (cellHeight + kGap), cellWidth, cellHeight).toRect());
+    }
+    // The scroll area around the grid asks for this, not for height-for-width.
+    setMinimumHeight(heightForWidth(width()));
+}
+
+// ---------------------------------------------------------------- page
+
+DashboardHome::DashboardHome(Dependencies dependencies, QWidget* parent)
+    : QWidget(parent), m_deps(std::move(dependencies)) {
+    setObjectName(QStringLiteral("dashboardHome"));
+    if (!m_deps.isManager) m_deps.counters.closedDayCount = nullptr;  // only the managers' card shows it
+    m_counters = new DashboardCounters(m_deps.counters, this);
+    m_recentCubit = new RecentOperationsCubit(m_deps.recent, this);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(24, 16, 24, 16);
+    column->setSpacing(14);
+
+    m_banner = new QFrame(this);
+    m_banner->setObjectName(QStringLiteral("sessionAgeBanner"));
+    auto* bannerRow = new QHBoxLayout(m_banner);
+    bannerRow->setContentsMargins(14, 10, 14, 10);
+    bannerRow->setSpacing(10);
+    m_bannerIcon = new QLabel(m_banner);
+    m_bannerIcon->setFixedSize(20, 20);
+    bannerRow->addWidget(m_bannerIcon);
+    m_bannerText = new QLabel(m_banner);
+    m_bannerText->setFont(KitPainting::themeFont(14, QFont::DemiBold));
+    bannerRow->addWidget(m_bannerText, 1);
+    column->addWidget(m_banner);
+
+    auto* row = new QHBoxLayout();
+    row->setSpacing(16);
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("dashboardCardScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    m_grid = new DashboardCardGrid();
+    scroll->setWidget(m_grid);
+    row->addWidget(scroll, 6);
+    m_recent = new RecentOperations(m_recentCubit, this);
+    row->addWidget(m_recent, 3);
+    column->addLayout(row, 1);
+
+    buildCards();
+    retranslate();
+    m_grid->setPageWidth(width());
+
+    connect(&Localization::instance(), &Localization::languageChanged, this, &DashboardHome::retranslate);
+    connect(m_counters, &DashboardCounters::closedDaysAtOpenChanged, this, &DashboardHome::retranslate);
+
+    if (m_deps.refreshSources) m_deps.refreshSources();
+    m_recentCubit->start();
+
+    // Card k enters 150 × k ms after card k - 1 started waiting: 0, 150,
+    // 450, 900 … ms. The timer is the page's, so leaving the page ends it.
+    m_stagger = new QTimer(this);
+    m_stagger->setObjectName(QStringLiteral("cardStagger"));
+    m_stagger->setSingleShot(true);
+    connect(m_stagger, &QTimer::timeout, this, &DashboardHome::startNextEntry);
+    startNextEntry();
+}
+
+DashboardHome::~DashboardHome() = default;
+
+void DashboardHome::buildCards() {
+    for (const CardSpec& spec : cardSpecs(m_deps.isManager)) {
+        const QString id = QString::fromLatin1(spec.id);
+        auto* card = new DashboardCard({.id = id,
+                                        .icon = spec.icon(),
+                                        .title = QString::fromUtf8(spec.en),
+                                        .subtitle = QString::fromUtf8(spec.subEn),
+                                        .accent = QColor::fromRgba(spec.accent),
+                                        .type = spec.type},
+                                       m_counters);
+        connect(card, &QAbstractButton::clicked, this, [this, id] {
+            if (m_deps.onCardTap) m_deps.onCardTap(id);
+        });
+        auto* entry = new QVariantAnimation(this);
+        entry->setDuration(kEntryMs);
+        entry->setStartValue(0.0);
+        entry->setEndValue(1.0);
+        entry->setEasingCurve(QEasingCurve::OutBack);
+        connect(entry, &QVariantAnimation::valueChanged, card, [card](const QVariant& v) { card->setEntry(v.toDouble()); });
+        m_entries << entry;
+        m_cards << card;
+    }
+    m_grid->setCards(m_cards);
+}
+
+void DashboardHome::startNextEntry() {
+    if (m_nextEntry >= m_entries.size()) return;
+    m_entries.at(m_nextEntry)->start();
+    ++m_nextEntry;
+    if (m_nextEntry < m_entries.size()) m_stagger->start(m_nextEntry * kStaggerStepMs);
+}
+
+QList<QObject*> DashboardHome::movingParts() const {
+    QList<QObject*> parts{m_stagger};
+    for (QVariantAnimation* entry : m_entries) parts << entry;
+    return parts;
+}
+
+DashboardCard* DashboardHome::card(const QString& id) const {
+    for (DashboardCard* card : m_cards)
+        if (card->options().id == id) return card;
+    return nullptr;
+}
+
+QString DashboardHome::cardSubtitleForClosedDays(std::optional<int> closedDays, bool arabic) {
+    if (!closedDays) return pick(arabic, "سجل الأيام المغلقة", "Closed sessions");
+    return QString::number(*closedDays) + pick(arabic, " يوم مغلق", " closed sessions");
+}
+
+QString DashboardHome::welcomeText() const {
+    const QString name = m_deps.storeName.value_or(QStringLiteral("Tallora"));
+    return pick(QStringLiteral("مرحباً بك في نظام ") + name + QStringLiteral(" لإدارة نقاط البيع"),
+                QStringLiteral("Welcome to ") + name + QStringLiteral(" POS system"));
+}
+
+void DashboardHome::retranslate() {
+    const bool arabic = Localization::instance().isAr();
+    const QList<CardSpec> specs = cardSpecs(m_deps.isManager);
+    for (qsizetype i = 0; i < specs.size() && i < m_cards.size(); ++i) {
+        const CardSpec& spec = specs.at(i);
+        const QString subtitle = spec.type == DashboardCardType::sessions
+                                     ? cardSubtitleForClosedDays(m_counters->closedDaysAtOpen(), arabic)
+                                     : pick(arabic, spec.subAr, spec.subEn);
+        m_cards[i]->setTexts(pick(arabic, spec.ar, spec.en), subtitle);
+    }
+
+    auto* header = new ScreenHeader(
+        {.title = pick(arabic, "لوحة التحكم", "Dashboard"), .subtitle = welcomeText(), .icon = KitIcon::dashboard()},
+        this);
+    if (m_deps.currentUser) header->setCurrentUser(*m_deps.currentUser);
+    auto* column = static_cast<QVBoxLayout*>(layout());
+    if (m_header) {
+        delete column->replaceWidget(m_header, header);
+        m_header->deleteLater();
+    } else {
+        column->insertWidget(0, header);
+    }
+    m_header = header;
+    updateBanner();
+}
+
+void DashboardHome::updateBanner() {
+    const bool arabic = Localization::instance().isAr();
+    const auto banner = SessionAgeBanner::of(m_deps.sessionAge ? m_deps.sessionAge() : std::nullopt, arabic);
+    m_banner->setVisible(banner.has_value());
+    m_bannerWarning = banner && banner->stale;
+    m_bannerText->setText(banner ? banner->text : QString());
+    if (!banner) return;
+    const QString fg = m_bannerWarning ? QStringLiteral("#B45309") : QStringLiteral("#2563EB");
+    const QString bg = m_bannerWarning ? QStringLiteral("#FEF3E2") : QStringLiteral("#EFF6FF");
+    const QString border = m_bannerWarning ? QStringLiteral("#F59E0B") : QStringLiteral("#2563EB");
+    m_banner->setStyleSheet(QStringLiteral("#sessionAgeBanner { background: %1; border: 1px solid %2; border-radius: 10px; }")
+                                .arg(bg, border));
+    m_bannerText->setStyleSheet(QStringLiteral("color: %1;").arg(fg));
+    const KitIcon icon = m_bannerWarning ? KitIcon::trendDown() : KitIcon::info();
+    m_bannerIcon->setPixmap(icon.toIcon(QColor(fg), 20).pixmap(20, 20));
+}
+
+QString DashboardHome::bannerText() const { return m_banner->isHidden() ? QString() : m_bannerText->text(); }
+
+void DashboardHome::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    m_grid->setPageWidth(width());
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "core/error/failure.h"
+#include "features/notes/data/debit_credit_note.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QString>
+
+// A stored sale offered under the note form's invoice field.
+struct InvoiceSuggestion {
+    QString id;
+    QDateTime date;
+    double total = 0;
+    bool isRefund = false;
+
+    bool operator==(const InvoiceSuggestion&) const = default;
+};
+
+// The store of debit and credit notes. Failures carry a message for the
+// person at the counter.
+class DebitCreditNoteRepository {
+public:
+    static constexpr int kSuggestionLimit = 5;
+
+    virtual ~DebitCreditNoteRepository() = default;
+
+    // Every note with its lines, newest first. One unreadable row fails the whole list.
+    virtual Result<QList<DebitCreditNote>> getAllNotes() = 0;
+    // Stores a numbered note with its lines, all or nothing. A number that
+    // is already stored fails the save and leaves the stored note as it was.
+    virtual Result<void> saveNote(const DebitCreditNote& note) = 0;
+    // Numbers the note by its kind and stores it, both in one write
+    // transaction, so two saves can never draw the same number. The note's
+    // own id and its lines' note ids are replaced; the stored note comes back.
+    virtual Result<DebitCreditNote> issueNote(const DebitCreditNote& draft) = 0;
+    // What the credit notes stored against a sale took back, per line
+    // description (the notes keep a line's name, not its product).
+    virtual Result<QHash<QString, double>> creditedQuantities(const QString& saleId) = 0;
+    // The newest stored sales and refunds whose number contains `text`
+    // (matched literally), or the newest of all when `text` is blank.
+    virtual Result<QList<InvoiceSuggestion>> searchInvoices(const QString& text, int limit = kSuggestionLimit) = 0;
+};

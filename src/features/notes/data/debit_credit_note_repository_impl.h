@@ -1,0 +1,19 @@
+#pragma once
+
+#include "core/data/sqlite/sql_operations.h"
+#include "features/notes/data/debit_credit_note_repository.h"
+
+class DebitCreditNoteRepositoryImpl final : public DebitCreditNoteRepository {
+public:
+    static inline const QString kLoadFailed = QStringLiteral("فشل في تحميل جميع الإشعارات المدنية/الدائنة");
+    static inline const QString kSaveFailed = QStringLiteral("فشل في حفظ الإشعار المدين/الدائن");
+
+    Result<QList<DebitCreditNote>> getAllNotes() override;
+    Result<void> saveNote(const DebitCreditNote& note) override;
+    Result<DebitCreditNote> issueNote(const DebitCreditNote& draft) override;
+    Result<QHash<QString, double>> creditedQuantities(const QString& saleId) override;
+    Result<QList<InvoiceSuggestion>> searchInvoices(const QString& text, int limit = kSuggestionLimit) override;
+
+    // Inside the caller's write transaction; throws DatabaseException.
+    static void insertNote(const SqlOperations& tx, const DebitCreditNote& note);
+};

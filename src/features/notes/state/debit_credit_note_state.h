@@ -1,0 +1,35 @@
+#pragma once
+
+#include "features/notes/data/debit_credit_note.h"
+#include "features/notes/data/debit_credit_note_repository.h"
+#include "features/products/data/product.h"
+#include "features/sales/data/sale.h"
+
+#include <QHash>
+#include <QList>
+#include <QMetaType>
+#include <QString>
+
+#include <optional>
+
+// The issued notes and the draft of the note being written. A new object
+// for every change: the holder copies the last state, drops its error and
+// its saved flag, and changes what the operation names.
+struct DebitCreditNoteState {
+    QList<DebitCreditNote> notes;  // newest first
+    bool loading = false;          // a read or a save is running
+    std::optional<QString> error;  // carried only by the state published with it
+    std::optional<Sale> referencedInvoice;
+    QList<InvoiceSuggestion> suggestedInvoices;
+    QList<DebitCreditNoteItem> draftItems;
+    QString noteType = DebitCreditNote::kCredit;
+    bool saveSuccess = false;  // only in the state published right after a save
+    QList<Product> allProducts;
+    // What stored credit notes already took back of the referenced sale, per line name.
+    QHash<QString, double> creditedQuantities;
+    bool saving = false;  // a save is running; another is refused
+
+    bool isDebit() const { return noteType == DebitCreditNote::kDebit; }
+};
+
+Q_DECLARE_METATYPE(DebitCreditNoteState)

@@ -1,0 +1,194 @@
+#include "features/notes/data/debit_credit_note_repository_impl.h"
+
+#include "notes_fixture.h"
+
+using namespace notes_fixture;
+
+namespace {
+
+class NoteRepositoryTest : public PersistenceTest {
+protected:
+    DebitCreditNoteRepositoryImpl repo;
+
+    QStringList storedIds() const {
+        QStringList ids;
+        for (const auto& row : db().select(QStringLiteral("SELECT id FROM debit_credit_notes ORDER BY id")))
+            ids << row.at(0).toString();
+        return ids;
+    }
+};
+
+TEST_F(NoteRepositoryTest, IssuedNotesAreNumberedByKindAndReadBackWithTheirLines) {
+    const DebitCreditNoteItem first = DebitCreditNoteItem::draft(QStringLiteral("Tea"), 2, 10, 0.15);
+    const DebitCreditNoteItem second = DebitCreditNoteItem::draft(QStringLiteral("Cake"), 1.5, 4, 0);
+    const auto debit = repo.issueNote(draft(DebitCreditNote::kDebit, QStringLiteral("SINV-260600001"), {first, second}));
+    ASSERT_TRUE(debit) << debit.error().message.toStdString();
+    EXPECT_EQ(debit->id, QStringLiteral("DN260600001"));
+    for (const auto& item : debit->items) EXPECT_EQ(item.noteId, debit->id);
+
+    // Refunds and credit notes count on one sequence; debit notes on their own.
+    storeSale(sale(QStringLiteral("CN260600007"), {line(QStringLiteral("1"), QStringLiteral("Tea"), 1, 5)}, kSaleTime, true));
+    const auto credit = repo.issueNote(draft(DebitCreditNote::kCredit, QStringLiteral("SINV-260600001"),
+                                             {DebitCreditNoteItem::draft(QStringLiteral("Tea"), 1, 10, 0.15)}));
+    ASSERT_TRUE(credit);
+    EXPECT_EQ(credit->id, QStringLiteral("CN260600008"));
+    const auto nextDebit = repo.issueNote(draft(DebitCreditNote::kDebit, QStringLiteral("SINV-260600001"),
+                                                {DebitCreditNoteItem::draft(QStringLiteral("Cake"), 1, 4, 0)}));
+    ASSERT_TRUE(nextDebit);
+    EXPECT_EQ(nextDebit->id, QStringLiteral("DN260600002"));
+
+    const auto all = repo.getAllNotes();
+    ASSERT_TRUE(all);
+    ASSERT_EQ(all->size(), 3);
+    const DebitCreditNote& read = *std::find_if(all->begin(), all->end(), [](const DebitCreditNote& n) {
+        return n.id == QStringLiteral("DN260600001");
+    });
+    EXPECT_TRUE(read.isDebit());
+    EXPECT_EQ(read.createdAt, QDateTime(QDate(2026, 6, 12), QTime(14, 5, 7, 250)));
+    EXPECT_EQ(read.originalInvoiceDate, kSaleTime);
+    EXPECT_DOUBLE_EQ(read.netChange, 26);
+    EXPECT_DOUBLE_EQ(read.vatChange, 3);
+    EXPECT_DOUBLE_EQ(read.grandTotalChange, 29);
+    ASSERT_EQ(read.items.size(), 2);
+    EXPECT_EQ(read.items[0].id, first.id);
+    EXPECT_EQ(read.items[0].description, QStringLiteral("Tea"));
+    EXPECT_DOUBLE_EQ(read.items[1].quantity, 1.5);
+    EXPECT_DOUBLE_EQ(read.items[1].lineVat, 0);
+}
+
+TEST_F(NoteRepositoryTest, NotesAreListedNewestFirstAndWholeNumbersComeBackAsReals) {
+    EXPECT_TRUE(repo.getAllNotes()->isEmpty());
+    const auto item = [] { return DebitCreditNoteItem::draft(QStringLiteral("Tea"), 1, 10, 0.15); };
+    ASSERT_TRUE(repo.issueNote(draft(DebitCreditNote::kDebit, QStringLiteral("S1"), {item()},
+                                     QDateTime(QDate(2026, 6, 1), QTime(8, 0)))));
+    ASSERT_TRUE(repo.issueNote(draft(DebitCreditNote::kCredit, QStringLiteral("S1"), {item()},
+                                     QDateTime(QDate(2026, 6, 3), QTime(8, 0)))));
+    db().execute(QStringLiteral("UPDATE debit_credit_notes SET net_change = 10, vat_change = 2"));
+    const auto all = repo.getAllNotes();
+    ASSERT_TRUE(all);
+    ASSERT_EQ(all->size(), 2);
+    EXPECT_EQ(all->at(0).type, DebitCreditNote::kCredit);
+    EXPECT_DOUBLE_EQ(all->at(1).netChange, 10.0);
+    EXPECT_DOUBLE_EQ(all->at(1).vatChange, 2.0);
+}
+
+TEST_F(NoteRepositoryTest, OneUnreadableRowFailsTheWholeList) {
+    const auto item = [] { return DebitCreditNoteItem::draft(QStringLiteral("Tea"), 1, 10, 0.15); };
+    ASSERT_TRUE(repo.issueNote(draft(DebitCreditNote::kDebit, QStringLiteral("S1"), {item()})));
+    ASSERT_TRUE(repo.issueNote(draft(DebitCreditNote::kDebit, QStringLiteral("S1"), {item()})));
+    db().execute(QStringLiteral("UPDATE debit_credit_notes SET created_at = 'yesterday' WHERE id = 'DN260600002'"));
+    const auto all = repo.getAllNotes();
+    ASSERT_FALSE(all);
+    EXPECT_EQ(all.error().message, DebitCreditNoteRepositoryImpl::kLoadFailed);
+}
+
+TEST_F(NoteRepositoryTest, AStoredNumberIsNeverReplaced) {
+    DebitCreditNote stored = draft(DebitCreditNote::kDebit, QStringLiteral("S1"),
+                                   {DebitCreditNoteItem::draft(QStringLiteral("Tea"), 1, 10, 0.15),
+                                    DebitCreditNoteItem::draft(QStringLiteral("Cake"), 1, 4, 0.15)});
+    stored.id = QStringLiteral("DN260600001");
+    ASSERT_TRUE(repo.saveNote(stored));
+
+    DebitCreditNote clash = draft(DebitCreditNote::kCredit, QStringLiteral("S2"),
+                                  {DebitCreditNoteItem::draft(QStringLiteral("Juice"), 9, 1, 0)});
+    clash.id = stored.id;
+    const auto saved = repo.saveNote(clash);
+    ASSERT_FALSE(saved);
+    EXPECT_EQ(saved.error().message, DebitCreditNoteRepositoryImpl::kSaveFailed);
+    const auto all = repo.getAllNotes();
+    ASSERT_EQ(all->size(), 1);
+    EXPECT_EQ(all->at(0).originalInvoiceId, QStringLiteral("S1"));
+    EXPECT_EQ(all->at(0).items.size(), 2);
+}
+
+TEST_F(NoteRepositoryTest, ALineThatFailsLeavesNoNoteBehind) {
+    const auto item = DebitCreditNoteItem::draft(QStringLiteral("Tea"), 1, 10, 0.15);
+    const auto issued = repo.issueNote(draft(DebitCreditNote::kCredit, QStringLiteral("S1"), {item, item}));
+    ASSERT_FALSE(issued);
+    EXPECT_EQ(issued.error().message, DebitCreditNoteRepositoryImpl::kSaveFailed);
+    EXPECT_TRUE(storedIds().isEmpty());
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM debit_credit_note_items")).toInt(), 0);
+    // Nothing was used up: the next note takes the first number.
+    EXPECT_EQ(repo.issueNote(draft(DebitCreditNote::kCredit, QStringLiteral("S1"), {item}))->id,
+              QStringLiteral("CN260600001"));
+}
+
+TEST_F(NoteRepositoryTest, CreditedQuantitiesCountOnlyCreditNotesOfThatSale) {
+    const auto tea = [](double q) { return DebitCreditNoteItem::draft(QStringLiteral("Tea"), q, 10, 0.15); };
+    ASSERT_TRUE(repo.issueNote(draft(DebitCreditNote::kCredit, QStringLiteral("S1"), {tea(1), tea(0.5)})));
+    ASSERT_TRUE(repo.issueNote(draft(DebitCreditNote::kCredit, QStringLiteral("S1"),
+                                     {tea(1), DebitCreditNoteItem::draft(QStringLiteral("Cake"), 2, 4, 0.15)})));
+    ASSERT_TRUE(repo.issueNote(draft(DebitCreditNote::kDebit, QStringLiteral("S1"), {tea(5)})));
+    ASSERT_TRUE(repo.issueNote(draft(DebitCreditNote::kCredit, QStringLiteral("S2"), {tea(7)})));
+    const auto credited = repo.creditedQuantities(QStringLiteral("S1"));
+    ASSERT_TRUE(credited);
+    EXPECT_EQ(credited->size(), 2);
+    EXPECT_DOUBLE_EQ(credited->value(QStringLiteral("Tea")), 2.5);
+    EXPECT_DOUBLE_EQ(credited->value(QStringLiteral("Cake")), 2);
+    EXPECT_TRUE(repo.creditedQuantities(QStringLiteral("S3"))->isEmpty());
+}
+
+TEST_F(NoteRepositoryTest, InvoiceSuggestionsMatchTheTypedTextLiterallyNewestFirst) {
+    // Eight sales a minute apart: SINV-260600001 … 08, and a refund that holds 0003 too.
+    for (int i = 1; i <= 8; ++i)
+        storeSale(sale(QStringLiteral("SINV-2606%1").arg(i, 5, 10, QLatin1Char('0')),
+                   {line(QStringLiteral("1"), QStringLiteral("Tea"), 1, 5)}, kSaleTime.addSecs(60 * i)));
+    storeSale(sale(QStringLiteral("CN260600003"), {line(QStringLiteral("1"), QStringLiteral("Tea"), 1, 5)},
+               kSaleTime.addSecs(3600), true));
+    storeSale(sale(QStringLiteral("SINV-26_0100001"), {line(QStringLiteral("1"), QStringLiteral("Tea"), 1, 5)},
+               kSaleTime.addSecs(-60)));
+
+    const auto idsFor = [&](const QString& text) {
+        QStringList ids;
+        const auto found = repo.searchInvoices(text);
+        EXPECT_TRUE(found) << text.toStdString();
+        if (found)
+            for (const InvoiceSuggestion& s : *found) ids << s.id;
+        return ids;
+    };
+    const QStringList latest{"CN260600003", "SINV-260600008", "SINV-260600007", "SINV-260600006", "SINV-260600005"};
+    EXPECT_EQ(idsFor(QString()), latest);
+    EXPECT_EQ(idsFor(QStringLiteral("   ")), latest);
+    EXPECT_EQ(idsFor(QStringLiteral("0003")), (QStringList{"CN260600003", "SINV-260600003"}));
+    EXPECT_EQ(idsFor(QStringLiteral("sinv-2606000")).size(), 5);  // LIKE ignores letter case
+    // Wildcards and quotes are letters like any other.
+    EXPECT_EQ(idsFor(QStringLiteral("%")), QStringList{});
+    EXPECT_EQ(idsFor(QStringLiteral("26_01")), QStringList{"SINV-26_0100001"});
+    EXPECT_EQ(idsFor(QStringLiteral("6_0")), QStringList{"SINV-26_0100001"});
+    EXPECT_EQ(idsFor(QStringLiteral("0003' OR '1'='1")), QStringList{});
+    EXPECT_EQ(idsFor(QStringLiteral("\\")), QStringList{});
+
+    const auto rows = repo.searchInvoices(QStringLiteral("0003"));
+    EXPECT_TRUE(rows->at(0).isRefund);
+    EXPECT_EQ(rows->at(1).date, kSaleTime.addSecs(180));
+    EXPECT_DOUBLE_EQ(rows->at(1).total, 5);
+}
+
+TEST_F(NoteRepositoryTest, InvoiceSuggestionsWalkTheDateIndexWithoutSortingOrReadingTheTable) {
+    // At a million sales a sort or a table read per row is what makes typing lag.
+    for (const QString& sql :
+         {QStringLiteral("EXPLAIN QUERY PLAN SELECT id, date, total, is_refund FROM sales WHERE id LIKE ? ESCAPE '\\' "
+                         "ORDER BY date DESC LIMIT ?"),
+          QStringLiteral("EXPLAIN QUERY PLAN SELECT id, date, total, is_refund FROM sales ORDER BY date DESC LIMIT ?")}) {
+        QStringList plan;
+        for (const auto& row : db().select(sql, sql.contains(QStringLiteral("LIKE")) ? QVariantList{"%1%", 5}
+                                                                                     : QVariantList{5}))
+            plan << row.value(QStringLiteral("detail")).toString();
+        const QString text = plan.join(QLatin1Char('\n'));
+        EXPECT_TRUE(text.contains(QStringLiteral("COVERING INDEX idx_sales_date_lookup"))) << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("TEMP B-TREE"))) << text.toStdString();
+    }
+}
+
+TEST_F(NoteRepositoryTest, ASaleIsFoundByItsExactNumberHoweverOld) {
+    storeSale(sale(QStringLiteral("SINV-250100001"), {line(QStringLiteral("7"), QStringLiteral("Tea"), 3, 11.5, 1)},
+               QDateTime(QDate(2025, 1, 2), QTime(10, 0))));
+    SalesRepositoryImpl sales;
+    const auto found = sales.getSaleById(QStringLiteral("SINV-250100001"));
+    ASSERT_TRUE(found && *found);
+    ASSERT_EQ((*found)->saleItems.size(), 1);
+    EXPECT_EQ((*found)->saleItems[0].refundedQuantity, 1);
+    EXPECT_FALSE(*sales.getSaleById(QStringLiteral("SINV-2501")));
+}
+
+}  // namespace

@@ -1,0 +1,365 @@
+// The home page inside the main window: the cards of each role, their live
+// counters, the recent operations and what is left running after leaving.
+#include "app/ui/app_screens.h"
+#include "app/ui/home_page.h"
+#include "core/services/activity_logger.h"
+#include "core/ui/functions/motion_snack_bar.h"
+#include "features/dashboard/ui/custom_sidebar.h"
+#include "features/dashboard/ui/dashboard_card.h"
+#include "features/dashboard/ui/dashboard_home.h"
+#include "features/dashboard/ui/dashboard_screen.h"
+#include "features/dashboard/ui/recent_operations.h"
+#include "features/sales/data/sales_repository_impl.h"
+#include "shell_environment.h"
+
+#include <QLabel>
+#include <QListView>
+#include <QStackedWidget>
+#include <QThreadPool>
+#include <QVariantAnimation>
+#include <QtTest>
+
+namespace {
+
+QStringList cardIds(const DashboardHome* home) {
+    QStringList ids;
+    for (const DashboardCard* card : home->cards()) ids << card->options().id;
+    return ids;
+}
+
+QString badge(const DashboardHome* home, const QString& id) {
+    const DashboardCard* card = home->card(id);
+    return card && card->badgeText() ? *card->badgeText() : QStringLiteral("<none>");
+}
+
+void clickCard(DashboardHome* home, const QString& id) {
+    DashboardCard* card = home->card(id);
+    QVERIFY2(card, qPrintable(id));
+    QTRY_VERIFY(card->entry() >= 1.0 - 1e-9 && card->entry() <= 1.0 + 1e-9);
+    QTest::mouseClick(card, Qt::LeftButton, {}, card->rect().center());
+}
+
+SqliteConnection& db() { return globalSqliteManager().database(); }
+
+void addProduct(const QString& code, int stock, int minimum) {
+    db().execute(QStringLiteral("INSERT INTO products (id, name, barcode, category_id, price, stock, min_stock, "
+                                "created_at) VALUES (?, ?, ?, ?, 5, ?, ?, '2026-12-01T09:00:00.000')"),
+                 {code, QString(QStringLiteral("Item ") + code), code, QStringLiteral("Drinks"), stock, minimum});
+}
+
+QStringList rowKinds(const RecentOperations* panel) {
+    static const char* names[] = {"day", "logins", "op", "none", "divider", "more"};
+    QStringList kinds;
+    for (const RecentOperationsRow& row : panel->model()->rows())
+        kinds << QString::fromLatin1(names[static_cast<int>(row.kind)]);
+    return kinds;
+}
+
+QStringList operationDescriptions(const RecentOperations* panel) {
+    QStringList out;
+    for (const RecentOperationsRow& row : panel->model()->rows())
+        if (row.kind == RecentOperationsRow::Kind::operation) out << row.entry.description;
+    return out;
+}
+
+}  // namespace
+
+class DashboardHomeTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void init();
+    void cleanup();
+
+    void cardsFollowTheRole_data();
+    void cardsFollowTheRole();
+    void cashiersStockSummaryCardWarnsAndStaysHome();
+    void countersFollowSalesAlertsAndClosedDays();
+    void cashierSeesOnlyTheirOwnOperationsNewestFirst();
+    void loadMoreAddsFiveOlderDays();
+    void leavingWithinTheEntryStopsEveryAnimationAndTimer();
+    void hoverLiftsTheCardAndLeavingRestoresIt();
+    void standalonePageWidthWelcomeBannerAndEmptyPanel();
+
+private:
+    DashboardScreen* open(int width = 1440);
+    DashboardHome* home(DashboardScreen* screen) const { return qobject_cast<DashboardHome*>(screen->currentPage()); }
+    QList<MotionToast*> toasts() const { return m_host->findChildren<MotionToast*>(); }
+
+    std::unique_ptr<ShellEnvironment> m_env;
+    std::unique_ptr<QStackedWidget> m_host;
+};
+
+void DashboardHomeTest::init() {
+    m_env = std::make_unique<ShellEnvironment>();
+    ShellEnvironment::setLanguage(QStringLiteral("en"));
+    DashboardPages::registerPage(QStringLiteral("dashboard"), makeHomePage);
+    m_host = std::make_unique<QStackedWidget>();
+    AppNavigator::instance().setHost(m_host.get());
+}
+
+void DashboardHomeTest::cleanup() {
+    m_host.reset();
+    // Reads that outlived their page finish before the store goes away.
+    QThreadPool::globalInstance()->waitForDone();
+    m_env.reset();
+}
+
+DashboardScreen* DashboardHomeTest::open(int width) {
+    auto* dashboard = makeDashboardScreen();
+    AppNavigator::instance().push(dashboard);
+    m_host->resize(width, 900);
+    m_host->show();
+    if (!QTest::qWaitForWindowExposed(m_host.get())) return nullptr;
+    return dashboard;
+}
+
+void DashboardHomeTest::cardsFollowTheRole_data() {
+    QTest::addColumn<UserType>("role");
+    QTest::addColumn<QStringList>("ids");
+    QTest::addRow("manager") << UserType::manager
+                             << QStringList{"sales", "invoices", "products", "stock_alerts", "stock_summary",
+                                            "reports", "sessions"};
+    QTest::addRow("cashier") << UserType::cashier
+                             << QStringList{"sales", "invoices", "products", "stock_alerts", "stock_summary",
+                                            "settings", "notifications"};
+}
+
+void DashboardHomeTest::cardsFollowTheRole() {
+    QFETCH(UserType, role);
+    QFETCH(QStringList, ids);
+    ShellEnvironment::loginAs(QStringLiteral("someone"), role);
+    DashboardScreen* dashboard = open();
+    QVERIFY(dashboard);
+    DashboardHome* page = home(dashboard);
+    QVERIFY(page);
+    QCOMPARE(cardIds(page), ids);
+    QCOMPARE(page->header()->titleLabel()->text(), QStringLiteral("Dashboard"));
+    QCOMPARE(page->welcomeText(), QStringLiteral("Welcome to Corner Cafe POS system"));
+    if (role == UserType::cashier) QCOMPARE(badge(page, QStringLiteral("settings")), QStringLiteral("<none>"));
+    if (role == UserType::manager) {
+        // The closed-day line fills in once counted; a fresh store has none.
+        QTRY_COMPARE(page->card(QStringLiteral("sessions"))->options().subtitle, QStringLiteral("0 closed sessions"));
+    }
+}
+
+void DashboardHomeTest::cashiersStockSummaryCardWarnsAndStaysHome() {
+    ShellEnvironment::loginAs(QStringLiteral("till"), UserType::cashier);
+    DashboardScreen* dashboard = open();
+    QVERIFY(dashboard);
+    DashboardHome* page = home(dashboard);
+    clickCard(page, QStringLiteral("stock_summary"));
+    QCOMPARE(toasts().size(), 1);
+    QCOMPARE(toasts().first()->message(), QStringLiteral("Screen not available"));
+    QCOMPARE(dashboard->selectedId(), QStringLiteral("dashboard"));
+    QCOMPARE(home(dashboard), page);
+
+    // Enter on a focused card opens its entry like a click.
+    DashboardCard* alerts = page->card(QStringLiteral("notifications"));
+    alerts->setFocus();
+    QTRY_VERIFY(alerts->hasFocus());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(dashboard->selectedId(), QStringLiteral("notifications"));
+}
+
+void DashboardHomeTest::countersFollowSalesAlertsAndClosedDays() {
+    // Three low (1 up to the minimum), two out, one well stocked.
+    addProduct(QStringLiteral("p1"), 1, 5);
+    addProduct(QStringLiteral("p2"), 5, 5);
+    addProduct(QStringLiteral("p3"), 3, 4);
+    addProduct(QStringLiteral("p4"), 0, 5);
+    addProduct(QStringLiteral("p5"), 0, 2);
+    addProduct(QStringLiteral("p6"), 50, 5);
+    db().execute(QStringLiteral("INSERT INTO categories (id, name) VALUES ('Drinks', 'Drinks')"));
+    ShellEnvironment::loginAs(QStringLiteral("boss"), UserType::manager, QStringLiteral("Mona"));
+    DashboardScreen* dashboard = open();
+    QVERIFY(dashboard);
+    DashboardHome* page = home(dashboard);
+    QTRY_COMPARE(badge(page, QStringLiteral("stock_alerts")), QStringLiteral("5"));
+    QTRY_COMPARE(badge(page, QStringLiteral("stock_summary")), QStringLiteral("1"));
+    QTRY_COMPARE(badge(page, QStringLiteral("sales")), QStringLiteral("0"));
+    QTRY_COMPARE(badge(page, QStringLiteral("sessions")), QStringLiteral("0"));
+
+    // A sale and a refund reach the store while the page is open.
+    auto& sales = getIt().get<SalesRepositoryImpl>();
+    const QString day = *SessionManager::instance().currentSessionId();
+    Sale sale;
+    sale.id = QStringLiteral("SINV-261200001");
+    sale.total = 1500.4;
+    sale.date = Clock::now();
+    sale.sessionId = day;
+    QVERIFY(sales.saveSale(sale).has_value());
+    ActivityLogger::instance().logActivity(QStringLiteral("sale"), day, ActivityType::sale, QStringLiteral("Mona"));
+    QTRY_COMPARE(badge(page, QStringLiteral("sales")), QStringLiteral("1"));
+    Sale refund = sale;
+    refund.id = QStringLiteral("CN261200001");
+    refund.total = 100;
+    refund.invoiceTypeIndex = 1;
+    QVERIFY(sales.saveSale(refund).has_value());
+    ActivityLogger::instance().logActivity(QStringLiteral("refund"), day, ActivityType::refund, QStringLiteral("Mona"));
+    QTRY_COMPARE(badge(page, QStringLiteral("invoices")), QStringLiteral("2"));
+    QCOMPARE(badge(page, QStringLiteral("sales")), QStringLiteral("1"));
+    QCOMPARE(badge(page, QStringLiteral("reports")), QStringLiteral("1400"));
+
+    // Two days closed elsewhere: the counter follows the next activity; the
+    // subtitle keeps the count the page opened with.
+    db().execute(QStringLiteral("INSERT INTO sessions (id, open_time, user_id, user_name, is_open) VALUES "
+                                "('1', '2026-01-01T08:00:00.000', 'x', 'x', 0), "
+                                "('2', '2026-01-02T08:00:00.000', 'x', 'x', 0)"));
+    ActivityLogger::instance().logActivity(QStringLiteral("backup"), day, ActivityType::backup, QStringLiteral("Mona"));
+    QTRY_COMPARE(badge(page, QStringLiteral("sessions")), QStringLiteral("2"));
+    QCOMPARE(page->card(QStringLiteral("sessions"))->options().subtitle, QStringLiteral("0 closed sessions"));
+}
+
+void DashboardHomeTest::cashierSeesOnlyTheirOwnOperationsNewestFirst() {
+    // Another cashier with the same display name sells first.
+    ShellEnvironment::loginAs(QStringLiteral("sara.b"), UserType::cashier, QStringLiteral("Sara"));
+    const QString day = *SessionManager::instance().currentSessionId();
+    Clock::setFixed(QDateTime(QDate(2026, 12, 10), QTime(9, 0)));
+    ActivityLogger::instance().logActivity(QStringLiteral("their sale"), day, ActivityType::sale,
+                                           QStringLiteral("Sara"));
+    getIt().get<UserCubit>().logout();
+    Clock::advance(60'000);
+    ShellEnvironment::loginAs(QStringLiteral("sara.a"), UserType::cashier, QStringLiteral("Sara"));
+    Clock::advance(60'000);
+    ActivityLogger::instance().logActivity(QStringLiteral("my first sale"), day, ActivityType::sale,
+                                           QStringLiteral("Sara"));
+    Clock::advance(60'000);
+    ActivityLogger::instance().logActivity(QStringLiteral("my restock"), day, ActivityType::restock,
+                                           QStringLiteral("Sara"));
+
+    DashboardScreen* dashboard = open();
+    QVERIFY(dashboard);
+    RecentOperations* panel = home(dashboard)->recentOperations();
+    QTRY_VERIFY(!panel->showsSpinner());
+    QCOMPARE(rowKinds(panel), (QStringList{"day", "logins", "op", "op", "more"}));
+    QCOMPARE(operationDescriptions(panel), (QStringList{"my first sale", QStringLiteral("تسجيل دخول")}));
+    QCOMPARE(panel->model()->rows().first().count, 2);
+
+    // A sale recorded while the page is open goes on top, without the spinner.
+    Clock::advance(60'000);
+    ActivityLogger::instance().logActivity(QStringLiteral("my second sale"), day, ActivityType::sale,
+                                           QStringLiteral("Sara"));
+    QTRY_COMPARE(operationDescriptions(panel).value(0), QStringLiteral("my second sale"));
+    QVERIFY(!panel->showsSpinner());
+}
+
+void DashboardHomeTest::loadMoreAddsFiveOlderDays() {
+    ShellEnvironment::loginAs(QStringLiteral("boss"), UserType::manager, QStringLiteral("Mona"));
+    // Seven closed days before today's, one sale each.
+    for (int i = 1; i <= 7; ++i) {
+        const QString id = QStringLiteral("day%1").arg(i);
+        const QString at = isoTimestamp(QDateTime(QDate(2026, 11, i), QTime(9, 0)));
+        db().execute(QStringLiteral("INSERT INTO sessions (id, open_time, user_id, user_name, is_open) "
+                                    "VALUES (?, ?, 'Mona', 'Mona', 0)"),
+                     {id, at});
+        db().execute(QStringLiteral("INSERT INTO activity_logs (id, type, description, user_name, session_id, "
+                                    "timestamp) VALUES (?, 'sale', 'old sale', 'Mona', ?, ?)"),
+                     {id, id, at});
+    }
+    DashboardScreen* dashboard = open();
+    QVERIFY(dashboard);
+    RecentOperations* panel = home(dashboard)->recentOperations();
+    QTRY_VERIFY(!panel->showsSpinner());
+    QCOMPARE(rowKinds(panel).count(QStringLiteral("day")), 5);
+
+    auto clickLoadMore = [panel] {
+        panel->list()->scrollToBottom();
+        const QRect target = panel->loadMoreRect();
+        QVERIFY(target.isValid());
+        QTest::mouseClick(panel->list()->viewport(), Qt::LeftButton, {}, target.center());
+    };
+    clickLoadMore();
+    QTRY_COMPARE(rowKinds(panel).count(QStringLiteral("day")), 8);
+    QTRY_VERIFY(!home(dashboard)->recentCubit()->isLoadingMore());
+    clickLoadMore();
+    QTRY_COMPARE(home(dashboard)->recentCubit()->limit(), 15);
+    QTRY_VERIFY(!home(dashboard)->recentCubit()->isLoadingMore());
+    QCOMPARE(rowKinds(panel).count(QStringLiteral("day")), 8);
+}
+
+void DashboardHomeTest::leavingWithinTheEntryStopsEveryAnimationAndTimer() {
+    ShellEnvironment::loginAs(QStringLiteral("boss"), UserType::manager);
+    DashboardScreen* dashboard = open();
+    QVERIFY(dashboard);
+    QPointer<DashboardHome> page = home(dashboard);
+    QVERIFY(page);
+    QList<QPointer<QObject>> moving;
+    for (QObject* part : page->movingParts()) moving << part;
+    for (auto* animation : page->findChildren<QAbstractAnimation*>()) moving << animation;
+    QVERIFY(moving.size() >= 8);
+    // Card 4 starts at 1.5 s: leave long before the last one would.
+    QVERIFY(!page->cards().last()->entry());
+
+    SidebarRow* row = dashboard->sidebar()->row(QStringLiteral("products"));
+    QTest::mouseClick(row, Qt::LeftButton, {}, row->rect().center());
+    QCOMPARE(dashboard->selectedId(), QStringLiteral("products"));
+    QTRY_VERIFY(page.isNull());
+    for (const auto& part : moving) QVERIFY(part.isNull());
+    // The broadcast after leaving finds nobody from the page.
+    ActivityLogger::instance().logActivity(QStringLiteral("x"), *SessionManager::instance().currentSessionId(),
+                                           ActivityType::other, QStringLiteral("x"));
+    QTest::qWait(50);
+}
+
+void DashboardHomeTest::hoverLiftsTheCardAndLeavingRestoresIt() {
+    ShellEnvironment::loginAs(QStringLiteral("boss"), UserType::manager);
+    DashboardScreen* dashboard = open();
+    QVERIFY(dashboard);
+    DashboardCard* card = home(dashboard)->card(QStringLiteral("invoices"));
+    QTRY_COMPARE(card->entry(), 1.0);
+    QCOMPARE(card->borderColor().rgba(), DashboardCard::kRestBorder);
+
+    QTest::mouseMove(card, card->rect().center());
+    QTRY_VERIFY(card->isHovered());
+    QTRY_COMPARE(card->lift(), DashboardCard::kLift);
+    QColor accent = card->options().accent;
+    accent.setAlphaF(0.3);
+    QCOMPARE(card->borderColor().rgba(), accent.rgba());
+
+    QTest::mouseMove(home(dashboard)->header(), QPoint(5, 5));
+    QTRY_VERIFY(!card->isHovered());
+    QTRY_COMPARE(card->lift(), 0.0);
+    QCOMPARE(card->borderColor().rgba(), DashboardCard::kRestBorder);
+}
+
+void DashboardHomeTest::standalonePageWidthWelcomeBannerAndEmptyPanel() {
+    using namespace std::chrono;
+    std::optional<milliseconds> age;
+    DashboardHome::Dependencies deps;
+    deps.sessionAge = [&age] { return age; };
+    deps.recent.readGroups = [](int, const std::optional<QString>&) { return QList<SessionActivityGroup>{}; };
+    auto page = std::make_unique<DashboardHome>(std::move(deps));
+    // No store settings held: the welcome line names the product.
+    QCOMPARE(page->welcomeText(), QStringLiteral("Welcome to Tallora POS system"));
+    QCOMPARE(page->bannerText(), QString());  // no open day
+
+    struct Case {
+        int width;
+        int columns;
+    };
+    for (const Case c : {Case{799, 1}, Case{800, 2}, Case{1199, 2}, Case{1200, 3}}) {
+        page->resize(c.width, 900);
+        page->show();
+        QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+        QCOMPARE(page->grid()->columns(), c.columns);
+        const QList<DashboardCard*> cards = page->cards();
+        QTRY_VERIFY(cards.at(c.columns - 1)->geometry().top() == cards.at(0)->geometry().top());
+        QVERIFY(cards.at(c.columns)->geometry().top() > cards.at(0)->geometry().top());
+    }
+
+    RecentOperations* panel = page->recentOperations();
+    QTRY_VERIFY(panel->showsEmptyState());
+    QCOMPARE(panel->emptyText(), QStringLiteral("No recent operations"));
+    QCOMPARE(panel->model()->rowCount(), 0);  // and no load-more line
+
+    // The banner is read when the page is built again (a language change).
+    age = hours(30);
+    ShellEnvironment::setLanguage(QStringLiteral("ar"));
+    QVERIFY(page->bannerIsWarning());
+    QCOMPARE(page->bannerText(), QStringLiteral("اليوم الحالي مفتوح منذ 1 يوم و 6 ساعة — يُنصح بإغلاقه وفتح يوم جديد"));
+    QCOMPARE(page->card(QStringLiteral("sales"))->options().title, QStringLiteral("المبيعات"));
+}
+
+QTEST_MAIN(DashboardHomeTest)
+#include "dashboard_home_test.moc"
