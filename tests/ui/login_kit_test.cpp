@@ -136,15 +136,14 @@ void LoginKitTest::focusBorderWinsOverHover() {
         QVERIFY(button->isHovered());
         QVERIFY(button->hasFocusLook());
     };
-    // Settled: the solid accent, 1.8 wide. The colour can round to its end
-    // a frame before the width gets there, so each is waited for.
+    // Settled: the solid accent, 1.8 wide.
     hoverAndFocus(outlined);
     QTRY_COMPARE(outlined->borderColor(), QColor::fromRgb(LoginPalette::kGlowRed));
     QTRY_COMPARE(outlined->borderWidth(), 1.8);
     hoverAndFocus(ghost);
     QTRY_COMPARE(ghost->borderColor(), QColor::fromRgb(LoginPalette::kGlowGreen));
     QTRY_COMPARE(ghost->borderWidth(), 1.8);
-    QCOMPARE(ghost->labelColor(), QColor(Qt::white));
+    QTRY_COMPARE(ghost->labelColor(), QColor(Qt::white));
 }
 
 void LoginKitTest::filledButtonsNeverTakeFocus() {
