@@ -1,7 +1,7 @@
 #include "features/settings/ui/screen/close_day_card.h"
 
 #include "features/auth/state/user_cubit.h"
-#include "core/ui/components/confirm_dialog.h"
+#include "core/ui/components/prompt.h"
 #include "core/ui/components/kit_icon.h"
 
 #include <QPointer>
@@ -24,7 +24,7 @@ void CloseDayCard::askToClose() {
     options.icon = KitIcon::closeDay();
     options.accent = kRed;
     options.confirmColor = kRed;
-    ConfirmDialog::ask(this, options, [](bool confirmed) {
+    Prompt::question(this, options, [](bool confirmed) {
         if (confirmed) UserCubit::get().closeSession();
     });
 }

@@ -2,7 +2,7 @@
 
 #include "core/auth/permissions.h"
 #include "features/auth/state/user_cubit.h"
-#include "core/ui/components/confirm_dialog.h"
+#include "core/ui/components/prompt.h"
 #include "core/ui/components/kit_icon.h"
 #include "core/ui/components/settings_ui.h"
 #include "features/settings/ui/users/add_edit_user_dialog.h"
@@ -211,7 +211,7 @@ void DesktopUserTable::showDeleteDialog(const User& user) {
     options.filledConfirm = false;
     QPointer<DesktopUserTable> self(this);
     const QString username = user.username;
-    ConfirmDialog::ask(this, options, [self, username](bool confirmed) {
+    Prompt::question(this, options, [self, username](bool confirmed) {
         if (!confirmed) return;
         UserCubit::get().deleteUser(username);
         if (self) UserCubit::get().getAllUsers();
