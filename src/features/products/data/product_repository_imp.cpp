@@ -5,6 +5,8 @@
 #include "core/state/state_synchronizer.h"
 #include "core/utils/clock.h"
 
+#include <algorithm>
+
 namespace {
 
 const QString kProducts = QStringLiteral("products");
@@ -46,6 +48,39 @@ QList<Product> selectProducts(const QString& sql, const QVariantList& args = {})
     return products;
 }
 
+// The active products whose key is among `keys`, found through `keyFilter`
+// (an "IN (...)" clause that the placeholders complete), in storage order.
+// Asked in slices, as SQLite caps the parameters of one statement.
+QList<Product> selectActiveAmong(const QString& keyFilter, const QStringList& keys) {
+    constexpr qsizetype kSlice = 500;
+    QList<std::pair<qint64, Product>> found;
+    SqliteConnection& connection = globalSqliteManager().database();
+    std::lock_guard lock(connection.mutex());
+    for (qsizetype from = 0; from < keys.size(); from += kSlice) {
+        const QStringList slice = keys.mid(from, kSlice);
+        QStringList marks;
+        marks.fill(QStringLiteral("?"), slice.size());
+        SqliteStatement statement(connection.handle(), QStringLiteral("SELECT rowid AS row_order, ") + kProductColumns +
+                                                           QStringLiteral(" FROM products WHERE is_active = 1 AND ") +
+                                                           keyFilter.arg(marks.join(QLatin1Char(','))));
+        statement.bindAll(QVariantList(slice.cbegin(), slice.cend()));
+        while (statement.step()) {
+            const SqlRow row = statement.row();
+            found.append({row.value(QStringLiteral("row_order")).toLongLong(), Product::fromRow(row)});
+        }
+    }
+    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    QList<Product> products;
+    products.reserve(found.size());
+    qint64 previous = -1;
+    // Two slices of sales can share a product.
+    for (auto& [order, product] : found) {
+        if (order != previous) products.append(std::move(product));
+        previous = order;
+    }
+    return products;
+}
+
 }  // namespace
 
 ProductRepositoryImp::ProductRepositoryImp(DemoDataLocations demoData) : m_demoData(std::move(demoData)) {}
@@ -57,6 +92,24 @@ Result<QList<Product>> ProductRepositoryImp::getAllProduct() {
                               QStringLiteral(" FROM products WHERE is_active = 1 ORDER BY rowid"));
     } catch (const std::exception& e) {
         FileLogger::error(QStringLiteral("Failed to load products"), exceptionText(e), kSource);
+        return fail(CacheFailure(kLoadProductsFailed + exceptionText(e)));
+    }
+}
+
+Result<QList<Product>> ProductRepositoryImp::getActiveProducts(const QStringList& barcodes) {
+    return activeAmong(QStringLiteral("id IN (%1)"), barcodes);
+}
+
+Result<QList<Product>> ProductRepositoryImp::getProductsSoldIn(const QStringList& saleIds) {
+    return activeAmong(QStringLiteral("id IN (SELECT product_id FROM sale_items WHERE sale_id IN (%1))"), saleIds);
+}
+
+Result<QList<Product>> ProductRepositoryImp::activeAmong(const QString& keyFilter, const QStringList& keys) {
+    if (keys.isEmpty()) return QList<Product>();
+    try {
+        return selectActiveAmong(keyFilter, keys);
+    } catch (const std::exception& e) {
+        FileLogger::error(QStringLiteral("Failed to load the changed products"), exceptionText(e), kSource);
         return fail(CacheFailure(kLoadProductsFailed + exceptionText(e)));
     }
 }

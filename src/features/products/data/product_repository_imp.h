@@ -13,6 +13,8 @@ public:
     explicit ProductRepositoryImp(DemoDataLocations demoData = {});
 
     Result<QList<Product>> getAllProduct() override;
+    Result<QList<Product>> getActiveProducts(const QStringList& barcodes) override;
+    Result<QList<Product>> getProductsSoldIn(const QStringList& saleIds) override;
     Result<QList<Product>> getProductsPaginated(const QString& availability, const QString& category, int page,
                                                 int pageSize, const QString& searchQuery) override;
     Result<void> saveProduct(const Product& product) override;
@@ -32,5 +34,7 @@ public:
     static inline const QString kSource = QStringLiteral("ProductRepository");
 
 private:
+    static Result<QList<Product>> activeAmong(const QString& keyFilter, const QStringList& keys);
+
     DemoDataLocations m_demoData;
 };

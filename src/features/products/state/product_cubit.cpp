@@ -2,6 +2,7 @@
 
 #include "core/logging/file_logger.h"
 
+#include <QHash>
 #include <QTimer>
 
 #include <algorithm>
@@ -14,8 +15,13 @@ const QStringList kReloadingActivities = {QStringLiteral("sale"), QStringLiteral
 }  // namespace
 
 ProductCubit::ProductCubit(std::unique_ptr<ProductRepositoryInt> repository, QObject* parent)
-    : QObject(parent), m_repository(std::move(repository)) {
+    : QObject(parent),
+      m_repository(std::move(repository)),
+      m_burst([this](const ChangeSet& changes) { onChanges(changes); }) {
     qRegisterMetaType<ProductStates>();
+    m_saleSubscription = StateSynchronizer::listen(this, [this](const DataChangeEvent& event) {
+        if (event.entity == QLatin1String("sale") && !event.id.isEmpty()) m_burst.notice(event);
+    });
 }
 
 ProductCubit::~ProductCubit() = default;
@@ -245,9 +251,47 @@ bool ProductCubit::checkProductExists(const QString& barcode) {
     return m_repository->productExists(barcode).value_or(false);
 }
 
-void ProductCubit::close() { m_closed = true; }
+void ProductCubit::close() {
+    m_closed = true;
+    QObject::disconnect(m_saleSubscription);
+}
 
 void ProductCubit::onActivities(const QString& newestKind) {
     // The cubit's own entries are left out: its operations reload by themselves.
-    if (!m_closed && kReloadingActivities.contains(newestKind)) getAllProducts();
+    if (!m_closed && kReloadingActivities.contains(newestKind)) m_burst.activity();
+}
+
+void ProductCubit::productsSold() {
+    if (!m_closed) m_burst.activity();
+}
+
+void ProductCubit::onChanges(const ChangeSet& changes) {
+    if (m_closed) return;
+    if (changes.everything) {
+        getAllProducts();
+        return;
+    }
+    if (!changes.saleIds.isEmpty()) refreshSold(changes.saleIds);
+}
+
+void ProductCubit::refreshSold(const QStringList& saleIds) {
+    // Under an availability filter the stock decides which products the
+    // pages hold, so only a reload tells.
+    if (m_selectedAvailability != ProductFilter::kAll) {
+        getAllProducts();
+        return;
+    }
+    const auto sold = m_repository->getProductsSoldIn(saleIds);
+    if (!sold) {
+        getAllProducts();
+        return;
+    }
+    QHash<QString, const Product*> byBarcode;
+    for (const Product& product : *sold) byBarcode.insert(product.barcode, &product);
+    const QList<Product>& shown = std::as_const(m_products);
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        const auto it = byBarcode.constFind(shown.at(i).barcode);
+        if (it != byBarcode.cend()) m_products[i] = **it;
+    }
+    emitState(ProductLoadedState{m_products});
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/state/change_burst.h"
 #include "features/products/data/product_repository_int.h"
 #include "features/products/state/product_states.h"
 
@@ -19,6 +20,10 @@ struct ProductActivity {
 
 // The product list the screens show, page by page with its filters, the
 // category list with images, and every product and category change.
+//
+// After a sale only the sold products' rows are read again (a lookup by key)
+// and put in place; the list's pages stay as they are. A stock-changing
+// activity entry that no sale notice explains reloads the list.
 class ProductCubit final : public QObject {
     Q_OBJECT
 public:
@@ -70,6 +75,10 @@ public:
     // Whether the barcode is taken; a failed lookup answers false.
     bool checkProductExists(const QString& barcode);
 
+    // A sale was stored: the stock on show is brought up to date once the
+    // turn has ended and the sale's notice has named what it sold.
+    void productsSold();
+
     // Stops following the activity log.
     void close();
 
@@ -83,6 +92,9 @@ signals:
 
 private:
     void emitState(ProductStates state);
+    void onChanges(const ChangeSet& changes);
+    // Puts the sold products' stored rows in place of the rows on show.
+    void refreshSold(const QStringList& saleIds);
     bool mayManage(const char* operation) const;
     void logActivity(const ProductActivity& activity) const;
     void loadCategoriesNow();
@@ -104,4 +116,6 @@ private:
     bool m_closed = false;
     // Bumped by every reload: a page fetched for an older list is dropped.
     quint64 m_generation = 0;
+    ChangeBurst m_burst;
+    QMetaObject::Connection m_saleSubscription;
 };

@@ -7,6 +7,8 @@
 
 #include <QHash>
 
+#include <algorithm>
+
 namespace {
 
 const QString kSales = QStringLiteral("sales");
@@ -136,6 +138,21 @@ Result<QList<Sale>> SalesRepositoryImpl::getRecentSales(int limit) {
         SqliteManager& store = globalSqliteManager();
         const SqlOperations ops(store.database());
         const SqlRows rows = ops.select(QStringLiteral("SELECT * FROM sales ORDER BY created_at DESC LIMIT ?"), {limit});
+        return readWithLines(ops, rows);
+    });
+}
+
+Result<QList<Sale>> SalesRepositoryImpl::getSalesByIds(const QStringList& ids) {
+    return withMessage(QStringLiteral("فشل في جلب آخر المبيعات: "), [&]() -> Result<QList<Sale>> {
+        SqliteManager& store = globalSqliteManager();
+        const SqlOperations ops(store.database());
+        SqlRows rows;
+        forEachIdSlice(ids, [&](const QString& marks, const QVariantList& args) {
+            rows.append(ops.select(QStringLiteral("SELECT * FROM sales WHERE id IN (%1)").arg(marks), args));
+        });
+        std::stable_sort(rows.begin(), rows.end(), [](const SqlRow& a, const SqlRow& b) {
+            return a.value(QStringLiteral("created_at")).toString() > b.value(QStringLiteral("created_at")).toString();
+        });
         return readWithLines(ops, rows);
     });
 }
