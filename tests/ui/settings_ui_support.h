@@ -24,6 +24,7 @@
 #include "features/settings/ui/screen/settings_routes.h"
 #include "core/printing/fake_print_service.h"
 #include "core/services/printing/printing_service.h"
+#include "support/login_wait.h"
 #include "support/scoped_home.h"
 
 #include <QApplication>
@@ -169,6 +170,7 @@ public:
 
     void login(const QString& username) {
         m_userCubit->login(username, kPassword);
+        QVERIFY(waitForLogin(*m_userCubit));
         QVERIFY(std::holds_alternative<LoginSuccess>(m_userCubit->state()));
     }
 

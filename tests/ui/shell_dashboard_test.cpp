@@ -3,6 +3,7 @@
 #include "features/dashboard/ui/dashboard_screen.h"
 #include "features/dashboard/ui/idle_detector.h"
 #include "shell_environment.h"
+#include "support/login_wait.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -223,6 +224,7 @@ void ShellDashboardTest::userPanelShowsThePhotoOnlyWhileTheFileExists() {
     user.photoPath = photo;
     QVERIFY(getIt().get<UserRepositoryInt>().saveUser(user).has_value());
     UserCubit::get().login(user.username, user.password);
+    QVERIFY(waitForLogin(UserCubit::get()));
     DashboardScreen* dashboard = open();
     QVERIFY(dashboard);
     SidebarUserPanel* panel = dashboard->sidebar()->userPanel();

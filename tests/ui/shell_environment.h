@@ -18,6 +18,7 @@
 #include "features/dashboard/ui/dashboard_pages.h"
 #include "features/settings/data/store_info_repository.h"
 #include "features/settings/state/settings_cubit.h"
+#include "support/login_wait.h"
 #include "support/scoped_home.h"
 
 #include <QDir>
@@ -68,6 +69,7 @@ public:
         user.password = kPassword;
         QVERIFY(getIt().get<UserRepositoryInt>().saveUser(user).has_value());
         UserCubit::get().login(username, kPassword);
+        QVERIFY(waitForLogin(UserCubit::get()));
         QVERIFY(UserCubit::get().isLoggedIn());
     }
 

@@ -15,6 +15,8 @@
 #include "features/auth/domain/close_day_figures.h"
 #include "features/sessions/data/session_repository_impl.h"
 
+#include <QtConcurrent/QtConcurrentRun>
+
 #include <algorithm>
 #include <exception>
 #include <stdexcept>
@@ -49,7 +51,9 @@ UserCubit::UserCubit(SessionRepositoryImpl& sessionRepository, std::shared_ptr<U
       m_sessionRepository(sessionRepository),
       m_repository(std::move(repository)),
       m_installSettings(std::move(installSettings)),
-      m_user(placeholderAdministrator()) {}
+      m_user(placeholderAdministrator()) {
+    connect(&m_passwordCheck, &QFutureWatcherBase::finished, this, &UserCubit::passwordChecked);
+}
 
 UserCubit& UserCubit::get() { return getIt().get<UserCubit>(); }
 
@@ -102,6 +106,8 @@ void UserCubit::loadUsers(bool maySeed) {
 }
 
 void UserCubit::login(const QString& username, const QString& password) {
+    const quint64 attempt = ++m_loginAttempt;
+    m_pendingLogin.reset();
     emitState(UserLoading{});
     const QString name = username.trimmed();
     const QString typed = password.trimmed();
@@ -118,11 +124,26 @@ void UserCubit::login(const QString& username, const QString& password) {
     if (stored == PasswordHasher::kUnsetPassword && account.username == kDefaultAdminUsername) {
         if (auto installed = m_installSettings.adminPasswordHash()) stored = *installed;
     }
-    if (!PasswordHasher::verify(typed, stored)) {
+    m_pendingLogin = PendingLogin{attempt, std::move(account), stored, typed};
+    // Only copies go to the worker: it may outlive this object.
+    m_passwordCheck.setFuture(QtConcurrent::run([typed, stored] { return PasswordHasher::verify(typed, stored); }));
+}
+
+void UserCubit::passwordChecked() {
+    const bool matches = m_passwordCheck.result();
+    // A logout or a newer login came in while checking.
+    if (!m_pendingLogin || m_pendingLogin->attempt != m_loginAttempt) return;
+    PendingLogin pending = std::move(*m_pendingLogin);
+    m_pendingLogin.reset();
+    if (!matches) {
         FileLogger::error(QStringLiteral("   ❌ Password Mismatch!"), {}, kSource);
         emitState(UserFailure{UserMsg::invalidCredentials});
         return;
     }
+    completeLogin(std::move(pending.account), pending.stored, pending.typed);
+}
+
+void UserCubit::completeLogin(User account, const QString& stored, const QString& typed) {
     // A clear password left by an older version (or the installation's key
     // adopted above) is rewritten as this account's own key right away.
     if (stored != account.password || !PasswordHasher::isHashForm(stored)) {
@@ -153,6 +174,8 @@ void UserCubit::login(const QString& username, const QString& password) {
 }
 
 void UserCubit::logout() {
+    ++m_loginAttempt;
+    m_pendingLogin.reset();
     m_user = blankUser();
     m_signedIn = false;
     emitState(UserInitial{});

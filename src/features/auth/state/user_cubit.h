@@ -5,9 +5,11 @@
 #include "features/auth/data/user_repository_int.h"
 #include "features/auth/state/user_state.h"
 
+#include <QFutureWatcher>
 #include <QObject>
 
 #include <memory>
+#include <optional>
 
 class SessionRepositoryImpl;
 
@@ -41,6 +43,9 @@ public:
     const QList<User>& users() const { return m_users; }
 
     void getAllUsers();
+    // Emits UserLoading at once; the password check runs on a worker thread
+    // (the key derivation is slow by design) and the outcome follows on this
+    // object's thread. A logout or a newer login meanwhile makes it void.
     void login(const QString& username, const QString& password);
     void logout();
     // A new account; `password` in clear. Managers only.
@@ -58,7 +63,17 @@ signals:
     void stateChanged(const UserState& state);
 
 private:
+    // A login waiting for its password check.
+    struct PendingLogin {
+        quint64 attempt = 0;
+        User account;
+        QString stored;
+        QString typed;
+    };
+
     void emitState(UserState state);
+    void passwordChecked();
+    void completeLogin(User account, const QString& stored, const QString& typed);
     void loadUsers(bool maySeed);
     // Records a user change in the open business day (opening one when none is open).
     void recordActivity(const QString& description, ActivityType type);
@@ -70,4 +85,7 @@ private:
     User m_user;
     bool m_signedIn = false;
     QList<User> m_users;
+    quint64 m_loginAttempt = 0;
+    std::optional<PendingLogin> m_pendingLogin;
+    QFutureWatcher<bool> m_passwordCheck;
 };
