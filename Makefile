@@ -7,7 +7,7 @@ CMAKE_FLAGS ?=
 export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_NOHASHDIR := 1
 
-.PHONY: setup configure build run test bench clean
+.PHONY: setup configure build run test bench bench-scale clean
 
 setup:
 	bash scripts/setup.sh
@@ -33,6 +33,15 @@ test: build
 
 bench: build
 	QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/bench/tallora_bench
+
+# Till actions on a supermarket's year (written once into the build folder,
+# which takes a minute the first time); one table row per benchmark.
+bench-scale: build
+	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \
+	  xvfb-run -a -s "-screen 0 1440x900x24" $(BUILD_DIR)/bench/tallora-bench-scale --build $(BUILD_DIR) bench/scale/rows.txt; \
+	else \
+	  $(BUILD_DIR)/bench/tallora-bench-scale --build $(BUILD_DIR) bench/scale/rows.txt; \
+	fi
 
 clean:
 	rm -rf $(BUILD_DIR)

@@ -1,9 +1,17 @@
+#include <QFile>
 #include <QGuiApplication>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
 int main(int argc, char** argv) {
+#ifdef TALLORA_BENCH_OWN_HOME
+    // Benchmarks of whole till actions write checkpoints and logs under the
+    // user's folders: those land in a home of their own.
+    QTemporaryDir home;
+    qputenv("HOME", QFile::encodeName(home.path()));
+#endif
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QStandardPaths::setTestModeEnabled(true);
     QGuiApplication app(argc, argv);

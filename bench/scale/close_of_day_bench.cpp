@@ -1,0 +1,80 @@
+// Closing the open business day of 5,000 sales in a store of a year's
+// sales, the whole way the settings page's close-day card goes: read and
+// link the day's sales, the figures, the close, the report, the activity
+// entry and the checkpoint.
+#include "core/data/persistence/persistence_manager.h"
+#include "core/session/session_manager.h"
+#include "features/auth/data/user_repository_imp.h"
+#include "features/auth/state/user_cubit.h"
+#include "features/sessions/data/session_repository_impl.h"
+#include "scale/scale_fixture.h"
+#include "scale/scale_store.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+void reopenTheDay(SqliteManager& store) {
+    store.database().execute(QStringLiteral("UPDATE sessions SET is_open = 1, close_time = NULL, closing_balance = 0, "
+                                            "closed_by_user_name = '', closed_by_user_id = '' WHERE id = ?"),
+                             {ScaleFixture::openDayId()});
+    SessionManager::instance().loadSession();
+}
+
+void BM_CloseOfDay(benchmark::State& state) {
+    SqliteManager& store = ScaleStore::get().install();
+    SessionRepositoryImpl sessions;
+    SessionManager::instance().initialize(sessions);
+    UserCubit cubit(sessions, std::make_shared<UserRepositoryImp>());
+    cubit.login(QStringLiteral("admin"), ScaleFixture::kPassword);
+    if (!std::holds_alternative<LoginSuccess>(cubit.state())) {
+        state.SkipWithError("the manager could not log in");
+        SessionManager::instance()._resetForTests();
+        return;
+    }
+    int invoices = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        reopenTheDay(store);
+        state.ResumeTiming();
+        cubit.closeSession();
+        const auto* closed = std::get_if<UserSuccessWithReport>(&cubit.state());
+        if (!closed) {
+            state.SkipWithError("the day did not close");
+            break;
+        }
+        invoices = closed->report.totalInvoices;
+    }
+    reopenTheDay(store);
+    state.counters["invoices"] = invoices;
+    SessionManager::instance()._resetForTests();
+}
+BENCHMARK(BM_CloseOfDay)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+
+// The report of a past day, as the day history shows and prints it.
+void BM_DailyReportOfAPastDay(benchmark::State& state) {
+    SqliteManager& store = ScaleStore::get().install();
+    const QString day = store.database()
+                            .scalar(QStringLiteral("SELECT id FROM sessions WHERE is_open = 0 ORDER BY open_time "
+                                                   "LIMIT 1 OFFSET 180"))
+                            .toString();
+    SessionRepositoryImpl repository;
+    for (auto _ : state) {
+        const auto report = repository.generateDailyReport(day);
+        if (!report) {
+            state.SkipWithError("no report");
+            break;
+        }
+        benchmark::DoNotOptimize(report->netSales);
+    }
+}
+BENCHMARK(BM_DailyReportOfAPastDay)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_PaymentBreakdown(benchmark::State& state) {
+    ScaleStore::get().install();
+    SessionRepositoryImpl repository;
+    for (auto _ : state) benchmark::DoNotOptimize(repository.getPaymentBreakdown(ScaleFixture::openDayId()).size());
+}
+BENCHMARK(BM_PaymentBreakdown)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace

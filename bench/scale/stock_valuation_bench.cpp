@@ -1,0 +1,69 @@
+// The stock valuation page over 100,000 products and 3,000,000 sold lines,
+// and what a cashier's scan meets while it computes.
+#include "features/sales/data/sales_repository_impl.h"
+#include "features/stock_summary/state/stock_summary_cubit.h"
+#include "scale/scale_fixture.h"
+#include "scale/scale_store.h"
+
+#include <QCoreApplication>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+#include <vector>
+
+namespace {
+
+bool reading(const StockSummaryCubit& cubit) {
+    return std::holds_alternative<StockSummaryLoading>(cubit.state()) ||
+           std::holds_alternative<StockSummaryInitial>(cubit.state());
+}
+
+// One visit of the page: the load it starts, until its figures are handed
+// back on the UI thread.
+void BM_StockValuation(benchmark::State& state) {
+    ScaleStore::get().install();
+    for (auto _ : state) {
+        StockSummaryCubit cubit([] { return true; });
+        cubit.loadData();
+        ScaleFixture::processEventsUntil([&] { return !reading(cubit); });
+        if (const auto* error = std::get_if<StockSummaryError>(&cubit.state())) {
+            state.SkipWithError(error->message.toStdString().c_str());
+            return;
+        }
+    }
+}
+BENCHMARK(BM_StockValuation)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// Scans on the UI thread while the valuation reads in the background: each
+// iteration is one look-up by barcode, taken while a valuation is running.
+void BM_ScanWhileStockValuationComputes(benchmark::State& state) {
+    ScaleStore::get().install();
+    SalesRepositoryImpl repository;
+    auto cubit = std::make_unique<StockSummaryCubit>([] { return true; });
+    std::vector<double> waits;
+    int i = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (!reading(*cubit)) cubit->loadData();
+        // Some way into the read, as a scan comes whenever the customer is there.
+        std::this_thread::sleep_for(std::chrono::milliseconds(10 + 20 * (i / 7919 % 5)));
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        const auto found = repository.findProductByBarcode(ScaleFixture::barcode((i += 7919) % 100'000));
+        waits.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        if (!found || !found->has_value()) state.SkipWithError("product not found");
+        state.PauseTiming();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+    ScaleFixture::processEventsUntil([&] { return !reading(*cubit); });
+    std::sort(waits.begin(), waits.end());
+    state.counters["median_ms"] = waits.empty() ? 0 : waits[waits.size() / 2];
+    state.counters["max_ms"] = waits.empty() ? 0 : waits.back();
+}
+BENCHMARK(BM_ScanWhileStockValuationComputes)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
+
+}  // namespace
