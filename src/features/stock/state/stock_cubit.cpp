@@ -117,6 +117,10 @@ void StockCubit::applyRead(Fetched fetched) {
         }
         QList<Product> fresh = std::move(*fetched.namedProducts);
         fresh.append(*fetched.soldProducts);
+        // The state on show shares the held list: letting go of it first lets
+        // the merge write in place instead of copying every product. A new
+        // state is emitted right after.
+        if (auto* shown = std::get_if<StockSucssesState>(&m_state)) shown->products = QList<Product>();
         merge(fetched.named, fresh);
     }
     recount();
