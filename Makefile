@@ -33,6 +33,7 @@ test: build
 
 bench: build
 	QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/bench/tallora_bench
+	QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/bench/ui/tallora_ui_bench
 
 # Till actions on a supermarket's year (written once into the build folder,
 # which takes a minute the first time); one table row per benchmark.

@@ -10,6 +10,9 @@
 #include <QLabel>
 #include <QLayout>
 #include <QPainterPath>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
 #include <QtTest>
 
 #include <stdexcept>
@@ -61,6 +64,7 @@ private slots:
     void lineArtOnlyOnWidePages();
     void cardPaddingAndWidth_data();
     void cardPaddingAndWidth();
+    void cardTallerThanTheWindowScrollsIntoReach();
     void textFieldValidation();
     void premiumButtonStates();
 };
@@ -170,6 +174,55 @@ void FormKitTest::cardPaddingAndWidth() {
     QTRY_COMPARE(page.card()->layout()->contentsMargins(), padding);
     QCOMPARE(page.card()->width(), cardWidth);
     QVERIFY(qAbs(page.card()->geometry().center().x() - width / 2) <= 1);
+}
+
+void FormKitTest::cardTallerThanTheWindowScrollsIntoReach() {
+    RecordingWindow window;
+    // A form as tall as the wizard's with its header, its last button at the bottom.
+    auto* content = new QWidget;
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto* filler = new QLabel("fields");
+    filler->setFixedHeight(760);
+    column->addWidget(filler);
+    auto* finish = new PremiumButton("Finish");
+    int pressed = 0;
+    finish->setOnPressed([&] { ++pressed; });
+    column->addWidget(finish);
+    PremiumFormLayout page(content, new QLabel("header"), &window);
+    page.resize(1024, 768);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    QTRY_COMPARE(page.card()->layout()->contentsMargins(), QMargins(48, 36, 48, 36));
+
+    // Nothing is cut off: the card keeps the height its content needs.
+    QVERIFY(page.card()->height() >= page.card()->sizeHint().height());
+    const auto onScreen = [&] {
+        const QRect inPage(finish->mapTo(&page, QPoint(0, 0)), finish->size());
+        return page.rect().contains(inPage) && !finish->visibleRegion().isEmpty();
+    };
+    QVERIFY(!onScreen());
+
+    // The wheel over the card brings the button up, and it takes a click. (A
+    // wheel sent by hand is not passed up from the label under the pointer,
+    // so it goes where the window system's would end up: the scrolled view.)
+    auto* area = page.findChild<QScrollArea*>();
+    QVERIFY(area);
+    QWidget* view = area->viewport();
+    for (int turn = 0; turn < 20 && !onScreen(); ++turn) {
+        const QPoint at = view->rect().center();
+        QWheelEvent wheel(QPointF(at), view->mapToGlobal(QPointF(at)), {}, QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(view, &wheel);
+    }
+    QVERIFY(onScreen());
+    QTest::mouseClick(finish, Qt::LeftButton, {}, finish->rect().center());
+    QCOMPARE(pressed, 1);
+
+    // A window tall enough shows the card whole and centred, with nothing to scroll.
+    page.resize(1024, 1100);
+    QTRY_VERIFY(onScreen());
+    QCOMPARE(area->verticalScrollBar()->maximum(), 0);
 }
 
 void FormKitTest::textFieldValidation() {

@@ -13,6 +13,7 @@ private slots:
     void trailingIconInRightToLeftStandsLeftOfLabel();
     void hoverShiftsOnlyPlainGradients();
     void shadowFadesOutInsideTheButton();
+    void aForwardArrowPointsTheWayOfReading();
 };
 
 void GradientIconButtonTest::disabledButtonIgnoresEverything_data() {
@@ -151,4 +152,29 @@ void GradientIconButtonTest::shadowFadesOutInsideTheButton() {
     for (int y = 0; y < image.height(); ++y)
         for (int x : {0, image.width() - 1}) worst = std::max(worst, qAlpha(image.pixel(x, y)));
     QVERIFY2(worst <= 2, qPrintable(QStringLiteral("edge alpha %1").arg(worst)));
+}
+
+void GradientIconButtonTest::aForwardArrowPointsTheWayOfReading() {
+    for (const Qt::LayoutDirection reading : {Qt::LeftToRight, Qt::RightToLeft}) {
+        QGuiApplication::setLayoutDirection(reading);
+        GradientIconButton button(QStringLiteral("Pay"), GradientIconButton::Variant::Primary);
+        button.setIcon(KitIcon::arrowForward());
+        button.setIconFollowsReadingDirection(true);
+        button.setOnPressed([] {});
+        button.resize(220, 56);
+        QImage image(button.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        button.render(&image, {}, {}, QWidget::DrawChildren);
+        image = image.convertToFormat(QImage::Format_ARGB32);
+        // The white arrow on the green face: its head side carries more ink.
+        const QRect slot = button.iconSlotRect().toAlignedRect();
+        int left = 0;
+        int right = 0;
+        for (int y = slot.top(); y <= slot.bottom(); ++y)
+            for (int x = slot.left(); x <= slot.right(); ++x)
+                if (qRed(image.pixel(x, y)) > 180) (x < slot.center().x() ? left : right) += 1;
+        if (reading == Qt::LeftToRight) QVERIFY2(right > left, qPrintable(QStringLiteral("%1 < %2").arg(right).arg(left)));
+        else QVERIFY2(left > right, qPrintable(QStringLiteral("%1 < %2").arg(left).arg(right)));
+    }
+    QGuiApplication::setLayoutDirection(Qt::LeftToRight);
 }

@@ -58,6 +58,8 @@ private slots:
     void exitAsksThenEndsWithCodeZero();
     void firstRunOpensTheWizardAndShowsTheNewName();
     void storeNameOfSpacesIsNotAFirstRun();
+    void namedStoreWhoseAdminCannotLogInOpensThePasswordStep_data();
+    void namedStoreWhoseAdminCannotLogInOpensThePasswordStep();
     void failedSettingsReadNeverOpensTheWizard();
     void withoutStorageNothingIsLoadedAndNoWizard();
     void languageSwitchRedrawsTheScreen();
@@ -337,7 +339,11 @@ void LoginScreenTest::newDayAsksForTheOpeningCash() {
 
     OpeningCashDialog* cash = nullptr;
     QTRY_VERIFY((cash = qobject_cast<OpeningCashDialog*>(QApplication::activeModalWidget())));
-    QVERIFY(m_window->toastTexts().contains(QStringLiteral("Logged in and a new day started successfully")));
+    // The toast stands over the dialog, which covers the whole window.
+    QStringList overTheDialog;
+    for (MotionToast* toast : cash->findChildren<MotionToast*>())
+        if (toast->isVisible()) overTheDialog << toast->message();
+    QCOMPARE(overTheDialog, QStringList{QStringLiteral("Logged in and a new day started successfully")});
     // Not yet: the main window waits for the answer.
     QCOMPARE(AppNavigator::instance().current(), m_screen.data());
     if (!typed.isEmpty()) QTest::keyClicks(cash->amountInput(), typed);
@@ -440,7 +446,50 @@ void LoginScreenTest::firstRunOpensTheWizardAndShowsTheNewName() {
     QCOMPARE(m_screen->userCards()->cards().first()->user().username, QStringLiteral("admin"));
 }
 
+void LoginScreenTest::namedStoreWhoseAdminCannotLogInOpensThePasswordStep_data() {
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<bool>("wizard");
+    // An older database: a store name and no active account, so one is seeded without a password.
+    QTest::addRow("no active account") << "none" << true;
+    // The wizard saved the store, then the password save failed and the window was closed.
+    QTest::addRow("administrator without a password") << "unset" << true;
+    QTest::addRow("the installation gave a password") << "install" << false;
+    QTest::addRow("another manager can log in") << "manager" << false;
+}
+
+void LoginScreenTest::namedStoreWhoseAdminCannotLogInOpensThePasswordStep() {
+    QFETCH(QString, state);
+    QFETCH(bool, wizard);
+    if (state == QLatin1String("install")) LoginTestEnv::setInstallPassword(QStringLiteral("install-pass"));
+    if (state == QLatin1String("unset")) m_env->userCubit().getAllUsers();
+    if (state == QLatin1String("manager")) m_env->addUser(QStringLiteral("sara"), QStringLiteral("Sara"), UserType::manager, kRight);
+    m_env->setStoreName(QStringLiteral("Blue Door"));
+    QVERIFY(showScreen());
+    if (!wizard) {
+        QVERIFY(m_screen->startupDone());
+        QCOMPARE(AppNavigator::instance().current(), m_screen.data());
+        return;
+    }
+    SetupWizardScreen* shown = nullptr;
+    QTRY_VERIFY((shown = qobject_cast<SetupWizardScreen*>(AppNavigator::instance().current())));
+    QCOMPARE(shown->passwordStep(), SetupWizardScreen::PasswordStep::required);
+    QTRY_COMPARE(shown->storeNameField()->input()->text(), QStringLiteral("Blue Door"));
+    shown->_next();
+    shown->_next();
+    shown->passwordField()->input()->setText(QStringLiteral("first-key"));
+    shown->confirmField()->input()->setText(QStringLiteral("first-key"));
+    shown->_next();
+    QTRY_COMPARE(AppNavigator::instance().current(), m_screen.data());
+    QTRY_VERIFY(m_screen->startupDone());
+    // And now the administrator gets in.
+    chooseCard(0);
+    signIn(QStringLiteral("first-key"));
+    QTRY_VERIFY(m_env->userCubit().isLoggedIn());
+    QCOMPARE(m_env->userCubit().user().username, QStringLiteral("admin"));
+}
+
 void LoginScreenTest::storeNameOfSpacesIsNotAFirstRun() {
+    LoginTestEnv::setInstallPassword(QStringLiteral("install-pass"));
     m_env->setStoreName(QStringLiteral("   "));
     QVERIFY(showScreen());
     QVERIFY(m_screen->startupDone());

@@ -219,8 +219,8 @@ private slots:
         addProduct(kTea, QStringLiteral("Tea"), QStringLiteral("شاي"), 12, 9.5, 6.25, 30, 4, QStringLiteral("Old shelf"),
                    gone);
         const Product tea = Product::fromRow(*productRow(kTea));
-        // The list the products screen shows, so the save counts as a change.
-        getIt().get<ProductCubit>().getAllProducts();
+        // No product list was loaded: the store, not the shown page, tells
+        // the save was a change.
 
         QPointer<EnhancedAddEditProductDialog> d = productDialog(tea);
         QVERIFY(d);
@@ -255,23 +255,39 @@ private slots:
                  1);
     }
 
-    void aStoredBarcodeIsRefusedAndTheFormStaysOpen() {
+    // A lookup that failed is no proof the code is free: saving anyway would
+    // overwrite the product that owns it.
+    void aTakenOrUncheckableBarcodeIsRefusedAndTheFormStaysOpen_data() {
+        QTest::addColumn<bool>("lookupFails");
+        QTest::addColumn<QString>("message");
+        QTest::addRow("taken") << false
+                               << QStringLiteral("Product with barcode \"") + kTea +
+                                      QStringLiteral("\" already exists.\nPlease use a different barcode or edit the "
+                                                     "existing product.");
+        QTest::addRow("lookup failed") << true
+                                       << QStringLiteral("Could not check whether barcode \"") + kTea +
+                                              QStringLiteral("\" is already used.\nNothing was saved. Please try again.");
+    }
+
+    void aTakenOrUncheckableBarcodeIsRefusedAndTheFormStaysOpen() {
+        QFETCH(bool, lookupFails);
+        QFETCH(QString, message);
         signIn(QStringLiteral("hala"));
         addProduct(kTea, QStringLiteral("Tea"), QString(), 12, 0, 0, 30, 4, QStringLiteral("Drinks"));
 
         QPointer<EnhancedAddEditProductDialog> d = productDialog();
         fill(d, QStringLiteral("Other tea"), QStringLiteral("  ") + kTea + QStringLiteral(" "), QStringLiteral("9"),
              QStringLiteral("3"), QStringLiteral("1"));
-        d->submit();
+        if (lookupFails) globalSqliteManager().close();
+        QTest::mouseClick(d->submitButton(), Qt::LeftButton);
+        if (lookupFails) globalSqliteManager().initialize();
 
         QVERIFY(d && d->isVisible());
         QPointer<BarcodeErrorAlert> alert = d->barcodeAlert();
         QVERIFY(alert);
         QTRY_VERIFY_WITH_TIMEOUT(alert->isVisible(), 5000);
         QCOMPARE(alert->titleText(), QStringLiteral("Barcode Error"));
-        QCOMPARE(alert->messageText(), QStringLiteral("Product with barcode \"") + kTea +
-                                           QStringLiteral("\" already exists.\nPlease use a different barcode or "
-                                                          "edit the existing product."));
+        QCOMPARE(alert->messageText(), message);
         QTest::mouseClick(alert->okButton(), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(!alert || !alert->isVisible(), 5000);
 
@@ -279,6 +295,8 @@ private slots:
         QVERIFY(d->isVisible());
         QCOMPARE(d->nameField()->lineEdit()->text(), QStringLiteral("Other tea"));
         QCOMPARE(productRow(kTea)->value(QStringLiteral("name")).toString(), QStringLiteral("Tea"));
+        QCOMPARE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM activity_logs WHERE type = 'productAdd'"), {}).toInt(),
+                 0);
         QVERIFY(m_reported.isEmpty());
         d->reject();
     }

@@ -58,11 +58,15 @@ public:
         return m_inner.getProductsSoldIn(saleIds);
     }
     Result<QList<Product>> getProductsPaginated(const QString& availability, const QString& category, int page,
-                                                int pageSize, const QString& search) override {
+                                                int pageSize, const QString& search,
+                                                SearchMatch match = SearchMatch::wildcards) override {
         if (page == 0) searches << search;
-        return m_inner.getProductsPaginated(availability, category, page, pageSize, search);
+        return m_inner.getProductsPaginated(availability, category, page, pageSize, search, match);
     }
-    Result<void> saveProduct(const Product& product) override { return m_inner.saveProduct(product); }
+    Result<QStringList> getProductCategories() override { return m_inner.getProductCategories(); }
+    Result<ProductSaveKind> saveProduct(const Product& product) override { return m_inner.saveProduct(product); }
+    Result<void> addProduct(const Product& product) override { return m_inner.addProduct(product); }
+    Result<int> addStock(const QString& barcode, qint64 units) override { return m_inner.addStock(barcode, units); }
     Result<void> deleteProduct(const QString& barcode) override { return m_inner.deleteProduct(barcode); }
     Result<bool> productExists(const QString& barcode) override { return m_inner.productExists(barcode); }
     Result<QStringList> getAllCategory() override { return m_inner.getAllCategory(); }
@@ -296,6 +300,7 @@ private slots:
         QVERIFY(empty && empty->actionButton());
         QVERIFY(empty->subtitleText().startsWith(QStringLiteral("You need to add Product categories")));
         QCOMPARE(empty->actionButton()->label(), QStringLiteral("Import Demo Data"));
+        QVERIFY2(empty->actionButton()->iconFollowsReadingDirection(), "its arrow points left in Arabic");
         QTest::mouseClick(empty->actionButton(), Qt::LeftButton, {}, empty->actionButton()->rect().center());
         QTRY_VERIFY_WITH_TIMEOUT(!page.productList().isEmpty(), 20000);
         QVERIFY(page.listView());

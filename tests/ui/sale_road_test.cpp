@@ -11,6 +11,7 @@
 #include "core/utils/clock.h"
 #include "core/utils/money.h"
 #include "core/ui/components/gradient_icon_button.h"
+#include "core/ui/components/pos_product_grid.h"
 #include "core/ui/navigation/app_navigator.h"
 #include "features/auth/data/user_repository_int.h"
 #include "features/auth/state/user_cubit.h"
@@ -73,17 +74,15 @@ class SaleRoadTest : public QObject {
         return db().scalar(QStringLiteral("SELECT stock FROM products WHERE id = ?"), {id}).toInt();
     }
 
-    // Keys as a keyboard-wedge scanner sends them, to whatever has the focus.
-    // With lines in the cart the main Enter means "pay", so a later code is
-    // sent without it and taken in after the scanner's pause.
-    void scan(const QString& code, bool withEnter) {
-        // After a scan the screen puts the focus in its search field, where
-        // keys only filter; the scanner reads with no text field focused.
-        if (QWidget* focus = QApplication::focusWidget()) focus->clearFocus();
-        QWidget* target = m_window.get();
+    // Keys as a keyboard-wedge scanner sends them, a code and Enter, to
+    // whatever has the focus: after the first product that is where the
+    // screen put it, its search field.
+    void scan(const QString& code) {
+        QWidget* focus = QApplication::focusWidget();
+        QWidget* target = focus ? focus : m_window.get();
         QTest::keyClicks(target, code);
+        QTest::keyClick(target, Qt::Key_Return);
         QCOMPARE(QApplication::activeModalWidget(), nullptr);
-        if (withEnter) QTest::keyClick(target, Qt::Key_Return);
     }
 
     // The page on show in the window, signed in as nobody in particular.
@@ -195,11 +194,11 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
         QTRY_COMPARE_WITH_TIMEOUT(AppNavigator::instance().current(), static_cast<QWidget*>(screen), 5000);
 
-        scan(kTea, true);
+        scan(kTea);
         QTRY_COMPARE_WITH_TIMEOUT(screen->model().cart().size(), 1, 5000);
         // The focus moves to the search field once the scan is taken in.
         QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget*>(screen->searchField()), 5000);
-        scan(kCake, false);
+        scan(kCake);
         QTRY_COMPARE_WITH_TIMEOUT(screen->model().cart().size(), 2, 5000);
         QCOMPARE(screen->model().totalAmount(), 32.5);
 
@@ -229,9 +228,16 @@ private slots:
         const int lines = db().scalar(QStringLiteral("SELECT COUNT(*) FROM sale_items WHERE sale_id = ?"), {saleId}).toInt();
         QCOMPARE(lines, 2);
 
-        // Stock lowered by one each.
+        // Stock lowered by one each, in the store and on the product tiles.
         QCOMPARE(stockOf(kTea), 9);
         QCOMPARE(stockOf(kCake), 2);
+        const auto tileStock = [screen](const QString& id) {
+            for (const Product& p : screen->productGrid()->products())
+                if (p.barcode == id) return p.quantity;
+            return -1;
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(tileStock(kTea), 9, 5000);
+        QCOMPARE(tileStock(kCake), 2);
 
         // The sale's activity entry, by the signed-in manager.
         QTRY_VERIFY_WITH_TIMEOUT(
@@ -266,7 +272,7 @@ private slots:
         m_window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
 
-        scan(kTea, true);
+        scan(kTea);
         QTRY_COMPARE_WITH_TIMEOUT(screen->model().cart().size(), 1, 5000);
         screen->model().setTableNumber(4);
         QWidget* focus = QApplication::focusWidget();

@@ -20,6 +20,8 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -114,18 +116,78 @@ private slots:
         QCOMPARE(f->sales.lookups, QStringList{kOrange});
     }
 
-    void keysGoToTheFocusedSearchField() {
+    // After the first product, by a tap or a scan, the screen puts the focus
+    // in its search field; the next scan must still add its product.
+    void everyScanAddsWhateverHasTheFocus_data() {
+        QTest::addColumn<bool>("firstByTap");
+        QTest::addColumn<QString>("halfTyped");
+        QTest::addColumn<bool>("withEnter");
+        QTest::addColumn<QString>("second");
+        QTest::addRow("after a tap, ending in Enter") << true << QString() << true << kLemon;
+        QTest::addRow("after a scan, ending in Enter") << false << QString() << true << kLemon;
+        QTest::addRow("after a scan, ending in the pause") << false << QString() << false << kLemon;
+        QTest::addRow("over a half-typed search") << true << QStringLiteral("cap") << true << kLemon;
+        QTest::addRow("the same product again") << false << QString() << true << kOrange;
+    }
+    void everyScanAddsWhateverHasTheFocus() {
+        QFETCH(bool, firstByTap);
+        QFETCH(QString, halfTyped);
+        QFETCH(bool, withEnter);
+        QFETCH(QString, second);
         SalesScreen& screen = open();
-        screen.focusSearch();
+        if (firstByTap) {
+            PosProductGrid* grid = screen.productGrid();
+            QTRY_COMPARE(grid->products().size(), 10);
+            int orange = -1;
+            for (int i = 0; i < grid->products().size(); ++i)
+                if (grid->products()[i].barcode == kOrange) orange = i;
+            grid->scrollToTile(orange);
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->tileRect(orange).center());
+        } else {
+            QTest::keyClicks(keyTarget(screen), kOrange);
+            QTest::keyClick(keyTarget(screen), Qt::Key_Return);
+        }
+        QCOMPARE(screen.model().cart().size(), 1);
         QTRY_COMPARE(QApplication::focusWidget(), screen.searchField());
-        QTest::keyClicks(screen.searchField(), kLemon);
-        QTest::keyClick(screen.searchField(), Qt::Key_Return);
-        QCOMPARE(screen.searchField()->text(), kLemon);
-        QVERIFY(screen.model().scanBuffer().isEmpty());
-        QVERIFY(f->sales.lookups.isEmpty());
+        if (!halfTyped.isEmpty()) {
+            QTest::keyClicks(QApplication::focusWidget(), halfTyped, Qt::NoModifier, 40);  // by hand
+            QTRY_COMPARE(screen.productGrid()->products().size(), 1);
+        }
+
+        QTest::keyClicks(QApplication::focusWidget(), second);
+        QVERIFY(!QApplication::activeModalWidget());
+        if (withEnter) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_COMPARE(f->sales.lookups.size(), 2);
+        QCOMPARE(f->sales.lookups.last(), second);
+        if (second == kOrange) {
+            QCOMPARE(screen.model().cart().size(), 1);
+            QCOMPARE(cartLineQty(screen.model().cartLines().first()), 2);
+        } else {
+            QCOMPARE(screen.model().cart().size(), 2);
+        }
+        // The code was no search: the field is empty and the grid whole again.
+        QVERIFY(screen.searchField()->text().isEmpty());
+        QTRY_COMPARE(screen.productGrid()->products().size(), 10);
+        QTest::qWait(SalesScreen::kSearchPauseMs * 2);
+        QCOMPARE(screen.productGrid()->products().size(), 10);
+        QCOMPARE(QApplication::focusWidget(), screen.searchField());
+        QVERIFY(!QApplication::activeModalWidget());
+    }
+
+    void handTypingInTheSearchFieldOnlyFilters() {
+        SalesScreen& screen = open();
+        screen.model().commitBarcode(kOrange);
+        QTRY_COMPARE(QApplication::focusWidget(), screen.searchField());
+        // A quick typist, but no scanner: keys 80 ms apart, then Enter.
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("lemon"), Qt::NoModifier, 40);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTest::qWait(ScannerBuffer::kSilenceMs * 2);
+        QCOMPARE(f->sales.lookups, QStringList{kOrange});
+        QCOMPARE(screen.model().cart().size(), 1);
+        QVERIFY(!QApplication::activeModalWidget());
+        QCOMPARE(screen.searchField()->text(), QStringLiteral("lemon"));
         QTRY_COMPARE(screen.productGrid()->products().size(), 1);
         QCOMPARE(screen.productGrid()->products().first().barcode, kLemon);
-        QVERIFY(screen.model().cart().isEmpty());
     }
 
     void functionKeysActAlsoFromTheSearchField() {
@@ -359,6 +421,78 @@ private slots:
         QVERIFY(!screen.categoryBar()->chip(QStringLiteral("All"))->isSelected());
     }
 
+    // A catalogue larger than a page: the first 50 by name show, the rest
+    // come as the grid scrolls, and search and chips reach every product.
+    void theWholeCatalogueIsReachable() {
+        QList<SeedProduct> bulk;
+        for (int i = 0; i < 120; ++i)
+            bulk << SeedProduct{QStringLiteral("1%1").arg(i, 12, 10, QLatin1Char('0')),
+                                QStringLiteral("Bulk %1").arg(i, 3, 10, QLatin1Char('0')), QString(),
+                                QStringLiteral("Bulk"), 3, 10};
+        f->seed(bulk);
+        SalesScreen& screen = open();
+        PosProductGrid* grid = screen.productGrid();
+        QTRY_COMPARE(grid->products().size(), 50);
+        const auto shows = [grid](const QString& name) {
+            for (const Product& p : grid->products())
+                if (p.name == name) return true;
+            return false;
+        };
+        QVERIFY(!shows(QStringLiteral("Strawberry Juice")));
+        QVERIFY(screen.categoryNames().contains(QStringLiteral("Desserts")));
+
+        // The mouse wheel down to the end, page after page.
+        for (int turn = 0; turn < 40 && grid->products().size() < 130; ++turn) {
+            const QPoint at = grid->viewport()->rect().center();
+            QWheelEvent wheel(at, grid->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -1200), Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(grid->viewport(), &wheel);
+            QApplication::processEvents();
+        }
+        QTRY_COMPARE(grid->products().size(), 130);
+        QVERIFY(shows(QStringLiteral("Strawberry Juice")));
+
+        // Typed by hand, a name far down the list.
+        screen.focusSearch();
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Straw"), Qt::NoModifier, 40);
+        QTRY_COMPARE(grid->products().size(), 1);
+        QCOMPARE(grid->products().first().name, QStringLiteral("Strawberry Juice"));
+        QTest::keyClick(screen.searchField(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(screen.searchField(), Qt::Key_Backspace);
+        QTRY_COMPARE(grid->products().size(), 50);
+
+        // A chip that reaches past the first page, and a tap on what it found there.
+        QTest::mouseClick(screen.categoryBar()->chip(QStringLiteral("Desserts")), Qt::LeftButton);
+        QTRY_COMPARE(grid->products().size(), 2);
+        int kunafa = -1;
+        for (int i = 0; i < grid->products().size(); ++i)
+            if (grid->products()[i].name == QStringLiteral("Kunafa")) kunafa = i;
+        QVERIFY(kunafa >= 0);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->tileRect(kunafa).center());
+        QCOMPARE(screen.model().cart().size(), 1);
+        QCOMPARE(screen.model().cartLines().first().value(QStringLiteral("name")).toString(), QStringLiteral("Kunafa"));
+    }
+
+    void aSearchThatFindsNothingSaysSo() {
+        SalesScreen& screen = open();
+        screen.focusSearch();
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("zzz"), Qt::NoModifier, 40);
+        QTRY_VERIFY(screen.productGrid()->products().isEmpty());
+        QCOMPARE(screen.productGrid()->emptyTitle(), QStringLiteral("No products found"));
+        // The words are drawn under the icon, in the middle of the grid.
+        QImage shot(screen.productGrid()->viewport()->size(), QImage::Format_ARGB32);
+        shot.fill(Qt::white);
+        screen.productGrid()->viewport()->render(&shot);
+        const int middle = shot.height() / 2;
+        int inkedRows = 0;
+        for (int y = middle; y < shot.height(); ++y) {
+            bool ink = false;
+            for (int x = 0; x < shot.width() && !ink; ++x) ink = qGray(shot.pixel(x, y)) < 160;
+            inkedRows += ink;
+        }
+        QVERIFY2(inkedRows > 10, "text below the icon");
+    }
+
     void searchFiltersOncePerTypingPause() {
         SalesScreen& screen = open();
         screen.focusSearch();
@@ -476,6 +610,7 @@ private slots:
         QCOMPARE(panel->cartSection()->row(0)->nameText(), QStringLiteral("عصير برتقال"));
         QCOMPARE(panel->taxLabelText(), QStringLiteral("الضريبة (15%)"));
         QCOMPARE(panel->payButton()->label(), QStringLiteral("دفع ") + Money::format(12));
+        QVERIFY2(panel->payButton()->iconFollowsReadingDirection(), "the Pay arrow points left in Arabic");
         QCOMPARE(panel->guestsText(), QStringLiteral("2 ضيوف"));
         QCOMPARE(screen.categoryBar()->chip(QStringLiteral("All"))->labelText(), QStringLiteral("الكل"));
         // The first tile stands at the right.

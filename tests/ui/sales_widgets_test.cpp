@@ -8,6 +8,7 @@
 #include "core/utils/money.h"
 #include "features/sales/ui/cart_section.h"
 #include "features/sales/ui/edit_price_dialog.h"
+#include "features/sales/ui/order_dialogs.h"
 #include "features/sales/ui/payment_dialog.h"
 #include "features/sales/ui/pending_orders_panel.h"
 #include "features/sales/ui/sales_category_bar.h"
@@ -18,6 +19,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScopeGuard>
+#include <QTextCursor>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QScrollBar>
@@ -106,6 +110,41 @@ private slots:
         QCOMPARE(tapped, QStringList{QStringLiteral("low")});
         QVERIFY(!grid.showsPicture(1));  // the removed file: placeholder icon
         QCOMPARE(grid.indexAt(QPoint(grid.tileRect(0).right() + PosProductGrid::kSpacing / 2, 10)), -1);
+    }
+
+    void gridKeepsOnlyTileSizedPictures() {
+        // Camera-sized photos: the grid may decode them, never keep them.
+        QTemporaryDir dir;
+        QList<Product> products;
+        for (int i = 0; i < 6; ++i) {
+            QImage photo(2400, 1800, QImage::Format_RGB32);
+            photo.fill(QColor::fromHsv(i * 50, 200, 200));
+            const QString file = dir.filePath(QStringLiteral("photo%1.png").arg(i));
+            QVERIFY(photo.save(file));
+            products << product(QString::number(i), 5, 1, file);
+        }
+        PosProductGrid grid;
+        grid.setProducts(products);
+        grid.resize(800, 600);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        const QImage painted = grid.viewport()->grab().toImage();
+        QVERIFY(grid.showsPicture(0));
+        // The tile shows the photo's colour, so it was really painted.
+        const QPoint inPicture = grid.tileRect(0).topLeft() + QPoint(30, 30);
+        QCOMPARE(painted.pixelColor(inPicture).rgb(), QColor::fromHsv(0, 200, 200).rgb());
+        const qint64 tileBytes = qint64(grid.tileRect(0).width()) * grid.tileRect(0).height() * 4 *
+                                 grid.devicePixelRatioF() * grid.devicePixelRatioF();
+        QVERIFY(grid.keptPictureBytes() > 0);
+        QVERIFY2(grid.keptPictureBytes() <= products.size() * tileBytes,
+                 qPrintable(QString::number(grid.keptPictureBytes())));
+
+        // A new tile size replaces the copies instead of adding to them.
+        grid.resize(500, 600);
+        grid.viewport()->grab();
+        const qint64 smallTileBytes = qint64(grid.tileRect(0).width()) * grid.tileRect(0).height() * 4 *
+                                      grid.devicePixelRatioF() * grid.devicePixelRatioF();
+        QVERIFY(grid.keptPictureBytes() <= products.size() * smallTileBytes);
     }
 
     void gridMirrorsRightToLeft() {
@@ -248,6 +287,41 @@ private slots:
         QTRY_COMPARE(panel.arrowTurn(), 0.0);
     }
 
+    void aNoteStandsOnTheSideItsWritingStartsFrom() {
+        const auto english = qScopeGuard([] {
+            Localization::instance().setLanguageCode(QStringLiteral("en"));
+            ThemeApplier::apply(AppTheme::themeForLocale(QStringLiteral("en")));
+        });
+        Localization::instance().setLanguageCode(QStringLiteral("ar"));
+        ThemeApplier::apply(AppTheme::themeForLocale(QStringLiteral("ar")));
+        NoteDialog dialog(std::nullopt);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QPlainTextEdit* field = dialog.field();
+        const int middle = field->viewport()->width() / 2;
+        // The empty note's hint, on the right of the Arabic page.
+        QImage hint(field->viewport()->size(), QImage::Format_RGB32);
+        field->viewport()->render(&hint);
+        int left = 0;
+        int right = 0;
+        for (int y = 0; y < hint.height(); ++y)
+            for (int x = 0; x < hint.width(); ++x)
+                if (qGray(hint.pixel(x, y)) < 200) (x < middle ? left : right) += 1;
+        QVERIFY2(right > 0 && left == 0, qPrintable(QStringLiteral("%1 left, %2 right").arg(left).arg(right)));
+
+        // Typed Arabic starts at the right edge, typed English at the left.
+        const auto startX = [field] { return field->cursorRect(QTextCursor(field->document())).x(); };
+        // Typed on an Arabic keyboard layout: each key carries its letter.
+        for (const QChar letter : QStringLiteral("بدون بصل")) {
+            QKeyEvent press(QEvent::KeyPress, letter.unicode(), Qt::NoModifier, QString(letter));
+            QApplication::sendEvent(field, &press);
+        }
+        QVERIFY2(startX() > middle, qPrintable(QString::number(startX())));
+        field->clear();
+        QTest::keyClicks(field, QStringLiteral("no onions"));
+        QVERIFY2(startX() < middle, qPrintable(QString::number(startX())));
+    }
+
     void paymentDialogShowsEveryQuickAmountWhole() {
         // 31.00 offers five amounts: more than one row of chips.
         PaymentDialog dialog(31, 0, 0.15);
@@ -303,6 +377,26 @@ private slots:
         QTest::mouseClick(dialog.confirmButton(), Qt::LeftButton);
         QCOMPARE(dialog.result(), (PaymentResult{PaymentMethod::mada, 0, 60}));
         QCOMPARE(dialog.result(), std::optional<PaymentResult>(PaymentResult{QStringLiteral("mada"), 0, 60}));
+    }
+
+    void paymentDialogConfirmStaysWhereItIsWhateverTheMethod() {
+        QList<QPoint> confirmAt;
+        whenModalOpens([&confirmAt](QWidget* modal) {
+            auto* dialog = qobject_cast<PaymentDialog*>(modal);
+            QVERIFY(dialog);
+            const auto settle = [] { QTest::qWait(400); };  // the cross-fade and the layout
+            settle();
+            confirmAt << dialog->confirmButton()->mapToGlobal(QPoint(0, 0));
+            for (const QString& method : {PaymentMethod::mada, PaymentMethod::card, PaymentMethod::cash}) {
+                QTest::mouseClick(dialog->tile(method), Qt::LeftButton);
+                settle();
+                confirmAt << dialog->confirmButton()->mapToGlobal(QPoint(0, 0));
+            }
+            dialog->cancelButton()->click();
+        });
+        showPaymentMethodDialog(nullptr, 0, 50, 0.15);
+        QCOMPARE(confirmAt.size(), 4);
+        for (const QPoint& at : confirmAt) QCOMPARE(at, confirmAt.first());
     }
 
     void paymentDialogDiscountSummary() {

@@ -1,4 +1,12 @@
+#include "app/ui/sales_page.h"
+#include "core/ui/components/gradient_icon_button.h"
 #include "core/ui/functions/motion_snack_bar.h"
+#include "features/products/data/product.h"
+#include "features/sales/state/sales_screen_model.h"
+#include "features/sales/ui/payment_dialog.h"
+#include "features/sales/ui/sales_cart_panel.h"
+#include "features/sales/ui/sales_screen.h"
+#include "support/modal_helpers.h"
 #include "features/dashboard/ui/custom_sidebar.h"
 #include "features/dashboard/ui/dashboard_screen.h"
 #include "features/dashboard/ui/idle_detector.h"
@@ -46,6 +54,7 @@ private slots:
     void stockAlertsBecomeWarningToasts();
     void pagesComeFromTheirRegisteredFactory();
     void idleLockReturnsToLoginWithoutLoggingOut();
+    void idleLockWithThePaymentDialogOpenCancelsThePaymentFirst();
 
 private:
     DashboardScreen* open(int width = 1280);
@@ -180,6 +189,10 @@ void ShellDashboardTest::choosingSalesCollapsesTheBarUntilTheButtonExpandsIt() {
     QVERIFY(bar->showsLabels());
     QCOMPARE(bar->collapseTooltip(), QStringLiteral("Collapse menu"));
     QVERIFY(bar->row(QStringLiteral("notifications"))->showsBadge());  // reads 0 without alerts
+    // The bar's own logo, not the stand-in emblem.
+    auto* header = bar->findChild<_SidebarHeader*>();
+    QVERIFY(header);
+    QVERIFY(header->showsLogoImage());
 
     clickRow(bar, QStringLiteral("sales"));
     QVERIFY(dashboard->isCollapsed());
@@ -347,6 +360,70 @@ void ShellDashboardTest::idleLockReturnsToLoginWithoutLoggingOut() {
     // Nobody was logged out.
     QVERIFY(UserCubit::get().isLoggedIn());
     QCOMPARE(UserCubit::get().user().username, QStringLiteral("till"));
+}
+
+void ShellDashboardTest::idleLockWithThePaymentDialogOpenCancelsThePaymentFirst() {
+    Clock::setFixed(QDateTime(QDate(2026, 5, 4), QTime(10, 0)));
+    SqliteConnection& db = globalSqliteManager().database();
+    db.execute(QStringLiteral("INSERT INTO products (id, name, barcode, price, wholesale_price, stock, created_at) "
+                              "VALUES ('6281000000017', 'Tea', '6281000000017', 12.5, 6, 10, "
+                              "'2026-05-01T09:00:00.000')"));
+    DashboardPages::registerPage(QStringLiteral("sales"),
+                                 [](const DashboardPageContext&) -> QWidget* { return makeSalesPage(); });
+    ShellEnvironment::changeStoreInfo([](StoreInfo& info) {
+        info.autoLockMinutes = 1;
+        info.autoPrintReceipt = false;
+    });
+    getIt().get<SettingsCubit>().loadStoreInfo();
+    ShellEnvironment::loginAs(QStringLiteral("till"), UserType::cashier);
+    const QString day = *SessionManager::instance().currentSessionId();
+
+    DashboardScreen* dashboard = open(1440);
+    QVERIFY(dashboard);
+    QPointer<DashboardScreen> guard(dashboard);
+    dashboard->idleDetector()->setCheckIntervalMs(10);
+    clickRow(dashboard->sidebar(), QStringLiteral("sales"));
+    auto* sales = qobject_cast<SalesScreen*>(dashboard->currentPage());
+    QVERIFY(sales);
+    const auto tea = Product::fromRow(
+        db.select(QStringLiteral("SELECT * FROM products WHERE id = '6281000000017'"), {}).first());
+    sales->addProductFromSearch(tea);
+    QCOMPARE(sales->model().cart().size(), 1);
+
+    // The cashier opens the payment and walks away; the lock falls due while
+    // the dialog's own loop is running.
+    bool sawPayment = false;
+    bool closedByTheLock = false;
+    whenModalOpens([&](QWidget* modal) {
+        QPointer<PaymentDialog> payment = qobject_cast<PaymentDialog*>(modal);
+        sawPayment = payment != nullptr;
+        // A tap inside the dialog is someone at the till.
+        QTest::mouseClick(modal, Qt::LeftButton, {}, QPoint(modal->width() / 2, 8));
+        QCOMPARE(dashboard->idleDetector()->lastActivity(), Clock::now());
+        Clock::advance(61'000);
+        QTRY_VERIFY(!payment || !payment->isVisible());
+        closedByTheLock = true;
+        // Still inside the dialog's loop: the window it belongs to is not gone yet.
+        QVERIFY(!guard.isNull());
+    });
+    GradientIconButton* pay = sales->cartPanel()->payButton();
+    // Once the page is laid out, the button is what lies under the cashier's finger.
+    QTRY_COMPARE(pay->window()->childAt(pay->mapTo(pay->window(), pay->rect().center())), pay);
+    QTest::mouseClick(pay, Qt::LeftButton, {}, pay->rect().center());
+    QVERIFY(sawPayment);
+    QVERIFY(closedByTheLock);
+
+    QTRY_COMPARE(AppNavigator::instance().current()->objectName(), QStringLiteral("loginScreen"));
+    QTRY_VERIFY(guard.isNull());
+    QCOMPARE(AppNavigator::instance().depth(), 1);
+    // Cancelled, not paid: no sale, the stock as it was; the cashier and the
+    // business day are still there.
+    QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM sales"), {}).toInt(), 0);
+    QCOMPARE(db.scalar(QStringLiteral("SELECT stock FROM products WHERE id = '6281000000017'"), {}).toInt(), 10);
+    QVERIFY(UserCubit::get().isLoggedIn());
+    QCOMPARE(UserCubit::get().user().username, QStringLiteral("till"));
+    QCOMPARE(SessionManager::instance().currentSessionId(), std::optional<QString>(day));
+    QVERIFY(SessionManager::instance().currentSession()->isOpen);
 }
 
 QTEST_MAIN(ShellDashboardTest)

@@ -4,6 +4,7 @@
 // a folder of their own: accounts are stored through the registered user
 // repository and people log in through UserCubit, as the login screen does.
 
+#include "core/auth/install_settings.h"
 #include "core/data/persistence/persistence_manager.h"
 #include "core/di/service_locator.h"
 #include "core/di/setup.h"
@@ -41,8 +42,11 @@ public:
         getIt().reset();
         setup();
         Localization::instance().follow(&getIt().get<LocaleCubit>());
-        // A store with a name: the login screen opens without the first-run wizard.
+        // A store with a name and an installation that gave the administrator
+        // a password: the login screen opens without the setup wizard.
         changeStoreInfo([](StoreInfo& info) { info.name = QStringLiteral("Corner Cafe"); });
+        if (!InstallSettings().setAdminPassword(kPassword, PasswordHasher(1000)).isEmpty())
+            qFatal("could not write the installation password");
     }
 
     ~ShellEnvironment() {

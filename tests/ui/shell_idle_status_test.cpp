@@ -4,6 +4,7 @@
 #include "features/dashboard/ui/idle_detector.h"
 #include "features/dashboard/ui/pos_status_bar.h"
 
+#include <QDialog>
 #include <QLineEdit>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -77,6 +78,7 @@ void ShellIdleStatusTest::activityKeepsTheLockAway_data() {
     QTest::addColumn<bool>("counts");
     QTest::addRow("typing in a field") << "key" << true;
     QTest::addRow("a press") << "press" << true;
+    QTest::addRow("a press in a dialog opened from the page") << "dialog" << true;
     QTest::addRow("a drag") << "drag" << true;
     QTest::addRow("a wheel turn") << "wheel" << true;
     QTest::addRow("moving the mouse") << "move" << false;
@@ -88,11 +90,20 @@ void ShellIdleStatusTest::activityKeepsTheLockAway() {
     makeDetector(1);
     Clock::advance(50'000);
     QWidget* target = m_field;
+    std::unique_ptr<QDialog> dialog;
+    if (activity == QLatin1String("dialog")) {
+        // Its own window, so the press never passes through the page.
+        dialog = std::make_unique<QDialog>(m_field);
+        dialog->resize(200, 120);
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+        target = dialog.get();
+    }
     const QPoint at = target->rect().center();
     if (activity == QLatin1String("key")) {
         QTest::keyClick(m_field, Qt::Key_A);
         QCOMPARE(m_field->text(), QStringLiteral("a"));  // the key still reaches the field
-    } else if (activity == QLatin1String("press")) {
+    } else if (activity == QLatin1String("press") || activity == QLatin1String("dialog")) {
         QTest::mousePress(target, Qt::LeftButton, {}, at);
         QTest::mouseRelease(target, Qt::LeftButton, {}, at);
     } else if (activity == QLatin1String("drag") || activity == QLatin1String("move")) {

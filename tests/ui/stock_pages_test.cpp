@@ -14,6 +14,7 @@
 #include "features/stock/ui/stock_widgets.h"
 #include "core/state/background_reload.h"
 #include "shell_environment.h"
+#include "support/modal_helpers.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -66,6 +67,9 @@ private slots:
     void filterCardsNarrowTheList();
     void cashierGetsAccessDeniedAndNoDialog();
     void managerRestocksThroughTheDialog();
+    void aReloadWhileTheDialogIsOpenRestocksTheProductChosen();
+    void aRestockThatCannotBeStoredSaysSoInTheLanguageShown_data();
+    void aRestockThatCannotBeStoredSaysSoInTheLanguageShown();
     void failedLoadShowsTheMessage();
     void lowStockPageInArabic();
 
@@ -77,7 +81,7 @@ private slots:
     void layoutLimits();
 
 private:
-    void addProducts(const QList<Product>& products);
+    static void addProducts(const QList<Product>& products);
     // What the main window does on each build, once the stock load is back.
     static void loadAlerts() {
         StockAlertsHub::instance().loadStock();
@@ -350,6 +354,65 @@ void StockPagesTest::managerRestocksThroughTheDialog() {
     QCOMPARE(rows.size(), 1);
     QCOMPARE(rows.first().value(QStringLiteral("description")).toString(), QStringLiteral("تحديث مخزون: Milk (+10)"));
     QCOMPARE(rows.first().value(QStringLiteral("user_name")).toString(), QStringLiteral("Mona"));
+}
+
+void StockPagesTest::aReloadWhileTheDialogIsOpenRestocksTheProductChosen() {
+    addProducts({product(QStringLiteral("a"), QStringLiteral("Milk"), 3, 10),
+                 product(QStringLiteral("b"), QStringLiteral("Tea"), 2, 5)});
+    auto* page = static_cast<StockScreen*>(show(makeLowStockPage()));
+    QCOMPARE(page->productList()->builtCards().value(0)->product().barcode, QStringLiteral("a"));
+
+    whenModalOpens([page](QWidget* modal) {
+        auto* dialog = qobject_cast<RestockDialog*>(modal);
+        QVERIFY(dialog);
+        // Meanwhile a sale elsewhere sold one Milk and the list reloads under
+        // the open dialog: Milk is written again, so it now comes second.
+        globalSqliteManager().database().execute(QStringLiteral("DELETE FROM products WHERE id = 'a'"));
+        StockPagesTest::addProducts({product(QStringLiteral("a"), QStringLiteral("Milk"), 2, 10)});
+        page->cubit().loadData();
+        QVERIFY(BackgroundWork::settle());
+        QCOMPARE(page->productList()->builtCards().value(1)->product().barcode, QStringLiteral("a"));
+        QTest::keyClicks(dialog->quantityField(), QStringLiteral("5"));
+        press(dialog->confirmButton());
+    });
+    press(page->productList()->builtCards().value(0)->restockButton());
+
+    QCOMPARE(storedStock(QStringLiteral("a")), 2 + 5);
+    QCOMPARE(storedStock(QStringLiteral("b")), 2);
+    QTRY_COMPARE(page->productList()->builtCards().value(1)->product().quantity, 7);
+    QVERIFY(toasts().isEmpty());
+}
+
+void StockPagesTest::aRestockThatCannotBeStoredSaysSoInTheLanguageShown_data() {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("message");
+    QTest::addRow("en") << QStringLiteral("en") << QStringLiteral("Failed to update stock");
+    QTest::addRow("ar") << QStringLiteral("ar") << QStringLiteral("فشل تحديث المخزون");
+}
+
+void StockPagesTest::aRestockThatCannotBeStoredSaysSoInTheLanguageShown() {
+    QFETCH(QString, language);
+    QFETCH(QString, message);
+    ShellEnvironment::setLanguage(language);
+    addProducts({product(QStringLiteral("a"), QStringLiteral("Milk"), 3, 10)});
+    auto* page = static_cast<StockScreen*>(show(makeLowStockPage()));
+    // The product went on another till after the page loaded it.
+    globalSqliteManager().database().execute(QStringLiteral("DELETE FROM products WHERE id = 'a'"));
+
+    whenModalOpens([](QWidget* modal) {
+        auto* dialog = qobject_cast<RestockDialog*>(modal);
+        QVERIFY(dialog);
+        QTest::keyClicks(dialog->quantityField(), QStringLiteral("4"));
+        press(dialog->confirmButton());
+    });
+    press(page->productList()->builtCards().value(0)->restockButton());
+
+    QTRY_COMPARE(toasts().size(), 1);
+    QCOMPARE(toasts().first()->message(), message);
+    QCOMPARE(toasts().first()->kind(), ToastKind::error);
+    // Not brought back by the restock.
+    QCOMPARE(globalSqliteManager().database().scalar(QStringLiteral("SELECT COUNT(*) FROM products"), {}).toInt(), 0);
+    QCOMPARE(page->productList()->builtCards().value(0)->product().quantity, 3);
 }
 
 void StockPagesTest::failedLoadShowsTheMessage() {

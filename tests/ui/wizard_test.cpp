@@ -26,10 +26,13 @@ private slots:
     void firstStepNeedsAStoreName();
     void passwordChecksAndWhatIsStored_data();
     void passwordChecksAndWhatIsStored();
+    void withoutAnInstallationPasswordTheStepIsRequired_data();
     void withoutAnInstallationPasswordTheStepIsRequired();
     void anAccountWithItsOwnPasswordKeepsIt_data();
     void anAccountWithItsOwnPasswordKeepsIt();
     void existingRowKeepsWhatTheWizardDoesNotAsk();
+    void invoiceLanguageStartsOnArabic_data();
+    void invoiceLanguageStartsOnArabic();
     void failedSavesKeepTheWizardOpen_data();
     void failedSavesKeepTheWizardOpen();
     void busyWhileSaving();
@@ -187,8 +190,17 @@ void WizardTest::passwordChecksAndWhatIsStored() {
     QVERIFY(PasswordHasher::verify(signsInWith, adminPassword()));
 }
 
+void WizardTest::withoutAnInstallationPasswordTheStepIsRequired_data() {
+    QTest::addColumn<QString>("storedName");
+    QTest::addRow("first run") << QString();
+    // A store saved before the password was: still nobody could log in.
+    QTest::addRow("named store") << QStringLiteral("Old Name");
+}
+
 void WizardTest::withoutAnInstallationPasswordTheStepIsRequired() {
+    QFETCH(QString, storedName);
     m_env->userCubit().getAllUsers();  // "admin" exists but cannot log in yet
+    if (!storedName.isEmpty()) m_env->setStoreName(storedName);
     QVERIFY(openWizard());
     QCOMPARE(m_wizard->passwordStep(), Step::required);
     QVERIFY(!m_wizard->passwordField()->isHidden());
@@ -197,7 +209,7 @@ void WizardTest::withoutAnInstallationPasswordTheStepIsRequired() {
     m_wizard->_next();
     QCOMPARE(m_window->toastTexts(), QStringList{QStringLiteral("Set a password for the admin account to continue")});
     QCOMPARE(m_wizard->step(), 2);
-    QVERIFY(m_env->storeInfo().getStoreInfo()->name.isEmpty());
+    QCOMPARE(m_env->storeInfo().getStoreInfo()->name, storedName);
 
     m_wizard->passwordField()->input()->setText(QStringLiteral("first-key"));
     m_wizard->confirmField()->input()->setText(QStringLiteral("first-key"));
@@ -257,7 +269,6 @@ void WizardTest::existingRowKeepsWhatTheWizardDoesNotAsk() {
     QCOMPARE(m_wizard->addressField()->input()->text(), QStringLiteral("Main Street"));
     QCOMPARE(m_wizard->vatField()->input()->text(), QStringLiteral("300000000000003"));
     QCOMPARE(m_wizard->vatRateField()->input()->text(), QStringLiteral("5"));
-    QCOMPARE(m_wizard->invoiceLanguage(), QStringLiteral("en"));
     // A logo file that is gone: the default picture, and the path is kept.
     QVERIFY(!m_wizard->showsCustomLogo());
     QCOMPARE(m_wizard->logoCaption(), QStringLiteral("Logo is optional (tap to change)"));
@@ -268,7 +279,6 @@ void WizardTest::existingRowKeepsWhatTheWizardDoesNotAsk() {
     QCOMPARE(saved.name, QStringLiteral("Blue Door"));
     QCOMPARE(saved.email, stored.email);
     QCOMPARE(saved.vatRate, 0.05);
-    QCOMPARE(saved.invoiceLanguage, QStringLiteral("en"));
     QCOMPARE(saved.autoPrintReceipt, true);
     QCOMPARE(saved.autoLockMinutes, 5);
     QCOMPARE(saved.cashierPrinterName, stored.cashierPrinterName);
@@ -277,6 +287,28 @@ void WizardTest::existingRowKeepsWhatTheWizardDoesNotAsk() {
     QCOMPARE(saved.language, QStringLiteral("en"));
     // The application-wide settings were read again.
     QCOMPARE(SettingsCubit::get().storeInfo()->name, QStringLiteral("Blue Door"));
+}
+
+void WizardTest::invoiceLanguageStartsOnArabic_data() {
+    QTest::addColumn<QString>("stored");
+    QTest::addRow("a first start's row") << QString();
+    QTest::addRow("a row that says English") << QStringLiteral("en");
+}
+
+// The wizard asks for the invoice language, so what the row held before
+// is not an answer.
+void WizardTest::invoiceLanguageStartsOnArabic() {
+    QFETCH(QString, stored);
+    if (!stored.isEmpty()) {
+        StoreInfo row;
+        row.invoiceLanguage = stored;
+        QVERIFY(m_env->storeInfo().saveStoreInfo(row));
+    }
+    QVERIFY(openWizard());
+    QCOMPARE(m_wizard->invoiceLanguage(), QStringLiteral("ar"));
+    toLastStep();
+    QVERIFY(finish());
+    QCOMPARE(m_env->storeInfo().getStoreInfo()->invoiceLanguage, QStringLiteral("ar"));
 }
 
 void WizardTest::failedSavesKeepTheWizardOpen_data() {

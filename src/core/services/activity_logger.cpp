@@ -208,9 +208,9 @@ QString ActivityLogger::formatDetailsArabic(ActivityType type, const std::option
     case ActivityType::productQuantityUpdate:
         if (has("name")) parts << QString(QStringLiteral("المنتج: ") + text("name"));
         if (has("oldQty") && has("newQty"))
-            parts << QString(QStringLiteral("الكمية: ") + text("oldQty") + QStringLiteral("  \u2190  ") + text("newQty"));
+            parts << QString(QStringLiteral("الكمية: ") + text("oldQty") + QStringLiteral(" \u2190 ") + text("newQty"));
         if (has("oldPrice") && has("newPrice"))
-            parts << QString(QStringLiteral("السعر: ") + text("oldPrice") + QStringLiteral("  \u2190  ") +
+            parts << QString(QStringLiteral("السعر: ") + text("oldPrice") + QStringLiteral(" \u2190 ") +
                              text("newPrice"));
         break;
     case ActivityType::restock:

@@ -1,3 +1,4 @@
+#include "core/services/pdf/pdf_fonts.h"
 #include "features/invoice/domain/kitchen_ticket_service.h"
 
 #include "core/invoice/document_tools.h"
@@ -33,7 +34,7 @@ SavedOrder order(const QList<CartLine>& lines, bool dineIn = true) {
 QStringList texts(const pdf::Document& document) {
     QStringList all;
     for (const pdf::Op& op : document.pages.at(0).ops)
-        if (const auto* t = std::get_if<pdf::TextOp>(&op)) all << t->block->text().text;
+        if (const auto* t = std::get_if<pdf::TextOp>(&op)) all << withoutBidiControls(t->block->text().text);
     return all;
 }
 
@@ -58,7 +59,7 @@ TEST(KitchenTicket, PrintsWhatToPrepareForWhichTableWithNotesAndTheShortNumber) 
     ASSERT_TRUE(document);
     const QStringList shown = texts(*document);
     for (const char* expected : {"تذكرة مطبخ", "Kitchen Order", "طاولة: 4  |  3 ضيف", "09:05", "كاشير: Sara",
-                                 "برجر لحم", "× 2", "↳ بدون بصل", "Cola", "× 1", "ملاحظة الطلب:", "بسرعة",
+                                 "برجر لحم", "× 2", "بدون بصل", "Cola", "× 1", "ملاحظة الطلب:", "بسرعة",
                                  "رقم الطلب  /  Order #", "#123456"})
         EXPECT_TRUE(shown.contains(QString::fromUtf8(expected))) << expected;
     EXPECT_EQ(shown.count(QStringLiteral("- - - - - - - - - - - - - - - - - - - -")), 2);
@@ -75,6 +76,38 @@ TEST(KitchenTicket, PrintsWhatToPrepareForWhichTableWithNotesAndTheShortNumber) 
     EXPECT_EQ(plain.count(QStringLiteral("- - - - - - - - - - - - - - - - - - - -")), 1);
     EXPECT_FALSE(plain.contains(QStringLiteral("ملاحظة الطلب:")));
     for (const QString& t : plain) EXPECT_FALSE(t.startsWith(QStringLiteral("كاشير"))) << t.toStdString();
+}
+
+TEST(KitchenTicket, EveryMarkComesFromTheBundledFontsOrIsDrawn) {
+    SavedOrder noted = order({ticketLine(QStringLiteral("برجر لحم"), 2, QStringLiteral("بدون بصل")),
+                              ticketLine(QStringLiteral("Cola"), 1, QStringLiteral("no ice"))});
+    noted.cashierName = QStringLiteral("Sara");
+    noted.note = QStringLiteral("بسرعة");
+    const auto document = KitchenTicketService::buildDocument(noted);
+    ASSERT_TRUE(document);
+    // No glyph from whatever fonts the till happens to have, and no box.
+    const QStringList bundled{PdfFonts::regularFamily(), PdfFonts::boldFamily()};
+    for (const pdf::Op& op : document->pages.at(0).ops) {
+        const auto* t = std::get_if<pdf::TextOp>(&op);
+        if (!t) continue;
+        for (const QString& family : t->block->glyphFamilies())
+            EXPECT_TRUE(bundled.contains(family)) << family.toStdString() << " in " << t->block->text().text.toStdString();
+    }
+    // The "↳" before each item note is drawn, at the note's right (where this
+    // right-to-left line starts), on the note's line.
+    std::vector<pdf::PathOp> arrows;
+    for (const pdf::Op& op : document->pages.at(0).ops)
+        if (const auto* p = std::get_if<pdf::PathOp>(&op)) arrows.push_back(*p);
+    ASSERT_EQ(arrows.size(), 2u);
+    for (const auto& [arrow, note] : {std::pair{arrows[0], QStringLiteral("بدون بصل")}, std::pair{arrows[1], QStringLiteral("no ice")}}) {
+        const auto ops = textOps(document->pages.at(0), note);
+        ASSERT_EQ(ops.size(), 1u);
+        const QRectF box = arrow.path.boundingRect();
+        EXPECT_GE(box.left(), inkLeft(ops[0]) + ops[0].block->width());
+        EXPECT_LE(box.right(), KitchenTicketService::kPageWidth - KitchenTicketService::kPadding);
+        EXPECT_GE(box.top(), ops[0].topLeft.y());
+        EXPECT_LE(box.bottom(), ops[0].topLeft.y() + ops[0].block->height() + 1);
+    }
 }
 
 TEST(KitchenTicket, ThePageIsAsTallAsItsContentWhateverNotesAndLongNamesAdd) {

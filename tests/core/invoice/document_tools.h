@@ -61,10 +61,18 @@ inline PdfInfo pdfInfo(const QByteArray& pdfBytes) {
     return info;
 }
 
+// A text without its invisible direction controls: the isolates a document
+// puts around values, and the embedding marks pdftotext writes around runs.
+inline QString withoutBidiControls(QString text) {
+    static const QRegularExpression controls(QStringLiteral("[\\x{200E}\\x{200F}\\x{202A}-\\x{202E}\\x{2066}-\\x{2069}]"));
+    return text.remove(controls);
+}
+
 // The text poppler extracts, one page or all (page 0). Arabic comes out in
 // the contextual glyph forms it was shaped to; `normalized` folds them back
-// to plain letters the way a search would. `layout` keeps each printed row
-// on one line of text.
+// to plain letters and drops the direction marks poppler writes around
+// runs, the way a search would. `layout` keeps each printed row on one line
+// of text.
 inline QString pdfToText(const QByteArray& pdfBytes, int page = 0, bool normalized = true, bool layout = false) {
     QTemporaryDir dir;
     QStringList args;
@@ -72,7 +80,7 @@ inline QString pdfToText(const QByteArray& pdfBytes, int page = 0, bool normaliz
     if (page > 0) args << QStringLiteral("-f") << QString::number(page) << QStringLiteral("-l") << QString::number(page);
     args << writeTemp(dir, QStringLiteral("doc.pdf"), pdfBytes) << QStringLiteral("-");
     const QString text = QString::fromUtf8(runTool(QStringLiteral("pdftotext"), args).out);
-    return normalized ? text.normalized(QString::NormalizationForm_KC) : text;
+    return normalized ? withoutBidiControls(text.normalized(QString::NormalizationForm_KC)) : text;
 }
 
 inline QString pdfFonts(const QByteArray& pdfBytes) {
@@ -109,11 +117,21 @@ inline std::optional<QMap<int, QByteArray>> parseTlv(const QByteArray& payload) 
     return records;
 }
 
-// The text operations of a page whose text equals `text`.
+// The text operations of a page whose text, read without its direction
+// controls, equals `text`.
 inline std::vector<pdf::TextOp> textOps(const pdf::Page& page, const QString& text) {
     std::vector<pdf::TextOp> found;
     for (const pdf::Op& op : page.ops)
-        if (const auto* t = std::get_if<pdf::TextOp>(&op); t && t->block->text().text == text) found.push_back(*t);
+        if (const auto* t = std::get_if<pdf::TextOp>(&op); t && withoutBidiControls(t->block->text().text) == text)
+            found.push_back(*t);
+    return found;
+}
+
+// Every text operation of a page.
+inline std::vector<pdf::TextOp> allTextOps(const pdf::Page& page) {
+    std::vector<pdf::TextOp> found;
+    for (const pdf::Op& op : page.ops)
+        if (const auto* t = std::get_if<pdf::TextOp>(&op)) found.push_back(*t);
     return found;
 }
 

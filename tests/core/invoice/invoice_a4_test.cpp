@@ -105,7 +105,7 @@ TEST(A4Invoice, TotalsDiscountAndQrBox) {
         InvoicePdfService::a4Document(invoiceWithLines(2, 3), QPageSize(QPageSize::A4), store()).toPdf(), 0, true, true);
     EXPECT_TRUE(withDiscount.contains(QStringLiteral("Discount")));
     EXPECT_TRUE(withDiscount.contains("- " + Money::format(3)));
-    EXPECT_TRUE(withDiscount.simplified().contains(QStringLiteral("VAT (15.0%)")));
+    EXPECT_TRUE(withDiscount.simplified().contains(QStringLiteral("VAT (15%)")));
     EXPECT_TRUE(withDiscount.simplified().contains("Total (incl. VAT) " + Money::format(10)));
     // Money in the table, with the riyal sign.
     EXPECT_TRUE(withDiscount.simplified().contains("Line item 1 2 " + Money::format(2.5) + " " + Money::format(5)));

@@ -62,8 +62,14 @@ TEST(InvoiceVatSplit, CarriedVatWinsOtherwiseTheStoreRateSplitsTheTotal) {
         // A carried VAT prints with the rate it forms of the subtotal, not the store's.
         {100, 15, 115, 0.20, 100, 15, "15"},
         {100, 12.5, 112.5, 0.15, 100, 12.5, "12.5"},
-        // No carried VAT: 115 / 1.15 is not exactly 100 in floating point, so the label keeps a decimal.
-        {0, 0, 115, 0.15, 115 / 1.15, 115 - 115 / 1.15, "15.0"},
+        // No carried VAT: 115 / 1.15 is not exactly 100 in floating point, yet
+        // the rate prints as "15", the same as a carried 15 %.
+        {0, 0, 115, 0.15, 115 / 1.15, 115 - 115 / 1.15, "15"},
+        {0, 0, 105, 0.05, 105 / 1.05, 105 - 105 / 1.05, "5"},
+        {0, 0, 112.5, 0.125, 112.5 / 1.125, 112.5 - 112.5 / 1.125, "12.5"},
+        // A real fraction keeps one decimal unless it rounds to a whole number.
+        {100, 14.96, 114.96, 0.15, 100, 14.96, "15"},
+        {100, 14.94, 114.94, 0.15, 100, 14.94, "14.9"},
         {0, 0, 115, 0, 115, 0, "0"},
         // A carried VAT over a zero subtotal shows the store rate.
         {0, 5, 5, 0.15, 0, 5, "15"},
@@ -269,7 +275,7 @@ TEST(ReceiptContent, BlocksAppearInOrderWithTheirTexts) {
     const QStringList inOrder{
         "Tallora Cafe", "Olaya Street, Riyadh", "Tel: 0501234567", "VAT No: 300000000000003",
         "Simplified Tax Invoice", "Invoice No", "SINV-2503-00042", "Date", "2025/03/07 09:05", "Cashier", "Sara",
-        "Item Qty Price Total", "Item 1 1 10.00 10.00", "Item 2 2 11.00 22.00", "Taxable Amount", Money::format(27.826), "VAT (15.0%)", Money::format(4.17),
+        "Item Qty Price Total", "Item 1 1 10.00 10.00", "Item 2 2 11.00 22.00", "Taxable Amount", Money::format(27.826), "VAT (15%)", Money::format(4.17),
         "Discount", "- " + Money::format(5), "Total (incl. VAT)", Money::format(32), "ZATCA-compliant tax invoice",
         "Thank you for your visit"};
     qsizetype at = 0;
@@ -354,6 +360,58 @@ TEST(ReceiptLanguage, ArabicReceiptsRunRightToLeftEnglishOnesLeftToRight) {
         ASSERT_FALSE(total.empty());
         EXPECT_LT(item[0].topLeft.x(), total.back().topLeft.x());
         EXPECT_EQ(item[0].block->text().resolvedAlignment(), c.rtl ? Qt::AlignRight : Qt::AlignLeft);
+    }
+}
+
+namespace {
+
+// One text of a document drawn alone at 200 dpi, the way a till's printer
+// or a preview sees it, on a page `height` points high; a margin around it
+// keeps every glyph inside.
+QImage drawnAt200Dpi(const pdf::TextBlock& block, double boxWidth, double height) {
+    constexpr double kScale = 200.0 / 72;
+    QImage image(static_cast<int>(std::ceil((boxWidth + 20) * kScale)),
+                 static_cast<int>(std::ceil((height + 40) * kScale)), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.scale(kScale, kScale);
+    block.draw(painter, QPointF(10, 20), boxWidth);
+    return image;
+}
+
+bool inked(const QImage& image, int x, int y) { return qGray(image.pixel(x, y)) < 200; }
+
+}  // namespace
+
+TEST(ReceiptText, TheTwoLinesOfABilingualLabelNeverTouch) {
+    for (const double mm : {80.0, 58.0}) {
+        InvoiceData data = sampleInvoice(1);
+        data.discount = 1;
+        const pdf::Document document = InvoicePdfService::receiptDocument(data, mm, sampleStore(QStringLiteral("both")));
+        int labels = 0;
+        for (const pdf::Op& op : document.pages.front().ops) {
+            const auto* text = std::get_if<pdf::TextOp>(&op);
+            if (!text || !text->block->text().text.contains(QLatin1Char('\n'))) continue;
+            ++labels;
+            pdf::PdfText arabicLine = text->block->text();
+            arabicLine.text = arabicLine.text.section(QLatin1Char('\n'), 0, 0);
+            const double height = text->block->height();
+            const QImage label = drawnAt200Dpi(*text->block, text->boxWidth, height);
+            const QImage upper =
+                drawnAt200Dpi(pdf::TextBlock(arabicLine, text->boxWidth + 1), text->boxWidth, height);
+            // The lowest ink of the Arabic line, and the highest ink that only the English line put there.
+            int upperBottom = -1;
+            int lowerTop = label.height();
+            for (int y = 0; y < label.height(); ++y)
+                for (int x = 0; x < label.width(); ++x) {
+                    if (inked(upper, x, y)) upperBottom = std::max(upperBottom, y);
+                    else if (inked(label, x, y)) lowerTop = std::min(lowerTop, y);
+                }
+            EXPECT_GE(lowerTop - upperBottom, 2) << mm << " mm: " << text->block->text().text.toStdString();
+        }
+        EXPECT_GE(labels, 12) << mm;
     }
 }
 

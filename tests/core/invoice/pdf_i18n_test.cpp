@@ -48,12 +48,33 @@ TEST(PdfTextDir, ArabicLetterAnywhereMakesTheTextRightToLeft) {
 }
 
 TEST(PdfLabel, PicksOneLanguageOrBothArabicFirst) {
-    EXPECT_EQ(pdfLabel("عربي", "English", true, true), QStringLiteral("عربي\nEnglish"));
-    EXPECT_EQ(pdfLabel("عربي", "English", true, false), QStringLiteral("عربي\nEnglish"));
+    // Both lines isolated, so each keeps its own order on a page of either direction.
+    const QString fsi = ch(0x2068), pdi = ch(0x2069);
+    EXPECT_EQ(pdfLabel("عربي", "English", true, true), fsi + "عربي" + pdi + "\n" + fsi + "English" + pdi);
+    EXPECT_EQ(pdfLabel("عربي", "English", true, false), fsi + "عربي" + pdi + "\n" + fsi + "English" + pdi);
     EXPECT_EQ(pdfLabel("عربي", "English", false, true), QStringLiteral("عربي"));
     EXPECT_EQ(pdfLabel("عربي", "English", false, false), QStringLiteral("English"));
     // An empty Arabic part is kept as an empty first line.
-    EXPECT_EQ(pdfLabel("", "English", true, true), QStringLiteral("\nEnglish"));
+    EXPECT_EQ(pdfLabel("", "English", true, true), "\n" + fsi + "English" + pdi);
+    EXPECT_EQ(pdfIsolate(QString()), QString());
+}
+
+TEST(PdfLabel, IsolatedValuesKeepTheirOrderOnARightToLeftLine) {
+    // Laid out as a document lays out an Arabic label: the digit groups of
+    // the number read left to right, in the order they were written.
+    const QString value = QStringLiteral("+966 50 123 4567");
+    const QString text = QStringLiteral("هاتف: ") + pdfIsolate(value);
+    const pdf::TextBlock block(pdfText(text, pdf::TextStyle{PdfFonts::font(9)}), 400);
+    const qsizetype start = text.indexOf(value);
+    double previous = -1;
+    for (const QString& group : value.split(QLatin1Char(' '))) {
+        const auto at = block.characterPosition(static_cast<int>(text.indexOf(group, start)), 400);
+        ASSERT_TRUE(at);
+        EXPECT_GT(at->x(), previous) << group.toStdString();
+        previous = at->x();
+    }
+    // And the label stays at the right, where the line starts.
+    EXPECT_GT(block.characterPosition(0, 400)->x(), previous);
 }
 
 TEST(DocumentLanguage, InvoiceLanguageAndInterfaceLanguageGiveTheFlags) {

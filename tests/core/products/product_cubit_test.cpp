@@ -42,7 +42,8 @@ public:
     Result<QList<Product>> getProductsSoldIn(const QStringList&) override { return products; }
 
     Result<QList<Product>> getProductsPaginated(const QString& availability, const QString& category, int page,
-                                                int pageSize, const QString& searchQuery) override {
+                                                int pageSize, const QString& searchQuery,
+                                                SearchMatch = SearchMatch::wildcards) override {
         pageRequests.push_back({page, availability, category, searchQuery});
         if (duringPage) duringPage(page);
         if (failingPages.contains(page)) return fail(CacheFailure(QStringLiteral("page failed")));
@@ -52,8 +53,20 @@ public:
         return matching.mid(qsizetype(page) * pageSize, pageSize);
     }
 
-    Result<void> saveProduct(const Product& product) override {
-        return write(QStringLiteral("save ") + product.barcode);
+    Result<QStringList> getProductCategories() override { return categoryNames; }
+
+    Result<ProductSaveKind> saveProduct(const Product& product) override {
+        if (auto written = write(QStringLiteral("save ") + product.barcode); !written) return fail(written.error());
+        return stored(product.barcode) ? ProductSaveKind::updated : ProductSaveKind::created;
+    }
+    Result<void> addProduct(const Product& product) override {
+        if (auto written = write(QStringLiteral("add ") + product.barcode); !written) return written;
+        if (stored(product.barcode)) return fail(CacheFailure(QStringLiteral("taken")));
+        return {};
+    }
+    Result<int> addStock(const QString& barcode, qint64 units) override {
+        if (auto written = write(QStringLiteral("addStock ") + barcode); !written) return fail(written.error());
+        return int(units);
     }
     Result<void> deleteProduct(const QString& barcode) override { return write(QStringLiteral("delete ") + barcode); }
     Result<bool> productExists(const QString& barcode) override {
@@ -85,6 +98,9 @@ public:
     }
 
 private:
+    bool stored(const QString& barcode) const {
+        return std::any_of(products.cbegin(), products.cend(), [&](const Product& p) { return p.barcode == barcode; });
+    }
     Result<void> write(const QString& call) {
         ++writes;
         calls << call;
@@ -284,29 +300,51 @@ TEST_F(ProductCubitTest, FiltersStayForLaterReloadsUntilCleared) {
 
 // --- product changes ----------------------------------------------------------
 
-TEST_F(ProductCubitTest, SaveLogsAddOrUpdateByWhetherTheProductIsShownThenReloads) {
+TEST_F(ProductCubitTest, SaveLogsAddOrUpdateByWhatTheStoreDidThenReloads) {
+    repo().products = catalogue(3);
+    // Only the desserts are shown: B000 is stored but not on the page.
+    cubit().filterByCategory(QStringLiteral("Desserts"));
+    ASSERT_EQ(barcodesOf(cubit().products()), QStringList{QStringLiteral("B001")});
+    m_states.clear();
+
+    Product hidden = repo().products.at(0);
+    hidden.price = 9;
+    cubit().saveProduct(hidden);
+    Product fresh = makeProduct(QStringLiteral("NEW"), QStringLiteral("Karak"));
+    fresh.price = 6;
+    cubit().saveProduct(fresh);
+
+    ASSERT_EQ(m_activities.size(), 2);
+    EXPECT_EQ(m_activities[0].kind, QStringLiteral("productUpdate"));
+    EXPECT_EQ(m_activities[0].description, QStringLiteral("تحديث منتج: Product 0"));
+    EXPECT_EQ(m_activities[1].kind, QStringLiteral("productAdd"));
+    EXPECT_EQ(m_activities[1].description, QStringLiteral("إضافة منتج: Karak"));
+    EXPECT_EQ(m_activities[1].details,
+              (QVariantMap{{QStringLiteral("barcode"), QStringLiteral("NEW")}, {QStringLiteral("price"), 6.0}}));
+    EXPECT_EQ(repo().calls, (QStringList{QStringLiteral("save B000"), QStringLiteral("save NEW")}));
+    EXPECT_EQ(stateNames(), (std::vector<std::string>{"Loading", "Success", "Loading", "Loaded", "Loading", "Success",
+                                                      "Loading", "Loaded"}));
+    EXPECT_EQ(requestedPages(), (std::vector<int>{0, 0, 0}));
+}
+
+// Adding never goes through the save that overwrites: a code that turned
+// out to be taken fails and leaves the stored product alone.
+TEST_F(ProductCubitTest, AddingIsInsertOnlyAndATakenCodeFailsWithoutLogOrReload) {
     repo().products = catalogue(3);
     cubit().getAllProducts();
     m_states.clear();
 
-    Product fresh = makeProduct(QStringLiteral("NEW"), QStringLiteral("Karak"));
-    fresh.price = 6;
-    cubit().saveProduct(fresh);
-    Product shown = cubit().products().at(1);
-    shown.price = 9;
-    cubit().saveProduct(shown);
-
-    ASSERT_EQ(m_activities.size(), 2);
+    cubit().addProduct(makeProduct(QStringLiteral("NEW"), QStringLiteral("Karak")));
+    ASSERT_EQ(m_activities.size(), 1);
     EXPECT_EQ(m_activities[0].kind, QStringLiteral("productAdd"));
-    EXPECT_EQ(m_activities[0].description, QStringLiteral("إضافة منتج: Karak"));
-    EXPECT_EQ(m_activities[0].details,
-              (QVariantMap{{QStringLiteral("barcode"), QStringLiteral("NEW")}, {QStringLiteral("price"), 6.0}}));
-    EXPECT_EQ(m_activities[1].kind, QStringLiteral("productUpdate"));
-    EXPECT_EQ(m_activities[1].description, QStringLiteral("تحديث منتج: Product 1"));
-    EXPECT_EQ(repo().calls, (QStringList{QStringLiteral("save NEW"), QStringLiteral("save B001")}));
-    EXPECT_EQ(stateNames(), (std::vector<std::string>{"Loading", "Success", "Loading", "Loaded", "Loading", "Success",
-                                                      "Loading", "Loaded"}));
-    EXPECT_EQ(requestedPages(), (std::vector<int>{0, 0, 0}));
+    EXPECT_EQ(stateNames(), (std::vector<std::string>{"Loading", "Success", "Loading", "Loaded"}));
+
+    m_states.clear();
+    cubit().addProduct(makeProduct(QStringLiteral("B002"), QStringLiteral("Intruder")));
+    EXPECT_EQ(stateNames(), (std::vector<std::string>{"Loading", "Error"}));
+    EXPECT_EQ(std::get<ProductErrorState>(m_states.back()).msg, ProductMsg::saveProductFailed);
+    EXPECT_EQ(m_activities.size(), 1);
+    EXPECT_EQ(repo().calls, (QStringList{QStringLiteral("add NEW"), QStringLiteral("add B002")}));
 }
 
 TEST_F(ProductCubitTest, DeleteLogsTheShownNameThenReloads) {
@@ -336,6 +374,8 @@ TEST_F(ProductCubitTest, FailedWritesEndInTheirErrorStatesWithoutLogOrReload) {
     } cases[] = {
         {"save", [&] { cubit().saveProduct(makeProduct(QStringLiteral("X"), QStringLiteral("X"))); }, "Error",
          ProductMsg::saveProductFailed},
+        {"add", [&] { cubit().addProduct(makeProduct(QStringLiteral("X"), QStringLiteral("X"))); }, "Error",
+         ProductMsg::saveProductFailed},
         {"delete", [&] { cubit().deleteProduct(QStringLiteral("B000")); }, "Error", ProductMsg::deleteProductFailed},
         {"import", [&] { cubit().importDemoData(); }, "Error", ProductMsg::saveProductFailed},
         {"add category", [&] { cubit().saveCategory(QStringLiteral("Tea"), std::nullopt); }, "CategoryError",
@@ -359,7 +399,8 @@ TEST_F(ProductCubitTest, FailedWritesEndInTheirErrorStatesWithoutLogOrReload) {
     }
     EXPECT_TRUE(m_activities.isEmpty());
     EXPECT_EQ(repo().pageRequests.size(), fetched);
-    EXPECT_FALSE(cubit().checkProductExists(QStringLiteral("taken")));  // a failed lookup answers no
+    // A failed lookup answers neither "taken" nor "free".
+    EXPECT_EQ(cubit().checkProductExists(QStringLiteral("taken")), std::nullopt);
 }
 
 TEST_F(ProductCubitTest, ImportReportsSuccessAndReloadsProductsAndCategories) {
@@ -516,6 +557,7 @@ TEST_F(ProductCubitTest, RefusedCatalogueChangesTouchNothing) {
         std::string state;
     } cases[] = {
         {"save", [&] { cubit().saveProduct(cubit().products().first()); }, "Error"},
+        {"add", [&] { cubit().addProduct(makeProduct(QStringLiteral("X"), QStringLiteral("X"))); }, "Error"},
         {"delete", [&] { cubit().deleteProduct(QStringLiteral("B000")); }, "Error"},
         {"import", [&] { cubit().importDemoData(); }, "Error"},
         {"add category", [&] { cubit().saveCategory(QStringLiteral("Tea"), std::nullopt); }, "CategoryError"},
@@ -538,7 +580,8 @@ TEST_F(ProductCubitTest, RefusedCatalogueChangesTouchNothing) {
     EXPECT_EQ(repo().pageRequests.size(), fetched);
     EXPECT_EQ(cubit().products().size(), 3);
     // Reading stays open to everyone.
-    EXPECT_TRUE(cubit().checkProductExists(QStringLiteral("taken")));
+    EXPECT_EQ(cubit().checkProductExists(QStringLiteral("taken")), true);
+    EXPECT_EQ(cubit().checkProductExists(QStringLiteral("free")), false);
 }
 
 }  // namespace

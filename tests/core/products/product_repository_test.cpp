@@ -4,6 +4,8 @@
 
 #include <QSet>
 
+#include <limits>
+
 namespace {
 
 const QString kAll = ProductFilter::kAll;
@@ -28,6 +30,12 @@ protected:
         auto result = repo().getProductsPaginated(availability, category, number, 50, search);
         EXPECT_TRUE(result.has_value()) << (result ? "" : result.error().message.toStdString());
         return result.value_or(QList<Product>{});
+    }
+
+    // The whole stored row, every column by name.
+    QVariantMap storedRow(const QString& barcode) {
+        const SqlRows rows = db().select(QStringLiteral("SELECT * FROM products WHERE id = ?"), {barcode});
+        return rows.isEmpty() ? QVariantMap{} : rows.first().toMap();
     }
 
     QVariant column(const QString& barcode, const QString& name) {
@@ -74,19 +82,23 @@ TEST_F(ProductRepositoryTest, AvailabilityWordsSplitStockAroundTheMinimum) {
     seed({makeProduct(QStringLiteral("out"), QStringLiteral("a out"), 0, 5),
           makeProduct(QStringLiteral("one"), QStringLiteral("b one"), 1, 5),
           makeProduct(QStringLiteral("atmin"), QStringLiteral("c at minimum"), 5, 5),
-          makeProduct(QStringLiteral("above"), QStringLiteral("d above minimum"), 6, 5)});
+          makeProduct(QStringLiteral("above"), QStringLiteral("d above minimum"), 6, 5),
+          // Typed below zero in the product form: none left, like zero.
+          makeProduct(QStringLiteral("minus"), QStringLiteral("e below zero"), -2, 5)});
 
     const struct {
         QString word;
         QStringList expected;
     } cases[] = {
         {ProductFilter::kAll,
-         {QStringLiteral("out"), QStringLiteral("one"), QStringLiteral("atmin"), QStringLiteral("above")}},
-        {ProductFilter::kOut, {QStringLiteral("out")}},
+         {QStringLiteral("out"), QStringLiteral("one"), QStringLiteral("atmin"), QStringLiteral("above"),
+          QStringLiteral("minus")}},
+        {ProductFilter::kOut, {QStringLiteral("out"), QStringLiteral("minus")}},
         {ProductFilter::kLow, {QStringLiteral("one"), QStringLiteral("atmin")}},
         {ProductFilter::kAvailable, {QStringLiteral("above")}},
         {QStringLiteral("something else"),
-         {QStringLiteral("out"), QStringLiteral("one"), QStringLiteral("atmin"), QStringLiteral("above")}},
+         {QStringLiteral("out"), QStringLiteral("one"), QStringLiteral("atmin"), QStringLiteral("above"),
+          QStringLiteral("minus")}},
     };
     for (const auto& c : cases) EXPECT_EQ(barcodesOf(page(c.word, kAll, 0)), c.expected) << c.word.toStdString();
 }
@@ -137,6 +149,49 @@ TEST_F(ProductRepositoryTest, SearchMatchesNameOrBarcodeWithTypedTextBound) {
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM products")).toInt(), 6);
 }
 
+TEST_F(ProductRepositoryTest, LiteralSearchMatchesTypedWildcardsAsThemselves) {
+    seed({makeProduct(QStringLiteral("1"), QStringLiteral("100% Juice")),
+          makeProduct(QStringLiteral("2"), QStringLiteral("Cola_Zero")),
+          makeProduct(QStringLiteral("3"), QStringLiteral("Cola Zero")),
+          makeProduct(QStringLiteral("4"), QStringLiteral("Back\\slash Burger")),
+          makeProduct(QStringLiteral("62_9"), QStringLiteral("Water"))});
+    const struct {
+        QString text;
+        QStringList expected;
+    } cases[] = {
+        {QStringLiteral("%"), {QStringLiteral("1")}},
+        {QStringLiteral("_"), {QStringLiteral("2"), QStringLiteral("62_9")}},
+        {QStringLiteral("a_z"), {QStringLiteral("2")}},
+        {QStringLiteral("A Z"), {QStringLiteral("3")}},
+        {QStringLiteral("\\"), {QStringLiteral("4")}},
+        {QStringLiteral("k\\s"), {QStringLiteral("4")}},
+        {QStringLiteral("2_9"), {QStringLiteral("62_9")}},
+        {QStringLiteral("629"), {}},
+    };
+    for (const auto& c : cases) {
+        auto found = repo().getProductsPaginated(kAll, kAll, 0, 50, c.text, SearchMatch::literal);
+        ASSERT_TRUE(found) << c.text.toStdString();
+        QStringList barcodes = barcodesOf(*found);
+        barcodes.sort();
+        EXPECT_EQ(barcodes, c.expected) << c.text.toStdString();
+    }
+}
+
+TEST_F(ProductRepositoryTest, ProductCategoriesAreThoseOfActiveProductsOnceEach) {
+    seed({makeProduct(QStringLiteral("1"), QStringLiteral("Cola"), 2, 5, QStringLiteral("Drinks")),
+          makeProduct(QStringLiteral("2"), QStringLiteral("Cake"), 2, 5, QStringLiteral("Desserts")),
+          makeProduct(QStringLiteral("3"), QStringLiteral("Tea"), 2, 5, QStringLiteral("Drinks")),
+          makeProduct(QStringLiteral("4"), QStringLiteral("Old"), 2, 5, QStringLiteral("Retired"))});
+    db().execute(QStringLiteral("UPDATE products SET is_active = 0 WHERE id = '4'"));
+    db().execute(QStringLiteral("INSERT INTO products (id, name, barcode, price, created_at) "
+                                "VALUES ('5', 'Plain', '5', 1, '2026-01-01T08:00:00.000')"));
+    // A category row without products is not a product's category.
+    ASSERT_TRUE(repo().saveCategory(QStringLiteral("Empty"), std::nullopt));
+    const auto names = repo().getProductCategories();
+    ASSERT_TRUE(names);
+    EXPECT_EQ(*names, (QStringList{QStringLiteral("Desserts"), QStringLiteral("Drinks"), Product::kDefaultCategory}));
+}
+
 TEST_F(ProductRepositoryTest, AllProductsSkipsInactiveRowsAndKeepsStorageOrder) {
     seed({makeProduct(QStringLiteral("z"), QStringLiteral("Zeta")),
           makeProduct(QStringLiteral("a"), QStringLiteral("Alpha")),
@@ -164,6 +219,7 @@ TEST_F(ProductRepositoryTest, ReadsOnAClosedStoreFailWithTheirMessages) {
     const auto categories = repo().getAllCategory();
     ASSERT_FALSE(categories);
     EXPECT_TRUE(categories.error().message.startsWith(QStringLiteral("خطأ في جلب الفئات: ")));
+    EXPECT_FALSE(repo().getProductCategories());
     const auto images = repo().getCategoryImages();
     ASSERT_FALSE(images);
     EXPECT_EQ(images.error().message, QStringLiteral("فشل جلب صور الفئات"));
@@ -176,7 +232,7 @@ TEST_F(ProductRepositoryTest, SaveCreatesThenUpdatesKeepingFirstTimeAndArabicNam
     Clock::setFixed(QDateTime(QDate(2026, 3, 1), QTime(9, 0)));
     Product product = makeProduct(QStringLiteral("6281000000001"), QStringLiteral("Cola"));
     product.imagePath = QStringLiteral("/photos/cola.png");
-    ASSERT_TRUE(repo().saveProduct(product));
+    EXPECT_EQ(repo().saveProduct(product), ProductSaveKind::created);
     EXPECT_EQ(column(product.barcode, QStringLiteral("created_at")).toString(),
               QStringLiteral("2026-03-01T09:00:00.000"));
     EXPECT_TRUE(column(product.barcode, QStringLiteral("name_ar")).isNull());
@@ -187,7 +243,7 @@ TEST_F(ProductRepositoryTest, SaveCreatesThenUpdatesKeepingFirstTimeAndArabicNam
     product.price = 6;
     product.quantity = 3;
     product.imagePath.reset();
-    ASSERT_TRUE(repo().saveProduct(product));
+    EXPECT_EQ(repo().saveProduct(product), ProductSaveKind::updated);
 
     const auto stored = repo().getAllProduct();
     ASSERT_TRUE(stored);
@@ -204,6 +260,85 @@ TEST_F(ProductRepositoryTest, SaveCreatesThenUpdatesKeepingFirstTimeAndArabicNam
                                       notice(QStringLiteral("product"), QStringLiteral("update"), product.barcode)}));
 }
 
+TEST_F(ProductRepositoryTest, AddingInsertsOnlyAndATakenCodeLeavesItsProductAlone) {
+    Product stored = makeProduct(QStringLiteral("1"), QStringLiteral("Cola"), 7, 2, QStringLiteral("Drinks"));
+    stored.name_ar = QStringLiteral("كولا");
+    stored.imagePath = QStringLiteral("/photos/cola.png");
+    seed({stored});
+    const QVariantMap before = storedRow(QStringLiteral("1"));
+    NoticeRecorder notices;
+
+    const auto clash =
+        repo().addProduct(makeProduct(QStringLiteral("1"), QStringLiteral("Water"), 99, 0, QStringLiteral("Other")));
+    ASSERT_FALSE(clash);
+    EXPECT_TRUE(clash.error().isCache());
+    EXPECT_EQ(clash.error().message, QStringLiteral("فشل حفظ المنتج"));
+    EXPECT_EQ(storedRow(QStringLiteral("1")), before);
+    EXPECT_TRUE(notices.events().isEmpty());
+
+    ASSERT_TRUE(repo().addProduct(makeProduct(QStringLiteral("2"), QStringLiteral("Water"))));
+    EXPECT_EQ(column(QStringLiteral("2"), QStringLiteral("name")).toString(), QStringLiteral("Water"));
+    EXPECT_EQ(notices.events(),
+              QList<DataChangeEvent>{notice(QStringLiteral("product"), QStringLiteral("create"), QStringLiteral("2"))});
+}
+
+// Another till (or a writer that sends no notice) sold some since the caller
+// read the product: the restock adds to what is stored now.
+TEST_F(ProductRepositoryTest, AddStockAddsToTheStoredStockAndTouchesNothingElse) {
+    seed({makeProduct(QStringLiteral("1"), QStringLiteral("Cola"), 3, 5)});
+    db().execute(QStringLiteral("UPDATE products SET stock = 1, price = 20 WHERE id = '1'"));
+    QVariantMap before = storedRow(QStringLiteral("1"));
+    NoticeRecorder notices;
+
+    EXPECT_EQ(repo().addStock(QStringLiteral("1"), 10), 11);
+
+    QVariantMap after = storedRow(QStringLiteral("1"));
+    EXPECT_EQ(after.take(QStringLiteral("stock")).toInt(), 11);
+    before.remove(QStringLiteral("stock"));
+    EXPECT_EQ(after, before);  // the price written meanwhile included
+    EXPECT_EQ(notices.events(),
+              QList<DataChangeEvent>{notice(QStringLiteral("product"), QStringLiteral("update"), QStringLiteral("1"))});
+}
+
+TEST_F(ProductRepositoryTest, AddStockFailsForAGoneProductOrAStockTooLargeToHold) {
+    seed({makeProduct(QStringLiteral("1"), QStringLiteral("Cola"), std::numeric_limits<int>::max() - 3, 5)});
+    NoticeRecorder notices;
+    const struct {
+        const char* name;
+        QString barcode;
+        qint64 units;
+    } cases[] = {{"gone", QStringLiteral("2"), 5},
+                 {"past the largest stock", QStringLiteral("1"), 4},
+                 {"past what SQLite counts in", QStringLiteral("1"), std::numeric_limits<qint64>::max()}};
+    for (const auto& c : cases) {
+        const auto result = repo().addStock(c.barcode, c.units);
+        ASSERT_FALSE(result) << c.name;
+        EXPECT_EQ(result.error().message, QStringLiteral("فشل تحديث المخزون")) << c.name;
+    }
+    EXPECT_EQ(column(QStringLiteral("1"), QStringLiteral("stock")).toInt(), std::numeric_limits<int>::max() - 3);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM products")).toInt(), 1);
+    EXPECT_TRUE(notices.events().isEmpty());
+    EXPECT_EQ(repo().addStock(QStringLiteral("1"), 3), std::numeric_limits<int>::max());
+}
+
+TEST_F(ProductRepositoryTest, DeletingOrRenamingWhatIsGoneFailsWithoutNotices) {
+    ASSERT_TRUE(repo().saveCategory(QStringLiteral("Drinks"), std::nullopt));
+    seed({makeProduct(QStringLiteral("1"), QStringLiteral("Cola"), 10, 5, QStringLiteral("Juice"))});
+    NoticeRecorder notices;
+
+    const auto deleted = repo().deleteProduct(QStringLiteral("2"));
+    ASSERT_FALSE(deleted);
+    EXPECT_EQ(deleted.error().message, QStringLiteral("فشل حذف المنتج"));
+
+    // Products may still name a category whose row went; they stay as they are.
+    const auto renamed = repo().renameCategory(QStringLiteral("Juice"), QStringLiteral("Fresh"), std::nullopt);
+    ASSERT_FALSE(renamed);
+    EXPECT_EQ(renamed.error().message, QStringLiteral("فشل تعديل اسم الفئة"));
+    EXPECT_EQ(column(QStringLiteral("1"), QStringLiteral("category_id")).toString(), QStringLiteral("Juice"));
+    EXPECT_EQ(repo().getAllCategory().value(), QStringList{QStringLiteral("Drinks")});
+    EXPECT_TRUE(notices.events().isEmpty());
+}
+
 TEST_F(ProductRepositoryTest, WritesOnAClosedStoreFailWithoutNotices) {
     NoticeRecorder notices;
     store().close();
@@ -211,6 +346,12 @@ TEST_F(ProductRepositoryTest, WritesOnAClosedStoreFailWithoutNotices) {
     ASSERT_FALSE(saved);
     EXPECT_TRUE(saved.error().isCache());
     EXPECT_EQ(saved.error().message, QStringLiteral("فشل حفظ المنتج"));
+    const auto added = repo().addProduct(makeProduct(QStringLiteral("1"), QStringLiteral("Cola")));
+    ASSERT_FALSE(added);
+    EXPECT_EQ(added.error().message, QStringLiteral("فشل حفظ المنتج"));
+    const auto restocked = repo().addStock(QStringLiteral("1"), 5);
+    ASSERT_FALSE(restocked);
+    EXPECT_EQ(restocked.error().message, QStringLiteral("فشل تحديث المخزون"));
     const auto deleted = repo().deleteProduct(QStringLiteral("1"));
     ASSERT_FALSE(deleted);
     EXPECT_EQ(deleted.error().message, QStringLiteral("فشل حذف المنتج"));

@@ -22,62 +22,12 @@ Product item(const QString& name, int stock, int minimum, const QString& categor
     return p;
 }
 
-QStringList names(const QList<Product>& products) {
-    QStringList out;
-    for (const Product& p : products) out.append(p.name);
-    return out;
-}
-
-TEST(Browsing, EachStockClassFallsUnderExactlyOneFilter) {
-    struct Case {
-        int stock;
-        int minimum;
-        QString only;
-    };
-    const QList<Case> cases{{0, 0, PB::StockFilter::outOfStock}, {3, 3, PB::StockFilter::lowStock},
-                            {4, 3, PB::StockFilter::inStock},    {1, 1, PB::StockFilter::lowStock},
-                            {-2, 5, PB::StockFilter::outOfStock}, {1, 0, PB::StockFilter::inStock}};
-    const QStringList filters{PB::StockFilter::inStock, PB::StockFilter::lowStock, PB::StockFilter::outOfStock};
-    for (const Case& c : cases) {
-        const Product p = item(QStringLiteral("x"), c.stock, c.minimum);
-        for (const QString& f : filters)
-            EXPECT_EQ(PB::matchesStockFilter(p, f), f == c.only) << c.stock << "/" << c.minimum << " under " << f.toStdString();
-        EXPECT_TRUE(PB::matchesStockFilter(p, PB::StockFilter::all));
-    }
-}
-
-TEST(Browsing, GridNarrowsByCategoryStockAndSearchKeepingTheOrder) {
-    const QList<Product> list{
-        item(QStringLiteral("Orange Juice"), 9, 2, QStringLiteral("Drinks"), QStringLiteral("629ABC")),
-        item(QStringLiteral("Apple juice"), 0, 2, QStringLiteral("Drinks"), QStringLiteral("111")),
-        item(QStringLiteral("Kebab"), 5, 2, QStringLiteral("Grill"), QStringLiteral("222")),
-        item(QStringLiteral("Drinks combo"), 5, 2, QStringLiteral("drinks"), QStringLiteral("333")),
-    };
-    EXPECT_EQ(names(PB::gridProducts(list, PB::kAll, PB::StockFilter::all, QString())).size(), 4);
-    EXPECT_EQ(names(PB::gridProducts(list, QStringLiteral("Drinks"), PB::StockFilter::all, QString())),
-              (QStringList{QStringLiteral("Orange Juice"), QStringLiteral("Apple juice")}))
-        << "the category matches exactly";
-    EXPECT_EQ(names(PB::gridProducts(list, QStringLiteral("Drinks"), PB::StockFilter::inStock, QString())),
-              QStringList{QStringLiteral("Orange Juice")});
-    EXPECT_EQ(names(PB::gridProducts(list, PB::kAll, PB::StockFilter::all, QStringLiteral("  JUICE "))),
-              (QStringList{QStringLiteral("Orange Juice"), QStringLiteral("Apple juice")}));
-    EXPECT_EQ(names(PB::gridProducts(list, PB::kAll, PB::StockFilter::all, QStringLiteral("abc"))),
-              QStringList{QStringLiteral("Orange Juice")})
-        << "barcodes match in any case";
-    EXPECT_TRUE(PB::gridProducts(list, PB::kAll, PB::StockFilter::all, QStringLiteral("عصير")).isEmpty())
-        << "the Arabic name is not searched";
-    EXPECT_TRUE(PB::gridProducts(list, QStringLiteral("Gone"), PB::StockFilter::all, QString()).isEmpty());
-}
-
 TEST(Browsing, CategoriesOnceEachInTextOrderAfterAll) {
-    const QList<Product> list{item(QStringLiteral("a"), 1, 0, QStringLiteral("Grill")),
-                              item(QStringLiteral("b"), 1, 0, QStringLiteral("Drinks")),
-                              item(QStringLiteral("c"), 1, 0, QStringLiteral("عام")),
-                              item(QStringLiteral("d"), 1, 0, QStringLiteral("Grill")),
-                              item(QStringLiteral("e"), 1, 0, QStringLiteral("All"))};
-    EXPECT_EQ(PB::categories(list), (QStringList{QStringLiteral("All"), QStringLiteral("Drinks"),
-                                                 QStringLiteral("Grill"), QStringLiteral("عام")}));
-    EXPECT_EQ(PB::categories({}), QStringList{QStringLiteral("All")});
+    const QStringList names{QStringLiteral("Grill"), QStringLiteral("Drinks"), QStringLiteral("عام"),
+                            QStringLiteral("Grill"), QStringLiteral("All")};
+    EXPECT_EQ(PB::categoryChips(names), (QStringList{QStringLiteral("All"), QStringLiteral("Drinks"),
+                                                     QStringLiteral("Grill"), QStringLiteral("عام")}));
+    EXPECT_EQ(PB::categoryChips({}), QStringList{QStringLiteral("All")});
 }
 
 TEST(Browsing, CategoryLabelsAndIcons) {

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <string>
+
 namespace {
 
 struct Scanner {
@@ -101,6 +104,7 @@ constexpr SalesKeyContext kCartSearch{.cartHasLines = true, .searchFocused = tru
 constexpr SalesKeyContext kOtherField{.cartHasLines = true, .otherFieldFocused = true};
 constexpr SalesKeyContext kModal{.cartHasLines = true, .modalOpen = true};
 constexpr SalesKeyContext kCartScanning{.cartHasLines = true, .scanPending = true};
+constexpr SalesKeyContext kSearchScanning{.cartHasLines = true, .searchFocused = true, .scanPending = true};
 
 INSTANTIATE_TEST_SUITE_P(
     Table, SalesKeyRules,
@@ -111,6 +115,8 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"F4 in another field", {Qt::Key_F4}, kOtherField, {A::Checkout, true}},
         KeyCase{"Enter with cart", {Qt::Key_Return}, kCart, {A::Checkout, true}},
         KeyCase{"Enter ending a scan, cart filled", {Qt::Key_Return}, kCartScanning, {A::CommitScan, true}},
+        KeyCase{"keypad Enter ending a scan", {Qt::Key_Enter, true}, kCartScanning, {A::CommitScan, true}},
+        KeyCase{"Enter ending a scan in search", {Qt::Key_Return}, kSearchScanning, {A::CommitScan, true}},
         KeyCase{"Enter with cart, search focused", {Qt::Key_Return}, kCartSearch, {A::None, false}},
         KeyCase{"Enter, empty cart", {Qt::Key_Return}, kNothing, {A::CommitScan, false}},
         KeyCase{"keypad Enter with cart", {Qt::Key_Enter, true}, kCart, {A::CommitScan, false}},
@@ -120,7 +126,8 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"Escape, empty cart", {Qt::Key_Escape}, kNothing, {A::None, true}},
         KeyCase{"digit, nothing focused", {Qt::Key_5}, kNothing, {A::CollectKey, false}},
         KeyCase{"Shift, nothing focused", {Qt::Key_Shift}, kNothing, {A::CollectKey, false}},
-        KeyCase{"digit in search", {Qt::Key_5}, kSearch, {A::None, false}},
+        KeyCase{"digit in search", {Qt::Key_5}, kSearch, {A::WatchTypedKey, false}},
+        KeyCase{"Enter in search, no code", {Qt::Key_Return}, kSearch, {A::None, false}},
         KeyCase{"digit in another field", {Qt::Key_5}, kOtherField, {A::None, false}},
         KeyCase{"held key repeats", {Qt::Key_A, false, true}, kNothing, {A::None, false}},
         KeyCase{"held F4 repeats", {Qt::Key_F4, false, true}, kCart, {A::None, false}},
@@ -148,6 +155,85 @@ TEST(ScannerBuffer, APauseWhileHeldWaitsAndCommitsOnceReleased) {
     held = false;
     s.fake->elapse();
     EXPECT_EQ(s.commits, QStringList{QStringLiteral("777")});
+}
+
+// --- keys typed into the search field ---
+
+// One typed key: its text and when it came, in ms.
+struct Typed {
+    QString text;
+    qint64 at;
+};
+
+// `text` typed `gapMs` apart from `startMs` on.
+QList<Typed> typedRun(const QString& text, qint64 startMs, qint64 gapMs) {
+    QList<Typed> keys;
+    for (qsizetype i = 0; i < text.size(); ++i) keys << Typed{QString(text.at(i)), startMs + i * gapMs};
+    return keys;
+}
+
+struct TypedCase {
+    const char* name;
+    QList<Typed> keys;
+    QString committed;  // what the Enter (or the pause) looks up; empty: no code
+};
+
+class TypedRuns : public ::testing::TestWithParam<TypedCase> {};
+
+TEST_P(TypedRuns, OnlyARunAtScannerSpeedIsACode) {
+    const TypedCase& c = GetParam();
+    for (const bool byPause : {false, true}) {
+        Scanner s;
+        for (const Typed& key : c.keys) s.buffer->collectTyped(key.text, QString(), key.at);
+        EXPECT_EQ(s.buffer->hasCode(), !c.committed.isEmpty()) << c.name;
+        if (byPause) s.fake->elapse();
+        else s.buffer->commitNow();
+        EXPECT_EQ(s.commits, QStringList{c.committed}) << c.name << (byPause ? " by the pause" : " at Enter");
+        EXPECT_TRUE(s.buffer->text().isEmpty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, TypedRuns,
+    ::testing::Values(
+        TypedCase{"a scanner's code", typedRun(QStringLiteral("6281000000113"), 1000, 3), QStringLiteral("6281000000113")},
+        TypedCase{"keys at the gap limit", typedRun(QStringLiteral("12345"), 0, ScannerBuffer::kScannerKeyGapMs),
+                  QStringLiteral("12345")},
+        TypedCase{"a quick hand", typedRun(QStringLiteral("lemon"), 0, 80), QString()},
+        TypedCase{"just over the gap", typedRun(QStringLiteral("12345"), 0, ScannerBuffer::kScannerKeyGapMs + 1),
+                  QString()},
+        TypedCase{"three fast keys", typedRun(QStringLiteral("the"), 0, 10), QString()},
+        TypedCase{"a scan after a typed word", typedRun(QStringLiteral("cap"), 0, 150) + typedRun(QStringLiteral("2001000010028"), 600, 4),
+                  QStringLiteral("2001000010028")},
+        TypedCase{"a slow key after a scan", typedRun(QStringLiteral("2001000010028"), 0, 4) + QList<Typed>{{QStringLiteral("x"), 200}},
+                  QString()}),
+    [](const ::testing::TestParamInfo<TypedCase>& info) {
+        std::string name = info.param.name;
+        for (char& ch : name)
+            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        return name;
+    });
+
+TEST(ScannerBuffer, KeysWithoutACharacterNeitherBreakNorExtendATypedRun) {
+    Scanner s;
+    s.buffer->collectTyped(QStringLiteral("A"), QString(), 0);
+    EXPECT_FALSE(s.buffer->collectTyped(QString(), QString(), 100));  // Shift, held by the scanner
+    s.buffer->collectTyped(QStringLiteral("B"), QString(), 4);
+    s.buffer->collectTyped(QStringLiteral("C"), QString(), 8);
+    s.buffer->collectTyped(QStringLiteral("D"), QString(), 12);
+    s.buffer->commitNow();
+    EXPECT_EQ(s.commits, QStringList{QStringLiteral("ABCD")});
+}
+
+TEST(ScannerBuffer, TypedKeysAreNotMixedWithKeysCollectedOutsideTheField) {
+    Scanner s;
+    s.buffer->collectTyped(QStringLiteral("x"), QString(), 0);
+    s.buffer->collectTyped(QStringLiteral("y"), QString(), 5);
+    s.type(QStringLiteral("42"));
+    EXPECT_EQ(s.buffer->text(), QStringLiteral("42"));
+    s.buffer->collectTyped(QStringLiteral("7"), QString(), 10);
+    EXPECT_EQ(s.buffer->text(), QStringLiteral("7"));
+    EXPECT_FALSE(s.buffer->hasCode());
 }
 
 }  // namespace

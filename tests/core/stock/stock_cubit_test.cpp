@@ -275,17 +275,38 @@ TEST_F(StockCubitTest, RestockShowsAtOnceStoresAndRecordsTheUnits) {
     EXPECT_EQ(cubit->allProducts().first().quantity, 13);
 }
 
-TEST_F(StockCubitTest, RestockThatCannotBeStoredIsTakenBackAndNotRecorded) {
+// The list was loaded, then a sale on another till (or a writer that sends no
+// notice) lowered the stock and an edit there changed the price: the restock
+// adds to the stock stored now and writes nothing else.
+TEST_F(StockCubitTest, RestockAddsToTheStockStoredNowNotTheStockLoaded) {
     addRows({makeProduct(QStringLiteral("cola"), QStringLiteral("Cola"), 3, 5)});
     auto cubit = makeCubit();
-    QStringList failures;
-    QObject::connect(cubit.get(), &StockCubit::restockFailed, [&](const QString& m) { failures << m; });
+    ASSERT_EQ(cubit->allProducts().first().quantity, 3);
+    db().execute(QStringLiteral("UPDATE products SET stock = 1, price = 20 WHERE id = 'cola'"));
+
+    cubit->restockProduct(cubit->allProducts().first(), 10);
+
+    EXPECT_EQ(storedStock(QStringLiteral("cola")), 11);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT price FROM products WHERE id = 'cola'")).toDouble(), 20);
+    EXPECT_EQ(cubit->allProducts().first().quantity, 11);
+    ASSERT_EQ(m_activities.size(), 1);
+    EXPECT_EQ(m_activities.first().description, QStringLiteral("تحديث مخزون: Cola (+10)"));
+    EXPECT_EQ(m_activities.first().details.value(QStringLiteral("newTotal")).toInt(), 11);
+}
+
+TEST_F(StockCubitTest, RestockThatCannotBeStoredChangesNothingAndIsNotRecorded) {
+    addRows({makeProduct(QStringLiteral("cola"), QStringLiteral("Cola"), 3, 5)});
+    auto cubit = makeCubit();
+    int failures = 0;
+    QObject::connect(cubit.get(), &StockCubit::restockFailed, [&] { ++failures; });
+    StockStateRecorder states(*cubit);
     db().execute(QStringLiteral("CREATE TRIGGER no_updates BEFORE UPDATE ON products "
                                 "BEGIN SELECT RAISE(ABORT, 'disk says no'); END"));
 
     cubit->restockProduct(cubit->allProducts().first(), 4);
 
-    EXPECT_EQ(failures.size(), 1);
+    EXPECT_EQ(failures, 1);
+    EXPECT_TRUE(states.states().isEmpty());
     EXPECT_EQ(cubit->allProducts().first().quantity, 3);
     EXPECT_EQ(cubit->lowCount(), 1);
     EXPECT_EQ(storedStock(QStringLiteral("cola")), 3);
@@ -317,16 +338,17 @@ TEST_F(StockCubitTest, RestockIsRefusedWithoutTheRightOrAProperQuantity) {
     EXPECT_EQ(storedStock(QStringLiteral("cola")), 3);
 }
 
-TEST_F(StockCubitTest, RestockOfAProductDeletedMeanwhileDoesNotBringItBack) {
+TEST_F(StockCubitTest, RestockOfAProductDeletedMeanwhileFailsAndDoesNotBringItBack) {
     addRows({makeProduct(QStringLiteral("cola"), QStringLiteral("Cola"), 3, 5)});
     auto cubit = makeCubit();
-    const Product shown = cubit->allProducts().first();
+    int failures = 0;
+    QObject::connect(cubit.get(), &StockCubit::restockFailed, [&] { ++failures; });
+    // Deleted on another till: this holder still lists it.
     db().execute(QStringLiteral("DELETE FROM products WHERE id = 'cola'"));
-    cubit->loadData();
-    processEvents();
 
-    cubit->restockProduct(shown, 5);
+    cubit->restockProduct(cubit->allProducts().first(), 5);
 
+    EXPECT_EQ(failures, 1);
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM products")).toInt(), 0);
     EXPECT_TRUE(m_activities.isEmpty());
 }

@@ -96,24 +96,25 @@ TEST_F(StockSummaryTest, EmptyStoreLoadsNoRowsAndZeroTotals) {
 
 TEST_F(StockSummaryTest, CategoryFiguresCountNetSalesAtTheirStoredCost) {
     seedDrinks();
-    // The cost has gone up since the sale: the sold units keep the cost stored on their line.
-    db().execute(QStringLiteral("UPDATE products SET wholesale_price = 4 WHERE id = 'D1'"));
+    // The cost has gone up from 4 to 5 since the sale: the stock on hand counts
+    // at 5, the sold units keep the 4 stored on their line.
+    db().execute(QStringLiteral("UPDATE products SET wholesale_price = 5 WHERE id = 'D1'"));
     const StockSummaryLoaded loaded = load();
     const auto* drinks = row(loaded, QStringLiteral("Drinks"));
     ASSERT_TRUE(drinks);
     EXPECT_EQ(drinks->productCount, 2);
     EXPECT_EQ(drinks->totalQuantity, 10);
-    EXPECT_DOUBLE_EQ(drinks->totalCurrentValue, 40);
+    EXPECT_DOUBLE_EQ(drinks->totalCurrentValue, 6 * 5 + 4 * 4);
     EXPECT_DOUBLE_EQ(drinks->expectedSellValue, 60);
-    EXPECT_DOUBLE_EQ(drinks->profitMarginPercent(), 50);
+    EXPECT_DOUBLE_EQ(drinks->profitMarginPercent(), (60.0 - 46) / 46 * 100);
     // 3 sold, 1 refunded on the sale's line; the refund document adds nothing.
     EXPECT_EQ(drinks->totalOutputs, 2);
-    EXPECT_DOUBLE_EQ(drinks->totalHistoricValue, 48);
+    EXPECT_DOUBLE_EQ(drinks->totalHistoricValue, 46 + 2 * 4);
     EXPECT_FALSE(drinks->isDeletedProducts);
     EXPECT_EQ(drinks->productDetails, (QList<ProductSalesDetail>{{"Cola", 3, 1, 2}}));
-    EXPECT_DOUBLE_EQ(loaded.grandTotalHistoricValue, 48);
-    EXPECT_DOUBLE_EQ(loaded.grandTotalCurrentValue, 40);
-    EXPECT_DOUBLE_EQ(loaded.totalExpectedProfit, 20);
+    EXPECT_DOUBLE_EQ(loaded.grandTotalHistoricValue, 54);
+    EXPECT_DOUBLE_EQ(loaded.grandTotalCurrentValue, 46);
+    EXPECT_DOUBLE_EQ(loaded.totalExpectedProfit, 14);
 }
 
 TEST_F(StockSummaryTest, SalesOfAnInactiveProductCountInItsCategory) {

@@ -66,6 +66,17 @@ void paintOp(QPainter& painter, const QrOp& op) {
     painter.restore();
 }
 
+void paintOp(QPainter& painter, const PathOp& op) {
+    painter.save();
+    QPen pen(op.color, op.width);
+    pen.setCapStyle(Qt::RoundCap);
+    pen.setJoinStyle(Qt::RoundJoin);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(op.path);
+    painter.restore();
+}
+
 // Qt writes the media box in whole points; a roll of 80 mm is 226.77 pt,
 // so the width is written back exactly. The number keeps its length, which
 // keeps every byte offset of the file valid.

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QColor>
 #include <QImage>
+#include <QPainterPath>
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
@@ -48,7 +49,14 @@ struct QrOp {
     QrMatrix matrix;
 };
 
-using Op = std::variant<TextOp, BoxOp, ImageOp, QrOp>;
+// Lines stroked with a round pen: a small mark that no document font carries.
+struct PathOp {
+    QPainterPath path;
+    QColor color;
+    double width = 1;
+};
+
+using Op = std::variant<TextOp, BoxOp, ImageOp, QrOp, PathOp>;
 
 struct Page {
     std::vector<Op> ops;
@@ -62,6 +70,9 @@ struct Page {
     }
     void image(const QRectF& rect, const QImage& image) { ops.emplace_back(ImageOp{rect, image}); }
     void qr(const QRectF& rect, const QrMatrix& matrix) { ops.emplace_back(QrOp{rect, matrix}); }
+    void stroke(const QPainterPath& path, const QColor& color, double width) {
+        ops.emplace_back(PathOp{path, color, width});
+    }
 };
 
 class Document {

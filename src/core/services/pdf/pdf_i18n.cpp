@@ -14,7 +14,12 @@ pdf::PdfText pdfText(const QString& text, const pdf::TextStyle& style, std::opti
     return pdf::PdfText{text, style, alignment, pdfTextDir(text)};
 }
 
+QString pdfIsolate(const QString& value) {
+    if (value.isEmpty()) return value;
+    return QChar(0x2068) + value + QChar(0x2069);
+}
+
 QString pdfLabel(const QString& arabic, const QString& english, bool bilingual, bool arabicFlag) {
-    if (bilingual) return arabic + QLatin1Char('\n') + english;
+    if (bilingual) return pdfIsolate(arabic) + QLatin1Char('\n') + pdfIsolate(english);
     return arabicFlag ? arabic : english;
 }

@@ -1,7 +1,5 @@
 #include "core/services/pdf/pdf_text.h"
 
-#include "core/services/pdf/pdf_i18n.h"
-
 #include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QPaintDevice>
@@ -10,6 +8,7 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <limits>
 
 namespace pdf {
 
@@ -76,13 +75,13 @@ TextBlock::TextBlock(const PdfText& text, double maxWidth) : m_text(text) {
     const QFontMetricsF metrics(metricsFont, pointDevice());
     m_ascent = metrics.ascent();
     const double lineHeight = metrics.ascent() + metrics.descent();
+    m_lineHeight = lineHeight;
     const QStringList paragraphs = text.text.split(QLatin1Char('\n'));
     int start = 0;
-    double y = 0;
     for (const QString& paragraph : paragraphs) {
         auto layout = std::make_unique<QTextLayout>(paragraph, text.style.font, pointDevice());
         QTextOption option;
-        option.setTextDirection(pdfTextDir(paragraph));
+        option.setTextDirection(text.direction);
         option.setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);
         option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
         layout->setTextOption(option);
@@ -90,17 +89,46 @@ TextBlock::TextBlock(const PdfText& text, double maxWidth) : m_text(text) {
         layout->beginLayout();
         for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
             line.setLineWidth(width);
-            line.setPosition(QPointF(0, y));
-            m_lines.push_back(Line{layout.get(), line.lineNumber(), line.naturalTextWidth(), y});
+            m_lines.push_back(Line{layout.get(), line.lineNumber(), line.naturalTextWidth(), 0});
             m_width = std::max(m_width, line.naturalTextWidth());
-            y += lineHeight;
         }
         layout->endLayout();
         m_layoutStarts.push_back(start);
         start += static_cast<int>(paragraph.size()) + 1;
         m_layouts.push_back(std::move(layout));
     }
-    m_height = y;
+
+    // Lines stand one box apart, further where the ink needs it: an Arabic
+    // hamza below a line must not touch the capitals of the line under it.
+    const double inkGap = 0.08 * text.style.font.pointSizeF();
+    double y = 0;
+    double previousBelow = 0;
+    for (size_t i = 0; i < m_lines.size(); ++i) {
+        QTextLine textLine = m_lines[i].layout->lineAt(m_lines[i].lineIndex);
+        const LineInk ink = inkOf(textLine);
+        if (i > 0) y += std::max(lineHeight, previousBelow + ink.above + inkGap);
+        textLine.setPosition(QPointF(0, y));
+        m_lines[i].y = y;
+        previousBelow = ink.below;
+    }
+    m_height = m_lines.empty() ? 0 : y + lineHeight;
+}
+
+TextBlock::LineInk TextBlock::inkOf(const QTextLine& line) {
+    LineInk ink;
+    const double baseline = line.y() + line.ascent();
+    for (const QGlyphRun& run : line.glyphRuns()) {
+        const QRawFont font = run.rawFont();
+        const QList<quint32> glyphs = run.glyphIndexes();
+        const QList<QPointF> positions = run.positions();
+        for (qsizetype g = 0; g < glyphs.size() && g < positions.size(); ++g) {
+            const QRectF bounds = font.boundingRect(glyphs[g]).translated(positions[g]);
+            if (bounds.isEmpty()) continue;
+            ink.above = std::max(ink.above, baseline - bounds.top());
+            ink.below = std::max(ink.below, bounds.bottom() - baseline);
+        }
+    }
+    return ink;
 }
 
 TextBlock::~TextBlock() = default;
@@ -129,12 +157,51 @@ std::optional<QPointF> TextBlock::characterPosition(int index, double boxWidth) 
         if (local < 0 || local >= m_layouts[p]->text().size()) continue;
         const QTextLine textLine = m_layouts[p]->lineForTextPosition(local);
         if (!textLine.isValid()) return std::nullopt;
+        // Where its glyphs were put, as drawn: the cursor of a text with
+        // isolates does not follow their reordering.
+        double x = std::numeric_limits<double>::max();
+        for (const QGlyphRun& run : m_layouts[p]->glyphRuns(local, 1))
+            for (const QPointF& at : run.positions()) x = std::min(x, at.x());
+        if (x == std::numeric_limits<double>::max()) x = textLine.cursorToX(local);
         for (const Line& line : m_lines) {
             if (line.layout != m_layouts[p].get() || line.lineIndex != textLine.lineNumber()) continue;
-            return QPointF(lineOffset(line, boxWidth) + textLine.cursorToX(local), line.y);
+            return QPointF(lineOffset(line, boxWidth) + x, line.y);
         }
     }
     return std::nullopt;
+}
+
+QString TextBlock::textOfLines(int first, int count) const {
+    QString out;
+    const QTextLayout* previous = nullptr;
+    const int end = std::min(first + count, lineCount());
+    for (int i = std::max(0, first); i < end; ++i) {
+        const Line& line = m_lines[static_cast<size_t>(i)];
+        if (previous && previous != line.layout) out += QLatin1Char('\n');
+        previous = line.layout;
+        const QTextLine textLine = line.layout->lineAt(line.lineIndex);
+        out += line.layout->text().mid(textLine.textStart(), textLine.textLength());
+    }
+    return out;
+}
+
+PdfText shrunkToFit(PdfText text, double maxWidth) {
+    const auto naturalWidth = [](const PdfText& t) { return TextBlock(t, 1e6).width(); };
+    double width = naturalWidth(text);
+    // Glyph advances grow with the size, so one step nearly always lands;
+    // a few more cover rounding.
+    for (int step = 0; step < 6 && width > maxWidth && width > 0; ++step) {
+        const double size = text.style.font.pointSizeF() * maxWidth / width * (step == 0 ? 0.995 : 0.97);
+        text.style.font.setPointSizeF(std::max(0.5, size));
+        width = naturalWidth(text);
+    }
+    return text;
+}
+
+TextBlockPtr layoutOnOneLine(const PdfText& text, double maxWidth) {
+    TextBlockPtr block = layoutText(text, maxWidth);
+    if (block->lineCount() <= 1 && block->width() <= maxWidth) return block;
+    return layoutText(shrunkToFit(text, maxWidth), maxWidth);
 }
 
 QStringList TextBlock::glyphFamilies() const {

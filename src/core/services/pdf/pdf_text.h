@@ -11,6 +11,7 @@
 
 class QPainter;
 class QTextLayout;
+class QTextLine;
 
 namespace pdf {
 
@@ -34,9 +35,10 @@ struct PdfText {
 };
 
 // A text laid out in lines no wider than a given width, measured in points.
-// "\n" breaks a line; every line is shaped on its own with the direction of
-// its own letters, so an English line under an Arabic one keeps its
-// punctuation in place, while the element's alignment holds for all lines.
+// "\n" breaks a line; every line is shaped with the element's direction and
+// aligned by its alignment. A line that must keep an order of its own (the
+// English line of a two-language label, a number after an Arabic label)
+// carries Unicode isolates.
 class TextBlock {
 public:
     TextBlock(const PdfText& text, double maxWidth);
@@ -52,13 +54,28 @@ public:
     // [topLeft.x(), topLeft.x() + boxWidth]. The painter works in points.
     void draw(QPainter& painter, QPointF topLeft, double boxWidth) const;
 
-    // Where a character of the text ends up, relative to the block's top
-    // left corner when drawn in a box of `boxWidth`; used to find glyphs.
+    // Where a character of the text ends up (the left edge of its glyph and
+    // the top of its line), relative to the block's top left corner when
+    // drawn in a box of `boxWidth`; used to find glyphs.
     std::optional<QPointF> characterPosition(int index, double boxWidth) const;
     // The font families the shaped glyphs were taken from, in order.
     QStringList glyphFamilies() const;
 
+    int lineCount() const { return static_cast<int>(m_lines.size()); }
+    double lineHeight() const { return m_lineHeight; }
+    // The text of `count` laid-out lines from `first` on, line breaks of the
+    // original kept: laid out again at the same width it wraps the same way,
+    // so a long cell can be cut between two of its lines.
+    QString textOfLines(int first, int count) const;
+
 private:
+    // How far a line's glyphs reach above and below its baseline, in points.
+    struct LineInk {
+        double above = 0;
+        double below = 0;
+    };
+    static LineInk inkOf(const QTextLine& line);
+
     struct Line {
         QTextLayout* layout;
         int lineIndex;
@@ -74,6 +91,7 @@ private:
     double m_width = 0;
     double m_height = 0;
     double m_ascent = 0;
+    double m_lineHeight = 0;
 };
 
 using TextBlockPtr = std::shared_ptr<const TextBlock>;
@@ -81,5 +99,11 @@ using TextBlockPtr = std::shared_ptr<const TextBlock>;
 inline TextBlockPtr layoutText(const PdfText& text, double maxWidth) {
     return std::make_shared<const TextBlock>(text, maxWidth);
 }
+
+// The text on one line no wider than `maxWidth`, its font made smaller when
+// it would not fit: an amount is never broken inside the number.
+PdfText shrunkToFit(PdfText text, double maxWidth);
+// The same, laid out; a text that fits is laid out once, as it is.
+TextBlockPtr layoutOnOneLine(const PdfText& text, double maxWidth);
 
 }  // namespace pdf

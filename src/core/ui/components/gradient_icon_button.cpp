@@ -5,6 +5,7 @@
 #include "core/ui/components/kit_painting.h"
 
 #include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -134,6 +135,11 @@ void GradientIconButton::setIconColor(const QColor& color) {
 
 void GradientIconButton::setIconLeading(bool leading) {
     m_iconLeading = leading;
+    update();
+}
+
+void GradientIconButton::setIconFollowsReadingDirection(bool follows) {
+    m_iconFollowsReading = follows;
     update();
 }
 
@@ -368,6 +374,9 @@ void GradientIconButton::paintEvent(QPaintEvent*) {
             case IconHoverEffect::rotate: p.rotate(0.04 * 360 * v); break;
             case IconHoverEffect::slide: p.translate(0.15 * kIconSize * v, 0); break;
             }
+            // The page's own direction may be fixed (a right-to-left empty
+            // state in English); the arrow follows the language read.
+            if (m_iconFollowsReading && QGuiApplication::isRightToLeft()) p.scale(-1, 1);
             p.translate(-c);
             m_icon.paint(p, iconRect, m_iconColor);
             p.restore();

@@ -68,6 +68,10 @@ public:
     void setTextStyle(const LabelStyle& style);
     void setIconColor(const QColor& color);
     void setIconLeading(bool leading);
+    // An icon that points the way of reading (a forward arrow): drawn
+    // mirrored while the application reads right to left.
+    void setIconFollowsReadingDirection(bool follows);
+    bool iconFollowsReadingDirection() const { return m_iconFollowsReading; }
     void setHoverEffect(IconHoverEffect effect);
 
     bool isActionEnabled() const { return m_onPressed && !m_isLoading; }
@@ -127,6 +131,7 @@ private:
     LabelStyle m_textStyle;
     QColor m_iconColor = Qt::white;
     bool m_iconLeading = true;
+    bool m_iconFollowsReading = false;
     IconHoverEffect m_hoverEffect = IconHoverEffect::scale;
 
     bool m_hovered = false;

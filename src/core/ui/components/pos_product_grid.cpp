@@ -41,6 +41,7 @@ PosProductGrid::PosProductGrid(QWidget* parent) : QAbstractScrollArea(parent) {
     viewport()->setMouseTracking(false);
     viewport()->setAutoFillBackground(false);
     verticalScrollBar()->setSingleStep(24);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &PosProductGrid::checkNearEnd);
 }
 
 int PosProductGrid::columnsForWidth(int width) {
@@ -53,10 +54,38 @@ void PosProductGrid::setProducts(const QList<Product>& products) {
     m_products = products;
     m_pressed = -1;
     // A picture may have been replaced or removed since the last list.
-    m_images.clear();
     m_scaled.clear();
+    m_unreadable.clear();
     updateScrollRange();
     viewport()->update();
+    checkNearEnd();
+}
+
+void PosProductGrid::appendProducts(const QList<Product>& products) {
+    if (products.isEmpty()) return;
+    m_products.append(products);
+    updateScrollRange();
+    viewport()->update();
+    checkNearEnd();
+}
+
+bool PosProductGrid::isNearEnd() const {
+    if (m_products.isEmpty()) return false;
+    const QScrollBar* bar = verticalScrollBar();
+    return bar->maximum() - bar->value() <= viewport()->height();
+}
+
+void PosProductGrid::checkNearEnd() {
+    if (isNearEnd()) emit nearEnd();
+}
+
+QString PosProductGrid::emptyTitle() const {
+    return LocalizedBuildContext::isAr() ? QStringLiteral("لا توجد منتجات") : QStringLiteral("No products found");
+}
+
+QString PosProductGrid::emptySubtitle() const {
+    return LocalizedBuildContext::isAr() ? QStringLiteral("لم يتم العثور على منتجات تطابق البحث")
+                                         : QStringLiteral("No products match your search");
 }
 
 QSizeF PosProductGrid::tileSize() const {
@@ -130,32 +159,52 @@ void PosProductGrid::fadeIn(int durationMs) {
 }
 
 QPixmap PosProductGrid::picture(const QString& path, const QSize& size) {
-    auto it = m_images.find(path);
-    if (it == m_images.end()) {
-        QImage image;
-        if (QFileInfo(path).isFile()) {
-            QImageReader reader(path);
-            reader.setAutoTransform(true);
-            image = reader.read();
-        }
-        it = m_images.insert(path, image);
+    if (m_unreadable.contains(path)) return {};
+    const qreal dpr = devicePixelRatioF();
+    const QSize target = size * dpr;
+    if (auto kept = m_scaled.constFind(path); kept != m_scaled.constEnd() && kept->size() == target) return *kept;
+    QImage image;
+    if (QFileInfo(path).isFile()) {
+        QImageReader reader(path);
+        reader.setAutoTransform(true);
+        image = reader.read();
     }
-    if (it->isNull()) return {};
-    const QString key = path + QLatin1Char('@') + QString::number(size.width()) + QLatin1Char('x') +
-                        QString::number(size.height());
-    auto scaled = m_scaled.find(key);
-    if (scaled == m_scaled.end()) {
-        const qreal dpr = devicePixelRatioF();
-        const QSize target = size * dpr;
-        // Cropped to fill: scale to cover, then cut the middle.
-        QImage cover = it->scaled(target, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
-        QImage cut = cover.copy((cover.width() - target.width()) / 2, (cover.height() - target.height()) / 2,
-                                target.width(), target.height());
-        QPixmap pixmap = QPixmap::fromImage(cut);
-        pixmap.setDevicePixelRatio(dpr);
-        scaled = m_scaled.insert(key, pixmap);
+    if (image.isNull() || target.isEmpty()) {
+        if (image.isNull()) m_unreadable.insert(path);
+        return {};
     }
-    return *scaled;
+    // Cropped to fill: scale to cover, then cut the middle; the full-size
+    // image goes when this returns.
+    const QImage cover = image.scaled(target, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+    QPixmap pixmap = QPixmap::fromImage(cover.copy((cover.width() - target.width()) / 2,
+                                                   (cover.height() - target.height()) / 2, target.width(),
+                                                   target.height()));
+    pixmap.setDevicePixelRatio(dpr);
+    m_scaled.insert(path, pixmap);
+    return pixmap;
+}
+
+qint64 PosProductGrid::keptPictureBytes() const {
+    qint64 bytes = 0;
+    for (const QPixmap& pixmap : m_scaled) bytes += qint64(pixmap.width()) * pixmap.height() * pixmap.depth() / 8;
+    return bytes;
+}
+
+QPixmap PosProductGrid::placeholder(int size) {
+    // Drawn once per size: reading the drawing anew for every tile would
+    // cost more than the rest of the tile.
+    const qreal dpr = devicePixelRatioF();
+    if (m_placeholder.isNull() || m_placeholder.width() != qRound(size * dpr)) {
+        m_placeholder = QPixmap(QSize(size, size) * dpr);
+        m_placeholder.fill(Qt::transparent);
+        QPainter painter(&m_placeholder);
+        painter.setRenderHint(QPainter::Antialiasing);
+        placeholderFood().paint(painter, QRectF(QPointF(0, 0), QSizeF(size, size) * dpr),
+                                AppTheme::withOpacity(kBrand, 0.25));
+        painter.end();
+        m_placeholder.setDevicePixelRatio(dpr);
+    }
+    return m_placeholder;
 }
 
 void PosProductGrid::paintTile(QPainter& p, const QRect& rect, const Product& product, bool pressed) {
@@ -195,7 +244,7 @@ void PosProductGrid::paintTile(QPainter& p, const QRect& rect, const Product& pr
         const int iconSize = std::min(pictureRect.width(), pictureRect.height()) * 2 / 5;
         const QRect iconRect(pictureRect.center().x() - iconSize / 2, pictureRect.center().y() - iconSize / 2,
                              iconSize, iconSize);
-        placeholderFood().paint(p, iconRect, AppTheme::withOpacity(kBrand, 0.25));
+        p.drawPixmap(iconRect, placeholder(iconSize));
     }
     p.restore();
 
@@ -252,9 +301,7 @@ void PosProductGrid::paintEvent(QPaintEvent*) {
     p.setOpacity(m_opacity);
     p.setLayoutDirection(layoutDirection());
     if (m_products.isEmpty()) {
-        const int size = std::min(96, std::min(viewport()->width(), viewport()->height()) / 2);
-        const QRect r(viewport()->width() / 2 - size / 2, viewport()->height() / 2 - size / 2, size, size);
-        KitIcon::inventory().paint(p, r, QColor(0xBD, 0xBD, 0xBD));
+        paintEmpty(p);
         return;
     }
     const int columns = columnCount();
@@ -269,6 +316,26 @@ void PosProductGrid::paintEvent(QPaintEvent*) {
             if (index >= m_products.size()) return;
             paintTile(p, tileRect(index), m_products[index], index == m_pressed);
         }
+}
+
+void PosProductGrid::paintEmpty(QPainter& p) {
+    const QRect area = viewport()->rect();
+    const QFont titleFont = AppTheme::makeFont(font().families(), 16, 700);
+    const QFont subtitleFont = AppTheme::makeFont(font().families(), 13, 400);
+    const int titleHeight = QFontMetrics(titleFont).height();
+    const int subtitleHeight = QFontMetrics(subtitleFont).height();
+    const int size = std::min(96, std::min(area.width(), area.height()) / 2);
+    const int gap = 12;
+    const int top = area.center().y() - (size + gap + titleHeight + 4 + subtitleHeight) / 2;
+    KitIcon::inventory().paint(p, QRect(area.center().x() - size / 2, top, size, size), QColor(0xBD, 0xBD, 0xBD));
+    const QRect titleRect(area.left() + 16, top + size + gap, area.width() - 32, titleHeight);
+    p.setFont(titleFont);
+    p.setPen(QColor(0x55, 0x55, 0x55));
+    p.drawText(titleRect, Qt::AlignCenter | Qt::TextSingleLine, emptyTitle());
+    p.setFont(subtitleFont);
+    p.setPen(QColor(0x77, 0x77, 0x77));
+    p.drawText(titleRect.translated(0, titleHeight + 4).adjusted(0, 0, 0, subtitleHeight - titleHeight),
+               Qt::AlignCenter | Qt::TextSingleLine, emptySubtitle());
 }
 
 void PosProductGrid::resizeEvent(QResizeEvent* event) {
@@ -301,6 +368,9 @@ void PosProductGrid::changeEvent(QEvent* event) {
 }
 
 bool PosProductGrid::viewportEvent(QEvent* event) {
-    if (event->type() == QEvent::Resize) updateScrollRange();
+    if (event->type() == QEvent::Resize) {
+        updateScrollRange();
+        checkNearEnd();
+    }
     return QAbstractScrollArea::viewportEvent(event);
 }

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QList>
 #include <QPixmap>
+#include <QSet>
 
 #include <functional>
 
@@ -23,7 +24,12 @@ public:
     explicit PosProductGrid(QWidget* parent = nullptr);
 
     void setProducts(const QList<Product>& products);
+    // More tiles at the end (the next page): the scroll place and the
+    // decoded pictures stay.
+    void appendProducts(const QList<Product>& products);
     const QList<Product>& products() const { return m_products; }
+    // The last tiles are within a screenful of coming into view.
+    bool isNearEnd() const;
     void setOnProductTap(std::function<void(const Product&)> onProductTap) { m_onTap = std::move(onProductTap); }
 
     // Columns for a grid of the given width: above 750 five, above 500 three, else two.
@@ -35,11 +41,21 @@ public:
     int indexAt(const QPoint& viewportPoint) const;
     // Whether the tile's picture is a file (false: the placeholder icon).
     bool showsPicture(int index) const;
+    // Bytes of picture data the grid holds on to.
+    qint64 keptPictureBytes() const;
     void scrollToTile(int index);
 
     // The product area fades in once when the page opens.
     void fadeIn(int durationMs);
     double contentOpacity() const { return m_opacity; }
+
+    // The words under the empty grid's icon.
+    QString emptyTitle() const;
+    QString emptySubtitle() const;
+
+signals:
+    // Scrolled (or filled) to near the last tile; see isNearEnd().
+    void nearEnd();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -52,15 +68,20 @@ protected:
 private:
     QSizeF tileSize() const;
     void updateScrollRange();
+    void checkNearEnd();
+    void paintEmpty(QPainter& painter);
     void paintTile(QPainter& painter, const QRect& rect, const Product& product, bool pressed);
     QPixmap picture(const QString& path, const QSize& size);
+    QPixmap placeholder(int size);
 
     QList<Product> m_products;
     std::function<void(const Product&)> m_onTap;
     int m_pressed = -1;
     double m_opacity = 1;
     QVariantAnimation* m_fade = nullptr;
-    // Decoded pictures by path; an entry with a null image is a path with no file.
-    QHash<QString, QImage> m_images;
-    QHash<QString, QPixmap> m_scaled;  // path + size → cropped picture
+    // Only the tile-sized copies are kept: a photo is decoded, cut to its tile
+    // and dropped, so a catalogue of camera photos costs a few kilobytes each.
+    QHash<QString, QPixmap> m_scaled;  // path → cropped picture at the tile size
+    QSet<QString> m_unreadable;        // paths with no file or no picture in it
+    QPixmap m_placeholder;             // the tile without a picture, at its last size
 };

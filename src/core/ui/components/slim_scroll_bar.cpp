@@ -2,16 +2,33 @@
 
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QString>
 
 namespace SlimScrollBar {
 
+namespace {
+
+// The one look of both orientations: `along` is the bar's length property,
+// `across` its thickness.
+QString styleFor(const QString& orientation, const QString& across, const QString& along) {
+    return QStringLiteral("QScrollBar:%1 { %2: %4px; background: transparent; margin: 0; }"
+                          "QScrollBar::handle:%1 { background: #D1D5DB; border-radius: 2px; min-%3: 32px; }"
+                          "QScrollBar::add-line:%1, QScrollBar::sub-line:%1 { width: 0; height: 0; }"
+                          "QScrollBar::add-page:%1, QScrollBar::sub-page:%1 { background: transparent; }")
+        .arg(orientation, across, along)
+        .arg(kThickness);
+}
+
+}  // namespace
+
 void applyHorizontal(QScrollArea* area) {
     area->horizontalScrollBar()->setStyleSheet(
-        QStringLiteral("QScrollBar:horizontal { height: %1px; background: transparent; margin: 0; }"
-                       "QScrollBar::handle:horizontal { background: #D1D5DB; border-radius: 2px; min-width: 32px; }"
-                       "QScrollBar::add-line:horizontal, QScrollBar::sub-line:horizontal { width: 0; height: 0; }"
-                       "QScrollBar::add-page:horizontal, QScrollBar::sub-page:horizontal { background: transparent; }")
-            .arg(kThickness));
+        styleFor(QStringLiteral("horizontal"), QStringLiteral("height"), QStringLiteral("width")));
+}
+
+void applyVertical(QScrollArea* area) {
+    area->verticalScrollBar()->setStyleSheet(
+        styleFor(QStringLiteral("vertical"), QStringLiteral("width"), QStringLiteral("height")));
 }
 
 }  // namespace SlimScrollBar

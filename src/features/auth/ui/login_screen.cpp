@@ -468,6 +468,14 @@ void LoginScreen::runStartup() {
             openSetupWizard();
             return;
         }
+        // A named store whose administrator cannot log in (a password save that
+        // failed, an older database without any active account, which seeds
+        // one): the wizard is the only way in short of the install tool.
+        UserCubit::get().getAllUsers();
+        if (SetupWizardScreen::adminNeedsPassword(InstallSettings())) {
+            openSetupWizard();
+            return;
+        }
         finishStartup();
     } catch (const std::exception& e) {
         FileLogger::error(QStringLiteral("LoginScreen startup setup failed"), QString::fromUtf8(e.what()), kSource);
@@ -542,9 +550,8 @@ void LoginScreen::_handleLoginSuccess(const LoginSuccess& success) {
         goToMainWindow();
         return;
     }
-    motionSnackBarSuccess(this, text);
     QPointer<LoginScreen> alive(this);
-    OpeningCashDialog::show(this, [alive](double amount) {
+    OpeningCashDialog* openingCash = OpeningCashDialog::show(this, [alive](double amount) {
         if (!alive) return;
         if (amount > 0) {
             try {
@@ -558,6 +565,8 @@ void LoginScreen::_handleLoginSuccess(const LoginSuccess& success) {
         }
         alive->goToMainWindow();
     });
+    // The dialog covers the whole window: the toast goes over it, where the cashier looks.
+    motionSnackBarSuccess(openingCash, text);
 }
 
 void LoginScreen::goToMainWindow() {

@@ -3,9 +3,32 @@
 #include "core/utils/clock.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QMouseEvent>
+#include <QPointer>
+#include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
+
+namespace {
+
+constexpr int kRetryMs = 50;
+
+int loopLevel() { return QThread::currentThread()->loopLevel(); }
+
+// Guarded: cancelling one dialog may close or delete another.
+QList<QPointer<QDialog>> openDialogs() {
+    QList<QPointer<QDialog>> dialogs;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* dialog = qobject_cast<QDialog*>(w); dialog && dialog->isVisible()) dialogs << dialog;
+    return dialogs;
+}
+
+bool dialogsOpen() {
+    return QApplication::activeModalWidget() || QApplication::activePopupWidget() || !openDialogs().isEmpty();
+}
+
+}  // namespace
 
 IdleDetector::IdleDetector(int timeoutMinutes, std::function<void()> onIdle, QWidget* child, QWidget* parent)
     : QWidget(parent), m_timeoutMinutes(timeoutMinutes), m_onIdle(std::move(onIdle)), m_child(child) {
@@ -17,6 +40,12 @@ IdleDetector::IdleDetector(int timeoutMinutes, std::function<void()> onIdle, QWi
     m_timer->setInterval(kCheckIntervalMs);
     connect(m_timer, &QTimer::timeout, this, &IdleDetector::_tick);
 
+    m_retry = new QTimer(this);
+    m_retry->setSingleShot(true);
+    m_retry->setInterval(kRetryMs);
+    connect(m_retry, &QTimer::timeout, this, &IdleDetector::lockWhenQuiet);
+
+    m_quietLoopLevel = loopLevel();
     m_lastActivity = Clock::now();
     _startTimer();
     // Keys count whatever the limit, so the filter stays for the detector's life.
@@ -46,16 +75,37 @@ void IdleDetector::_resetActivity() { m_lastActivity = Clock::now(); }
 
 void IdleDetector::_tick() {
     if (m_timeoutMinutes <= 0 || !isVisible()) return;
+    // With nothing open on top, this tick runs in the outermost loop.
+    if (!dialogsOpen()) m_quietLoopLevel = loopLevel();
     const qint64 idleMinutes = m_lastActivity.msecsTo(Clock::now()) / 60'000;
     if (idleMinutes < m_timeoutMinutes) return;
     m_timer->stop();
+    m_lockPending = true;
+    lockWhenQuiet();
+}
+
+void IdleDetector::lockWhenQuiet() {
+    if (!m_lockPending) return;
+    if (dialogsOpen() || loopLevel() > m_quietLoopLevel) {
+        // Cancelled, never confirmed: nothing half-done is saved on the way out.
+        if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+        for (const QPointer<QDialog>& dialog : openDialogs())
+            if (dialog && dialog->isVisible()) dialog->reject();
+        m_retry->start();
+        return;
+    }
+    m_lockPending = false;
     if (m_onIdle) m_onIdle();
 }
 
 bool IdleDetector::isOverChild(QObject* watched) const {
     if (!m_child || !watched->isWidgetType()) return false;
-    auto* widget = static_cast<QWidget*>(watched);
-    return widget == m_child || m_child->isAncestorOf(widget);
+    // Across window boundaries: a dialog opened from the wrapped view is part of it.
+    for (auto* widget = static_cast<QWidget*>(watched); widget; widget = widget->parentWidget())
+        if (widget == m_child) return true;
+    // A modal window without a parent still means someone is at the till.
+    const QWidget* window = static_cast<QWidget*>(watched)->window();
+    return window->isModal() && window->isVisible() && isVisible();
 }
 
 bool IdleDetector::eventFilter(QObject* watched, QEvent* event) {

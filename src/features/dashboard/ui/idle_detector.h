@@ -10,9 +10,16 @@ class QTimer;
 
 // Wraps the main window and runs `onIdle` once when nobody has touched the
 // terminal for `timeoutMinutes` whole minutes (0 or less turns the lock off).
-// Presses, drags and wheel turns over the wrapped view count as activity, and
-// so does every key anywhere; moving the mouse without a button does not.
-// Activity is only watched, never taken from the views below.
+// Presses, drags and wheel turns over the wrapped view or over a dialog opened
+// from it count as activity, and so does every key anywhere; moving the mouse
+// without a button does not. Activity is only watched, never taken from the
+// views below.
+//
+// `onIdle` usually replaces the wrapped view, which may own a dialog whose
+// own event loop is running. So when the lock falls due while dialogs are
+// open, they are cancelled first, and `onIdle` runs only once their loops
+// have returned; a dialog that refuses to close (work in progress) is waited
+// for.
 class IdleDetector final : public QWidget {
     Q_OBJECT
 public:
@@ -29,6 +36,8 @@ public:
     // Tests: a shorter check interval (the clock itself is Clock).
     void setCheckIntervalMs(int ms);
     bool isTimerRunning() const;
+    // The lock fell due and waits for open dialogs to close.
+    bool isLockPending() const { return m_lockPending; }
     QDateTime lastActivity() const { return m_lastActivity; }
     QWidget* child() const { return m_child; }
 
@@ -42,10 +51,17 @@ protected:
 
 private:
     bool isOverChild(QObject* watched) const;
+    // Runs `onIdle` once no dialog is open and no dialog's loop is running;
+    // until then cancels what is open and tries again.
+    void lockWhenQuiet();
 
     int m_timeoutMinutes;
     std::function<void()> m_onIdle;
     QPointer<QWidget> m_child;
     QTimer* m_timer;
+    QTimer* m_retry;
     QDateTime m_lastActivity;
+    bool m_lockPending = false;
+    // The event-loop depth with no dialog running: where replacing the view is safe.
+    int m_quietLoopLevel = 0;
 };

@@ -25,25 +25,24 @@ struct A4 {
     Qt::Alignment start() const { return startAlign(rtl()); }
     Qt::Alignment end() const { return endAlign(rtl()); }
 
+    // Texts of this page have no direction of their own: each takes the page's.
+    pdf::PdfText t(const QString& text, double size, bool bold, const QColor& color, Qt::Alignment alignment) const {
+        return txt(text, size, bold, color, alignment, flags.direction());
+    }
+
     Block header(const DocumentStore& store, const std::optional<QImage>& logo) const {
         constexpr double kPad = 16, kBorder = 1, kLogo = 72;
         const double inner = width - 2 * (kPad + kBorder);
         const double detailsWidth = logo ? inner - kLogo : inner;
         std::vector<Block> details;
-        details.push_back(textBlock(txt(store.name, 22, true, kNearBlack, start()), detailsWidth));
+        details.push_back(textBlock(t(store.name, 22, true, kNearBlack, start()), detailsWidth));
         details.push_back(gap(4));
         if (!store.address.isEmpty())
-            details.push_back(textBlock(txt(store.address, 9, false, kGrey, start()), detailsWidth));
+            details.push_back(textBlock(t(store.address, 9, false, kGrey, start()), detailsWidth));
         if (!store.phone.isEmpty())
-            details.push_back(textBlock(
-                txt(flags.label(QStringLiteral("هاتف: ") + store.phone, QStringLiteral("Tel: ") + store.phone), 9,
-                    false, kGrey, start()),
-                detailsWidth));
+            details.push_back(textBlock(t(phoneLabel(flags, store.phone), 9, false, kGrey, start()), detailsWidth));
         if (!store.vat.isEmpty())
-            details.push_back(textBlock(txt(flags.label(QStringLiteral("الرقم الضريبي: ") + store.vat,
-                                                        QStringLiteral("VAT No: ") + store.vat),
-                                            9, true, kDarkGrey, start()),
-                                        detailsWidth));
+            details.push_back(textBlock(t(vatNumberLabel(flags, store.vat), 9, true, kDarkGrey, start()), detailsWidth));
         double detailsHeight = 0;
         for (const Block& b : details) detailsHeight += b.height;
         const double contentHeight = std::max(detailsHeight, logo ? kLogo : 0.0);
@@ -67,9 +66,9 @@ struct A4 {
 
     Block metaCell(const QString& label, const QString& value, bool top, double boxInner) const {
         constexpr double kLabelWidth = 78, kPadX = 6, kPadY = 5, kRule = 0.8;
-        auto labelText = pdf::layoutText(txt(label, 8, false, kGrey, start()), kLabelWidth - 2 * kPadX);
+        auto labelText = pdf::layoutText(t(label, 8, false, kGrey, start()), kLabelWidth - 2 * kPadX);
         const double valueWidth = boxInner - kLabelWidth;
-        auto valueText = pdf::layoutText(txt(value, 9, true, kNearBlack, start()), valueWidth - 2 * kPadX);
+        auto valueText = pdf::layoutText(t(value, 9, true, kNearBlack, start()), valueWidth - 2 * kPadX);
         const double rule = top ? 0 : kRule;
         const double labelHeight = labelText->height() + 2 * kPadY;
         const double valueHeight = valueText->height() + 2 * kPadY;
@@ -90,7 +89,7 @@ struct A4 {
 
     Block titleRow(const InvoiceData& data) const {
         constexpr double kPadX = 14, kPadY = 10, kMetaWidth = 220, kBorder = 1;
-        auto title = pdf::layoutText(txt(flags.label(QStringLiteral("فاتورة ضريبية مبسطة"),
+        auto title = pdf::layoutText(t(flags.label(QStringLiteral("فاتورة ضريبية مبسطة"),
                                                      QStringLiteral("Simplified Tax Invoice")),
                                          13, true, Qt::white, kCenter),
                                      width);
@@ -98,10 +97,10 @@ struct A4 {
         const double titleHeight = title->height() + 2 * kPadY;
         const double boxInner = kMetaWidth - 2 * kBorder;
         const std::array<Block, 3> cells{
-            metaCell(flags.label(QStringLiteral("رقم الفاتورة"), QStringLiteral("Invoice No")), data.invoiceNumber, true,
-                     boxInner),
-            metaCell(flags.label(QStringLiteral("التاريخ"), QStringLiteral("Date")), InvoicePdfService::_fmt(data.date),
-                     false, boxInner),
+            metaCell(flags.label(QStringLiteral("رقم الفاتورة"), QStringLiteral("Invoice No")),
+                     pdfIsolate(data.invoiceNumber), true, boxInner),
+            metaCell(flags.label(QStringLiteral("التاريخ"), QStringLiteral("Date")),
+                     pdfIsolate(InvoicePdfService::_fmt(data.date)), false, boxInner),
             metaCell(flags.label(QStringLiteral("الكاشير"), QStringLiteral("Cashier")), data.cashierName, false,
                      boxInner)};
         double metaHeight = 2 * kBorder;
@@ -129,24 +128,38 @@ struct A4 {
         std::vector<Block> rows;
     };
 
-    Table items(const InvoiceData& data) const {
+    // `maxRowHeight` is what a page holds under the header row: a line whose
+    // cells run longer is cut between two text lines and continues in rows
+    // of its own, so no row runs into the footer and the header is never
+    // left alone at the bottom of a page.
+    Table items(const InvoiceData& data, double pageBodyHeight) const {
         constexpr double kNumberWidth = 24, kPad = 5, kLine = 0.5;
         std::array<double, 5> widths{kNumberWidth, 0, 0, 0, 0};
         const double rest = width - kNumberWidth;
         const std::array<double, 4> shares{4, 1.2, 2, 2};
         for (size_t i = 0; i < shares.size(); ++i) widths[i + 1] = rest * shares[i] / (4 + 1.2 + 2 + 2);
         const std::array<Qt::Alignment, 5> aligns{kCenter, flags.arabic ? kRight : kLeft, kCenter, kRight, kRight};
+        constexpr size_t kNameColumn = 1;
 
-        const auto row = [&](const std::array<QString, 5>& texts, bool header, bool shaded) {
+        const auto layoutCells = [&](const std::array<QString, 5>& texts, bool header) {
             std::array<pdf::TextBlockPtr, 5> cells;
-            double contentHeight = 0;
             for (size_t i = 0; i < cells.size(); ++i) {
-                cells[i] = pdf::layoutText(header ? txt(texts[i], 10, true, Qt::white, aligns[i])
-                                                  : txt(texts[i], 9, false, kDarkGrey, aligns[i]),
-                                           widths[i] - 2 * kPad);
-                contentHeight = std::max(contentHeight, cells[i]->height());
+                const double inner = widths[i] - 2 * kPad;
+                const pdf::PdfText text = header ? t(texts[i], 10, true, Qt::white, aligns[i])
+                                                 : t(texts[i], 9, false, kDarkGrey, aligns[i]);
+                // Numbers and amounts stay whole: a smaller size, never a wrap.
+                cells[i] =
+                    !header && i != kNameColumn ? pdf::layoutOnOneLine(text, inner) : pdf::layoutText(text, inner);
             }
-            const double height = std::max(contentHeight + 2 * kPad, header ? 24.0 : 22.0);
+            return cells;
+        };
+        const auto rowHeight = [&](const std::array<pdf::TextBlockPtr, 5>& cells, bool header) {
+            double contentHeight = 0;
+            for (const auto& cell : cells) contentHeight = std::max(contentHeight, cell->height());
+            return std::max(contentHeight + 2 * kPad, header ? 24.0 : 22.0);
+        };
+        const auto row = [&](const std::array<pdf::TextBlockPtr, 5>& cells, bool header, bool shaded) {
+            const double height = rowHeight(cells, header);
             const double w = width;
             return Block{height, [=](pdf::Page& page, QPointF at) {
                              if (header) page.fill(QRectF(at.x(), at.y(), w, height), kNearBlack);
@@ -165,17 +178,36 @@ struct A4 {
         };
 
         Table table;
-        table.header = row({QStringLiteral("#"), flags.label(QStringLiteral("الصنف"), QStringLiteral("Item")),
-                            flags.label(QStringLiteral("الكمية"), QStringLiteral("Qty")),
-                            flags.label(QStringLiteral("سعر الوحدة"), QStringLiteral("Unit Price")),
-                            flags.label(QStringLiteral("الإجمالي"), QStringLiteral("Total"))},
-                           true, false);
+        const auto headerCells = layoutCells({QStringLiteral("#"), flags.label(QStringLiteral("الصنف"), QStringLiteral("Item")),
+                                              flags.label(QStringLiteral("الكمية"), QStringLiteral("Qty")),
+                                              flags.label(QStringLiteral("سعر الوحدة"), QStringLiteral("Unit Price")),
+                                              flags.label(QStringLiteral("الإجمالي"), QStringLiteral("Total"))},
+                                             true);
+        table.header = row(headerCells, true, false);
+        const double maxRowHeight = pageBodyHeight - table.header.height;
         int number = 0;
         for (const InvoiceLine& line : data.lines) {
             ++number;
-            table.rows.push_back(row({QString::number(number), line.name, QString::number(line.quantity),
-                                      Money::format(line.price), Money::format(line.total)},
-                                     false, number % 2 == 0));
+            const bool shaded = number % 2 == 0;
+            std::array<QString, 5> texts{pdfIsolate(QString::number(number)), line.name,
+                                         pdfIsolate(QString::number(line.quantity)),
+                                         pdfIsolate(Money::format(line.price)), pdfIsolate(Money::format(line.total))};
+            for (;;) {
+                auto cells = layoutCells(texts, false);
+                if (rowHeight(cells, false) <= maxRowHeight) {
+                    table.rows.push_back(row(cells, false, shaded));
+                    break;
+                }
+                // Only the name wraps; as many of its lines as a page holds, the rest below.
+                const pdf::TextBlock& name = *cells[kNameColumn];
+                const int fit = std::max(1, static_cast<int>((maxRowHeight - 2 * kPad) / name.lineHeight()));
+                std::array<QString, 5> head = texts;
+                head[kNameColumn] = name.textOfLines(0, fit);
+                table.rows.push_back(row(layoutCells(head, false), false, shaded));
+                const QString rest = name.textOfLines(fit, name.lineCount());
+                if (rest.isEmpty()) break;  // a page too small for even one line of it
+                texts = {QString(), rest, QString(), QString(), QString()};
+            }
         }
         return table;
     }
@@ -183,10 +215,10 @@ struct A4 {
     Block totalRow(const QString& label, const QString& value, double columnWidth) const {
         constexpr double kPadX = 2, kPadY = 5, kRule = 0.6;
         const double inner = columnWidth - 2 * kPadX;
-        auto valueText = pdf::layoutText(txt(value, 10, true, kNearBlack, end()), inner);
+        auto valueText = pdf::layoutText(t(pdfIsolate(value), 10, true, kNearBlack, end()), inner);
         const double valueWidth = valueText->width();
         const double labelWidth = std::max(1.0, inner - valueWidth - 6);
-        auto labelText = pdf::layoutText(txt(label, 10, false, kDarkGrey, start()), labelWidth);
+        auto labelText = pdf::layoutText(t(label, 10, false, kDarkGrey, start()), labelWidth);
         const double height = std::max(labelText->height(), valueText->height()) + 2 * kPadY + kRule;
         const bool r = rtl();
         return Block{height, [=](pdf::Page& page, QPointF at) {
@@ -200,10 +232,10 @@ struct A4 {
     Block grandTotal(const QString& label, const QString& value, double columnWidth) const {
         constexpr double kBorder = 1, kPadX = 10, kPadY = 8;
         const double inner = columnWidth - 2 * (kBorder + kPadX);
-        auto valueText = pdf::layoutText(txt(value, 15, true, kGreen, end()), inner);
+        auto valueText = pdf::layoutText(t(pdfIsolate(value), 15, true, kGreen, end()), inner);
         const double valueWidth = valueText->width();
         const double labelWidth = std::max(1.0, inner - valueWidth - 6);
-        auto labelText = pdf::layoutText(txt(label, 12, true, kNearBlack, start()), labelWidth);
+        auto labelText = pdf::layoutText(t(label, 12, true, kNearBlack, start()), labelWidth);
         const double contentHeight = std::max(labelText->height(), valueText->height());
         const double height = contentHeight + 2 * (kBorder + kPadY);
         const bool r = rtl();
@@ -257,11 +289,12 @@ struct A4 {
     Block footer(int pageNumber, int pageCount) const {
         constexpr double kRule = 0.6, kGap = 4;
         auto pageText = pdf::layoutText(
-            txt(QString::number(pageNumber) + QLatin1Char('/') + QString::number(pageCount), 8, false, kGrey, end()),
+            t(pdfIsolate(QString::number(pageNumber) + QLatin1Char('/') + QString::number(pageCount)), 8, false, kGrey,
+              end()),
             width);
         const double pageWidth = pageText->width();
         const double lineWidth = std::max(1.0, width - pageWidth - 12);
-        auto line = pdf::layoutText(txt(flags.label(QStringLiteral("فاتورة متوافقة مع هيئة الزكاة والضريبة والجمارك"),
+        auto line = pdf::layoutText(t(flags.label(QStringLiteral("فاتورة متوافقة مع هيئة الزكاة والضريبة والجمارك"),
                                                     QStringLiteral("ZATCA-compliant tax invoice")),
                                         8, false, kGrey, start()),
                                     lineWidth);
@@ -331,7 +364,7 @@ pdf::Document InvoicePdfService::a4Document(const InvoiceData& data, const QPage
     flow.skip(10);
     flow.put(a4.titleRow(data), kMargin);
     flow.skip(16);
-    const A4::Table table = a4.items(data);
+    const A4::Table table = a4.items(data, footerTop - kFooterGap - kMargin);
     const double firstRow = table.rows.empty() ? 0 : table.rows.front().height;
     if (!flow.fits(table.header.height + firstRow) && !flow.atTop()) flow.newPage();
     flow.put(table.header, kMargin);
@@ -345,7 +378,7 @@ pdf::Document InvoicePdfService::a4Document(const InvoiceData& data, const QPage
     flow.skip(18);
     flow.put(a4.bottomRow(qr, data, split), kMargin);
     flow.skip(18);
-    flow.put(textBlock(txt(f.label(QStringLiteral("شكراً لتعاملكم معنا"), QStringLiteral("Thank you for your business")),
+    flow.put(textBlock(a4.t(f.label(QStringLiteral("شكراً لتعاملكم معنا"), QStringLiteral("Thank you for your business")),
                            11, true, kNearBlack, kCenter),
                        a4.width),
              kMargin);

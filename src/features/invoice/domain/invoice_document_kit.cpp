@@ -10,6 +10,21 @@ pdf::PdfText txt(const QString& text, double size, bool bold, const QColor& colo
     return pdfText(text, pdf::TextStyle{PdfFonts::font(size, bold), color}, alignment);
 }
 
+pdf::PdfText txt(const QString& text, double size, bool bold, const QColor& color, Qt::Alignment alignment,
+                 Qt::LayoutDirection direction) {
+    pdf::PdfText t = txt(text, size, bold, color, alignment);
+    t.direction = direction;
+    return t;
+}
+
+QString phoneLabel(const Flags& flags, const QString& phone) {
+    return flags.label(QStringLiteral("هاتف: ") + pdfIsolate(phone), QStringLiteral("Tel: ") + pdfIsolate(phone));
+}
+
+QString vatNumberLabel(const Flags& flags, const QString& vat) {
+    return flags.label(QStringLiteral("الرقم الضريبي: ") + pdfIsolate(vat), QStringLiteral("VAT No: ") + pdfIsolate(vat));
+}
+
 Block gap(double height) {
     return Block{height, [](pdf::Page&, QPointF) {}};
 }
@@ -25,7 +40,7 @@ Block qrBlock(const std::optional<QString>& qrText, const Flags& flags, double q
     if (!matrix) {
         const QString hint = flags.label(QStringLiteral("لعرض رمز QR الضريبي، أدخل الرقم الضريبي (15 رقماً) في الإعدادات"),
                                          QStringLiteral("Set a 15-digit VAT number in Settings to show the ZATCA QR"));
-        return textBlock(txt(hint, 7, false, kRed, kCenter), width);
+        return textBlock(txt(hint, 7, false, kRed, kCenter, flags.direction()), width);
     }
     constexpr double kBorder = 0.8;
     constexpr double kPadding = 4;
@@ -33,7 +48,7 @@ Block qrBlock(const std::optional<QString>& qrText, const Flags& flags, double q
     const double box = qrSize + 2 * (kBorder + kPadding);
     const QString captionText = flags.label(QStringLiteral("فاتورة ضريبية متوافقة مع هيئة الزكاة والضريبة"),
                                             QStringLiteral("ZATCA-compliant tax invoice"));
-    auto caption = pdf::layoutText(txt(captionText, 6.5, false, kGrey, kCenter), width);
+    auto caption = pdf::layoutText(txt(captionText, 6.5, false, kGrey, kCenter, flags.direction()), width);
     const pdf::QrMatrix qr = *matrix;
     return Block{box + kCaptionGap + caption->height(), [=](pdf::Page& page, QPointF at) {
                      const QRectF frame(at.x() + (width - box) / 2, at.y(), box, box);

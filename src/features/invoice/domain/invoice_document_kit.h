@@ -30,7 +30,13 @@ struct Flags {
         return pdfLabel(arabicText, englishText, bilingual, arabic);
     }
     bool rtl() const { return arabic; }
+    Qt::LayoutDirection direction() const { return arabic ? Qt::RightToLeft : Qt::LeftToRight; }
 };
+
+// The store's telephone and VAT-number lines, the number isolated so its
+// digit groups keep their order after an Arabic label.
+QString phoneLabel(const Flags& flags, const QString& phone);
+QString vatNumberLabel(const Flags& flags, const QString& vat);
 
 // Physical alignment that never mirrors.
 inline constexpr Qt::Alignment kLeft = Qt::AlignLeft | Qt::AlignAbsolute;
@@ -51,6 +57,9 @@ inline double atEnd(double x, double width, double itemWidth, bool rtl) { return
 // A text in a document font; its direction follows its content.
 pdf::PdfText txt(const QString& text, double size, bool bold, const QColor& color,
                  std::optional<Qt::Alignment> alignment = std::nullopt);
+// The same in a given direction: the page's, on pages whose texts have none of their own.
+pdf::PdfText txt(const QString& text, double size, bool bold, const QColor& color, Qt::Alignment alignment,
+                 Qt::LayoutDirection direction);
 
 // A laid-out piece of a page: its height for the width it was made for, and
 // how to put it on a page with its top left corner at a point.
@@ -64,7 +73,8 @@ Block gap(double height);
 Block textBlock(const pdf::PdfText& text, double width);
 
 // The e-invoice QR block: the hint alone when there is no QR text, else a
-// framed QR code with its caption under it; centred in `width`.
+// framed QR code with its caption under it; centred in `width`, its texts in
+// the page's direction.
 Block qrBlock(const std::optional<QString>& qrText, const Flags& flags, double qrSize, double width);
 
 }  // namespace invoice_doc

@@ -109,8 +109,10 @@ InvoicePdfService::Vat InvoicePdfService::_vat(const InvoiceData& data, double r
     // The rate a carried VAT really forms of the subtotal, not the store's
     // current rate; the store rate only splits a total without VAT.
     const double percent = split.net > 0 ? split.vat / split.net * 100 : rate * 100;
-    split.rateLabel = percent == std::round(percent) ? QString::number(percent, 'f', 0)
-                                                     : QString::number(percent, 'f', 1);
+    // Decided on the figure as printed: 115 ÷ 1.15 leaves 14.999999999999982,
+    // which must print as the same "15" as a carried VAT of exactly 15 %.
+    const double shown = std::round(percent * 10) / 10;
+    split.rateLabel = shown == std::round(shown) ? QString::number(shown, 'f', 0) : QString::number(shown, 'f', 1);
     return split;
 }
 

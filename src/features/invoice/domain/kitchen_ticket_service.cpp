@@ -6,6 +6,7 @@
 #include "core/services/pdf/pdf_i18n.h"
 
 #include <QColor>
+#include <QPainterPath>
 
 #include <cmath>
 #include <functional>
@@ -37,11 +38,39 @@ Piece gap(double height) {
     return {height, [](pdf::Page&, QPointF) {}};
 }
 
-Piece textPiece(const pdf::PdfText& content, double width, double indentEnd = 0) {
-    auto block = pdf::layoutText(content, width - indentEnd);
-    return {block->height(), [block, width, indentEnd](pdf::Page& page, QPointF at) {
-                // The page reads right to left: the indent is on the right.
-                page.text(block, at, width - indentEnd);
+Piece textPiece(const pdf::PdfText& content, double width) {
+    auto block = pdf::layoutText(content, width);
+    return {block->height(), [block, width](pdf::Page& page, QPointF at) { page.text(block, at, width); }};
+}
+
+// The "↳" in front of an item note, drawn: no document font has the glyph,
+// and a till without a font that does would print a box. Pointing right at
+// the line's right end, as the glyph would stand on this right-to-left page.
+constexpr double kArrowWidth = 8;
+constexpr double kArrowGap = 3;
+
+QPainterPath noteArrow(QPointF topLeft, double lineHeight) {
+    const double x = topLeft.x() + 1;
+    const double bottom = topLeft.y() + lineHeight * 0.62;
+    const double right = topLeft.x() + kArrowWidth - 0.5;
+    QPainterPath path;
+    path.moveTo(x, topLeft.y() + lineHeight * 0.18);
+    path.lineTo(x, bottom);
+    path.lineTo(right, bottom);
+    path.moveTo(right - 2.4, bottom - 2.2);
+    path.lineTo(right, bottom);
+    path.lineTo(right - 2.4, bottom + 2.2);
+    return path;
+}
+
+// An item note: the drawn arrow at the right, the note to its left.
+Piece notePiece(const pdf::PdfText& note, double width, double indentEnd) {
+    const double textWidth = width - indentEnd - kArrowWidth - kArrowGap;
+    auto block = pdf::layoutText(note, textWidth);
+    return {block->height(), [=](pdf::Page& page, QPointF at) {
+                page.text(block, at, textWidth);
+                const QPointF arrowAt(at.x() + width - indentEnd - kArrowWidth, at.y());
+                page.stroke(noteArrow(arrowAt, block->lineHeight()), note.style.color, 0.8);
             }};
 }
 
@@ -110,14 +139,18 @@ pdf::Document KitchenTicketService::_buildContent(const SavedOrder& order) {
     pieces.push_back(gap(4));
     pieces.push_back(rule(width));
 
+    // Numbers, names and the English halves isolated: after an Arabic word
+    // they would otherwise be laid out right to left ("# Order").
     const QString kind = order.isDineIn()
-                             ? QStringLiteral("طاولة: ") + QString::number(order.tableNumber) + QStringLiteral("  |  ") +
-                                   QString::number(order.guestsCount) + QStringLiteral(" ضيف")
-                             : QStringLiteral("طلب سفري / Take-Away");
+                             ? QString(QStringLiteral("طاولة: ") + pdfIsolate(QString::number(order.tableNumber)) +
+                                       QStringLiteral("  |  ") + pdfIsolate(QString::number(order.guestsCount)) +
+                                       QStringLiteral(" ضيف"))
+                             : QString(QStringLiteral("طلب سفري / ") + pdfIsolate(QStringLiteral("Take-Away")));
     pieces.push_back(row(text(kind, 11, true, kBlack, kRight), text(timeOf(order.heldAt), 11, false, kBlack, kLeft),
                          width, 8));
     if (order.cashierName && !order.cashierName->isEmpty())
-        pieces.push_back(textPiece(text(QStringLiteral("كاشير: ") + *order.cashierName, 9, false, kGrey, kRight), width));
+        pieces.push_back(
+            textPiece(text(QStringLiteral("كاشير: ") + pdfIsolate(*order.cashierName), 9, false, kGrey, kRight), width));
     pieces.push_back(rule(width));
 
     for (const CartLine& line : order.items()) {
@@ -127,7 +160,7 @@ pdf::Document KitchenTicketService::_buildContent(const SavedOrder& order) {
         const QString note = optionalText(line, CartLineKey::itemNote);
         if (!note.isEmpty()) {
             pieces.push_back(gap(2));
-            pieces.push_back(textPiece(text(QStringLiteral("↳ ") + note, 9, false, kGrey, kRight), width, 4));
+            pieces.push_back(notePiece(text(note, 9, false, kGrey, kRight), width, 4));
         }
         pieces.push_back(gap(8));
     }
@@ -140,7 +173,8 @@ pdf::Document KitchenTicketService::_buildContent(const SavedOrder& order) {
     }
 
     pieces.push_back(textPiece(text(kSeparator, 7, false, kGrey, kCenter), width));
-    pieces.push_back(textPiece(text(QStringLiteral("رقم الطلب  /  Order #"), 7, false, kGrey, kCenter), width));
+    pieces.push_back(textPiece(
+        text(QStringLiteral("رقم الطلب  /  ") + pdfIsolate(QStringLiteral("Order #")), 7, false, kGrey, kCenter), width));
     pieces.push_back(textPiece(text(QStringLiteral("#") + shortNumber(order.id), 10, true, kBlack, kCenter), width));
     pieces.push_back(gap(4));
 

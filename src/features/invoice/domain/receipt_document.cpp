@@ -109,9 +109,11 @@ struct Receipt {
             std::array<pdf::TextBlockPtr, 4> cells;
             double contentHeight = 0;
             for (size_t i = 0; i < cells.size(); ++i) {
-                cells[i] = pdf::layoutText(
-                    txt(texts[i], 8 * s, header, header ? QColor(Qt::black) : kNearBlack, align(i)),
-                    widths[i] - 2 * padX);
+                const pdf::PdfText text =
+                    txt(texts[i], 8 * s, header, header ? QColor(Qt::black) : kNearBlack, align(i));
+                // Quantities and amounts stay whole: a smaller size, never a wrap.
+                cells[i] = !header && i > 0 ? pdf::layoutOnOneLine(text, widths[i] - 2 * padX)
+                                            : pdf::layoutText(text, widths[i] - 2 * padX);
                 contentHeight = std::max(contentHeight, cells[i]->height());
             }
             const double rule = header ? 1 : 0;
@@ -163,17 +165,14 @@ pdf::Document InvoicePdfService::receiptDocument(const InvoiceData& data, double
                                }});
     }
     blocks.push_back(gap(4));
-    blocks.push_back(textBlock(txt(store.name, 15 * s, true, kNearBlack, kCenter), W));
+    // The name keeps the order it was typed in, even when an Arabic word in
+    // it makes the line right to left.
+    blocks.push_back(textBlock(txt(pdfIsolate(store.name), 15 * s, true, kNearBlack, kCenter), W));
     if (!store.address.isEmpty()) blocks.push_back(textBlock(txt(store.address, 8 * s, false, kGrey, kCenter), W));
     if (!store.phone.isEmpty())
-        blocks.push_back(textBlock(txt(f.label(QStringLiteral("هاتف: ") + store.phone, QStringLiteral("Tel: ") + store.phone),
-                                       8 * s, false, kGrey, kCenter),
-                                   W));
+        blocks.push_back(textBlock(txt(phoneLabel(f, store.phone), 8 * s, false, kGrey, kCenter), W));
     if (!store.vat.isEmpty())
-        blocks.push_back(textBlock(
-            txt(f.label(QStringLiteral("الرقم الضريبي: ") + store.vat, QStringLiteral("VAT No: ") + store.vat), 8 * s,
-                true, kDarkGrey, kCenter),
-            W));
+        blocks.push_back(textBlock(txt(vatNumberLabel(f, store.vat), 8 * s, true, kDarkGrey, kCenter), W));
     blocks.push_back(gap(6));
     blocks.push_back(r.titleBand(f.label(QStringLiteral("فاتورة ضريبية مبسطة"), QStringLiteral("Simplified Tax Invoice"))));
     blocks.push_back(gap(6));

@@ -1,11 +1,13 @@
 #include "features/products/data/product_repository_imp.h"
 
 #include "core/data/persistence/persistence_manager.h"
+#include "core/data/sqlite/sql_text.h"
 #include "core/logging/file_logger.h"
 #include "core/state/state_synchronizer.h"
 #include "core/utils/clock.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -29,6 +31,8 @@ const QString kCategoryInUse = QStringLiteral(
     "القسري.");
 const QString kDeleteCategoryFailed = QStringLiteral("خطأ في حذف الفئة");
 const QString kImportFailed = QStringLiteral("فشل إستيراد البيانات التجريبية: ");
+const QString kRestockFailed = QStringLiteral("فشل تحديث المخزون");
+const QString kStockEntity = QStringLiteral("product_stock");
 
 QVariant optionalValue(const std::optional<QString>& value) { return value ? QVariant(*value) : QVariant(); }
 
@@ -115,24 +119,30 @@ Result<QList<Product>> ProductRepositoryImp::activeAmong(const QString& keyFilte
 }
 
 Result<QList<Product>> ProductRepositoryImp::getProductsPaginated(const QString& availability, const QString& category,
-                                                                  int page, int pageSize, const QString& searchQuery) {
+                                                                  int page, int pageSize, const QString& searchQuery,
+                                                                  SearchMatch match) {
     QString sql = QStringLiteral("SELECT ") + kProductColumns + QStringLiteral(" FROM products WHERE is_active = 1");
     QVariantList args;
     if (category != ProductFilter::kAll) {
         sql += QStringLiteral(" AND category_id = ?");
         args << category;
     }
+    // A stock typed below zero is none left too, not a product of no class.
     if (availability == ProductFilter::kOut)
-        sql += QStringLiteral(" AND stock = 0");
+        sql += QStringLiteral(" AND stock <= 0");
     else if (availability == ProductFilter::kLow)
         sql += QStringLiteral(" AND stock > 0 AND stock <= min_stock");
     else if (availability == ProductFilter::kAvailable)
         sql += QStringLiteral(" AND stock > min_stock");
     if (!searchQuery.isEmpty()) {
-        // The typed text is bound as it is: its % and _ stay wildcards, and a
-        // quote or a backslash is just a character.
-        sql += QStringLiteral(" AND (name LIKE ? OR barcode LIKE ?)");
-        const QString pattern = QStringLiteral("%") + searchQuery + QStringLiteral("%");
+        // The typed text is always bound. For the product list its % and _
+        // stay wildcards and a quote or a backslash is just a character; a
+        // literal match escapes all three.
+        const bool literal = match == SearchMatch::literal;
+        sql += literal ? QStringLiteral(" AND (name LIKE ? ESCAPE '\\' OR barcode LIKE ? ESCAPE '\\')")
+                       : QStringLiteral(" AND (name LIKE ? OR barcode LIKE ?)");
+        const QString pattern =
+            QStringLiteral("%") + (literal ? SqlText::escapeLike(searchQuery) : searchQuery) + QStringLiteral("%");
         args << pattern << pattern;
     }
     // The id breaks ties between equal names, so a product never shows on two
@@ -152,14 +162,47 @@ Result<QList<Product>> ProductRepositoryImp::getProductsPaginated(const QString&
     }
 }
 
-Result<void> ProductRepositoryImp::saveProduct(const Product& product) {
+Result<QStringList> ProductRepositoryImp::getProductCategories() {
+    try {
+        const SqlRows rows = globalSqliteManager().database().select(
+            QStringLiteral("SELECT DISTINCT category_id FROM products WHERE is_active = 1"));
+        QStringList names;
+        names.reserve(rows.size());
+        // A product without a category reads as the general one.
+        for (const auto& row : rows) {
+            const QVariant category = row.value(QStringLiteral("category_id"));
+            names << (category.isNull() ? Product::kDefaultCategory : category.toString());
+        }
+        names.sort();
+        names.removeDuplicates();
+        return names;
+    } catch (const std::exception& e) {
+        FileLogger::error(QStringLiteral("Failed to load the categories of the products"), exceptionText(e), kSource);
+        return fail(CacheFailure(kLoadCategoriesFailed + exceptionText(e)));
+    }
+}
+
+Result<ProductSaveKind> ProductRepositoryImp::saveProduct(const Product& product) {
+    return writeProduct(product, true, QStringLiteral("saveProduct"));
+}
+
+Result<void> ProductRepositoryImp::addProduct(const Product& product) {
+    const auto result = writeProduct(product, false, QStringLiteral("addProduct"));
+    if (!result) return fail(result.error());
+    return {};
+}
+
+Result<ProductSaveKind> ProductRepositoryImp::writeProduct(const Product& product, bool mayUpdate,
+                                                           const QString& operation) {
     bool existed = false;
     auto result = ErrorHandler::executeWithErrorHandlingV2(
-        [&]() -> Result<void> {
+        [&]() -> Result<ProductSaveKind> {
             writeCritical(kProductEntity, [&] {
                 globalSqliteManager().transaction([&](SqlOperations& tx) {
                     existed =
                         tx.scalar(QStringLiteral("SELECT 1 FROM products WHERE id = ?"), {product.barcode}).isValid();
+                    // Adding must never overwrite the product that owns the code.
+                    if (existed && !mayUpdate) return;
                     // The Arabic name and the first save's time are not
                     // columns of the form: an existing row keeps its own.
                     SqlValues values = {
@@ -179,24 +222,52 @@ Result<void> ProductRepositoryImp::saveProduct(const Product& product) {
                         tx.update(kProducts, values, QStringLiteral("id = ?"), {product.barcode});
                     } else {
                         values.append({QStringLiteral("created_at"), isoNow()});
-                        tx.insert(kProducts, values);
+                        tx.insert(kProducts, values, ConflictAlgorithm::Abort);
                     }
                 });
             });
-            return {};
+            if (existed && !mayUpdate) return fail(CacheFailure(kSaveProductFailed));
+            return existed ? ProductSaveKind::updated : ProductSaveKind::created;
         },
-        QStringLiteral("saveProduct"), kSource, kSaveProductFailed);
+        operation, kSource, kSaveProductFailed);
     if (result)
         StateSynchronizer::notify(kProductEntity, existed ? QStringLiteral("update") : QStringLiteral("create"),
                                   product.barcode);
     return result;
 }
 
+Result<int> ProductRepositoryImp::addStock(const QString& barcode, qint64 units) {
+    auto result = ErrorHandler::executeWithErrorHandlingV2(
+        [&]() -> Result<int> {
+            const std::optional<int> stock = updateCritical(kStockEntity, [&] {
+                return globalSqliteManager().transaction([&](SqlOperations& tx) -> std::optional<int> {
+                    // Relative to the stored figure, so a sale stored since the
+                    // caller read the product (here or in another process) stays
+                    // counted. A sum the product record cannot hold is not written.
+                    if (tx.execute(QStringLiteral("UPDATE products SET stock = stock + ?1 WHERE id = ?2 "
+                                                  "AND stock + ?1 <= ?3"),
+                                   {units, barcode, std::numeric_limits<int>::max()}) == 0)
+                        return std::nullopt;
+                    return tx.scalar(QStringLiteral("SELECT stock FROM products WHERE id = ?"), {barcode}).toInt();
+                });
+            });
+            // No row changed: the product is gone, or the stock would not fit.
+            if (!stock) return fail(CacheFailure(kRestockFailed));
+            return *stock;
+        },
+        QStringLiteral("addStock"), kSource, kRestockFailed);
+    if (result) StateSynchronizer::notify(kProductEntity, QStringLiteral("update"), barcode);
+    return result;
+}
+
 Result<void> ProductRepositoryImp::deleteProduct(const QString& barcode) {
     auto result = ErrorHandler::executeWithErrorHandlingV2(
         [&]() -> Result<void> {
-            deleteCritical(kProductEntity,
-                           [&] { globalSqliteManager().deleteRows(kProducts, QStringLiteral("id = ?"), {barcode}); });
+            const int deleted = deleteCritical(kProductEntity, [&] {
+                return globalSqliteManager().deleteRows(kProducts, QStringLiteral("id = ?"), {barcode});
+            });
+            // The row went before this delete: nothing was deleted here.
+            if (deleted == 0) return fail(CacheFailure(kDeleteProductFailed));
             return {};
         },
         QStringLiteral("deleteProduct"), kSource, kDeleteProductFailed);
@@ -268,15 +339,19 @@ Result<void> ProductRepositoryImp::renameCategory(const QString& currentName, co
         [&]() -> Result<void> {
             // A new name that another category already has breaks the unique
             // name, and the whole rename rolls back.
-            globalSqliteManager().transaction([&](SqlOperations& tx) {
-                tx.update(kCategories,
-                          {{QStringLiteral("id"), newName},
-                           {QStringLiteral("name"), newName},
-                           {QStringLiteral("image_path"), optionalValue(imagePath)}},
-                          QStringLiteral("id = ?"), {currentName});
+            const bool renamed = globalSqliteManager().transaction([&](SqlOperations& tx) {
+                // A category that went meanwhile leaves its old products where they are.
+                if (tx.update(kCategories,
+                              {{QStringLiteral("id"), newName},
+                               {QStringLiteral("name"), newName},
+                               {QStringLiteral("image_path"), optionalValue(imagePath)}},
+                              QStringLiteral("id = ?"), {currentName}) == 0)
+                    return false;
                 tx.update(kProducts, {{QStringLiteral("category_id"), newName}}, QStringLiteral("category_id = ?"),
                           {currentName});
+                return true;
             });
+            if (!renamed) return fail(CacheFailure(kRenameCategoryFailed));
             return {};
         },
         QStringLiteral("renameCategory"), kSource, kRenameCategoryFailed);

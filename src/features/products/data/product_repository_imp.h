@@ -16,8 +16,12 @@ public:
     Result<QList<Product>> getActiveProducts(const QStringList& barcodes) override;
     Result<QList<Product>> getProductsSoldIn(const QStringList& saleIds) override;
     Result<QList<Product>> getProductsPaginated(const QString& availability, const QString& category, int page,
-                                                int pageSize, const QString& searchQuery) override;
-    Result<void> saveProduct(const Product& product) override;
+                                                int pageSize, const QString& searchQuery,
+                                                SearchMatch match = SearchMatch::wildcards) override;
+    Result<QStringList> getProductCategories() override;
+    Result<ProductSaveKind> saveProduct(const Product& product) override;
+    Result<void> addProduct(const Product& product) override;
+    Result<int> addStock(const QString& barcode, qint64 units) override;
     Result<void> deleteProduct(const QString& barcode) override;
     Result<bool> productExists(const QString& barcode) override;
 
@@ -35,6 +39,8 @@ public:
 
 private:
     static Result<QList<Product>> activeAmong(const QString& keyFilter, const QStringList& keys);
+    // `mayUpdate` false: a stored barcode fails instead of being overwritten.
+    Result<ProductSaveKind> writeProduct(const Product& product, bool mayUpdate, const QString& operation);
 
     DemoDataLocations m_demoData;
 };

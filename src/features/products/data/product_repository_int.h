@@ -23,6 +23,13 @@ inline constexpr int kPageSize = 50;
 // Category name → photo path (absent when the category has none).
 using CategoryImages = QMap<QString, std::optional<QString>>;
 
+// How a page search matches its text: the product list lets the typed % and
+// _ act as wildcards; the till's browsing matches the text as it stands.
+enum class SearchMatch { wildcards, literal };
+
+// What a product save did to the store.
+enum class ProductSaveKind { created, updated };
+
 // The catalogue: products and their categories.
 class ProductRepositoryInt {
 public:
@@ -36,9 +43,19 @@ public:
     virtual Result<QList<Product>> getProductsSoldIn(const QStringList& saleIds) = 0;
     // One page of the product list, ordered by name.
     virtual Result<QList<Product>> getProductsPaginated(const QString& availability, const QString& category, int page,
-                                                        int pageSize, const QString& searchQuery) = 0;
-    // Inserts or updates by barcode.
-    virtual Result<void> saveProduct(const Product& product) = 0;
+                                                        int pageSize, const QString& searchQuery,
+                                                        SearchMatch match = SearchMatch::wildcards) = 0;
+    // The category of every active product, once each, in text order.
+    virtual Result<QStringList> getProductCategories() = 0;
+    // Inserts or updates by barcode; tells which it did.
+    virtual Result<ProductSaveKind> saveProduct(const Product& product) = 0;
+    // Inserts a new product only: a barcode already stored fails and leaves
+    // the stored product as it was.
+    virtual Result<void> addProduct(const Product& product) = 0;
+    // Adds `units` to the stock as it stands in the store now, not as some
+    // earlier read saw it; gives the new stock. Changes no other column.
+    virtual Result<int> addStock(const QString& barcode, qint64 units) = 0;
+    // Fails when no row with that barcode was there to delete.
     virtual Result<void> deleteProduct(const QString& barcode) = 0;
     virtual Result<bool> productExists(const QString& barcode) = 0;
 
@@ -46,6 +63,7 @@ public:
     virtual Result<CategoryImages> getCategoryImages() = 0;
     // Inserts or replaces by name.
     virtual Result<void> saveCategory(const QString& name, const std::optional<QString>& imagePath) = 0;
+    // Fails when no category of the current name is stored.
     virtual Result<void> renameCategory(const QString& currentName, const QString& newName,
                                         const std::optional<QString>& imagePath) = 0;
     // Refuses a category that still holds products unless they are deleted

@@ -86,13 +86,27 @@ Product buildProduct(const ProductInput& input) {
 
 QString barcodeErrorTitle(bool english) { return pick(english, "Barcode Error", "خطأ في الباركود"); }
 
+namespace {
+// One barcode alert: the quoted code inside its first line, the advice on the second.
+QString barcodeAlert(const QString& barcode, const char* before, const char* after, const char* advice) {
+    return QString::fromUtf8(before) + QLatin1Char('"') + barcode + QLatin1Char('"') + QString::fromUtf8(after) +
+           QLatin1Char('\n') + QString::fromUtf8(advice);
+}
+}  // namespace
+
 QString barcodeExistsMessage(const QString& barcode, bool english) {
-    const QString quoted = QLatin1Char('"') + barcode + QLatin1Char('"');
     if (english)
-        return QStringLiteral("Product with barcode ") + quoted + QStringLiteral(" already exists.\n") +
-               QStringLiteral("Please use a different barcode or edit the existing product.");
-    return QStringLiteral("المنتج ذو الباركود ") + quoted + QStringLiteral(" موجود بالفعل.\n") +
-           QStringLiteral("الرجاء استخدام باركود مختلف أو تعديل المنتج الموجود.");
+        return barcodeAlert(barcode, "Product with barcode ", " already exists.",
+                            "Please use a different barcode or edit the existing product.");
+    return barcodeAlert(barcode, "المنتج ذو الباركود ", " موجود بالفعل.",
+                        "الرجاء استخدام باركود مختلف أو تعديل المنتج الموجود.");
+}
+
+QString barcodeUncheckedMessage(const QString& barcode, bool english) {
+    if (english)
+        return barcodeAlert(barcode, "Could not check whether barcode ", " is already used.",
+                            "Nothing was saved. Please try again.");
+    return barcodeAlert(barcode, "تعذر التحقق من الباركود ", ".", "لم يتم حفظ أي شيء. الرجاء المحاولة مرة أخرى.");
 }
 
 bool isShort(const Product& product) { return product.quantity <= product.minQuantity; }

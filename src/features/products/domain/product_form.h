@@ -56,6 +56,8 @@ Product buildProduct(const ProductInput& input);
 // The alert shown when a new product's barcode is already stored.
 QString barcodeErrorTitle(bool english);
 QString barcodeExistsMessage(const QString& barcode, bool english);
+// The same alert when the store could not say whether the barcode is taken.
+QString barcodeUncheckedMessage(const QString& barcode, bool english);
 
 // A saved product at or below its minimum stock raises a stock alert.
 bool isShort(const Product& product);

@@ -142,18 +142,29 @@ void ProductCubit::loadCategoriesNow() {
     emitState(CategoryLoadedState{m_categories});
 }
 
-void ProductCubit::saveProduct(const Product& product) {
-    if (!mayManage("saveProduct")) {
+void ProductCubit::saveProduct(const Product& product) { storeProduct(product, true); }
+
+void ProductCubit::addProduct(const Product& product) { storeProduct(product, false); }
+
+void ProductCubit::storeProduct(const Product& product, bool mayUpdate) {
+    if (!mayManage(mayUpdate ? "saveProduct" : "addProduct")) {
         emitState(ProductErrorState{ProductMsg::saveProductFailed});
         return;
     }
-    const bool isUpdate = std::any_of(m_products.cbegin(), m_products.cend(),
-                                      [&](const Product& shown) { return shown.barcode == product.barcode; });
     emitState(ProductLoadingState{});
-    if (!m_repository->saveProduct(product)) {
+    Result<ProductSaveKind> saved = ProductSaveKind::created;
+    if (mayUpdate) {
+        saved = m_repository->saveProduct(product);
+    } else if (auto added = m_repository->addProduct(product); !added) {
+        saved = fail(added.error());
+    }
+    if (!saved) {
         emitState(ProductErrorState{ProductMsg::saveProductFailed});
         return;
     }
+    // The store knows whether the row was there; the shown page holds only
+    // the products of the current filters.
+    const bool isUpdate = *saved == ProductSaveKind::updated;
     emitState(ProductSuccessState{ProductMsg::productSaved});
     logActivity({isUpdate ? QStringLiteral("productUpdate") : QStringLiteral("productAdd"),
                  QString((isUpdate ? QStringLiteral("تحديث منتج: ") : QStringLiteral("إضافة منتج: ")) + product.name),
@@ -247,8 +258,10 @@ void ProductCubit::importDemoData() {
     getAllProducts();
 }
 
-bool ProductCubit::checkProductExists(const QString& barcode) {
-    return m_repository->productExists(barcode).value_or(false);
+std::optional<bool> ProductCubit::checkProductExists(const QString& barcode) {
+    const auto exists = m_repository->productExists(barcode);
+    if (!exists) return std::nullopt;
+    return *exists;
 }
 
 void ProductCubit::close() {

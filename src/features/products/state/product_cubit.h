@@ -64,7 +64,11 @@ public:
     // Loads the names and images after a short pause.
     void getAllCategories();
 
+    // Stores an edited product (or one that was never stored) by its barcode.
     void saveProduct(const Product& product);
+    // Stores a new product; a barcode already stored fails instead of
+    // overwriting its product.
+    void addProduct(const Product& product);
     void deleteProduct(const QString& barcode);
     void saveCategory(const QString& name, const std::optional<QString>& imagePath);
     void renameCategory(const QString& currentName, const QString& newName, const std::optional<QString>& imagePath);
@@ -72,8 +76,9 @@ public:
                         const std::optional<QString>& newCategory = std::nullopt);
     void importDemoData();
 
-    // Whether the barcode is taken; a failed lookup answers false.
-    bool checkProductExists(const QString& barcode);
+    // Whether the barcode is taken; nothing when the lookup itself failed,
+    // which says nothing about the code being free.
+    std::optional<bool> checkProductExists(const QString& barcode);
 
     // A sale was stored: the stock on show is brought up to date once the
     // turn has ended and the sale's notice has named what it sold.
@@ -98,6 +103,7 @@ private:
     bool mayManage(const char* operation) const;
     void logActivity(const ProductActivity& activity) const;
     void loadCategoriesNow();
+    void storeProduct(const Product& product, bool mayUpdate);
 
     std::unique_ptr<ProductRepositoryInt> m_repository;
     PermissionHook m_mayManageCatalogue;

@@ -1,6 +1,7 @@
 #include "features/sales/data/sales_repository_impl.h"
 
 #include "core/data/persistence/persistence_manager.h"
+#include "core/data/sqlite/sql_text.h"
 #include "core/error/error_handler.h"
 #include "core/state/state_synchronizer.h"
 #include "core/utils/clock.h"
@@ -32,17 +33,6 @@ void forEachIdSlice(const QStringList& ids, Statement&& statement) {
         for (const QString& id : slice) args << id;
         statement(placeholders(slice.size()), args);
     }
-}
-
-// Typed text in LIKE: its own %, _ and \ match only themselves.
-QString escapeLike(const QString& text) {
-    QString escaped;
-    escaped.reserve(text.size());
-    for (const QChar c : text) {
-        if (c == QLatin1Char('\\') || c == QLatin1Char('%') || c == QLatin1Char('_')) escaped += QLatin1Char('\\');
-        escaped += c;
-    }
-    return escaped;
 }
 
 bool matchesNothingInParticular(const QString& text) {
@@ -235,7 +225,7 @@ Result<void> SalesRepositoryImpl::deleteSalesByQuery(const QString& query) {
     if (matchesNothingInParticular(query))
         return fail(CacheFailure(prefix + QStringLiteral("enter part of an invoice number, barcode or product name")));
     return withMessage(prefix, [&]() -> Result<void> {
-        const QString pattern = QLatin1Char('%') + escapeLike(query) + QLatin1Char('%');
+        const QString pattern = QLatin1Char('%') + SqlText::escapeLike(query) + QLatin1Char('%');
         RepositoryPersistenceMixin::deleteCritical(QStringLiteral("sale"), [&] {
             globalSqliteManager().transaction([&](SqlOperations& tx) {
                 const SqlRows rows = tx.select(

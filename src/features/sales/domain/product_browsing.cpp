@@ -14,37 +14,20 @@ const QList<StockFilterOption>& stockFilterOptions() {
     return options;
 }
 
-bool matchesStockFilter(const Product& product, const QString& stockFilter) {
-    const int stock = product.quantity;
-    const int minimum = product.minQuantity;
-    if (stockFilter == StockFilter::inStock) return minimum < stock;
-    if (stockFilter == StockFilter::lowStock) return stock >= 1 && stock <= minimum;
-    if (stockFilter == StockFilter::outOfStock) return stock < 1;
-    return true;
-}
-
-QList<Product> gridProducts(const QList<Product>& products, const QString& category, const QString& stockFilter,
-                            const QString& searchText) {
-    const QString query = searchText.trimmed().toLower();
-    QList<Product> kept;
-    for (const Product& product : products) {
-        if (category != kAll && product.category != category) continue;
-        if (!matchesStockFilter(product, stockFilter)) continue;
-        if (!query.isEmpty() && !product.name.toLower().contains(query) && !product.barcode.toLower().contains(query))
-            continue;
-        kept.append(product);
-    }
-    return kept;
-}
-
-QStringList categories(const QList<Product>& products) {
-    QStringList names;
-    for (const Product& product : products)
-        if (product.category != kAll) names.append(product.category);
+QStringList categoryChips(QStringList names) {
+    names.removeAll(kAll);
     std::sort(names.begin(), names.end());
     names.erase(std::unique(names.begin(), names.end()), names.end());
     names.prepend(kAll);
     return names;
+}
+
+QString availabilityWord(const QString& stockFilter) {
+    // In stock: above the minimum; low: 1 up to the minimum; out: none left.
+    if (stockFilter == StockFilter::inStock) return ProductFilter::kAvailable;
+    if (stockFilter == StockFilter::lowStock) return ProductFilter::kLow;
+    if (stockFilter == StockFilter::outOfStock) return ProductFilter::kOut;
+    return ProductFilter::kAll;
 }
 
 QString formatCategoryLabel(const QString& text) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/products/data/product.h"
+#include "features/products/data/product_repository_int.h"
 #include "features/sales/domain/localized_text.h"
 
 #include <QDateTime>
@@ -27,15 +28,12 @@ struct StockFilterOption {
 // The menu entries in order: All, In Stock, Low Stock, Out of Stock.
 const QList<StockFilterOption>& stockFilterOptions();
 
-// The holder's list narrowed by category (exact match unless "All"), the
-// stock filter and the search text (trimmed, any case, in the name or the
-// barcode; not the Arabic name). The list's order is kept.
-QList<Product> gridProducts(const QList<Product>& products, const QString& category, const QString& stockFilter,
-                            const QString& searchText);
-bool matchesStockFilter(const Product& product, const QString& stockFilter);
+// "All" and then the given category names once each, in text order.
+QStringList categoryChips(QStringList names);
 
-// "All" and then each product's category once, in text order.
-QStringList categories(const QList<Product>& products);
+// The stored availability word of the catalogue's page query that selects
+// what a stock filter keeps.
+QString availabilityWord(const QString& stockFilter);
 
 // Fewer than 10 characters whole; a longer label as 7 and "...".
 QString formatCategoryLabel(const QString& text);

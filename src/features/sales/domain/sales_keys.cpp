@@ -8,16 +8,16 @@ SalesKeyDecision decideSalesKey(const SalesKeyPress& press, const SalesKeyContex
     if (context.modalOpen) return {};
 
     const bool mainEnter = press.key == Qt::Key_Return && !press.keypad;
+    const bool anyEnter = press.key == Qt::Key_Return || press.key == Qt::Key_Enter;
     switch (press.key) {
     case Qt::Key_F1: return {SalesKeyAction::FocusSearch, true};
     case Qt::Key_F2: return {SalesKeyAction::ToggleOrderType, true};
     case Qt::Key_F4: return {SalesKeyAction::Checkout, true};
     default: break;
     }
-    // A scanner ends every code with Enter; that Enter commits the code and
-    // must never open the payment for the cart.
-    if (mainEnter && context.scanPending && !context.searchFocused && !context.otherFieldFocused)
-        return {SalesKeyAction::CommitScan, true};
+    // A scanner ends every code with Enter; that Enter commits the code,
+    // also in the search field, and must never open the payment for the cart.
+    if (anyEnter && context.scanPending && !context.otherFieldFocused) return {SalesKeyAction::CommitScan, true};
     if (mainEnter && context.cartHasLines && !context.searchFocused) return {SalesKeyAction::Checkout, true};
     switch (press.key) {
     case Qt::Key_F5: return {SalesKeyAction::SaveOrder, true};
@@ -26,7 +26,11 @@ SalesKeyDecision decideSalesKey(const SalesKeyPress& press, const SalesKeyContex
         return {context.cartHasLines ? SalesKeyAction::ClearCart : SalesKeyAction::None, true};
     default: break;
     }
-    if (context.searchFocused || context.otherFieldFocused) return {};
-    if (press.key == Qt::Key_Return || press.key == Qt::Key_Enter) return {SalesKeyAction::CommitScan, false};
+    if (context.otherFieldFocused) return {};
+    if (context.searchFocused) {
+        if (anyEnter) return {};
+        return {SalesKeyAction::WatchTypedKey, false};
+    }
+    if (anyEnter) return {SalesKeyAction::CommitScan, false};
     return {SalesKeyAction::CollectKey, false};
 }

@@ -14,7 +14,8 @@ enum class SalesKeyAction {
     NoteDialog,       // F7
     ClearCart,        // Escape (only with lines in the cart)
     CommitScan,       // Enter / keypad Enter
-    CollectKey,       // any other key
+    CollectKey,       // any other key, nothing focused
+    WatchTypedKey,    // a key typed into the search field: the field's, watched for a scanner's run
 };
 
 struct SalesKeyPress {
@@ -30,7 +31,8 @@ struct SalesKeyContext {
     bool otherFieldFocused = false;
     // A modal dialog is open over the screen.
     bool modalOpen = false;
-    // The scanner buffer holds characters: the Enter that follows ends that code.
+    // A code was collected (with no field focused, or as a fast run in the
+    // search field): the Enter that follows ends that code.
     bool scanPending = false;
 };
 

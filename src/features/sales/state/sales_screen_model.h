@@ -79,10 +79,17 @@ public:
     // A tile tap: the product is read again by its code.
     LookupOutcome addProductFromSearch(const Product& product) { return commitBarcode(product.barcode); }
 
-    // Scanner keys (only while no text field has the focus).
+    // Scanner keys while no text field has the focus.
     void collectScanKey(const QString& text, const QString& label);
-    // Enter: the buffer is looked up now.
+    // A key typed into the search field at `atMs` (a steady clock): the
+    // field keeps it, and a run at scanner speed is a code as well.
+    void collectTypedKey(const QString& text, const QString& label, qint64 atMs) {
+        m_scanner.collectTyped(text, label, atMs);
+    }
+    // Enter: the code collected so far is looked up now.
     void commitScan() { m_scanner.commitNow(); }
+    // A code waits for its Enter or its pause.
+    bool isScanPending() const { return m_scanner.hasCode(); }
     const QString& scanBuffer() const { return m_scanner.text(); }
     bool isScanTimerPending() const { return m_scanner.isTimerPending(); }
 

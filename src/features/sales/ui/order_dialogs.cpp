@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
@@ -16,6 +17,49 @@
 using namespace SalesUi;
 
 namespace {
+
+// A note's lines stand on the side their writing starts from, and an empty
+// note's hint on the page's side: the toolkit would set both from the left
+// whatever the language.
+class NoteField final : public QPlainTextEdit {
+public:
+    NoteField(const QString& text, const QString& hint, QWidget* parent) : QPlainTextEdit(text, parent), m_hint(hint) {
+        connect(this, &QPlainTextEdit::textChanged, this, &NoteField::followWriting);
+        followWriting();
+    }
+
+protected:
+    void changeEvent(QEvent* event) override {
+        QPlainTextEdit::changeEvent(event);
+        if (event->type() == QEvent::LayoutDirectionChange) followWriting();
+    }
+    void paintEvent(QPaintEvent* event) override {
+        QPlainTextEdit::paintEvent(event);
+        if (!document()->isEmpty()) return;
+        QPainter painter(viewport());
+        painter.setPen(palette().placeholderText().color());
+        const int margin = static_cast<int>(document()->documentMargin());
+        const Qt::Alignment side = layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft;
+        painter.drawText(viewport()->rect().adjusted(margin, margin, -margin, 0),
+                         static_cast<int>(Qt::AlignTop | Qt::AlignAbsolute | side) | Qt::TextWordWrap, m_hint);
+    }
+
+private:
+    void followWriting() {
+        const QString text = toPlainText();
+        const bool rtl = text.trimmed().isEmpty() ? layoutDirection() == Qt::RightToLeft : text.isRightToLeft();
+        QTextOption option = document()->defaultTextOption();
+        const Qt::Alignment side = Qt::AlignAbsolute | (rtl ? Qt::AlignRight : Qt::AlignLeft);
+        const Qt::LayoutDirection direction = rtl ? Qt::RightToLeft : Qt::LeftToRight;
+        if (option.alignment() == side && option.textDirection() == direction) return;
+        option.setAlignment(side);
+        option.setTextDirection(direction);
+        document()->setDefaultTextOption(option);
+    }
+
+    QString m_hint;
+};
+
 // Title, the caller's content, then Cancel and Save at the end.
 QVBoxLayout* frame(QDialog* dialog, const QString& title, QPushButton** cancel, QPushButton** save) {
     dialog->setModal(true);
@@ -69,9 +113,9 @@ std::optional<double> DiscountDialog::ask(QWidget* parent, double currentDiscoun
 NoteDialog::NoteDialog(const std::optional<QString>& note, QWidget* parent) : QDialog(parent) {
     QVBoxLayout* body =
         frame(this, pick(QStringLiteral("Add Note to Order"), QStringLiteral("إضافة ملاحظة للطلب")), &m_cancel, &m_save);
-    m_field = new QPlainTextEdit(note.value_or(QString()), this);
+    m_field = new NoteField(note.value_or(QString()),
+                            pick(QStringLiteral("Enter note here..."), QStringLiteral("أدخل الملاحظة هنا...")), this);
     m_field->setObjectName(QStringLiteral("noteField"));
-    m_field->setPlaceholderText(pick(QStringLiteral("Enter note here..."), QStringLiteral("أدخل الملاحظة هنا...")));
     m_field->setTabChangesFocus(true);
     const int lineHeight = m_field->fontMetrics().lineSpacing();
     m_field->setFixedHeight(lineHeight * 3 + 24);

@@ -205,6 +205,11 @@ PaymentDialog::PaymentDialog(double orderTotal, double initialDiscount, double v
     change->addStretch(1);
     change->addWidget(m_changeValue);
     cash->addWidget(m_changeRow);
+    // Hidden for a card, its room stays: the buttons below must not move
+    // under the cashier's finger when the method changes.
+    QSizePolicy keepRoom = m_cashBlock->sizePolicy();
+    keepRoom.setRetainSizeWhenHidden(true);
+    m_cashBlock->setSizePolicy(keepRoom);
     layout->addWidget(m_cashBlock);
 
     // 6. Summary while a discount applies.

@@ -184,6 +184,7 @@ SalesCartPanel::SalesCartPanel(SalesScreenModel& model, Actions actions, QWidget
     m_saveOrder = actionButton(this, GradientIconButton::Variant::Warning, SalesIcons::dineIn());
     m_saveOrder->setOnPressed([this] { if (m_actions.saveOrder) m_actions.saveOrder(); });
     m_pay = actionButton(this, GradientIconButton::Variant::Primary, KitIcon::arrowForward());
+    m_pay->setIconFollowsReadingDirection(true);
     m_pay->setOnPressed([this] { if (m_actions.checkout) m_actions.checkout(); });
     second->addWidget(m_saveOrder, 1);
     second->addWidget(m_pay, 1);

@@ -5,12 +5,14 @@
 #include "core/ui/components/gradient_icon_button.h"
 #include "core/ui/components/pos_product_grid.h"
 #include "core/utils/money.h"
+#include "features/products/data/product_repository_imp.h"
 #include "features/products/state/product_cubit.h"
 #include "features/sales/data/sales_repository_impl.h"
 #include "features/sales/data/saved_orders_repository.h"
 #include "features/sales/domain/product_browsing.h"
 #include "features/sales/domain/sales_keys.h"
 #include "features/sales/domain/sales_messages.h"
+#include "features/sales/state/sales_product_browser.h"
 #include "features/sales/state/sales_screen_model.h"
 #include "features/sales/ui/cart_sheet.h"
 #include "features/sales/ui/order_dialogs.h"
@@ -31,6 +33,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
@@ -47,6 +50,10 @@ bool isTextInput(const QWidget* w) {
         return true;
     if (const auto* combo = qobject_cast<const QComboBox*>(w)) return combo->isEditable();
     return false;
+}
+
+QString keyLabel(const QKeyEvent* event) {
+    return QKeySequence(event->key()).toString(QKeySequence::PortableText);
 }
 
 QToolButton* squareButton(const KitIcon& icon, QWidget* parent) {
@@ -76,6 +83,9 @@ SalesScreen::SalesScreen(Dependencies dependencies, QWidget* parent)
     env.scanTimer = std::move(m_deps.scanTimer);
     env.cartLocked = [] { return QApplication::activeModalWidget() != nullptr; };
     m_model = std::make_unique<SalesScreenModel>(std::move(env));
+    if (!m_deps.catalogue) m_deps.catalogue = std::make_unique<ProductRepositoryImp>();
+    m_catalogue = new SalesProductBrowser(*m_deps.catalogue, this);
+    m_keyClock.start();
 
     // --- the product side ---
     m_browser = new QWidget(this);
@@ -150,6 +160,20 @@ SalesScreen::SalesScreen(Dependencies dependencies, QWidget* parent)
     m_searchDebounce->setSingleShot(true);
     m_searchDebounce->setInterval(kSearchPauseMs);
     connect(m_searchDebounce, &QTimer::timeout, this, &SalesScreen::refreshGrid);
+    m_catalogueReload = new QTimer(this);
+    m_catalogueReload->setSingleShot(true);
+    m_catalogueReload->setInterval(0);
+    connect(m_catalogueReload, &QTimer::timeout, m_catalogue, &SalesProductBrowser::reload);
+    connect(m_catalogue, &SalesProductBrowser::productsChanged, this, &SalesScreen::showCatalogue);
+    connect(m_catalogue, &SalesProductBrowser::categoriesChanged, this, &SalesScreen::showCategories);
+    // The next page once the grid is scrolled near its end; queued, so a
+    // page that arrives meanwhile is not asked for twice.
+    connect(
+        m_grid, &PosProductGrid::nearEnd, this,
+        [this] {
+            if (m_grid->isNearEnd()) m_catalogue->loadMore();
+        },
+        Qt::QueuedConnection);
     // Typing only: setting the text from code does not pass through here.
     connect(m_search, &QLineEdit::textEdited, m_searchDebounce, qOverload<>(&QTimer::start));
     connect(m_scanIcon, &QToolButton::clicked, this, &SalesScreen::focusSearch);
@@ -160,13 +184,21 @@ SalesScreen::SalesScreen(Dependencies dependencies, QWidget* parent)
     connect(m_model.get(), &SalesScreenModel::toastRequested, this,
             [this](const SalesToast& toast) { showToast(this, toast); });
     connect(m_model.get(), &SalesScreenModel::searchResetRequested, this, [this] {
+        // A code typed into the field is no search: it must not filter the grid after its lookup.
+        m_searchDebounce->stop();
         m_search->clear();
         refreshGrid();
         focusSearch();
     });
     connect(m_model.get(), &SalesScreenModel::scanBufferChanged, m_search, &QLineEdit::setText);
-    if (m_deps.products)
-        connect(m_deps.products, &ProductCubit::stateChanged, this, [this] { refreshGrid(); });
+    if (m_deps.products) {
+        // A sale, a restock or a product change reloads the holder; the grid
+        // then shows the new stock, names and prices.
+        connect(m_deps.products, &ProductCubit::stateChanged, this, [this](const ProductStates& state) {
+            if (std::holds_alternative<ProductLoadedState>(state)) m_catalogueReload->start();
+            else if (std::holds_alternative<CategoryLoadedState>(state)) showCategories();
+        });
+    }
     connect(&Localization::instance(), &Localization::languageChanged, this, &SalesScreen::retranslate);
 
     // Every key press of the window reaches the screen first.
@@ -176,8 +208,11 @@ SalesScreen::SalesScreen(Dependencies dependencies, QWidget* parent)
     m_wide = ProductBrowsing::isWideLayout(width());
     applyLayout();
     loadPendingOrders();
-    if (m_deps.products) m_deps.products->getAllProducts();
     refreshGrid();
+    showCategories();
+    if (m_deps.products) m_deps.products->getAllProducts();
+    // The grid was read just now.
+    m_catalogueReload->stop();
 }
 
 SalesScreen* SalesScreen::fromRegistry(QWidget* parent) {
@@ -229,7 +264,7 @@ void SalesScreen::loadPendingOrders() {
 }
 
 void SalesScreen::flushScanner() {
-    if (!m_model->scanBuffer().isEmpty()) m_model->commitScan();
+    if (m_model->isScanPending()) m_model->commitScan();
 }
 
 void SalesScreen::onCheckout() {
@@ -280,24 +315,32 @@ void SalesScreen::focusSearch() { m_search->setFocus(Qt::OtherFocusReason); }
 
 void SalesScreen::addProductFromSearch(const Product& product) { m_model->addProductFromSearch(product); }
 
-QList<Product> SalesScreen::gridProducts() const {
-    const QList<Product> all = m_deps.products ? m_deps.products->products() : QList<Product>();
-    return ProductBrowsing::gridProducts(all, m_model->selectedCategory(), m_model->stockFilter(), m_search->text());
-}
+const QList<Product>& SalesScreen::gridProducts() const { return m_catalogue->products(); }
 
-QStringList SalesScreen::categoryNames() const {
-    return ProductBrowsing::categories(m_deps.products ? m_deps.products->products() : QList<Product>());
-}
+QStringList SalesScreen::categoryNames() const { return m_catalogue->categories(); }
 
 void SalesScreen::refreshGrid() {
     ++m_gridRefreshes;
-    const QList<Product> all = m_deps.products ? m_deps.products->products() : QList<Product>();
-    m_categories->setCategories(ProductBrowsing::categories(all),
+    m_categories->setSelected(m_model->selectedCategory());
+    m_catalogue->setFilters(m_model->selectedCategory(), m_model->stockFilter(), m_search->text());
+    for (QAction* action : m_filterMenu->actions()) action->setChecked(action->data() == m_model->stockFilter());
+}
+
+void SalesScreen::showCatalogue(SalesProductBrowser::Change change) {
+    const QList<Product>& products = m_catalogue->products();
+    if (change == SalesProductBrowser::Change::appended) {
+        m_grid->appendProducts(products.mid(m_grid->products().size()));
+        return;
+    }
+    m_grid->setProducts(products);
+    // Other filters start at the top; the same rows read again keep the cashier's place.
+    if (change == SalesProductBrowser::Change::filtered) m_grid->verticalScrollBar()->setValue(0);
+}
+
+void SalesScreen::showCategories() {
+    m_categories->setCategories(m_catalogue->categories(),
                                 m_deps.products ? m_deps.products->categoryImages() : CategoryImages());
     m_categories->setSelected(m_model->selectedCategory());
-    m_grid->setProducts(
-        ProductBrowsing::gridProducts(all, m_model->selectedCategory(), m_model->stockFilter(), m_search->text()));
-    for (QAction* action : m_filterMenu->actions()) action->setChecked(action->data() == m_model->stockFilter());
 }
 
 void SalesScreen::refresh() {
@@ -387,7 +430,7 @@ bool SalesScreen::handleKey(QObject* receiver, QKeyEvent* event) {
     context.cartHasLines = !m_model->cart().isEmpty();
     context.searchFocused = focus == m_search;
     context.otherFieldFocused = focus && focus != m_search && isTextInput(focus);
-    context.scanPending = !m_model->scanBuffer().isEmpty();
+    context.scanPending = m_model->isScanPending();
 
     SalesKeyPress press;
     press.key = event->key();
@@ -405,11 +448,10 @@ bool SalesScreen::handleKey(QObject* receiver, QKeyEvent* event) {
     case SalesKeyAction::NoteDialog: QTimer::singleShot(0, this, &SalesScreen::showNoteDialog); break;
     case SalesKeyAction::ClearCart: m_model->clearCart(); break;
     case SalesKeyAction::CommitScan: m_model->commitScan(); break;
-    case SalesKeyAction::CollectKey: {
-        const QString label = QKeySequence(event->key()).toString(QKeySequence::PortableText);
-        m_model->collectScanKey(event->text(), label);
+    case SalesKeyAction::CollectKey: m_model->collectScanKey(event->text(), keyLabel(event)); break;
+    case SalesKeyAction::WatchTypedKey:
+        m_model->collectTypedKey(event->text(), keyLabel(event), m_keyClock.elapsed());
         break;
-    }
     }
     return decision.handled;
 }

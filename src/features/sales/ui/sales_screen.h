@@ -5,8 +5,10 @@
 #include "features/sales/data/saved_order.h"
 #include "features/sales/domain/payment_model.h"
 #include "features/sales/domain/one_shot_timer.h"
+#include "features/sales/state/sales_product_browser.h"
 #include "features/settings/data/store_info.h"
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QWidget>
 
@@ -17,6 +19,7 @@
 class GradientIconButton;
 class PosProductGrid;
 class ProductCubit;
+class ProductRepositoryInt;
 class QLineEdit;
 class QMenu;
 class QTimer;
@@ -51,7 +54,11 @@ public:
 
     struct Dependencies {
         SalesRepository* repository = nullptr;
+        // The registry's product holder: its reloads (after a sale, a product
+        // change) refresh what the grid shows; its category pictures show on the chips.
         ProductCubit* products = nullptr;
+        // The catalogue the grid pages through, searched and filtered in SQL.
+        std::unique_ptr<ProductRepositoryInt> catalogue;
         SavedOrdersRepository* savedOrders = nullptr;
         // The loaded store settings, read at each use.
         std::function<std::optional<StoreInfo>()> storeInfo;
@@ -81,7 +88,7 @@ public:
 
     // What is on show.
     bool isWideLayout() const { return m_wide; }
-    QList<Product> gridProducts() const;
+    const QList<Product>& gridProducts() const;
     QStringList categoryNames() const;
     QLineEdit* searchField() const { return m_search; }
     PosProductGrid* productGrid() const { return m_grid; }
@@ -108,7 +115,10 @@ private:
     bool handleKey(QObject* receiver, QKeyEvent* event);
     void applyLayout();
     void refresh();
+    // Applies the filters and the search text to the grid.
     void refreshGrid();
+    void showCatalogue(SalesProductBrowser::Change change);
+    void showCategories();
     void retranslate();
     // A code typed just before a dialog opens is looked up first, so the
     // dialog never opens over a cart that is about to change.
@@ -117,6 +127,9 @@ private:
 
     Dependencies m_deps;
     std::unique_ptr<SalesScreenModel> m_model;
+    SalesProductBrowser* m_catalogue = nullptr;
+    // When each key reached the screen: a scanner's keys come a few ms apart.
+    QElapsedTimer m_keyClock;
     SalesScreenHooks m_hooks;
     bool m_wide = true;
     bool m_fadeStarted = false;
@@ -136,4 +149,6 @@ private:
     SalesCartPanel* m_cartPanel;
     QPointer<CartSheet> m_sheet;
     QTimer* m_searchDebounce;
+    // Coalesces a burst of product reloads into one read of the grid's rows.
+    QTimer* m_catalogueReload;
 };

@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <iterator>
-#include <limits>
 #include <utility>
 
 namespace {
@@ -174,51 +173,35 @@ QList<Product> StockCubit::sendData() const {
     return shortProducts;
 }
 
-void StockCubit::restockProduct(const Product& product, qint64 units) {
+void StockCubit::restockProduct(Product product, qint64 units) {
     // The page hides nothing from cashiers; the right is asked again here.
     if (!m_mayRestock || !m_mayRestock()) {
         FileLogger::warning(QStringLiteral("Refused restock: the current user may not restock"), kSource);
         return;
     }
     if (units < 1) return;
-    const auto it = std::find_if(m_allProducts.begin(), m_allProducts.end(),
-                                 [&](const Product& held) { return held.barcode == product.barcode; });
-    // A product no longer listed was deleted meanwhile; saving it would bring it back.
-    if (it == m_allProducts.end()) {
-        FileLogger::warning(QStringLiteral("Restock of a product no longer listed: ") + product.barcode, kSource);
-        return;
-    }
-    if (units > static_cast<qint64>(std::numeric_limits<int>::max()) - it->quantity) {
-        FileLogger::warning(QStringLiteral("Restock refused: the stock would not fit"), kSource);
-        return;
-    }
 
-    const int before = it->quantity;
-    it->quantity = before + static_cast<int>(units);
-    const Product raised = *it;
+    // The store adds the units to the stock it holds now: a sale stored since
+    // this list was loaded, here or on another till, stays counted.
+    const auto stock = m_repository->addStock(product.barcode, units);
+    if (!stock) {
+        FileLogger::warning(QStringLiteral("Restock not stored: ") + product.barcode, kSource, stock.error().message);
+        emit restockFailed();
+        return;
+    }
+    for (Product& held : m_allProducts) {
+        if (held.barcode == product.barcode) held.quantity = *stock;
+    }
     recount();
     filterProducts();
 
-    const auto saved = m_repository->saveProduct(raised);
-    if (!saved) {
-        // Nothing was stored: the page must not keep showing stock that is not there.
-        for (Product& held : m_allProducts) {
-            if (held.barcode == raised.barcode && held.quantity == raised.quantity) held.quantity = before;
-        }
-        recount();
-        filterProducts();
-        FileLogger::warning(QStringLiteral("Restock not stored"), kSource, saved.error().message);
-        emit restockFailed(saved.error().message);
-        return;
-    }
-
     if (!m_logActivity) return;
-    const ActivityDetails details{{QStringLiteral("barcode"), raised.barcode},
+    const ActivityDetails details{{QStringLiteral("barcode"), product.barcode},
                                   {QStringLiteral("quantityAdded"), units},
-                                  {QStringLiteral("newTotal"), raised.quantity}};
+                                  {QStringLiteral("newTotal"), *stock}};
     try {
         m_logActivity(ActivityType::productQuantityUpdate,
-                      QStringLiteral("تحديث مخزون: ") + raised.name + QStringLiteral(" (+") + QString::number(units) +
+                      QStringLiteral("تحديث مخزون: ") + product.name + QStringLiteral(" (+") + QString::number(units) +
                           QStringLiteral(")"),
                       details);
     } catch (const std::exception& e) {

@@ -62,9 +62,10 @@ public:
     void filterProducts();
     // The short products, in list order; reads and emits nothing.
     QList<Product> sendData() const;
-    // Adds `units` (at least 1) to the stock of the product with that
-    // product's barcode, shows it at once, stores it and records it.
-    void restockProduct(const Product& product, qint64 units);
+    // Adds `units` (at least 1) to the stored stock of the product with that
+    // product's barcode, shows the stock that results and records it. Takes a
+    // copy: the list a caller picked it from is replaced by the reload it sets off.
+    void restockProduct(Product product, qint64 units);
 
     // Stops following the activity log and the change notices.
     void close();
@@ -75,8 +76,8 @@ public:
 
 signals:
     void stateChanged(const StockStates& state);
-    // A restock could not be stored; the stock shown went back to what it was.
-    void restockFailed(const QString& message);
+    // A restock could not be stored; the stock shown did not change.
+    void restockFailed();
 
 private:
     // What one read brings back: every product, or the products named by

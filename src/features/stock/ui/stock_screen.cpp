@@ -18,14 +18,17 @@
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 using namespace StockUi;
 
 StockScreen::StockScreen(StockCubit& cubit, QWidget* parent) : QWidget(parent), m_cubit(cubit) {
     setObjectName(QStringLiteral("stockScreen"));
     build();
     connect(&m_cubit, &StockCubit::stateChanged, this, &StockScreen::render);
-    connect(&m_cubit, &StockCubit::restockFailed, this,
-            [this](const QString& message) { motionSnackBarError(this, message); });
+    connect(&m_cubit, &StockCubit::restockFailed, this, [this] {
+        motionSnackBarError(this, pick(QStringLiteral("Failed to update stock"), QStringLiteral("فشل تحديث المخزون")));
+    });
     connect(&Localization::instance(), &Localization::languageChanged, this, [this] {
         build();
         render(m_cubit.state());
@@ -148,12 +151,12 @@ void StockScreen::restockAt(int position) {
     if (position < 0 || position >= m_list->productCount()) return;
     const ProductCard* card = position < m_list->builtCards().size() ? m_list->builtCards().at(position) : nullptr;
     const QString barcode = card ? card->product().barcode : QString();
-    for (const Product& product : std::as_const(m_shown)) {
-        if (product.barcode == barcode) {
-            _openRestockDialog(product);
-            return;
-        }
-    }
+    const auto shown = std::find_if(m_shown.cbegin(), m_shown.cend(),
+                                    [&](const Product& product) { return product.barcode == barcode; });
+    if (shown == m_shown.cend()) return;
+    // A copy: a reload while the dialog is open replaces the shown list.
+    const Product product = *shown;
+    _openRestockDialog(product);
 }
 
 void StockScreen::_openRestockDialog(const Product& product) {

@@ -6,9 +6,12 @@
 #include "core/ui/components/form_kit/premium_background_decoration.h"
 #include "core/ui/components/form_kit/premium_window_bar.h"
 #include "core/ui/components/kit_painting.h"
+#include "core/ui/components/slim_scroll_bar.h"
 
 #include <QEvent>
 #include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 void toggleFormLanguage(LocaleCubit* cubit, bool isArabic) {
@@ -16,7 +19,22 @@ void toggleFormLanguage(LocaleCubit* cubit, bool isArabic) {
 }
 
 namespace {
-// The white card with its soft shadow (painted by the page behind it).
+// What scrolls: transparent, with the card's soft shadow painted under it.
+class CardHost final : public QWidget {
+public:
+    explicit CardHost(QWidget* parent) : QWidget(parent) {}
+    QWidget* card = nullptr;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        if (!card) return;
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        KitPainting::paintBoxShadow(p, QRectF(card->geometry()), 32, QColor(0, 0, 0, 15), 30, 0, QPointF(0, 10));
+    }
+};
+
+// The white card.
 class FormCard final : public QWidget {
 public:
     explicit FormCard(QWidget* parent) : QWidget(parent) {}
@@ -36,7 +54,21 @@ PremiumFormLayout::PremiumFormLayout(QWidget* child, QWidget* header, WindowCont
     : QWidget(parent) {
     m_background = new PremiumBackgroundDecoration(this);
     m_bar = new PremiumWindowBar(Localization::instance().isRightToLeft(), window, this);
-    m_card = new FormCard(this);
+    m_scroll = new QScrollArea(this);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_scroll->setWidgetResizable(false);
+    m_scroll->setAutoFillBackground(false);
+    m_scroll->viewport()->setAutoFillBackground(false);
+    auto* host = new CardHost(nullptr);
+    m_cardHost = host;
+    m_card = new FormCard(m_cardHost);
+    host->card = m_card;
+    m_scroll->setWidget(m_cardHost);
+    // The page's painted background shows through everything around the card.
+    m_cardHost->setAutoFillBackground(false);
+    SlimScrollBar::applyVertical(m_scroll);
     auto* column = new QVBoxLayout(m_card);
     column->setSpacing(0);
     if (header) {
@@ -78,16 +110,28 @@ void PremiumFormLayout::followLanguage() {
 }
 
 // Centred with 24 px left and right and 12 px above and below kept free; a
-// narrower window narrows the card instead of scaling it.
+// narrower window narrows the card instead of scaling it, and a lower one
+// scrolls it rather than cutting it off.
 void PremiumFormLayout::layoutCard() {
     const QRect area(0, m_bar->height(), width(), height() - m_bar->height());
-    const int cardWidth = qMax(0, qMin(kCardWidth, area.width() - 48));
-    const int wanted = m_card->layout()->heightForWidth(cardWidth) > 0 ? m_card->layout()->heightForWidth(cardWidth)
-                                                                       : m_card->sizeHint().height();
-    const int cardHeight = qMin(wanted, qMax(0, area.height() - 24));
-    m_card->setGeometry(area.left() + (area.width() - cardWidth) / 2, area.top() + (area.height() - cardHeight) / 2,
-                        cardWidth, cardHeight);
-    update();
+    m_scroll->setGeometry(area);
+    const auto cardHeightFor = [this](int cardWidth) {
+        const int forWidth = m_card->layout()->heightForWidth(cardWidth);
+        return forWidth > 0 ? forWidth : m_card->sizeHint().height();
+    };
+    int viewWidth = area.width();
+    int cardWidth = qMax(0, qMin(kCardWidth, viewWidth - 48));
+    int cardHeight = cardHeightFor(cardWidth);
+    if (cardHeight + 24 > area.height()) {
+        // The scroll bar takes its width from the view.
+        viewWidth = qMax(0, viewWidth - m_scroll->verticalScrollBar()->sizeHint().width());
+        cardWidth = qMax(0, qMin(kCardWidth, viewWidth - 48));
+        cardHeight = cardHeightFor(cardWidth);
+    }
+    const int hostHeight = qMax(area.height(), cardHeight + 24);
+    m_cardHost->resize(viewWidth, hostHeight);
+    m_card->setGeometry((viewWidth - cardWidth) / 2, (hostHeight - cardHeight) / 2, cardWidth, cardHeight);
+    m_cardHost->update();
 }
 
 void PremiumFormLayout::resizeEvent(QResizeEvent*) {
@@ -98,9 +142,4 @@ void PremiumFormLayout::resizeEvent(QResizeEvent*) {
     layoutCard();
 }
 
-void PremiumFormLayout::paintEvent(QPaintEvent*) {
-    // The card's shadow, drawn on the page under it.
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    KitPainting::paintBoxShadow(p, QRectF(m_card->geometry()), 32, QColor(0, 0, 0, 15), 30, 0, QPointF(0, 10));
-}
+

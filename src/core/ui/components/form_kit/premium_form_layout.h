@@ -6,11 +6,14 @@ class AnimatedValue;
 class LocaleCubit;
 class PremiumBackgroundDecoration;
 class PremiumWindowBar;
+class QScrollArea;
 class WindowController;
 
 // A whole form page: window bar, painted background and a centred white
 // card (560 px wide) holding an optional header and the content. Follows the
-// interface language; right-to-left for Arabic.
+// interface language; right-to-left for Arabic. A card taller than the
+// window keeps its full height and the card area scrolls, so every field
+// and button can still be reached on a small screen.
 class PremiumFormLayout final : public QWidget {
     Q_OBJECT
 public:
@@ -28,7 +31,6 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -37,6 +39,8 @@ private:
 
     PremiumBackgroundDecoration* m_background;
     PremiumWindowBar* m_bar;
+    QScrollArea* m_scroll;
+    QWidget* m_cardHost;  // the scrolled content: the card and the room around it
     QWidget* m_card;
     AnimatedValue* m_wide;
 };

@@ -39,7 +39,7 @@ constexpr int kImageSide = 120;
 
 // ---------------------------------------------------------------- BarcodeErrorAlert
 
-BarcodeErrorAlert::BarcodeErrorAlert(const QString& barcode, QWidget* parent) : QDialog(parent) {
+BarcodeErrorAlert::BarcodeErrorAlert(const QString& barcode, bool checked, QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("barcodeErrorAlert"));
     prepareDialog(this);
     setFixedWidth(420);
@@ -58,7 +58,9 @@ BarcodeErrorAlert::BarcodeErrorAlert(const QString& barcode, QWidget* parent) : 
     header->addWidget(m_title, 1);
     root->addLayout(header);
 
-    m_message = label(ProductForm::barcodeExistsMessage(barcode, english), 14, 500, QColor(0x4B, 0x55, 0x63), this);
+    m_message = label(checked ? ProductForm::barcodeExistsMessage(barcode, english)
+                              : ProductForm::barcodeUncheckedMessage(barcode, english),
+                      14, 500, QColor(0x4B, 0x55, 0x63), this);
     m_message->setObjectName(QStringLiteral("alertMessage"));
     m_message->setWordWrap(true);
     root->addWidget(m_message);
@@ -266,10 +268,11 @@ void EnhancedAddEditProductDialog::submit() {
     if (!isEditing()) {
         if (!isVisible()) return;
         QPointer<EnhancedAddEditProductDialog> self(this);
-        const bool taken = cubit.checkProductExists(barcode);
+        const std::optional<bool> taken = cubit.checkProductExists(barcode);
         if (!self || !isVisible()) return;
-        if (taken) {
-            m_alert = new BarcodeErrorAlert(barcode, this);
+        // A check that failed says nothing about the code being free.
+        if (taken.value_or(true)) {
+            m_alert = new BarcodeErrorAlert(barcode, taken.has_value(), this);
             m_alert->setAttribute(Qt::WA_DeleteOnClose);
             m_alert->open();
             return;
@@ -296,7 +299,10 @@ void EnhancedAddEditProductDialog::submit() {
         if (const auto* error = std::get_if<ProductErrorState>(&state); error && error->msg == ProductMsg::saveProductFailed)
             failed = true;
     });
-    cubit.saveProduct(product);
+    if (isEditing())
+        cubit.saveProduct(product);
+    else
+        cubit.addProduct(product);
     disconnect(watch);
     if (!failed) reportSavedProductStock(product);
     accept();

@@ -23,7 +23,8 @@ class ProductImageTile;
 class BarcodeErrorAlert final : public QDialog {
     Q_OBJECT
 public:
-    BarcodeErrorAlert(const QString& barcode, QWidget* parent);
+    // `checked` false: the store could not tell whether the barcode is taken.
+    BarcodeErrorAlert(const QString& barcode, bool checked, QWidget* parent);
     QString titleText() const;
     QString messageText() const;
     GradientIconButton* okButton() const { return m_ok; }

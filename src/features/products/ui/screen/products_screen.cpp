@@ -2,6 +2,7 @@
 
 #include "core/locale/localization.h"
 #include "core/ui/components/empty_state.h"
+#include "core/ui/components/gradient_icon_button.h"
 #include "core/ui/components/fade_slide_in.h"
 #include "core/ui/components/subtle_switcher.h"
 #include "core/ui/functions/motion_snack_bar.h"
@@ -210,7 +211,9 @@ void ProductsScreen::rebuildViews() {
             // Later: the import replaces this very view.
             options.onAction = [this] { QTimer::singleShot(0, this, [this] { m_cubit.importDemoData(); }); };
         }
-        child = new EmptyState(std::move(options));
+        auto* empty = new EmptyState(std::move(options));
+        if (GradientIconButton* import = empty->actionButton()) import->setIconFollowsReadingDirection(true);
+        child = empty;
     } else {
         ProductListInputs inputs;
         inputs.products = m_products;

@@ -363,13 +363,23 @@ double SetupWizardScreen::parseVatRate(const QString& text) {
 SetupWizardScreen::PasswordStep SetupWizardScreen::passwordStepFor(bool firstRun,
                                                                    const std::optional<QString>& adminStoredPassword,
                                                                    const std::optional<QString>& installationKey) {
-    if (!firstRun || !adminStoredPassword) return PasswordStep::notOffered;
+    if (!adminStoredPassword) return PasswordStep::notOffered;
     const QString& stored = *adminStoredPassword;
     // Nothing anybody could log in with: the unset marker, an empty value, an unreadable key.
     const bool unusable = stored.isEmpty() || (PasswordHasher::isHashForm(stored) && !PasswordHasher::isUsableHash(stored));
-    if (unusable) return installationKey ? PasswordStep::optional : PasswordStep::required;
+    // Whatever the store name: without this step the till stays locked to everyone.
+    if (unusable && !installationKey) return PasswordStep::required;
+    if (!firstRun) return PasswordStep::notOffered;
+    if (unusable) return PasswordStep::optional;
     if (installationKey && stored == *installationKey) return PasswordStep::optional;
     return PasswordStep::notOffered;
+}
+
+bool SetupWizardScreen::adminNeedsPassword(const InstallSettings& installSettings) {
+    if (!getIt().isRegistered<UserRepositoryInt>()) return false;
+    auto admin = getIt().get<UserRepositoryInt>().getUser(UserCubit::kDefaultAdminUsername);
+    if (!admin) return false;
+    return passwordStepFor(false, admin->password, installSettings.adminPasswordHash()) == PasswordStep::required;
 }
 
 // ---------------------------------------------------------------- building
@@ -858,12 +868,11 @@ void SetupWizardScreen::_loadExistingInfo() {
             fill(m_address, info.address);
             fill(m_vat, info.vat);
             if (!m_logoPath && info.logoPath && !info.logoPath->isEmpty()) m_logoPath = info.logoPath;
-            // The stored rate and invoice language are kept unless changed here.
+            // The stored rate is kept unless changed here. The invoice language
+            // always starts on Arabic: a first start's settings row holds the
+            // row's own default, which no one chose.
             if (m_vatRate->input()->text() == QStringLiteral("15"))
                 m_vatRate->input()->setText(QString::number(info.vatRate * 100, 'g', 10));
-            if (QStringList{QStringLiteral("ar"), QStringLiteral("en"), QStringLiteral("both"), QStringLiteral("follow")}
-                    .contains(info.invoiceLanguage))
-                m_invoiceLanguage = info.invoiceLanguage;
         }
         std::optional<QString> adminPassword;
         if (getIt().isRegistered<UserRepositoryInt>()) {

@@ -31,9 +31,9 @@ public:
 
     // Whether the third step sets the password of the account "admin".
     enum class PasswordStep {
-        notOffered,  // not a first run, no such account, or it already has a password of its own
-        optional,    // the installation's password is still the account's; a new one may replace it
-        required,    // the account has no usable password and the installation gave none
+        notOffered,  // no such account, or it has a password (of its own, or the installation's after the first run)
+        optional,    // first run: the installation's password is still the account's; a new one may replace it
+        required,    // the account has no usable password and the installation gave none, whatever the store name
     };
 
     explicit SetupWizardScreen(InstallSettings installSettings = InstallSettings(), WindowController* window = nullptr,
@@ -46,6 +46,10 @@ public:
     // The decision for the third step, from what is stored.
     static PasswordStep passwordStepFor(bool firstRun, const std::optional<QString>& adminStoredPassword,
                                         const std::optional<QString>& installationKey);
+    // Nobody can log in as the default administrator (the account is there,
+    // without a usable password, and the installation gave none): the login
+    // screen opens the wizard for its password even when the store has a name.
+    static bool adminNeedsPassword(const InstallSettings& installSettings);
 
     int step() const { return m_step; }
     bool isBusy() const { return m_busy; }
