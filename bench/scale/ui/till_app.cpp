@@ -29,6 +29,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 
 #include <stdexcept>
 
@@ -207,38 +208,37 @@ void TillApp::scan(const QString& code) {
     SalesScreen* screen = dashboard() ? dashboard()->findChild<SalesScreen*>() : nullptr;
     if (!screen) failed("no sales page");
     const qsizetype before = screen->model().cart().size();
-    // The scanner types with no text field focused; with lines in the cart
-    // its Enter would mean "pay", so the code is taken after its pause.
-    if (QWidget* focus = QApplication::focusWidget()) focus->clearFocus();
-    QTest::keyClicks(m_window.get(), code);
-    if (before == 0) QTest::keyClick(m_window.get(), Qt::Key_Return);
-    if (!waitFor([&] { return screen->model().cart().size() > before || screen->model().scanBuffer().isEmpty(); }))
-        failed("the scan was not taken in");
-    if (!waitFor([&] { return screen->model().cart().size() > before; }, 2000)) failed("the scanned product was not added");
+    // A scanner's code and Enter go to whatever has the focus.
+    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : m_window.get();
+    QTest::keyClicks(target, code);
+    QTest::keyClick(target, Qt::Key_Return);
+    if (!waitFor([&] { return screen->model().cart().size() > before; }, 5000)) failed("the scanned product was not added");
 }
 
 void TillApp::payCash(const std::function<void()>& confirmed) {
-    SalesScreen* screen = dashboard() ? dashboard()->findChild<SalesScreen*>() : nullptr;
-    if (!screen) failed("no sales page");
+    if (!dashboard() || !dashboard()->findChild<SalesScreen*>()) failed("no sales page");
+    // Taps as the cashier makes them once the dialog is up: the cash tile,
+    // the first quick amount, then Confirm.
+    const auto tap = [](QWidget* widget) { QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center()); };
     bool clicked = false;
     QTimer poll;
     poll.setInterval(5);
     QObject::connect(&poll, &QTimer::timeout, [&] {
         auto* dialog = qobject_cast<PaymentDialog*>(QApplication::activeModalWidget());
-        if (clicked || !dialog || !dialog->isVisible()) return;
-        dialog->chooseMethod(PaymentMethod::cash);
-        if (dialog->quickAmountChips().isEmpty()) return;
-        dialog->tapQuickAmount(0);
-        if (!dialog->confirmButton()->isEnabled()) return;
+        // Taps reach a dialog once it is on the screen.
+        if (clicked || !dialog || !dialog->windowHandle() || !dialog->windowHandle()->isExposed()) return;
+        if (dialog->model().method() != PaymentMethod::cash) return tap(dialog->tile(PaymentMethod::cash));
+        if (dialog->quickAmountChips().isEmpty() || !dialog->quickAmountChips().first()->isVisible()) return;
+        if (!dialog->confirmButton()->isActionEnabled()) return tap(dialog->quickAmountChips().first());
         clicked = true;
         poll.stop();
         if (confirmed) confirmed();
-        QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton, {}, dialog->confirmButton()->rect().center());
+        tap(dialog->confirmButton());
     });
     poll.start();
     PaintWatch drawn(&onPage<InvoicePreviewScreen>);
-    if (QWidget* focus = QApplication::focusWidget()) focus->clearFocus();
-    QTest::keyClick(m_window.get(), Qt::Key_F4);
+    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : m_window.get();
+    QTest::keyClick(target, Qt::Key_F4);
     if (!waitFor([&] { return drawn.drawn(); })) failed("the receipt preview was not drawn");
 }
 
