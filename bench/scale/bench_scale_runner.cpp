@@ -22,6 +22,7 @@
 #include <QProcess>
 #include <QSet>
 #include <QStringList>
+#include <QTemporaryFile>
 #include <QTextStream>
 
 #include <cstdio>
@@ -77,14 +78,18 @@ QString describe(const QJsonObject& entry) {
 QList<Figure> run(const QString& buildDir, const Row& row) {
     const QString program = QDir(buildDir).filePath(row.program);
     if (!QFileInfo(program).isExecutable()) return {{QString(), QStringLiteral("not built: ") + row.program}};
+    // The figures come through a file: the program's own output (its log
+    // lines, the first build of the scale store) goes to the terminal.
+    QTemporaryFile out;
+    if (!out.open()) return {{QString(), QStringLiteral("FAILED: no room for the figures")}};
     QProcess process;
-    // What the benchmarks say on their own goes to the terminal, so a long
-    // first build of the scale store is seen to be happening.
-    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process.start(program, {QStringLiteral("--benchmark_filter=") + row.filter, QStringLiteral("--benchmark_format=json")});
+    process.setProcessChannelMode(QProcess::ForwardedChannels);
+    process.start(program, {QStringLiteral("--benchmark_filter=") + row.filter,
+                            QStringLiteral("--benchmark_out=") + out.fileName(),
+                            QStringLiteral("--benchmark_out_format=json")});
     if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit)
         return {{QString(), QStringLiteral("FAILED: ") + row.program + QStringLiteral(" did not finish")}};
-    const QJsonDocument document = QJsonDocument::fromJson(process.readAllStandardOutput());
+    const QJsonDocument document = QJsonDocument::fromJson(out.readAll());
     const QJsonArray entries = document.object().value(QStringLiteral("benchmarks")).toArray();
     if (entries.isEmpty())
         return {{QString(), QStringLiteral("FAILED: no benchmark of ") + row.program + QStringLiteral(" matches ") +

@@ -32,6 +32,8 @@ void BM_ProductSearchKeystroke(benchmark::State& state) {
     ScaleStore::get().install();
     auto cubit = productsPage();
     std::vector<double> keystrokes;
+    double slowest = 0;
+    QString slowestText;
     for (auto _ : state) {
         for (const QString& word : kTyped) {
             for (int length = 1; length <= word.size(); ++length) {
@@ -39,6 +41,10 @@ void BM_ProductSearchKeystroke(benchmark::State& state) {
                 cubit->searchProducts(word.left(length));
                 keystrokes.push_back(
                     std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+                if (keystrokes.back() > slowest) {
+                    slowest = keystrokes.back();
+                    slowestText = word.left(length);
+                }
                 if (!loaded(*cubit)) {
                     state.SkipWithError("the search failed");
                     return;
@@ -49,6 +55,7 @@ void BM_ProductSearchKeystroke(benchmark::State& state) {
     std::sort(keystrokes.begin(), keystrokes.end());
     state.counters["median_ms"] = keystrokes[keystrokes.size() / 2];
     state.counters["max_ms"] = keystrokes.back();
+    state.SetLabel(QStringLiteral("slowest after \"%1\"").arg(slowestText).toStdString());
 }
 BENCHMARK(BM_ProductSearchKeystroke)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 

@@ -48,7 +48,7 @@ public:
     explicit BareWriter(SqliteConnection& connection) : m_db(connection.handle()) {}
 
     bool write(const Sale& sale) {
-        const QByteArray id = QStringLiteral("SINV-9912%1").arg(++m_serial, 5, 10, QLatin1Char('0')).toUtf8();
+        const QByteArray id = QStringLiteral("SINV-9912%1").arg(++s_serial, 5, 10, QLatin1Char('0')).toUtf8();
         const QByteArray at = isoTimestamp(sale.date).toUtf8();
         const QByteArray day = sale.sessionId.value_or(QString()).toUtf8();
         bool ok = sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
@@ -103,7 +103,9 @@ private:
     }
 
     sqlite3* m_db;
-    int m_serial = 0;
+    // Shared by every run in the process: the benchmark library runs a
+    // benchmark several times over the same store.
+    static inline int s_serial = 0;
 };
 
 // Checkout's transaction as the till runs it, in the store's full year: the

@@ -516,24 +516,39 @@ Summary generate(const QString& databasePath, const Size& size) {
     // One key for every account: deriving five would only add seconds.
     const QString passwordHash = PasswordHasher().hash(kPassword);
 
-    SqliteManager store(databasePath);
-    store.initialize();
-    SqliteConnection& db = store.database();
-    // The file is new and only ours until it is handed out: no journal and
-    // no syncs while it fills, the store's own settings once it is full.
-    db.scalar(QStringLiteral("PRAGMA journal_mode=OFF"));
-    db.execute(QStringLiteral("PRAGMA synchronous=OFF"));
-    db.execute(QStringLiteral("PRAGMA cache_size=-65536"));
-
-    Summary summary = store.transaction([&](SqlOperations&) {
-        writeStoreSettings(db);
-        Writer writer(db.handle(), size);
-        return writer.write(passwordHash);
-    });
-    db.execute(QStringLiteral("PRAGMA cache_size=-2000"));
-    db.scalar(QStringLiteral("PRAGMA journal_mode=WAL"));
-    db.execute(QStringLiteral("PRAGMA synchronous=FULL"));
-    store.close();
+    Summary summary;
+    {
+        SqliteManager store(databasePath);
+        store.initialize();
+        SqliteConnection& db = store.database();
+        // The file is new and only ours until it is handed out: no journal
+        // and no syncs while it fills, the store's own settings once it is full.
+        db.scalar(QStringLiteral("PRAGMA journal_mode=OFF"));
+        db.execute(QStringLiteral("PRAGMA synchronous=OFF"));
+        db.execute(QStringLiteral("PRAGMA cache_size=-65536"));
+        summary = store.transaction([&](SqlOperations& tx) {
+            // The tables derived from the rows are made again from the full
+            // tables by the store's own routines, as for a file from before
+            // them: one pass each instead of trigger work for every row.
+            tx.execute(QStringLiteral("DROP TABLE derived_product_search"));
+            tx.execute(QStringLiteral("DROP TABLE derived_product_sales"));
+            for (const SqlRow& row : tx.select(QStringLiteral(
+                     "SELECT name FROM sqlite_master WHERE type = 'trigger' AND name LIKE 'derived\\_%' ESCAPE '\\'")))
+                tx.execute(QStringLiteral("DROP TRIGGER ") + row.at(0).toString());
+            // Lines come in sale order, products in no order: that index too is
+            // built once from the whole table.
+            tx.execute(QStringLiteral("DROP INDEX idx_sale_items_product_id"));
+            writeStoreSettings(db);
+            Writer writer(db.handle(), size);
+            return writer.write(passwordHash);
+        });
+        // Then what was left out, sorted in memory rather than through files.
+        db.execute(QStringLiteral("PRAGMA cache_size=-524288"));
+        SqliteManager::_ensureIndexes(db);
+        SqliteManager::_ensureProductSearch(db);
+        SqliteManager::_ensureProductSales(db);
+        db.scalar(QStringLiteral("PRAGMA journal_mode=WAL"));
+    }
     summary.milliseconds = timer.elapsed();
     return summary;
 }

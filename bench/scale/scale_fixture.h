@@ -42,8 +42,10 @@ QString openDayId();
 QString barcode(int index);
 
 // Writes the store into a new database file at `databasePath`, opened and
-// upgraded by the application's own storage, all rows in one transaction.
-// Throws std::exception when the file exists or a write fails.
+// upgraded by the application's own storage, all rows in one transaction;
+// the tables and the index the store derives from them are then built by
+// its own routines from the full tables. Throws std::exception when the
+// file exists or a write fails.
 Summary generate(const QString& databasePath, const Size& size = {});
 
 // The folder of cached stores: $TALLORA_SCALE_CACHE, else the build's own.

@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QTimer>
 
 #include <stdexcept>
 
@@ -24,7 +25,12 @@ QString copyInto(const QString& dataRoot) {
 }
 
 void processEventsUntil(const std::function<bool()>& done) {
-    while (!done()) QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+    // Sleeps between events as the application's loop does: a loop that
+    // polls would take a core from the work it waits for. The timer makes
+    // sure `done` is asked again even when nothing else comes.
+    QTimer tick;
+    tick.start(5);
+    while (!done()) QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 }
 
 }  // namespace ScaleFixture

@@ -16,10 +16,7 @@
 
 namespace {
 
-bool reading(const StockSummaryCubit& cubit) {
-    return std::holds_alternative<StockSummaryLoading>(cubit.state()) ||
-           std::holds_alternative<StockSummaryInitial>(cubit.state());
-}
+bool reading(const StockSummaryCubit& cubit) { return std::holds_alternative<StockSummaryLoading>(cubit.state()); }
 
 // One visit of the page: the load it starts, until its figures are handed
 // back on the UI thread.
@@ -37,33 +34,33 @@ void BM_StockValuation(benchmark::State& state) {
 }
 BENCHMARK(BM_StockValuation)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
-// Scans on the UI thread while the valuation reads in the background: each
-// iteration is one look-up by barcode, taken while a valuation is running.
+// Scans on the UI thread while the valuation reads in the background, one
+// after another as a busy till sends them, for as long as the valuation
+// takes: each iteration is one valuation, and the counters tell what the
+// scans during it waited.
 void BM_ScanWhileStockValuationComputes(benchmark::State& state) {
     ScaleStore::get().install();
     SalesRepositoryImpl repository;
-    auto cubit = std::make_unique<StockSummaryCubit>([] { return true; });
+    StockSummaryCubit cubit([] { return true; });
     std::vector<double> waits;
     int i = 0;
     for (auto _ : state) {
-        state.PauseTiming();
-        if (!reading(*cubit)) cubit->loadData();
-        // Some way into the read, as a scan comes whenever the customer is there.
-        std::this_thread::sleep_for(std::chrono::milliseconds(10 + 20 * (i / 7919 % 5)));
-        state.ResumeTiming();
-        const auto start = std::chrono::steady_clock::now();
-        const auto found = repository.findProductByBarcode(ScaleFixture::barcode((i += 7919) % 100'000));
-        waits.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-        if (!found || !found->has_value()) state.SkipWithError("product not found");
-        state.PauseTiming();
-        QCoreApplication::processEvents();
-        state.ResumeTiming();
+        cubit.loadData();
+        // Some way into the read, as a customer comes whenever they come.
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        do {
+            const auto start = std::chrono::steady_clock::now();
+            const auto found = repository.findProductByBarcode(ScaleFixture::barcode((i += 7919) % 100'000));
+            waits.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+            if (!found || !found->has_value()) state.SkipWithError("product not found");
+            QCoreApplication::processEvents();
+        } while (reading(cubit));
     }
-    ScaleFixture::processEventsUntil([&] { return !reading(*cubit); });
     std::sort(waits.begin(), waits.end());
+    state.counters["scans"] = double(waits.size());
     state.counters["median_ms"] = waits.empty() ? 0 : waits[waits.size() / 2];
     state.counters["max_ms"] = waits.empty() ? 0 : waits.back();
 }
-BENCHMARK(BM_ScanWhileStockValuationComputes)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
+BENCHMARK(BM_ScanWhileStockValuationComputes)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 }  // namespace

@@ -7,10 +7,14 @@ QStringList tableColumns(SqliteConnection& connection, const QString& table) {
     return columns;
 }
 
+// The data model's tables: those the store derives from them and keeps in
+// step by triggers (the product search, the sold totals) are indexes in all
+// but name, and their names say so.
 QStringList tableNames(SqliteConnection& connection) {
     QStringList names;
     const auto rows = connection.select(
-        QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' ORDER BY name"));
+        QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%' "
+                       "AND name NOT LIKE 'derived\\_%' ESCAPE '\\' ORDER BY name"));
     for (const auto& row : rows) names << row.value(QStringLiteral("name")).toString();
     return names;
 }

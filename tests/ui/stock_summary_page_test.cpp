@@ -186,7 +186,7 @@ void StockSummaryPageTest::failureShowsOnlyTheFixedMessage() {
     QFETCH(QString, language);
     QFETCH(QString, text);
     setLanguage(language);
-    db().execute(QStringLiteral("DROP TABLE sale_items"));
+    db().execute(QStringLiteral("DROP TABLE products"));
     StockSummaryScreen* screen = openScreen();
     QTRY_VERIFY_WITH_TIMEOUT(std::holds_alternative<StockSummaryError>(m_cubit->state()), 20000);
     auto* error = qobject_cast<QLabel*>(screen->currentView());

@@ -102,9 +102,12 @@ void ActivityLogger::loadRecentActivities() {
 
 QList<ActivityLog> ActivityLogger::getActivitiesForSession(const QString& sessionId) const {
     try {
-        const SqlRows rows = globalSqliteManager().query(kTable, {.orderBy = QStringLiteral("timestamp DESC"),
-                                                                  .where = QStringLiteral("session_id = ?"),
-                                                                  .whereArgs = {sessionId}});
+        // A day's entries grow with its sales: read on a reader, off the till's connection.
+        const SqlRows rows = globalSqliteManager().read([&](const SqlOperations& ops) {
+            return ops.query(kTable, {.orderBy = QStringLiteral("timestamp DESC"),
+                                      .where = QStringLiteral("session_id = ?"),
+                                      .whereArgs = {sessionId}});
+        });
         QList<ActivityLog> entries;
         entries.reserve(rows.size());
         for (const auto& row : rows) entries.append(ActivityLog::fromMap(row));
@@ -115,70 +118,78 @@ QList<ActivityLog> ActivityLogger::getActivitiesForSession(const QString& sessio
     }
 }
 
+namespace {
+
+// The latest `days` business days with their entries, open days first.
+QList<SessionActivityGroup> groupsOf(const SqlOperations& store, int days) {
+    // Ranked by each day's latest entry, so "most recently active" holds
+    // whatever row SQLite would pick for a bare DISTINCT.
+    const SqlRows idRows = store.select(
+        QStringLiteral("SELECT session_id, MAX(timestamp) AS last_activity FROM activity_logs "
+                       "WHERE session_id IS NOT NULL AND session_id != '' "
+                       "GROUP BY session_id ORDER BY last_activity DESC LIMIT ?"),
+        {days * 10});
+    QStringList ids;
+    QSet<QString> seen;
+    for (const auto& row : idRows) {
+        const QString id = row.value(QStringLiteral("session_id")).toString();
+        if (id.isEmpty() || seen.contains(id)) continue;
+        seen.insert(id);
+        ids << id;
+        if (ids.size() == days) break;
+    }
+
+    QList<SessionActivityGroup> groups;
+    for (const auto& id : ids) {
+        const SqlRows rows = store.query(kTable, {.orderBy = QStringLiteral("timestamp ASC"),
+                                                  .where = QStringLiteral("session_id = ?"),
+                                                  .whereArgs = {id}});
+        if (rows.isEmpty()) continue;
+        SessionActivityGroup group;
+        for (const auto& row : rows) group.activities.append(ActivityLog::fromMap(row));
+        std::stable_sort(group.activities.begin(), group.activities.end(),
+                         [](const ActivityLog& a, const ActivityLog& b) {
+                             const int ra = dayRank(a.type);
+                             const int rb = dayRank(b.type);
+                             if (ra != rb) return ra < rb;
+                             return ra == 1 && a.timestamp < b.timestamp;
+                         });
+
+        const ActivityLog& first = group.activities.first();
+        group.openTime = first.timestamp;
+        group.userName = first.userName;
+        group.isOpen = true;
+        try {
+            const SqlRows dayRows = store.select(
+                QStringLiteral("SELECT open_time, user_id, is_open FROM sessions WHERE id = ?"), {id});
+            if (!dayRows.isEmpty()) {
+                const SqlRow& day = dayRows.first();
+                const QDateTime openTime = parseIsoTimestamp(day.value(QStringLiteral("open_time")).toString());
+                if (openTime.isValid()) group.openTime = openTime;
+                const QVariant user = day.value(QStringLiteral("user_id"));
+                if (user.isValid() && !user.isNull()) group.userName = user.toString();
+                const QVariant open = day.value(QStringLiteral("is_open"));
+                group.isOpen = open.typeId() == QMetaType::LongLong && open.toLongLong() == 1;
+            }
+        } catch (const std::exception&) {
+            // The entries still tell the day's story; keep the fallbacks.
+        }
+        groups.append(std::move(group));
+    }
+
+    std::stable_sort(groups.begin(), groups.end(), [](const SessionActivityGroup& a, const SessionActivityGroup& b) {
+        if (a.isOpen != b.isOpen) return a.isOpen;
+        return a.openTime > b.openTime;
+    });
+    return groups;
+}
+
+}  // namespace
+
 QList<SessionActivityGroup> ActivityLogger::getActivitiesGroupedBySession(int days) const {
     if (days <= 0) return {};
     try {
-        const SqliteManager& store = globalSqliteManager();
-        // Ranked by each day's latest entry, so "most recently active" holds
-        // whatever row SQLite would pick for a bare DISTINCT.
-        const SqlRows idRows = store.database().select(
-            QStringLiteral("SELECT session_id, MAX(timestamp) AS last_activity FROM activity_logs "
-                           "WHERE session_id IS NOT NULL AND session_id != '' "
-                           "GROUP BY session_id ORDER BY last_activity DESC LIMIT ?"),
-            {days * 10});
-        QStringList ids;
-        QSet<QString> seen;
-        for (const auto& row : idRows) {
-            const QString id = row.value(QStringLiteral("session_id")).toString();
-            if (id.isEmpty() || seen.contains(id)) continue;
-            seen.insert(id);
-            ids << id;
-            if (ids.size() == days) break;
-        }
-
-        QList<SessionActivityGroup> groups;
-        for (const auto& id : ids) {
-            const SqlRows rows = store.query(kTable, {.orderBy = QStringLiteral("timestamp ASC"),
-                                                      .where = QStringLiteral("session_id = ?"),
-                                                      .whereArgs = {id}});
-            if (rows.isEmpty()) continue;
-            SessionActivityGroup group;
-            for (const auto& row : rows) group.activities.append(ActivityLog::fromMap(row));
-            std::stable_sort(group.activities.begin(), group.activities.end(),
-                             [](const ActivityLog& a, const ActivityLog& b) {
-                                 const int ra = dayRank(a.type);
-                                 const int rb = dayRank(b.type);
-                                 if (ra != rb) return ra < rb;
-                                 return ra == 1 && a.timestamp < b.timestamp;
-                             });
-
-            const ActivityLog& first = group.activities.first();
-            group.openTime = first.timestamp;
-            group.userName = first.userName;
-            group.isOpen = true;
-            try {
-                const SqlRows dayRows = store.database().select(
-                    QStringLiteral("SELECT open_time, user_id, is_open FROM sessions WHERE id = ?"), {id});
-                if (!dayRows.isEmpty()) {
-                    const SqlRow& day = dayRows.first();
-                    const QDateTime openTime = parseIsoTimestamp(day.value(QStringLiteral("open_time")).toString());
-                    if (openTime.isValid()) group.openTime = openTime;
-                    const QVariant user = day.value(QStringLiteral("user_id"));
-                    if (user.isValid() && !user.isNull()) group.userName = user.toString();
-                    const QVariant open = day.value(QStringLiteral("is_open"));
-                    group.isOpen = open.typeId() == QMetaType::LongLong && open.toLongLong() == 1;
-                }
-            } catch (const std::exception&) {
-                // The entries still tell the day's story; keep the fallbacks.
-            }
-            groups.append(std::move(group));
-        }
-
-        std::stable_sort(groups.begin(), groups.end(), [](const SessionActivityGroup& a, const SessionActivityGroup& b) {
-            if (a.isOpen != b.isOpen) return a.isOpen;
-            return a.openTime > b.openTime;
-        });
-        return groups;
+        return globalSqliteManager().read([&](const SqlOperations& store) { return groupsOf(store, days); });
     } catch (const std::exception& e) {
         FileLogger::error(QStringLiteral("Failed to get grouped activities: ") + errorText(e));
         return {};

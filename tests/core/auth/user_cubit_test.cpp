@@ -3,7 +3,7 @@
 #include "core/services/checkpoint_service.h"
 #include "core/session/session_manager.h"
 #include "features/auth/data/user_repository_imp.h"
-#include "features/auth/domain/close_day_figures.h"
+#include "features/auth/data/day_sales_reader.h"
 #include "features/auth/state/user_cubit.h"
 #include "features/sessions/data/session_repository_impl.h"
 #include "support/login_wait.h"
@@ -429,29 +429,12 @@ TEST_F(CloseSessionTest, FiguresCoverTheDaysSalesByDayIdAndByTime) {
     EXPECT_EQ(m_cubit->user().username, m_closer.username) << "closing does not log out";
 }
 
-TEST(CloseDayFiguresTest, SignedProductLinesAndRefundLines) {
-    auto sale = [](double total, bool refund, QList<SaleItem> lines) {
-        Sale s;
-        s.total = total;
-        s.invoiceTypeIndex = refund ? 1 : 0;
-        s.saleItems = std::move(lines);
-        return s;
-    };
-    auto line = [](const char* id, int qty, double price, double wholesale) {
-        SaleItem item;
-        item.productId = QString::fromLatin1(id);
-        item.name = QStringLiteral("Product ") + item.productId;
-        item.quantity = qty;
-        item.price = price;
-        item.total = qty * price;
-        item.wholesalePrice = wholesale;
-        return item;
-    };
-    const auto figures = computeCloseDayFigures({
-        sale(100, false, {line("P1", 2, 30, 20), line("P2", 1, 40, 25)}),
-        sale(50, false, {line("P3", 1, 50, 10)}),
-        sale(-30, true, {line("P1", 1, 30, 20)}),
-    });
+TEST_F(CloseSessionTest, FiguresAddUpSignedProductLinesAndRefundLines) {
+    const QDateTime at10 = kOpening.addSecs(3600);
+    addSale(QStringLiteral("SINV-1"), at10, m_dayId, 100, {{QStringLiteral("P1"), 2, 30, 20}, {QStringLiteral("P2"), 1, 40, 25}});
+    addSale(QStringLiteral("SINV-2"), at10.addSecs(60), m_dayId, 50, {{QStringLiteral("P3"), 1, 50, 10}});
+    addSale(QStringLiteral("CN-1"), at10.addSecs(120), m_dayId, -30, {{QStringLiteral("P1"), 1, 30, 20}}, true);
+    const auto figures = DaySalesReader::linkAndAddUp(store(), m_dayId, kOpening, at10.addSecs(600));
     EXPECT_EQ(figures.invoiceCount, 3);
     EXPECT_DOUBLE_EQ(figures.grossSales, 150);
     EXPECT_DOUBLE_EQ(figures.refundsTotal, 30);
@@ -462,6 +445,7 @@ TEST(CloseDayFiguresTest, SignedProductLinesAndRefundLines) {
     EXPECT_EQ(figures.soldProducts[1].productId, QStringLiteral("P2"));
     const auto& p1 = figures.soldProducts[2];
     EXPECT_EQ(p1.productId, QStringLiteral("P1"));
+    EXPECT_EQ(p1.productName, QStringLiteral("Product P1"));
     EXPECT_EQ(p1.quantitySold, 1);
     EXPECT_DOUBLE_EQ(p1.revenue, 30);
     EXPECT_DOUBLE_EQ(p1.profit, 10);
@@ -472,7 +456,7 @@ TEST(CloseDayFiguresTest, SignedProductLinesAndRefundLines) {
     EXPECT_DOUBLE_EQ(figures.refundedProducts[0].revenue, 30);
     EXPECT_DOUBLE_EQ(figures.refundedProducts[0].profit, 0);
 
-    const auto empty = computeCloseDayFigures({});
+    const auto empty = DaySalesReader::linkAndAddUp(store(), QStringLiteral("no-such-day"), kOpening, kOpening);
     EXPECT_EQ(empty.invoiceCount, 0);
     EXPECT_DOUBLE_EQ(empty.netSales, 0);
     EXPECT_TRUE(empty.soldProducts.isEmpty());

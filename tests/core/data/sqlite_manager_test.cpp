@@ -1,7 +1,11 @@
+#include "features/sales/data/serial_generator.h"
 #include "support/test_db.h"
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QSemaphore>
+
+#include <thread>
 
 namespace {
 
@@ -53,6 +57,7 @@ TEST_F(SqliteManagerTest, EveryOperationOnAClosedStoreFailsWithTheSameMessage) {
     EXPECT_EQ(errorOf([&] { store.database(); }), kNotInit);
     bool ran = false;
     EXPECT_EQ(errorOf([&] { store.transaction([&](SqlOperations&) { ran = true; }); }), kNotInit);
+    EXPECT_EQ(errorOf([&] { store.read([&](SqlOperations&) { ran = true; }); }), kNotInit);
     EXPECT_FALSE(ran);
     EXPECT_FALSE(QFile::exists(path(QStringLiteral("database.db"))));
 }
@@ -78,8 +83,15 @@ TEST_F(SqliteManagerTest, NewFileHasElevenTablesAtVersionSix) {
     EXPECT_EQ(db.scalar(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal"));
     EXPECT_EQ(db.scalar(QStringLiteral("PRAGMA synchronous")).toInt(), 2);  // FULL
     EXPECT_EQ(db.scalar(QStringLiteral("PRAGMA foreign_keys")).toInt(), 0);
-    const auto indexes = db.select(QStringLiteral("SELECT name FROM sqlite_master WHERE type='index' AND name LIKE 'idx_%'"));
-    EXPECT_EQ(indexes.size(), 6);
+    QStringList indexes;
+    for (const auto& row : db.select(QStringLiteral(
+             "SELECT name FROM sqlite_master WHERE type='index' AND name LIKE 'idx_%' ORDER BY name")))
+        indexes << row.at(0).toString();
+    EXPECT_EQ(indexes, (QStringList{"idx_activity_logs_session_id", "idx_activity_logs_timestamp",
+                                    "idx_debit_credit_notes_number", "idx_products_category", "idx_products_name",
+                                    "idx_products_stock", "idx_sale_items_product_id",
+                                    "idx_sale_items_sale_id", "idx_sales_created_at", "idx_sales_number",
+                                    "idx_sales_shift_id", "idx_sessions_is_open"}));
 }
 
 TEST_F(SqliteManagerTest, ReopeningChangesNothing) {
@@ -190,6 +202,47 @@ TEST_F(SqliteManagerTest, InitializeTwiceKeepsTheConnectionAndCloseIsIdempotent)
     EXPECT_EQ(tableNames(store->database()).size(), 11);
 }
 
+// A long read in the background keeps one snapshot while the till writes
+// and looks up on its own connection; neither waits for the other.
+TEST_F(SqliteManagerTest, ABackgroundReadNeitherWaitsForTheTillNorHoldsItUp) {
+    auto store = openStore();
+    const auto sale = [](const char* id) {
+        return SqlValues{{"id", id}, {"total", 10.0}, {"created_at", "2026-01-01T10:00:00.000"}};
+    };
+    store->insert(QStringLiteral("sales"), sale("SINV-1"));
+    const QString count = QStringLiteral("SELECT COUNT(*) FROM sales");
+    QSemaphore reading;
+    QSemaphore written;
+    int before = -1;
+    int during = -1;
+    bool tillWentOn = false;
+    std::thread background([&] {
+        store->read([&](SqlOperations& ops) {
+            before = ops.scalar(count).toInt();
+            reading.release();
+            // A till held up by this read would leave this wait to run out.
+            tillWentOn = written.tryAcquire(1, 30000);
+            during = ops.scalar(count).toInt();
+        });
+    });
+    reading.acquire();
+    store->transaction([&](SqlOperations& tx) { tx.insert(QStringLiteral("sales"), sale("SINV-2"), ConflictAlgorithm::Abort); });
+    const QVariant found = store->database().scalar(QStringLiteral("SELECT id FROM sales WHERE id = 'SINV-2'"));
+    written.release();
+    background.join();
+
+    EXPECT_TRUE(tillWentOn);
+    EXPECT_EQ(found.toString(), QStringLiteral("SINV-2"));
+    EXPECT_EQ(during, before) << "one snapshot for the whole read";
+    EXPECT_EQ(store->read([&](SqlOperations& ops) { return ops.scalar(count).toInt(); }), 2);
+
+    // Readers close with the store and open again with it.
+    store->close();
+    EXPECT_EQ(errorOf([&] { store->read([&](SqlOperations& ops) { return ops.scalar(count); }); }), kNotInit);
+    store->initialize();
+    EXPECT_EQ(store->read([&](SqlOperations& ops) { return ops.scalar(count).toInt(); }), 2);
+}
+
 TEST_F(SqliteManagerTest, DeletingASaleLeavesItsLinesSinceCascadesAreOff) {
     auto store = openStore();
     store->insert(QStringLiteral("sales"), {{"id", "S1"}, {"total", 10.0}, {"created_at", "2026-01-01T00:00:00.000"}});
@@ -216,6 +269,72 @@ TEST_F(SqliteManagerTest, VersionOneFileIsUpgradedWithItsDataKept) {
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows.first().value(QStringLiteral("payment_method")).toString(), QStringLiteral("cash"));
     EXPECT_EQ(rows.first().value(QStringLiteral("order_type")).toString(), QStringLiteral("take_away"));
+}
+
+// A file the till wrote before the search index, the sold totals and the
+// number index: its rows stay as they were, and what the store derives from
+// them is there at the first open, ready for the search, the valuation and
+// the next number.
+TEST_F(SqliteManagerTest, AVersionSixFileFromBeforeTheDerivedTablesGainsThemWithItsRowsKept) {
+    const QString file = path(QStringLiteral("database.db"));
+    {
+        auto connection = SqliteConnection::open(file);
+        SqliteManager::_createTables(*connection, 6);
+        connection->execute(QStringLiteral("PRAGMA user_version = 6"));
+        connection->executeScript(QStringLiteral(
+            "INSERT INTO products (id, name, barcode, price, stock, created_at) VALUES "
+            "('6281001', 'Saffron Rice', '6281001', 12, 40, '2025-01-01T08:00:00.000'),"
+            "('6281002', 'Cumin', '6281002', 4, 9, '2025-01-01T08:00:00.000');"
+            "INSERT INTO sales (id, total, created_at, is_refund) VALUES "
+            "('SINV-250100041', 36, '2025-01-05T10:00:00.000', 0), ('SINV-250300007', 4, '2025-03-02T10:00:00.000', 0),"
+            "('CN250300002', -12, '2025-03-03T10:00:00.000', 1);"
+            "INSERT INTO sale_items (id, sale_id, product_id, product_name, quantity, price, subtotal, wholesale_price, "
+            "refunded_quantity) VALUES "
+            "('L1', 'SINV-250100041', '6281001', 'Saffron Rice', 3, 12, 36, 8, 1),"
+            "('L2', 'SINV-250300007', '6281002', 'Cumin', 1, 4, 4, 2.5, 0),"
+            "('L3', 'CN250300002', '6281001', 'Saffron Rice', 1, 12, 12, 8, 0);"));
+    }
+    auto store = openStore();
+    SqliteConnection& db = store->database();
+    EXPECT_EQ(db.scalar(QStringLiteral("PRAGMA user_version")).toInt(), 6);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM sales")).toInt(), 3);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT group_concat(id) FROM (SELECT id FROM sale_items ORDER BY id)")).toString(),
+              QStringLiteral("L1,L2,L3"));
+
+    // The valuation's totals: the refund document counts through the refunded unit on its sale.
+    QStringList totals;
+    for (const SqlRow& row : db.select(QStringLiteral("SELECT product_id, sold_qty, refunded_qty, sold_cost, product_name "
+                                                      "FROM derived_product_sales ORDER BY product_id")))
+        totals << QStringLiteral("%1 %2 %3 %4 %5")
+                      .arg(row.at(0).toString())
+                      .arg(row.at(1).toDouble())
+                      .arg(row.at(2).toDouble())
+                      .arg(row.at(3).toDouble())
+                      .arg(row.at(4).toString());
+    EXPECT_EQ(totals, (QStringList{QStringLiteral("6281001 3 1 16 Saffron Rice"), QStringLiteral("6281002 1 0 2.5 Cumin")}));
+
+    // Text inside a name finds its product through the index.
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT p.id FROM derived_product_search f JOIN products p ON p.rowid = f.rowid "
+                                       "WHERE derived_product_search MATCH '\"ffro\"'"))
+                  .toString(),
+              QStringLiteral("6281001"));
+
+    // The next numbers follow the stored ones of the year.
+    const SqlOperations ops(db);
+    const QDateTime march(QDate(2025, 3, 20), QTime(9, 0));
+    EXPECT_EQ(SerialGenerator::generateNextSalesInvoiceId(ops, march).value_or(QString()), QStringLiteral("SINV-250300042"));
+    EXPECT_EQ(SerialGenerator::generateNextCreditNoteId(ops, march).value_or(QString()), QStringLiteral("CN250300003"));
+
+    // A sale after the upgrade adds to the totals like any other.
+    store->transaction([&](SqlOperations& tx) {
+        tx.insert(QStringLiteral("sales"), {{"id", "SINV-250300042"}, {"total", 8.0}, {"created_at", "2025-03-20T09:00:00.000"}},
+                  ConflictAlgorithm::Abort);
+        tx.insert(QStringLiteral("sale_items"), {{"id", "L4"}, {"sale_id", "SINV-250300042"}, {"product_id", "6281002"},
+                                                 {"product_name", "Cumin"}, {"quantity", 2}, {"price", 4}, {"subtotal", 8},
+                                                 {"wholesale_price", 2.5}},
+                  ConflictAlgorithm::Abort);
+    });
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT sold_qty FROM derived_product_sales WHERE product_id = '6281002'")).toDouble(), 3);
 }
 
 TEST_F(SqliteManagerTest, VersionThreeCategoriesGainImages) {

@@ -149,6 +149,74 @@ TEST_F(ProductRepositoryTest, SearchMatchesNameOrBarcodeWithTypedTextBound) {
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM products")).toInt(), 6);
 }
 
+// Text of three characters or more is looked up in the search index; it
+// must find what reading every product finds, whatever was written since.
+TEST_F(ProductRepositoryTest, TheSearchIndexFollowsEveryWriteOfAProduct) {
+    const auto found = [&](const QString& text) { return barcodesOf(page(kAll, kAll, 0, text)); };
+    ASSERT_TRUE(repo().saveProduct(makeProduct(QStringLiteral("6281001"), QStringLiteral("Saffron Rice"))));
+    EXPECT_EQ(found(QStringLiteral("ffron")), QStringList{QStringLiteral("6281001")});
+    EXPECT_EQ(found(QStringLiteral("SAFF")), QStringList{QStringLiteral("6281001")}) << "letters in either case";
+    EXPECT_EQ(found(QStringLiteral("81001")), QStringList{QStringLiteral("6281001")}) << "part of the barcode";
+
+    ASSERT_TRUE(repo().saveProduct(makeProduct(QStringLiteral("6281001"), QStringLiteral("Basmati Rice"))));
+    EXPECT_TRUE(found(QStringLiteral("ffron")).isEmpty()) << "the old name is gone";
+    EXPECT_EQ(found(QStringLiteral("asmat")), QStringList{QStringLiteral("6281001")});
+
+    // A write that replaces the row, as the store's insert does by default.
+    store().insert(QStringLiteral("products"), {{QStringLiteral("id"), QStringLiteral("6281001")},
+                                                {QStringLiteral("barcode"), QStringLiteral("6281001")},
+                                                {QStringLiteral("name"), QStringLiteral("Jasmine Rice")},
+                                                {QStringLiteral("price"), 9.0},
+                                                {QStringLiteral("created_at"), QStringLiteral("2026-01-01")}});
+    EXPECT_TRUE(found(QStringLiteral("asmat")).isEmpty());
+    EXPECT_EQ(found(QStringLiteral("smine")), QStringList{QStringLiteral("6281001")});
+
+    ASSERT_TRUE(repo().deleteProduct(QStringLiteral("6281001")));
+    EXPECT_TRUE(found(QStringLiteral("smine")).isEmpty());
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM derived_product_search")).toInt(), 0);
+}
+
+// Text that many products hold is found by walking the names, text that few
+// hold through the index: both give the page a full read gives.
+TEST_F(ProductRepositoryTest, ManyOrFewMatchesGiveThePagesAFullReadGives) {
+    QList<Product> products;
+    for (int i = 0; i < 3300; ++i) {
+        // Stored out of name order, some under a second name, every seventh inactive.
+        const int n = (i * 7919) % 3300;
+        products << makeProduct(QStringLiteral("B%1").arg(n, 5, 10, QLatin1Char('0')),
+                                (n % 3 ? QStringLiteral("Item %1") : QStringLiteral("Thing %1")).arg(n, 4, 10, QLatin1Char('0')));
+    }
+    seed(products);
+    db().execute(QStringLiteral("UPDATE products SET is_active = 0 WHERE CAST(substr(id, 2) AS INTEGER) % 7 = 0"));
+    const auto fullRead = [&](const QString& text, int number) {
+        QStringList ids;
+        const QString pattern = QStringLiteral("%") + text + QStringLiteral("%");
+        for (const SqlRow& row : db().select(QStringLiteral("SELECT id FROM products WHERE is_active = 1 AND (name LIKE ? "
+                                                            "OR barcode LIKE ?) ORDER BY name, id LIMIT 50 OFFSET ?"),
+                                             {pattern, pattern, number * 50}))
+            ids << row.at(0).toString();
+        return ids;
+    };
+    for (const QString& text : {QStringLiteral("Item"), QStringLiteral("tem 0"), QStringLiteral("ITEM 1"),
+                                QStringLiteral("Item 004"), QStringLiteral("hing 2"), QStringLiteral("B0042"),
+                                QStringLiteral("m_01"), QStringLiteral("%ing 1%5")}) {
+        for (const int number : {0, 1, 20}) {
+            EXPECT_EQ(barcodesOf(page(kAll, kAll, number, text)), fullRead(text, number))
+                << text.toStdString() << " page " << number;
+        }
+    }
+}
+
+TEST_F(ProductRepositoryTest, AFileWithoutASearchIndexInStepGetsOneAtOpen) {
+    seed({makeProduct(QStringLiteral("1"), QStringLiteral("Cardamom")), makeProduct(QStringLiteral("2"), QStringLiteral("Cumin"))});
+    // As a tool that knows nothing of the index would leave it.
+    db().execute(QStringLiteral("DELETE FROM derived_product_search"));
+    store().close();
+    store().initialize();
+    EXPECT_EQ(barcodesOf(page(kAll, kAll, 0, QStringLiteral("damo"))), QStringList{QStringLiteral("1")});
+    EXPECT_EQ(barcodesOf(page(kAll, kAll, 0, QStringLiteral("umi"))), QStringList{QStringLiteral("2")});
+}
+
 TEST_F(ProductRepositoryTest, LiteralSearchMatchesTypedWildcardsAsThemselves) {
     seed({makeProduct(QStringLiteral("1"), QStringLiteral("100% Juice")),
           makeProduct(QStringLiteral("2"), QStringLiteral("Cola_Zero")),

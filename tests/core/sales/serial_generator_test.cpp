@@ -60,6 +60,12 @@ TEST_F(SerialGeneratorTest, NextNumberFollowsTheStoredNumbersOfTheYear) {
          "DN250300001"},
         {"debit notes count only debit notes", {"DN250300030"}, {"DN250200005"}, NumberingCase::Debit, on(2025, 3),
          "DN250300006"},
+        {"a widened serial counts by its value", {"SINV-250299999", "SINV-2503100000", "SINV-250399998"}, {},
+         NumberingCase::Sales, on(2025, 3), "SINV-2503100001"},
+        {"a longer serial with a leading zero is not one of ours", {"SINV-250300007", "SINV-25030000099"}, {},
+         NumberingCase::Sales, on(2025, 3), "SINV-250300008"},
+        {"the highest serial may be in an earlier month", {"SINV-250500120", "SINV-250600003"}, {},
+         NumberingCase::Sales, on(2025, 6), "SINV-250600121"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -72,20 +78,33 @@ TEST_F(SerialGeneratorTest, NextNumberFollowsTheStoredNumbersOfTheYear) {
     }
 }
 
-TEST_F(SerialGeneratorTest, AFullYearFailsInsteadOfRepeatingANumber) {
-    storeSale(QStringLiteral("SINV-251299999"));
-    storeNote(QStringLiteral("CN250699999"));
-    storeNote(QStringLiteral("DN250199999"));
-    for (const auto kind : {NumberingCase::Sales, NumberingCase::Credit, NumberingCase::Debit}) {
-        const auto number = draw(kind, on(2025, 12));
-        ASSERT_FALSE(number.has_value()) << number->toStdString();
-        EXPECT_TRUE(number.error().isCache());
-        EXPECT_TRUE(number.error().message.startsWith(QStringLiteral("فشل في إنشاء رقم المستند: ")));
-        // The next year is free again.
-        EXPECT_TRUE(draw(kind, on(2026, 1)).has_value());
+TEST_F(SerialGeneratorTest, PastTheFiveDigitsTheSerialWidensAndKeepsCounting) {
+    struct Step {
+        const char* name;
+        NumberingCase::Kind kind;
+        QString stored;  // the year's highest number so far
+        const char* next;
+    };
+    const Step steps[] = {
+        {"sales", NumberingCase::Sales, QStringLiteral("SINV-251299999"), "SINV-2512100000"},
+        {"refunds and credit notes", NumberingCase::Credit, QStringLiteral("CN250699999"), "CN2512100000"},
+        {"debit notes", NumberingCase::Debit, QStringLiteral("DN250199999"), "DN2512100000"},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        const auto store = [&](const QString& id) { step.kind == NumberingCase::Sales ? storeSale(id) : storeNote(id); };
+        store(step.stored);
+        const auto widened = draw(step.kind, on(2025, 12));
+        ASSERT_TRUE(widened.has_value()) << widened.error().message.toStdString();
+        EXPECT_EQ(*widened, QString::fromLatin1(step.next));
+        store(*widened);
+        // As text the widened number sorts below 99999; by value it is the highest.
+        const auto after = draw(step.kind, on(2025, 12));
+        ASSERT_TRUE(after.has_value());
+        EXPECT_EQ(*after, QString::fromLatin1(step.next).chopped(1) + QLatin1Char('1'));
+        // The next year starts again at five digits.
+        EXPECT_EQ(draw(step.kind, on(2026, 1))->size(), step.stored.size());
     }
-    EXPECT_EQ(SerialGenerator::generateNextSalesInvoiceId(on(2025, 12)).error().message,
-              QStringLiteral("فشل في إنشاء رقم المستند: all 99999 numbers of SINV-25 for the year are used"));
 }
 
 TEST_F(SerialGeneratorTest, ClosedStoreFailsInsteadOfHandingOutAFallback) {

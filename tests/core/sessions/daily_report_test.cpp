@@ -161,6 +161,32 @@ TEST_F(DailyReportTest, DayFiguresFromTheStoredSales) {
     }
 }
 
+// The fifteen best sellers are those still in the catalogue: a product gone
+// since does not take a place, so the sixteenth comes in.
+TEST_F(DailyReportTest, TopProductsAreTheFifteenBestSellersStillInTheCatalogue) {
+    storeDay(kDay);
+    QList<Line> lines;
+    for (int i = 1; i <= 16; ++i) {
+        const QString id = QStringLiteral("P%1").arg(i, 2, 10, QLatin1Char('0'));
+        storeProduct(id, QStringLiteral("Product ") + id, QVariant());
+        lines.append({id, 1, 100.0 - i, 1});
+    }
+    lines.append({QStringLiteral("GONE"), 1, 500, 1});
+    storeSale("S1", kDay, at(9, 0), 2000, "cash", "Sara", lines);
+    // The same product again in a refund: refunds do not count.
+    storeSale("R1", kDay, at(9, 30), 98, "cash", "Sara", {{QStringLiteral("P16"), 5, 100, 1}}, true);
+
+    const auto report = repo.generateDailyReport(kDay);
+    ASSERT_TRUE(report);
+    QStringList ids;
+    for (const auto& product : report->topProducts) ids << product.productId;
+    QStringList expected;
+    for (int i = 1; i <= 15; ++i) expected << QStringLiteral("P%1").arg(i, 2, 10, QLatin1Char('0'));
+    EXPECT_EQ(ids, expected);
+    EXPECT_EQ(report->topProducts.first().productName, QStringLiteral("Product P01"));
+    EXPECT_DOUBLE_EQ(report->topProducts.first().revenue, 99);
+}
+
 TEST_F(DailyReportTest, PaymentBreakdownPerMethod) {
     storeFixture();
     const auto breakdown = repo.getPaymentBreakdown(kDay);

@@ -117,6 +117,17 @@ TEST_F(StockSummaryTest, CategoryFiguresCountNetSalesAtTheirStoredCost) {
     EXPECT_DOUBLE_EQ(loaded.totalExpectedProfit, 14);
 }
 
+// The till in the middle of a sale holds its connection and an open write;
+// the valuation reads on its own connection what was committed.
+TEST_F(StockSummaryTest, TheValuationReadsWhileTheTillIsInTheMiddleOfASale) {
+    seedDrinks();
+    SqliteTransaction saleInProgress(db());
+    db().execute(QStringLiteral("UPDATE products SET stock = stock - 1 WHERE id = 'D1'"));
+    const auto* drinks = row(load(), QStringLiteral("Drinks"));
+    ASSERT_TRUE(drinks);
+    EXPECT_EQ(drinks->totalQuantity, 10);
+}
+
 TEST_F(StockSummaryTest, SalesOfAnInactiveProductCountInItsCategory) {
     seedDrinks();
     sale(db(), "SINV-2");
@@ -183,12 +194,13 @@ TEST_F(StockSummaryTest, ProfitMargin) {
 
 TEST_F(StockSummaryTest, AFailedQueryGivesAnErrorAndNoRows) {
     seedDrinks();
-    db().execute(QStringLiteral("DROP TABLE sale_items"));
+    // The sold figures come from totals kept per product, the stock from the catalogue.
+    db().execute(QStringLiteral("DROP TABLE derived_product_sales"));
     m_cubit->loadData();
     waitForResult(*m_cubit);
     const auto* error = std::get_if<StockSummaryError>(&m_cubit->state());
     ASSERT_TRUE(error);
-    EXPECT_TRUE(error->message.contains(QStringLiteral("sale_items"))) << error->message.toStdString();
+    EXPECT_TRUE(error->message.contains(QStringLiteral("derived_product_sales"))) << error->message.toStdString();
     for (const auto& state : m_emitted) EXPECT_FALSE(std::holds_alternative<StockSummaryLoaded>(state));
 }
 

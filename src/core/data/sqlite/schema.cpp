@@ -239,6 +239,142 @@ void SqliteManager::_onUpgrade(SqliteConnection& connection, int oldVersion, int
     }
 }
 
+namespace {
+
+// The sold lines that count for the stock: lines of sales that exist and are
+// not refund documents (a refund counts through `refunded_quantity` on the
+// line it refunds).
+const QString kCounted = QStringLiteral("EXISTS (SELECT 1 FROM sales s WHERE s.id = %1 AND s.is_refund = 0)");
+
+// Adds the lines of sale_items chosen by `where` (over alias si) to the totals.
+QString addLines(const QString& where) {
+    return QStringLiteral(
+               "INSERT INTO derived_product_sales (product_id, line_count, sold_qty, refunded_qty, sold_cost, "
+               "newest_line, product_name) "
+               "SELECT si.product_id, COUNT(*), SUM(si.quantity), SUM(COALESCE(si.refunded_quantity, 0)), "
+               "SUM((si.quantity - COALESCE(si.refunded_quantity, 0)) * COALESCE(si.wholesale_price, 0)), "
+               "MAX(si.rowid), si.product_name FROM sale_items si WHERE %1 GROUP BY +si.product_id "
+               "ON CONFLICT (product_id) DO UPDATE SET line_count = line_count + excluded.line_count, "
+               "sold_qty = sold_qty + excluded.sold_qty, refunded_qty = refunded_qty + excluded.refunded_qty, "
+               "sold_cost = sold_cost + excluded.sold_cost, "
+               "product_name = CASE WHEN excluded.newest_line > newest_line THEN excluded.product_name "
+               "ELSE product_name END, newest_line = MAX(newest_line, excluded.newest_line);")
+        .arg(where);
+}
+
+// Takes lines off the totals: `gone` is a query of (product_id, n, qty,
+// refunded, cost, newest) per product. A product left without lines goes;
+// one whose newest line went takes the name of its newest remaining one.
+QString removeLines(const QString& gone, const QString& products, const QString& lineIds) {
+    return QStringLiteral(
+               "UPDATE derived_product_sales SET line_count = line_count - gone.n, sold_qty = sold_qty - gone.qty, "
+               "refunded_qty = refunded_qty - gone.refunded, sold_cost = sold_cost - gone.cost "
+               "FROM (%1) AS gone WHERE derived_product_sales.product_id = gone.product_id;"
+               "DELETE FROM derived_product_sales WHERE line_count <= 0 AND product_id IN (%2);"
+               "UPDATE derived_product_sales SET (newest_line, product_name) = "
+               "(SELECT si.rowid, si.product_name FROM sale_items si WHERE si.product_id = "
+               "derived_product_sales.product_id AND %4 ORDER BY si.rowid DESC LIMIT 1) "
+               "WHERE product_id IN (%2) AND newest_line IN (%3);")
+        .arg(gone, products, lineIds, kCounted.arg(QStringLiteral("si.sale_id")));
+}
+
+QString lineValues(const QString& row) {
+    return QStringLiteral("SELECT %1.product_id AS product_id, 1 AS n, %1.quantity AS qty, "
+                          "COALESCE(%1.refunded_quantity, 0) AS refunded, "
+                          "(%1.quantity - COALESCE(%1.refunded_quantity, 0)) * COALESCE(%1.wholesale_price, 0) AS cost")
+        .arg(row);
+}
+
+QString saleLines(const QString& saleId) {
+    return QStringLiteral("SELECT product_id, COUNT(*) AS n, SUM(quantity) AS qty, "
+                          "SUM(COALESCE(refunded_quantity, 0)) AS refunded, "
+                          "SUM((quantity - COALESCE(refunded_quantity, 0)) * COALESCE(wholesale_price, 0)) AS cost "
+                          "FROM sale_items WHERE sale_id = %1 GROUP BY product_id")
+        .arg(saleId);
+}
+
+QString trigger(const QString& name, const QString& event, const QString& when, const QString& body) {
+    return QStringLiteral("CREATE TRIGGER IF NOT EXISTS derived_product_sales_%1 %2 WHEN %3 BEGIN %4 END;")
+        .arg(name, event, when, body);
+}
+
+}  // namespace
+
+void SqliteManager::_ensureProductSales(SqliteConnection& connection) {
+    // What the sold lines of each product add up to, kept up to date by
+    // triggers as lines and sales are written, so the stock valuation reads
+    // one row per product instead of every line ever sold.
+    const bool existed =
+        connection.scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE name = 'derived_product_sales'")).isValid();
+    SqliteTransaction transaction(connection);
+    const QString lineUpdate = QStringLiteral(
+        "AFTER UPDATE OF product_id, sale_id, quantity, refunded_quantity, wholesale_price, product_name ON sale_items");
+    const QString saleUpdate = QStringLiteral("AFTER UPDATE OF id, is_refund ON sales");
+    const QString oldLine = removeLines(lineValues(QStringLiteral("OLD")), QStringLiteral("SELECT OLD.product_id"),
+                                        QStringLiteral("SELECT OLD.rowid"));
+    const QString oldSale =
+        removeLines(saleLines(QStringLiteral("OLD.id")),
+                    QStringLiteral("SELECT product_id FROM sale_items WHERE sale_id = OLD.id"),
+                    QStringLiteral("SELECT rowid FROM sale_items WHERE sale_id = OLD.id"));
+    connection.executeScript(
+        QStringLiteral("CREATE TABLE IF NOT EXISTS derived_product_sales ("
+                       "product_id TEXT PRIMARY KEY, line_count INTEGER NOT NULL, sold_qty REAL NOT NULL, "
+                       "refunded_qty REAL NOT NULL, sold_cost REAL NOT NULL, newest_line INTEGER NOT NULL, "
+                       "product_name TEXT) WITHOUT ROWID;") +
+        trigger(QStringLiteral("line_insert"), QStringLiteral("AFTER INSERT ON sale_items"),
+                kCounted.arg(QStringLiteral("NEW.sale_id")), addLines(QStringLiteral("si.rowid = NEW.rowid"))) +
+        trigger(QStringLiteral("line_delete"), QStringLiteral("AFTER DELETE ON sale_items"),
+                kCounted.arg(QStringLiteral("OLD.sale_id")), oldLine) +
+        trigger(QStringLiteral("line_update_old"), lineUpdate, kCounted.arg(QStringLiteral("OLD.sale_id")), oldLine) +
+        trigger(QStringLiteral("line_update_new"), lineUpdate, kCounted.arg(QStringLiteral("NEW.sale_id")),
+                addLines(QStringLiteral("si.rowid = NEW.rowid"))) +
+        trigger(QStringLiteral("sale_insert"), QStringLiteral("AFTER INSERT ON sales"), QStringLiteral("NEW.is_refund = 0"),
+                addLines(QStringLiteral("si.sale_id = NEW.id"))) +
+        trigger(QStringLiteral("sale_delete"), QStringLiteral("AFTER DELETE ON sales"), QStringLiteral("OLD.is_refund = 0"),
+                oldSale) +
+        trigger(QStringLiteral("sale_update_old"), saleUpdate,
+                QStringLiteral("OLD.is_refund = 0 AND (OLD.id IS NOT NEW.id OR NEW.is_refund IS NOT 0)"), oldSale) +
+        trigger(QStringLiteral("sale_update_new"), saleUpdate,
+                QStringLiteral("NEW.is_refund = 0 AND (OLD.id IS NOT NEW.id OR OLD.is_refund IS NOT 0)"),
+                addLines(QStringLiteral("si.sale_id = NEW.id"))));
+    // A file from before the totals: added up once from its lines.
+    if (!existed) connection.execute(addLines(kCounted.arg(QStringLiteral("si.sale_id"))).chopped(1));
+    transaction.commit();
+}
+
+void SqliteManager::_ensureProductSearch(SqliteConnection& connection) {
+    // Names and barcodes cut into every run of three characters: a search for
+    // text anywhere in them looks the runs up instead of reading every
+    // product. The table follows `products` row for row (same rowid) through
+    // triggers; a replacing write fires the delete trigger too, since our
+    // connections turn recursive triggers on. An older file gets the table
+    // filled from its products, and so does one whose rows no longer match:
+    // its rows emptied by hand, or the products renumbered by VACUUM, which
+    // closes the gaps left by deleted rows. Either shows at the highest
+    // rowid, which is read in a step; counting both tables would read them
+    // whole at every start. A row the table holds in excess only costs a
+    // look at a product that the search's own test then turns down.
+    const bool existed =
+        connection.scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE name = 'derived_product_search'")).isValid();
+    connection.executeScript(QStringLiteral(
+        "CREATE VIRTUAL TABLE IF NOT EXISTS derived_product_search USING fts5(name, barcode, tokenize = 'trigram');"
+        "CREATE TRIGGER IF NOT EXISTS derived_product_search_insert AFTER INSERT ON products BEGIN "
+        "INSERT OR REPLACE INTO derived_product_search (rowid, name, barcode) VALUES (NEW.rowid, NEW.name, NEW.barcode); END;"
+        "CREATE TRIGGER IF NOT EXISTS derived_product_search_update AFTER UPDATE OF name, barcode ON products BEGIN "
+        "INSERT OR REPLACE INTO derived_product_search (rowid, name, barcode) VALUES (NEW.rowid, NEW.name, NEW.barcode); END;"
+        "CREATE TRIGGER IF NOT EXISTS derived_product_search_delete AFTER DELETE ON products BEGIN "
+        "DELETE FROM derived_product_search WHERE rowid = OLD.rowid; END;"));
+    const QString highest = QStringLiteral("SELECT rowid FROM %1 ORDER BY rowid DESC LIMIT 1");
+    if (existed && connection.scalar(highest.arg(QStringLiteral("products"))) ==
+                       connection.scalar(highest.arg(QStringLiteral("derived_product_search"))))
+        return;
+    SqliteTransaction refill(connection);
+    connection.executeScript(QStringLiteral(
+        "DELETE FROM derived_product_search;"
+        "INSERT INTO derived_product_search (rowid, name, barcode) SELECT rowid, name, barcode FROM products;"));
+    refill.commit();
+}
+
 void SqliteManager::_ensureIndexes(SqliteConnection& connection) {
     // Hot paths of the till: day reports, day close and the activity views.
     connection.executeScript(QStringLiteral(
@@ -248,4 +384,24 @@ void SqliteManager::_ensureIndexes(SqliteConnection& connection) {
         "CREATE INDEX IF NOT EXISTS idx_activity_logs_session_id ON activity_logs(session_id);"
         "CREATE INDEX IF NOT EXISTS idx_activity_logs_timestamp ON activity_logs(timestamp);"
         "CREATE INDEX IF NOT EXISTS idx_sessions_is_open ON sessions(is_open);"));
+    // The product list is ordered by name, so a page is a short walk; the
+    // search's own columns ride along, so rows that do not match are passed
+    // over without being read.
+    connection.execute(
+        QStringLiteral("CREATE INDEX IF NOT EXISTS idx_products_name ON products(name, id, barcode, is_active)"));
+    // The stock valuation: the stock figures summed per category from the
+    // index alone, and each sold product's category found without reading
+    // its row. The product's id comes before the figures, so a sale that
+    // changes a stock rewrites the entry where it stands.
+    connection.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS idx_products_stock "
+                                      "ON products(is_active, category_id, id, stock, wholesale_price, price)"));
+    connection.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS idx_products_category ON products(id, category_id)"));
+    // A product's newest sold line, when the one that was newest is deleted.
+    connection.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS idx_sale_items_product_id ON sale_items(product_id)"));
+    // The next document number is the highest of its kind and year plus one:
+    // one step down these indexes instead of a read of the year's ids.
+    for (const QString& table : {QStringLiteral("sales"), QStringLiteral("debit_credit_notes")}) {
+        connection.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS idx_%1_number ON %1(%2, %3)")
+                               .arg(table, kDocumentNumberHead, kDocumentNumberSerial));
+    }
 }

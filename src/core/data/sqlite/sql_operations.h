@@ -2,6 +2,8 @@
 
 #include "core/data/sqlite/sqlite_connection.h"
 
+#include <mutex>
+
 // The five data operations over one connection. SqliteManager offers them on
 // its open connection; a transaction hands the action the same operations, so
 // every statement of the action runs inside the transaction.
@@ -22,6 +24,15 @@ public:
     int execute(const QString& sql, const QVariantList& args = {}) const { return m_connection->execute(sql, args); }
     SqlRows select(const QString& sql, const QVariantList& args = {}) const { return m_connection->select(sql, args); }
     QVariant scalar(const QString& sql, const QVariantList& args = {}) const { return m_connection->scalar(sql, args); }
+    // Hands each result row to `each` as it is read, for results too large
+    // to be worth holding as a whole before they are turned into records.
+    template <class Each>
+    void eachRow(const QString& sql, const QVariantList& args, Each&& each) const {
+        std::lock_guard lock(m_connection->mutex());
+        SqliteStatement statement(m_connection->handle(), sql);
+        statement.bindAll(args);
+        while (statement.step()) each(statement.row());
+    }
 
     SqliteConnection& connection() const { return *m_connection; }
 

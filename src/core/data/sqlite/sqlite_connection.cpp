@@ -112,6 +112,9 @@ std::unique_ptr<SqliteConnection> SqliteConnection::open(const QString& path, Mo
     }
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, 5000);
+    // A write that replaces a row (INSERT OR REPLACE) then fires the delete
+    // triggers of the row it removes, which keep the search table in step.
+    if (mode == Mode::ReadWriteCreate) sqlite3_exec(db, "PRAGMA recursive_triggers = ON", nullptr, nullptr, nullptr);
     return std::unique_ptr<SqliteConnection>(new SqliteConnection(db, path));
 }
 

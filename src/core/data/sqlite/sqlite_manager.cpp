@@ -1,6 +1,6 @@
 #include "core/data/sqlite/sqlite_manager.h"
 
-SqliteManager::SqliteManager(QString path) : m_path(std::move(path)) {}
+SqliteManager::SqliteManager(QString path) : m_path(std::move(path)), m_readers(ReaderPool::create(m_path)) {}
 
 SqliteManager::~SqliteManager() = default;
 
@@ -49,13 +49,17 @@ void SqliteManager::initialize() {
         ~Publish() {
             self->m_owned = std::move(connection);
             self->m_connection.store(self->m_owned.get());
+            self->m_readers->open();
         }
     } publish{this, connection};
     _ensureSchema(*connection);
     _ensureIndexes(*connection);
+    _ensureProductSearch(*connection);
+    _ensureProductSales(*connection);
 }
 
 void SqliteManager::close() {
+    m_readers->close();
     m_connection.store(nullptr);
     m_owned.reset();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/data/sqlite/reader_pool.h"
 #include "core/data/sqlite/sql_operations.h"
 
 #include <atomic>
@@ -12,7 +13,15 @@
 class SqliteManager {
 public:
     static constexpr int kSchemaVersion = 6;
-    static inline const QString kNotInitialized = QStringLiteral("Database not initialized. Call initialize() first.");
+    // A document number (`id` of sales and notes) is a prefix, two year
+    // digits, two month digits and the serial. These split it for the number
+    // index: the prefix with the year, and the serial's value, so numbers of
+    // one kind and year are in numeric order whatever their width.
+    static inline const QString kDocumentNumberHead =
+        QStringLiteral("substr(id, 1, length(rtrim(id, '0123456789')) + 2)");
+    static inline const QString kDocumentNumberSerial =
+        QStringLiteral("CAST(substr(id, length(rtrim(id, '0123456789')) + 5) AS INTEGER)");
+    static inline const QString kNotInitialized = kStoreNotInitialized;
 
     explicit SqliteManager(QString path);
     ~SqliteManager();
@@ -58,11 +67,26 @@ public:
         }
     }
 
+    // Reads that grow with the store (lists, reports, the valuation) run on a
+    // read-only connection of their own, inside one read transaction, so the
+    // whole action sees one snapshot. The till's lookups and checkout go on
+    // on the main connection meanwhile, neither waiting for the other.
+    template <class Read>
+    auto read(Read&& action) const -> std::invoke_result_t<Read, SqlOperations&> {
+        if (!isOpen()) throw DatabaseException(kNotInitialized);
+        const ReaderPool::Lease lease = m_readers->take();
+        const SqliteReadTransaction snapshot(lease.connection());
+        SqlOperations handle(lease.connection());
+        return std::forward<Read>(action)(handle);
+    }
+
     // Schema routines; public so the schema tests can drive them on their own files.
     static void _ensureSchema(SqliteConnection& connection);
     static void _createTables(SqliteConnection& connection, int version);
     static void _onUpgrade(SqliteConnection& connection, int oldVersion, int newVersion);
     static void _ensureIndexes(SqliteConnection& connection);
+    static void _ensureProductSearch(SqliteConnection& connection);
+    static void _ensureProductSales(SqliteConnection& connection);
 
 private:
     SqlOperations ops() const { return SqlOperations(database()); }
@@ -72,4 +96,5 @@ private:
     // for data; the connection is published only once it is ready.
     std::unique_ptr<SqliteConnection> m_owned;
     std::atomic<SqliteConnection*> m_connection{nullptr};
+    std::shared_ptr<ReaderPool> m_readers;
 };

@@ -10,6 +10,9 @@
 #include <optional>
 #include <stdexcept>
 
+// What every data operation of a closed store fails with.
+inline const QString kStoreNotInitialized = QStringLiteral("Database not initialized. Call initialize() first.");
+
 // A failure reported by SQLite (or by the store itself, such as using it
 // while closed). The message is SQLite's own text, unchanged.
 class DatabaseException : public std::runtime_error {

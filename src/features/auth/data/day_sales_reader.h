@@ -1,19 +1,20 @@
 #pragma once
 
-#include "features/sales/data/sale.h"
+#include "features/auth/domain/close_day_figures.h"
 
 #include <QDateTime>
-#include <QList>
 
 class SqliteManager;
 
-// Gathers the sales of the business day being closed: those stamped with the
-// day's id, and those stored after it opened and before `until` whatever
-// day they carry. In the same transaction the latter are stamped with the
-// day's id, so the report built from the stored sales counts what the close
-// counted. Throws DatabaseException; on a throw nothing is changed.
+// The business day being closed: its sales are those stamped with the day's
+// id and those stored after it opened and before `until`, whatever day they
+// carry. In one transaction the latter are stamped with the day's id and
+// the day's figures are added up from its stored sales, so the report built
+// from the store counts what the close counted. The work is done in SQL:
+// nothing of the day's sales is held in memory. Throws DatabaseException; on
+// a throw nothing is changed.
 class DaySalesReader {
 public:
-    static QList<Sale> readAndLink(SqliteManager& store, const QString& dayId, const QDateTime& openTime,
-                                   const QDateTime& until);
+    static CloseDayFigures linkAndAddUp(SqliteManager& store, const QString& dayId, const QDateTime& openTime,
+                                        const QDateTime& until);
 };

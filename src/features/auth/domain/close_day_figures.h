@@ -1,6 +1,5 @@
 #pragma once
 
-#include "features/sales/data/sale.h"
 #include "features/sessions/data/daily_report.h"
 
 #include <QList>
@@ -17,5 +16,3 @@ struct CloseDayFigures {
     // Per product over the refunds' lines only.
     QList<ProductPerformanceModel> refundedProducts;
 };
-
-CloseDayFigures computeCloseDayFigures(const QList<Sale>& daySales);

@@ -288,13 +288,14 @@ void UserCubit::closeSession() {
             }
         }
 
-        // Read and stamped in one transaction; when this throws, the day stays open.
-        const QList<Sale> sales = DaySalesReader::readAndLink(globalSqliteManager(), day->id, day->openTime, Clock::now());
-        const CloseDayFigures figures = computeCloseDayFigures(sales);
+        // Stamped and added up in one transaction; when this throws, the day stays open.
+        const CloseDayFigures figures =
+            DaySalesReader::linkAndAddUp(globalSqliteManager(), day->id, day->openTime, Clock::now());
 
+        // The report is built from the stored sales: the manager needs no copy of them.
         auto report = sessions.closeCurrentSession(m_user.username, m_user.name, figures.refundedProducts,
                                                    figures.soldProducts, figures.invoiceCount, figures.netSales,
-                                                   figures.refundsTotal, figures.grossSales, sales);
+                                                   figures.refundsTotal, figures.grossSales, {});
         if (!report) throw std::runtime_error(report.error().message.toStdString());
 
         ActivityLogger::instance().logActivity(

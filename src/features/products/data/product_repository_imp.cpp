@@ -6,8 +6,11 @@
 #include "core/state/state_synchronizer.h"
 #include "core/utils/clock.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -42,37 +45,32 @@ const QString kProductColumns = QStringLiteral(
 
 // Runs a product query and maps each row as it comes, so a large catalogue
 // is never held twice (once as rows, once as products).
-QList<Product> selectProducts(const QString& sql, const QVariantList& args = {}) {
-    SqliteConnection& connection = globalSqliteManager().database();
-    std::lock_guard lock(connection.mutex());
-    SqliteStatement statement(connection.handle(), sql);
-    statement.bindAll(args);
+QList<Product> selectProducts(const SqlOperations& ops, const QString& sql, const QVariantList& args = {}) {
     QList<Product> products;
-    while (statement.step()) products.append(Product::fromRow(statement.row()));
+    ops.eachRow(sql, args, [&](const SqlRow& row) { products.append(Product::fromRow(row)); });
     return products;
 }
 
 // The active products whose key is among `keys`, found through `keyFilter`
 // (an "IN (...)" clause that the placeholders complete), in storage order.
-// Asked in slices, as SQLite caps the parameters of one statement.
+// Asked in slices, as SQLite caps the parameters of one statement. Lookups by
+// key, on a reader: the holders that ask run beside the till.
 QList<Product> selectActiveAmong(const QString& keyFilter, const QStringList& keys) {
     constexpr qsizetype kSlice = 500;
     QList<std::pair<qint64, Product>> found;
-    SqliteConnection& connection = globalSqliteManager().database();
-    std::lock_guard lock(connection.mutex());
-    for (qsizetype from = 0; from < keys.size(); from += kSlice) {
-        const QStringList slice = keys.mid(from, kSlice);
-        QStringList marks;
-        marks.fill(QStringLiteral("?"), slice.size());
-        SqliteStatement statement(connection.handle(), QStringLiteral("SELECT rowid AS row_order, ") + kProductColumns +
-                                                           QStringLiteral(" FROM products WHERE is_active = 1 AND ") +
-                                                           keyFilter.arg(marks.join(QLatin1Char(','))));
-        statement.bindAll(QVariantList(slice.cbegin(), slice.cend()));
-        while (statement.step()) {
-            const SqlRow row = statement.row();
-            found.append({row.value(QStringLiteral("row_order")).toLongLong(), Product::fromRow(row)});
+    globalSqliteManager().read([&](const SqlOperations& ops) {
+        for (qsizetype from = 0; from < keys.size(); from += kSlice) {
+            const QStringList slice = keys.mid(from, kSlice);
+            QStringList marks;
+            marks.fill(QStringLiteral("?"), slice.size());
+            const SqlRows rows = ops.select(QStringLiteral("SELECT rowid AS row_order, ") + kProductColumns +
+                                                QStringLiteral(" FROM products WHERE is_active = 1 AND ") +
+                                                keyFilter.arg(marks.join(QLatin1Char(','))),
+                                            QVariantList(slice.cbegin(), slice.cend()));
+            for (const SqlRow& row : rows)
+                found.append({row.value(QStringLiteral("row_order")).toLongLong(), Product::fromRow(row)});
         }
-    }
+    });
     std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     QList<Product> products;
     products.reserve(found.size());
@@ -85,6 +83,52 @@ QList<Product> selectActiveAmong(const QString& keyFilter, const QStringList& ke
     return products;
 }
 
+// Product lists grow with the catalogue: they read on a reader.
+QList<Product> readProducts(const QString& sql) {
+    return globalSqliteManager().read([&](const SqlOperations& ops) { return selectProducts(ops, sql); });
+}
+
+// Up to this many hits, reading and sorting them is quicker than walking the
+// names in order until the page is full; past it the hits are common enough
+// that the walk fills the page soon. The walk reads only the name index,
+// which holds the searched columns; a product's row is read when it matches.
+constexpr int kFewHits = 3000;
+
+// A search-index query for the rows that may hold `text`: for each run of
+// three or more characters that are not wildcards (in literal text every
+// character is itself), a few of its three-character pieces (first,
+// middle, last), all of which the row must hold in its name or barcode.
+// Empty when the text has no such run (or a character the index counts
+// differently), and the index cannot help.
+QString searchIndexQuery(const QString& text, bool literal) {
+    QStringList pieces;
+    const QStringList runs =
+        literal ? QStringList{text} : text.split(QRegularExpression(QStringLiteral("[%_]")), Qt::SkipEmptyParts);
+    for (const QString& run : runs) {
+        if (run.size() < 3) continue;
+        for (const qsizetype at : {qsizetype(0), (run.size() - 3) / 2, run.size() - 3}) {
+            const QString piece = QLatin1Char('"') + run.mid(at, 3).replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
+                                  QLatin1Char('"');
+            if (!pieces.contains(piece)) pieces << piece;
+        }
+    }
+    const bool surrogates = std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.isSurrogate(); });
+    if (pieces.isEmpty() || surrogates) return {};
+    return QStringLiteral("{name barcode} : (") + pieces.join(QStringLiteral(" AND ")) + QLatin1Char(')');
+}
+
+// The rows (by rowid) that may hold the text, or nothing when they are too
+// many to be worth reading one by one.
+std::optional<QVariantList> fewHits(const SqlOperations& ops, const QString& indexQuery) {
+    QVariantList hits;
+    for (const SqlRow& row : ops.select(
+             QStringLiteral("SELECT rowid FROM derived_product_search WHERE derived_product_search MATCH ? LIMIT ?"),
+             {indexQuery, kFewHits + 1}))
+        hits << row.at(0);
+    if (hits.size() > kFewHits) return std::nullopt;
+    return hits;
+}
+
 }  // namespace
 
 ProductRepositoryImp::ProductRepositoryImp(DemoDataLocations demoData) : m_demoData(std::move(demoData)) {}
@@ -92,8 +136,8 @@ ProductRepositoryImp::ProductRepositoryImp(DemoDataLocations demoData) : m_demoD
 Result<QList<Product>> ProductRepositoryImp::getAllProduct() {
     DemoDataImporter(m_demoData).syncDemoProductNames();
     try {
-        return selectProducts(QStringLiteral("SELECT ") + kProductColumns +
-                              QStringLiteral(" FROM products WHERE is_active = 1 ORDER BY rowid"));
+        return readProducts(QStringLiteral("SELECT ") + kProductColumns +
+                            QStringLiteral(" FROM products WHERE is_active = 1 ORDER BY rowid"));
     } catch (const std::exception& e) {
         FileLogger::error(QStringLiteral("Failed to load products"), exceptionText(e), kSource);
         return fail(CacheFailure(kLoadProductsFailed + exceptionText(e)));
@@ -121,37 +165,57 @@ Result<QList<Product>> ProductRepositoryImp::activeAmong(const QString& keyFilte
 Result<QList<Product>> ProductRepositoryImp::getProductsPaginated(const QString& availability, const QString& category,
                                                                   int page, int pageSize, const QString& searchQuery,
                                                                   SearchMatch match) {
-    QString sql = QStringLiteral("SELECT ") + kProductColumns + QStringLiteral(" FROM products WHERE is_active = 1");
+    QString where = QStringLiteral(" WHERE is_active = 1");
     QVariantList args;
     if (category != ProductFilter::kAll) {
-        sql += QStringLiteral(" AND category_id = ?");
+        where += QStringLiteral(" AND category_id = ?");
         args << category;
     }
     // A stock typed below zero is none left too, not a product of no class.
     if (availability == ProductFilter::kOut)
-        sql += QStringLiteral(" AND stock <= 0");
+        where += QStringLiteral(" AND stock <= 0");
     else if (availability == ProductFilter::kLow)
-        sql += QStringLiteral(" AND stock > 0 AND stock <= min_stock");
+        where += QStringLiteral(" AND stock > 0 AND stock <= min_stock");
     else if (availability == ProductFilter::kAvailable)
-        sql += QStringLiteral(" AND stock > min_stock");
+        where += QStringLiteral(" AND stock > min_stock");
+    const bool literal = match == SearchMatch::literal;
     if (!searchQuery.isEmpty()) {
         // The typed text is always bound. For the product list its % and _
         // stay wildcards and a quote or a backslash is just a character; a
         // literal match escapes all three.
-        const bool literal = match == SearchMatch::literal;
-        sql += literal ? QStringLiteral(" AND (name LIKE ? ESCAPE '\\' OR barcode LIKE ? ESCAPE '\\')")
-                       : QStringLiteral(" AND (name LIKE ? OR barcode LIKE ?)");
+        where += literal ? QStringLiteral(" AND (name LIKE ? ESCAPE '\\' OR barcode LIKE ? ESCAPE '\\')")
+                         : QStringLiteral(" AND (name LIKE ? OR barcode LIKE ?)");
         const QString pattern =
             QStringLiteral("%") + (literal ? SqlText::escapeLike(searchQuery) : searchQuery) + QStringLiteral("%");
         args << pattern << pattern;
     }
     // The id breaks ties between equal names, so a product never shows on two
     // pages or on none.
-    sql += QStringLiteral(" ORDER BY name ASC, id ASC LIMIT ? OFFSET ?");
+    const QString order = QStringLiteral(" ORDER BY name ASC, id ASC LIMIT ? OFFSET ?");
     const qint64 offset = qint64(page) * pageSize;
-    args << pageSize << offset;
     try {
-        const QList<Product> products = selectProducts(sql, args);
+        const QList<Product> products = globalSqliteManager().read([&](const SqlOperations& ops) -> QList<Product> {
+            // Text that few products hold is looked up in the search index and
+            // only those rows are read and sorted; otherwise the names are
+            // walked in order until the page is full. The LIKE above decides
+            // in both, so both give the same rows.
+            const QString indexQuery = searchIndexQuery(searchQuery, literal);
+            const std::optional<QVariantList> hits =
+                indexQuery.isEmpty() ? std::nullopt : fewHits(ops, indexQuery);
+            if (hits && hits->isEmpty()) return {};
+            QString from = QStringLiteral(" FROM products INDEXED BY idx_products_name");
+            if (hits) {
+                QStringList marks(hits->size(), QStringLiteral("?"));
+                // Each hit read by its rowid and the few sorted: left to itself
+                // the planner may walk the names in order for the sake of the
+                // sort, past every product that is not a hit.
+                from = QStringLiteral(" FROM products NOT INDEXED");
+                where += QStringLiteral(" AND rowid IN (") + marks.join(QLatin1Char(',')) + QLatin1Char(')');
+                args += *hits;
+            }
+            return selectProducts(ops, QStringLiteral("SELECT ") + kProductColumns + from + where + order,
+                                  args << pageSize << offset);
+        });
         FileLogger::debug(
             QStringLiteral("Products page %1 (offset %2): %3 rows").arg(page).arg(offset).arg(products.size()),
             kSource);

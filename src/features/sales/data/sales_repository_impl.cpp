@@ -125,10 +125,10 @@ QList<Sale> SalesRepositoryImpl::readWithLines(const SqlOperations& ops, const S
 
 Result<QList<Sale>> SalesRepositoryImpl::getRecentSales(int limit) {
     return withMessage(QStringLiteral("فشل في جلب آخر المبيعات: "), [&]() -> Result<QList<Sale>> {
-        SqliteManager& store = globalSqliteManager();
-        const SqlOperations ops(store.database());
-        const SqlRows rows = ops.select(QStringLiteral("SELECT * FROM sales ORDER BY created_at DESC LIMIT ?"), {limit});
-        return readWithLines(ops, rows);
+        return globalSqliteManager().read([&](const SqlOperations& ops) {
+            return readWithLines(ops, ops.select(QStringLiteral("SELECT * FROM sales ORDER BY created_at DESC LIMIT ?"),
+                                                 {limit}));
+        });
     });
 }
 
@@ -150,17 +150,19 @@ Result<QList<Sale>> SalesRepositoryImpl::getSalesByIds(const QStringList& ids) {
 Result<QList<Sale>> SalesRepositoryImpl::getSalesForSession(const QString& sessionId, std::optional<QDateTime> openedAt,
                                                             std::optional<QDateTime> until) {
     return withMessage(QStringLiteral("فشل في جلب مبيعات الجلسة: "), [&]() -> Result<QList<Sale>> {
-        SqliteManager& store = globalSqliteManager();
-        const SqlOperations ops(store.database());
-        SqlRows rows;
-        if (openedAt) {
-            rows = ops.select(QStringLiteral("SELECT * FROM sales WHERE shift_id = ? OR (created_at > ? AND created_at < ?) "
-                                             "ORDER BY created_at DESC"),
-                              {sessionId, isoTimestamp(*openedAt), isoTimestamp(until.value_or(Clock::now()))});
-        } else {
-            rows = ops.select(QStringLiteral("SELECT * FROM sales WHERE shift_id = ? ORDER BY created_at DESC"), {sessionId});
-        }
-        return readWithLines(ops, rows);
+        return globalSqliteManager().read([&](const SqlOperations& ops) {
+            SqlRows rows;
+            if (openedAt) {
+                rows = ops.select(
+                    QStringLiteral("SELECT * FROM sales WHERE shift_id = ? OR (created_at > ? AND created_at < ?) "
+                                   "ORDER BY created_at DESC"),
+                    {sessionId, isoTimestamp(*openedAt), isoTimestamp(until.value_or(Clock::now()))});
+            } else {
+                rows = ops.select(QStringLiteral("SELECT * FROM sales WHERE shift_id = ? ORDER BY created_at DESC"),
+                                  {sessionId});
+            }
+            return readWithLines(ops, rows);
+        });
     });
 }
 

@@ -28,36 +28,29 @@ Result<QString> SerialGenerator::next(const SqlOperations& ops, const QString& p
                                       std::initializer_list<QString> tables, const QDateTime& at) {
     if (!at.date().isValid()) return fail(CacheFailure(kFailurePrefix + QStringLiteral("no document date")));
     try {
-        int highest = 0;
+        qint64 highest = 0;
         for (const QString& table : tables) highest = std::max(highest, highestSerial(ops, table, prefix, at));
         const QString head = prefix + twoDigits(at.date().year()) + twoDigits(at.date().month());
-        // Handing out a number past the five digits, or one already used,
-        // would overwrite or collide with a stored tax document.
-        if (highest >= kMaxSerial)
-            return fail(CacheFailure(kFailurePrefix + QStringLiteral("all %1 numbers of %2 for the year are used")
-                                                          .arg(kMaxSerial)
-                                                          .arg(prefix + twoDigits(at.date().year()))));
-        return QString(head + QStringLiteral("%1").arg(highest + 1, 5, 10, QLatin1Char('0')));
+        return QString(head + QStringLiteral("%1").arg(highest + 1, kSerialDigits, 10, QLatin1Char('0')));
     } catch (const std::exception& e) {
         return fail(CacheFailure(kFailurePrefix + exceptionText(e)));
     }
 }
 
-int SerialGenerator::highestSerial(const SqlOperations& ops, const QString& table, const QString& prefix,
-                                   const QDateTime& at) {
-    // Same year, any month character pair, exactly five digits at the end:
-    // ids of another length or with a non-digit serial do not count. GLOB is
-    // case-sensitive and can walk the primary key; the pattern is ours alone.
-    const QString year = prefix + twoDigits(at.date().year());
-    const QString pattern = year + QStringLiteral("??[0-9][0-9][0-9][0-9][0-9]");
-    // The explicit range keeps the walk on the year's slice of the key even
-    // where the planner does not derive it from a bound GLOB pattern.
-    QString yearEnd = year;
-    yearEnd[yearEnd.size() - 1] = QChar(yearEnd.back().unicode() + 1);
+qint64 SerialGenerator::highestSerial(const SqlOperations& ops, const QString& table, const QString& prefix,
+                                     const QDateTime& at) {
+    // The number index orders each kind and year by the serial's value, so
+    // the walk starts at the highest and stops at the first id of the stored
+    // shape: year, month and five digits, or more digits without a leading
+    // zero (ids of another length, or with a non-digit serial, do not count).
+    const QString head = prefix + twoDigits(at.date().year());
+    const QString digits = QStringLiteral("(length(id) - length(rtrim(id, '0123456789')))");
     const QVariant highest = ops.scalar(
-        QStringLiteral("SELECT MAX(substr(id, -5)) FROM %1 WHERE id >= ? AND id < ? AND id GLOB ?").arg(table),
-        {year, yearEnd, pattern});
-    return highest.isNull() ? 0 : highest.toInt();
+        QStringLiteral("SELECT id FROM %1 WHERE %2 = ? AND (%3 = ? OR (%3 > ? AND substr(id, length(?) + 3, 1) <> '0')) "
+                       "ORDER BY %4 DESC LIMIT 1")
+            .arg(table, SqliteManager::kDocumentNumberHead, digits, SqliteManager::kDocumentNumberSerial),
+        {head, 4 + kSerialDigits, 4 + kSerialDigits, head});
+    return highest.isNull() ? 0 : highest.toString().mid(head.size() + 2).toLongLong();
 }
 
 Result<QString> SerialGenerator::generateNextSalesInvoiceId(const SqlOperations& tx, const QDateTime& at) {

@@ -8,9 +8,12 @@
 
 #include <initializer_list>
 
-// Document numbers: prefix, two-digit year, two-digit month and a five-digit
-// serial that counts per kind over the whole calendar year. The next serial
-// is derived from the numbers already stored, so nothing else is kept.
+// Document numbers: prefix, two-digit year, two-digit month and a serial of
+// at least five digits that counts per kind over the whole calendar year.
+// Past 99,999 the serial takes a sixth digit (then a seventh), so a busy
+// till keeps selling and no stored number changes. The next serial is
+// derived from the numbers already stored, so nothing else is kept; the
+// stores' number index finds the highest without reading the year's ids.
 //
 // A number is not reserved: store the document in the same write transaction
 // that drew it (the SqlOperations forms) or right after drawing it; a clash
@@ -20,7 +23,7 @@ public:
     static inline const QString kSalesPrefix = QStringLiteral("SINV-");
     static inline const QString kCreditPrefix = QStringLiteral("CN");
     static inline const QString kDebitPrefix = QStringLiteral("DN");
-    static constexpr int kMaxSerial = 99999;
+    static constexpr int kSerialDigits = 5;
 
     // Sales invoices: over `sales.id`.
     static Result<QString> generateNextSalesInvoiceId(const QDateTime& at);
@@ -37,5 +40,6 @@ private:
                                 const QDateTime& at);
     // Highest serial of `prefix` in `at`'s year among the ids of `table` (a
     // table name of ours, never input); 0 when none.
-    static int highestSerial(const SqlOperations& ops, const QString& table, const QString& prefix, const QDateTime& at);
+    static qint64 highestSerial(const SqlOperations& ops, const QString& table, const QString& prefix,
+                                const QDateTime& at);
 };

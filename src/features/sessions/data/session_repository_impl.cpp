@@ -38,11 +38,147 @@ std::optional<QDateTime> timeOr(const SqlRow& row, const QString& column) {
     return parsed.isValid() ? std::optional<QDateTime>(parsed) : std::nullopt;
 }
 
+// Day history and reports grow with the store: they read on a reader.
+SqlRows readRows(const QString& sql, const QVariantList& args = {}) {
+    return globalSqliteManager().read([&](const SqlOperations& ops) { return ops.select(sql, args); });
+}
+
 // The store's VAT rate as a fraction; the default while no settings are saved.
 double storeVatRate(SqliteConnection& db) {
     const QVariant rate = db.scalar(QStringLiteral("SELECT vat_rate FROM store_settings WHERE id = ?"),
                                     {QStringLiteral("store_settings_singleton")});
     return isNull(rate) ? SessionRepositoryImpl::kDefaultVatRate : rate.toDouble();
+}
+
+// The figures of one business day, computed from its stored sales.
+std::optional<DailyReport> dailyReportOf(SqliteConnection& db, const QString& sessionId) {
+    const QVariantList day{sessionId};
+
+    const SqlRows totalsRows = db.select(
+        QStringLiteral("SELECT "
+                       "COALESCE(SUM(CASE WHEN is_refund = 0 THEN total ELSE 0 END), 0) AS gross, "
+                       "COALESCE(SUM(CASE WHEN is_refund = 1 THEN total ELSE 0 END), 0) AS refunds, "
+                       "COUNT(CASE WHEN is_refund = 0 THEN 1 END) AS invoices, "
+                       "COALESCE(SUM(CASE WHEN is_refund = 0 THEN discount_amount ELSE 0 END), 0) AS discounts, "
+                       "MAX(CASE WHEN is_refund = 0 THEN total ELSE 0 END) AS largest, "
+                       "AVG(CASE WHEN is_refund = 0 THEN total END) AS average "
+                       "FROM sales WHERE shift_id = ?"),
+        day);
+    const SqlRow totals = totalsRows.isEmpty() ? SqlRow() : totalsRows.first();
+    const double gross = realOr(totals, QStringLiteral("gross"));
+    const double refunds = realOr(totals, QStringLiteral("refunds"));
+    const int invoices = intOr(totals, QStringLiteral("invoices"));
+    if (invoices == 0 && gross == 0) return std::nullopt;
+
+    // Sale totals are after their discounts, so the cost of the goods is
+    // the only thing left to take off for the profit.
+    const double cost = db.scalar(QStringLiteral("SELECT COALESCE(SUM(si.quantity * COALESCE(si.wholesale_price, 0)), 0) "
+                                                 "FROM sale_items si JOIN sales s ON s.id = si.sale_id "
+                                                 "WHERE s.shift_id = ? AND s.is_refund = 0"),
+                                  day)
+                            .toDouble();
+    const double vatRate = storeVatRate(db);
+
+    DailyReport report;
+    report.grossSales = gross;
+    report.totalInvoices = invoices;
+    report.totalRefunds = refunds;
+    report.netSales = gross - refunds;
+    report.grossRevenue = gross;
+    report.netRevenue = gross - refunds;
+    report.totalDiscounts = realOr(totals, QStringLiteral("discounts"));
+    report.vatAmount = gross * vatRate / (1 + vatRate);
+    report.netProfit = gross - refunds - cost;
+    report.averageBill = realOr(totals, QStringLiteral("average"));
+    report.largestBill = realOr(totals, QStringLiteral("largest"));
+
+    const SqlRows dayRows = db.select(QStringLiteral("SELECT * FROM sessions WHERE id = ?"), day);
+    const SqlRow dayRow = dayRows.isEmpty() ? SqlRow() : dayRows.first();
+    report.date = timeOr(dayRow, QStringLiteral("open_time")).value_or(Clock::now());
+    report.openTime = report.date;
+    report.closeTime = timeOr(dayRow, QStringLiteral("close_time"));
+    report.userName = textOr(dayRow, QStringLiteral("user_name"));
+    report.closedByUserName = textOr(dayRow, QStringLiteral("closed_by_user_name"));
+    report.shiftName = textOr(dayRow, QStringLiteral("shift_name"));
+    report.terminalName = textOr(dayRow, QStringLiteral("terminal_name"));
+
+    const SqlRows methods = db.select(QStringLiteral("SELECT COALESCE(payment_method, 'cash') AS method, "
+                                                     "COALESCE(SUM(total), 0) AS total, COUNT(*) AS cnt "
+                                                     "FROM sales WHERE shift_id = ? AND is_refund = 0 "
+                                                     "GROUP BY method"),
+                                      day);
+    for (const auto& row : methods) {
+        const QString method = row.value(QStringLiteral("method")).toString();
+        report.paymentTotals.insert(method, realOr(row, QStringLiteral("total")));
+        report.paymentCounts.insert(method, intOr(row, QStringLiteral("cnt")));
+    }
+
+    const SqlRows hours = db.select(QStringLiteral("SELECT CAST(strftime('%H', created_at) AS INTEGER) AS hour, "
+                                                   "COALESCE(SUM(total), 0) AS hourly_total "
+                                                   "FROM sales WHERE is_refund = 0 AND shift_id = ? "
+                                                   "GROUP BY hour ORDER BY hour"),
+                                    day);
+    for (const auto& row : hours) {
+        // Unreadable times land in hour 0, next to any real midnight sales.
+        report.hourlySales[intOr(row, QStringLiteral("hour"))] += realOr(row, QStringLiteral("hourly_total"));
+    }
+
+    const SqlRows cashiers = db.select(QStringLiteral("SELECT cashier_name, COUNT(*) AS cnt, "
+                                                      "COALESCE(SUM(total), 0) AS total_sales, "
+                                                      "COALESCE(AVG(total), 0) AS avg_sale "
+                                                      "FROM sales WHERE is_refund = 0 AND shift_id = ? "
+                                                      "GROUP BY cashier_name"),
+                                       day);
+    for (const auto& row : cashiers) {
+        const QVariant name = row.value(QStringLiteral("cashier_name"));
+        report.cashierPerformance.append({isNull(name) ? QStringLiteral("Unknown") : name.toString(),
+                                          intOr(row, QStringLiteral("cnt")),
+                                          realOr(row, QStringLiteral("total_sales")),
+                                          realOr(row, QStringLiteral("avg_sale"))});
+    }
+
+    // The day's lines are added up per product first; of a product that
+    // still exists only the index is read until it is among the fifteen, and
+    // only those fifteen rows are read for their names.
+    const SqlRows products = db.select(
+        QStringLiteral("SELECT p.id AS id, p.name_ar AS name_ar, p.name AS name, top.qty AS qty, "
+                       "top.revenue AS revenue, top.cost AS cost "
+                       "FROM (SELECT si.product_id, SUM(si.quantity) AS qty, SUM(si.price * si.quantity) AS revenue, "
+                       "SUM(si.wholesale_price * si.quantity) AS cost "
+                       "FROM sales s JOIN sale_items si ON si.sale_id = s.id "
+                       "WHERE s.shift_id = ? AND s.is_refund = 0 GROUP BY si.product_id "
+                       "HAVING EXISTS (SELECT 1 FROM products e WHERE e.id = si.product_id) "
+                       "ORDER BY revenue DESC LIMIT 15) top "
+                       "JOIN products p ON p.id = top.product_id ORDER BY top.revenue DESC"),
+        day);
+    for (const auto& row : products) {
+        ProductPerformanceModel line;
+        line.productId = textOr(row, QStringLiteral("id"));
+        const QString nameAr = textOr(row, QStringLiteral("name_ar"));
+        line.productName = nameAr.isEmpty() ? textOr(row, QStringLiteral("name")) : nameAr;
+        line.quantitySold = intOr(row, QStringLiteral("qty"));
+        line.revenue = realOr(row, QStringLiteral("revenue"));
+        line.profit = line.revenue - realOr(row, QStringLiteral("cost"));
+        line.profitMargin = line.revenue > 0 ? line.profit / line.revenue * 100 : 0;
+        report.topProducts.append(line);
+    }
+
+    const SqlRows sales = db.select(QStringLiteral("SELECT id, created_at, total, is_refund, cashier_name "
+                                                   "FROM sales WHERE shift_id = ? ORDER BY created_at ASC"),
+                                    day);
+    report.transactions.reserve(sales.size());
+    for (const auto& row : sales) {
+        Sale sale;
+        sale.id = textOr(row, QStringLiteral("id"));
+        sale.total = realOr(row, QStringLiteral("total"));
+        sale.date = parseIsoTimestamp(textOr(row, QStringLiteral("created_at")));
+        const QVariant cashier = row.value(QStringLiteral("cashier_name"));
+        if (!isNull(cashier)) sale.cashierName = cashier.toString();
+        sale.invoiceTypeIndex = intOr(row, QStringLiteral("is_refund")) == 1 ? 1 : 0;
+        sale.sessionId = sessionId;
+        report.transactions.append(std::move(sale));
+    }
+    return report;
 }
 
 }  // namespace
@@ -172,8 +308,7 @@ Result<DailyReport> SessionRepositoryImpl::closeSessionWithReport(const QString&
 
 QList<Session> SessionRepositoryImpl::getClosedSessions() const {
     try {
-        const SqlRows rows = globalSqliteManager().database().select(
-            QStringLiteral("SELECT * FROM sessions WHERE is_open = 0 ORDER BY open_time DESC"));
+        const SqlRows rows = readRows(QStringLiteral("SELECT * FROM sessions WHERE is_open = 0 ORDER BY open_time DESC"));
         QList<Session> sessions;
         sessions.reserve(rows.size());
         for (const auto& row : rows) sessions.append(_rowToSession(row));
@@ -186,9 +321,9 @@ QList<Session> SessionRepositoryImpl::getClosedSessions() const {
 
 QList<Session> SessionRepositoryImpl::getSessionsInRange(const QDateTime& start, const QDateTime& end) const {
     try {
-        const SqlRows rows = globalSqliteManager().database().select(
-            QStringLiteral("SELECT * FROM sessions WHERE open_time BETWEEN ? AND ? ORDER BY open_time DESC"),
-            {isoTimestamp(start), isoTimestamp(end)});
+        const SqlRows rows =
+            readRows(QStringLiteral("SELECT * FROM sessions WHERE open_time BETWEEN ? AND ? ORDER BY open_time DESC"),
+                     {isoTimestamp(start), isoTimestamp(end)});
         QList<Session> sessions;
         sessions.reserve(rows.size());
         for (const auto& row : rows) sessions.append(_rowToSession(row));
@@ -228,129 +363,9 @@ Result<void> SessionRepositoryImpl::deleteSession(const Session& session) {
 
 std::optional<DailyReport> SessionRepositoryImpl::generateDailyReport(const QString& sessionId) const {
     try {
-        SqliteConnection& db = globalSqliteManager().database();
-        const QVariantList day{sessionId};
-
-        const SqlRows totalsRows = db.select(
-            QStringLiteral("SELECT "
-                           "COALESCE(SUM(CASE WHEN is_refund = 0 THEN total ELSE 0 END), 0) AS gross, "
-                           "COALESCE(SUM(CASE WHEN is_refund = 1 THEN total ELSE 0 END), 0) AS refunds, "
-                           "COUNT(CASE WHEN is_refund = 0 THEN 1 END) AS invoices, "
-                           "COALESCE(SUM(CASE WHEN is_refund = 0 THEN discount_amount ELSE 0 END), 0) AS discounts, "
-                           "MAX(CASE WHEN is_refund = 0 THEN total ELSE 0 END) AS largest, "
-                           "AVG(CASE WHEN is_refund = 0 THEN total END) AS average "
-                           "FROM sales WHERE shift_id = ?"),
-            day);
-        const SqlRow totals = totalsRows.isEmpty() ? SqlRow() : totalsRows.first();
-        const double gross = realOr(totals, QStringLiteral("gross"));
-        const double refunds = realOr(totals, QStringLiteral("refunds"));
-        const int invoices = intOr(totals, QStringLiteral("invoices"));
-        if (invoices == 0 && gross == 0) return std::nullopt;
-
-        // Sale totals are after their discounts, so the cost of the goods is
-        // the only thing left to take off for the profit.
-        const double cost = db.scalar(QStringLiteral("SELECT COALESCE(SUM(si.quantity * COALESCE(si.wholesale_price, 0)), 0) "
-                                                     "FROM sale_items si JOIN sales s ON s.id = si.sale_id "
-                                                     "WHERE s.shift_id = ? AND s.is_refund = 0"),
-                                      day)
-                                .toDouble();
-        const double vatRate = storeVatRate(db);
-
-        DailyReport report;
-        report.grossSales = gross;
-        report.totalInvoices = invoices;
-        report.totalRefunds = refunds;
-        report.netSales = gross - refunds;
-        report.grossRevenue = gross;
-        report.netRevenue = gross - refunds;
-        report.totalDiscounts = realOr(totals, QStringLiteral("discounts"));
-        report.vatAmount = gross * vatRate / (1 + vatRate);
-        report.netProfit = gross - refunds - cost;
-        report.averageBill = realOr(totals, QStringLiteral("average"));
-        report.largestBill = realOr(totals, QStringLiteral("largest"));
-
-        const SqlRows dayRows = db.select(QStringLiteral("SELECT * FROM sessions WHERE id = ?"), day);
-        const SqlRow dayRow = dayRows.isEmpty() ? SqlRow() : dayRows.first();
-        report.date = timeOr(dayRow, QStringLiteral("open_time")).value_or(Clock::now());
-        report.openTime = report.date;
-        report.closeTime = timeOr(dayRow, QStringLiteral("close_time"));
-        report.userName = textOr(dayRow, QStringLiteral("user_name"));
-        report.closedByUserName = textOr(dayRow, QStringLiteral("closed_by_user_name"));
-        report.shiftName = textOr(dayRow, QStringLiteral("shift_name"));
-        report.terminalName = textOr(dayRow, QStringLiteral("terminal_name"));
-
-        const SqlRows methods = db.select(QStringLiteral("SELECT COALESCE(payment_method, 'cash') AS method, "
-                                                         "COALESCE(SUM(total), 0) AS total, COUNT(*) AS cnt "
-                                                         "FROM sales WHERE shift_id = ? AND is_refund = 0 "
-                                                         "GROUP BY method"),
-                                          day);
-        for (const auto& row : methods) {
-            const QString method = row.value(QStringLiteral("method")).toString();
-            report.paymentTotals.insert(method, realOr(row, QStringLiteral("total")));
-            report.paymentCounts.insert(method, intOr(row, QStringLiteral("cnt")));
-        }
-
-        const SqlRows hours = db.select(QStringLiteral("SELECT CAST(strftime('%H', created_at) AS INTEGER) AS hour, "
-                                                       "COALESCE(SUM(total), 0) AS hourly_total "
-                                                       "FROM sales WHERE is_refund = 0 AND shift_id = ? "
-                                                       "GROUP BY hour ORDER BY hour"),
-                                        day);
-        for (const auto& row : hours) {
-            // Unreadable times land in hour 0, next to any real midnight sales.
-            report.hourlySales[intOr(row, QStringLiteral("hour"))] += realOr(row, QStringLiteral("hourly_total"));
-        }
-
-        const SqlRows cashiers = db.select(QStringLiteral("SELECT cashier_name, COUNT(*) AS cnt, "
-                                                          "COALESCE(SUM(total), 0) AS total_sales, "
-                                                          "COALESCE(AVG(total), 0) AS avg_sale "
-                                                          "FROM sales WHERE is_refund = 0 AND shift_id = ? "
-                                                          "GROUP BY cashier_name"),
-                                           day);
-        for (const auto& row : cashiers) {
-            const QVariant name = row.value(QStringLiteral("cashier_name"));
-            report.cashierPerformance.append({isNull(name) ? QStringLiteral("Unknown") : name.toString(),
-                                              intOr(row, QStringLiteral("cnt")),
-                                              realOr(row, QStringLiteral("total_sales")),
-                                              realOr(row, QStringLiteral("avg_sale"))});
-        }
-
-        const SqlRows products = db.select(
-            QStringLiteral("SELECT p.id AS id, p.name_ar AS name_ar, p.name AS name, "
-                           "SUM(si.quantity) AS qty, SUM(si.price * si.quantity) AS revenue, "
-                           "SUM(si.wholesale_price * si.quantity) AS cost "
-                           "FROM sales s JOIN sale_items si ON si.sale_id = s.id "
-                           "JOIN products p ON p.id = si.product_id "
-                           "WHERE s.shift_id = ? AND s.is_refund = 0 "
-                           "GROUP BY p.id ORDER BY revenue DESC LIMIT 15"),
-            day);
-        for (const auto& row : products) {
-            ProductPerformanceModel line;
-            line.productId = textOr(row, QStringLiteral("id"));
-            const QString nameAr = textOr(row, QStringLiteral("name_ar"));
-            line.productName = nameAr.isEmpty() ? textOr(row, QStringLiteral("name")) : nameAr;
-            line.quantitySold = intOr(row, QStringLiteral("qty"));
-            line.revenue = realOr(row, QStringLiteral("revenue"));
-            line.profit = line.revenue - realOr(row, QStringLiteral("cost"));
-            line.profitMargin = line.revenue > 0 ? line.profit / line.revenue * 100 : 0;
-            report.topProducts.append(line);
-        }
-
-        const SqlRows sales = db.select(QStringLiteral("SELECT id, created_at, total, is_refund, cashier_name "
-                                                       "FROM sales WHERE shift_id = ? ORDER BY created_at ASC"),
-                                        day);
-        report.transactions.reserve(sales.size());
-        for (const auto& row : sales) {
-            Sale sale;
-            sale.id = textOr(row, QStringLiteral("id"));
-            sale.total = realOr(row, QStringLiteral("total"));
-            sale.date = parseIsoTimestamp(textOr(row, QStringLiteral("created_at")));
-            const QVariant cashier = row.value(QStringLiteral("cashier_name"));
-            if (!isNull(cashier)) sale.cashierName = cashier.toString();
-            sale.invoiceTypeIndex = intOr(row, QStringLiteral("is_refund")) == 1 ? 1 : 0;
-            sale.sessionId = sessionId;
-            report.transactions.append(std::move(sale));
-        }
-        return report;
+        // Its queries run on a reader: one snapshot, and the till is never held up.
+        return globalSqliteManager().read(
+            [&](const SqlOperations& ops) { return dailyReportOf(ops.connection(), sessionId); });
     } catch (const std::exception& e) {
         FileLogger::error(QStringLiteral("generateDailyReport failed"), errorText(e), kLogSource);
         return std::nullopt;
@@ -360,7 +375,7 @@ std::optional<DailyReport> SessionRepositoryImpl::generateDailyReport(const QStr
 QMap<QString, QVariantMap> SessionRepositoryImpl::getPaymentBreakdown(const QString& sessionId) const {
     if (!globalPersistenceManager()) return {};
     try {
-        const SqlRows rows = globalSqliteManager().database().select(
+        const SqlRows rows = readRows(
             QStringLiteral("SELECT COALESCE(payment_method, 'cash') AS method, COALESCE(SUM(total), 0) AS total, "
                            "COUNT(*) AS cnt, COALESCE(SUM(discount_amount), 0) AS discounts "
                            "FROM sales WHERE shift_id = ? AND is_refund = 0 GROUP BY method"),

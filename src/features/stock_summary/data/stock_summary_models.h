@@ -13,6 +13,9 @@ struct ProductSalesDetail {
 
     bool operator==(const ProductSalesDetail&) const = default;
 };
+// A category's list grows to one entry per product it ever sold: moved in
+// bulk when it grows rather than copied entry by entry.
+Q_DECLARE_TYPEINFO(ProductSalesDetail, Q_RELOCATABLE_TYPE);
 
 // One category row of the stock valuation.
 struct StockSummaryCategoryModel {

@@ -1,9 +1,10 @@
 #include "features/stock_summary/data/stock_summary_query.h"
 
-#include "core/data/sqlite/sqlite_connection.h"
+#include "core/data/sqlite/sql_operations.h"
 
 #include <QHash>
 
+#include <algorithm>
 #include <cmath>
 #include <mutex>
 
@@ -11,45 +12,36 @@ namespace {
 
 // Stock on hand by category, active products only. Products stored without a
 // category count with those of the general category: both show in one row.
+// The inner sums walk the stock index in category order, one group per
+// stored category; only their few rows are grouped again.
 const QString kStockByCategory = QStringLiteral(
     "SELECT COALESCE(category_id, ?1) AS category, "
-    "COUNT(*) AS product_count, "
-    "SUM(stock) AS total_quantity, "
-    "SUM(stock * COALESCE(wholesale_price, 0)) AS wholesale_value, "
-    "SUM(stock * price) AS default_sell_value "
-    "FROM products WHERE is_active = ?2 "
+    "SUM(product_count) AS product_count, "
+    "SUM(total_quantity) AS total_quantity, "
+    "SUM(wholesale_value) AS wholesale_value, "
+    "SUM(default_sell_value) AS default_sell_value "
+    "FROM (SELECT category_id, COUNT(*) AS product_count, SUM(stock) AS total_quantity, "
+    "SUM(stock * COALESCE(wholesale_price, 0)) AS wholesale_value, SUM(stock * price) AS default_sell_value "
+    "FROM products WHERE is_active = ?2 GROUP BY category_id) "
     "GROUP BY category ORDER BY category");
 
-// What left the stock through ordinary sales, by category and product, less
-// what came back: a refund lowers `refunded_quantity` on the line it refunds,
-// so the refund documents themselves are left out. The cost is the one stored
-// on each line when it was sold. A line whose product row is gone belongs to
-// the deleted products; an existing product without a category to the
-// general category, as its stock does. The name is the newest line's, so a
-// renamed product shows under its current name.
 // What left the stock through ordinary sales, by product, less what came
 // back: a refund raises `refunded_quantity` on the line it refunds, so the
 // refund documents themselves are left out. The cost is the one stored on
-// each line when it was sold. The lines are summed per product before the
-// catalogue is joined (a product has one category), which spares the join
-// on every line. A product whose row is gone belongs to the deleted
-// products; an existing product without a category to the general category,
-// as its stock does. The name is the newest line's, so a renamed product
-// shows under its current name.
+// each line when it was sold. The store keeps these sums per product as the
+// lines are written (`derived_product_sales`), so this reads one row per
+// product, not every line ever sold. A product whose row is gone belongs to
+// the deleted products; an existing product without a category to the
+// general category, as its stock does. The name is the newest line's, so a
+// renamed product shows under its current name. The rows come in product
+// order, the order the totals are kept in, so nothing is sorted.
 const QString kSoldByProduct = QStringLiteral(
     "SELECT CASE WHEN p.id IS NULL THEN ?2 ELSE COALESCE(p.category_id, ?1) END AS category, "
-    "sold.product_id, sold.product_name, sold.sold_qty, sold.refunded_qty, sold.total_wholesale_cost "
-    "FROM (SELECT si.product_id AS product_id, "
-    "si.product_name AS product_name, "
-    "MAX(si.rowid) AS newest_line, "
-    "SUM(si.quantity) AS sold_qty, "
-    "SUM(COALESCE(si.refunded_quantity, 0)) AS refunded_qty, "
-    "SUM((si.quantity - COALESCE(si.refunded_quantity, 0)) * COALESCE(si.wholesale_price, 0)) "
-    "AS total_wholesale_cost "
-    "FROM sale_items si JOIN sales s ON si.sale_id = s.id "
-    "WHERE s.is_refund = ?3 GROUP BY si.product_id) sold "
-    "LEFT JOIN products p ON sold.product_id = p.id "
-    "ORDER BY category, sold.product_id");
+    "sold.product_id, sold.product_name, sold.sold_qty, sold.refunded_qty, "
+    "sold.sold_cost AS total_wholesale_cost "
+    "FROM derived_product_sales sold LEFT JOIN products p ON sold.product_id = p.id "
+    "ORDER BY sold.product_id");
+enum SoldColumn { kCategory, kProductId, kProductName, kSoldQty, kRefundedQty, kSoldCost };
 
 double realOrZero(const QVariant& value) { return value.isNull() ? 0.0 : value.toDouble(); }
 
@@ -69,39 +61,45 @@ StockSummaryFigures computeStockSummary(SqliteConnection& db) {
     const QString general = StockSummaryCategoryModel::kGeneralCategory;
     const QString deleted = StockSummaryCategoryModel::kDeletedCategory;
 
-    SqlRows stock;
-    SqlRows sold;
-    {
-        // Both reads under the connection's lock: no sale is stored between
-        // them, so a unit sold meanwhile cannot count both as stock and as sold.
-        std::lock_guard lock(db.mutex());
-        stock = db.select(kStockByCategory, {general, 1});
-        sold = db.select(kSoldByProduct, {general, deleted, 0});
-    }
-
     QStringList order;
     QHash<QString, SqlRow> stockRows;
-    for (const SqlRow& row : stock) {
-        const QString key = row.value(QStringLiteral("category")).toString();
-        if (!stockRows.contains(key)) order.append(key);
-        stockRows.insert(key, row);
-    }
-
     QHash<QString, SoldTotals> soldByKey;
-    for (const SqlRow& row : sold) {
-        const QString key = row.value(QStringLiteral("category")).toString();
-        const QVariant name = row.value(QStringLiteral("product_name"));
-        if (name.isNull())
-            throw DatabaseException(QStringLiteral("Sale line of product ") +
-                                    row.value(QStringLiteral("product_id")).toString() + QStringLiteral(" has no name"));
-        const qint64 soldUnits = wholeUnits(row.value(QStringLiteral("sold_qty")));
-        const qint64 refundedUnits = wholeUnits(row.value(QStringLiteral("refunded_qty")));
-        if (!stockRows.contains(key) && !soldByKey.contains(key)) order.append(key);
-        SoldTotals& totals = soldByKey[key];
-        totals.netUnits += soldUnits - refundedUnits;
-        totals.soldCost += realOrZero(row.value(QStringLiteral("total_wholesale_cost")));
-        totals.details.append(ProductSalesDetail{name.toString(), soldUnits, refundedUnits, soldUnits - refundedUnits});
+    QStringList soldOnly;
+    {
+        // Both reads under the connection's lock (and, on a reader, in one read
+        // transaction): no sale is stored between them, so a unit sold
+        // meanwhile cannot count both as stock and as sold.
+        std::lock_guard lock(db.mutex());
+        for (const SqlRow& row : db.select(kStockByCategory, {general, 1})) {
+            const QString key = row.value(QStringLiteral("category")).toString();
+            if (!stockRows.contains(key)) order.append(key);
+            stockRows.insert(key, row);
+        }
+
+        // A row per product ever sold: taken as they come rather than held.
+        SqlOperations(db).eachRow(kSoldByProduct, {general, deleted}, [&](const SqlRow& row) {
+            const QString key = row.at(kCategory).toString();
+            const QVariant name = row.at(kProductName);
+            if (name.isNull())
+                throw DatabaseException(QStringLiteral("Sale line of product ") + row.at(kProductId).toString() +
+                                        QStringLiteral(" has no name"));
+            const qint64 soldUnits = wholeUnits(row.at(kSoldQty));
+            const qint64 refundedUnits = wholeUnits(row.at(kRefundedQty));
+            auto totals = soldByKey.find(key);
+            if (totals == soldByKey.end()) {
+                if (!stockRows.contains(key)) soldOnly.append(key);
+                totals = soldByKey.insert(key, {});
+            }
+            totals->netUnits += soldUnits - refundedUnits;
+            totals->soldCost += realOrZero(row.at(kSoldCost));
+            totals->details.append(ProductSalesDetail{name.toString(), soldUnits, refundedUnits, soldUnits - refundedUnits});
+        });
     }
+    // Categories with sales but no active product follow in the order the
+    // store sorts text in (its bytes), as the stock rows are.
+    std::sort(soldOnly.begin(), soldOnly.end(),
+              [](const QString& a, const QString& b) { return a.toUtf8() < b.toUtf8(); });
+    order += soldOnly;
 
     StockSummaryFigures figures;
     for (const QString& key : order) {

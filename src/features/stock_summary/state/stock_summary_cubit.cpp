@@ -58,7 +58,7 @@ void StockSummaryCubit::startRead() {
     }
     m_read.setFuture(QtConcurrent::run([store]() -> Outcome {
         try {
-            return computeStockSummary(store->database());
+            return store->read([](SqlOperations& ops) { return computeStockSummary(ops.connection()); });
         } catch (const DatabaseException& error) {
             return std::unexpected(error.message());
         } catch (const std::exception& error) {
