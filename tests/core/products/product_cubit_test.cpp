@@ -1,3 +1,4 @@
+#include "core/state/background_reload.h"
 #include "features/products/state/product_cubit.h"
 #include "product_test_support.h"
 
@@ -526,8 +527,7 @@ TEST_F(ProductCubitTest, ASaleRefreshesTheSoldRowsOnShowWithoutFetchingPagesAgai
     // As checkout sends them: the sale's notice, then the lists are told.
     StateSynchronizer::notify(QStringLiteral("sale"), QStringLiteral("create"), QStringLiteral("SINV-260100001"));
     cubit().productsSold();
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::sendPostedEvents();
+    ASSERT_TRUE(BackgroundWork::settle());
 
     EXPECT_EQ(repo().pageRequests.size(), fetched);
     EXPECT_EQ(cubit().products().size(), 100);

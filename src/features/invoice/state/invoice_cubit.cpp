@@ -79,6 +79,10 @@ void InvoiceCubit::takeIn(const QStringList& saleIds) {
         reload();
         return;
     }
+    // The state on show may share the list: letting go of it first lets the
+    // new sales go in place instead of copying every sale held. A new state
+    // follows at once.
+    m_state.sales = {};
     QList<Sale>& recent = *m_recent;
     recent.removeIf([&](const Sale& held) { return saleIds.contains(held.id); });
     for (const Sale& sale : *read) {
@@ -181,6 +185,10 @@ QList<Sale> InvoiceCubit::_filterSales(const QList<Sale>& sales, const QString& 
     std::optional<QDateTime> endBefore;
     if (endDate && endDate->isValid()) endBefore = QDateTime(endDate->date().addDays(1), QTime(0, 0));
 
+    // Without criteria the list is shown as read: no copy of ten thousand
+    // sales after each one stored.
+    if (type == InvoiceFilterType::all && !(startDate && startDate->isValid()) && !endBefore && searchQuery.isEmpty())
+        return sales;
     QList<Sale> kept;
     for (const Sale& sale : sales) {
         if (type == InvoiceFilterType::sales && sale.isRefund()) continue;

@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 const QString kSource = QStringLiteral("ProductCubit");
@@ -17,7 +18,9 @@ const QStringList kReloadingActivities = {QStringLiteral("sale"), QStringLiteral
 ProductCubit::ProductCubit(std::unique_ptr<ProductRepositoryInt> repository, QObject* parent)
     : QObject(parent),
       m_repository(std::move(repository)),
-      m_burst([this](const ChangeSet& changes) { onChanges(changes); }) {
+      m_burst([this](const ChangeSet& changes) { onChanges(changes); }),
+      m_soldRead([this] { return takeSoldRead(); },
+                 [this](Result<QList<Product>> sold) { putSoldInPlace(std::move(sold)); }) {
     qRegisterMetaType<ProductStates>();
     m_saleSubscription = StateSynchronizer::listen(this, [this](const DataChangeEvent& event) {
         if (event.entity == QLatin1String("sale") && !event.id.isEmpty()) m_burst.notice(event);
@@ -294,13 +297,27 @@ void ProductCubit::refreshSold(const QStringList& saleIds) {
         getAllProducts();
         return;
     }
-    const auto sold = m_repository->getProductsSoldIn(saleIds);
+    for (const QString& id : saleIds)
+        if (!m_pendingSales.contains(id)) m_pendingSales << id;
+    m_soldRead.schedule();
+}
+
+std::optional<BackgroundReload<Result<QList<Product>>>::Read> ProductCubit::takeSoldRead() {
+    if (m_pendingSales.isEmpty()) return std::nullopt;
+    // The repository outlives the read: the reload waits for it first.
+    ProductRepositoryInt* repository = m_repository.get();
+    return [repository, sales = std::exchange(m_pendingSales, {})] { return repository->getProductsSoldIn(sales); };
+}
+
+void ProductCubit::putSoldInPlace(Result<QList<Product>> sold) {
+    if (m_closed) return;
     if (!sold) {
         getAllProducts();
         return;
     }
+    // By key: pages fetched or reloaded meanwhile keep their places.
     QHash<QString, const Product*> byBarcode;
-    for (const Product& product : *sold) byBarcode.insert(product.barcode, &product);
+    for (const Product& product : std::as_const(*sold)) byBarcode.insert(product.barcode, &product);
     const QList<Product>& shown = std::as_const(m_products);
     for (qsizetype i = 0; i < shown.size(); ++i) {
         const auto it = byBarcode.constFind(shown.at(i).barcode);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/state/background_reload.h"
 #include "core/state/change_burst.h"
 #include "features/products/data/product_repository_int.h"
 #include "features/products/state/product_states.h"
@@ -21,9 +22,9 @@ struct ProductActivity {
 // The product list the screens show, page by page with its filters, the
 // category list with images, and every product and category change.
 //
-// After a sale only the sold products' rows are read again (a lookup by key)
-// and put in place; the list's pages stay as they are. A stock-changing
-// activity entry that no sale notice explains reloads the list.
+// After a sale only the sold products' rows are read again (a lookup by key,
+// on a worker) and put in place; the list's pages stay as they are. A
+// stock-changing activity entry that no sale notice explains reloads the list.
 class ProductCubit final : public QObject {
     Q_OBJECT
 public:
@@ -98,8 +99,11 @@ signals:
 private:
     void emitState(ProductStates state);
     void onChanges(const ChangeSet& changes);
-    // Puts the sold products' stored rows in place of the rows on show.
+    // Reads the sold products' stored rows on a worker and puts them in
+    // place of the rows on show.
     void refreshSold(const QStringList& saleIds);
+    std::optional<BackgroundReload<Result<QList<Product>>>::Read> takeSoldRead();
+    void putSoldInPlace(Result<QList<Product>> sold);
     bool mayManage(const char* operation) const;
     void logActivity(const ProductActivity& activity) const;
     void loadCategoriesNow();
@@ -124,4 +128,7 @@ private:
     quint64 m_generation = 0;
     ChangeBurst m_burst;
     QMetaObject::Connection m_saleSubscription;
+    QStringList m_pendingSales;
+    // Last: it waits for a read still running before the repository goes.
+    BackgroundReload<Result<QList<Product>>> m_soldRead;
 };
