@@ -1,4 +1,5 @@
-# Tallora POS: `make run` starts the application, `make test` runs the tests.
+# Tallora POS: `make run` starts the application, `make test` runs the tests,
+# `make test-asan` runs them again under AddressSanitizer and UBSan.
 BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
@@ -7,7 +8,7 @@ CMAKE_FLAGS ?=
 export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_NOHASHDIR := 1
 
-.PHONY: setup configure build run test bench bench-scale clean
+.PHONY: setup configure build run test test-asan bench bench-scale clean
 
 setup:
 	bash scripts/setup.sh
@@ -30,6 +31,28 @@ run: build
 
 test: build
 	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+# The suite again, built with AddressSanitizer and UBSan in its own folder. Float-to-int
+# overflow is not part of `undefined` and is asked for by name. Every report stops the
+# test that made it; leaks are checked too, apart from the library allocations listed
+# in tests/sanitizer/lsan.supp.
+#
+# intercept_tls_get_addr=0: GCC 12's sanitizer runtime guesses the bounds of a thread-local
+# block that a library loaded at run time asks for from a header older C libraries wrote
+# in front of it. Bookworm's writes none, so a block that happens to start 16 bytes into
+# a page gets garbage bounds and the leak check crashes at exit ("Tracer caught signal
+# 11", seen with the print dialog and a printed page in one process). Those blocks come
+# from malloc and hang off each thread's own TLS, which the leak check scans anyway.
+ASAN_BUILD_DIR ?= build-asan
+SANITIZE_FLAGS := -fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer
+ASAN_CMAKE_FLAGS := -DTALLORA_BUILD_BENCH=OFF "-DCMAKE_C_FLAGS=$(SANITIZE_FLAGS)" \
+  "-DCMAKE_CXX_FLAGS=$(SANITIZE_FLAGS)" "-DCMAKE_EXE_LINKER_FLAGS=$(SANITIZE_FLAGS)"
+
+test-asan:
+	ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:detect_stack_use_after_return=1:strict_init_order=1:intercept_tls_get_addr=0 \
+	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizer/lsan.supp:print_suppressions=0 \
+	$(MAKE) test BUILD_DIR=$(ASAN_BUILD_DIR) BUILD_TYPE=Debug CMAKE_FLAGS='$(ASAN_CMAKE_FLAGS)'
 
 bench: build
 	QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/bench/tallora_bench

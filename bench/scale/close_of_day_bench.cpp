@@ -3,7 +3,7 @@
 // link the day's sales, the figures, the close, the report, the activity
 // entry and the checkpoint.
 #include "core/data/persistence/persistence_manager.h"
-#include "core/session/session_manager.h"
+#include "features/sessions/state/session_manager.h"
 #include "features/auth/data/user_repository_imp.h"
 #include "features/auth/state/user_cubit.h"
 #include "features/sessions/data/session_repository_impl.h"

@@ -2,11 +2,11 @@
 // from the end of the typing pause to the grid drawn again, through the
 // real page with its product holder attached.
 #include "core/data/persistence/persistence_manager.h"
-#include "core/ui/components/pos_product_grid.h"
 #include "features/products/data/product_repository_imp.h"
 #include "features/products/state/product_cubit.h"
 #include "features/sales/data/sales_repository_impl.h"
 #include "features/sales/data/saved_orders_repository.h"
+#include "features/sales/ui/pos_product_grid.h"
 #include "features/sales/ui/sales_screen.h"
 
 #include <QApplication>

@@ -2,7 +2,7 @@
 
 #include "core/data/persistence/persistence_manager.h"
 #include "core/di/service_locator.h"
-#include "core/di/setup.h"
+#include "app/setup.h"
 #include "core/logging/crash_logger.h"
 #include "core/logging/file_logger.h"
 #include "core/services/activity_logger.h"
@@ -126,6 +126,8 @@ void PersistenceStart::_afterOpen(bool opened) {
 
         if (!getIt().isRegistered<BackupManager>())
             getIt().registerSingleton<BackupManager>(manager->backupManager());
+        // Off the UI thread: a large folder of old backups takes a while to remove.
+        getIt().get<BackupManager>().tidyUpAsync();
         getIt().get<BackupManager>().startPeriodicBackup();
     } catch (const std::exception& e) {
         const QString error = QString::fromUtf8(e.what());

@@ -4,12 +4,12 @@
 #include "core/di/service_locator.h"
 #include "core/logging/file_logger.h"
 #include "core/services/activity_logger.h"
-#include "core/session/session_manager.h"
 #include "features/auth/state/user_cubit.h"
+#include "features/sessions/state/session_manager.h"
 
 bool currentUserIsManager() {
     if (!getIt().isRegistered<UserCubit>()) return false;
-    return Permissions::isManager(getIt().get<UserCubit>().signedInUser());
+    return Permissions::isManager(roleOf(getIt().get<UserCubit>().signedInUser()));
 }
 
 bool recordUserActivity(ActivityType type, const QString& description, const std::optional<ActivityDetails>& details) {

@@ -7,9 +7,9 @@
 // sale. The products must already be in the database.
 
 #include "core/data/persistence/persistence_manager.h"
-#include "core/session/session_manager.h"
 #include "features/sales/domain/checkout_service.h"
 #include "features/sessions/data/session_repository_impl.h"
+#include "features/sessions/state/session_manager.h"
 
 #include <QCoreApplication>
 

@@ -9,9 +9,10 @@
 
 // Runs `act` inside the event loop of the next modal dialog. A failed check
 // inside `act` returns early, so a dialog still open afterwards is closed:
-// never leave it hanging.
-inline void whenModalOpens(std::function<void(QWidget*)> act) {
-    auto* poll = new QTimer;
+// never leave it hanging. A test that expects no dialog passes a `scope` that
+// ends with it: the poll, and whatever `act` refers to, must not outlive the test.
+inline void whenModalOpens(std::function<void(QWidget*)> act, QObject* scope = nullptr) {
+    auto* poll = new QTimer(scope);
     poll->setInterval(5);
     QObject::connect(poll, &QTimer::timeout, [poll, act = std::move(act)] {
         if (QWidget* modal = QApplication::activeModalWidget()) {

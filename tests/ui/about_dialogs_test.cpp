@@ -4,9 +4,9 @@
 #include "core/platform/url_opener.h"
 #include "core/theme/font_loader.h"
 #include "core/ui/functions/motion_snack_bar.h"
-#include "features/settings/ui/about/about_dialog.h"
-#include "features/settings/ui/about/star_rating_widget.h"
-#include "features/settings/ui/about/support_dialog.h"
+#include "features/auth/ui/about/about_dialog.h"
+#include "features/auth/ui/about/star_rating_widget.h"
+#include "features/auth/ui/about/support_dialog.h"
 
 #include <QtTest>
 

@@ -6,13 +6,13 @@
 #include "core/ui/components/form_kit/premium_text_field.h"
 #include "core/ui/components/gradient_icon_button.h"
 #include "core/ui/components/language_toggle.h"
+#include "features/auth/ui/about/about_dialog.h"
+#include "features/auth/ui/about/support_dialog.h"
 #include "features/auth/ui/login_dialogs.h"
 #include "features/auth/ui/login_screen.h"
-#include "features/auth/ui/user_card.h"
 #include "features/auth/ui/opening_cash_dialog.h"
-#include "features/settings/ui/about/about_dialog.h"
-#include "features/settings/ui/about/support_dialog.h"
-#include "features/settings/ui/wizard/setup_wizard_screen.h"
+#include "features/auth/ui/user_card.h"
+#include "features/auth/ui/wizard/setup_wizard_screen.h"
 #include "login_test_env.h"
 
 #include <QLineEdit>

@@ -1,3 +1,4 @@
+#include "core/error/storage_failure.h"
 #include "core/platform/app_process.h"
 #include "core/ui/components/form_kit/premium_text_field.h"
 #include "core/ui/components/form_kit/window_controller.h"
@@ -6,7 +7,7 @@
 #include "features/auth/ui/login_screen.h"
 #include "features/auth/ui/opening_cash_dialog.h"
 #include "features/auth/ui/user_card.h"
-#include "features/settings/ui/wizard/setup_wizard_screen.h"
+#include "features/auth/ui/wizard/setup_wizard_screen.h"
 #include "login_test_env.h"
 
 #include <QLabel>
@@ -62,6 +63,7 @@ private slots:
     void namedStoreWhoseAdminCannotLogInOpensThePasswordStep();
     void failedSettingsReadNeverOpensTheWizard();
     void withoutStorageNothingIsLoadedAndNoWizard();
+    void aFullDiskIsToldInTheUsersWords();
     void languageSwitchRedrawsTheScreen();
 
 private:
@@ -527,6 +529,47 @@ void LoginScreenTest::withoutStorageNothingIsLoadedAndNoWizard() {
     QVERIFY(!m_screen->startupDone());
     QVERIFY(std::holds_alternative<SettingsInitial>(SettingsCubit::get().state()) ||
             std::holds_alternative<StoreInfoUpdateFailure>(SettingsCubit::get().state()));
+}
+
+void LoginScreenTest::aFullDiskIsToldInTheUsersWords() {
+    // What a start on a full disk leaves: the store could not open, and the
+    // storage reported that the disk is full.
+    m_env->installUnopenedDatabase();
+    StorageFailure::noteDiskFull();
+    QVERIFY(showScreen());
+    QVERIFY(m_screen->settingsNoticeShown());
+    // Only a new start opens the store again, and the notice says so.
+    QCOMPARE(m_screen->settingsNoticeText(),
+             QStringLiteral("This computer's disk is full, so the till's data could not be opened. Free some space, "
+                            "then start the application again."));
+    QVERIFY(m_window->toastTexts().contains(m_screen->settingsNoticeText()));
+    const auto* shown = m_screen->findChild<QLabel*>(QStringLiteral("settingsNoticeText"));
+    QVERIFY(shown);
+    QCOMPARE(shown->text(), m_screen->settingsNoticeText());
+
+    // In either writing the text keeps clear of the warning sign at the
+    // start of the line (22 pixels wide, 14 from the edge), and Retry ends it.
+    const int signRoom = 36;
+    const auto textClearsTheSign = [&](bool rtl) {
+        const QRect text = shown->geometry();
+        const QRect retry = m_screen->settingsRetryButton()->geometry();
+        return rtl ? text.right() < shown->parentWidget()->width() - signRoom && retry.right() < text.left()
+                   : text.left() >= signRoom && retry.left() > text.right();
+    };
+    QTRY_VERIFY(textClearsTheSign(false));
+    Localization::instance().setLanguageCode(QStringLiteral("ar"));
+    QCOMPARE(shown->text(), StorageFailure::diskFullAtStartText(true));
+    QTRY_VERIFY(textClearsTheSign(true));
+    Localization::instance().setLanguageCode(QStringLiteral("en"));
+    QTRY_VERIFY(textClearsTheSign(false));
+
+    // Started again with space: Retry reads the settings and the notice goes.
+    StorageFailure::noteWriteSucceeded();
+    m_env->installDatabase();
+    GhostButton* retry = m_screen->settingsRetryButton();
+    m_env->setStoreName(QStringLiteral("Shop"));
+    QTest::mouseClick(retry, Qt::LeftButton, {}, retry->rect().center());
+    QTRY_VERIFY(!m_screen->settingsNoticeShown());
 }
 
 void LoginScreenTest::languageSwitchRedrawsTheScreen() {

@@ -1,25 +1,25 @@
 // The catalogue's two form dialogs over a real database, with a signed-in
 // manager: what they store, what they refuse, and what they tell the stock
 // alerts.
+#include "app/setup.h"
 #include "core/data/persistence/persistence_manager.h"
 #include "core/di/service_locator.h"
-#include "core/di/setup.h"
 #include "core/locale/localization.h"
 #include "core/platform/ui/image_file_picker.h"
-#include "core/session/session_manager.h"
 #include "core/theme/font_loader.h"
 #include "core/ui/components/gradient_icon_button.h"
 #include "features/auth/data/user_repository_int.h"
 #include "features/auth/state/user_cubit.h"
 #include "features/dashboard/state/stock_alerts_hub.h"
+#include "features/notifications/state/notifications_cubit.h"
 #include "features/products/data/product_repository_int.h"
 #include "features/products/state/product_cubit.h"
 #include "features/products/ui/dialogs/add_categories.h"
 #include "features/products/ui/dialogs/enhanced_add_edit_product_dialog.h"
-#include "features/notifications/state/notifications_cubit.h"
 #include "features/products/ui/dialogs/product_dialogs.h"
 #include "features/products/ui/dialogs/product_form_field.h"
 #include "features/products/ui/dialogs/product_image_tile.h"
+#include "features/sessions/state/session_manager.h"
 #include "support/modal_helpers.h"
 #include "support/scoped_home.h"
 
@@ -353,7 +353,6 @@ private slots:
         QTest::addColumn<bool>("outOfStock");
         QTest::newRow("out of stock") << "0" << "5" << true << true;
         QTest::newRow("at the minimum") << "5" << "5" << true << false;
-        QTest::newRow("below zero") << "-2" << "0" << true << false;
         QTest::newRow("above the minimum") << "8" << "5" << false << false;
     }
     void aProductSavedShortRaisesTheStockWarning() {
@@ -380,12 +379,21 @@ private slots:
         }
     }
 
-    void aRefusedSaveTellsTheStockAlertsNothing() {
+    void aRefusedSaveTellsTheStockAlertsNothing_data() {
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("qty");
         // A cashier reaching the form: the state holder refuses the save.
-        signIn(QStringLiteral("sami"));
+        QTest::newRow("a cashier") << "sami" << "0";
+        // Stock below zero: the store refuses it.
+        QTest::newRow("stock below zero") << "hala" << "-2";
+    }
+    void aRefusedSaveTellsTheStockAlertsNothing() {
+        QFETCH(QString, user);
+        QFETCH(QString, qty);
+        signIn(user);
         QSignalSpy alerts(&StockAlertsHub::instance(), &StockAlertsHub::alertRaised);
         QPointer<EnhancedAddEditProductDialog> d = productDialog();
-        fill(d, QStringLiteral("Tea"), kTea, QStringLiteral("12"), QStringLiteral("0"), QStringLiteral("5"));
+        fill(d, QStringLiteral("Tea"), kTea, QStringLiteral("12"), qty, QStringLiteral("5"));
         d->submit();
         QTRY_VERIFY_WITH_TIMEOUT(!d || !d->isVisible(), 5000);
         QCOMPARE(productCount(), 0);

@@ -1,10 +1,9 @@
 // The catalogue page as managers and cashiers use it: over a real database,
 // with the catalogue's state holder doing the reads and writes.
+#include "app/setup.h"
 #include "core/data/persistence/persistence_manager.h"
 #include "core/di/service_locator.h"
-#include "core/di/setup.h"
 #include "core/locale/localization.h"
-#include "core/session/session_manager.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/font_loader.h"
 #include "core/theme/ui/theme_applier.h"
@@ -24,6 +23,7 @@
 #include "features/products/ui/screen/products_page.h"
 #include "features/products/ui/screen/products_screen.h"
 #include "features/products/ui/screen/products_table_view.h"
+#include "features/sessions/state/session_manager.h"
 #include "features/settings/ui/screen/confirm_dialog.h"
 #include "support/scoped_home.h"
 

@@ -1,18 +1,16 @@
 // One sale along the whole road a till takes: a manager signs in, two
 // products are scanned, the cart is paid in cash, and the sale, the stock,
 // the activity log and the receipt preview all show it.
+#include "app/setup.h"
 #include "app/ui/sales_page.h"
 #include "core/data/persistence/persistence_manager.h"
 #include "core/di/service_locator.h"
-#include "core/di/setup.h"
 #include "core/locale/localization.h"
-#include "core/session/session_manager.h"
 #include "core/theme/font_loader.h"
+#include "core/ui/components/gradient_icon_button.h"
+#include "core/ui/navigation/app_navigator.h"
 #include "core/utils/clock.h"
 #include "core/utils/money.h"
-#include "core/ui/components/gradient_icon_button.h"
-#include "core/ui/components/pos_product_grid.h"
-#include "core/ui/navigation/app_navigator.h"
 #include "features/auth/data/user_repository_int.h"
 #include "features/auth/state/user_cubit.h"
 #include "features/invoice/ui/invoice_preview_screen.h"
@@ -21,12 +19,14 @@
 #include "features/sales/state/sales_screen_model.h"
 #include "features/sales/ui/payment_dialog.h"
 #include "features/sales/ui/pending_orders_panel.h"
+#include "features/sales/ui/pos_product_grid.h"
 #include "features/sales/ui/sales_cart_panel.h"
 #include "features/sales/ui/sales_screen.h"
 #include "features/sales/ui/table_status_grid.h"
-#include "features/settings/ui/screen/confirm_dialog.h"
+#include "features/sessions/state/session_manager.h"
 #include "features/settings/data/store_info_repository.h"
 #include "features/settings/state/settings_cubit.h"
+#include "features/settings/ui/screen/confirm_dialog.h"
 #include "support/modal_helpers.h"
 #include "support/scoped_home.h"
 
@@ -441,7 +441,8 @@ private slots:
         QCOMPARE(question->messageText(), QStringLiteral("You have 2 pending orders totalling ") + Money::kRiyalSign +
                                               QStringLiteral(" 34.50. Each will be processed individually."));
         QCOMPARE(question->noteText(), QStringLiteral("A payment dialog will appear for each order in sequence"));
-        whenModalOpens([&](QWidget* modal) { paymentAsked = qobject_cast<PaymentDialog*>(modal) != nullptr; });
+        QObject watch;
+        whenModalOpens([&](QWidget* modal) { paymentAsked = qobject_cast<PaymentDialog*>(modal) != nullptr; }, &watch);
         QTest::mouseClick(question->cancelButton(), Qt::LeftButton);
         QTest::qWait(300);
         QVERIFY2(!paymentAsked, "Cancel settles nothing");

@@ -174,11 +174,15 @@ void SettingsDataTest::createBackupAddsOneAndAnnounces() {
     DataManagementScreen* page = showPage();
     QCOMPARE(page->backupCards().size(), 1);
     Clock::advance(60000);
+    // The toast is read when the action ends: a slow reload of the list may outlast its two seconds.
+    QStringList toastsAtTheEnd;
+    QObject watch;
+    connect(page, &DataManagementScreen::actionFinished, &watch, [&] { toastsAtTheEnd = toastTexts(); });
     QTest::mouseClick(page->createButton(), Qt::LeftButton);
     QVERIFY(page->isLoading());
     QVERIFY(page->findChild<QWidget*>(QStringLiteral("loadingView")));
     QTRY_VERIFY(!page->isLoading());
-    QVERIFY(toastTexts().contains(QStringLiteral("Backup created successfully")));
+    QVERIFY(toastsAtTheEnd.contains(QStringLiteral("Backup created successfully")));
     QCOMPARE(page->backups().size(), 2);
     QCOMPARE(page->backupCards().size(), 2);
 }

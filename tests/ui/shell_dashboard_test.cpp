@@ -1,17 +1,18 @@
+#include "app/ui/app_screens.h"
 #include "app/ui/sales_page.h"
 #include "core/ui/components/gradient_icon_button.h"
 #include "core/ui/functions/motion_snack_bar.h"
+#include "features/dashboard/ui/custom_sidebar.h"
+#include "features/dashboard/ui/dashboard_screen.h"
+#include "features/dashboard/ui/idle_detector.h"
 #include "features/products/data/product.h"
 #include "features/sales/state/sales_screen_model.h"
 #include "features/sales/ui/payment_dialog.h"
 #include "features/sales/ui/sales_cart_panel.h"
 #include "features/sales/ui/sales_screen.h"
-#include "support/modal_helpers.h"
-#include "features/dashboard/ui/custom_sidebar.h"
-#include "features/dashboard/ui/dashboard_screen.h"
-#include "features/dashboard/ui/idle_detector.h"
 #include "shell_environment.h"
 #include "support/login_wait.h"
+#include "support/modal_helpers.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -77,7 +78,7 @@ void ShellDashboardTest::cleanup() {
 }
 
 DashboardScreen* ShellDashboardTest::open(int width) {
-    auto* dashboard = new DashboardScreen();
+    auto* dashboard = makeDashboardScreen();
     AppNavigator::instance().push(dashboard);
     m_host->resize(width, 800);
     m_host->show();

@@ -4,19 +4,19 @@
 // a folder of their own: accounts are stored through the registered user
 // repository and people log in through UserCubit, as the login screen does.
 
+#include "app/setup.h"
 #include "core/auth/install_settings.h"
 #include "core/data/persistence/persistence_manager.h"
 #include "core/di/service_locator.h"
-#include "core/di/setup.h"
 #include "core/locale/locale_cubit.h"
 #include "core/locale/localization.h"
-#include "core/session/session_manager.h"
 #include "core/ui/navigation/app_navigator.h"
 #include "core/utils/clock.h"
 #include "features/auth/data/user_repository_int.h"
 #include "features/auth/state/user_cubit.h"
 #include "features/dashboard/state/stock_alerts_hub.h"
 #include "features/dashboard/ui/dashboard_pages.h"
+#include "features/sessions/state/session_manager.h"
 #include "features/settings/data/store_info_repository.h"
 #include "features/settings/state/settings_cubit.h"
 #include "support/login_wait.h"

@@ -129,7 +129,7 @@ void ShellRootTest::backToLoginWhenTheUserStateStartsOver() {
     leaveLoginScreen();
     ShellEnvironment::loginAs(QStringLiteral("boss"), UserType::manager);
     auto& navigator = AppNavigator::instance();
-    navigator.replace(new DashboardScreen());
+    navigator.replace(makeDashboardScreen());
     navigator.push(new QLabel(QStringLiteral("a preview page")));
     QCOMPARE(navigator.depth(), 2);
 
@@ -143,7 +143,7 @@ void ShellRootTest::languageSwitchRebuildsTextsAndDirectionButKeepsThePages() {
     leaveLoginScreen();
     ShellEnvironment::loginAs(QStringLiteral("boss"), UserType::manager);
     auto& navigator = AppNavigator::instance();
-    auto* dashboard = new DashboardScreen();
+    auto* dashboard = makeDashboardScreen();
     navigator.replace(dashboard);
     const auto* sales = dashboard->sidebar()->row(QStringLiteral("sales"));
     QCOMPARE(sales->item().title, QStringLiteral("المبيعات"));

@@ -2,6 +2,7 @@
 // page inside the main window, for a person to look at. Runs only when
 // TALLORA_SCREENSHOT_DIR names a folder to write them to.
 
+#include "app/ui/app_screens.h"
 #include "features/dashboard/ui/dashboard_screen.h"
 #include "features/notifications/state/notifications_cubit.h"
 #include "features/notifications/ui/notifications_screen.h"
@@ -94,7 +95,7 @@ void StockScreenshotsTest::pages() {
     QGuiApplication::setLayoutDirection(language == QLatin1String("ar") ? Qt::RightToLeft : Qt::LeftToRight);
     QStackedWidget host;
     AppNavigator::instance().setHost(&host);
-    auto* window = new DashboardScreen();
+    auto* window = makeDashboardScreen();
     host.addWidget(window);
     host.resize(width, 900);
     host.show();

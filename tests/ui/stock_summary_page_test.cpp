@@ -6,7 +6,7 @@
 #include "core/theme/app_theme.h"
 #include "core/theme/ui/theme_applier.h"
 #include "features/stock_summary/ui/product_details_dialog.h"
-#include "features/stock_summary/ui/stock_summary_page.h"
+#include "app/ui/stock_summary_page.h"
 #include "features/stock_summary/ui/stock_summary_screen.h"
 #include "support/stock_rows.h"
 

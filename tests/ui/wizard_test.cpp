@@ -2,7 +2,7 @@
 #include "core/ui/components/form_kit/premium_button.h"
 #include "core/ui/components/form_kit/premium_text_field.h"
 #include "features/auth/ui/login_kit.h"
-#include "features/settings/ui/wizard/setup_wizard_screen.h"
+#include "features/auth/ui/wizard/setup_wizard_screen.h"
 #include "login_test_env.h"
 #include "support/login_wait.h"
 

@@ -1,6 +1,6 @@
 #include "app/ui/app_pages.h"
 
-#include "app/ui/login_page.h"
+#include "app/ui/app_screens.h"
 #include "app/ui/sales_page.h"
 #include "core/di/service_locator.h"
 #include "features/dashboard/ui/dashboard_pages.h"
@@ -13,7 +13,7 @@
 #include "features/settings/ui/screen/settings_routes.h"
 #include "features/settings/ui/screen/settings_screen.h"
 #include "features/stock/ui/stock_screen.h"
-#include "features/stock_summary/ui/stock_summary_page.h"
+#include "app/ui/stock_summary_page.h"
 
 void registerAppPages() {
     DashboardPages::registerPage(QStringLiteral("sales"),

@@ -5,7 +5,7 @@
 #include "app/ui/app_window.h"
 #include "app/ui/my_app.h"
 #include "core/di/service_locator.h"
-#include "core/di/setup.h"
+#include "app/setup.h"
 #include "core/locale/locale_cubit.h"
 #include "core/locale/localization.h"
 #include "core/logging/file_logger.h"

@@ -22,6 +22,12 @@
 
 QWidget* makeLoginPage() { return new LoginScreen(); }
 
+DashboardScreen* makeDashboardScreen(QWidget* parent) {
+    DashboardScreen::Dependencies deps;
+    deps.loginPage = [] { return makeLoginPage(); };
+    return new DashboardScreen(std::move(deps), parent);
+}
+
 MyApp::MyApp(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("myApp"));
     AppLanguage::follow();
@@ -35,7 +41,7 @@ MyApp::MyApp(QWidget* parent) : QWidget(parent) {
 
     // A successful login opens the main window; the login screen's own
     // window buttons (Exit, the wizard's bar) go through the root window.
-    LoginScreen::setMainWindowFactory([] { return new DashboardScreen(); });
+    LoginScreen::setMainWindowFactory([] { return makeDashboardScreen(); });
     LoginScreen::setWindowController(AppWindow::controller());
     registerAppPages();
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ui/login_page.h"
+#include "app/ui/app_screens.h"
 #include "core/ui/functions/logout_flow.h"
 #include "features/auth/state/user_state.h"
 

@@ -59,6 +59,9 @@ bool sameBytes(const QByteArray& a, const QByteArray& b) {
 PasswordHasher::PasswordHasher(int iterations) : m_iterations(std::max(1, iterations)) {}
 
 QString PasswordHasher::hash(const QString& password) const {
+    // As UTF-8 half a surrogate pair turns into "?": the password would also
+    // open with a different text.
+    if (!password.isValidUtf16()) throw std::invalid_argument("the password holds a broken character");
     QByteArray salt(kSaltBytes, '\0');
     if (RAND_bytes(reinterpret_cast<unsigned char*>(salt.data()), kSaltBytes) != 1)
         throw std::runtime_error("no random bytes for the password salt");
@@ -68,7 +71,7 @@ QString PasswordHasher::hash(const QString& password) const {
 }
 
 bool PasswordHasher::verify(const QString& typed, const QString& stored) {
-    if (typed.isEmpty() || stored.isEmpty()) return false;
+    if (typed.isEmpty() || stored.isEmpty() || !typed.isValidUtf16()) return false;
     if (isHashForm(stored)) {
         const auto parsed = parse(stored);
         if (!parsed) return false;

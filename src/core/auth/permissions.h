@@ -1,36 +1,33 @@
 #pragma once
 
-#include "features/auth/data/user.h"
+#include "core/auth/user_role.h"
 
-// Who may do what. Every check takes the signed-in user, or nullptr when
-// nobody has logged in: before the first login the current user is only a
-// placeholder, and nobody is a manager then. The screens use these to show
-// or hide their controls and the state holders use the same ones to refuse
-// the work itself.
+#include <optional>
+
+// Who may do what. Every check takes the role of the signed-in account, or
+// nothing when nobody has logged in: before the first login the current user
+// is only a placeholder, and nobody is a manager then. The checks about an
+// account also take whether it is the signed-in one. The screens use these
+// to show or hide their controls and the state holders use the same ones to
+// refuse the work itself.
 namespace Permissions {
 
-inline bool isManager(const User* signedIn) { return signedIn && signedIn->userType == UserType::manager; }
+using Role = std::optional<UserType>;
 
-inline bool canManageUsers(const User* signedIn) { return isManager(signedIn); }
-inline bool canEditStoreSettings(const User* signedIn) { return isManager(signedIn); }
+inline bool isManager(Role signedIn) { return signedIn == UserType::manager; }
 
-inline bool isSelf(const User* signedIn, const QString& username) {
-    return signedIn && signedIn->username == username;
-}
+inline bool canManageUsers(Role signedIn) { return isManager(signedIn); }
+inline bool canEditStoreSettings(Role signedIn) { return isManager(signedIn); }
 
 // Adding an account, deleting one, or changing anyone's role.
-inline bool canAddUser(const User* signedIn) { return canManageUsers(signedIn); }
-inline bool canDeleteUser(const User* signedIn, const QString& username) {
-    return canManageUsers(signedIn) && !isSelf(signedIn, username);
-}
+inline bool canAddUser(Role signedIn) { return canManageUsers(signedIn); }
+inline bool canDeleteUser(Role signedIn, bool ownAccount) { return canManageUsers(signedIn) && !ownAccount; }
 
 // Editing an account: a manager may edit any, everyone may edit their own.
-inline bool canEditUser(const User* signedIn, const QString& username) {
-    return canManageUsers(signedIn) || isSelf(signedIn, username);
+inline bool canEditUser(Role signedIn, bool ownAccount) {
+    return canManageUsers(signedIn) || (signedIn.has_value() && ownAccount);
 }
 // The role selector: a manager, for someone else's account.
-inline bool canChangeRole(const User* signedIn, const QString& username) {
-    return canManageUsers(signedIn) && !isSelf(signedIn, username);
-}
+inline bool canChangeRole(Role signedIn, bool ownAccount) { return canManageUsers(signedIn) && !ownAccount; }
 
 }  // namespace Permissions

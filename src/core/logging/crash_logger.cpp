@@ -2,6 +2,7 @@
 
 #include "core/logging/file_logger.h"
 #include "core/utils/clock.h"
+#include "core/utils/private_files.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,12 +19,6 @@ namespace {
 
 QtMessageHandler g_previousHandler = nullptr;
 std::terminate_handler g_previousTerminate = nullptr;
-
-void printConsole(const QString& text) {
-    std::fputs(text.toUtf8().constData(), stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
-}
 
 void qtMessageHook(QtMsgType type, const QMessageLogContext& context, const QString& message) {
     if (type == QtCriticalMsg || type == QtFatalMsg) {
@@ -71,7 +66,7 @@ void CrashLogger::initialize(const QString& folder) {
         std::lock_guard lock(m_mutex);
         if (m_initialized) return;
         m_folder = folder;
-        if (!QDir().mkpath(folder)) {
+        if (!PrivateFiles::makeFolder(folder)) {
             printConsole(QStringLiteral("⚠️ Failed to initialize CrashLogger: cannot create ") + folder);
             return;
         }
@@ -132,11 +127,11 @@ QString CrashLogger::_createCrashDump(const QString& context, const QString& err
         for (int index = 1; QFile::exists(path); ++index)
             path = dir.filePath(stem + QLatin1Char('_') + QString::number(index) + QStringLiteral(".txt"));
         QFile file(path);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
             throw std::runtime_error(file.errorString().toStdString());
         const QByteArray bytes = formatReport(now.toString(Qt::ISODateWithMs), context, error, stackTrace, library).toUtf8();
-        if (file.write(bytes) != bytes.size()) throw std::runtime_error(file.errorString().toStdString());
-        file.flush();
+        // The write only fills Qt's buffer; a full disk shows at the flush.
+        if (file.write(bytes) != bytes.size() || !file.flush()) throw std::runtime_error(file.errorString().toStdString());
         file.close();
         printConsole(QStringLiteral("💥 Crash dump created: ") + QFileInfo(path).fileName());
         return path;

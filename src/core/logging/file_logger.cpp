@@ -1,6 +1,8 @@
 #include "core/logging/file_logger.h"
 
+#include "core/error/storage_failure.h"
 #include "core/utils/clock.h"
+#include "core/utils/private_files.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -12,16 +14,15 @@
 
 namespace {
 
-void printConsole(const QString& text) {
-    const QByteArray bytes = text.toUtf8();
-    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
-}
-
 const QString kRule = QString(80, QLatin1Char('='));
 
 }  // namespace
+
+void printConsole(const QString& text) {
+    const QByteArray bytes = text.toUtf8() + '\n';
+    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stderr);
+    std::fflush(stderr);
+}
 
 QString logLevelText(LogLevel level) {
     switch (level) {
@@ -73,7 +74,7 @@ void FileLogger::initialize(const QString& folder) {
         {
             std::lock_guard lock(m_fileMutex);
             m_folder = folder;
-            if (!QDir().mkpath(folder)) throw std::runtime_error("cannot create " + folder.toStdString());
+            if (!PrivateFiles::makeFolder(folder)) throw std::runtime_error("cannot create " + folder.toStdString());
             _openLogFile();
         }
         _cleanOldLogs();
@@ -116,14 +117,39 @@ QString FileLogger::_fileNameForToday() const {
 void FileLogger::_openLogFile() {
     if (m_folder.isEmpty()) return;
     m_currentFile = _fileNameForToday();
-    std::FILE* stream = std::fopen(QFile::encodeName(m_currentFile).constData(), "ab");
+    std::FILE* stream = PrivateFiles::openForAppend(m_currentFile);
     if (!stream) throw std::runtime_error("cannot open " + m_currentFile.toStdString());
+    // Unbuffered: each drain is one write whose result is known at once. A
+    // buffered stream accepts the bytes and loses them in a flush whose
+    // failure (a full disk) nobody sees.
+    std::setvbuf(stream, nullptr, _IONBF, 0);
     m_stream = stream;
     const QString banner = QStringLiteral("\n") + kRule + QStringLiteral("\nSession started: ") +
                            Clock::now().toString(Qt::ISODateWithMs) + QLatin1Char('\n') + kRule + QLatin1Char('\n');
-    const QByteArray bytes = banner.toUtf8();
-    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), m_stream);
-    std::fflush(m_stream);
+    if (!_writeToFile(banner.toUtf8())) _reportWriteFailure(errno, {});
+}
+
+bool FileLogger::_writeToFile(const QByteArray& bytes) {
+    const size_t size = static_cast<size_t>(bytes.size());
+    const bool written = std::fwrite(bytes.constData(), 1, size, m_stream) == size && std::fflush(m_stream) == 0;
+    if (written) {
+        m_writeFailing = false;
+        return true;
+    }
+    const int error = errno;
+    std::clearerr(m_stream);
+    errno = error;
+    return false;
+}
+
+void FileLogger::_reportWriteFailure(int error, const std::deque<QString>& entries) {
+    if (error == ENOSPC) StorageFailure::noteDiskFull();
+    // Once per run of failures, then the entries themselves, so that nothing
+    // logged while the disk refuses writes is lost.
+    if (!m_writeFailing)
+        printConsole(QStringLiteral("⚠️ Failed to write to log: ") + QString::fromLocal8Bit(std::strerror(error)));
+    m_writeFailing = true;
+    for (const auto& entry : entries) printConsole(entry);
 }
 
 void FileLogger::_writeLog(LogLevel level, const QString& message, const QString& source, const QString& error,
@@ -162,17 +188,9 @@ void FileLogger::drain() {
     {
         std::lock_guard lock(m_fileMutex);
         if (m_stream) {
-            for (const auto& entry : batch) {
-                const QByteArray bytes = entry.toUtf8();
-                if (std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), m_stream) !=
-                        static_cast<size_t>(bytes.size()) ||
-                    std::fputc('\n', m_stream) == EOF) {
-                    printConsole(QStringLiteral("⚠️ Failed to write to log: ") +
-                                 QString::fromLocal8Bit(std::strerror(errno)));
-                    break;
-                }
-            }
-            std::fflush(m_stream);
+            QByteArray bytes;
+            for (const auto& entry : batch) bytes += entry.toUtf8() + '\n';
+            if (!_writeToFile(bytes)) _reportWriteFailure(errno, batch);
         } else {
             for (const auto& entry : batch) printConsole(entry);
         }

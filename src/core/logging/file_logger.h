@@ -12,6 +12,9 @@
 
 enum class LogLevel { Debug, Info, Warning, Error, Critical };
 
+// One line on standard error: where the log goes when no file can take it.
+void printConsole(const QString& text);
+
 QString logLevelText(LogLevel level);
 
 // The application log: one file a day in the logs folder, written in order
@@ -61,6 +64,11 @@ private:
 
     void _openLogFile();  // m_fileMutex held
     void _rotateLog();    // m_fileMutex held
+    // The bytes in one write; false (errno set) when the file did not take
+    // them all. m_fileMutex held.
+    bool _writeToFile(const QByteArray& bytes);
+    // Tells standard error, with the entries that did not reach the file. m_fileMutex held.
+    void _reportWriteFailure(int error, const std::deque<QString>& entries);
     QString _fileNameForToday() const;
     void writerLoop();
     void drain();
@@ -77,6 +85,7 @@ private:
     QString m_folder;
     QString m_currentFile;
     std::FILE* m_stream = nullptr;
+    bool m_writeFailing = false;
 
     std::thread m_writer;
 };

@@ -4,6 +4,7 @@
 #include "core/logging/file_logger.h"
 #include "core/utils/app_paths.h"
 #include "core/utils/clock.h"
+#include "core/utils/private_files.h"
 
 #include <QDir>
 #include <QFile>
@@ -58,7 +59,7 @@ qint64 stampOf(const QString& name) {
 
 QString CheckpointService::_getCheckpointsPath() {
     const QString path = QDir(AppPaths::dataRoot()).filePath(QStringLiteral("checkpoints"));
-    if (!QDir().mkpath(path)) throw FileSystemException(QStringLiteral("Cannot create the folder ") + path);
+    if (!PrivateFiles::makeFolder(path)) throw FileSystemException(QStringLiteral("Cannot create the folder ") + path);
     return path;
 }
 
@@ -71,14 +72,16 @@ bool CheckpointService::createCheckpoint(const QString& reason, const QString& u
         const QString name = QStringLiteral("checkpoint_") + QString::number(Clock::nowMs()) + QLatin1Char('_') + reason;
         folder = QDir(root).filePath(name);
         madeFolder = !QFileInfo::exists(folder);
-        if (!QDir().mkpath(folder)) throw FileSystemException(QStringLiteral("Cannot create the folder ") + folder);
+        if (!PrivateFiles::makeFolder(folder))
+            throw FileSystemException(QStringLiteral("Cannot create the folder ") + folder);
 
         const Entries entries{{QStringLiteral("reason"), reason},
                               {QStringLiteral("user"), user},
                               {QStringLiteral("timestamp"), isoNow()},
                               {QStringLiteral("path"), QDir::toNativeSeparators(folder)}};
         QSaveFile file(QDir(folder).filePath(kMetadataFile));
-        if (!file.open(QIODevice::WriteOnly) || file.write(_mapToJson(entries).toUtf8()) < 0 || !file.commit())
+        if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
+            file.write(_mapToJson(entries).toUtf8()) < 0 || !file.commit())
             throw FileSystemException(QStringLiteral("Cannot write ") + file.fileName() + QStringLiteral(": ") +
                                       file.errorString());
 

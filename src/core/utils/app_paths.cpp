@@ -1,6 +1,7 @@
 #include "core/utils/app_paths.h"
 
 #include "build_settings.h"
+#include "core/utils/private_files.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -11,7 +12,7 @@ namespace AppPaths {
 
 QString applicationSupportDir() {
     const QString dir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    QDir().mkpath(dir);
+    PrivateFiles::makeFolder(dir);
     return dir;
 }
 

@@ -1,11 +1,11 @@
 #include "app/persistence_start.h"
 
+#include "app/setup.h"
 #include "core/data/persistence/persistence_manager.h"
 #include "core/di/service_locator.h"
-#include "core/di/setup.h"
 #include "core/logging/file_logger.h"
-#include "core/session/session_manager.h"
 #include "features/sessions/data/session_repository_impl.h"
+#include "features/sessions/state/session_manager.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -1,9 +1,11 @@
+#include "app/setup.h"
 #include "core/di/service_locator.h"
-#include "core/di/setup.h"
-#include "core/session/session_manager.h"
+#include "features/analytics/data/arp_repository.h"
+#include "features/analytics/state/arp_cubit.h"
 #include "features/auth/state/user_cubit.h"
 #include "features/sales/data/sales_repository_impl.h"
 #include "features/sales/data/saved_orders_repository.h"
+#include "features/sessions/state/session_manager.h"
 #include "features/settings/state/settings_cubit.h"
 #include "features/stock_summary/state/stock_summary_cubit.h"
 #include "support/test_persistence.h"
@@ -32,6 +34,18 @@ TEST_F(SetupTest, RegistersEachEntryOfItsKind) {
     EXPECT_EQ(&registry.get<SettingsCubit>(), &registry.get<SettingsCubit>());
     EXPECT_FALSE(registry.get<SettingsCubit>().isAdmin());
     EXPECT_FALSE(registry.isRegistered<BackupManager>());
+    // One analytics holder, idle until a page asks it to load.
+    EXPECT_EQ(&registry.get<ArpRepository>(), &registry.get<ArpRepository>());
+    EXPECT_TRUE(std::holds_alternative<ArpInitial>(registry.get<ArpCubit>().state()));
     // The stock summary is made anew for each visit of its page.
     EXPECT_NE(registry.getShared<StockSummaryCubit>(), registry.getShared<StockSummaryCubit>());
+}
+
+TEST(StockSummaryRegistry, EveryRequestMakesANewHolderInItsInitialState) {
+    ServiceLocator registry;
+    registerStockSummaryCubit(registry);
+    auto first = registry.getShared<StockSummaryCubit>();
+    auto second = registry.getShared<StockSummaryCubit>();
+    EXPECT_NE(first.get(), second.get());
+    EXPECT_TRUE(std::holds_alternative<StockSummaryInitial>(first->state()));
 }

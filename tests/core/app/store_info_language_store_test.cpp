@@ -1,8 +1,8 @@
+#include "app/setup.h"
 #include "app/store_info_language_store.h"
 #include "core/di/service_locator.h"
-#include "core/di/setup.h"
 #include "core/locale/locale_cubit.h"
-#include "core/session/session_manager.h"
+#include "features/sessions/state/session_manager.h"
 #include "features/settings/data/store_info_repository.h"
 #include "support/test_persistence.h"
 

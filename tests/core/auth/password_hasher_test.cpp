@@ -53,6 +53,8 @@ struct VerifyCase {
 
 TEST(PasswordHasherTest, VerifyTable) {
     const QString key = kQuick.hash(QStringLiteral("open sesame"));
+    const QString questionMark = kQuick.hash(QStringLiteral("pass?word"));
+    const QString halfPair = QStringLiteral("pass") + QChar(0xD800) + QStringLiteral("word");
     // Same key with one character inside the derived key changed (not the
     // last one, whose low bits are base64 padding and may decode the same).
     QString tampered = key;
@@ -71,10 +73,17 @@ TEST(PasswordHasherTest, VerifyTable) {
         // A damaged key is not taken for a clear password.
         {"malformed key typed literally", QStringLiteral("pbkdf2_sha256$x$y$z"), QStringLiteral("pbkdf2_sha256$x$y$z"),
          false},
+        // Half a surrogate pair turns into "?" in UTF-8: it must not open "pass?word".
+        {"half a surrogate pair", halfPair, questionMark, false},
+        {"half a surrogate pair, old clear value", halfPair, QStringLiteral("pass?word"), false},
         {"absurd iteration count", QStringLiteral("a"),
          QStringLiteral("pbkdf2_sha256$2000000000$c2FsdA==$a2V5"), false},
     };
     for (const auto& c : cases) EXPECT_EQ(PasswordHasher::verify(c.typed, c.stored), c.matches) << c.label;
+}
+
+TEST(PasswordHasherTest, APasswordWithHalfASurrogatePairIsNeverHashed) {
+    EXPECT_THROW(kQuick.hash(QStringLiteral("pass") + QChar(0xDC00) + QStringLiteral("word")), std::invalid_argument);
 }
 
 TEST(PasswordHasherTest, NeedsRehashForClearOrWeakerValuesOnly) {

@@ -1,4 +1,5 @@
 #include "core/auth/permissions.h"
+#include "features/auth/data/user.h"
 
 #include <gtest/gtest.h>
 
@@ -25,16 +26,22 @@ TEST(PermissionsTest, OnlyASignedInManagerManagesOthers) {
     for (const auto& c : cases) {
         const QString self = c.signedIn ? c.signedIn->username : QStringLiteral("admin");
         const QString other = QStringLiteral("someone");
-        EXPECT_EQ(Permissions::canManageUsers(c.signedIn), c.manage) << c.who;
-        EXPECT_EQ(Permissions::canAddUser(c.signedIn), c.manage) << c.who;
-        EXPECT_EQ(Permissions::canEditStoreSettings(c.signedIn), c.manage) << c.who;
-        EXPECT_EQ(Permissions::canDeleteUser(c.signedIn, other), c.deleteOther) << c.who;
-        EXPECT_EQ(Permissions::canDeleteUser(c.signedIn, self), c.deleteSelf) << c.who;
-        EXPECT_EQ(Permissions::canEditUser(c.signedIn, other), c.editOther) << c.who;
-        EXPECT_EQ(Permissions::canEditUser(c.signedIn, self), c.editSelf) << c.who;
-        EXPECT_EQ(Permissions::canChangeRole(c.signedIn, other), c.roleOther) << c.who;
-        EXPECT_EQ(Permissions::canChangeRole(c.signedIn, self), c.roleSelf) << c.who;
+        const Permissions::Role role = roleOf(c.signedIn);
+        const bool isSelf = isSignedInAs(c.signedIn, self);
+        const bool isOther = isSignedInAs(c.signedIn, other);
+        EXPECT_EQ(Permissions::canManageUsers(role), c.manage) << c.who;
+        EXPECT_EQ(Permissions::canAddUser(role), c.manage) << c.who;
+        EXPECT_EQ(Permissions::canEditStoreSettings(role), c.manage) << c.who;
+        EXPECT_EQ(Permissions::canDeleteUser(role, isOther), c.deleteOther) << c.who;
+        EXPECT_EQ(Permissions::canDeleteUser(role, isSelf), c.deleteSelf) << c.who;
+        EXPECT_EQ(Permissions::canEditUser(role, isOther), c.editOther) << c.who;
+        EXPECT_EQ(Permissions::canEditUser(role, isSelf), c.editSelf) << c.who;
+        EXPECT_EQ(Permissions::canChangeRole(role, isOther), c.roleOther) << c.who;
+        EXPECT_EQ(Permissions::canChangeRole(role, isSelf), c.roleSelf) << c.who;
     }
 }
+
+// Nobody is never anybody's own account, whatever a caller claims.
+TEST(PermissionsTest, NobodyEditsNoAccount) { EXPECT_FALSE(Permissions::canEditUser(std::nullopt, true)); }
 
 }  // namespace

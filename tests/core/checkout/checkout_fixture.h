@@ -1,13 +1,13 @@
 #pragma once
 
 #include "core/printing/fake_print_service.h"
-#include "features/auth/data/user.h"
 #include "core/services/activity_logger.h"
 #include "core/services/printing/printing_service.h"
-#include "core/session/session_manager.h"
+#include "features/auth/data/user.h"
 #include "features/sales/data/cart_line.h"
 #include "features/sales/domain/checkout_environment.h"
 #include "features/sessions/data/session_repository_impl.h"
+#include "features/sessions/state/session_manager.h"
 #include "support/log_capture.h"
 #include "support/test_persistence.h"
 

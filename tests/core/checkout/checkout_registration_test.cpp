@@ -1,6 +1,6 @@
 #include "checkout_fixture.h"
 #include "core/di/service_locator.h"
-#include "core/di/setup.h"
+#include "app/setup.h"
 #include "features/invoice/state/invoice_cubit.h"
 #include "features/products/state/product_cubit.h"
 #include "features/sales/domain/checkout_service.h"

@@ -1,9 +1,12 @@
 #include "features/sales/domain/checkout_service.h"
 
 #include "checkout_fixture.h"
+#include "core/error/storage_failure.h"
 #include "core/state/state_synchronizer.h"
 
 #include <QRegularExpression>
+
+#include <limits>
 
 namespace {
 
@@ -23,6 +26,12 @@ protected:
         r.guests = 3;
         r.cashier = m_cashier;
         return r;
+    }
+    // No sale, no line, and the product's stock as it was.
+    void expectNothingSold(const QString& product, int stock) {
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM sales")), 0);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM sale_items")), 0);
+        EXPECT_EQ(stockOf(product), stock);
     }
 };
 
@@ -229,4 +238,115 @@ TEST_F(CheckoutServiceTest, WithoutABusinessDayNothingIsSoldAndTheCashierIsToldW
     EXPECT_EQ(empty.status, CheckoutOutcome::Status::Rejected);
     EXPECT_EQ(empty.toast.en, QStringLiteral("Cart is empty"));
     EXPECT_EQ(empty.toast.ar, QStringLiteral("السلة فارغة"));
+}
+
+TEST_F(CheckoutServiceTest, ALineThatCannotBeSoldIsRefusedBeforeAnythingIsWritten) {
+    addProduct(QStringLiteral("P1"), 10, 5);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        const char* name;
+        QVariant qty;
+        QVariant price;
+        const char* problem;
+    };
+    const std::vector<Case> cases{
+        {"a negative quantity would raise the stock", -3, 10.0, "quantity"},
+        {"no units", 0, 10.0, "quantity"},
+        {"a fraction of a unit", 2.7, 10.0, "quantity"},
+        {"more units than a stock can hold", 3e9, 10.0, "quantity"},
+        {"not a number of units", nan, 10.0, "quantity"},
+        {"a negative price", 1, -10.0, "price"},
+        {"an endless price", 1, inf, "price"},
+        {"not an amount", 1, nan, "price"},
+    };
+    CheckoutService service(environment());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CartLine bad = line("P1", 10, 1);
+        bad.insert(CartLineKey::qty, c.qty);
+        bad.insert(CartLineKey::price, c.price);
+        CheckoutRequest r = request({bad});
+        r.total = 10;
+        const CheckoutOutcome outcome = service.checkout(r);
+        EXPECT_EQ(outcome.status, CheckoutOutcome::Status::Failed);
+        EXPECT_TRUE(outcome.toast.en.startsWith(QStringLiteral("Failed to save sale: Product P1: the ") +
+                                                QLatin1String(c.problem)))
+            << outcome.toast.en.toStdString();
+        EXPECT_TRUE(outcome.toast.ar.startsWith(QStringLiteral("فشل حفظ البيع: Product P1: ")));
+    }
+    // Not even a business day was opened for them.
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM sessions")), 0);
+    expectNothingSold(QStringLiteral("P1"), 5);
+}
+
+TEST_F(CheckoutServiceTest, ALineForAProductThatIsNotStoredFailsTheWholeSale) {
+    addProduct(QStringLiteral("P1"), 10, 5);
+    CheckoutService service(environment());
+    const CheckoutOutcome outcome = service.checkout(request({line("P1", 10, 2), line("GONE", 7, 1)}));
+    EXPECT_EQ(outcome.status, CheckoutOutcome::Status::Failed);
+    EXPECT_EQ(outcome.toast.en, QStringLiteral("Failed to save sale: Product GONE: this product is no longer in the catalogue"));
+    expectNothingSold(QStringLiteral("P1"), 5);
+}
+
+TEST_F(CheckoutServiceTest, TheTotalIsWorkedOutFromTheLinesAndMustMatchWhatWasConfirmed) {
+    addProduct(QStringLiteral("P1"), 10, 50);
+    CheckoutService service(environment());
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        const char* name;
+        double discount;
+        double total;
+        const char* refusal;  // nullptr: sold
+    };
+    // Lines: 2 × 10.05 = 20.10.
+    const std::vector<Case> cases{
+        {"a total that is the lines less the discount", 0.10, 20.0, nullptr},
+        {"the same at the cent", 0, 20.1000000001, nullptr},
+        {"a cent more than the lines", 0, 20.11, "the amount confirmed does not match the order's lines"},
+        {"a total for other lines", 0, 999, "the amount confirmed does not match the order's lines"},
+        {"a negative discount", -5, 25.10, "the discount must be an amount from 0 up to the order total"},
+        {"a discount above the order", 30, 0, "the discount must be an amount from 0 up to the order total"},
+        {"not an amount", nan, 20.10, "the discount must be an amount from 0 up to the order total"},
+    };
+    int sold = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CheckoutRequest r = request({line("P1", 10.05, 2)}, QStringLiteral("cash"), c.discount, c.total);
+        const CheckoutOutcome outcome = service.checkout(r);
+        if (!c.refusal) {
+            ASSERT_TRUE(outcome.completed()) << outcome.toast.en.toStdString();
+            ++sold;
+            const double stored =
+                db().scalar(QStringLiteral("SELECT total FROM sales WHERE id = ?"), {outcome.sale->id}).toDouble();
+            EXPECT_DOUBLE_EQ(stored, 20.1 - c.discount);
+            continue;
+        }
+        EXPECT_EQ(outcome.status, CheckoutOutcome::Status::Failed);
+        EXPECT_EQ(outcome.toast.en, QStringLiteral("Failed to save sale: ") + QLatin1String(c.refusal));
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM sales")), sold);
+    EXPECT_EQ(stockOf("P1"), 50 - 2 * sold);
+}
+
+TEST_F(CheckoutServiceTest, AFullDiskIsToldInTheCashiersWords) {
+    addProduct(QStringLiteral("P1"), 10, 5);
+    CheckoutService service(environment());
+    // No page may be added to the file: a line whose name needs pages of its
+    // own cannot be stored, as on a disk that is full.
+    const int pages = db().scalar(QStringLiteral("PRAGMA page_count")).toInt();
+    db().scalar(QStringLiteral("PRAGMA max_page_count = %1").arg(pages + 2));
+    CartLine big = line("P1", 10, 1);
+    big.insert(CartLineKey::name, QString(40000, QLatin1Char('x')));
+
+    const CheckoutOutcome outcome = service.checkout(request({big}));
+    EXPECT_EQ(outcome.status, CheckoutOutcome::Status::Failed);
+    EXPECT_EQ(outcome.toast.en, QStringLiteral("Failed to save sale: ") + StorageFailure::diskFullText(false));
+    EXPECT_EQ(outcome.toast.ar, QStringLiteral("فشل حفظ البيع: ") + StorageFailure::diskFullText(true));
+    expectNothingSold(QStringLiteral("P1"), 5);
+
+    // Space again: the next sale is stored and the disk is no longer blamed.
+    db().scalar(QStringLiteral("PRAGMA max_page_count = 1000000"));
+    ASSERT_TRUE(service.checkout(request({line("P1", 10, 1)})).completed());
+    EXPECT_FALSE(StorageFailure::isDiskFull());
 }

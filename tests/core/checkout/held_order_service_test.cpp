@@ -1,6 +1,7 @@
 #include "features/sales/domain/held_order_service.h"
 
 #include "checkout_fixture.h"
+#include "core/error/storage_failure.h"
 #include "features/sales/domain/checkout_service.h"
 #include "features/sales/domain/table_grid_model.h"
 
@@ -72,11 +73,14 @@ TEST_F(HeldOrderServiceTest, HoldingPrintsTheKitchenTicketWhenTheStoreHasAKitche
             m_store = StoreInfo();
             m_store->kitchenPrinterName = c.kitchenPrinter;
         }
-        CartLine broken = line("P2", 5, 1);
-        broken.remove(CartLineKey::qty);
         Clock::advance(1000);
-        const HoldOutcome outcome =
-            service.hold(holdRequest(++table, c.brokenLine ? QList<CartLine>{line("P1", 20, 1), broken} : QList<CartLine>{}));
+        CheckoutEnvironment env = environment();
+        if (c.brokenLine)
+            env.buildKitchenTicket = [](const SavedOrder&) -> Result<PrintDocument> {
+                return fail(Failure(QStringLiteral("a line of the order has no quantity")));
+            };
+        HeldOrderService holding(m_repository, env);
+        const HoldOutcome outcome = holding.hold(holdRequest(++table));
 
         // Held whatever became of the ticket.
         ASSERT_TRUE(outcome.held());
@@ -101,6 +105,7 @@ TEST_F(HeldOrderServiceTest, HoldingPrintsTheKitchenTicketWhenTheStoreHasAKitche
     }
     // Holding never touches the stock.
     EXPECT_EQ(stockOf("P1"), 10);
+    service.loadPendingOrders();
     EXPECT_EQ(service.pendingOrders().size(), qsizetype(cases.size()));
 }
 
@@ -225,7 +230,7 @@ TEST_F(HeldOrderServiceTest, SettlingLowersTheStockRemovesTheOrderAndCannotHappe
     EXPECT_EQ(m_productReloads, 1);
 
     // The same order again (a stale list, a second till): refused whole.
-    const SettleOutcome again = service.settle(order, paid(50), other);
+    const SettleOutcome again = service.settle(order, {QStringLiteral("mada"), 5, 50}, other);
     EXPECT_FALSE(again.settled);
     EXPECT_EQ(again.toast.en, QStringLiteral("Failed to save sale: this held order has already been settled or deleted"));
     EXPECT_EQ(salesRows(), 1);
@@ -346,4 +351,75 @@ TEST(TableGrid, ChoicesReachTheScreenAtOnceAndGuestsStayWithinOneToTwenty) {
     TableGridModel one(1, 1, {}, {});
     EXPECT_FALSE(one.removeGuest());
     EXPECT_EQ(one.guests(), 1);
+}
+
+TEST_F(HeldOrderServiceTest, AFullDiskIsToldWhenHoldingAndForgottenOnceAHoldIsStored) {
+    HeldOrderService service(m_repository, environment());
+    const SavedOrder first = holdOne(service, 1);
+    // No page may be added to the file: an order whose note needs pages of
+    // its own cannot be stored, as on a disk that is full.
+    const int pages = db().scalar(QStringLiteral("PRAGMA page_count")).toInt();
+    db().scalar(QStringLiteral("PRAGMA max_page_count = %1").arg(pages + 2));
+    HoldRequest big = holdRequest(2);
+    big.note = QString(40000, QLatin1Char('x'));
+    const CheckoutToast full{CheckoutToast::Kind::Error,
+                             QStringLiteral("Failed to save data: ") + StorageFailure::diskFullText(false),
+                             QStringLiteral("فشل في حفظ البيانات: ") + StorageFailure::diskFullText(true)};
+
+    EXPECT_EQ(service.hold(big).toast, full);
+    // Held again after a resume: one write that replaces the resumed order.
+    service.resume(first);
+    Clock::advance(1000);
+    EXPECT_EQ(service.hold(big).toast, full);
+    EXPECT_EQ(heldRows(), 1);
+
+    // Space again: the next hold is stored, and a later failure that has
+    // another cause is not put on the disk.
+    db().scalar(QStringLiteral("PRAGMA max_page_count = 1000000"));
+    service.forgetResumedOrder();
+    holdOne(service, 3);
+    EXPECT_FALSE(StorageFailure::isDiskFull());
+    db().execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON saved_orders BEGIN SELECT RAISE(ABORT, 'no'); END"));
+    Clock::advance(1000);
+    EXPECT_EQ(service.hold(holdRequest(4)).toast,
+              (CheckoutToast{CheckoutToast::Kind::Error, QStringLiteral("Failed to save data"),
+                             QStringLiteral("فشل في حفظ البيانات")}));
+}
+
+TEST_F(HeldOrderServiceTest, LinesThatCouldNeverBeSoldAreNeitherHeldNorSettled) {
+    HeldOrderService service(m_repository, environment());
+    CartLine fraction = line("P1", 20, 1);
+    fraction.insert(CartLineKey::qty, 2.7);
+    CartLine negative = line("P2", 5, 1);
+    negative.insert(CartLineKey::price, -10.0);
+    for (const CartLine& bad : {fraction, negative}) {
+        const HoldOutcome outcome = service.hold(holdRequest(3, {line("P1", 20, 1), bad}));
+        EXPECT_EQ(outcome.status, HoldOutcome::Status::Failed);
+        EXPECT_TRUE(outcome.toast.en.startsWith(QStringLiteral("Failed to save data: Product P")))
+            << outcome.toast.en.toStdString();
+    }
+    EXPECT_EQ(heldRows(), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM sessions")), 0);
+
+    // A held order whose stored lines went bad (written by an older build,
+    // edited by hand) is not sold, and stays held.
+    const SavedOrder order = holdOne(service, 5);
+    db().execute(QStringLiteral("UPDATE saved_orders SET items_json = replace(items_json, '\"qty\":2', '\"qty\":3e9')"));
+    const SavedOrder stored = m_repository->getPendingOrders().first();
+    const SettleOutcome refused = service.settle(stored, paid(55), m_cashier);
+    EXPECT_FALSE(refused.settled);
+    EXPECT_EQ(refused.toast.en,
+              QStringLiteral("Failed to save sale: Product P1: the quantity must be a whole number of at least 1"));
+    EXPECT_EQ(salesRows(), 0);
+    EXPECT_EQ(stockOf("P1"), 10);
+    EXPECT_EQ(heldRows(), 1);
+
+    // Nor is a sound order sold for another amount than its lines make.
+    db().execute(QStringLiteral("UPDATE saved_orders SET items_json = ?"), {order.linesJson});
+    const SettleOutcome wrongTotal = service.settle(order, paid(40), m_cashier);
+    EXPECT_FALSE(wrongTotal.settled);
+    EXPECT_EQ(wrongTotal.toast.en,
+              QStringLiteral("Failed to save sale: the amount confirmed does not match the order's lines"));
+    EXPECT_EQ(salesRows(), 0);
+    EXPECT_TRUE(service.settle(order, paid(55), m_cashier).settled);
 }

@@ -1,3 +1,4 @@
+#include "core/error/storage_failure.h"
 #include "features/sales/data/serial_generator.h"
 #include "support/test_db.h"
 
@@ -167,6 +168,49 @@ TEST_F(SqliteManagerTest, QuotesInValuesAreDataNotSql) {
     const auto rows = store->query(QStringLiteral("categories"), {.where = QStringLiteral("name = ?"), .whereArgs = {hostile}});
     ASSERT_EQ(rows.size(), 1);
     EXPECT_TRUE(tableNames(store->database()).contains(QStringLiteral("sales")));
+}
+
+TEST_F(SqliteManagerTest, TextWithHalfASurrogatePairIsRefusedNeverStoredAsAQuestionMark) {
+    auto store = openStore();
+    store->insert(QStringLiteral("categories"), {{"id", QStringLiteral("x?y")}, {"name", QStringLiteral("x?y")}});
+    const QString high = QStringLiteral("x") + QChar(0xD800) + QStringLiteral("y");
+    const QString low = QStringLiteral("x") + QChar(0xDC00) + QStringLiteral("y");
+    for (const QString& broken : {high, low}) {
+        // Written, it would read back as "x?y"; looked up, it would find "x?y".
+        EXPECT_FALSE(errorOf([&] { store->insert(QStringLiteral("categories"), {{"id", broken}, {"name", broken}}); })
+                         .isEmpty());
+        EXPECT_FALSE(errorOf([&] {
+                         store->query(QStringLiteral("categories"), {.where = QStringLiteral("name = ?"), .whereArgs = {broken}});
+                     }).isEmpty());
+    }
+    EXPECT_EQ(store->query(QStringLiteral("categories")).size(), 1);
+    // A whole pair is an ordinary character.
+    const QString pair = QStringLiteral("x") + QChar(0xD83D) + QChar(0xDE00) + QStringLiteral("y");
+    store->insert(QStringLiteral("categories"), {{"id", pair}, {"name", pair}});
+    EXPECT_EQ(store->query(QStringLiteral("categories"), {.where = QStringLiteral("name = ?"), .whereArgs = {pair}}).size(), 1);
+}
+
+TEST_F(SqliteManagerTest, AFullDiskIsNotedUntilAWriteReachesTheDiskAgain) {
+    auto store = openStore();
+    StorageFailure::noteWriteSucceeded();
+    SqliteConnection& db = store->database();
+    db.scalar(QStringLiteral("PRAGMA max_page_count = %1").arg(db.scalar(QStringLiteral("PRAGMA page_count")).toInt()));
+    int code = 0;
+    try {
+        db.execute(QStringLiteral("CREATE TABLE grows (note TEXT)"));
+    } catch (const DatabaseException& e) {
+        code = e.code();
+    }
+    EXPECT_EQ(code & 0xff, 13);  // SQLITE_FULL: "database or disk is full"
+    EXPECT_TRUE(StorageFailure::isDiskFull());
+    EXPECT_EQ(StorageFailure::describe(DatabaseException(kNotInit), false), StorageFailure::diskFullText(false));
+    EXPECT_EQ(StorageFailure::describe(DatabaseException(QStringLiteral("UNIQUE constraint failed"), 2067), false),
+              QStringLiteral("UNIQUE constraint failed"));
+
+    db.scalar(QStringLiteral("PRAGMA max_page_count = 100000"));
+    store->transaction([](SqlOperations& tx) { tx.execute(QStringLiteral("CREATE TABLE grows (note TEXT)")); });
+    EXPECT_FALSE(StorageFailure::isDiskFull());
+    EXPECT_EQ(StorageFailure::describe(DatabaseException(kNotInit), false), kNotInit);
 }
 
 TEST_F(SqliteManagerTest, TransactionThatThrowsLeavesNothingBehind) {

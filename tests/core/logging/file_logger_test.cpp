@@ -1,5 +1,7 @@
+#include "core/error/storage_failure.h"
 #include "core/logging/file_logger.h"
 #include "core/utils/clock.h"
+#include "support/file_modes.h"
 
 #include <QDir>
 #include <QFile>
@@ -185,7 +187,37 @@ TEST_F(FileLoggerTest, OldLogFilesAreRemovedAtStart) {
 }
 
 TEST_F(FileLoggerTest, BeforeInitializeNothingReachesAFile) {
+    testing::internal::CaptureStderr();
     FileLogger::info(QStringLiteral("early"), QStringLiteral("Main"));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "[INFO] early\n");
     EXPECT_TRUE(FileLogger::instance().currentFilePath().isEmpty());
     EXPECT_FALSE(QDir(logs()).exists());
+}
+
+TEST_F(FileLoggerTest, OnAFullDiskTheLinesGoToStandardErrorAndTheDiskIsKnownFull) {
+    // Today's file lands on a device that takes no byte: a full disk.
+    QDir().mkpath(logs());
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/full"), QDir(logs()).filePath(QStringLiteral("merko_20261214.log"))));
+    StorageFailure::noteWriteSucceeded();
+    testing::internal::CaptureStderr();
+
+    FileLogger::instance().initialize(logs());
+    FileLogger::error(QStringLiteral("Failed to write sale"), QStringLiteral("database or disk is full"),
+                      QStringLiteral("Checkout"));
+    FileLogger::instance().flush();
+
+    const QString console = QString::fromStdString(testing::internal::GetCapturedStderr());
+    EXPECT_EQ(console.count(QStringLiteral("⚠️ Failed to write to log: No space left on device")), 1) << console.toStdString();
+    EXPECT_TRUE(console.contains(QStringLiteral("[INFO    ] FileLogger initialized successfully\n")));
+    EXPECT_TRUE(console.contains(QStringLiteral("[ERROR   ] [Checkout] Failed to write sale\n  Error: database or disk is full\n")));
+    EXPECT_TRUE(StorageFailure::isDiskFull());
+    StorageFailure::noteWriteSucceeded();
+}
+
+TEST_F(FileLoggerTest, TheLogFolderAndFilesAreTheOwnersAlone) {
+    const ScopedUmask everyoneReads(022);
+    QDir().mkpath(logs());  // left by an older build, readable by all
+    FileLogger::instance().initialize(logs());
+    EXPECT_EQ(permissionBits(logs()), 0700u);
+    EXPECT_EQ(permissionBits(FileLogger::instance().currentFilePath()), 0600u);
 }

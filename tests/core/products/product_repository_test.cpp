@@ -4,7 +4,9 @@
 
 #include <QSet>
 
+#include <functional>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -217,6 +219,20 @@ TEST_F(ProductRepositoryTest, AFileWithoutASearchIndexInStepGetsOneAtOpen) {
     EXPECT_EQ(barcodesOf(page(kAll, kAll, 0, QStringLiteral("umi"))), QStringList{QStringLiteral("2")});
 }
 
+TEST_F(ProductRepositoryTest, SearchTextThatCannotBeMatchedAsTypedIsRefused) {
+    seed({makeProduct(QStringLiteral("111"), QStringLiteral("ab")), makeProduct(QStringLiteral("222"), QStringLiteral("x?y"))});
+    // LIKE would stop at the NUL and find "ab"; half a surrogate pair would
+    // be written as "?" and find "x?y".
+    const QString withNul = QStringLiteral("ab") + QChar(u'\0') + QStringLiteral("cd");
+    const QString withHalfPair = QStringLiteral("x") + QChar(0xD800) + QStringLiteral("y");
+    for (const QString& text : {withNul, withHalfPair}) {
+        const auto result = repo().getProductsPaginated(kAll, kAll, 0, 50, text);
+        ASSERT_FALSE(result) << barcodesOf(*result).join(QLatin1Char(' ')).toStdString();
+        EXPECT_TRUE(result.error().message.startsWith(QStringLiteral("خطأ في جلب المنتجات: ")));
+    }
+    EXPECT_EQ(barcodesOf(page(kAll, kAll, 0, QStringLiteral("x?y"))), QStringList{QStringLiteral("222")});
+}
+
 TEST_F(ProductRepositoryTest, LiteralSearchMatchesTypedWildcardsAsThemselves) {
     seed({makeProduct(QStringLiteral("1"), QStringLiteral("100% Juice")),
           makeProduct(QStringLiteral("2"), QStringLiteral("Cola_Zero")),
@@ -326,6 +342,36 @@ TEST_F(ProductRepositoryTest, SaveCreatesThenUpdatesKeepingFirstTimeAndArabicNam
     EXPECT_EQ(notices.events(),
               (QList<DataChangeEvent>{notice(QStringLiteral("product"), QStringLiteral("create"), product.barcode),
                                       notice(QStringLiteral("product"), QStringLiteral("update"), product.barcode)}));
+}
+
+TEST_F(ProductRepositoryTest, SaveRefusesAmountsThatAreNotAmountsNegativeStockAndBrokenText) {
+    NoticeRecorder notices;
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const std::vector<std::pair<const char*, std::function<void(Product&)>>> cases{
+        {"negative price", [](Product& p) { p.price = -10; }},
+        {"endless price", [=](Product& p) { p.price = inf; }},
+        {"minimum price not a number", [=](Product& p) { p.minPrice = nan; }},
+        {"negative cost", [](Product& p) { p.wholesalePrice = -1; }},
+        {"negative stock", [](Product& p) { p.quantity = -1; }},
+        {"half a surrogate pair in the name", [](Product& p) { p.name = QStringLiteral("x") + QChar(0xDC00); }},
+    };
+    for (const auto& [name, spoil] : cases) {
+        SCOPED_TRACE(name);
+        Product product = makeProduct(QStringLiteral("6281000000001"), QStringLiteral("Cola"));
+        spoil(product);
+        const auto saved = repo().saveProduct(product);
+        ASSERT_FALSE(saved);
+        EXPECT_TRUE(saved.error().message.startsWith(QStringLiteral("فشل حفظ المنتج")));
+        EXPECT_FALSE(repo().addProduct(product));
+    }
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM products")).toInt(), 0);
+    EXPECT_TRUE(notices.events().isEmpty());
+
+    // Free of charge and out of stock are amounts like any other.
+    Product free = makeProduct(QStringLiteral("6281000000001"), QStringLiteral("Cola"), 0, 0);
+    free.price = free.minPrice = free.wholesalePrice = 0;
+    EXPECT_TRUE(repo().saveProduct(free));
 }
 
 TEST_F(ProductRepositoryTest, AddingInsertsOnlyAndATakenCodeLeavesItsProductAlone) {

@@ -286,14 +286,20 @@ protected:
 };
 
 TEST_F(DeleteByQueryTest, TextsWithNothingToMatchAreRefused) {
+    // LIKE stops at a NUL, so "Tea\0zzz" would delete the tea sale; half a
+    // surrogate pair would be written as "?" and match a different text.
+    const QString teaWithNul = QStringLiteral("Tea") + QChar(u'\0') + QStringLiteral("zzz");
+    const QString halfPair = QStringLiteral("a") + QChar(0xD800) + QStringLiteral("b");
     for (const QString& text : {QString(), QStringLiteral("  "), QStringLiteral("%"), QStringLiteral("_"),
-                                QStringLiteral(" %_% ")}) {
+                                QStringLiteral(" %_% "), teaWithNul, halfPair}) {
         SCOPED_TRACE(text.toStdString());
         const auto deleted = repo.deleteSalesByQuery(text);
         ASSERT_FALSE(deleted.has_value());
         EXPECT_TRUE(deleted.error().message.startsWith(QStringLiteral("فشل في حذف الفواتير المطابقة: ")));
         EXPECT_EQ(storedSaleIds(), all);
     }
+    EXPECT_EQ(repo.deleteSalesByQuery(teaWithNul).error().message,
+              QStringLiteral("فشل في حذف الفواتير المطابقة: the text holds a NUL character, which no invoice contains"));
 }
 
 TEST_F(DeleteByQueryTest, TypedWildcardsMatchOnlyThemselves) {

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <vector>
+
 namespace {
 
 Product product(const QString& code, int stock, double price = 10) {
@@ -112,6 +115,76 @@ TEST(Cart, RestoredLinesWithoutDateCountLikeAnyOther) {
               Cart::AddResult::Increased);
     EXPECT_EQ(cart.increase(0), Cart::IncreaseResult::Increased);
     EXPECT_EQ(cart.increase(0), Cart::IncreaseResult::AtStock);
+}
+
+TEST(CartLine, AQuantityReadsAsAWholeNumberWithinIntWhateverTheLineHolds) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const int most = std::numeric_limits<int>::max();
+    const int least = std::numeric_limits<int>::min();
+    const std::vector<std::pair<QVariant, int>> cases{
+        {2, 2},        {2.7, 2},     {-3, -3},  {3e9, most}, {1e20, most},
+        {-1e20, least}, {nan, 0},    {std::numeric_limits<double>::infinity(), most}, {QVariant(), 0},
+    };
+    for (const auto& [value, expected] : cases) {
+        CartLine line;
+        line.insert(CartLineKey::qty, value);
+        line.insert(CartLineKey::quantity, value);
+        EXPECT_EQ(cartLineQty(line), expected) << value.toString().toStdString();
+        EXPECT_EQ(cartLineStock(line), expected) << value.toString().toStdString();
+    }
+}
+
+TEST(CartLine, OnlyWholeUnitsFromOneAndAmountsOfZeroOrMoreMaySell) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        QVariant qty;
+        QVariant price;
+        bool sells;
+    };
+    const std::vector<Case> cases{
+        {1, 10.0, true},
+        {qint64(std::numeric_limits<int>::max()), 0.0, true},
+        {3.0, 12, true},  // whole doubles and whole-number prices, as JSON gives them back
+        {qint64(std::numeric_limits<int>::max()) + 1, 10.0, false},
+        {0, 10.0, false},
+        {-3, 10.0, false},
+        {2.7, 10.0, false},
+        {3e9, 10.0, false},
+        {nan, 10.0, false},
+        {QStringLiteral("2"), 10.0, false},
+        {QVariant(), 10.0, false},
+        {1, -10.0, false},
+        {1, std::numeric_limits<double>::infinity(), false},
+        {1, nan, false},
+        {1, QVariant(), false},
+    };
+    for (const Case& c : cases) {
+        CartLine line = makeCartLine(product(QStringLiteral("111"), 5), QStringLiteral("en"), kNow);
+        line.insert(CartLineKey::qty, c.qty);
+        line.insert(CartLineKey::price, c.price);
+        EXPECT_EQ(!cartLineProblem(line), c.sells) << c.qty.toString().toStdString() << " × "
+                                                   << c.price.toString().toStdString();
+    }
+    CartLine nameless = makeCartLine(product(QString(), 5), QStringLiteral("en"), kNow);
+    EXPECT_TRUE(cartLineProblem(nameless));
+
+    // The list names the first line that cannot be sold.
+    CartLine bad = makeCartLine(product(QStringLiteral("222"), 5), QStringLiteral("en"), kNow);
+    bad.insert(CartLineKey::qty, 0);
+    const auto problem =
+        cartLinesProblem({makeCartLine(product(QStringLiteral("111"), 5), QStringLiteral("en"), kNow), bad});
+    ASSERT_TRUE(problem);
+    EXPECT_EQ(problem->en, QStringLiteral("Latte 222: the quantity must be a whole number of at least 1"));
+}
+
+TEST(Cart, APriceThatIsNotAnAmountOfZeroOrMoreIsRefused) {
+    Cart cart;
+    cart.addProduct(product(QStringLiteral("111"), 5, 12), QStringLiteral("en"), kNow);
+    for (const double price : {-10.0, std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()})
+        EXPECT_FALSE(cart.setPrice(0, price));
+    EXPECT_DOUBLE_EQ(cartLinePrice(cart.lines()[0]), 12);
+    EXPECT_TRUE(cart.setPrice(0, 0));
+    EXPECT_DOUBLE_EQ(cart.totalAmount(), 0);
 }
 
 struct TotalsCase {

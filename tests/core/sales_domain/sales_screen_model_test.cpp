@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 class SalesScreenModelTest : public ::testing::Test {
@@ -107,6 +109,22 @@ TEST_F(SalesScreenModelTest, RowPlusWarnsWithTheStockTheLineRecorded) {
     ASSERT_EQ(toasts.size(), 1);
     EXPECT_EQ(toasts.first().first().value<SalesToast>().text.ar,
               QStringLiteral("لا يمكن إضافة المزيد! الكمية المتاحة في المخزون: 3"));
+}
+
+TEST_F(SalesScreenModelTest, APriceThatIsNotAnAmountIsRefusedWithAMessage) {
+    model->commitBarcode(QStringLiteral("6281000000113"));
+    QSignalSpy toasts(model.get(), &SalesScreenModel::toastRequested);
+    QSignalSpy changes(model.get(), &SalesScreenModel::changed);
+    model->setLinePrice(0, -10);
+    model->setLinePrice(0, std::numeric_limits<double>::infinity());
+    EXPECT_DOUBLE_EQ(model->totalAmount(), 12.5);
+    EXPECT_TRUE(changes.isEmpty());
+    ASSERT_EQ(toasts.size(), 2);
+    const SalesToast refused = toasts.first().first().value<SalesToast>();
+    EXPECT_EQ(refused.kind, SalesToastKind::Error);
+    EXPECT_EQ(refused.text.en, QStringLiteral("the price must be an amount of 0 or more"));
+    model->setLinePrice(0, 9);
+    EXPECT_DOUBLE_EQ(model->totalAmount(), 9);
 }
 
 TEST_F(SalesScreenModelTest, ClearCartDropsDiscountAndNoteButKeepsTheOrderSettings) {

@@ -1,5 +1,5 @@
-#include "core/session/session_manager.h"
 #include "features/sessions/data/session_repository_impl.h"
+#include "features/sessions/state/session_manager.h"
 #include "support/test_persistence.h"
 
 #include <QHash>

@@ -1,7 +1,7 @@
-#include "core/session/session_manager.h"
 #include "features/auth/data/user_repository_imp.h"
 #include "features/auth/state/user_cubit.h"
 #include "features/sessions/data/session_repository_impl.h"
+#include "features/sessions/state/session_manager.h"
 #include "features/settings/state/settings_cubit.h"
 #include "support/login_wait.h"
 #include "support/scoped_home.h"

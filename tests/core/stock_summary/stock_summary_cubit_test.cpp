@@ -1,6 +1,5 @@
 #include "features/stock_summary/state/stock_summary_cubit.h"
 
-#include "core/di/service_locator.h"
 #include "support/stock_rows.h"
 #include "support/test_persistence.h"
 
@@ -240,13 +239,4 @@ TEST_F(StockSummaryTest, ALaterLoadShowsNewSales) {
     EXPECT_EQ(row(load(), QStringLiteral("Drinks"))->totalOutputs, 7);
     ASSERT_EQ(m_emitted.size(), 4);
     EXPECT_TRUE(std::holds_alternative<StockSummaryLoading>(m_emitted[2]));
-}
-
-TEST(StockSummaryRegistry, EveryRequestMakesANewHolderInItsInitialState) {
-    ServiceLocator registry;
-    registerStockSummaryCubit(registry);
-    auto first = registry.getShared<StockSummaryCubit>();
-    auto second = registry.getShared<StockSummaryCubit>();
-    EXPECT_NE(first.get(), second.get());
-    EXPECT_TRUE(std::holds_alternative<StockSummaryInitial>(first->state()));
 }

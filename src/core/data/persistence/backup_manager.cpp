@@ -4,12 +4,14 @@
 #include "core/error/exceptions.h"
 #include "core/logging/file_logger.h"
 #include "core/utils/clock.h"
+#include "core/utils/private_files.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSet>
 #include <QThread>
 #include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
@@ -23,6 +25,7 @@
 #include <memory>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace {
@@ -31,6 +34,9 @@ const QString kSource = QStringLiteral("BackupManager");
 const QString kDatabaseFile = QStringLiteral("database.db");
 // A copy is built under this name in its target folder and renamed when complete.
 const QString kPartialSuffix = QStringLiteral(".partial");
+// Marks a backup made by the timer; only those are ever removed by retention.
+const QString kPeriodicMarker = QStringLiteral("periodic");
+const QString kBackupPrefix = QStringLiteral("backup_");
 
 QString systemError(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
@@ -95,6 +101,58 @@ void removeIfPresent(const QString& path) {
         throw FileSystemException(QStringLiteral("Cannot remove ") + path);
 }
 
+// Held while a backup folder is made, restored from or removed, across every
+// process that works on the same data root: a till that starts must not take
+// another till's backup under way for one that was killed.
+class BackupsLock {
+public:
+    explicit BackupsLock(const QString& backupsFolder) {
+        if (!PrivateFiles::makeFolder(backupsFolder))
+            throw FileSystemException(QStringLiteral("Cannot create the folder ") + backupsFolder);
+        const QByteArray path = QFile::encodeName(QDir(backupsFolder).filePath(QStringLiteral(".lock")));
+        m_fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, PrivateFiles::kFileMode);
+        if (m_fd < 0) throw FileSystemException(QStringLiteral("Cannot lock the backups folder: ") + systemError(errno));
+        while (::flock(m_fd, LOCK_EX) != 0) {
+            if (errno == EINTR) continue;
+            const int error = errno;
+            ::close(m_fd);
+            throw FileSystemException(QStringLiteral("Cannot lock the backups folder: ") + systemError(error));
+        }
+    }
+    ~BackupsLock() { ::close(m_fd); }
+    BackupsLock(const BackupsLock&) = delete;
+    BackupsLock& operator=(const BackupsLock&) = delete;
+
+private:
+    int m_fd = -1;
+};
+
+// The live file, opened for copying only: a write-ahead log it has is not
+// folded into it, now or when the handle closes, so until the swap a failed
+// restore leaves the file and its log byte for byte as they were. Without a
+// log the handle closes the ordinary way, which folds nothing and removes
+// the side files that reading created.
+SqliteHandle openLiveForCopy(const QString& path) {
+    const bool hasLog = QFileInfo::exists(path + QStringLiteral("-wal"));
+    SqliteHandle handle = openForCopy(path, SQLITE_OPEN_READWRITE);
+    if (hasLog) sqlite3_db_config(handle.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    return handle;
+}
+
+// Closes the live file's handle the ordinary way. As the last connection it
+// folds the write-ahead log into the file and removes it; a log that stays
+// means that another connection still has the file open.
+void releaseLive(SqliteHandle& handle, const QString& path) {
+    if (handle) {
+        sqlite3_db_config(handle.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+        handle.reset();
+    }
+    const QFileInfo wal(path + QStringLiteral("-wal"));
+    if (wal.exists() && wal.size() > 0)
+        throw FileSystemException(QStringLiteral("The live database is still open elsewhere (") + wal.filePath() +
+                                  QStringLiteral(")"));
+}
+
 // Writes a complete, flushed copy of `source` to `target` with SQLite's online
 // backup. The whole copy is one step, that is one read transaction of the
 // source: it holds exactly the transactions committed before it began, however
@@ -103,6 +161,7 @@ void removeIfPresent(const QString& path) {
 void copyDatabase(sqlite3* source, const QString& target) {
     removeIfPresent(target);
     removeIfPresent(target + QStringLiteral("-journal"));
+    PrivateFiles::createIfMissing(target);
     {
         SqliteHandle destination = openForCopy(target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
         sqlite3_backup* backup = sqlite3_backup_init(destination.get(), "main", source, "main");
@@ -141,6 +200,20 @@ void writeCopyInto(sqlite3* source, const QString& folder) {
         throw;
     }
     syncFolder(folder);
+}
+
+// Removes one backup folder and says so in the log, as "Removed <what>: <name>".
+void removeFolderLogged(QDir folder, const QString& what) {
+    const QString name = folder.dirName();
+    if (folder.removeRecursively())
+        FileLogger::info(QStringLiteral("Removed ") + what + QStringLiteral(": ") + name, kSource);
+    else
+        FileLogger::error(QStringLiteral("Failed to remove ") + what + QStringLiteral(": ") + name, {}, kSource);
+}
+
+bool hasPartialCopy(const QDir& folder) {
+    return QFileInfo::exists(folder.filePath(kDatabaseFile + kPartialSuffix)) ||
+           QFileInfo::exists(folder.filePath(kDatabaseFile + kPartialSuffix + QStringLiteral("-journal")));
 }
 
 // Millisecond stamp at the end of a folder name; breaks ties of equal modification times.
@@ -187,7 +260,7 @@ void BackupManager::startPeriodicBackup() {
     if (m_timer) return;
     auto* timer = new QTimer();
     timer->setInterval(m_interval.load());
-    QObject::connect(timer, &QTimer::timeout, timer, [this] { createBackupAsync(); });
+    QObject::connect(timer, &QTimer::timeout, timer, [this] { createPeriodicBackupAsync(); });
     // The storage start may run on a worker thread that has no event loop.
     if (QCoreApplication* app = QCoreApplication::instance(); app && app->thread() != timer->thread())
         timer->moveToThread(app->thread());
@@ -206,19 +279,33 @@ void BackupManager::setPeriodicInterval(std::chrono::milliseconds interval) {
     if (m_timer) QMetaObject::invokeMethod(m_timer, [timer = m_timer, interval] { timer->setInterval(interval); });
 }
 
-bool BackupManager::createBackup() {
+bool BackupManager::createBackup() { return makeBackup(false); }
+
+bool BackupManager::createPeriodicBackup() {
+    const bool created = makeBackup(true);
+    if (created) pruneOldBackups();
+    return created;
+}
+
+bool BackupManager::makeBackup(bool periodic) {
     std::lock_guard lock(m_operationMutex);
     QString folder;
     bool madeFolder = false;
     try {
-        const QString name = QStringLiteral("backup_") + QString::number(Clock::nowMs());
+        const QString name = kBackupPrefix + QString::number(Clock::nowMs());
         const QString live = _primaryDbPath();
         if (!QFileInfo::exists(live))
             throw FileSystemException(QStringLiteral("There is no database file to back up at ") + live);
 
+        const BackupsLock backups(backupsPath());
         folder = QDir(backupsPath()).filePath(name);
         madeFolder = !QFileInfo::exists(folder);
-        if (!QDir().mkpath(folder)) throw FileSystemException(QStringLiteral("Cannot create the folder ") + folder);
+        if (!PrivateFiles::makeFolder(folder))
+            throw FileSystemException(QStringLiteral("Cannot create the folder ") + folder);
+        // Marked before the copy starts: a backup killed half-way is still
+        // known as the timer's, and the start-up tidying removes it.
+        if (periodic && !PrivateFiles::createIfMissing(QDir(folder).filePath(kPeriodicMarker)))
+            throw FileSystemException(QStringLiteral("Cannot mark the backup ") + folder);
 
         SqliteHandle source = openForCopy(live, SQLITE_OPEN_READWRITE);
         writeCopyInto(source.get(), folder);
@@ -230,6 +317,78 @@ bool BackupManager::createBackup() {
         FileLogger::error(QStringLiteral("Failed to create backup"), exceptionText(e), kSource);
         return false;
     }
+}
+
+void BackupManager::tidyBackupFolders(const QString& failure, const std::function<void(const QDir&)>& work) {
+    std::lock_guard lock(m_operationMutex);
+    try {
+        if (!QFileInfo::exists(backupsPath())) return;
+        const BackupsLock backups(backupsPath());
+        work(QDir(backupsPath()));
+    } catch (const std::exception& e) {
+        FileLogger::error(failure, exceptionText(e), kSource);
+    }
+}
+
+void BackupManager::removeUnfinishedBackups() {
+    tidyBackupFolders(QStringLiteral("Failed to remove unfinished backups"), [this](const QDir& root) {
+        const QFileInfoList folders = root.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
+        for (const QFileInfo& info : folders) {
+            const QDir folder(info.absoluteFilePath());
+            if (!hasPartialCopy(folder)) continue;
+            if (QFileInfo::exists(folder.filePath(kDatabaseFile))) {
+                // A finished copy with left-overs beside it: only they go.
+                QFile::remove(folder.filePath(kDatabaseFile + kPartialSuffix));
+                QFile::remove(folder.filePath(kDatabaseFile + kPartialSuffix + QStringLiteral("-journal")));
+                continue;
+            }
+            removeFolderLogged(folder, QStringLiteral("unfinished backup"));
+        }
+        // A restore killed before its swap leaves its staged copy beside the live file.
+        const QString staged = _primaryDbPath() + kPartialSuffix;
+        for (const QString& path : QStringList{staged, staged + QStringLiteral("-journal")}) {
+            if (QFileInfo::exists(path) && QFile::remove(path))
+                FileLogger::info(QStringLiteral("Removed unfinished restore copy: ") + QFileInfo(path).fileName(),
+                                 kSource);
+        }
+    });
+}
+
+QStringList BackupManager::backupsToPrune(const QStringList& periodicNames, const QDateTime& now) {
+    QList<std::pair<qint64, QString>> backups;
+    backups.reserve(periodicNames.size());
+    for (const QString& name : periodicNames) backups.append({stampOf(name), name});
+    std::sort(backups.begin(), backups.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+
+    const QDate firstKeptDay = now.date().addDays(1 - kDailyKeptDays);
+    QSet<QDate> daysKept;
+    QStringList pruned;
+    for (qsizetype i = 0; i < backups.size(); ++i) {
+        const QDate day = QDateTime::fromMSecsSinceEpoch(backups[i].first).date();
+        // Newest first, so the first one seen of a day is that day's newest.
+        const bool dailyKeeper = day >= firstKeptDay && !daysKept.contains(day);
+        if (dailyKeeper) daysKept.insert(day);
+        if (i >= kPeriodicKept && !dailyKeeper) pruned << backups[i].second;
+    }
+    return pruned;
+}
+
+void BackupManager::pruneOldBackups() {
+    tidyBackupFolders(QStringLiteral("Failed to remove old backups"), [](const QDir& root) {
+        QStringList periodic;
+        for (const QString& name : root.entryList({kBackupPrefix + QLatin1Char('*')}, QDir::Dirs | QDir::NoDotAndDotDot)) {
+            const QDir folder(root.filePath(name));
+            if (QFileInfo::exists(folder.filePath(kPeriodicMarker)) && QFileInfo::exists(folder.filePath(kDatabaseFile)))
+                periodic << name;
+        }
+        for (const QString& name : backupsToPrune(periodic, Clock::now()))
+            removeFolderLogged(QDir(root.filePath(name)), QStringLiteral("old backup"));
+    });
+}
+
+void BackupManager::tidyUp() {
+    removeUnfinishedBackups();
+    pruneOldBackups();
 }
 
 QStringList BackupManager::getAllBackups() const {
@@ -290,21 +449,14 @@ bool BackupManager::restoreFromBackup(const QString& folderPath) {
     const QString live = _primaryDbPath();
     const QString staged = live + kPartialSuffix;
     try {
+        const BackupsLock backups(backupsPath());
+        SqliteHandle current;
         if (QFileInfo::exists(live)) {
-            SqliteHandle current = openForCopy(live, SQLITE_OPEN_READWRITE);
-            // Fold the write-ahead log into the file so that no log is left to
-            // be replayed onto the copy that will take its place.
-            int logFrames = 0, checkpointed = 0;
-            const int rc = sqlite3_wal_checkpoint_v2(current.get(), nullptr, SQLITE_CHECKPOINT_TRUNCATE, &logFrames,
-                                                     &checkpointed);
-            if (rc != SQLITE_OK)
-                throw DatabaseException(QStringLiteral("The live database is still in use: ") +
-                                            QString::fromUtf8(sqlite3_errmsg(current.get())),
-                                        rc);
-
+            current = openLiveForCopy(live);
             const QString safety =
                 QDir(backupsPath()).filePath(QStringLiteral("pre_restore_") + QString::number(Clock::nowMs()));
-            if (!QDir().mkpath(safety)) throw FileSystemException(QStringLiteral("Cannot create the folder ") + safety);
+            if (!PrivateFiles::makeFolder(safety))
+                throw FileSystemException(QStringLiteral("Cannot create the folder ") + safety);
             try {
                 writeCopyInto(current.get(), safety);
             } catch (...) {
@@ -321,10 +473,7 @@ bool BackupManager::restoreFromBackup(const QString& folderPath) {
         }
         if (m_beforeRenameHook) m_beforeRenameHook();
 
-        const QFileInfo wal(live + QStringLiteral("-wal"));
-        if (wal.exists() && wal.size() > 0)
-            throw FileSystemException(QStringLiteral("The live database is still open elsewhere (") + wal.filePath() +
-                                      QStringLiteral(")"));
+        releaseLive(current, live);
         renameOver(staged, live);
         syncFolder(m_dataRoot);
         // Left-overs of the old file; the new one starts without them.
@@ -344,6 +493,14 @@ QFuture<bool> BackupManager::createBackupAsync(QObject* context, std::function<v
     QFuture<bool> future = QtConcurrent::run(&m_pool, [this] { return createBackup(); });
     deliver(future, context, std::move(done));
     return future;
+}
+
+QFuture<bool> BackupManager::createPeriodicBackupAsync() {
+    return QtConcurrent::run(&m_pool, [this] { return createPeriodicBackup(); });
+}
+
+QFuture<void> BackupManager::tidyUpAsync() {
+    return QtConcurrent::run(&m_pool, [this] { tidyUp(); });
 }
 
 QFuture<BackupInfo> BackupManager::inspectBackupAsync(const QString& folderPath, QObject* context,

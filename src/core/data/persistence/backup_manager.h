@@ -12,6 +12,7 @@
 #include <mutex>
 #include <optional>
 
+class QDir;
 class QObject;
 class QTimer;
 
@@ -24,7 +25,13 @@ struct BackupInfo {
 
 // Copies of the database under <data root>/backups, one folder per copy:
 // "backup_<ms>" for a backup, "pre_restore_<ms>" for the live file as it was
-// just before a restore. Each folder holds one "database.db".
+// just before a restore. Each folder holds one "database.db"; a backup made by
+// the timer also holds the empty file "periodic".
+//
+// Backups made by the timer are thinned out so that they never fill the disk:
+// the newest kPeriodicKept are kept, and beyond them the newest of each of the
+// last kDailyKeptDays days. Backups made by hand and the safety copies are
+// never removed here.
 //
 // Every copy is taken with SQLite's online backup from a connection of its
 // own, so it is a snapshot of the committed transactions while the store
@@ -39,6 +46,8 @@ class BackupManager final {
 public:
     static constexpr std::chrono::milliseconds kBackupInterval = std::chrono::seconds(1800);
     static constexpr int kAppSchemaVersion = 6;
+    static constexpr int kPeriodicKept = 48;
+    static constexpr int kDailyKeptDays = 30;
 
     explicit BackupManager(QString dataRoot);
     ~BackupManager();
@@ -61,16 +70,29 @@ public:
     // Makes "backups/backup_<ms>/database.db". False (and an error line) when
     // there is no database file or the copy failed; no folder is left behind then.
     bool createBackup();
+    // The timer's backup: marked as such, then the old ones are thinned out.
+    bool createPeriodicBackup();
+    // At start: removes what a backup or restore killed half-way left behind
+    // (a folder with a ".partial" copy and no finished "database.db"), then
+    // thins out the timer's backups. Every removal is logged.
+    void tidyUp();
+    void removeUnfinishedBackups();
+    void pruneOldBackups();
+    // Of the timer's backups (folder names), those that retention drops at `now`.
+    static QStringList backupsToPrune(const QStringList& periodicNames, const QDateTime& now);
     // Every folder in "backups", newest modified first; listing errors are thrown.
     QStringList getAllBackups() const;
     // Opens the folder's copy read-only on a connection of its own.
     BackupInfo inspectBackup(const QString& folderPath) const;
     // Replaces the live database file with the folder's copy, after a safety
     // copy of the live one. The store must be closed by the caller. All or
-    // nothing: on false the live file is exactly as it was.
+    // nothing: on false the live file and its write-ahead log are exactly as
+    // they were; nothing is written to them before the swap itself.
     bool restoreFromBackup(const QString& folderPath);
 
     QFuture<bool> createBackupAsync(QObject* context = nullptr, std::function<void(bool)> done = {});
+    QFuture<bool> createPeriodicBackupAsync();
+    QFuture<void> tidyUpAsync();
     QFuture<BackupInfo> inspectBackupAsync(const QString& folderPath, QObject* context = nullptr,
                                            std::function<void(const BackupInfo&)> done = {});
     QFuture<bool> restoreFromBackupAsync(const QString& folderPath, QObject* context = nullptr,
@@ -82,6 +104,10 @@ public:
 
 private:
     void startTimerOnOwnThread();
+    bool makeBackup(bool periodic);
+    // Runs `work` on the backups folder while no backup or restore of any
+    // process is under way; a failure is logged as `failure`.
+    void tidyBackupFolders(const QString& failure, const std::function<void(const QDir&)>& work);
 
     QString m_dataRoot;
     std::mutex m_operationMutex;

@@ -1,6 +1,7 @@
 #include "core/data/persistence/persistence_manager.h"
 
 #include "core/logging/file_logger.h"
+#include "core/utils/private_files.h"
 
 #include <QDir>
 #include <QStandardPaths>
@@ -64,7 +65,7 @@ QString PersistenceInitializer::_getDataRootPath() {
     const QString support = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     if (support.isEmpty()) throw std::runtime_error("The application-support directory is not available");
     const QString root = QDir(support).filePath(QStringLiteral("merko_data"));
-    if (!QDir().mkpath(root)) throw std::runtime_error("Cannot create the data folder " + root.toStdString());
+    if (!PrivateFiles::makeFolder(root)) throw std::runtime_error("Cannot create the data folder " + root.toStdString());
     return root;
 }
 

@@ -24,6 +24,11 @@ public:
     int execute(const QString& sql, const QVariantList& args = {}) const { return m_connection->execute(sql, args); }
     SqlRows select(const QString& sql, const QVariantList& args = {}) const { return m_connection->select(sql, args); }
     QVariant scalar(const QString& sql, const QVariantList& args = {}) const { return m_connection->scalar(sql, args); }
+    void forEach(const QString& sql, const QVariantList& args,
+                 const std::function<void(const SqliteStatement&)>& visit) const {
+        m_connection->forEach(sql, args, visit);
+    }
+
     // Hands each result row to `each` as it is read, for results too large
     // to be worth holding as a whole before they are turned into records.
     template <class Each>

@@ -1,12 +1,25 @@
 #include "core/data/sqlite/sqlite_connection.h"
 
+#include "core/error/storage_failure.h"
+#include "core/utils/private_files.h"
 #include "core/utils/variant_kind.h"
 
 #include <sqlite3.h>
 
+namespace {
+
+// A disk that refuses writes shows up on whichever statement hits it first;
+// the screens say so in the user's words.
+int noteDiskFull(sqlite3* db, int extended) {
+    if (StorageFailure::isDiskFullCode(extended, db ? sqlite3_system_errno(db) : 0)) StorageFailure::noteDiskFull();
+    return extended;
+}
+
+}  // namespace
+
 void throwSqliteError(sqlite3* db, int code, const QString& context) {
     QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(code));
-    const int extended = db ? sqlite3_extended_errcode(db) : code;
+    const int extended = noteDiskFull(db, db ? sqlite3_extended_errcode(db) : code);
     if (!context.isEmpty()) message = message + QStringLiteral(" (") + context + QStringLiteral(")");
     throw DatabaseException(message, extended);
 }
@@ -46,7 +59,13 @@ void SqliteStatement::bind(int index, const QVariant& value) {
         rc = sqlite3_bind_blob64(m_stmt, index, bytes.constData(), static_cast<sqlite3_uint64>(bytes.size()),
                                  SQLITE_TRANSIENT);
     } else {
-        const QByteArray text = value.toString().toUtf8();
+        const QString string = value.toString();
+        // Half of a surrogate pair has no UTF-8 form and would be stored as
+        // "?", matching a different text; such text is refused, never altered.
+        if (!string.isValidUtf16())
+            throw DatabaseException(QStringLiteral("The text holds a broken character (an unpaired surrogate)"),
+                                    SQLITE_MISMATCH);
+        const QByteArray text = string.toUtf8();
         rc = sqlite3_bind_text64(m_stmt, index, text.constData(), static_cast<sqlite3_uint64>(text.size()),
                                  SQLITE_TRANSIENT, SQLITE_UTF8);
     }
@@ -56,7 +75,11 @@ void SqliteStatement::bind(int index, const QVariant& value) {
 bool SqliteStatement::step() {
     const int rc = sqlite3_step(m_stmt);
     if (rc == SQLITE_ROW) return true;
-    if (rc == SQLITE_DONE) return false;
+    if (rc == SQLITE_DONE) {
+        // A write outside a transaction is committed when its step is done.
+        if (!sqlite3_stmt_readonly(m_stmt) && sqlite3_get_autocommit(m_db)) StorageFailure::noteWriteSucceeded();
+        return false;
+    }
     throwSqliteError(m_db, rc);
 }
 
@@ -95,6 +118,15 @@ SqlRow SqliteStatement::row() const {
     return SqlRow(m_columnNames, std::move(values));
 }
 
+bool SqliteStatement::isNull(int column) const { return sqlite3_column_type(m_stmt, column) == SQLITE_NULL; }
+
+double SqliteStatement::real(int column) const { return sqlite3_column_double(m_stmt, column); }
+
+QByteArrayView SqliteStatement::text(int column) const {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column));
+    return QByteArrayView(text, text ? sqlite3_column_bytes(m_stmt, column) : 0);
+}
+
 void SqliteStatement::reset() {
     sqlite3_reset(m_stmt);
     sqlite3_clear_bindings(m_stmt);
@@ -104,6 +136,10 @@ std::unique_ptr<SqliteConnection> SqliteConnection::open(const QString& path, Mo
     sqlite3* db = nullptr;
     int flags = SQLITE_OPEN_FULLMUTEX;
     flags |= mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY : (SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    // SQLite would create a missing file readable by everyone; its -wal and
+    // -shm files take the database file's rights.
+    if (mode == Mode::ReadWriteCreate && !path.isEmpty() && !path.startsWith(QLatin1Char(':')))
+        PrivateFiles::createIfMissing(path);
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
         const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
@@ -136,7 +172,7 @@ void SqliteConnection::executeScript(const QString& sql) {
     if (rc != SQLITE_OK) {
         const QString message = QString::fromUtf8(error ? error : sqlite3_errstr(rc));
         sqlite3_free(error);
-        throw DatabaseException(message, sqlite3_extended_errcode(m_db));
+        throw DatabaseException(message, noteDiskFull(m_db, sqlite3_extended_errcode(m_db)));
     }
 }
 
@@ -147,6 +183,14 @@ SqlRows SqliteConnection::select(const QString& sql, const QVariantList& args) {
     SqlRows rows;
     while (statement.step()) rows.append(statement.row());
     return rows;
+}
+
+void SqliteConnection::forEach(const QString& sql, const QVariantList& args,
+                               const std::function<void(const SqliteStatement&)>& visit) {
+    std::lock_guard lock(m_mutex);
+    SqliteStatement statement(m_db, sql);
+    statement.bindAll(args);
+    while (statement.step()) visit(statement);
 }
 
 QVariant SqliteConnection::scalar(const QString& sql, const QVariantList& args) {
@@ -187,6 +231,7 @@ SqliteTransaction::~SqliteTransaction() {
 void SqliteTransaction::commit() {
     m_connection.execute(QStringLiteral("COMMIT"));
     m_done = true;
+    StorageFailure::noteWriteSucceeded();
 }
 
 void SqliteTransaction::rollback() {

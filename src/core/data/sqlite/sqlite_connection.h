@@ -2,6 +2,9 @@
 
 #include "core/data/sqlite/sqlite_types.h"
 
+#include <QByteArrayView>
+
+#include <functional>
 #include <memory>
 #include <mutex>
 
@@ -21,6 +24,12 @@ public:
     // Returns true while a row is available.
     bool step();
     SqlRow row() const;
+    // The current row's values read in place, valid until the next step: for
+    // reads that fold many rows into a few without copying each one. A NULL
+    // reads as 0 or as empty text.
+    bool isNull(int column) const;  // 0-based, as the result counts
+    double real(int column) const;
+    QByteArrayView text(int column) const;  // UTF-8
     void reset();
 
 private:
@@ -47,6 +56,9 @@ public:
     // Runs several statements with no parameters (schema scripts, pragmas).
     void executeScript(const QString& sql);
     SqlRows select(const QString& sql, const QVariantList& args = {});
+    // Steps through the rows of one query, handing the statement to `visit`
+    // at each row instead of collecting them.
+    void forEach(const QString& sql, const QVariantList& args, const std::function<void(const SqliteStatement&)>& visit);
     // First column of the first row, or an invalid QVariant when there is none.
     QVariant scalar(const QString& sql, const QVariantList& args = {});
     qint64 lastInsertRowId() const;

@@ -1,15 +1,10 @@
 #pragma once
 
+#include "core/auth/user_role.h"
+
 #include <QString>
 
 #include <optional>
-
-// The role of a staff account. Stored as "manager" or "cashier"; rows written
-// by older versions may say "admin", which is a manager too.
-enum class UserType { manager, cashier };
-
-QString userTypeRoleText(UserType type);
-UserType userTypeFromRole(const QString& role);
 
 // A staff account. `username` is also the row's id and is compared exactly.
 // `password` depends on where the record comes from: the clear text a form
@@ -25,3 +20,13 @@ struct User {
     bool isManager() const { return userType == UserType::manager; }
     bool operator==(const User&) const = default;
 };
+
+// The role the permission checks see: the signed-in account's, or nothing
+// when nobody is signed in.
+inline std::optional<UserType> roleOf(const User* signedIn) {
+    return signedIn ? std::optional<UserType>(signedIn->userType) : std::nullopt;
+}
+// Whether `username` names the signed-in account; never true for nobody.
+inline bool isSignedInAs(const User* signedIn, const QString& username) {
+    return signedIn && signedIn->username == username;
+}

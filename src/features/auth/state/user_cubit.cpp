@@ -9,11 +9,11 @@
 #include "core/logging/file_logger.h"
 #include "core/services/activity_logger.h"
 #include "core/services/checkpoint_service.h"
-#include "core/session/session_manager.h"
 #include "core/utils/clock.h"
 #include "features/auth/data/day_sales_reader.h"
 #include "features/auth/domain/close_day_figures.h"
 #include "features/sessions/data/session_repository_impl.h"
+#include "features/sessions/state/session_manager.h"
 
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -193,7 +193,7 @@ void UserCubit::recordActivity(const QString& description, ActivityType type) {
 
 void UserCubit::saveUser(const User& user) {
     emitState(UserLoading{});
-    if (!Permissions::canAddUser(signedInUser())) {
+    if (!Permissions::canAddUser(roleOf(signedInUser()))) {
         emitState(UserFailure{UserMsg::notAllowed});
         return;
     }
@@ -213,11 +213,11 @@ void UserCubit::saveUser(const User& user) {
 void UserCubit::updateUser(const User& user) {
     emitState(UserLoading{});
     const User* actor = signedInUser();
-    if (!Permissions::canEditUser(actor, user.username)) {
+    if (!Permissions::canEditUser(roleOf(actor), isSignedInAs(actor, user.username))) {
         emitState(UserFailure{UserMsg::notAllowed});
         return;
     }
-    const bool ownAccount = Permissions::isSelf(actor, user.username);
+    const bool ownAccount = isSignedInAs(actor, user.username);
     if (ownAccount && user.userType != actor->userType) {
         emitState(UserFailure{UserMsg::cannotChangeOwnRole});
         return;
@@ -242,11 +242,11 @@ void UserCubit::updateUser(const User& user) {
 void UserCubit::deleteUser(const QString& username) {
     emitState(UserLoading{});
     const User* actor = signedInUser();
-    if (!Permissions::canManageUsers(actor)) {
+    if (!Permissions::canManageUsers(roleOf(actor))) {
         emitState(UserFailure{UserMsg::notAllowed});
         return;
     }
-    if (Permissions::isSelf(actor, username)) {
+    if (isSignedInAs(actor, username)) {
         emitState(UserFailure{UserMsg::cannotDeleteSelf});
         return;
     }

@@ -2,25 +2,26 @@
 
 #include "core/data/persistence/persistence_manager.h"
 #include "core/di/service_locator.h"
+#include "core/error/storage_failure.h"
 #include "core/locale/localization.h"
 #include "core/logging/file_logger.h"
 #include "core/platform/app_process.h"
-#include "core/session/session_manager.h"
 #include "core/ui/components/app_logo.h"
 #include "core/ui/components/form_kit/window_controller.h"
 #include "core/ui/components/language_toggle.h"
 #include "core/ui/functions/motion_snack_bar.h"
 #include "core/ui/navigation/app_navigator.h"
 #include "features/auth/state/user_cubit.h"
+#include "features/auth/ui/about/about_dialog.h"
+#include "features/auth/ui/about/support_dialog.h"
 #include "features/auth/ui/login_dialogs.h"
 #include "features/auth/ui/login_icons.h"
 #include "features/auth/ui/opening_cash_dialog.h"
 #include "features/auth/ui/user_card.h"
+#include "features/auth/ui/wizard/setup_wizard_screen.h"
 #include "features/sessions/data/session_repository_impl.h"
+#include "features/sessions/state/session_manager.h"
 #include "features/settings/state/settings_cubit.h"
-#include "features/settings/ui/about/about_dialog.h"
-#include "features/settings/ui/about/support_dialog.h"
-#include "features/settings/ui/wizard/setup_wizard_screen.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -113,7 +114,20 @@ class Notice final : public QWidget {
 public:
     Notice(QRgb accent, KitIcon icon, QWidget* parent) : QWidget(parent), m_accent(accent), m_icon(std::move(icon)) {}
 
+    // The margins of its row as read left to right. A box layout keeps its
+    // left and right margins whatever the writing direction, while the icon
+    // moves to the start of the line: the room kept for it must move too.
+    void setRowMargins(const QMargins& leftToRight) {
+        m_margins = leftToRight;
+        placeRow();
+    }
+
 protected:
+    void changeEvent(QEvent* event) override {
+        if (event->type() == QEvent::LayoutDirectionChange) placeRow();
+        QWidget::changeEvent(event);
+    }
+
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
@@ -127,8 +141,16 @@ protected:
     }
 
 private:
+    void placeRow() {
+        if (!layout()) return;
+        const bool rtl = layoutDirection() == Qt::RightToLeft;
+        layout()->setContentsMargins(
+            rtl ? QMargins(m_margins.right(), m_margins.top(), m_margins.left(), m_margins.bottom()) : m_margins);
+    }
+
     QRgb m_accent;
     KitIcon m_icon;
+    QMargins m_margins;
 };
 
 constexpr QRgb kBlue = 0xFF3B82F6;
@@ -198,7 +220,7 @@ void LoginScreen::_buildBody() {
     bannerColumn->setContentsMargins(0, 0, 0, 20);
     auto* bannerBox = new Notice(kBlue, KitIcon::info(), m_banner);
     auto* bannerRow = new QHBoxLayout(bannerBox);
-    bannerRow->setContentsMargins(46, 12, 46, 12);
+    bannerBox->setRowMargins({46, 12, 46, 12});
     m_bannerText = makeLoginLabel(QString(), 14, 700, QColor::fromRgb(0xFF93C5FD), bannerBox,
                                   Qt::AlignVCenter | Qt::AlignLeading);
     bannerRow->addWidget(m_bannerText);
@@ -211,9 +233,10 @@ void LoginScreen::_buildBody() {
     noticeColumn->setContentsMargins(0, 0, 0, 20);
     auto* noticeBox = new Notice(0xFFEF4444, KitIcon::warning(), m_settingsNotice);
     auto* noticeRow = new QHBoxLayout(noticeBox);
-    noticeRow->setContentsMargins(46, 4, 8, 4);
+    noticeBox->setRowMargins({46, 4, 8, 4});
     m_settingsNoticeText = makeLoginLabel(QString(), 14, 700, QColor::fromRgb(kRed), noticeBox,
                                           Qt::AlignVCenter | Qt::AlignLeading);
+    m_settingsNoticeText->setObjectName(QStringLiteral("settingsNoticeText"));
     noticeRow->addWidget(m_settingsNoticeText, 1);
     m_settingsRetry = new GhostButton(QString(), LoginIcons::refresh(), false, noticeBox);
     m_settingsRetry->setObjectName(QStringLiteral("settingsRetryButton"));
@@ -300,7 +323,7 @@ void LoginScreen::retranslate() {
     m_sectionLabel->setText(pick("اختر المستخدم لتسجيل الدخول", "Select a user to sign in"));
     m_bannerText->setText(pick("يوجد يومية مفتوحة حالياً. تسجيل الدخول سيتابع عليها.",
                                "A daily session is currently open. Login will continue on it."));
-    m_settingsNoticeText->setText(pick("تعذّرت قراءة إعدادات المتجر حتى الآن.", "The store settings could not be read yet."));
+    m_settingsNoticeText->setText(settingsNoticeText());
     m_settingsRetry->setLabel(pick("إعادة المحاولة", "Retry"));
     m_retry->setLabel(pick("إعادة المحاولة", "Retry"));
     m_about->setLabel(pick("حول", "About"));
@@ -459,7 +482,8 @@ void LoginScreen::runStartup() {
         if (!loaded) {
             // A failed read says nothing about a first run: never the wizard, only the error and a retry.
             showSettingsNotice(true);
-            motionSnackBarError(this, settingsMsgText(SettingsMsg::loadFailed, isAr()));
+            motionSnackBarError(this, StorageFailure::isDiskFull() ? settingsNoticeText()
+                                                                   : settingsMsgText(SettingsMsg::loadFailed, isAr()));
             finishStartup();
             return;
         }
@@ -492,7 +516,20 @@ void LoginScreen::finishStartup() {
     emit startupFinished();
 }
 
-void LoginScreen::showSettingsNotice(bool shown) { m_settingsNotice->setVisible(shown); }
+void LoginScreen::showSettingsNotice(bool shown) {
+    m_settingsNoticeText->setText(settingsNoticeText());
+    m_settingsNotice->setVisible(shown);
+}
+
+QString LoginScreen::settingsNoticeText() const {
+    // A full disk is the one cause the person at the till can remedy: say so.
+    if (StorageFailure::isDiskFull()) {
+        const PersistenceManager* storage = globalPersistenceManager();
+        const bool open = storage && storage->hasSqliteManager() && storage->sqliteManager().isOpen();
+        return open ? StorageFailure::diskFullText(isAr()) : StorageFailure::diskFullAtStartText(isAr());
+    }
+    return pick("تعذّرت قراءة إعدادات المتجر حتى الآن.", "The store settings could not be read yet.");
+}
 
 void LoginScreen::openSetupWizard() {
     auto* wizard = new SetupWizardScreen(InstallSettings(), &windowController());

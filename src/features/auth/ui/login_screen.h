@@ -55,6 +55,7 @@ public:
     bool sessionBannerShown() const;
     QString sessionBannerText() const;
     bool settingsNoticeShown() const;
+    QString settingsNoticeText() const;
     GhostButton* settingsRetryButton() const { return m_settingsRetry; }
     UserAreaView userAreaView() const;
     QString userAreaMessage() const;

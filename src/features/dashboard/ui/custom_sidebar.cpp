@@ -1,11 +1,9 @@
 #include "features/dashboard/ui/custom_sidebar.h"
 
-#include "app/ui/login_page.h"
 #include "core/di/service_locator.h"
 #include "core/locale/localization.h"
 #include "core/ui/components/kit_painting.h"
 #include "core/ui/functions/logout_flow.h"
-#include "core/ui/navigation/app_navigator.h"
 #include "core/utils/app_paths.h"
 #include "features/auth/state/user_cubit.h"
 #include "features/dashboard/state/stock_alerts_hub.h"
@@ -540,7 +538,7 @@ void CustomSidebar::toggleCollapse() {
 }
 
 void CustomSidebar::logout() {
-    handleLogout(this, [] { AppNavigator::instance().replaceAll(makeLoginPage()); });
+    handleLogout(this, m_navigateToLogin);
 }
 
 void CustomSidebar::paintEvent(QPaintEvent*) {

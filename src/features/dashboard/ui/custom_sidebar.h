@@ -127,6 +127,9 @@ public:
     void select(int index);
     void toggleCollapse();
     void logout();
+    // What a confirmed logout does: replace every page with the login page.
+    // A throw leaves the user where they were, with an error toast.
+    void setNavigateToLogin(std::function<void()> navigate) { m_navigateToLogin = std::move(navigate); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -141,6 +144,7 @@ private:
     std::function<void(int)> m_onItemSelected;
     bool m_isCollapsed;
     std::function<void()> m_onToggleCollapse;
+    std::function<void()> m_navigateToLogin;
     int m_hovered = -1;
 
     double m_controller = 0;  // 0 expanded .. 1 collapsed

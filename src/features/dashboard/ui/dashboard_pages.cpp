@@ -58,7 +58,7 @@ void PlaceholderPage::rebuild() {
     }
     auto* layout = static_cast<QVBoxLayout*>(this->layout());
     if (m_header) {
-        layout->replaceWidget(m_header, header);
+        delete layout->replaceWidget(m_header, header);  // the old slot item is handed back to us
         m_header->deleteLater();
     } else {
         layout->insertWidget(0, header);

@@ -1,6 +1,5 @@
 #include "features/dashboard/ui/dashboard_screen.h"
 
-#include "app/ui/login_page.h"
 #include "core/auth/permissions.h"
 #include "core/di/service_locator.h"
 #include "core/locale/localization.h"
@@ -25,6 +24,8 @@
 #include <QPainter>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
+
+#include <stdexcept>
 
 namespace {
 
@@ -154,7 +155,8 @@ void DashboardDrawer::mousePressEvent(QMouseEvent* event) {
 
 // ---------------------------------------------------------------- screen
 
-DashboardScreen::DashboardScreen(QWidget* parent) : QWidget(parent) {
+DashboardScreen::DashboardScreen(Dependencies dependencies, QWidget* parent)
+    : QWidget(parent), m_deps(std::move(dependencies)) {
     setObjectName(QStringLiteral("dashboardScreen"));
     if (getIt().isRegistered<SalesRepositoryImpl>()) m_salesRepository = getIt().getShared<SalesRepositoryImpl>();
 
@@ -187,6 +189,7 @@ DashboardScreen::DashboardScreen(QWidget* parent) : QWidget(parent) {
             build();
         },
         m_frame);
+    m_sidebar->setNavigateToLogin([this] { goToLogin(); });
     body->addWidget(m_sidebar);
     m_pageArea = new PageArea(m_frame);
     body->addWidget(m_pageArea, 1);
@@ -204,6 +207,7 @@ DashboardScreen::DashboardScreen(QWidget* parent) : QWidget(parent) {
     m_drawer->setSidebar(new CustomSidebar({}, 0, [this](int index) {
         _onSidebarSelected(index, m_drawer->sidebar()->items());
     }, false));
+    m_drawer->sidebar()->setNavigateToLogin([this] { goToLogin(); });
 
     auto& hub = StockAlertsHub::instance();
     // A finished stock reload rebuilds the alert list; an alert raised by a
@@ -235,7 +239,7 @@ const std::optional<User>& DashboardScreen::curUser() const {
 QList<SidebarItem> DashboardScreen::_buildSidebarItems() const {
     const bool arabic = Localization::instance().isAr();
     const std::optional<User>& user = curUser();
-    const bool manager = Permissions::isManager(user ? &*user : nullptr);
+    const bool manager = Permissions::isManager(roleOf(user ? &*user : nullptr));
 
     DashboardPageContext context;
     QPointer<DashboardScreen> self(const_cast<DashboardScreen*>(this));
@@ -370,5 +374,11 @@ void DashboardScreen::onIdle() {
     // business day stay as they are.
     if (!isVisible()) return;
     auto& navigator = AppNavigator::instance();
-    if (navigator.current() == this) navigator.replace(makeLoginPage());
+    if (navigator.current() == this && m_deps.loginPage) navigator.replace(m_deps.loginPage());
+}
+
+void DashboardScreen::goToLogin() {
+    QWidget* page = m_deps.loginPage ? m_deps.loginPage() : nullptr;
+    if (!page) throw std::runtime_error("the login screen is not available");
+    AppNavigator::instance().replaceAll(page);
 }

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -54,7 +55,12 @@ class DashboardScreen final : public QWidget {
 public:
     static constexpr int kNarrowBelow = 1000;
 
-    explicit DashboardScreen(QWidget* parent = nullptr);
+    struct Dependencies {
+        // A new login page for each return to it (the idle lock, a logout).
+        std::function<QWidget*()> loginPage;
+    };
+
+    explicit DashboardScreen(Dependencies dependencies, QWidget* parent = nullptr);
     ~DashboardScreen() override;
 
     // The entries for the current user and language, with fresh page makers.
@@ -93,9 +99,12 @@ private:
     void showPage(const SidebarItem& item);
     void updateTopBar();
     void onIdle();
+    // Every page gives way to a new login page; throws when none can be made.
+    void goToLogin();
     const std::optional<User>& curUser() const;
     int idleMinutes() const;
 
+    Dependencies m_deps;
     int m_selectedIndex = 0;
     bool m_collapsed = false;
     bool m_narrow = false;

@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <optional>
 
@@ -38,6 +39,16 @@ const QString kRestockFailed = QStringLiteral("فشل تحديث المخزون"
 const QString kStockEntity = QStringLiteral("product_stock");
 
 QVariant optionalValue(const std::optional<QString>& value) { return value ? QVariant(*value) : QVariant(); }
+
+// The forms check what is typed; this is the last check before a row is
+// written, for whatever else hands a product in.
+std::optional<QString> invalidProductReason(const Product& product) {
+    const auto badAmount = [](double amount) { return !std::isfinite(amount) || amount < 0; };
+    if (badAmount(product.price) || badAmount(product.minPrice) || badAmount(product.wholesalePrice))
+        return QStringLiteral("الأسعار يجب أن تكون أرقاماً غير سالبة");
+    if (product.quantity < 0) return QStringLiteral("الكمية لا يمكن أن تكون سالبة");
+    return std::nullopt;
+}
 
 // The columns a Product is made of; the others are never read back.
 const QString kProductColumns = QStringLiteral(
@@ -178,6 +189,9 @@ Result<QList<Product>> ProductRepositoryImp::getProductsPaginated(const QString&
         where += QStringLiteral(" AND stock > 0 AND stock <= min_stock");
     else if (availability == ProductFilter::kAvailable)
         where += QStringLiteral(" AND stock > min_stock");
+    // LIKE reads its pattern only up to a NUL, so "ab\0cd" would find every "ab".
+    if (searchQuery.contains(QChar(u'\0')))
+        return fail(CacheFailure(kLoadProductsFailed + QStringLiteral("the search text holds a NUL character")));
     const bool literal = match == SearchMatch::literal;
     if (!searchQuery.isEmpty()) {
         // The typed text is always bound. For the product list its % and _
@@ -258,6 +272,11 @@ Result<void> ProductRepositoryImp::addProduct(const Product& product) {
 
 Result<ProductSaveKind> ProductRepositoryImp::writeProduct(const Product& product, bool mayUpdate,
                                                            const QString& operation) {
+    if (const auto reason = invalidProductReason(product)) {
+        FileLogger::warning(QStringLiteral("Refused to save product ") + product.barcode + QStringLiteral(": ") + *reason,
+                            kSource);
+        return fail(CacheFailure(kSaveProductFailed + QStringLiteral(": ") + *reason));
+    }
     bool existed = false;
     auto result = ErrorHandler::executeWithErrorHandlingV2(
         [&]() -> Result<ProductSaveKind> {

@@ -1,6 +1,7 @@
 #include "features/sales/data/cart_line.h"
 
 #include "core/utils/typed_json.h"
+#include "core/utils/whole_number.h"
 
 #include <stdexcept>
 
@@ -19,7 +20,7 @@ CartLine makeCartLine(const Product& product, const QString& languageCode, const
 }
 
 double cartLinePrice(const CartLine& line) { return line.value(CartLineKey::price).toDouble(); }
-int cartLineQty(const CartLine& line) { return static_cast<int>(line.value(CartLineKey::qty).toDouble()); }
+int cartLineQty(const CartLine& line) { return truncateToInt(line.value(CartLineKey::qty).toDouble()); }
 double cartLineMinPrice(const CartLine& line) { return line.value(CartLineKey::minPrice).toDouble(); }
 
 namespace {

@@ -27,7 +27,9 @@ inline const QString itemNote = QStringLiteral("itemNote");              // text
 // A new line of one unit of `product`, named in the screen's language.
 CartLine makeCartLine(const Product& product, const QString& languageCode, const QDateTime& addedAt);
 
-// Readers: none of them requires "date", and an absent number counts as 0.
+// Readers: none of them requires "date", and an absent number counts as 0. A
+// quantity is read as a whole number within int's range (NaN as 0); whether a
+// line may be sold at all is for the cart's checks to say.
 double cartLinePrice(const CartLine& line);
 int cartLineQty(const CartLine& line);
 double cartLineMinPrice(const CartLine& line);

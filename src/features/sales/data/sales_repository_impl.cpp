@@ -226,6 +226,9 @@ Result<void> SalesRepositoryImpl::deleteSalesByQuery(const QString& query) {
     // A blank or wildcard-only text would match every invoice of the till.
     if (matchesNothingInParticular(query))
         return fail(CacheFailure(prefix + QStringLiteral("enter part of an invoice number, barcode or product name")));
+    // LIKE reads its pattern only up to a NUL: "ab\0cd" would delete every "ab".
+    if (query.contains(QChar(u'\0')))
+        return fail(CacheFailure(prefix + QStringLiteral("the text holds a NUL character, which no invoice contains")));
     return withMessage(prefix, [&]() -> Result<void> {
         const QString pattern = QLatin1Char('%') + SqlText::escapeLike(query) + QLatin1Char('%');
         RepositoryPersistenceMixin::deleteCritical(QStringLiteral("sale"), [&] {

@@ -1,6 +1,12 @@
 #include "features/sales/domain/cart.h"
 
-int cartLineStock(const CartLine& line) { return static_cast<int>(line.value(CartLineKey::quantity).toDouble()); }
+#include "core/utils/variant_kind.h"
+#include "core/utils/whole_number.h"
+
+#include <cmath>
+#include <limits>
+
+int cartLineStock(const CartLine& line) { return truncateToInt(line.value(CartLineKey::quantity).toDouble()); }
 
 double cartLineTotal(const CartLine& line) { return cartLinePrice(line) * cartLineQty(line); }
 
@@ -43,12 +49,50 @@ void Cart::remove(int index) {
     if (valid(index)) m_lines.removeAt(index);
 }
 
-void Cart::setPrice(int index, double price) {
-    if (valid(index)) m_lines[index].insert(CartLineKey::price, price);
+bool Cart::setPrice(int index, double price) {
+    if (!valid(index) || !isSellingPrice(price)) return false;
+    m_lines[index].insert(CartLineKey::price, price);
+    return true;
 }
 
 double Cart::totalAmount() const {
     double total = 0;
     for (const CartLine& line : m_lines) total += cartLineTotal(line);
     return total;
+}
+
+bool isSellingPrice(double price) { return std::isfinite(price) && price >= 0; }
+
+LocalizedText sellingPriceProblem() {
+    return {QStringLiteral("the price must be an amount of 0 or more"),
+            QStringLiteral("السعر يجب أن يكون مبلغاً لا يقل عن 0")};
+}
+
+std::optional<LocalizedText> cartLineProblem(const CartLine& line) {
+    const QVariant qty = line.value(CartLineKey::qty);
+    const double units = qty.toDouble();
+    const bool number = VariantKind::isWhole(qty) || VariantKind::isReal(qty);
+    // Stock is kept as an int: a sale of more units than that could lower it
+    // by a wrong amount, and a fraction of a unit is never sold.
+    if (!number || !std::isfinite(units) || units != std::trunc(units) || units < 1 ||
+        units > static_cast<double>(std::numeric_limits<int>::max())) {
+        return LocalizedText{QStringLiteral("the quantity must be a whole number of at least 1"),
+                             QStringLiteral("الكمية يجب أن تكون عدداً صحيحاً لا يقل عن 1")};
+    }
+    const QVariant price = line.value(CartLineKey::price);
+    if (!(VariantKind::isWhole(price) || VariantKind::isReal(price)) || !isSellingPrice(price.toDouble()))
+        return sellingPriceProblem();
+    if (line.value(CartLineKey::id).toString().isEmpty())
+        return LocalizedText{QStringLiteral("the line names no product"), QStringLiteral("السطر لا يحدد منتجاً")};
+    return std::nullopt;
+}
+
+std::optional<LocalizedText> cartLinesProblem(const QList<CartLine>& lines) {
+    for (const CartLine& line : lines) {
+        if (const auto problem = cartLineProblem(line)) {
+            const QString name = line.value(CartLineKey::name).toString();
+            return LocalizedText{name + QStringLiteral(": ") + problem->en, name + QStringLiteral(": ") + problem->ar};
+        }
+    }
+    return std::nullopt;
 }

@@ -2,10 +2,13 @@
 
 #include "features/products/data/product.h"
 #include "features/sales/data/cart_line.h"
+#include "features/sales/domain/localized_text.h"
 
 #include <QDateTime>
 #include <QList>
 #include <QString>
+
+#include <optional>
 
 // The sales screen's cart: one line per product, found by its "id", new
 // lines at the end. Quantities stay within the stock known at each step.
@@ -33,8 +36,9 @@ public:
     // The row's minus button: one unit off, or the line goes at one unit.
     void decrease(int index);
     void remove(int index);
-    // The price editor has already held the price at or above "minPrice".
-    void setPrice(int index, double price);
+    // The price editor has already held the price at or above "minPrice";
+    // a price that is not an amount of 0 or more is refused (false).
+    bool setPrice(int index, double price);
 
     void clear() { m_lines.clear(); }
     // A held order's lines take the cart's place.
@@ -51,5 +55,16 @@ private:
 
 // The stock a line recorded when it was added.
 int cartLineStock(const CartLine& line);
+
+// A unit price a line may carry: finite, 0 or more.
+bool isSellingPrice(double price);
+LocalizedText sellingPriceProblem();
+// Why a line may not be sold or held, or nothing when it may: "qty" is a
+// whole number from 1 up to the largest stock a product row holds, "price" a
+// finite amount of 0 or more, and "id" names a product. The screens keep
+// their lines this way; services check again before anything is written.
+std::optional<LocalizedText> cartLineProblem(const CartLine& line);
+// The first line with a problem, as "<name>: <problem>".
+std::optional<LocalizedText> cartLinesProblem(const QList<CartLine>& lines);
 // Price × qty of one line.
 double cartLineTotal(const CartLine& line);

@@ -2,11 +2,11 @@
 
 #include "core/di/service_locator.h"
 #include "core/services/printing/printing_service.h"
-#include "core/session/session_manager.h"
 #include "features/invoice/domain/invoice_pdf_service.h"
 #include "features/invoice/domain/kitchen_ticket_service.h"
 #include "features/invoice/state/invoice_cubit.h"
 #include "features/products/state/product_cubit.h"
+#include "features/sessions/state/session_manager.h"
 #include "features/settings/state/settings_cubit.h"
 
 CheckoutEnvironment CheckoutEnvironment::withDefaults() const {

@@ -2,6 +2,7 @@
 
 #include "core/data/sqlite/sqlite_types.h"
 #include "core/error/exceptions.h"
+#include "core/error/storage_failure.h"
 #include "core/logging/file_logger.h"
 #include "core/services/activity_logger.h"
 #include "core/state/state_synchronizer.h"
@@ -38,20 +39,10 @@ double CheckoutService::vatRate() const {
 
 Sale CheckoutService::_buildSale(const CheckoutRequest& request, const QString& sessionId, const QDateTime& at) {
     Sale sale;
-    sale.total = request.total;
     sale.items = static_cast<int>(request.lines.size());  // lines, not units
     sale.date = at;
-    sale.saleItems.reserve(request.lines.size());
-    for (const CartLine& line : request.lines) {
-        SaleItem item;
-        item.productId = line.value(CartLineKey::id).toString();
-        item.name = line.value(CartLineKey::name).toString();
-        item.price = cartLinePrice(line);
-        item.quantity = cartLineQty(line);
-        item.total = item.price * item.quantity;
-        item.wholesalePrice = line.value(CartLineKey::wholesalePrice).toDouble();
-        sale.saleItems.append(item);
-    }
+    sale.saleItems = saleItemsOf(request.lines);
+    sale.total = saleTotalOf(sale.saleItems, request.discount, request.total);
     sale.cashierName = request.cashier.name;
     sale.cashierUsername = request.cashier.username;
     sale.sessionId = sessionId;
@@ -72,6 +63,15 @@ CheckoutOutcome CheckoutService::checkout(const CheckoutRequest& request) {
         return outcome;
     }
 
+    // Checked before anything is written, a business day included.
+    Sale sale;
+    try {
+        sale = _buildSale(request, QString(), Clock::now());
+    } catch (const CheckoutError& e) {
+        FileLogger::error(QStringLiteral("Checkout refused"), e.english(), kSource);
+        return failure(e.english(), e.arabic());
+    }
+
     // Every sale belongs to a business day; without one nothing is stored.
     const Result<QString> day = m_env.ensureBusinessDay(request.cashier.name);
     if (!day) {
@@ -79,16 +79,17 @@ CheckoutOutcome CheckoutService::checkout(const CheckoutRequest& request) {
         return failure(QStringLiteral("no business day could be opened: ") + day.error().message,
                        QStringLiteral("تعذر فتح يوم العمل: ") + day.error().message);
     }
+    sale.sessionId = *day;
 
-    Sale sale;
     try {
-        sale = commitSale(_buildSale(request, *day, Clock::now()), request.heldOrderId);
+        sale.date = Clock::now();
+        sale = commitSale(std::move(sale), request.heldOrderId);
     } catch (const CheckoutError& e) {
         FileLogger::error(QStringLiteral("Checkout failed"), e.english(), kSource);
         return failure(e.english(), e.arabic());
     } catch (const std::exception& e) {
         FileLogger::error(QStringLiteral("Checkout failed"), exceptionText(e), kSource);
-        return failure(exceptionText(e), exceptionText(e));
+        return failure(StorageFailure::describe(e, false), StorageFailure::describe(e, true));
     }
 
     // Stored: from here on nothing undoes the sale.
@@ -97,7 +98,7 @@ CheckoutOutcome CheckoutService::checkout(const CheckoutRequest& request) {
     QStringList names;
     for (const SaleItem& item : sale.saleItems) names << item.name;
     const ActivityDetails details{
-        {QStringLiteral("total"), request.total},
+        {QStringLiteral("total"), sale.total},
         {QStringLiteral("discount"), request.discount},
         {QStringLiteral("paymentMethod"), request.paymentMethod},
         {QStringLiteral("orderType"), request.isDineIn ? kDineIn : kTakeAway},
@@ -106,7 +107,7 @@ CheckoutOutcome CheckoutService::checkout(const CheckoutRequest& request) {
         {QStringLiteral("itemCount"), sale.items},
         {QStringLiteral("items"), names},
     };
-    const QString description = QStringLiteral("عملية بيع: ") + Money::format(request.total) +
+    const QString description = QStringLiteral("عملية بيع: ") + Money::format(sale.total) +
                                 QStringLiteral(" — ") + request.paymentMethod.toUpper();
     if (!ActivityLogger::instance().logActivity(description, *day, ActivityType::sale, request.cashier.name, details))
         FileLogger::error(QStringLiteral("DEBUG_CHECKOUT: Failed to log activity: the entry was not stored"), {},
@@ -118,11 +119,11 @@ CheckoutOutcome CheckoutService::checkout(const CheckoutRequest& request) {
     CheckoutOutcome outcome;
     outcome.status = CheckoutOutcome::Status::Completed;
     outcome.toast = {CheckoutToast::Kind::Success,
-                     QStringLiteral("Sale completed - Total: ") + Money::format(request.total),
-                     QStringLiteral("تمت عملية البيع - الإجمالي: ") + Money::format(request.total)};
+                     QStringLiteral("Sale completed - Total: ") + Money::format(sale.total),
+                     QStringLiteral("تمت عملية البيع - الإجمالي: ") + Money::format(sale.total)};
     const std::optional<StoreInfo> store = m_env.storeInfo();
     const double rate = store ? store->vatRate : StoreInfo::kDefaultVatRate;
-    outcome.invoice = InvoiceData::forCheckout(sale, request.cashier.name, request.discount, request.total, rate);
+    outcome.invoice = InvoiceData::forCheckout(sale, request.cashier.name, request.discount, sale.total, rate);
     outcome.sale = std::move(sale);
 
     outcome.receipt = CheckoutOutcome::Receipt::OpenPreview;

@@ -52,7 +52,8 @@ struct CheckoutOutcome {
     bool completed() const { return status == Status::Completed; }
 };
 
-// Turns a paid cart into a stored sale. The business day is obtained first;
+// Turns a paid cart into a stored sale. Its lines and total are checked
+// before anything is written; then the business day is obtained;
 // then drawing the invoice number, lowering each product's stock and storing
 // the sale with its lines happen in one database transaction, so they are
 // stored together or not at all. Only after the commit come the change
@@ -66,7 +67,9 @@ public:
     // The store's VAT rate, or 0.15 while no store settings are loaded.
     double vatRate() const;
 
-    // The sale as it will be stored, before it has a number.
+    // The sale as it will be stored, before it has a number, its total worked
+    // out from its lines. Throws CheckoutError when a line may not be sold or
+    // the confirmed total does not match the lines.
     static Sale _buildSale(const CheckoutRequest& request, const QString& sessionId, const QDateTime& at);
 
 private:

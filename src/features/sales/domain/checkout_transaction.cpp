@@ -3,6 +3,45 @@
 #include "core/data/persistence/persistence_manager.h"
 #include "features/sales/data/sales_repository_impl.h"
 #include "features/sales/data/serial_generator.h"
+#include "features/sales/domain/cart.h"
+
+#include <cmath>
+
+namespace {
+qint64 cents(double amount) { return std::llround(amount * 100); }
+}  // namespace
+
+QList<SaleItem> saleItemsOf(const QList<CartLine>& lines) {
+    if (const std::optional<LocalizedText> problem = cartLinesProblem(lines)) throw CheckoutError(problem->en, problem->ar);
+    QList<SaleItem> items;
+    items.reserve(lines.size());
+    for (const CartLine& line : lines) {
+        SaleItem item;
+        item.productId = line.value(CartLineKey::id).toString();
+        item.name = line.value(CartLineKey::name).toString();
+        item.price = cartLinePrice(line);
+        item.quantity = cartLineQty(line);
+        item.total = item.price * item.quantity;
+        item.wholesalePrice = line.value(CartLineKey::wholesalePrice).toDouble();
+        items.append(item);
+    }
+    return items;
+}
+
+double saleTotalOf(const QList<SaleItem>& items, double discount, double confirmedTotal) {
+    double sum = 0;
+    for (const SaleItem& item : items) sum += item.total;
+    if (!std::isfinite(discount) || discount < 0 || cents(discount) > cents(sum))
+        throw CheckoutError(QStringLiteral("the discount must be an amount from 0 up to the order total"),
+                            QStringLiteral("الخصم يجب أن يكون مبلغاً من 0 حتى إجمالي الطلب"));
+    const double total = std::max(0.0, sum - discount);
+    // The cashier took the confirmed amount: a sale that recorded another one
+    // would leave the drawer and the books apart.
+    if (!std::isfinite(confirmedTotal) || cents(confirmedTotal) != cents(total))
+        throw CheckoutError(QStringLiteral("the amount confirmed does not match the order's lines"),
+                            QStringLiteral("المبلغ المؤكد لا يطابق أسطر الطلب"));
+    return total;
+}
 
 Sale commitSale(Sale sale, const std::optional<QString>& heldOrderId) {
     return globalSqliteManager().transaction([&](SqlOperations& tx) {
@@ -15,8 +54,13 @@ Sale commitSale(Sale sale, const std::optional<QString>& heldOrderId) {
         // From the stock stored now, not the value the cart read when the
         // line was added: a sale or restock since then stays counted.
         for (const SaleItem& item : sale.saleItems) {
-            tx.execute(QStringLiteral("UPDATE products SET stock = MAX(stock - ?, 0) WHERE id = ?"),
-                       {item.quantity, item.productId});
+            if (item.quantity < 1)
+                throw CheckoutError(item.name + QStringLiteral(": the quantity must be a whole number of at least 1"),
+                                    item.name + QStringLiteral(": الكمية يجب أن تكون عدداً صحيحاً لا يقل عن 1"));
+            if (tx.execute(QStringLiteral("UPDATE products SET stock = MAX(stock - ?, 0) WHERE id = ?"),
+                           {item.quantity, item.productId}) == 0)
+                throw CheckoutError(item.name + QStringLiteral(": this product is no longer in the catalogue"),
+                                    item.name + QStringLiteral(": هذا المنتج لم يعد موجوداً في قائمة المنتجات"));
         }
         SalesRepositoryImpl::insertSale(tx, sale);
 

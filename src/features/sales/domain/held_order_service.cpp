@@ -2,9 +2,11 @@
 
 #include "core/data/persistence/persistence_manager.h"
 #include "core/error/exceptions.h"
+#include "core/error/storage_failure.h"
 #include "core/logging/file_logger.h"
 #include "core/state/state_synchronizer.h"
 #include "core/utils/clock.h"
+#include "features/sales/domain/cart.h"
 #include "features/sales/domain/checkout_transaction.h"
 
 namespace {
@@ -51,7 +53,15 @@ void HeldOrderService::loadPendingOrders() {
 std::optional<CheckoutToast> HeldOrderService::storeHeld(const SavedOrder& order) {
     const CheckoutToast failed{CheckoutToast::Kind::Error, QStringLiteral("Failed to save data"),
                                QStringLiteral("فشل في حفظ البيانات")};
-    if (!m_resumedOrderId) return m_repository->saveOrder(order) ? std::nullopt : std::optional(failed);
+    // A full disk is the one cause the cashier can remedy: say so.
+    const auto failedForTheDisk = [&failed] {
+        return CheckoutToast{failed.kind, failed.en + QStringLiteral(": ") + StorageFailure::diskFullText(false),
+                             failed.ar + QStringLiteral(": ") + StorageFailure::diskFullText(true)};
+    };
+    if (!m_resumedOrderId) {
+        if (m_repository->saveOrder(order)) return std::nullopt;
+        return StorageFailure::isDiskFull() ? failedForTheDisk() : failed;
+    }
     // Held again after a resume: the new order takes the old one's place in
     // one write, so the order is never held twice nor lost in between.
     if (!globalPersistenceManager()) return failed;
@@ -72,7 +82,7 @@ std::optional<CheckoutToast> HeldOrderService::storeHeld(const SavedOrder& order
                              failed.ar + QStringLiteral(": ") + e.arabic()};
     } catch (const std::exception& e) {
         FileLogger::error(QStringLiteral("SavedOrdersRepo.saveOrder failed"), exceptionText(e), kSource);
-        return failed;
+        return StorageFailure::isDiskFullError(e) ? failedForTheDisk() : failed;
     }
 }
 
@@ -81,6 +91,15 @@ HoldOutcome HeldOrderService::hold(const HoldRequest& request) {
     if (request.lines.isEmpty()) {
         outcome.status = HoldOutcome::Status::Rejected;
         outcome.toast = {CheckoutToast::Kind::Error, QStringLiteral("Cart is empty"), QStringLiteral("السلة فارغة")};
+        return outcome;
+    }
+
+    // Nothing is written for a line that could never be sold.
+    if (const std::optional<LocalizedText> problem = cartLinesProblem(request.lines)) {
+        FileLogger::error(QStringLiteral("Hold refused"), problem->en, kSource);
+        outcome.status = HoldOutcome::Status::Failed;
+        outcome.toast = {CheckoutToast::Kind::Error, QStringLiteral("Failed to save data: ") + problem->en,
+                         QStringLiteral("فشل في حفظ البيانات: ") + problem->ar};
         return outcome;
     }
 
@@ -164,6 +183,21 @@ void HeldOrderService::deleteOrder(const SavedOrder& order) {
 
 SettleOutcome HeldOrderService::settle(const SavedOrder& order, const SettlePayment& payment, const User& cashier) {
     SettleOutcome outcome;
+    Sale sale;
+    // Checked before anything is written, a business day included.
+    try {
+        const QList<CartLine> lines = order.items();
+        if (lines.isEmpty())
+            throw CheckoutError(QStringLiteral("the held order has no lines to sell"),
+                                QStringLiteral("الطلب المعلق لا يحتوي على أسطر للبيع"));
+        sale.saleItems = saleItemsOf(lines);
+        sale.total = saleTotalOf(sale.saleItems, payment.discount, payment.total);
+    } catch (const CheckoutError& e) {
+        FileLogger::error(QStringLiteral("Settling a held order refused"), e.english(), kSource);
+        outcome.toast = failedToSave(e.english(), e.arabic());
+        return outcome;
+    }
+
     // Every sale belongs to a business day; the one of the user settling.
     const Result<QString> day = m_env.ensureBusinessDay(cashier.name);
     if (!day) {
@@ -172,20 +206,8 @@ SettleOutcome HeldOrderService::settle(const SavedOrder& order, const SettlePaym
         return outcome;
     }
 
-    Sale sale;
-    sale.total = payment.total;
     sale.items = order.itemCount();  // units, as held
     sale.date = Clock::now();
-    for (const CartLine& line : order.items()) {
-        SaleItem item;
-        item.productId = line.value(CartLineKey::id).toString();
-        item.name = line.value(CartLineKey::name).toString();
-        item.price = cartLinePrice(line);
-        item.quantity = cartLineQty(line);
-        item.total = item.price * item.quantity;
-        item.wholesalePrice = line.value(CartLineKey::wholesalePrice).toDouble();
-        sale.saleItems.append(item);
-    }
     sale.cashierName = cashier.name;
     sale.cashierUsername = cashier.username;
     sale.sessionId = *day;
@@ -203,7 +225,7 @@ SettleOutcome HeldOrderService::settle(const SavedOrder& order, const SettlePaym
         return outcome;
     } catch (const std::exception& e) {
         FileLogger::error(QStringLiteral("Settling a held order failed"), exceptionText(e), kSource);
-        outcome.toast = failedToSave(exceptionText(e), exceptionText(e));
+        outcome.toast = failedToSave(StorageFailure::describe(e, false), StorageFailure::describe(e, true));
         return outcome;
     }
     outcome.settled = true;
@@ -211,7 +233,7 @@ SettleOutcome HeldOrderService::settle(const SavedOrder& order, const SettlePaym
 
     const std::optional<StoreInfo> store = m_env.storeInfo();
     if (store && store->autoPrintReceipt) {
-        const InvoiceData data = InvoiceData::forCheckout(sale, cashier.name, payment.discount, payment.total,
+        const InvoiceData data = InvoiceData::forCheckout(sale, cashier.name, payment.discount, sale.total,
                                                           store->vatRate);
         try {
             outcome.receiptPrinted = m_env.directPrint(m_env.buildReceipt(data), QStringLiteral("Receipt ") + sale.id,

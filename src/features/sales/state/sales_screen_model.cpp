@@ -64,7 +64,10 @@ void SalesScreenModel::decreaseLine(int index) {
 }
 
 void SalesScreenModel::setLinePrice(int index, double price) {
-    m_cart.setPrice(index, price);
+    if (!m_cart.setPrice(index, price)) {
+        if (index >= 0 && index < m_cart.size()) toast({SalesToastKind::Error, sellingPriceProblem()});
+        return;
+    }
     emit changed();
 }
 

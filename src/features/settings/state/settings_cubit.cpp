@@ -4,8 +4,8 @@
 #include "core/di/service_locator.h"
 #include "core/logging/file_logger.h"
 #include "core/services/activity_logger.h"
-#include "core/session/session_manager.h"
 #include "features/auth/state/user_cubit.h"
+#include "features/sessions/state/session_manager.h"
 
 #include <QPixmapCache>
 
@@ -29,7 +29,7 @@ void SettingsCubit::restoreKept() {
     if (m_storeInfo) emitState(StoreInfoLoaded{*m_storeInfo});
 }
 
-bool SettingsCubit::isAdmin() const { return Permissions::isManager(m_userCubit.signedInUser()); }
+bool SettingsCubit::isAdmin() const { return Permissions::isManager(roleOf(m_userCubit.signedInUser())); }
 
 void SettingsCubit::loadStoreInfo() {
     emitState(SettingsLoading{});
@@ -44,7 +44,7 @@ void SettingsCubit::loadStoreInfo() {
 
 void SettingsCubit::updateStoreInfo(QMap<QString, QString> map) {
     emitState(SettingsLoading{});
-    if (!Permissions::canEditStoreSettings(m_userCubit.signedInUser())) {
+    if (!Permissions::canEditStoreSettings(roleOf(m_userCubit.signedInUser()))) {
         FileLogger::warning(QStringLiteral("Store settings change refused: no manager signed in"), kSource);
         emitState(StoreInfoUpdateFailure{SettingsMsg::notAllowed});
         restoreKept();

@@ -161,8 +161,8 @@ void StockScreen::restockAt(int position) {
 
 void StockScreen::_openRestockDialog(const Product& product) {
     // The card asks too; this is where the work starts, so ask again.
-    const bool manager =
-        getIt().isRegistered<UserCubit>() && Permissions::isManager(getIt().get<UserCubit>().signedInUser());
+    const bool manager = getIt().isRegistered<UserCubit>() &&
+                         Permissions::isManager(roleOf(getIt().get<UserCubit>().signedInUser()));
     if (!manager) {
         motionSnackBarWarning(this, pick(QStringLiteral("Access denied"), QStringLiteral("ليس لديك صلاحية للوصول")));
         return;

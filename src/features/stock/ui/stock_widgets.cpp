@@ -25,7 +25,7 @@ namespace {
 
 bool signedInManager() {
     if (!getIt().isRegistered<UserCubit>()) return false;
-    return Permissions::isManager(getIt().get<UserCubit>().signedInUser());
+    return Permissions::isManager(roleOf(getIt().get<UserCubit>().signedInUser()));
 }
 
 QColor mix(const QColor& a, const QColor& b, double t) {

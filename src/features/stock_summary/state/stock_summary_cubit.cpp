@@ -1,9 +1,7 @@
 #include "features/stock_summary/state/stock_summary_cubit.h"
 
-#include "app/user_activity.h"
 #include "core/data/persistence/persistence_manager.h"
 #include "core/data/sqlite/sqlite_manager.h"
-#include "core/di/service_locator.h"
 #include "core/logging/file_logger.h"
 #include "core/utils/money.h"
 #include "features/stock_summary/data/stock_summary_query.h"
@@ -97,9 +95,4 @@ void StockSummaryCubit::emitState(StockSummaryState state) {
     if (m_closed || state == m_state) return;
     m_state = std::move(state);
     emit stateChanged(m_state);
-}
-
-void registerStockSummaryCubit(ServiceLocator& registry) {
-    registry.registerFactory<StockSummaryCubit>(
-        [] { return std::make_shared<StockSummaryCubit>(StockSummaryCubit::AccessCheck(currentUserIsManager)); });
 }

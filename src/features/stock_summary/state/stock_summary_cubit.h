@@ -8,8 +8,6 @@
 #include <expected>
 #include <functional>
 
-class ServiceLocator;
-
 // The stock valuation of one visit of its page: computed once per load from
 // the catalogue and the stored sales, kept by nobody after the page closes.
 class StockSummaryCubit final : public QObject {
@@ -49,6 +47,3 @@ private:
     bool m_readAgain = false;
     bool m_closed = false;
 };
-
-// The registry's maker: a new state holder on every request, open to managers.
-void registerStockSummaryCubit(ServiceLocator& registry);

@@ -469,3 +469,168 @@ TEST_F(BackupManagerTest, RestoreAfterACrashKeepsTheLoggedSalesInTheSafetyCopyOn
     EXPECT_EQ(db().scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
     EXPECT_EQ(saleIds(db()), QStringList{QStringLiteral("SINV-260100001")});
 }
+
+TEST_F(BackupManagerTest, ARestoreThatFailsLeavesTheFileAndTheFramesInItsLogByteForByte) {
+    commitSale(1);
+    const QString backup = takeBackup();
+    commitSale(2);  // in the write-ahead log only
+    const QString wal = liveDb() + QStringLiteral("-wal");
+    const QByteArray mainBytes = fileBytes(liveDb());
+    const QByteArray walBytes = fileBytes(wal);
+    ASSERT_GT(walBytes.size(), 0);
+    PersistenceInitializer::closeDatabase();
+    // What a power cut leaves behind: the main file and its unapplied log.
+    writeFile(liveDb(), mainBytes);
+    writeFile(wal, walBytes);
+    QFile::remove(liveDb() + QStringLiteral("-shm"));
+
+    manager().setBeforeRestoreRenameHookForTests([] { throw FileSystemException(QStringLiteral("disk full")); });
+    EXPECT_FALSE(manager().restoreFromBackup(backup));
+
+    EXPECT_EQ(fileBytes(liveDb()), mainBytes);
+    EXPECT_EQ(fileBytes(wal), walBytes);
+    EXPECT_FALSE(QFileInfo::exists(liveDb() + QStringLiteral(".partial")));
+    // The safety copy was made through the log, so it holds the logged sale too.
+    const QString safety = QDir(backupsDir()).filePath(foldersStartingWith(QStringLiteral("pre_restore_")).value(0));
+    {
+        auto saved = SqliteConnection::open(QDir(safety).filePath(QStringLiteral("database.db")), SqliteConnection::Mode::ReadOnly);
+        EXPECT_EQ(saleIds(*saved).size(), 2);
+    }
+    PersistenceInitializer::reopenDatabase();
+    EXPECT_EQ(saleIds(db()).size(), 2);
+}
+
+TEST_F(BackupManagerTest, ARestoreWhileAnotherConnectionHoldsTheFileChangesNothing) {
+    commitSale(1);
+    const QString backup = takeBackup();
+    PersistenceInitializer::closeDatabase();
+    auto other = SqliteConnection::open(liveDb());
+    other->execute(QStringLiteral("PRAGMA wal_autocheckpoint = 0"));
+    other->execute(QStringLiteral("INSERT INTO sales (id, total, created_at) VALUES ('SINV-260100009', 1, '2026-01-05')"));
+    const QString wal = liveDb() + QStringLiteral("-wal");
+    const QByteArray mainBytes = fileBytes(liveDb());
+    const QByteArray walBytes = fileBytes(wal);
+    ASSERT_GT(walBytes.size(), 0);
+    LogCapture log;
+
+    EXPECT_FALSE(manager().restoreFromBackup(backup));
+
+    EXPECT_TRUE(log.errorAfter(QStringLiteral("[ERROR   ] [BackupManager] Failed to restore backup"))
+                    .startsWith(QStringLiteral("The live database is still open elsewhere")));
+    EXPECT_EQ(fileBytes(liveDb()), mainBytes);
+    EXPECT_EQ(fileBytes(wal), walBytes);
+    EXPECT_EQ(saleIds(*other), (QStringList{QStringLiteral("SINV-260100001"), QStringLiteral("SINV-260100009")}));
+}
+
+TEST_F(BackupManagerTest, AtStartWhatAKilledBackupOrRestoreLeftIsRemoved) {
+    commitSale(1);
+    const QString finished = takeBackup();
+    const auto folder = [&](const QString& name) { return QDir(backupsDir()).filePath(name); };
+    // Killed during the copy: the partial copy and its journal, no database.db.
+    writeFile(folder(QStringLiteral("backup_1700000000001")) + QStringLiteral("/database.db.partial"), QByteArray(4096, 'x'));
+    writeFile(folder(QStringLiteral("backup_1700000000001")) + QStringLiteral("/database.db.partial-journal"), "j");
+    writeFile(folder(QStringLiteral("pre_restore_1700000000002")) + QStringLiteral("/database.db.partial"), "x");
+    writeFile(folder(QStringLiteral("backup_1700000000003")) + QStringLiteral("/database.db.partial-journal"), "j");
+    // Killed after the rename: a finished copy; only the left-over goes.
+    writeFile(folder(QStringLiteral("backup_1700000000004")) + QStringLiteral("/database.db.partial"), "x");
+    ASSERT_TRUE(QFile::copy(QDir(finished).filePath(QStringLiteral("database.db")),
+                            folder(QStringLiteral("backup_1700000000004")) + QStringLiteral("/database.db")));
+    // Not a copy under way: kept as it is.
+    QDir().mkpath(folder(QStringLiteral("backup_1700000000005")));
+    // A restore killed before its swap.
+    writeFile(liveDb() + QStringLiteral(".partial"), "x");
+    LogCapture log;
+
+    manager().tidyUp();
+
+    EXPECT_EQ(QDir(backupsDir()).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name),
+              (QStringList{QStringLiteral("backup_1700000000004"), QStringLiteral("backup_1700000000005"),
+                           QFileInfo(finished).fileName()}));
+    EXPECT_EQ(QDir(folder(QStringLiteral("backup_1700000000004"))).entryList(QDir::Files),
+              QStringList{QStringLiteral("database.db")});
+    EXPECT_FALSE(QFileInfo::exists(liveDb() + QStringLiteral(".partial")));
+    for (const char* name : {"backup_1700000000001", "pre_restore_1700000000002", "backup_1700000000003"})
+        EXPECT_EQ(log.count(QStringLiteral("[INFO    ] [BackupManager] Removed unfinished backup: ") + QLatin1String(name)), 1);
+    EXPECT_EQ(log.count(QStringLiteral("[INFO    ] [BackupManager] Removed unfinished restore copy: database.db.partial")), 1);
+    EXPECT_EQ(saleIds(db()), QStringList{QStringLiteral("SINV-260100001")});
+}
+
+TEST(BackupRetention, KeepsTheNewestFortyEightAndOnePerDayForThirtyDays) {
+    // Four backups a day (00:00, 06:00, 12:00, 18:00) for forty days, the last today.
+    const QDate today(2026, 3, 31);
+    const QDateTime now(today, QTime(20, 0));
+    QStringList names;
+    const auto nameAt = [](const QDate& day, int hour) -> QString {
+        return QStringLiteral("backup_") + QString::number(QDateTime(day, QTime(hour, 0)).toMSecsSinceEpoch());
+    };
+    for (int back = 39; back >= 0; --back)
+        for (int hour : {0, 6, 12, 18}) names << nameAt(today.addDays(-back), hour);
+
+    const QStringList pruned = BackupManager::backupsToPrune(names, now);
+
+    // 160 made: the newest 48 (twelve days), the last of each of the 18
+    // days before them that lie within thirty days, and nothing older.
+    EXPECT_EQ(pruned.size(), 160 - 48 - 18);
+    const struct {
+        int daysBack;
+        int hour;
+        bool kept;
+    } cases[] = {
+        {0, 18, true},  {11, 0, true},  {12, 18, true},  {12, 12, false}, {29, 18, true},
+        {29, 0, false}, {30, 18, false}, {39, 0, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(!pruned.contains(nameAt(today.addDays(-c.daysBack), c.hour)), c.kept) << c.daysBack << " " << c.hour;
+
+    // Up to 48 nothing goes, however old.
+    EXPECT_TRUE(BackupManager::backupsToPrune(names.mid(0, 48), now).isEmpty());
+}
+
+TEST_F(BackupManagerTest, OnlyTheTimersBackupsAreThinnedOutAndEachRemovalIsLogged) {
+    commitSale(1);
+    const QDateTime now(QDate(2026, 3, 31), QTime(20, 0));
+    const auto makeFolder = [&](const QString& name, bool periodic) {
+        const QString folder = QDir(backupsDir()).filePath(name);
+        writeFile(QDir(folder).filePath(QStringLiteral("database.db")), "copy");
+        if (periodic) writeFile(QDir(folder).filePath(QStringLiteral("periodic")), {});
+    };
+    const auto stamp = [](const QDateTime& at) { return QString::number(at.toMSecsSinceEpoch()); };
+    // A full set of the timer's backups, one a minute, made this evening.
+    QStringList expected;
+    for (int minute = 1; minute <= 47; ++minute) {
+        const QString name = QStringLiteral("backup_") + stamp(now.addSecs(-60 * minute));
+        makeFolder(name, true);
+        expected << name;
+    }
+    const QString tenDaysAgo = QStringLiteral("backup_") + stamp(now.addDays(-10));
+    makeFolder(tenDaysAgo, true);
+    expected << tenDaysAgo;
+    QStringList old;
+    for (int days : {35, 40, 45}) {
+        old << QStringLiteral("backup_") + stamp(now.addDays(-days));
+        makeFolder(old.last(), true);
+    }
+    // Made by hand, and a safety copy: never removed, however old.
+    const QString byHand = QStringLiteral("backup_") + stamp(now.addDays(-90));
+    makeFolder(byHand, false);
+    const QString safety = QStringLiteral("pre_restore_") + stamp(now.addDays(-90));
+    makeFolder(safety, true);
+    expected << byHand << safety;
+    LogCapture log;
+
+    // The timer's next backup is the 48th of this evening; the one ten days
+    // ago stays as its day's, the three older ones go.
+    Clock::setFixed(now);
+    ASSERT_TRUE(manager().createPeriodicBackup());
+    const QString made = QStringLiteral("backup_") + stamp(now);
+    EXPECT_TRUE(QFileInfo::exists(QDir(backupsDir()).filePath(made + QStringLiteral("/periodic"))));
+    expected << made;
+
+    QStringList remaining = QDir(backupsDir()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    remaining.sort();
+    expected.sort();
+    EXPECT_EQ(remaining, expected);
+    for (const QString& name : old)
+        EXPECT_EQ(log.count(QStringLiteral("[INFO    ] [BackupManager] Removed old backup: ") + name), 1) << name.toStdString();
+    EXPECT_EQ(log.count(QStringLiteral("[INFO    ] [BackupManager] Removed old backup: ")), 3);
+}

@@ -17,13 +17,13 @@ const User* signedInUser() {
 QWidget* makeProductsPage(QWidget* parent) {
     ProductsScreen::Dependencies deps;
     deps.cubit = &getIt().get<ProductCubit>();
-    deps.isManager = [] { return Permissions::isManager(signedInUser()); };
+    deps.isManager = [] { return Permissions::isManager(roleOf(signedInUser())); };
     deps.headerUser = [] {
         HeaderUser shown;
         if (const User* user = signedInUser()) {
             shown.displayName = user->name;
             shown.photoPath = user->photoPath.value_or(QString());
-            shown.isManager = Permissions::isManager(user);
+            shown.isManager = Permissions::isManager(roleOf(user));
         }
         return shown;
     };

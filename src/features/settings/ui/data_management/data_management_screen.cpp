@@ -236,7 +236,7 @@ BackupManager* DataManagementScreen::backupManager() const {
 
 bool DataManagementScreen::mayManageBackups() {
     const User* signedIn = getIt().isRegistered<UserCubit>() ? UserCubit::get().signedInUser() : nullptr;
-    if (Permissions::isManager(signedIn)) return true;
+    if (Permissions::isManager(roleOf(signedIn))) return true;
     FileLogger::warning(QStringLiteral("Backup action refused: no manager signed in"), kSource);
     motionSnackBarError(this, userMsgText(UserMsg::notAllowed, isAr()));
     return false;

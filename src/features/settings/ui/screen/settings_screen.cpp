@@ -92,7 +92,7 @@ void SettingsScreen::buildCards() {
 
     // The role is read each time the list is made; the placeholder user
     // before a login is nobody.
-    const bool manager = Permissions::isManager(UserCubit::get().signedInUser());
+    const bool manager = Permissions::isManager(roleOf(UserCubit::get().signedInUser()));
     m_builtAsManager = manager;
     QWidget* list = m_cardsLayout->parentWidget();
     if (manager) {
@@ -139,7 +139,7 @@ void SettingsScreen::resizeEvent(QResizeEvent* event) {
 void SettingsScreen::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     UserCubit& cubit = UserCubit::get();
-    if (Permissions::isManager(cubit.signedInUser()) != m_builtAsManager) {
+    if (Permissions::isManager(roleOf(cubit.signedInUser())) != m_builtAsManager) {
         buildCards();
         applyCompact();
     }

@@ -171,8 +171,9 @@ AddEditUserDialog::AddEditUserDialog(std::optional<User> user, QWidget* parent)
     const UserType initial = m_editing ? m_editing->userType : UserType::cashier;
     m_userType->setCurrentIndex(m_userType->findData(static_cast<int>(initial)));
     // Only a manager picks roles, and never for their own account.
-    const bool mayChooseRole = isEditing() ? Permissions::canChangeRole(signedIn, m_editing->username)
-                                           : Permissions::canAddUser(signedIn);
+    const bool mayChooseRole =
+        isEditing() ? Permissions::canChangeRole(roleOf(signedIn), isSignedInAs(signedIn, m_editing->username))
+                    : Permissions::canAddUser(roleOf(signedIn));
     m_userType->setEnabled(mayChooseRole);
     m_userType->setItemIcon(0, KitIcon::person().toIcon(mayChooseRole ? kDarkGreen : kGrey, 16));
     m_userType->setItemIcon(1, KitIcon::person().toIcon(mayChooseRole ? kDarkGreen : kGrey, 16));

@@ -163,8 +163,9 @@ DesktopUserTable::DesktopUserTable(QList<UserRow> rows, QList<User> users, QWidg
     const User* signedIn = UserCubit::get().signedInUser();
     for (int i = 0; i < m_rows.size() && i < m_users.size(); ++i) {
         const User user = m_users.at(i);
-        auto* row = new UserTableRow(m_rows.at(i), Permissions::canManageUsers(signedIn),
-                                     Permissions::canDeleteUser(signedIn, user.username), body);
+        const Permissions::Role role = roleOf(signedIn);
+        auto* row = new UserTableRow(m_rows.at(i), Permissions::canManageUsers(role),
+                                     Permissions::canDeleteUser(role, isSignedInAs(signedIn, user.username)), body);
         connect(row, &UserTableRow::editRequested, this, [this, user] { showEditDialog(user); });
         connect(row, &UserTableRow::deleteRequested, this, [this, user] { showDeleteDialog(user); });
         bodyLayout->addWidget(row);

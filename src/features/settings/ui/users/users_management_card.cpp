@@ -70,7 +70,7 @@ void UsersManagementCard::rebuild() {
     m_add->setObjectName(QStringLiteral("addUser"));
     m_add->setIcon(SettingsIcons::personAdd());
     m_add->setButtonHeight(42);
-    if (Permissions::canAddUser(cubit.signedInUser())) m_add->setOnPressed([this] { showAddUserDialog(); });
+    if (Permissions::canAddUser(roleOf(cubit.signedInUser()))) m_add->setOnPressed([this] { showAddUserDialog(); });
     title->addWidget(m_add);
     layout->addLayout(title);
     m_gap = new QWidget(m_content);

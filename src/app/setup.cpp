@@ -1,0 +1,149 @@
+#include "app/setup.h"
+
+#include "app/store_info_language_store.h"
+#include "app/user_activity.h"
+#include "core/di/service_locator.h"
+#include "core/locale/locale_cubit.h"
+#include "core/services/activity_logger.h"
+#include "features/analytics/data/arp_repository_impl.h"
+#include "features/analytics/state/arp_cubit.h"
+#include "features/auth/data/user_repository_imp.h"
+#include "features/auth/state/user_cubit.h"
+#include "features/dashboard/state/stock_alerts_hub.h"
+#include "features/invoice/domain/invoice_pdf_service.h"
+#include "features/invoice/state/invoice_cubit.h"
+#include "features/notifications/state/notifications_cubit.h"
+#include "features/products/data/product_repository_imp.h"
+#include "features/products/state/product_cubit.h"
+#include "features/sales/data/sales_repository_impl.h"
+#include "features/sales/data/saved_orders_repository.h"
+#include "features/sessions/data/session_repository_impl.h"
+#include "features/sessions/state/session_manager.h"
+#include "features/settings/data/store_info_data_source.h"
+#include "features/settings/data/store_info_repository.h"
+#include "features/settings/state/settings_cubit.h"
+#include "features/stock/state/stock_cubit.h"
+#include "features/stock_summary/state/stock_summary_cubit.h"
+
+StoreInfoRepository* storeInfoRepositoryVariable() {
+    return getIt().isRegistered<StoreInfoRepository>() ? &getIt().get<StoreInfoRepository>() : nullptr;
+}
+
+namespace {
+
+// The catalogue's state holder, wired to the activity log and the role check.
+std::shared_ptr<ProductCubit> makeProductCubit() {
+    auto cubit = std::make_shared<ProductCubit>(std::make_unique<ProductRepositoryImp>());
+    cubit->setCatalogueManagerCheck(currentUserIsManager);
+    cubit->setActivityLogger([](const ProductActivity& activity) {
+        ActivityDetails details;
+        for (auto it = activity.details.cbegin(); it != activity.details.cend(); ++it) details.insert(it.key(), it.value());
+        recordUserActivity(activityTypeFromName(activity.kind), activity.description, details);
+    });
+    QObject::connect(&ActivityLogger::instance(), &ActivityLogger::activityStream, cubit.get(),
+                     [cubit = cubit.get()](const QList<ActivityLog>& activities) {
+                         if (!activities.isEmpty()) cubit->onActivities(activityTypeName(activities.first().type));
+                     });
+    return cubit;
+}
+
+// The low-stock holder over a repository of its own; restocking asks the
+// same role check as the screens and writes the activity log.
+std::shared_ptr<StockCubit> makeStockCubit() {
+    auto cubit = std::make_shared<StockCubit>(std::make_unique<ProductRepositoryImp>());
+    cubit->setRestockPermissionCheck(currentUserIsManager);
+    cubit->setActivityLogger([](ActivityType type, const QString& description, const ActivityDetails& details) {
+        recordUserActivity(type, description, details);
+    });
+    return cubit;
+}
+
+// The main window's line to the two stock holders: its reloads and badge
+// reach them through the hub, and what they emit goes back through it.
+// Every finished stock reload rebuilds the alerts there, and an alert raised
+// by a product save becomes its warning toast.
+void wireStockAlerts(const std::shared_ptr<StockCubit>& stock, const std::shared_ptr<NotificationsCubit>& alerts) {
+    auto& hub = StockAlertsHub::instance();
+    std::weak_ptr<StockCubit> weakStock = stock;
+    std::weak_ptr<NotificationsCubit> weakAlerts = alerts;
+    hub.setHooks({
+        .loadStock =
+            [weakStock] {
+                if (auto cubit = weakStock.lock()) cubit->loadData();
+            },
+        .loadAlerts =
+            [weakAlerts] {
+                if (auto cubit = weakAlerts.lock()) cubit->loadData();
+            },
+        .alertCount = [weakAlerts] {
+            auto cubit = weakAlerts.lock();
+            return cubit ? cubit->totalCount() : 0;
+        },
+    });
+    QObject::connect(stock.get(), &StockCubit::stateChanged, &hub, [](const StockStates& state) {
+        if (std::holds_alternative<StockSucssesState>(state)) StockAlertsHub::instance().reportStockReloaded();
+    });
+    QObject::connect(alerts.get(), &NotificationsCubit::stateChanged, &hub, [](const NotificationsStates& state) {
+        if (const auto* raised = std::get_if<NotificationsError>(&state))
+            StockAlertsHub::instance().reportAlert({raised->productName, raised->quantity, raised->isOutOfStock});
+        StockAlertsHub::instance().reportAlertsChanged();
+    });
+}
+
+}  // namespace
+
+void registerStockSummaryCubit(ServiceLocator& registry) {
+    registry.registerFactory<StockSummaryCubit>(
+        [] { return std::make_shared<StockSummaryCubit>(StockSummaryCubit::AccessCheck(currentUserIsManager)); });
+}
+
+void setup() {
+    auto& registry = getIt();
+
+    registry.registerSingleton<ActivityLogger>(ActivityLogger::instance());  // 1
+
+    auto sessions = std::make_shared<SessionRepositoryImpl>();  // 2
+    registry.registerSingleton<SessionRepositoryImpl>(sessions);
+    SessionManager::instance().initialize(*sessions);  // 3
+    registry.registerSingleton<SessionManager>(SessionManager::instance());
+
+    auto users = std::make_shared<UserRepositoryImp>();  // 4
+    registry.registerSingleton<UserRepositoryInt>(users);
+    registry.registerSingleton<UserCubit>(std::make_shared<UserCubit>(*sessions, users));  // 5
+
+    registry.registerSingleton<ProductCubit>(makeProductCubit());  // 6
+
+    auto sales = std::make_shared<SalesRepositoryImpl>();  // 7, 8: one object under both names
+    registry.registerSingleton<SalesRepository>(sales);
+    registry.registerSingleton<SalesRepositoryImpl>(sales);
+
+    registry.registerLazySingleton<SavedOrdersRepository>([] { return std::make_shared<SavedOrdersRepository>(); });  // 10
+
+    auto stock = makeStockCubit();  // 11
+    registry.registerSingleton<StockCubit>(stock);
+
+    registry.registerSingleton<InvoiceCubit>(std::make_shared<InvoiceCubit>(sales));  // 12
+
+    auto alerts = std::make_shared<NotificationsCubit>();  // 13
+    registry.registerSingleton<NotificationsCubit>(alerts);
+    wireStockAlerts(stock, alerts);
+
+    auto analytics = std::make_shared<ArpRepositoryImpl>();  // 14
+    registry.registerSingleton<ArpRepository>(analytics);
+    registry.registerSingleton<ArpCubit>(std::make_shared<ArpCubit>(ArpCubit::Dependencies{analytics}));  // 15
+
+    registerStockSummaryCubit(registry);  // 16
+
+    auto storeInfo = std::make_shared<StoreInfoRepository>(std::make_shared<StoreInfoDataSource>());  // 17
+    registry.registerSingleton<StoreInfoRepository>(storeInfo);
+
+    registry.registerSingleton<LocaleCubit>(  // 18
+        std::make_shared<LocaleCubit>(std::make_shared<StoreInfoLanguageStore>(storeInfo)));
+
+    registry.registerLazySingleton<SettingsCubit>([] {  // 19
+        auto cubit = std::make_shared<SettingsCubit>(getIt().getShared<StoreInfoRepository>(), getIt().get<UserCubit>());
+        // A new logo must show on the next printed document.
+        QObject::connect(cubit.get(), &SettingsCubit::storeInfoSaved, [] { InvoicePdfService::clearLogoCache(); });
+        return cubit;
+    });
+}

@@ -1,0 +1,422 @@
+#include "features/analytics/data/arp_repository_impl.h"
+
+#include "core/data/persistence/persistence_manager.h"
+#include "core/error/exceptions.h"
+#include "core/logging/crash_logger.h"
+#include "core/logging/file_logger.h"
+#include "core/utils/clock.h"
+#include "core/utils/variant_kind.h"
+#include "features/analytics/data/arp_sold_products.h"
+#include "features/settings/data/store_info_data_source.h"
+
+#include <QDate>
+
+#include <cmath>
+
+namespace {
+
+using VariantKind::isNull;
+
+// Every query names the sale `s`, so one condition serves the queries on
+// sales alone and those that join lines to their sale.
+QString saleCondition(ArpRepositoryImpl::SaleScope scope) {
+    switch (scope) {
+        case ArpRepositoryImpl::SaleScope::Period:
+            return QStringLiteral("s.created_at BETWEEN ? AND ?");
+        case ArpRepositoryImpl::SaleScope::Month:
+            // The bounds let the time index find the month; strftime keeps out
+            // texts in that range that are not times of the month.
+            return QStringLiteral("s.created_at >= ? AND s.created_at < ? AND strftime('%Y-%m', s.created_at) = ?");
+        case ArpRepositoryImpl::SaleScope::BusinessDay:
+            return QStringLiteral("s.shift_id = ?");
+    }
+    return QStringLiteral("0");
+}
+
+// Lines count in product, category and cost figures only when their record is a sale.
+const QString kSoldLines =
+    QStringLiteral("FROM sales s JOIN sale_items si ON si.sale_id = s.id WHERE s.is_refund = 0 AND ");
+
+QString totalsSql(ArpRepositoryImpl::SaleScope scope) {
+    return QStringLiteral(
+               "SELECT COALESCE(SUM(CASE WHEN s.is_refund = 0 THEN s.total END), 0) AS gross_revenue, "
+               "COALESCE(SUM(CASE WHEN s.is_refund = 1 THEN s.total END), 0) AS total_refunds, "
+               "COUNT(CASE WHEN s.is_refund = 0 THEN 1 END) AS total_invoices, "
+               "COUNT(CASE WHEN s.is_refund = 1 THEN 1 END) AS refund_count, "
+               "COALESCE(SUM(CASE WHEN s.is_refund = 0 THEN s.discount_amount END), 0) AS total_discounts "
+               "FROM sales s WHERE ") +
+           saleCondition(scope);
+}
+
+QString costSql(ArpRepositoryImpl::SaleScope scope) {
+    return QStringLiteral("SELECT COALESCE(SUM(si.quantity * si.wholesale_price), 0) AS total_cost ") + kSoldLines +
+           saleCondition(scope);
+}
+
+// One row per sold line of a scope, as the per-product sums read them.
+QString soldLinesSql(ArpRepositoryImpl::SaleScope scope) {
+    return QStringLiteral("SELECT si.product_id, si.product_name, si.quantity, si.subtotal, si.wholesale_price ") +
+           kSoldLines + saleCondition(scope);
+}
+
+}  // namespace
+
+// The key the sales are summed by, and the names of the two columns.
+struct ArpRepositoryImpl::Grouping {
+    QString key;
+    QString keyName;
+    QString totalName;
+};
+
+namespace {
+
+using Grouping = ArpRepositoryImpl::Grouping;
+
+const Grouping kByDay{QStringLiteral("DATE(s.created_at)"), QStringLiteral("sale_date"), QStringLiteral("daily_total")};
+const Grouping kByHour{QStringLiteral("CAST(strftime('%H', s.created_at) AS INTEGER)"), QStringLiteral("hour"),
+                       QStringLiteral("hourly_total")};
+const Grouping kByMonth{QStringLiteral("strftime('%Y-%m', s.created_at)"), QStringLiteral("month"),
+                        QStringLiteral("monthly_total")};
+const Grouping kByYear{QStringLiteral("strftime('%Y', s.created_at)"), QStringLiteral("year"),
+                       QStringLiteral("yearly_total")};
+const Grouping kByPaymentMethod{QStringLiteral("COALESCE(s.payment_method, 'cash')"), QStringLiteral("p_method"),
+                                QStringLiteral("method_total")};
+
+QString salesByKeySql(const Grouping& grouping, ArpRepositoryImpl::SaleScope scope) {
+    return QStringLiteral("SELECT ") + grouping.key + QStringLiteral(" AS ") + grouping.keyName +
+           QStringLiteral(", COALESCE(SUM(s.total), 0) AS ") + grouping.totalName +
+           QStringLiteral(" FROM sales s WHERE s.is_refund = 0 AND ") + saleCondition(scope) +
+           QStringLiteral(" GROUP BY ") + grouping.keyName + QStringLiteral(" ORDER BY ") + grouping.keyName;
+}
+
+QString errorText(const std::exception& e) {
+    if (const auto* db = dynamic_cast<const DatabaseException*>(&e)) return db->message();
+    return exceptionText(e);
+}
+
+// Lenient reading: a NULL amount or count is 0.
+double realOf(const SqlRow& row, const QString& column) {
+    const QVariant value = row.value(column);
+    return isNull(value) ? 0.0 : value.toDouble();
+}
+int wholeOf(const SqlRow& row, const QString& column) {
+    const QVariant value = row.value(column);
+    return isNull(value) ? 0 : static_cast<int>(std::trunc(value.toDouble()));
+}
+QString textOf(const SqlRow& row, const QString& column) {
+    const QVariant value = row.value(column);
+    return isNull(value) ? QString() : value.toString();
+}
+
+// The period's bounds as the same text the sales are stored with, so the
+// text comparison of `created_at` is a comparison of times.
+QVariantList periodArgs(const QDateTime& start, const QDateTime& end) {
+    return {isoTimestamp(start), isoTimestamp(end)};
+}
+
+ArpAmounts<QString> amountsByText(const SqlRows& rows, const Grouping& grouping) {
+    ArpAmounts<QString> out;
+    for (const auto& row : rows) out.add(textOf(row, grouping.keyName), realOf(row, grouping.totalName));
+    return out;
+}
+
+// A time the database cannot read has no hour; it joins hour 0.
+ArpAmounts<int> amountsByHour(const SqlRows& rows) {
+    ArpAmounts<int> out;
+    for (const auto& row : rows) out.add(wholeOf(row, kByHour.keyName), realOf(row, kByHour.totalName));
+    return out;
+}
+
+std::vector<ArpSoldProduct> soldProducts(SqlOperations& ops, ArpRepositoryImpl::SaleScope scope,
+                                         const QVariantList& args, ArpSoldProducts::Key key) {
+    return ArpSoldProducts::sum(ops, soldLinesSql(scope), args, key);
+}
+
+QList<ProductPerformanceModel> mostSold(SqlOperations& ops, ArpRepositoryImpl::SaleScope scope,
+                                        const QVariantList& args, int limit) {
+    return ArpSoldProducts::mostSold(soldProducts(ops, scope, args, ArpSoldProducts::Key::IdAndName), limit);
+}
+
+ArpAmounts<QString> salesByCategory(SqlOperations& ops, ArpRepositoryImpl::SaleScope scope, const QVariantList& args) {
+    return ArpSoldProducts::byCategory(ops, soldProducts(ops, scope, args, ArpSoldProducts::Key::Id),
+                                       ArpRepositoryImpl::kUncategorised);
+}
+
+double storeVatRate(SqlOperations& ops) {
+    const SqlRows rows =
+        ops.select(QStringLiteral("SELECT * FROM ") + StoreInfoDataSource::kTable + QStringLiteral(" WHERE id = ?"),
+                   {StoreInfoDataSource::kRowId});
+    return rows.isEmpty() ? StoreInfo::kDefaultVatRate : StoreInfoDataSource::fromRow(rows.first()).vatRate;
+}
+
+// Percent change from `before` to `now`; 0 when there is nothing to compare with.
+double growth(double now, double before) { return before > 0 ? (now - before) / before * 100 : 0; }
+
+// A read-only connection of the operation's own: the loads of the page run
+// side by side, and the till's connection never waits behind them (WAL lets
+// them read while it writes).
+ArpRepositoryImpl::ReadRunner storeReader() {
+    return [](const std::function<void(SqlOperations&)>& action) {
+        const SqliteManager& store = globalSqliteManager();
+        if (!store.isOpen()) throw DatabaseException(SqliteManager::kNotInitialized);
+        const auto connection = SqliteConnection::open(store.path(), SqliteConnection::Mode::ReadOnly);
+        SqlOperations ops(*connection);
+        action(ops);
+    };
+}
+
+}  // namespace
+
+ArpRepositoryImpl::ArpRepositoryImpl(Dependencies dependencies)
+    : m_read(dependencies.read ? std::move(dependencies.read) : storeReader()) {}
+
+template <class T, class Read>
+Result<T> ArpRepositoryImpl::attempt(const FailureText& failure, Read&& read) {
+    try {
+        T value{};
+        m_read([&](SqlOperations& ops) { value = read(ops); });
+        return value;
+    } catch (const std::exception& e) {
+        const QString error = errorText(e);
+        if (!failure.log.isEmpty()) FileLogger::error(failure.log, error, {}, CrashLogger::currentStackTrace());
+        return fail(CacheFailure(failure.prefix + error));
+    }
+}
+
+Result<ArpSummaryModel> ArpRepositoryImpl::getSummary(const QDateTime& start, const QDateTime& end) {
+    return attempt<ArpSummaryModel>(
+        {QStringLiteral("ArpRepository.getSummary failed"), QStringLiteral("فشل في تحميل الملخص: ")},
+        [&](SqlOperations& ops) {
+            const SqlRow totals = ops.select(totalsSql(SaleScope::Period), periodArgs(start, end)).value(0);
+            const double cost = realOf(ops.select(costSql(SaleScope::Period), periodArgs(start, end)).value(0),
+                                       QStringLiteral("total_cost"));
+
+            // The window of equal length that ends just before this one; a
+            // period shorter than a day is compared with the whole day before.
+            qint64 span = start.msecsTo(end);
+            constexpr qint64 kDay = 24LL * 60 * 60 * 1000;
+            if (span / kDay == 0) span = kDay;
+            const SqlRow before =
+                ops.select(totalsSql(SaleScope::Period), periodArgs(start.addMSecs(-span), start.addMSecs(-1)))
+                    .value(0);
+
+            const double gross = realOf(totals, QStringLiteral("gross_revenue"));
+            const double refunds = realOf(totals, QStringLiteral("total_refunds"));
+            const int invoices = wholeOf(totals, QStringLiteral("total_invoices"));
+            const double grossBefore = realOf(before, QStringLiteral("gross_revenue"));
+            const int invoicesBefore = wholeOf(before, QStringLiteral("total_invoices"));
+            const double average = invoices >= 1 ? gross / invoices : 0;
+            const double averageBefore = invoicesBefore >= 1 ? grossBefore / invoicesBefore : 0;
+            const double rate = storeVatRate(ops);
+
+            ArpSummaryModel summary;
+            summary.invoiceCount = invoices;
+            summary.totalRefunds = refunds;
+            summary.netProfit = gross - refunds - cost;
+            summary.grossRevenue = gross;
+            summary.refundAmount = refunds;
+            summary.refundCount = wholeOf(totals, QStringLiteral("refund_count"));
+            summary.grossProfit = summary.netProfit;
+            summary.customerCount = invoices;
+            summary.vatAmount = gross * rate / (1 + rate);
+            summary.discountAmount = realOf(totals, QStringLiteral("total_discounts"));
+            summary.revenueGrowth = growth(gross, grossBefore);
+            summary.invoiceGrowth = growth(invoices, invoicesBefore);
+            summary.averageOrderGrowth = growth(average, averageBefore);
+            summary.profitGrowth = summary.revenueGrowth;
+            return summary;
+        });
+}
+
+Result<ArpRepository::Products> ArpRepositoryImpl::getTopProducts(const QDateTime& start, const QDateTime& end,
+                                                                  int limit) {
+    return attempt<Products>(
+        {QStringLiteral("ArpRepository.getTopProducts failed"), QStringLiteral("فشل في تحميل المنتجات: ")},
+        [&](SqlOperations& ops) {
+            return mostSold(ops, SaleScope::Period, periodArgs(start, end), limit);
+        });
+}
+
+Result<ArpRepository::Products> ArpRepositoryImpl::getTopProductsForMonth(const QString& month) {
+    return attempt<Products>(
+        {QStringLiteral("ArpRepository.getTopProductsForMonth failed"),
+         QStringLiteral("فشل في تحميل أفضل المنتجات للشهر: ")},
+        [&](SqlOperations& ops) -> Products {
+            const QDate first = QDate::fromString(month + QStringLiteral("-01"), QStringLiteral("yyyy-MM-dd"));
+            // No sale's time falls in a month that cannot be read.
+            if (!first.isValid()) return {};
+            const QString next = first.addMonths(1).toString(QStringLiteral("yyyy-MM"));
+            return mostSold(ops, SaleScope::Month, {month, next, month}, 10);
+        });
+}
+
+Result<ArpRepository::Products> ArpRepositoryImpl::getSlowMovingProducts(const QDateTime& start, const QDateTime& end,
+                                                                         int limit) {
+    return attempt<Products>(
+        {QStringLiteral("ArpRepository.getSlowMovingProducts failed"), {}}, [&](SqlOperations& ops) {
+            return ArpSoldProducts::fewestSold(
+                ops, soldProducts(ops, SaleScope::Period, periodArgs(start, end), ArpSoldProducts::Key::Id), limit);
+        });
+}
+
+Result<ArpAmounts<QString>> ArpRepositoryImpl::salesByText(const Grouping& grouping, const FailureText& failure,
+                                                           const QDateTime& start, const QDateTime& end) {
+    return attempt<ArpAmounts<QString>>(failure, [&](SqlOperations& ops) {
+        return amountsByText(ops.select(salesByKeySql(grouping, SaleScope::Period), periodArgs(start, end)), grouping);
+    });
+}
+
+Result<ArpAmounts<QString>> ArpRepositoryImpl::getDailySales(const QDateTime& start, const QDateTime& end) {
+    return salesByText(
+        kByDay,
+        {QStringLiteral("ArpRepository.getDailySales failed"), QStringLiteral("فشل في تحميل المبيعات اليومية: ")},
+        start, end);
+}
+
+Result<ArpAmounts<int>> ArpRepositoryImpl::getHourlySales(const QDateTime& start, const QDateTime& end) {
+    return attempt<ArpAmounts<int>>(
+        {QStringLiteral("ArpRepository.getHourlySales failed"), QStringLiteral("فشل في تحميل المبيعات بالساعة: ")},
+        [&](SqlOperations& ops) {
+            return amountsByHour(ops.select(salesByKeySql(kByHour, SaleScope::Period), periodArgs(start, end)));
+        });
+}
+
+Result<ArpAmounts<QString>> ArpRepositoryImpl::getMonthlySales(const QDateTime& start, const QDateTime& end) {
+    return salesByText(
+        kByMonth,
+        {QStringLiteral("ArpRepository.getMonthlySales failed"), QStringLiteral("فشل في تحميل المبيعات الشهرية: ")},
+        start, end);
+}
+
+Result<ArpAmounts<QString>> ArpRepositoryImpl::getYearlySales(const QDateTime& start, const QDateTime& end) {
+    return salesByText(
+        kByYear,
+        {QStringLiteral("ArpRepository.getYearlySales failed"), QStringLiteral("فشل في تحميل المبيعات السنوية: ")},
+        start, end);
+}
+
+Result<ArpAmounts<QString>> ArpRepositoryImpl::getSalesByCategory(const QDateTime& start, const QDateTime& end) {
+    return attempt<ArpAmounts<QString>>(
+        {QStringLiteral("ArpRepository.getSalesByCategory failed"), QStringLiteral("فشل في تحميل مبيعات الأقسام: ")},
+        [&](SqlOperations& ops) {
+            return salesByCategory(ops, SaleScope::Period, periodArgs(start, end));
+        });
+}
+
+Result<ArpAmounts<QString>> ArpRepositoryImpl::getPaymentMethodSales(const QDateTime& start, const QDateTime& end) {
+    return salesByText(kByPaymentMethod, {QStringLiteral("ArpRepository.getPaymentMethodSales failed"), {}}, start,
+                       end);
+}
+
+Result<QList<CashierPerformanceModel>> ArpRepositoryImpl::getCashierPerformance(const QDateTime& start,
+                                                                                const QDateTime& end) {
+    return attempt<QList<CashierPerformanceModel>>(
+        {QStringLiteral("ArpRepository.getCashierPerformance failed"), {}}, [&](SqlOperations& ops) {
+            // Grouped by the name shown: sales stored without a cashier name
+            // go under their own user, not under one user picked from all of them.
+            const SqlRows rows = ops.select(
+                QStringLiteral("SELECT COALESCE(s.cashier_name, s.user_id, '") + kGeneralCashier +
+                    QStringLiteral("') AS cashier, COUNT(CASE WHEN s.is_refund = 0 THEN 1 END) AS order_count, "
+                                   "COALESCE(SUM(CASE WHEN s.is_refund = 0 THEN s.total END), 0) AS total_sales, "
+                                   "COALESCE(AVG(CASE WHEN s.is_refund = 0 THEN s.total END), 0) AS aov "
+                                   "FROM sales s WHERE ") +
+                    saleCondition(SaleScope::Period) +
+                    QStringLiteral(" GROUP BY cashier ORDER BY total_sales DESC, cashier"),
+                periodArgs(start, end));
+            QList<CashierPerformanceModel> cashiers;
+            cashiers.reserve(rows.size());
+            for (const auto& row : rows)
+                cashiers.append({textOf(row, QStringLiteral("cashier")), wholeOf(row, QStringLiteral("order_count")),
+                                 realOf(row, QStringLiteral("total_sales")), realOf(row, QStringLiteral("aov"))});
+            return cashiers;
+        });
+}
+
+Result<QList<ArpInventoryRow>> ArpRepositoryImpl::getInventoryDepletionReport() {
+    return attempt<QList<ArpInventoryRow>>(
+        {QStringLiteral("ArpRepository.getInventoryDepletionReport failed"), {}}, [&](SqlOperations& ops) {
+            const SqlRows rows = ops.select(
+                QStringLiteral("SELECT id, name, stock, min_stock FROM products ORDER BY stock ASC, id LIMIT 5"));
+            QList<ArpInventoryRow> out;
+            out.reserve(rows.size());
+            for (const auto& row : rows)
+                out.append({textOf(row, QStringLiteral("id")), textOf(row, QStringLiteral("name")),
+                            wholeOf(row, QStringLiteral("stock")), wholeOf(row, QStringLiteral("min_stock"))});
+            return out;
+        });
+}
+
+Result<ArpRepository::Products> ArpRepositoryImpl::getTopProductsForSession(const QString& sessionId, int limit) {
+    return attempt<Products>({}, [&](SqlOperations& ops) {
+        return mostSold(ops, SaleScope::BusinessDay, {sessionId}, limit);
+    });
+}
+
+Result<ArpAmounts<int>> ArpRepositoryImpl::getHourlySalesForSession(const QString& sessionId) {
+    return attempt<ArpAmounts<int>>({}, [&](SqlOperations& ops) {
+        return amountsByHour(ops.select(salesByKeySql(kByHour, SaleScope::BusinessDay), {sessionId}));
+    });
+}
+
+Result<ArpAmounts<QString>> ArpRepositoryImpl::getCategorySalesForSession(const QString& sessionId) {
+    return attempt<ArpAmounts<QString>>({}, [&](SqlOperations& ops) {
+        return salesByCategory(ops, SaleScope::BusinessDay, {sessionId});
+    });
+}
+
+Result<std::optional<DailyReport>> ArpRepositoryImpl::getReportForSession(const QString& sessionId) {
+    const auto date = attempt<QDateTime>(
+        {QStringLiteral("ArpRepository.getReportForSession failed"), QStringLiteral("فشل في تحميل تقرير اليوم: ")},
+        [&](SqlOperations& ops) {
+            const SqlRows rows = ops.select(
+                QStringLiteral("SELECT open_time, close_time, user_name FROM sessions WHERE id = ?"), {sessionId});
+            // A day without a readable opening time is dated now; its
+            // figures still come from the sales stored under its id.
+            const QDateTime opened = parseIsoTimestamp(textOf(rows.value(0), QStringLiteral("open_time")));
+            return opened.isValid() ? opened : Clock::now();
+        });
+    if (!date) return fail(date.error());
+    auto report = _buildReport(SaleScope::BusinessDay, {sessionId}, *date);
+    if (!report) return fail(report.error());
+    return std::optional<DailyReport>(std::move(*report));
+}
+
+Result<DailyReport> ArpRepositoryImpl::_buildReport(SaleScope scope, const QVariantList& args, const QDateTime& date) {
+    return attempt<DailyReport>(
+        {QStringLiteral("ArpRepository._buildReport failed"), QStringLiteral("فشل في بناء التقرير: ")},
+        [&](SqlOperations& ops) {
+            const SqlRow totals = ops.select(totalsSql(scope), args).value(0);
+            std::vector<ArpSoldProduct> sold = soldProducts(ops, scope, args, ArpSoldProducts::Key::IdAndName);
+            double cost = 0;
+            for (const auto& product : sold) cost += product.cost;
+            const SqlRows records = ops.select(
+                QStringLiteral("SELECT s.id, s.created_at, s.total, s.is_refund, s.cashier_name FROM sales s WHERE ") +
+                    saleCondition(scope) + QStringLiteral(" ORDER BY s.created_at ASC"),
+                args);
+
+            DailyReport report;
+            report.date = date;
+            report.grossSales = realOf(totals, QStringLiteral("gross_revenue"));
+            report.totalInvoices = wholeOf(totals, QStringLiteral("total_invoices"));
+            report.totalRefunds = realOf(totals, QStringLiteral("total_refunds"));
+            report.netSales = report.grossSales - report.totalRefunds;
+            report.netProfit = report.netSales - cost;
+            report.topProducts = ArpSoldProducts::mostSold(std::move(sold), 10);
+            report.transactions.reserve(records.size());
+            for (const auto& row : records) {
+                const QVariant id = row.value(QStringLiteral("id"));
+                if (id.typeId() != QMetaType::QString) throw std::runtime_error("a sale's id is not text");
+                const QVariant total = row.value(QStringLiteral("total"));
+                if (isNull(total)) throw std::runtime_error("a sale has no total");
+                Sale sale;
+                sale.id = id.toString();
+                sale.date = parseIsoTimestamp(textOf(row, QStringLiteral("created_at")));
+                sale.total = total.toDouble();
+                sale.invoiceTypeIndex = wholeOf(row, QStringLiteral("is_refund")) == 1 ? 1 : 0;
+                const QVariant cashier = row.value(QStringLiteral("cashier_name"));
+                if (!isNull(cashier)) sale.cashierName = cashier.toString();
+                report.transactions.append(std::move(sale));
+            }
+            return report;
+        });
+}

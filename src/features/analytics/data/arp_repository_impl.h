@@ -1,0 +1,69 @@
+#pragma once
+
+#include "features/analytics/data/arp_repository.h"
+
+#include <functional>
+
+class SqlOperations;
+
+// The analytics queries over the stored sales. Keeps nothing between calls;
+// each operation reads on a connection of its own, so several may run at
+// once on different threads.
+class ArpRepositoryImpl final : public ArpRepository {
+public:
+    // Hands a connection to the action for the length of one read.
+    using ReadRunner = std::function<void(const std::function<void(SqlOperations&)>&)>;
+
+    struct Dependencies {
+        // The store's connection for background reads when not given.
+        ReadRunner read;
+    };
+
+    // Which sales a query covers. The conditions are fixed in the queries;
+    // only their values are bound.
+    enum class SaleScope { Period, Month, BusinessDay };
+
+    // What the sales of a query are summed by (a day, an hour, a payment method).
+    struct Grouping;
+
+    static inline const QString kUncategorised = QStringLiteral("غير محدد");
+    static inline const QString kGeneralCashier = QStringLiteral("كاشير عام");
+
+    explicit ArpRepositoryImpl(Dependencies dependencies = {});
+
+    Result<ArpSummaryModel> getSummary(const QDateTime& start, const QDateTime& end) override;
+    Result<Products> getTopProducts(const QDateTime& start, const QDateTime& end, int limit) override;
+    Result<Products> getTopProductsForMonth(const QString& month) override;
+    Result<Products> getSlowMovingProducts(const QDateTime& start, const QDateTime& end, int limit) override;
+    Result<ArpAmounts<QString>> getDailySales(const QDateTime& start, const QDateTime& end) override;
+    Result<ArpAmounts<int>> getHourlySales(const QDateTime& start, const QDateTime& end) override;
+    Result<ArpAmounts<QString>> getMonthlySales(const QDateTime& start, const QDateTime& end) override;
+    Result<ArpAmounts<QString>> getYearlySales(const QDateTime& start, const QDateTime& end) override;
+    Result<ArpAmounts<QString>> getSalesByCategory(const QDateTime& start, const QDateTime& end) override;
+    Result<ArpAmounts<QString>> getPaymentMethodSales(const QDateTime& start, const QDateTime& end) override;
+    Result<QList<CashierPerformanceModel>> getCashierPerformance(const QDateTime& start, const QDateTime& end) override;
+    Result<QList<ArpInventoryRow>> getInventoryDepletionReport() override;
+
+    Result<Products> getTopProductsForSession(const QString& sessionId, int limit) override;
+    Result<ArpAmounts<int>> getHourlySalesForSession(const QString& sessionId) override;
+    Result<ArpAmounts<QString>> getCategorySalesForSession(const QString& sessionId) override;
+    Result<std::optional<DailyReport>> getReportForSession(const QString& sessionId) override;
+
+    // The day's figures from the sales of `scope`, bound to `args`.
+    Result<DailyReport> _buildReport(SaleScope scope, const QVariantList& args, const QDateTime& date);
+
+private:
+    // How an operation reports its failure: the log line (none: not logged)
+    // and the prefix of the message the caller gets.
+    struct FailureText {
+        QString log;
+        QString prefix;
+    };
+
+    template <class T, class Read>
+    Result<T> attempt(const FailureText& failure, Read&& read);
+    Result<ArpAmounts<QString>> salesByText(const Grouping& grouping, const FailureText& failure,
+                                            const QDateTime& start, const QDateTime& end);
+
+    ReadRunner m_read;
+};

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "features/analytics/data/arp_models.h"
+#include "features/sessions/data/daily_report.h"
+
+#include <QList>
+#include <QString>
+#include <QVariantList>
+
+#include <string>
+#include <vector>
+
+class SqlOperations;
+
+// The sold lines of a set of sales summed per product, in memory. A month
+// of a busy store is a quarter of a million lines: summing them here as
+// they stream by takes about half the time of having SQLite sort them into
+// groups, and placing them in categories with one pass over the catalogue
+// beats looking up each line's product.
+struct ArpSoldProduct {
+    std::string id;    // UTF-8, compared byte by byte as SQLite compares text
+    std::string name;  // empty when the products are summed by id alone
+    double quantity = 0;
+    double revenue = 0;
+    double cost = 0;
+
+    // Whole units, as the figures show them: 2.5 + 0.4 units are 2.
+    qint64 units() const { return static_cast<qint64>(quantity); }
+};
+
+namespace ArpSoldProducts {
+
+enum class Key { IdAndName, Id };
+
+// `linesSql` gives one row per line: product id, product name, quantity,
+// line total and unit cost. With `Key::IdAndName` a product whose lines
+// carry two names is two entries.
+std::vector<ArpSoldProduct> sum(SqlOperations& ops, const QString& linesSql, const QVariantList& args, Key key);
+
+ProductPerformanceModel toModel(const ArpSoldProduct& sold);
+
+// Most units first, then most revenue; at most `limit` (all when negative).
+QList<ProductPerformanceModel> mostSold(std::vector<ArpSoldProduct> sold, int limit);
+
+// Every product of the catalogue, active or not, fewest units first; those
+// never sold count 0. `sold` is summed by id.
+QList<ProductPerformanceModel> fewestSold(SqlOperations& ops, const std::vector<ArpSoldProduct>& sold, int limit);
+
+// Line totals per category of the product, largest first; lines whose
+// product is gone or has no category fall under `uncategorised`. `sold` is
+// summed by id.
+ArpAmounts<QString> byCategory(SqlOperations& ops, const std::vector<ArpSoldProduct>& sold,
+                               const QString& uncategorised);
+
+}  // namespace ArpSoldProducts

@@ -1,0 +1,376 @@
+#include "features/sales/ui/pos_product_grid.h"
+
+#include "core/locale/localization.h"
+#include "core/theme/app_theme.h"
+#include "core/ui/components/kit_icon.h"
+#include "core/utils/money.h"
+#include "features/sales/domain/product_browsing.h"
+
+#include <QEasingCurve>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScrollBar>
+#include <QVariantAnimation>
+
+#include <cmath>
+
+namespace {
+constexpr QRgb kBrand = 0xFF0E4D3A;
+constexpr QRgb kAmber = 0xFFF59E0B;
+constexpr QRgb kRed = 0xFFEF4444;
+constexpr QRgb kPriceGreen = 0xFF10B981;
+constexpr double kRadius = 12;
+
+KitIcon placeholderFood() {
+    return KitIcon::fromSvgBody(
+        QStringLiteral("tileFood"),
+        QStringLiteral("<g fill=\"none\" stroke=\"currentColor\" stroke-width=\"1.6\" stroke-linecap=\"round\" "
+                       "stroke-linejoin=\"round\"><path d=\"M7 3v7a2 2 0 0 0 2 2v9M11 3v7a2 2 0 0 1-2 2M9 3v5\"/>"
+                       "<path d=\"M17 21V3c-2 1.5-3 4-3 7v3h3\"/></g>"));
+}
+}  // namespace
+
+PosProductGrid::PosProductGrid(QWidget* parent) : QAbstractScrollArea(parent) {
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setFocusPolicy(Qt::NoFocus);
+    viewport()->setMouseTracking(false);
+    viewport()->setAutoFillBackground(false);
+    verticalScrollBar()->setSingleStep(24);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &PosProductGrid::checkNearEnd);
+}
+
+int PosProductGrid::columnsForWidth(int width) {
+    if (width > 750) return 5;
+    if (width > 500) return 3;
+    return 2;
+}
+
+void PosProductGrid::setProducts(const QList<Product>& products) {
+    m_products = products;
+    m_pressed = -1;
+    // A picture may have been replaced or removed since the last list.
+    m_scaled.clear();
+    m_unreadable.clear();
+    updateScrollRange();
+    viewport()->update();
+    checkNearEnd();
+}
+
+void PosProductGrid::appendProducts(const QList<Product>& products) {
+    if (products.isEmpty()) return;
+    m_products.append(products);
+    updateScrollRange();
+    viewport()->update();
+    checkNearEnd();
+}
+
+bool PosProductGrid::isNearEnd() const {
+    if (m_products.isEmpty()) return false;
+    const QScrollBar* bar = verticalScrollBar();
+    return bar->maximum() - bar->value() <= viewport()->height();
+}
+
+void PosProductGrid::checkNearEnd() {
+    if (isNearEnd()) emit nearEnd();
+}
+
+QString PosProductGrid::emptyTitle() const {
+    return LocalizedBuildContext::isAr() ? QStringLiteral("لا توجد منتجات") : QStringLiteral("No products found");
+}
+
+QString PosProductGrid::emptySubtitle() const {
+    return LocalizedBuildContext::isAr() ? QStringLiteral("لم يتم العثور على منتجات تطابق البحث")
+                                         : QStringLiteral("No products match your search");
+}
+
+QSizeF PosProductGrid::tileSize() const {
+    const int columns = columnCount();
+    const double w = std::max(0.0, (viewport()->width() - kSpacing * (columns - 1)) / double(columns));
+    return {w, w / kTileAspect};
+}
+
+void PosProductGrid::updateScrollRange() {
+    const int columns = columnCount();
+    const int rows = (static_cast<int>(m_products.size()) + columns - 1) / columns;
+    const double h = tileSize().height();
+    const int content = rows > 0 ? static_cast<int>(std::ceil(rows * h + (rows - 1) * kSpacing)) : 0;
+    verticalScrollBar()->setRange(0, std::max(0, content - viewport()->height()));
+    verticalScrollBar()->setPageStep(viewport()->height());
+}
+
+QRect PosProductGrid::tileRect(int index) const {
+    if (index < 0 || index >= m_products.size()) return {};
+    const int columns = columnCount();
+    const QSizeF size = tileSize();
+    const int row = index / columns;
+    int column = index % columns;
+    if (layoutDirection() == Qt::RightToLeft) column = columns - 1 - column;
+    const double x = column * (size.width() + kSpacing);
+    const double y = row * (size.height() + kSpacing) - verticalScrollBar()->value();
+    return QRectF(x, y, size.width(), size.height()).toAlignedRect().adjusted(0, 0, -1, -1);
+}
+
+int PosProductGrid::indexAt(const QPoint& point) const {
+    const int columns = columnCount();
+    const QSizeF size = tileSize();
+    if (size.width() <= 0) return -1;
+    const double y = point.y() + verticalScrollBar()->value();
+    const int row = static_cast<int>(std::floor(y / (size.height() + kSpacing)));
+    int column = static_cast<int>(std::floor(point.x() / (size.width() + kSpacing)));
+    if (row < 0 || column < 0 || column >= columns) return -1;
+    if (layoutDirection() == Qt::RightToLeft) column = columns - 1 - column;
+    const int index = row * columns + column;
+    if (index >= m_products.size() || !tileRect(index).contains(point)) return -1;
+    return index;
+}
+
+bool PosProductGrid::showsPicture(int index) const {
+    if (index < 0 || index >= m_products.size()) return false;
+    const auto& path = m_products[index].imagePath;
+    return path && !path->isEmpty() && QFileInfo(*path).isFile();
+}
+
+void PosProductGrid::scrollToTile(int index) {
+    const QRect rect = tileRect(index);
+    if (rect.isNull()) return;
+    verticalScrollBar()->setValue(verticalScrollBar()->value() + rect.top());
+}
+
+void PosProductGrid::fadeIn(int durationMs) {
+    if (!m_fade) {
+        m_fade = new QVariantAnimation(this);
+        connect(m_fade, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
+            m_opacity = v.toDouble();
+            viewport()->update();
+        });
+    }
+    m_fade->stop();
+    m_fade->setDuration(durationMs);
+    m_fade->setStartValue(0.0);
+    m_fade->setEndValue(1.0);
+    m_fade->setEasingCurve(QEasingCurve::InOutCubic);
+    m_opacity = 0;
+    m_fade->start();
+}
+
+QPixmap PosProductGrid::picture(const QString& path, const QSize& size) {
+    if (m_unreadable.contains(path)) return {};
+    const qreal dpr = devicePixelRatioF();
+    const QSize target = size * dpr;
+    if (auto kept = m_scaled.constFind(path); kept != m_scaled.constEnd() && kept->size() == target) return *kept;
+    QImage image;
+    if (QFileInfo(path).isFile()) {
+        QImageReader reader(path);
+        reader.setAutoTransform(true);
+        image = reader.read();
+    }
+    if (image.isNull() || target.isEmpty()) {
+        if (image.isNull()) m_unreadable.insert(path);
+        return {};
+    }
+    // Cropped to fill: scale to cover, then cut the middle; the full-size
+    // image goes when this returns.
+    const QImage cover = image.scaled(target, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+    QPixmap pixmap = QPixmap::fromImage(cover.copy((cover.width() - target.width()) / 2,
+                                                   (cover.height() - target.height()) / 2, target.width(),
+                                                   target.height()));
+    pixmap.setDevicePixelRatio(dpr);
+    m_scaled.insert(path, pixmap);
+    return pixmap;
+}
+
+qint64 PosProductGrid::keptPictureBytes() const {
+    qint64 bytes = 0;
+    for (const QPixmap& pixmap : m_scaled) bytes += qint64(pixmap.width()) * pixmap.height() * pixmap.depth() / 8;
+    return bytes;
+}
+
+QPixmap PosProductGrid::placeholder(int size) {
+    // Drawn once per size: reading the drawing anew for every tile would
+    // cost more than the rest of the tile.
+    const qreal dpr = devicePixelRatioF();
+    if (m_placeholder.isNull() || m_placeholder.width() != qRound(size * dpr)) {
+        m_placeholder = QPixmap(QSize(size, size) * dpr);
+        m_placeholder.fill(Qt::transparent);
+        QPainter painter(&m_placeholder);
+        painter.setRenderHint(QPainter::Antialiasing);
+        placeholderFood().paint(painter, QRectF(QPointF(0, 0), QSizeF(size, size) * dpr),
+                                AppTheme::withOpacity(kBrand, 0.25));
+        painter.end();
+        m_placeholder.setDevicePixelRatio(dpr);
+    }
+    return m_placeholder;
+}
+
+void PosProductGrid::paintTile(QPainter& p, const QRect& rect, const Product& product, bool pressed) {
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    const bool english = !LocalizedBuildContext::isAr();
+    p.save();
+    if (!ProductBrowsing::isSellable(product)) p.setOpacity(p.opacity() * 0.5);
+
+    // The raised card.
+    QPainterPath card;
+    card.addRoundedRect(QRectF(rect), kRadius, kRadius);
+    p.fillPath(card.translated(0, 1.5), QColor(0, 0, 0, 18));
+    p.fillPath(card, Qt::white);
+    p.setPen(QPen(QColor(0xE5, 0xE7, 0xEB), 1));
+    p.drawPath(card);
+
+    const int pad = 8;
+    const QFontMetrics nameMetrics(AppTheme::makeFont(font().families(), 13, 700));
+    const int nameHeight = nameMetrics.height();
+    const int bottomHeight = QFontMetrics(AppTheme::makeFont(font().families(), 13, 700)).height();
+    const int textBlock = nameHeight + bottomHeight + 3 * 4 + pad;
+    QRect pictureRect(rect.left() + pad, rect.top() + pad, rect.width() - 2 * pad,
+                      std::max(10, rect.height() - pad - textBlock));
+
+    // Picture or placeholder.
+    QPainterPath clip;
+    clip.addRoundedRect(QRectF(pictureRect), 8, 8);
+    p.save();
+    p.setClipPath(clip);
+    const QPixmap pix = product.imagePath && !product.imagePath->isEmpty()
+                            ? picture(*product.imagePath, pictureRect.size())
+                            : QPixmap();
+    if (!pix.isNull()) {
+        p.drawPixmap(pictureRect, pix);
+    } else {
+        p.fillRect(pictureRect, QColor(0xF3, 0xF4, 0xF6));
+        const int iconSize = std::min(pictureRect.width(), pictureRect.height()) * 2 / 5;
+        const QRect iconRect(pictureRect.center().x() - iconSize / 2, pictureRect.center().y() - iconSize / 2,
+                             iconSize, iconSize);
+        p.drawPixmap(iconRect, placeholder(iconSize));
+    }
+    p.restore();
+
+    // Stock badge at the picture's top start corner.
+    const auto badge = ProductBrowsing::stockBadge(product);
+    if (badge != ProductBrowsing::StockBadge::None) {
+        const QString text = ProductBrowsing::stockBadgeText(badge).pick(english);
+        const QFont badgeFont = AppTheme::makeFont(font().families(), 10, 700);
+        const QFontMetrics fm(badgeFont);
+        const int w = std::min(fm.horizontalAdvance(text) + 12, pictureRect.width() - 8);
+        const int h = fm.height() + 4;
+        const int x = rtl ? pictureRect.right() - 5 - w : pictureRect.left() + 6;
+        const QRect badgeRect(x, pictureRect.top() + 6, w, h);
+        QPainterPath pill;
+        pill.addRoundedRect(QRectF(badgeRect), h / 2.0, h / 2.0);
+        p.fillPath(pill, QColor::fromRgba(badge == ProductBrowsing::StockBadge::Low ? kAmber : kRed));
+        p.setFont(badgeFont);
+        p.setPen(Qt::white);
+        p.drawText(badgeRect, Qt::AlignCenter, fm.elidedText(text, Qt::ElideRight, w - 8));
+    }
+
+    // Name, then price at the start and stock at the end.
+    const QRect textArea(rect.left() + pad + 2, pictureRect.bottom() + 6, rect.width() - 2 * pad - 4,
+                         rect.bottom() - pictureRect.bottom() - 6 - pad);
+    const QRect nameRect(textArea.left(), textArea.top(), textArea.width(), nameHeight);
+    p.setFont(AppTheme::makeFont(font().families(), 13, 700));
+    p.setPen(QColor::fromRgba(AppColors::kText));
+    const QString name = product.getNameForLocale(!english);
+    p.drawText(nameRect, Qt::AlignVCenter | Qt::AlignLeading | Qt::TextSingleLine,
+               nameMetrics.elidedText(name, Qt::ElideRight, nameRect.width()));
+
+    const QRect bottomRect(textArea.left(), nameRect.bottom() + 4, textArea.width(), bottomHeight);
+    const QString stock = QStringLiteral("x") + QString::number(product.quantity);
+    const QFont stockFont = AppTheme::makeFont(font().families(), 11, 400);
+    const int stockWidth = QFontMetrics(stockFont).horizontalAdvance(stock) + 4;
+    p.setFont(stockFont);
+    p.setPen(QColor::fromRgba(AppColors::kHintGrey));
+    p.drawText(bottomRect, Qt::AlignVCenter | Qt::AlignTrailing, stock);
+    const QFont priceFont = AppTheme::makeFont(font().families(), 13, 700);
+    p.setFont(priceFont);
+    p.setPen(QColor::fromRgba(kPriceGreen));
+    QRect priceRect = bottomRect.adjusted(rtl ? stockWidth : 0, 0, rtl ? 0 : -stockWidth, 0);
+    p.drawText(priceRect, Qt::AlignVCenter | Qt::AlignLeading,
+               QFontMetrics(priceFont).elidedText(Money::format(product.price), Qt::ElideRight, priceRect.width()));
+
+    if (pressed) p.fillPath(card, AppTheme::withOpacity(kBrand, 0.08));
+    p.restore();
+}
+
+void PosProductGrid::paintEvent(QPaintEvent*) {
+    QPainter p(viewport());
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.setOpacity(m_opacity);
+    p.setLayoutDirection(layoutDirection());
+    if (m_products.isEmpty()) {
+        paintEmpty(p);
+        return;
+    }
+    const int columns = columnCount();
+    const QSizeF size = tileSize();
+    if (size.height() <= 0) return;
+    const int scroll = verticalScrollBar()->value();
+    const int firstRow = std::max(0, static_cast<int>(scroll / (size.height() + kSpacing)));
+    const int lastRow = static_cast<int>((scroll + viewport()->height()) / (size.height() + kSpacing));
+    for (int row = firstRow; row <= lastRow; ++row)
+        for (int column = 0; column < columns; ++column) {
+            const int index = row * columns + column;
+            if (index >= m_products.size()) return;
+            paintTile(p, tileRect(index), m_products[index], index == m_pressed);
+        }
+}
+
+void PosProductGrid::paintEmpty(QPainter& p) {
+    const QRect area = viewport()->rect();
+    const QFont titleFont = AppTheme::makeFont(font().families(), 16, 700);
+    const QFont subtitleFont = AppTheme::makeFont(font().families(), 13, 400);
+    const int titleHeight = QFontMetrics(titleFont).height();
+    const int subtitleHeight = QFontMetrics(subtitleFont).height();
+    const int size = std::min(96, std::min(area.width(), area.height()) / 2);
+    const int gap = 12;
+    const int top = area.center().y() - (size + gap + titleHeight + 4 + subtitleHeight) / 2;
+    KitIcon::inventory().paint(p, QRect(area.center().x() - size / 2, top, size, size), QColor(0xBD, 0xBD, 0xBD));
+    const QRect titleRect(area.left() + 16, top + size + gap, area.width() - 32, titleHeight);
+    p.setFont(titleFont);
+    p.setPen(QColor(0x55, 0x55, 0x55));
+    p.drawText(titleRect, Qt::AlignCenter | Qt::TextSingleLine, emptyTitle());
+    p.setFont(subtitleFont);
+    p.setPen(QColor(0x77, 0x77, 0x77));
+    p.drawText(titleRect.translated(0, titleHeight + 4).adjusted(0, 0, 0, subtitleHeight - titleHeight),
+               Qt::AlignCenter | Qt::TextSingleLine, emptySubtitle());
+}
+
+void PosProductGrid::resizeEvent(QResizeEvent* event) {
+    QAbstractScrollArea::resizeEvent(event);
+    m_scaled.clear();
+    updateScrollRange();
+}
+
+void PosProductGrid::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return;
+    const int index = indexAt(event->position().toPoint());
+    m_pressed = index >= 0 && ProductBrowsing::isSellable(m_products[index]) ? index : -1;
+    viewport()->update();
+}
+
+void PosProductGrid::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return;
+    const int pressed = m_pressed;
+    m_pressed = -1;
+    viewport()->update();
+    if (pressed < 0 || indexAt(event->position().toPoint()) != pressed) return;
+    // A copy: the callback may replace the list.
+    const Product product = m_products[pressed];
+    if (m_onTap) m_onTap(product);
+}
+
+void PosProductGrid::changeEvent(QEvent* event) {
+    QAbstractScrollArea::changeEvent(event);
+    if (event->type() == QEvent::LayoutDirectionChange || event->type() == QEvent::FontChange) viewport()->update();
+}
+
+bool PosProductGrid::viewportEvent(QEvent* event) {
+    if (event->type() == QEvent::Resize) {
+        updateScrollRange();
+        checkNearEnd();
+    }
+    return QAbstractScrollArea::viewportEvent(event);
+}

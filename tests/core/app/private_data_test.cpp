@@ -1,0 +1,65 @@
+#include "core/data/persistence/persistence_manager.h"
+#include "core/logging/crash_logger.h"
+#include "core/logging/file_logger.h"
+#include "core/services/checkpoint_service.h"
+#include "core/utils/app_paths.h"
+#include "support/file_modes.h"
+#include "support/scoped_home.h"
+
+#include <QDir>
+#include <QDirIterator>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class PrivateDataTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        setGlobalPersistenceManager(nullptr);
+        CrashLogger::instance().resetForTests();
+        FileLogger::instance().resetForTests();
+    }
+};
+
+}  // namespace
+
+// Password hashes and every sale are in these files: another account on the
+// till must not be able to read them.
+TEST_F(PrivateDataTest, EverythingTheTillWritesIsForItsOwnAccountOnly) {
+    const ScopedHome home;
+    const ScopedUmask everyoneReads(022);
+    FileLogger::instance().resetForTests();
+    FileLogger::instance().initialize(AppPaths::logsDir());
+    CrashLogger::instance().initialize(AppPaths::crashDumpsDir());
+    ASSERT_TRUE(PersistenceInitializer::initialize());
+    FileLogger::info(QStringLiteral("a line"));
+    ASSERT_FALSE(CrashLogger::instance()._createCrashDump(QStringLiteral("test"), QStringLiteral("boom"), {}).isEmpty());
+    ASSERT_TRUE(CheckpointService().createCheckpoint(QStringLiteral("startup"), QStringLiteral("system")));
+    BackupManager& backups = globalPersistenceManager()->backupManager();
+    ASSERT_TRUE(backups.createBackup());
+    ASSERT_TRUE(backups.createPeriodicBackup());
+    const QString backup = backups.getAllBackups().first();
+    PersistenceInitializer::closeDatabase();
+    ASSERT_TRUE(backups.restoreFromBackup(backup));  // also makes a safety copy
+    PersistenceInitializer::reopenDatabase();
+    FileLogger::instance().flush();
+
+    const QString support = AppPaths::applicationSupportDir();
+    for (const QString& folder : {AppPaths::logsDir(), AppPaths::crashDumpsDir(), AppPaths::dataRoot(),
+                                  QDir(AppPaths::dataRoot()).filePath(QStringLiteral("backups")),
+                                  QDir(AppPaths::dataRoot()).filePath(QStringLiteral("checkpoints"))})
+        ASSERT_TRUE(QFileInfo(folder).isDir()) << folder.toStdString();
+    EXPECT_EQ(permissionBits(support), 0700u);
+    int files = 0;
+    QDirIterator it(support, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const bool folder = QFileInfo(path).isDir();
+        if (!folder) ++files;
+        EXPECT_EQ(permissionBits(path), folder ? 0700u : 0600u) << path.toStdString();
+    }
+    // The log, the crash report, the database and its side files, the
+    // checkpoint, three copies and the marker of the timer's backup.
+    EXPECT_GE(files, 9);
+}

@@ -1,0 +1,3 @@
+#pragma once
+
+#include "features/a/state/a_cubit.h"
