@@ -15,6 +15,7 @@
 #include "features/activation/ui/startup_screen.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QStyle>
 
 void startApplication(AppWindow& window) {
@@ -27,15 +28,25 @@ void startApplication(AppWindow& window) {
     PersistenceStart::setLanguageStep([] { getIt().get<LocaleCubit>().load(); });
     PrintingService::setPrintService(std::make_shared<SystemPrintService>());
 
-    PersistenceStart::runWithLimit();
-
+    // The splash is drawn before the store opens: the first open of a big
+    // store builds its indexes for minutes, and the window stays live and
+    // says so meanwhile. The root view reads the store, so it comes once the
+    // open and its steps are done.
     FileLogger::info(QStringLiteral("App starting via StartupScreen"), QStringLiteral("Main"));
     auto* startup = new StartupScreen();
-    // The root view is made when the splash has had its time, and the screen
-    // fades to it.
+    startup->hold();
     QObject::connect(startup, &StartupScreen::splashFinished, startup,
                      [startup] { startup->setRootView(new MyApp()); });
     window.setContent(startup);
+
+    const QPointer<StartupScreen> screen(startup);
+    PersistenceStart::begin(
+        [screen] {
+            if (screen) screen->release();
+        },
+        [screen] {
+            if (screen) screen->showPreparingStore();
+        });
 }
 
 void showStartupError(AppWindow& window, const QString& error) {
