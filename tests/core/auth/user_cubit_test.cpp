@@ -404,6 +404,10 @@ TEST_F(CloseSessionTest, FiguresCoverTheDaysSalesByDayIdAndByTime) {
 
     Clock::setFixed(kOpening.addSecs(9 * 3600));
     m_cubit->closeSession();
+    // Back at once, the work on a worker: a second tap meanwhile closes nothing more.
+    EXPECT_EQ(m_states.size(), 1);
+    m_cubit->closeSession();
+    ASSERT_TRUE(waitForDayClose(*m_cubit));
 
     ASSERT_EQ(m_states.size(), 2);
     EXPECT_TRUE(std::holds_alternative<CloseSessionLoading>(m_states[0]));
@@ -467,6 +471,7 @@ TEST_F(CloseSessionTest, UnreadableSalesFailTheCloseAndKeepTheDayOpen) {
     db().execute(QStringLiteral("ALTER TABLE sale_items RENAME TO sale_items_gone"));
 
     m_cubit->closeSession();
+    ASSERT_TRUE(waitForDayClose(*m_cubit));
     ASSERT_TRUE(std::holds_alternative<CloseSessionFailure>(m_cubit->state()));
     EXPECT_EQ(failure(), UserMsg::closeDayFailed);
     EXPECT_TRUE(dayIsOpen());
@@ -477,6 +482,7 @@ TEST_F(CloseSessionTest, UnreadableSalesFailTheCloseAndKeepTheDayOpen) {
     // Once the sales can be read again the same day closes normally.
     db().execute(QStringLiteral("ALTER TABLE sale_items_gone RENAME TO sale_items"));
     m_cubit->closeSession();
+    ASSERT_TRUE(waitForDayClose(*m_cubit));
     EXPECT_TRUE(std::holds_alternative<UserSuccessWithReport>(m_cubit->state()));
     EXPECT_FALSE(dayIsOpen());
 }
@@ -484,16 +490,19 @@ TEST_F(CloseSessionTest, UnreadableSalesFailTheCloseAndKeepTheDayOpen) {
 TEST_F(CloseSessionTest, NoOpenDayOrNobodySignedIn) {
     Clock::advance(3600 * 1000);
     m_cubit->closeSession();
+    ASSERT_TRUE(waitForDayClose(*m_cubit));
     ASSERT_TRUE(std::holds_alternative<UserSuccessWithReport>(m_cubit->state()));
     const auto* report = std::get_if<UserSuccessWithReport>(&m_cubit->state());
     EXPECT_EQ(report->report.totalInvoices, 0);
 
     m_cubit->closeSession();
+    ASSERT_TRUE(waitForDayClose(*m_cubit));
     EXPECT_EQ(failure(), UserMsg::noOpenDay);
     ASSERT_TRUE(std::holds_alternative<CloseSessionFailure>(m_cubit->state()));
 
     m_cubit->logout();
     m_cubit->closeSession();
+    ASSERT_TRUE(waitForDayClose(*m_cubit));
     EXPECT_EQ(failure(), UserMsg::notSignedIn);
     EXPECT_EQ(activities(QStringLiteral("sessionClose")), 1);
 }
@@ -508,6 +517,7 @@ TEST_F(CloseSessionTest, ADayLeftInTheDatabaseButNotCachedIsClosed) {
     ASSERT_TRUE(std::holds_alternative<LoginSuccess>(cubit.state()));
     EXPECT_TRUE(std::get<LoginSuccess>(cubit.state()).dayWasOpen);
     cubit.closeSession();
+    ASSERT_TRUE(waitForDayClose(cubit));
     EXPECT_TRUE(std::holds_alternative<UserSuccessWithReport>(cubit.state()));
     EXPECT_FALSE(dayIsOpen());
 }

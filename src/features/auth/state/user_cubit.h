@@ -8,6 +8,7 @@
 #include <QFutureWatcher>
 #include <QObject>
 
+#include <expected>
 #include <memory>
 #include <optional>
 
@@ -55,6 +56,8 @@ public:
     void updateUser(const User& user);
     // Managers only; never the signed-in account or the last manager.
     void deleteUser(const QString& username);
+    // Closes the open business day: CloseSessionLoading at once, then the
+    // report or the failure when the work on a worker thread is done.
     void closeSession();
 
     static User placeholderAdministrator();
@@ -71,8 +74,16 @@ private:
         QString typed;
     };
 
+    // A business day closed on the worker, for the steps on this thread.
+    struct DayClosed {
+        QString dayId;
+        double grossSales = 0;
+        DailyReport report;
+    };
+
     void emitState(UserState state);
     void passwordChecked();
+    void dayClosed();
     void completeLogin(User account, const QString& stored, const QString& typed);
     void loadUsers(bool maySeed);
     // Records a user change in the open business day (opening one when none is open).
@@ -88,4 +99,5 @@ private:
     quint64 m_loginAttempt = 0;
     std::optional<PendingLogin> m_pendingLogin;
     QFutureWatcher<bool> m_passwordCheck;
+    QFutureWatcher<std::expected<DayClosed, QString>> m_dayClose;
 };
