@@ -11,6 +11,7 @@
 #include "features/sales/ui/sales_cart_panel.h"
 #include "features/sales/ui/sales_screen.h"
 #include "shell_environment.h"
+#include "support/login_wait.h"
 #include "support/modal_helpers.h"
 
 #include <QFrame>
@@ -237,6 +238,7 @@ void ShellDashboardTest::userPanelShowsThePhotoOnlyWhileTheFileExists() {
     user.photoPath = photo;
     QVERIFY(getIt().get<UserRepositoryInt>().saveUser(user).has_value());
     UserCubit::get().login(user.username, user.password);
+    QVERIFY(waitForLogin(UserCubit::get()));
     DashboardScreen* dashboard = open();
     QVERIFY(dashboard);
     SidebarUserPanel* panel = dashboard->sidebar()->userPanel();

@@ -1,6 +1,7 @@
 // The low-stock page, the restock dialog and the stock alerts page over the
 // real registry and a real store.
 
+#include "core/state/background_reload.h"
 #include "core/ui/components/empty_state.h"
 #include "core/ui/components/gradient_icon_button.h"
 #include "core/ui/functions/motion_snack_bar.h"
@@ -11,6 +12,7 @@
 #include "features/stock/ui/restock_dialog.h"
 #include "features/stock/ui/stock_screen.h"
 #include "features/stock/ui/stock_widgets.h"
+#include "core/state/background_reload.h"
 #include "shell_environment.h"
 #include "support/modal_helpers.h"
 
@@ -80,9 +82,10 @@ private slots:
 
 private:
     static void addProducts(const QList<Product>& products);
-    // What the main window does on each build.
+    // What the main window does on each build, once the stock load is back.
     static void loadAlerts() {
         StockAlertsHub::instance().loadStock();
+        [] { QVERIFY(BackgroundWork::settle()); }();
         StockAlertsHub::instance().loadAlerts();
     }
     QWidget* show(QWidget* page, int width = 1200, int height = 900);
@@ -130,6 +133,8 @@ QWidget* StockPagesTest::show(QWidget* page, int width, int height) {
     m_host->resize(width, height);
     m_host->show();
     QCoreApplication::processEvents();
+    // The page's own load runs in the background.
+    [] { QVERIFY(BackgroundWork::settle()); }();
     return page;
 }
 
@@ -365,7 +370,8 @@ void StockPagesTest::aReloadWhileTheDialogIsOpenRestocksTheProductChosen() {
         globalSqliteManager().database().execute(QStringLiteral("DELETE FROM products WHERE id = 'a'"));
         StockPagesTest::addProducts({product(QStringLiteral("a"), QStringLiteral("Milk"), 2, 10)});
         page->cubit().loadData();
-        QCOMPARE(page->productList()->productCount(), 2);
+        QVERIFY(BackgroundWork::settle());
+        QCOMPARE(page->productList()->builtCards().value(1)->product().barcode, QStringLiteral("a"));
         QTest::keyClicks(dialog->quantityField(), QStringLiteral("5"));
         press(dialog->confirmButton());
     });
@@ -413,10 +419,12 @@ void StockPagesTest::failedLoadShowsTheMessage() {
     auto* page = static_cast<StockScreen*>(show(makeLowStockPage()));
     globalSqliteManager().close();
     page->cubit().loadData();
+    QVERIFY(BackgroundWork::settle());
     QCOMPARE(page->shownView(), 1);
     QVERIFY(page->errorLabel()->text().startsWith(QStringLiteral("خطأ في جلب المنتجات: ")));
     globalSqliteManager().initialize();
     page->cubit().loadData();
+    QVERIFY(BackgroundWork::settle());
     QCOMPARE(page->shownView(), 2);
 }
 

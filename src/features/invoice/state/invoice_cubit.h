@@ -2,6 +2,7 @@
 
 #include "core/error/failure.h"
 #include "core/services/activity_log.h"
+#include "core/state/change_burst.h"
 #include "features/invoice/state/invoice_state.h"
 #include "features/sales/data/sales_repository.h"
 
@@ -19,6 +20,9 @@
 // sale. At most one read runs at a time; requests that arrive meanwhile are
 // folded into one more read after it, so the list shown always comes from
 // a read started after the last request.
+//
+// A sale's own change notice names it, so after a sale only that sale is read
+// (a lookup by key) and put in its place in the list read before.
 class InvoiceCubit final : public QObject {
     Q_OBJECT
 public:
@@ -32,6 +36,9 @@ public:
     const InvoiceState& state() const { return m_state; }
 
     void loadSales();
+    // Sales were stored: the list takes them in once the turn has ended and
+    // their notices have named them.
+    void salesStored();
     void setDate(std::optional<QDateTime> startDate, std::optional<QDateTime> endDate);
     // Used as typed: not trimmed.
     void setSearchQuery(const QString& query);
@@ -53,6 +60,11 @@ signals:
     void stateChanged(const InvoiceState& state);
 
 private:
+    void onChanges(const ChangeSet& changes);
+    // Reads the named sales and puts them in place in the newest sales read
+    // before; falls back to reading everything when that cannot be done.
+    void takeIn(const QStringList& saleIds);
+    void showRecent();
     void reload();
     void startRead();
     void readFinished();
@@ -60,6 +72,10 @@ private:
 
     std::shared_ptr<SalesRepository> m_repository;
     InvoiceState m_state = InvoiceState::initial();
+    // The newest sales as read, before the criteria; set once a read succeeded.
+    std::optional<QList<Sale>> m_recent;
+    ChangeBurst m_burst;
+    QMetaObject::Connection m_saleSubscription;
     QMetaObject::Connection m_activitySubscription;
     QFutureWatcher<Result<QList<Sale>>> m_read;
     bool m_reading = false;

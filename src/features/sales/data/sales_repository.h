@@ -19,6 +19,8 @@ public:
 
     // The newest `limit` sales and refunds, newest first, each with its lines.
     virtual Result<QList<Sale>> getRecentSales(int limit) = 0;
+    // The stored sales and refunds among these ids, newest first, with lines.
+    virtual Result<QList<Sale>> getSalesByIds(const QStringList& ids) = 0;
     // The sales of one business day: those stamped with its id and, when
     // `openedAt` is given, also those made after it and before `until` (now
     // when not given). Newest first, with lines.

@@ -8,6 +8,8 @@
 
 #include <QHash>
 
+#include <algorithm>
+
 namespace {
 
 const QString kSales = QStringLiteral("sales");
@@ -138,6 +140,21 @@ Result<std::optional<Sale>> SalesRepositoryImpl::getSaleById(const QString& sale
             if (found.isEmpty()) return std::nullopt;
             return found.first();
         });
+    });
+}
+
+Result<QList<Sale>> SalesRepositoryImpl::getSalesByIds(const QStringList& ids) {
+    return withMessage(QStringLiteral("فشل في جلب آخر المبيعات: "), [&]() -> Result<QList<Sale>> {
+        SqliteManager& store = globalSqliteManager();
+        const SqlOperations ops(store.database());
+        SqlRows rows;
+        forEachIdSlice(ids, [&](const QString& marks, const QVariantList& args) {
+            rows.append(ops.select(QStringLiteral("SELECT * FROM sales WHERE id IN (%1)").arg(marks), args));
+        });
+        std::stable_sort(rows.begin(), rows.end(), [](const SqlRow& a, const SqlRow& b) {
+            return a.value(QStringLiteral("created_at")).toString() > b.value(QStringLiteral("created_at")).toString();
+        });
+        return readWithLines(ops, rows);
     });
 }
 

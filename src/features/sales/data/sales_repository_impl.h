@@ -9,6 +9,7 @@ public:
     static constexpr int kIdsPerStatement = 500;
 
     Result<QList<Sale>> getRecentSales(int limit) override;
+    Result<QList<Sale>> getSalesByIds(const QStringList& ids) override;
     Result<QList<Sale>> getSalesForSession(const QString& sessionId, std::optional<QDateTime> openedAt = std::nullopt,
                                            std::optional<QDateTime> until = std::nullopt) override;
     Result<std::optional<Sale>> getSaleById(const QString& saleId) override;

@@ -35,8 +35,8 @@ struct CheckoutEnvironment {
     // no store settings and no reloads.
     CheckoutEnvironment withDefaults() const;
     // The services of the registry: the loaded store settings of
-    // SettingsCubit and the reloads of ProductCubit and InvoiceCubit, the
-    // rest as withDefaults.
+    // SettingsCubit and the refreshes of ProductCubit and InvoiceCubit after
+    // a sale, the rest as withDefaults.
     static CheckoutEnvironment fromRegistry();
 };
 
