@@ -60,6 +60,7 @@ public:
         if (readFailure) return fail(*readFailure);
         return stored.mid(0, limit);
     }
+    Result<std::optional<Sale>> getSaleById(const QString&) override { return std::optional<Sale>(); }
     Result<QList<Sale>> getSalesForSession(const QString&, std::optional<QDateTime>,
                                            std::optional<QDateTime>) override {
         return QList<Sale>{};

@@ -19,6 +19,9 @@ public:
 
     // The newest `limit` sales and refunds, newest first, each with its lines.
     virtual Result<QList<Sale>> getRecentSales(int limit) = 0;
+    // The stored sale or refund with this number, with its lines; nothing
+    // when there is none. Found by its key, however old it is.
+    virtual Result<std::optional<Sale>> getSaleById(const QString& id) = 0;
     // The sales of one business day: those stamped with its id and, when
     // `openedAt` is given, also those made after it and before `until` (now
     // when not given). Newest first, with lines.

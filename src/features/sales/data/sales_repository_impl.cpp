@@ -130,6 +130,18 @@ Result<QList<Sale>> SalesRepositoryImpl::getRecentSales(int limit) {
     });
 }
 
+std::optional<Sale> SalesRepositoryImpl::readSale(const SqlOperations& ops, const QString& id) {
+    const QList<Sale> found = readWithLines(ops, ops.select(QStringLiteral("SELECT * FROM sales WHERE id = ?"), {id}));
+    if (found.isEmpty()) return std::nullopt;
+    return found.first();
+}
+
+Result<std::optional<Sale>> SalesRepositoryImpl::getSaleById(const QString& id) {
+    return withMessage(QStringLiteral("فشل في جلب الفاتورة: "), [&]() -> Result<std::optional<Sale>> {
+        return globalSqliteManager().read([&](const SqlOperations& ops) { return readSale(ops, id); });
+    });
+}
+
 Result<QList<Sale>> SalesRepositoryImpl::getSalesForSession(const QString& sessionId, std::optional<QDateTime> openedAt,
                                                             std::optional<QDateTime> until) {
     return withMessage(QStringLiteral("فشل في جلب مبيعات الجلسة: "), [&]() -> Result<QList<Sale>> {
