@@ -139,11 +139,11 @@ void LoginKitTest::focusBorderWinsOverHover() {
     // Settled: the solid accent, 1.8 wide.
     hoverAndFocus(outlined);
     QTRY_COMPARE(outlined->borderColor(), QColor::fromRgb(LoginPalette::kGlowRed));
-    QCOMPARE(outlined->borderWidth(), 1.8);
+    QTRY_COMPARE(outlined->borderWidth(), 1.8);
     hoverAndFocus(ghost);
     QTRY_COMPARE(ghost->borderColor(), QColor::fromRgb(LoginPalette::kGlowGreen));
-    QCOMPARE(ghost->borderWidth(), 1.8);
-    QCOMPARE(ghost->labelColor(), QColor(Qt::white));
+    QTRY_COMPARE(ghost->borderWidth(), 1.8);
+    QTRY_COMPARE(ghost->labelColor(), QColor(Qt::white));
 }
 
 void LoginKitTest::filledButtonsNeverTakeFocus() {

@@ -479,18 +479,21 @@ private slots:
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("zzz"), Qt::NoModifier, 40);
         QTRY_VERIFY(screen.productGrid()->products().isEmpty());
         QCOMPARE(screen.productGrid()->emptyTitle(), QStringLiteral("No products found"));
-        // The words are drawn under the icon, in the middle of the grid.
-        QImage shot(screen.productGrid()->viewport()->size(), QImage::Format_ARGB32);
-        shot.fill(Qt::white);
-        screen.productGrid()->viewport()->render(&shot);
-        const int middle = shot.height() / 2;
-        int inkedRows = 0;
-        for (int y = middle; y < shot.height(); ++y) {
-            bool ink = false;
-            for (int x = 0; x < shot.width() && !ink; ++x) ink = qGray(shot.pixel(x, y)) < 160;
-            inkedRows += ink;
-        }
-        QVERIFY2(inkedRows > 10, "text below the icon");
+        // The words are drawn under the icon, in the middle of the grid. The
+        // empty view fades in, so the picture is taken again until it settles.
+        const auto inkedRowsBelowTheMiddle = [&screen] {
+            QImage shot(screen.productGrid()->viewport()->size(), QImage::Format_ARGB32);
+            shot.fill(Qt::white);
+            screen.productGrid()->viewport()->render(&shot);
+            int inked = 0;
+            for (int y = shot.height() / 2; y < shot.height(); ++y) {
+                bool ink = false;
+                for (int x = 0; x < shot.width() && !ink; ++x) ink = qGray(shot.pixel(x, y)) < 160;
+                inked += ink;
+            }
+            return inked;
+        };
+        QTRY_VERIFY2(inkedRowsBelowTheMiddle() > 10, "text below the icon");
     }
 
     void searchFiltersOncePerTypingPause() {
