@@ -160,8 +160,12 @@ QWidget* PartialRefundDialog::buildTable() {
     scroll->setObjectName(QStringLiteral("refundTable"));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    // The dialog's white panel shows through.
+    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    scroll->viewport()->setAutoFillBackground(false);
     auto* table = new QWidget(scroll);
-    table->setStyleSheet(QStringLiteral("background: transparent;"));
+    table->setObjectName(QStringLiteral("refundRows"));
+    table->setStyleSheet(QStringLiteral("#refundRows { background: transparent; }"));
     auto* grid = new QGridLayout(table);
     grid->setContentsMargins(0, 0, 0, 0);
     grid->setHorizontalSpacing(12);
