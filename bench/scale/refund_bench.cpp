@@ -15,6 +15,8 @@
 
 #include <QStringList>
 
+#include <algorithm>
+
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -31,7 +33,9 @@ void BM_RefundOfAnOldSale(benchmark::State& state) {
 
     QStringList oldest;
     for (const SqlRow& row : store.database().select(
-             QStringLiteral("SELECT id FROM sales WHERE is_refund = 0 ORDER BY created_at LIMIT 2000")))
+             QStringLiteral("SELECT id FROM sales s WHERE is_refund = 0 AND EXISTS (SELECT 1 FROM sale_items i "
+                            "WHERE i.sale_id = s.id AND i.quantity > COALESCE(i.refunded_quantity, 0)) "
+                            "ORDER BY created_at LIMIT 2000")))
         oldest << row.at(0).toString();
     qsizetype next = 0;
     QString number;
@@ -43,13 +47,18 @@ void BM_RefundOfAnOldSale(benchmark::State& state) {
         Sale sale;
         sale.id = oldest.at(next++);
         const auto lines = refunds.getRefundableItems(sale.id);
-        if (!lines || lines->isEmpty() || lines->first().remaining < 1) {
+        if (!lines) {
+            state.SkipWithError(lines.error().message.toStdString().c_str());
+            break;
+        }
+        const auto line = std::find_if(lines->cbegin(), lines->cend(),
+                                       [](const RefundableItem& item) { return item.remaining > 0; });
+        if (line == lines->cend()) {
             state.SkipWithError("no refundable line");
             break;
         }
-        const RefundableItem& line = lines->first();
         const Result<Sale> refund = invoices.createPartialRefund(
-            {{line.lineId, line.productId, line.name, 1, line.price, line.wholesalePrice}}, sale);
+            {{line->lineId, line->productId, line->name, 1, line->price, line->wholesalePrice}}, sale);
         if (!refund) {
             state.SkipWithError(refund.error().message.toStdString().c_str());
             break;
