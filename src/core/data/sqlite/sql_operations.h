@@ -2,8 +2,6 @@
 
 #include "core/data/sqlite/sqlite_connection.h"
 
-#include <mutex>
-
 // The five data operations over one connection. SqliteManager offers them on
 // its open connection; a transaction hands the action the same operations, so
 // every statement of the action runs inside the transaction.
@@ -31,12 +29,10 @@ public:
 
     // Hands each result row to `each` as it is read, for results too large
     // to be worth holding as a whole before they are turned into records.
+    // `forEach` is the cheaper of the two when only a few columns are read.
     template <class Each>
     void eachRow(const QString& sql, const QVariantList& args, Each&& each) const {
-        std::lock_guard lock(m_connection->mutex());
-        SqliteStatement statement(m_connection->handle(), sql);
-        statement.bindAll(args);
-        while (statement.step()) each(statement.row());
+        m_connection->forEach(sql, args, [&each](const SqliteStatement& statement) { each(statement.row()); });
     }
 
     SqliteConnection& connection() const { return *m_connection; }

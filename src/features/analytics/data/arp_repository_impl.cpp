@@ -152,17 +152,10 @@ double storeVatRate(SqlOperations& ops) {
 // Percent change from `before` to `now`; 0 when there is nothing to compare with.
 double growth(double now, double before) { return before > 0 ? (now - before) / before * 100 : 0; }
 
-// A read-only connection of the operation's own: the loads of the page run
-// side by side, and the till's connection never waits behind them (WAL lets
-// them read while it writes).
+// The store's readers: the loads of the page run side by side, each in one
+// snapshot, and the till's connection never waits behind them.
 ArpRepositoryImpl::ReadRunner storeReader() {
-    return [](const std::function<void(SqlOperations&)>& action) {
-        const SqliteManager& store = globalSqliteManager();
-        if (!store.isOpen()) throw DatabaseException(SqliteManager::kNotInitialized);
-        const auto connection = SqliteConnection::open(store.path(), SqliteConnection::Mode::ReadOnly);
-        SqlOperations ops(*connection);
-        action(ops);
-    };
+    return [](const std::function<void(SqlOperations&)>& action) { globalSqliteManager().read(action); };
 }
 
 }  // namespace
