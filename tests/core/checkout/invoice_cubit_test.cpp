@@ -68,6 +68,7 @@ public:
             if (ids.contains(s.id)) found << s;
         return found;
     }
+    Result<std::optional<Sale>> getSaleById(const QString&) override { return std::optional<Sale>(); }
     Result<QList<Sale>> getSalesForSession(const QString&, std::optional<QDateTime>,
                                            std::optional<QDateTime>) override {
         return QList<Sale>{};

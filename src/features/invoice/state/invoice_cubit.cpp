@@ -1,7 +1,14 @@
 #include "features/invoice/state/invoice_cubit.h"
 
+#include "core/error/exceptions.h"
+#include "core/error/storage_failure.h"
+#include "core/locale/bilingual.h"
 #include "core/logging/file_logger.h"
 #include "core/services/activity_logger.h"
+#include "core/state/state_synchronizer.h"
+#include "core/utils/money.h"
+#include "features/invoice/domain/refund_transaction.h"
+#include "features/sessions/state/session_manager.h"
 
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -25,9 +32,17 @@ bool matchesText(const Sale& sale, const QString& text) {
 }  // namespace
 
 InvoiceCubit::InvoiceCubit(std::shared_ptr<SalesRepository> repository, QObject* parent)
+    : InvoiceCubit(Dependencies{std::move(repository), {}, {}}, parent) {}
+
+InvoiceCubit::InvoiceCubit(Dependencies dependencies, QObject* parent)
     : QObject(parent),
-      m_repository(std::move(repository)),
+      m_repository(std::move(dependencies.repository)),
+      m_signedInUser(std::move(dependencies.signedInUser)),
+      m_ensureBusinessDay(std::move(dependencies.ensureBusinessDay)),
       m_burst([this](const ChangeSet& changes) { onChanges(changes); }) {
+    if (!m_signedInUser) m_signedInUser = [] { return std::optional<User>(); };
+    if (!m_ensureBusinessDay)
+        m_ensureBusinessDay = [](const QString& userName) { return SessionManager::instance().ensureSessionId(userName); };
     qRegisterMetaType<InvoiceState>();
     m_saleSubscription = StateSynchronizer::listen(this, [this](const DataChangeEvent& event) {
         if (event.entity == QLatin1String("sale") && !event.id.isEmpty()) m_burst.notice(event);
@@ -199,4 +214,57 @@ QList<Sale> InvoiceCubit::_filterSales(const QList<Sale>& sales, const QString& 
         kept.append(sale);
     }
     return kept;
+}
+
+namespace {
+const QString kRefundSource = QStringLiteral("Refund");
+}  // namespace
+
+Result<Sale> InvoiceCubit::createPartialRefund(const QList<RefundItem>& items, const Sale& original) {
+    using Bilingual::pick;
+    if (items.isEmpty())
+        return fail(Failure(pick(QStringLiteral("لم يتم اختيار أي منتج للاسترجاع"),
+                                 QStringLiteral("No items were chosen for the refund"))));
+    const std::optional<User> user = m_signedInUser();
+    if (!user)
+        return fail(Failure(pick(QStringLiteral("سجّل الدخول لإجراء الاسترجاع"), QStringLiteral("Sign in to refund"))));
+
+    // Every refund belongs to a business day; without one nothing is stored.
+    const Result<QString> day = m_ensureBusinessDay(user->name);
+    if (!day) {
+        FileLogger::error(QStringLiteral("Refund refused: no business day"), day.error().message, kRefundSource);
+        return fail(Failure(pick(QStringLiteral("تعذر فتح يوم العمل: "), QStringLiteral("No business day could be opened: ")) +
+                            day.error().message));
+    }
+
+    Sale refund;
+    try {
+        refund = commitRefund(original.id, items, {user->name, user->username, *day});
+    } catch (const RefundError& e) {
+        FileLogger::error(QStringLiteral("Refund refused"), e.english(), kRefundSource);
+        return fail(Failure(pick(e.arabic(), e.english())));
+    } catch (const std::exception& e) {
+        FileLogger::error(QStringLiteral("Refund failed"), exceptionText(e), kRefundSource);
+        return fail(CacheFailure(pick(QStringLiteral("فشل حفظ الاسترجاع: "), QStringLiteral("Failed to save refund: ")) +
+                                 StorageFailure::describe(e, LocalizedBuildContext::isAr())));
+    }
+
+    // Stored: from here on nothing undoes the refund.
+    StateSynchronizer::notify(QStringLiteral("sale"), QStringLiteral("create"), refund.id);
+    StateSynchronizer::notify(QStringLiteral("sale"), QStringLiteral("update"), original.id);
+
+    QStringList names;
+    for (const SaleItem& line : refund.saleItems) names << line.name;
+    const ActivityDetails details{
+        {QStringLiteral("total"), refund.total},
+        {QStringLiteral("itemCount"), refund.items},
+        {QStringLiteral("originalInvoiceId"), original.id},
+        {QStringLiteral("refundedItems"), names},
+    };
+    if (!ActivityLogger::instance().logActivity(QStringLiteral("استرجاع: ") + Money::format(refund.total), *day,
+                                                ActivityType::refund, user->name, details))
+        FileLogger::error(QStringLiteral("Refund stored but its activity entry was not"), refund.id, kRefundSource);
+
+    loadSales();
+    return refund;
 }
