@@ -1,21 +1,9 @@
-#include "app/persistence_start.h"
-#include "app/ui/app_language.h"
+#include "app/ui/app_start.h"
 #include "app/ui/app_window.h"
-#include "app/ui/my_app.h"
-#include "core/di/service_locator.h"
-#include "app/setup.h"
-#include "core/locale/locale_cubit.h"
-#include "core/locale/localization.h"
 #include "core/logging/crash_logger.h"
 #include "core/logging/file_logger.h"
-#include "core/services/printing/printing_service.h"
-#include "core/services/printing/ui/system_print_service.h"
 #include "core/ui/guarded_application.h"
 #include "core/utils/app_paths.h"
-#include "features/activation/ui/animated_startup_splash.h"
-#include "features/activation/ui/startup_screen.h"
-
-#include <QStyle>
 
 #include <exception>
 
@@ -31,39 +19,6 @@ void startLogging() {
     }
 }
 
-// The start as far as the startup screen. Anything it throws that its
-// steps do not handle themselves ends in the bare error page.
-void start(AppWindow& window) {
-    window._setupWindow();
-
-    setup();
-    LocaleCubit& localeCubit = getIt().get<LocaleCubit>();
-    Localization::instance().follow(&localeCubit);
-    AppLanguage::follow();
-    PersistenceStart::setLanguageStep([] { getIt().get<LocaleCubit>().load(); });
-    PrintingService::setPrintService(std::make_shared<SystemPrintService>());
-
-    PersistenceStart::runWithLimit();
-
-    FileLogger::info(QStringLiteral("App starting via StartupScreen"), QStringLiteral("Main"));
-    auto* startup = new StartupScreen();
-    // The root view is made when the splash has had its time, and the screen
-    // fades to it.
-    QObject::connect(startup, &StartupScreen::splashFinished, startup,
-                     [startup] { startup->setRootView(new MyApp()); });
-    window.setContent(startup);
-}
-
-// The toolkit's default look, English, left to right.
-void showStartupError(AppWindow& window, const QString& error) {
-    qApp->setStyleSheet(QString());
-    QGuiApplication::setLayoutDirection(Qt::LeftToRight);
-    QApplication::setPalette(QApplication::style()->standardPalette());
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    window.setContent(makeStartupErrorPage(error));
-    if (!window.isVisible()) window.show();
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -77,7 +32,7 @@ int main(int argc, char** argv) {
 
     AppWindow window;
     try {
-        start(window);
+        startApplication(window);
     } catch (const std::exception& e) {
         const QString error = QString::fromUtf8(e.what());
         const QString trace = CrashLogger::currentStackTrace();

@@ -1,7 +1,9 @@
 // Closing the open business day of 5,000 sales in a store of a year's
 // sales, the whole way the settings page's close-day card goes: read and
 // link the day's sales, the figures, the close, the report, the activity
-// entry and the checkpoint.
+// entry and the checkpoint, from the tap until the report is back on the UI
+// thread. The tap's own share on the UI thread, before the work goes to a
+// worker, is counted apart ("tap_ms").
 #include "core/data/persistence/persistence_manager.h"
 #include "features/auth/data/user_repository_imp.h"
 #include "features/auth/state/user_cubit.h"
@@ -9,6 +11,8 @@
 #include "features/sessions/state/session_manager.h"
 #include "scale/scale_fixture.h"
 #include "scale/scale_store.h"
+
+#include <QElapsedTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -27,17 +31,27 @@ void BM_CloseOfDay(benchmark::State& state) {
     SessionManager::instance().initialize(sessions);
     UserCubit cubit(sessions, std::make_shared<UserRepositoryImp>());
     cubit.login(QStringLiteral("admin"), ScaleFixture::kPassword);
+    ScaleFixture::processEventsUntil([&] { return !std::holds_alternative<UserLoading>(cubit.state()); });
     if (!std::holds_alternative<LoginSuccess>(cubit.state())) {
         state.SkipWithError("the manager could not log in");
         SessionManager::instance()._resetForTests();
         return;
     }
     int invoices = 0;
+    double tapMs = 0;
+    int taps = 0;
     for (auto _ : state) {
         state.PauseTiming();
         reopenTheDay(store);
         state.ResumeTiming();
+        QElapsedTimer tap;
+        tap.start();
         cubit.closeSession();
+        tapMs += double(tap.nsecsElapsed()) / 1e6;
+        ++taps;
+        // Until the report is handed back on this thread, as the page gets it.
+        ScaleFixture::processEventsUntil(
+            [&] { return !std::holds_alternative<CloseSessionLoading>(cubit.state()); });
         const auto* closed = std::get_if<UserSuccessWithReport>(&cubit.state());
         if (!closed) {
             state.SkipWithError("the day did not close");
@@ -47,6 +61,7 @@ void BM_CloseOfDay(benchmark::State& state) {
     }
     reopenTheDay(store);
     state.counters["invoices"] = invoices;
+    state.counters["tap_ms"] = taps ? tapMs / taps : 0;
     SessionManager::instance()._resetForTests();
 }
 BENCHMARK(BM_CloseOfDay)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);

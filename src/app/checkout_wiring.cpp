@@ -11,11 +11,13 @@ CheckoutEnvironment checkoutEnvironment() {
         if (!getIt().isRegistered<SettingsCubit>()) return std::nullopt;
         return getIt().get<SettingsCubit>().storeInfo();
     };
+    // The lists take in what the sale changed once its notice has named it,
+    // instead of reading the whole catalogue or invoice list again.
     env.reloadProducts = [] {
-        if (getIt().isRegistered<ProductCubit>()) getIt().get<ProductCubit>().getAllProducts();
+        if (getIt().isRegistered<ProductCubit>()) getIt().get<ProductCubit>().productsSold();
     };
     env.reloadInvoices = [] {
-        if (getIt().isRegistered<InvoiceCubit>()) getIt().get<InvoiceCubit>().loadSales();
+        if (getIt().isRegistered<InvoiceCubit>()) getIt().get<InvoiceCubit>().salesStored();
     };
     return env.withDefaults();
 }

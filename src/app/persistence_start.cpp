@@ -1,6 +1,7 @@
 #include "app/persistence_start.h"
 
 #include "core/data/persistence/persistence_manager.h"
+#include "core/data/sqlite/sqlite_manager.h"
 #include "core/di/service_locator.h"
 #include "app/setup.h"
 #include "core/logging/crash_logger.h"
@@ -12,7 +13,6 @@
 #include "features/settings/data/store_info_repository.h"
 
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QFutureWatcher>
 #include <QTimer>
 #include <QtConcurrent>
@@ -44,40 +44,37 @@ void _initializePersistenceSystem() {
     PersistenceStart::_afterOpen(opened);
 }
 
-bool PersistenceStart::runWithLimit(int limitMs) {
-    struct State {
-        bool done = false;
-        QEventLoop* loop = nullptr;
-    };
-    auto state = std::make_shared<State>();
+void PersistenceStart::begin(std::function<void()> finished, std::function<void()> building, int limitMs) {
     auto* watcher = new QFutureWatcher<bool>();
-    QObject::connect(watcher, &QFutureWatcher<bool>::finished, watcher, [watcher, state] {
-        bool opened = false;
-        try {
-            opened = watcher->result();
-        } catch (const std::exception& e) {
-            FileLogger::error(QStringLiteral("Persistence initialization error"), QString::fromUtf8(e.what()),
-                              QStringLiteral("Main"));
-        }
-        watcher->deleteLater();
-        // The steps after the open touch objects of the UI thread, so they
-        // run here, in order, whether or not the caller still waits.
-        PersistenceStart::_afterOpen(opened);
-        state->done = true;
-        if (state->loop) state->loop->quit();
+    auto done = std::make_shared<bool>(false);
+    // The warning only: the start goes on in the background and the window
+    // waits for it, telling what it does.
+    QTimer::singleShot(limitMs, watcher, [done] {
+        if (!*done) FileLogger::warning(QStringLiteral("Persistence initialization timed out"), QStringLiteral("Main"));
     });
+    QObject::connect(watcher, &QFutureWatcher<bool>::finished, watcher,
+                     [watcher, done, finished = std::move(finished)] {
+                         bool opened = false;
+                         try {
+                             opened = watcher->result();
+                         } catch (const std::exception& e) {
+                             FileLogger::error(QStringLiteral("Persistence initialization error"),
+                                               QString::fromUtf8(e.what()), QStringLiteral("Main"));
+                         }
+                         *done = true;
+                         SqliteManager::setBuildNotice({});
+                         watcher->deleteLater();
+                         // The steps after the open touch objects of the UI
+                         // thread, so they run here, in order.
+                         PersistenceStart::_afterOpen(opened);
+                         if (finished) finished();
+                     });
+    SqliteManager::setBuildNotice([watcher, building = std::move(building)] {
+        if (building) QMetaObject::invokeMethod(watcher, building, Qt::QueuedConnection);
+    });
+    if (QCoreApplication* app = QCoreApplication::instance())
+        QObject::connect(app, &QCoreApplication::aboutToQuit, watcher, [] { SqliteManager::interruptOpening(); });
     watcher->setFuture(QtConcurrent::run(openStorage));
-
-    QEventLoop loop;
-    state->loop = &loop;
-    QTimer::singleShot(limitMs, &loop, &QEventLoop::quit);
-    if (!state->done) loop.exec();
-    state->loop = nullptr;
-    if (!state->done) {
-        FileLogger::warning(QStringLiteral("Persistence initialization timed out"), QStringLiteral("Main"));
-        return false;
-    }
-    return true;
 }
 
 void PersistenceStart::_afterOpen(bool opened) {

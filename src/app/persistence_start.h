@@ -5,15 +5,18 @@
 
 // Brings up the storage and what depends on it. The database open runs on a
 // worker thread; the steps after it run on the UI thread once it is done.
-// The caller waits at most `limitMs` (processing events, never sleeping);
-// after that the start goes on and the remaining steps run when the open
-// finishes.
 class PersistenceStart final {
 public:
+    // An open that takes longer is logged as timed out (and goes on).
     static constexpr int kLimitMs = 5000;
 
-    // Returns true when everything finished within the limit.
-    static bool runWithLimit(int limitMs = kLimitMs);
+    // Starts the storage and returns at once, so the window draws and stays
+    // live while it opens. `building` is told, on the UI thread, when the
+    // open builds what the file lacks (once per file; long on a big store);
+    // `finished` runs after the steps that follow the open. An open still
+    // running when the application quits is stopped, and what it was
+    // building rolls back for the next start.
+    static void begin(std::function<void()> finished, std::function<void()> building = {}, int limitMs = kLimitMs);
 
     // The steps after the open, on the UI thread; never throws.
     static void _afterOpen(bool opened);

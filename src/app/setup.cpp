@@ -93,6 +93,10 @@ void wireStockAlerts(const std::shared_ptr<StockCubit>& stock, const std::shared
 
 }  // namespace
 
+InvoiceCubit::Dependencies invoiceCubitDependencies(std::shared_ptr<SalesRepository> sales) {
+    return {.repository = std::move(sales), .signedInUser = signedInUser, .ensureBusinessDay = {}};
+}
+
 void registerStockSummaryCubit(ServiceLocator& registry) {
     registry.registerFactory<StockSummaryCubit>(
         [] { return std::make_shared<StockSummaryCubit>(StockSummaryCubit::AccessCheck(currentUserIsManager)); });
@@ -125,7 +129,7 @@ void setup() {
     auto stock = makeStockCubit();  // 11
     registry.registerSingleton<StockCubit>(stock);
 
-    registry.registerSingleton<InvoiceCubit>(std::make_shared<InvoiceCubit>(sales));  // 12
+    registry.registerSingleton<InvoiceCubit>(std::make_shared<InvoiceCubit>(invoiceCubitDependencies(sales)));  // 12
 
     // The alerts are the low-stock holder's products.
     auto alerts = std::make_shared<NotificationsCubit>([weakStock = std::weak_ptr<StockCubit>(stock)] {  // 13

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "features/invoice/state/invoice_cubit.h"
+
+#include <memory>
+
 class ServiceLocator;
 class StoreInfoRepository;
 
@@ -13,3 +17,7 @@ StoreInfoRepository* storeInfoRepositoryVariable();
 
 // The stock valuation's maker: a new state holder on every request, open to managers.
 void registerStockSummaryCubit(ServiceLocator& registry);
+
+// What an invoice list needs: the sales store, the signed-in user for its
+// refunds and the day manager.
+InvoiceCubit::Dependencies invoiceCubitDependencies(std::shared_ptr<SalesRepository> sales);

@@ -12,6 +12,12 @@ bool currentUserIsManager() {
     return Permissions::isManager(roleOf(getIt().get<UserCubit>().signedInUser()));
 }
 
+std::optional<User> signedInUser() {
+    if (!getIt().isRegistered<UserCubit>()) return std::nullopt;
+    const User* user = getIt().get<UserCubit>().signedInUser();
+    return user ? std::optional<User>(*user) : std::nullopt;
+}
+
 bool recordUserActivity(ActivityType type, const QString& description, const std::optional<ActivityDetails>& details) {
     if (!getIt().isRegistered<UserCubit>()) return false;
     const User& user = getIt().get<UserCubit>().user();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/services/activity_log.h"
+#include "features/auth/data/user.h"
 
 #include <QString>
 #include <QVariantMap>
@@ -15,3 +16,6 @@ bool recordUserActivity(ActivityType type, const QString& description,
 
 // Whether the signed-in user is a manager (nobody before a login).
 bool currentUserIsManager();
+
+// The signed-in user; nothing before a login.
+std::optional<User> signedInUser();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/data/persistence/persistence_manager.h"
+#include "core/state/background_reload.h"
 #include "core/utils/clock.h"
 
 #include <QCoreApplication>
@@ -30,10 +31,12 @@ protected:
     const QString& dataRoot() const { return m_root; }
     QString tempPath(const QString& name) const { return QDir(m_dir.path()).filePath(name); }
 
-    // Runs queued deliveries (change notices, queued signals).
+    // Runs queued deliveries (change notices, queued signals) and waits for
+    // the background reloads they set off.
     static void processEvents() {
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
+        EXPECT_TRUE(BackgroundWork::settle()) << "background reloads did not settle";
     }
 
 private:

@@ -28,12 +28,12 @@ private slots:
 namespace {
 
 // One widget of each kind that the keyboard can press, with a counter.
-struct Pressable {
+struct PressTarget {
     QWidget* widget;
     int* count;
 };
 
-Pressable makePressable(const QString& kind, QWidget* parent, int* count) {
+PressTarget makePressable(const QString& kind, QWidget* parent, int* count) {
     if (kind == QLatin1String("card")) {
         User user;
         user.username = QStringLiteral("sara");
@@ -65,7 +65,7 @@ void LoginKitTest::keysPressOnlyFocusableButtonsAndCards() {
     QWidget window;
     window.resize(400, 400);
     int presses = 0;
-    Pressable target = makePressable(kind, &window, &presses);
+    PressTarget target = makePressable(kind, &window, &presses);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     // Reached by the keyboard, not by a click.
@@ -101,7 +101,7 @@ void LoginKitTest::releaseOutsideRunsNothing() {
     QWidget window;
     window.resize(600, 600);
     int presses = 0;
-    Pressable target = makePressable(kind, &window, &presses);
+    PressTarget target = makePressable(kind, &window, &presses);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     const auto scaleOf = [&] {

@@ -52,6 +52,12 @@ public:
     QStringList searches;
 
     Result<QList<Product>> getAllProduct() override { return m_inner.getAllProduct(); }
+    Result<QList<Product>> getActiveProducts(const QStringList& barcodes) override {
+        return m_inner.getActiveProducts(barcodes);
+    }
+    Result<QList<Product>> getProductsSoldIn(const QStringList& saleIds) override {
+        return m_inner.getProductsSoldIn(saleIds);
+    }
     Result<QList<Product>> getProductsPaginated(const QString& availability, const QString& category, int page,
                                                 int pageSize, const QString& search,
                                                 SearchMatch match = SearchMatch::wildcards) override {

@@ -50,6 +50,14 @@ private slots:
     void withoutAWindowBeneathItStaysSeeThrough() {
         Panel panel(nullptr);
         QVERIFY(panel.testAttribute(Qt::WA_TranslucentBackground));
+        // Children of its own are not taken for the picture beneath.
+        new QTimer(&panel);
+        auto* content = new QWidget(&panel);
+        content->setGeometry(10, 10, 50, 50);
+        QImage drawn(panel.size(), QImage::Format_ARGB32_Premultiplied);
+        drawn.fill(Qt::transparent);
+        panel.render(&drawn);
+        QCOMPARE(drawn.pixelColor(100, 60), QColor(Qt::white));
     }
 };
 

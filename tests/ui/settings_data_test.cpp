@@ -3,6 +3,7 @@
 #include "core/data/persistence/backup_manager.h"
 #include "core/data/sqlite/sqlite_connection.h"
 #include "core/services/checkpoint_service.h"
+#include "core/ui/components/prompt.h"
 #include "features/settings/ui/data_management/data_management_screen.h"
 
 #include <QCryptographicHash>
@@ -382,12 +383,13 @@ void SettingsDataTest::checkpointsAreListedAndCannotBeRestored() {
     QCOMPARE(page->tabButtons().at(1)->accessibleName(), QStringLiteral(" checkpoints"));
 
     const auto before = liveFiles();
+    // A notice, not a question: it has nothing to confirm.
+    PromptScript prompts;
     QTest::mouseClick(cards.at(0)->restoreButton(), Qt::LeftButton);
-    auto* notice = waitForDialog<ConfirmDialog>();
-    QVERIFY(notice);
-    QCOMPARE(notice->titleText(), QStringLiteral("Checkpoint restore unavailable"));
-    QTest::mouseClick(notice->confirmButton(), Qt::LeftButton);
-    QTRY_VERIFY(openDialogs<ConfirmDialog>().isEmpty());
+    QCOMPARE(prompts.asked().size(), 1);
+    QCOMPARE(prompts.asked().at(0).kind, Prompt::Kind::information);
+    QCOMPARE(prompts.asked().at(0).title, QStringLiteral("Checkpoint restore unavailable"));
+    QVERIFY(openDialogs<ConfirmDialog>().isEmpty());
     QCOMPARE(liveFiles(), before);
     QVERIFY(!page->isLoading());
 }

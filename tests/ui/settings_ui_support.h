@@ -27,6 +27,7 @@
 #include "core/platform/ui/image_file_picker.h"
 #include "app/ui/app_pages.h"
 #include "features/settings/ui/screen/settings_routes.h"
+#include "support/login_wait.h"
 #include "support/scoped_home.h"
 
 #include <QApplication>
@@ -175,6 +176,7 @@ public:
 
     void login(const QString& username) {
         m_userCubit->login(username, kPassword);
+        QVERIFY(waitForLogin(*m_userCubit));
         QVERIFY(std::holds_alternative<LoginSuccess>(m_userCubit->state()));
     }
 

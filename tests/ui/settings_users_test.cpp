@@ -154,6 +154,7 @@ void SettingsUsersTest::addingAUserSavesThenAnnounces() {
     // The trimmed password is the one that logs in.
     m_env.users().logout();
     m_env.users().login(QStringLiteral("sara"), QStringLiteral("s3cret"));
+    QVERIFY(waitForLogin(m_env.users()));
     QVERIFY(m_env.users().isLoggedIn());
 }
 

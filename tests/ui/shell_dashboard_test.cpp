@@ -12,6 +12,7 @@
 #include "features/sales/ui/sales_cart_panel.h"
 #include "features/sales/ui/sales_screen.h"
 #include "shell_environment.h"
+#include "support/login_wait.h"
 #include "support/modal_helpers.h"
 
 #include <QFrame>
@@ -238,6 +239,7 @@ void ShellDashboardTest::userPanelShowsThePhotoOnlyWhileTheFileExists() {
     user.photoPath = photo;
     QVERIFY(getIt().get<UserRepositoryInt>().saveUser(user).has_value());
     getIt().get<UserCubit>().login(user.username, user.password);
+    QVERIFY(waitForLogin(getIt().get<UserCubit>()));
     DashboardScreen* dashboard = open();
     QVERIFY(dashboard);
     SidebarUserPanel* panel = dashboard->sidebar()->userPanel();

@@ -19,6 +19,7 @@
 #include "features/sessions/state/session_manager.h"
 #include "features/settings/data/store_info_repository.h"
 #include "features/settings/state/settings_cubit.h"
+#include "support/login_wait.h"
 #include "support/scoped_home.h"
 
 #include <QDir>
@@ -72,6 +73,7 @@ public:
         user.password = kPassword;
         QVERIFY(getIt().get<UserRepositoryInt>().saveUser(user).has_value());
         getIt().get<UserCubit>().login(username, kPassword);
+        QVERIFY(waitForLogin(getIt().get<UserCubit>()));
         QVERIFY(getIt().get<UserCubit>().isLoggedIn());
     }
 

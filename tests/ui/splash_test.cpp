@@ -35,6 +35,7 @@ private slots:
     void brandPanelStatusRotation();
     void startupScreenWaitsAtLeastOneAndAHalfSeconds();
     void languageSwitchDuringSplashMirrorsInPlace();
+    void aHeldSplashStaysUntilTheStoreIsReadyAndSaysWhatItDoes();
 };
 
 void SplashTest::particlesAndGrainAreFixed() {
@@ -178,6 +179,38 @@ void SplashTest::languageSwitchDuringSplashMirrorsInPlace() {
     QCOMPARE(splash->brandPanel()->taglineText(), QStringLiteral("صُمّم بفخر لخدمة مطاعم المملكة العربية السعودية."));
     QCOMPARE(splash->brandPanel()->loadingLine()->layoutDirection(), Qt::RightToLeft);
     QVERIFY(splash->artworkPanel()->hasPicture());
+}
+
+// The first open of a big store outlasts the splash's time: the splash stays,
+// its status says what the start is doing in both languages and stops
+// turning, and the fade to the root view follows the release.
+void SplashTest::aHeldSplashStaysUntilTheStoreIsReadyAndSaysWhatItDoes() {
+    Localization::instance().setLanguageCode(QStringLiteral("en"));
+    StartupScreen screen;
+    auto* root = new QWidget;
+    screen.setRootView(root);
+    screen.hold();
+    screen.resize(1000, 600);
+    screen.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&screen));
+    QSignalSpy finished(&screen, &StartupScreen::splashFinished);
+    screen.showPreparingStore();
+    BrandPanel* panel = screen.splash()->brandPanel();
+    const QString preparing = QStringLiteral("Preparing the store for the first time; this may take a few minutes...");
+    QCOMPARE(panel->statusText(), preparing);
+    // Past the splash's own time and a turn of the status messages.
+    QTest::qWait(4000);
+    QCOMPARE(finished.count(), 0);
+    QVERIFY(screen.isShowingSplash());
+    QVERIFY(!root->isVisible());
+    QCOMPARE(panel->statusText(), preparing);
+    Localization::instance().setLanguageCode(QStringLiteral("ar"));
+    QCOMPARE(panel->statusText(), QStringLiteral("جاري تجهيز المتجر لأول مرة، قد يستغرق ذلك بضع دقائق..."));
+
+    screen.release();
+    QCOMPARE(finished.count(), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(root->isVisible(), 10000);
+    Localization::instance().setLanguageCode(QStringLiteral("en"));
 }
 
 QTEST_MAIN(SplashTest)

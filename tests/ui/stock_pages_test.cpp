@@ -2,6 +2,7 @@
 // real registry and a real store.
 
 #include "app/ui/app_screens.h"
+#include "core/state/background_reload.h"
 #include "core/ui/components/empty_state.h"
 #include "core/ui/components/gradient_icon_button.h"
 #include "core/ui/functions/motion_snack_bar.h"
@@ -12,6 +13,7 @@
 #include "features/stock/ui/restock_dialog.h"
 #include "features/stock/ui/stock_screen.h"
 #include "features/stock/ui/stock_widgets.h"
+#include "core/state/background_reload.h"
 #include "shell_environment.h"
 #include "support/modal_helpers.h"
 
@@ -81,9 +83,10 @@ private slots:
 
 private:
     static void addProducts(const QList<Product>& products);
-    // What the main window does on each build.
+    // What the main window does on each build, once the stock load is back.
     static void loadAlerts() {
         StockAlertsHub::instance().loadStock();
+        [] { QVERIFY(BackgroundWork::settle()); }();
         StockAlertsHub::instance().loadAlerts();
     }
     QWidget* show(QWidget* page, int width = 1200, int height = 900);
@@ -131,6 +134,8 @@ QWidget* StockPagesTest::show(QWidget* page, int width, int height) {
     m_host->resize(width, height);
     m_host->show();
     QCoreApplication::processEvents();
+    // The page's own load runs in the background.
+    [] { QVERIFY(BackgroundWork::settle()); }();
     return page;
 }
 
@@ -366,7 +371,8 @@ void StockPagesTest::aReloadWhileTheDialogIsOpenRestocksTheProductChosen() {
         globalSqliteManager().database().execute(QStringLiteral("DELETE FROM products WHERE id = 'a'"));
         StockPagesTest::addProducts({product(QStringLiteral("a"), QStringLiteral("Milk"), 2, 10)});
         page->cubit().loadData();
-        QCOMPARE(page->productList()->productCount(), 2);
+        QVERIFY(BackgroundWork::settle());
+        QCOMPARE(page->productList()->builtCards().value(1)->product().barcode, QStringLiteral("a"));
         QTest::keyClicks(dialog->quantityField(), QStringLiteral("5"));
         press(dialog->confirmButton());
     });
@@ -414,10 +420,12 @@ void StockPagesTest::failedLoadShowsTheMessage() {
     auto* page = static_cast<StockScreen*>(show(makeLowStockPage()));
     globalSqliteManager().close();
     page->cubit().loadData();
+    QVERIFY(BackgroundWork::settle());
     QCOMPARE(page->shownView(), 1);
     QVERIFY(page->errorLabel()->text().startsWith(QStringLiteral("خطأ في جلب المنتجات: ")));
     globalSqliteManager().initialize();
     page->cubit().loadData();
+    QVERIFY(BackgroundWork::settle());
     QCOMPARE(page->shownView(), 2);
 }
 

@@ -6,6 +6,7 @@
 #include "features/auth/ui/login_kit.h"
 #include "features/auth/ui/wizard/setup_wizard_screen.h"
 #include "login_test_env.h"
+#include "support/login_wait.h"
 
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -218,6 +219,7 @@ void WizardTest::withoutAnInstallationPasswordTheStepIsRequired() {
     QVERIFY(PasswordHasher::verify(QStringLiteral("first-key"), adminPassword()));
     // And the login works with it.
     m_env->userCubit().login(QStringLiteral("admin"), QStringLiteral("first-key"));
+    QVERIFY(waitForLogin(m_env->userCubit()));
     QVERIFY(std::holds_alternative<LoginSuccess>(m_env->userCubit().state()));
 }
 

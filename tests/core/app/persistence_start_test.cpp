@@ -2,6 +2,7 @@
 
 #include "app/setup.h"
 #include "core/data/persistence/persistence_manager.h"
+#include "core/data/sqlite/sqlite_manager.h"
 #include "core/di/service_locator.h"
 #include "core/logging/file_logger.h"
 #include "features/sessions/data/session_repository_impl.h"
@@ -11,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -59,7 +61,9 @@ protected:
 TEST_F(PersistenceStartTest, FastOpenFinishesEveryStepWithinTheLimit) {
     setup();
     PersistenceStart::setOpenStepForTests(openAfter(0));
-    EXPECT_TRUE(PersistenceStart::runWithLimit(5000));
+    bool finished = false;
+    PersistenceStart::begin([&] { finished = true; }, {}, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(finished, 5000);
     const QString text = log();
     EXPECT_TRUE(text.contains(QStringLiteral("[Init] Persistence system initialized successfully")));
     EXPECT_TRUE(text.contains(QStringLiteral("[Init] Store settings loaded: ")));
@@ -68,24 +72,56 @@ TEST_F(PersistenceStartTest, FastOpenFinishesEveryStepWithinTheLimit) {
     EXPECT_FALSE(text.contains(QStringLiteral("timed out")));
 }
 
-TEST_F(PersistenceStartTest, SlowOpenTimesOutThenFinishesTheStepsInOrder) {
+// The caller is back at once (the window draws its splash meanwhile); a slow
+// open is logged as timed out and its steps still run in order.
+TEST_F(PersistenceStartTest, SlowOpenReturnsAtOnceTimesOutThenFinishesTheStepsInOrder) {
     PersistenceStart::setOpenStepForTests(openAfter(600));
-    EXPECT_FALSE(PersistenceStart::runWithLimit(100));
-    EXPECT_TRUE(log().contains(QStringLiteral("[WARNING ] [Main] Persistence initialization timed out")));
+    bool finished = false;
+    QElapsedTimer clock;
+    clock.start();
+    PersistenceStart::begin([&] { finished = true; }, {}, 100);
+    EXPECT_FALSE(finished);
     EXPECT_FALSE(getIt().isRegistered<BackupManager>());
-    // The open goes on in the background; its remaining steps run later on this thread.
-    QTRY_VERIFY_WITH_TIMEOUT(getIt().isRegistered<BackupManager>(), 10000);
+    QTRY_VERIFY(log().contains(QStringLiteral("[WARNING ] [Main] Persistence initialization timed out")));
+    EXPECT_FALSE(finished);
+    QTRY_VERIFY_WITH_TIMEOUT(finished, 10000);
+    EXPECT_TRUE(getIt().isRegistered<BackupManager>());
     const QString text = log();
     const auto timedOut = text.indexOf(QStringLiteral("timed out"));
     const auto initialized = text.indexOf(QStringLiteral("Persistence system initialized successfully"));
     EXPECT_LT(timedOut, initialized);
 }
 
-TEST_F(PersistenceStartTest, FailedOpenIsLoggedAsAnError) {
+TEST_F(PersistenceStartTest, FailedOpenIsLoggedAsAnErrorAndStillFinishes) {
     PersistenceStart::setOpenStepForTests([] { return false; });
-    EXPECT_TRUE(PersistenceStart::runWithLimit(5000));
+    bool finished = false;
+    PersistenceStart::begin([&] { finished = true; }, {}, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(finished, 5000);
     const QString text = log();
     EXPECT_TRUE(text.contains(QStringLiteral("[ERROR   ] [Init] Persistence system initialization failed")));
     EXPECT_FALSE(text.contains(QStringLiteral("First launch detected")));
     EXPECT_FALSE(getIt().isRegistered<BackupManager>());
+}
+
+// A file that lacks the derived tables tells the window, on its own thread,
+// before the build; one that has them does not.
+TEST_F(PersistenceStartTest, TheBuildOfWhatTheFileLacksIsToldOnTheUiThread) {
+    PersistenceStart::setOpenStepForTests(openAfter(0));
+    const QString root = QDir(m_dir.path()).filePath(QStringLiteral("merko_data"));
+    QDir().mkpath(root);
+    {
+        auto connection = SqliteConnection::open(QDir(root).filePath(QStringLiteral("database.db")));
+        SqliteManager::_createTables(*connection, 6);
+        connection->execute(QStringLiteral("PRAGMA user_version = 6"));
+    }
+    for (const bool lacking : {true, false}) {
+        bool finished = false;
+        QList<bool> told;
+        PersistenceStart::begin([&] { finished = true; },
+                                [&] { told << (QThread::currentThread() == qApp->thread()); }, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(finished, 5000);
+        EXPECT_EQ(told, lacking ? QList<bool>{true} : QList<bool>{}) << lacking;
+        getIt().reset();
+        setGlobalPersistenceManager(nullptr);
+    }
 }

@@ -6,10 +6,12 @@
 #include "features/auth/state/user_cubit.h"
 #include "features/sessions/data/session_repository_impl.h"
 #include "features/sessions/state/session_manager.h"
+#include "support/login_wait.h"
 #include "support/scoped_home.h"
 #include "support/test_persistence.h"
 
 #include <QDir>
+#include <QThreadPool>
 #include <QSettings>
 
 namespace {
@@ -53,6 +55,7 @@ protected:
     void storeAccount(const User& user) { ASSERT_TRUE(m_repository->saveUser(user)); }
     void loginAs(const User& user) {
         m_cubit->login(user.username, user.password);
+        ASSERT_TRUE(waitForLogin(*m_cubit));
         ASSERT_TRUE(std::holds_alternative<LoginSuccess>(m_cubit->state()));
         m_states.clear();
     }
@@ -106,6 +109,7 @@ TEST_F(UserCubitTest, LoginOutcomes) {
     for (const auto& c : cases) {
         makeCubit();
         m_cubit->login(c.username, c.password);
+        ASSERT_TRUE(waitForLogin(*m_cubit));
         ASSERT_GE(m_states.size(), 2) << c.label;
         EXPECT_TRUE(std::holds_alternative<UserLoading>(m_states.first())) << c.label;
         EXPECT_EQ(failure(), c.failure) << c.label;
@@ -123,7 +127,32 @@ TEST_F(UserCubitTest, LoginOutcomes) {
     EXPECT_TRUE(PasswordHasher::isUsableHash(rewritten));
     makeCubit();
     m_cubit->login(QStringLiteral("old"), QStringLiteral("clear-pass"));
+    ASSERT_TRUE(waitForLogin(*m_cubit));
     EXPECT_TRUE(std::holds_alternative<LoginSuccess>(m_cubit->state()));
+}
+
+// The check is slow by design; it runs on a worker and its outcome comes
+// back later, unless a logout or a newer login came first.
+TEST_F(UserCubitTest, APasswordCheckStillRunningAtLogoutOrANewerLoginSignsNobodyIn) {
+    storeAccount(account(QStringLiteral("sara"), UserType::cashier, QStringLiteral("right-pass")));
+    storeAccount(account(QStringLiteral("omar"), UserType::manager, QStringLiteral("his-pass")));
+
+    m_cubit->login(QStringLiteral("sara"), QStringLiteral("right-pass"));
+    EXPECT_TRUE(std::holds_alternative<UserLoading>(m_cubit->state())) << "the call returns before the check ends";
+    m_cubit->logout();
+    QThreadPool::globalInstance()->waitForDone();
+    processEvents();
+    EXPECT_TRUE(std::holds_alternative<UserInitial>(m_cubit->state()));
+    EXPECT_FALSE(m_cubit->isLoggedIn());
+    EXPECT_EQ(activities(QStringLiteral("login")), 0);
+
+    m_cubit->login(QStringLiteral("sara"), QStringLiteral("right-pass"));
+    m_cubit->login(QStringLiteral("omar"), QStringLiteral("his-pass"));
+    ASSERT_TRUE(waitForLogin(*m_cubit));
+    QThreadPool::globalInstance()->waitForDone();
+    processEvents();
+    EXPECT_EQ(m_cubit->user().username, QStringLiteral("omar"));
+    EXPECT_EQ(activities(QStringLiteral("login")), 1);
 }
 
 TEST_F(UserCubitTest, FirstLoginOpensTheDayRecordsItAndTheNextContinuesIt) {
@@ -131,6 +160,8 @@ TEST_F(UserCubitTest, FirstLoginOpensTheDayRecordsItAndTheNextContinuesIt) {
     storeAccount(sara);
 
     m_cubit->login(sara.username, sara.password);
+
+    ASSERT_TRUE(waitForLogin(*m_cubit));
     const auto* first = std::get_if<LoginSuccess>(&m_cubit->state());
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->message, UserMsg::loginNewSession);
@@ -152,6 +183,7 @@ TEST_F(UserCubitTest, FirstLoginOpensTheDayRecordsItAndTheNextContinuesIt) {
 
     Clock::advance(3600 * 1000);
     m_cubit->login(sara.username, sara.password);
+    ASSERT_TRUE(waitForLogin(*m_cubit));
     const auto* second = std::get_if<LoginSuccess>(&m_cubit->state());
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(second->message, UserMsg::loginExistingSession);
@@ -204,6 +236,7 @@ TEST_F(UserCubitTest, SeedingWithoutAnInstallationPasswordLeavesAdminLocked) {
 
     for (const QString& guess : {QStringLiteral("admin"), QStringLiteral("admin123"), PasswordHasher::kUnsetPassword}) {
         m_cubit->login(QStringLiteral("admin"), guess);
+        ASSERT_TRUE(waitForLogin(*m_cubit));
         EXPECT_EQ(failure(), UserMsg::invalidCredentials) << qPrintable(guess);
     }
 
@@ -215,6 +248,7 @@ TEST_F(UserCubitTest, SeedingWithoutAnInstallationPasswordLeavesAdminLocked) {
     // the key becomes the account's own.
     ASSERT_EQ(InstallSettings(configFile()).setAdminPassword(QStringLiteral("late-pass"), kQuick), QString());
     m_cubit->login(QStringLiteral("admin"), QStringLiteral("late-pass"));
+    ASSERT_TRUE(waitForLogin(*m_cubit));
     EXPECT_TRUE(std::holds_alternative<LoginSuccess>(m_cubit->state()));
     EXPECT_TRUE(PasswordHasher::verify(QStringLiteral("late-pass"), m_repository->getUser(QStringLiteral("admin"))->password));
 }
@@ -400,6 +434,10 @@ TEST_F(CloseSessionTest, FiguresCoverTheDaysSalesByDayIdAndByTime) {
 
     Clock::setFixed(kOpening.addSecs(9 * 3600));
     m_cubit->closeSession();
+    // Back at once, the work on a worker: a second tap meanwhile closes nothing more.
+    EXPECT_EQ(m_states.size(), 1);
+    m_cubit->closeSession();
+    ASSERT_TRUE(waitForDayClose(*m_cubit));
 
     ASSERT_EQ(m_states.size(), 2);
     EXPECT_TRUE(std::holds_alternative<CloseSessionLoading>(m_states[0]));
@@ -463,6 +501,7 @@ TEST_F(CloseSessionTest, UnreadableSalesFailTheCloseAndKeepTheDayOpen) {
     db().execute(QStringLiteral("ALTER TABLE sale_items RENAME TO sale_items_gone"));
 
     m_cubit->closeSession();
+    ASSERT_TRUE(waitForDayClose(*m_cubit));
     ASSERT_TRUE(std::holds_alternative<CloseSessionFailure>(m_cubit->state()));
     EXPECT_EQ(failure(), UserMsg::closeDayFailed);
     EXPECT_TRUE(dayIsOpen());
@@ -473,6 +512,7 @@ TEST_F(CloseSessionTest, UnreadableSalesFailTheCloseAndKeepTheDayOpen) {
     // Once the sales can be read again the same day closes normally.
     db().execute(QStringLiteral("ALTER TABLE sale_items_gone RENAME TO sale_items"));
     m_cubit->closeSession();
+    ASSERT_TRUE(waitForDayClose(*m_cubit));
     EXPECT_TRUE(std::holds_alternative<UserSuccessWithReport>(m_cubit->state()));
     EXPECT_FALSE(dayIsOpen());
 }
@@ -480,16 +520,19 @@ TEST_F(CloseSessionTest, UnreadableSalesFailTheCloseAndKeepTheDayOpen) {
 TEST_F(CloseSessionTest, NoOpenDayOrNobodySignedIn) {
     Clock::advance(3600 * 1000);
     m_cubit->closeSession();
+    ASSERT_TRUE(waitForDayClose(*m_cubit));
     ASSERT_TRUE(std::holds_alternative<UserSuccessWithReport>(m_cubit->state()));
     const auto* report = std::get_if<UserSuccessWithReport>(&m_cubit->state());
     EXPECT_EQ(report->report.totalInvoices, 0);
 
     m_cubit->closeSession();
+    ASSERT_TRUE(waitForDayClose(*m_cubit));
     EXPECT_EQ(failure(), UserMsg::noOpenDay);
     ASSERT_TRUE(std::holds_alternative<CloseSessionFailure>(m_cubit->state()));
 
     m_cubit->logout();
     m_cubit->closeSession();
+    ASSERT_TRUE(waitForDayClose(*m_cubit));
     EXPECT_EQ(failure(), UserMsg::notSignedIn);
     EXPECT_EQ(activities(QStringLiteral("sessionClose")), 1);
 }
@@ -500,9 +543,11 @@ TEST_F(CloseSessionTest, ADayLeftInTheDatabaseButNotCachedIsClosed) {
     SessionManager::instance().initialize(fresh);
     UserCubit cubit(fresh, m_repository, InstallSettings(configFile()));
     cubit.login(m_closer.username, m_closer.password);
+    ASSERT_TRUE(waitForLogin(cubit));
     ASSERT_TRUE(std::holds_alternative<LoginSuccess>(cubit.state()));
     EXPECT_TRUE(std::get<LoginSuccess>(cubit.state()).dayWasOpen);
     cubit.closeSession();
+    ASSERT_TRUE(waitForDayClose(cubit));
     EXPECT_TRUE(std::holds_alternative<UserSuccessWithReport>(cubit.state()));
     EXPECT_FALSE(dayIsOpen());
 }

@@ -46,7 +46,7 @@ TEST_F(CheckoutRegistrationTest, TheRegisteredInvoiceListFollowsSalesMadeThrough
 
     // The sale reaches the registered list (reloaded by checkout and again by
     // the activity entry), and the product list reloaded.
-    EXPECT_FALSE(productStates.isEmpty());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !productStates.isEmpty(); }, 5000));
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return !invoices.state().loading && invoices.state().sales.size() == 1; }, 5000));
     EXPECT_EQ(invoices.state().sales.first().id, outcome.sale->id);

@@ -1,6 +1,7 @@
 #include "features/invoice/state/invoice_cubit.h"
 
 #include "core/services/activity_logger.h"
+#include "core/state/state_synchronizer.h"
 #include "features/sales/data/sales_repository_impl.h"
 #include "support/test_persistence.h"
 
@@ -60,6 +61,14 @@ public:
         if (readFailure) return fail(*readFailure);
         return stored.mid(0, limit);
     }
+    Result<QList<Sale>> getSalesByIds(const QStringList& ids) override {
+        if (readFailure) return fail(*readFailure);
+        QList<Sale> found;
+        for (const Sale& s : stored)
+            if (ids.contains(s.id)) found << s;
+        return found;
+    }
+    Result<std::optional<Sale>> getSaleById(const QString&) override { return std::optional<Sale>(); }
     Result<QList<Sale>> getSalesForSession(const QString&, std::optional<QDateTime>,
                                            std::optional<QDateTime>) override {
         return QList<Sale>{};
@@ -217,6 +226,40 @@ TEST_F(InvoiceCubitTest, RequestsDuringAReadFoldIntoOneLaterReadThatDecidesTheLi
     EXPECT_EQ(repository->reads, 2);
     EXPECT_EQ(ids(cubit.state().sales), QStringList{"SINV-250600001"});
     EXPECT_EQ(cubit.state().startDate, QDateTime(kDay, QTime(0, 0)));
+}
+
+// After a read, a sale is taken in by its notice: read by its number and put
+// in its place, the list not read again.
+TEST_F(InvoiceCubitTest, ASaleAfterAReadIsTakenInByItsNumberWithoutReadingTheListAgain) {
+    auto repository = std::make_shared<FakeSalesRepository>();
+    repository->stored = {sale(QStringLiteral("SINV-250600002"), QDateTime(kDay, QTime(10, 0)), {}),
+                          sale(QStringLiteral("SINV-250600001"), QDateTime(kDay, QTime(9, 0)), {})};
+    InvoiceCubit cubit(repository);
+    cubit.loadSales();
+    ASSERT_TRUE(waitUntilLoaded(cubit));
+    ASSERT_EQ(repository->reads, 1);
+
+    repository->stored.prepend(sale(QStringLiteral("SINV-250600003"), QDateTime(kDay, QTime(11, 0)), {}));
+    // As checkout sends them: the notice, the activity entry, the list told.
+    StateSynchronizer::notify(QStringLiteral("sale"), QStringLiteral("create"), QStringLiteral("SINV-250600003"));
+    cubit.onActivities({entry(ActivityType::sale)});
+    cubit.salesStored();
+    EXPECT_TRUE(cubit.state().loading);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !cubit.state().loading; }, 5000));
+    EXPECT_EQ(repository->reads, 1);
+    EXPECT_EQ(ids(cubit.state().sales),
+              (QStringList{"SINV-250600003", "SINV-250600002", "SINV-250600001"}));
+
+    // The criteria in force apply to it as to the rest.
+    cubit.setFilterType(InvoiceFilterType::refunded);
+    ASSERT_TRUE(waitUntilLoaded(cubit));
+    repository->stored.prepend(sale(QStringLiteral("CN250600001"), QDateTime(kDay, QTime(12, 0)), {}, true));
+    const int reads = repository->reads;
+    StateSynchronizer::notify(QStringLiteral("sale"), QStringLiteral("create"), QStringLiteral("CN250600001"));
+    cubit.salesStored();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !cubit.state().loading; }, 5000));
+    EXPECT_EQ(repository->reads, reads);
+    EXPECT_EQ(ids(cubit.state().sales), QStringList{"CN250600001"});
 }
 
 TEST_F(InvoiceCubitTest, ReloadsOnlyWhenTheNewestActivityIsASaleARefundOrAnInvoiceDeletion) {

@@ -317,29 +317,36 @@ TEST_F(SqliteManagerTest, VersionOneFileIsUpgradedWithItsDataKept) {
     EXPECT_EQ(rows.first().value(QStringLiteral("order_type")).toString(), QStringLiteral("take_away"));
 }
 
+namespace {
+
+// A version-six file as the till wrote it before the search index, the sold
+// totals and the number index: two products, two sales and a refund.
+void writeFileFromBeforeTheDerivedTables(const QString& file) {
+    auto connection = SqliteConnection::open(file);
+    SqliteManager::_createTables(*connection, 6);
+    connection->execute(QStringLiteral("PRAGMA user_version = 6"));
+    connection->executeScript(QStringLiteral(
+        "INSERT INTO products (id, name, barcode, price, stock, created_at) VALUES "
+        "('6281001', 'Saffron Rice', '6281001', 12, 40, '2025-01-01T08:00:00.000'),"
+        "('6281002', 'Cumin', '6281002', 4, 9, '2025-01-01T08:00:00.000');"
+        "INSERT INTO sales (id, total, created_at, is_refund) VALUES "
+        "('SINV-250100041', 36, '2025-01-05T10:00:00.000', 0), ('SINV-250300007', 4, '2025-03-02T10:00:00.000', 0),"
+        "('CN250300002', -12, '2025-03-03T10:00:00.000', 1);"
+        "INSERT INTO sale_items (id, sale_id, product_id, product_name, quantity, price, subtotal, wholesale_price, "
+        "refunded_quantity) VALUES "
+        "('L1', 'SINV-250100041', '6281001', 'Saffron Rice', 3, 12, 36, 8, 1),"
+        "('L2', 'SINV-250300007', '6281002', 'Cumin', 1, 4, 4, 2.5, 0),"
+        "('L3', 'CN250300002', '6281001', 'Saffron Rice', 1, 12, 12, 8, 0);"));
+}
+
+}  // namespace
+
 // A file the till wrote before the search index, the sold totals and the
 // number index: its rows stay as they were, and what the store derives from
 // them is there at the first open, ready for the search, the valuation and
 // the next number.
 TEST_F(SqliteManagerTest, AVersionSixFileFromBeforeTheDerivedTablesGainsThemWithItsRowsKept) {
-    const QString file = path(QStringLiteral("database.db"));
-    {
-        auto connection = SqliteConnection::open(file);
-        SqliteManager::_createTables(*connection, 6);
-        connection->execute(QStringLiteral("PRAGMA user_version = 6"));
-        connection->executeScript(QStringLiteral(
-            "INSERT INTO products (id, name, barcode, price, stock, created_at) VALUES "
-            "('6281001', 'Saffron Rice', '6281001', 12, 40, '2025-01-01T08:00:00.000'),"
-            "('6281002', 'Cumin', '6281002', 4, 9, '2025-01-01T08:00:00.000');"
-            "INSERT INTO sales (id, total, created_at, is_refund) VALUES "
-            "('SINV-250100041', 36, '2025-01-05T10:00:00.000', 0), ('SINV-250300007', 4, '2025-03-02T10:00:00.000', 0),"
-            "('CN250300002', -12, '2025-03-03T10:00:00.000', 1);"
-            "INSERT INTO sale_items (id, sale_id, product_id, product_name, quantity, price, subtotal, wholesale_price, "
-            "refunded_quantity) VALUES "
-            "('L1', 'SINV-250100041', '6281001', 'Saffron Rice', 3, 12, 36, 8, 1),"
-            "('L2', 'SINV-250300007', '6281002', 'Cumin', 1, 4, 4, 2.5, 0),"
-            "('L3', 'CN250300002', '6281001', 'Saffron Rice', 1, 12, 12, 8, 0);"));
-    }
+    writeFileFromBeforeTheDerivedTables(path(QStringLiteral("database.db")));
     auto store = openStore();
     SqliteConnection& db = store->database();
     EXPECT_EQ(db.scalar(QStringLiteral("PRAGMA user_version")).toInt(), 6);
@@ -381,6 +388,50 @@ TEST_F(SqliteManagerTest, AVersionSixFileFromBeforeTheDerivedTablesGainsThemWith
                   ConflictAlgorithm::Abort);
     });
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT sold_qty FROM derived_product_sales WHERE product_id = '6281002'")).toDouble(), 3);
+}
+
+// The first open of a big store builds for minutes; the window says so, and
+// a till closed meanwhile stops the build. What was built is whole, the rest
+// is built by the next open, and the rows are untouched.
+TEST_F(SqliteManagerTest, AnOpenStoppedWhileBuildingLeavesTheFileWholeAndTheNextOpenFinishesIt) {
+    const QString file = path(QStringLiteral("database.db"));
+    writeFileFromBeforeTheDerivedTables(file);
+    int notices = 0;
+    SqliteManager::setBuildNotice([&] {
+        ++notices;
+        SqliteManager::interruptOpening();
+    });
+    {
+        SqliteManager store(file);
+        EXPECT_THROW(store.initialize(), DatabaseException);
+    }
+    EXPECT_EQ(notices, 1);
+    {
+        auto connection = SqliteConnection::open(file);
+        EXPECT_TRUE(SqliteManager::_lacksDerived(*connection));
+        EXPECT_FALSE(connection->scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE name = 'derived_product_sales'"))
+                         .isValid());
+        EXPECT_EQ(connection->scalar(QStringLiteral("SELECT COUNT(*) FROM sale_items")).toInt(), 3);
+    }
+
+    // Told again, and let through this time.
+    SqliteManager::setBuildNotice([&] { ++notices; });
+    {
+        auto store = openStore();
+        EXPECT_FALSE(SqliteManager::_lacksDerived(store->database()));
+        EXPECT_EQ(store->database()
+                      .scalar(QStringLiteral("SELECT sold_qty FROM derived_product_sales WHERE product_id = '6281001'"))
+                      .toDouble(),
+                  3);
+    }
+    EXPECT_EQ(notices, 2);
+    // Built once: a later open has nothing to build and says nothing.
+    openStore();
+    EXPECT_EQ(notices, 2);
+    SqliteManager::setBuildNotice({});
+    // With no open under way a stop is a no-op, not a trap for the next open.
+    SqliteManager::interruptOpening();
+    EXPECT_NO_THROW(openStore());
 }
 
 TEST_F(SqliteManagerTest, VersionThreeCategoriesGainImages) {

@@ -1,3 +1,4 @@
+#include "core/state/background_reload.h"
 #include "features/products/state/product_cubit.h"
 #include "product_test_support.h"
 
@@ -32,6 +33,14 @@ public:
     QStringList calls;
 
     Result<QList<Product>> getAllProduct() override { return products; }
+    Result<QList<Product>> getActiveProducts(const QStringList& barcodes) override {
+        QList<Product> found;
+        for (const auto& product : products)
+            if (barcodes.contains(product.barcode)) found << product;
+        return found;
+    }
+    // The fake keeps no sales: every product counts as sold in any sale.
+    Result<QList<Product>> getProductsSoldIn(const QStringList&) override { return products; }
 
     Result<QList<Product>> getProductsPaginated(const QString& availability, const QString& category, int page,
                                                 int pageSize, const QString& searchQuery,
@@ -493,12 +502,48 @@ TEST_F(ProductCubitTest, StockActivitiesReloadOthersDoNot) {
     for (const auto& c : cases) {
         const auto before = repo().pageRequests.size();
         cubit().onActivities(c.kind);
+        QCoreApplication::sendPostedEvents();  // the reload follows once the turn has ended
         EXPECT_EQ(repo().pageRequests.size(), before + (c.reloads ? 1 : 0)) << c.kind.toStdString();
     }
     cubit().close();
     const auto before = repo().pageRequests.size();
     cubit().onActivities(QStringLiteral("sale"));
+    QCoreApplication::sendPostedEvents();
     EXPECT_EQ(repo().pageRequests.size(), before);
+}
+
+// After a sale the rows on show take the stored stock of what was sold; the
+// pages already fetched stay, so the list does not jump back to its start.
+TEST_F(ProductCubitTest, ASaleRefreshesTheSoldRowsOnShowWithoutFetchingPagesAgain) {
+    repo().products = catalogue(120);
+    cubit().getAllProducts();
+    cubit().loadMoreProducts();
+    ASSERT_EQ(cubit().products().size(), 100);
+    const auto fetched = repo().pageRequests.size();
+    m_states.clear();
+
+    repo().products[1].quantity = 0;
+    repo().products[70].quantity = 2;
+    // As checkout sends them: the sale's notice, then the lists are told.
+    StateSynchronizer::notify(QStringLiteral("sale"), QStringLiteral("create"), QStringLiteral("SINV-260100001"));
+    cubit().productsSold();
+    ASSERT_TRUE(BackgroundWork::settle());
+
+    EXPECT_EQ(repo().pageRequests.size(), fetched);
+    EXPECT_EQ(cubit().products().size(), 100);
+    EXPECT_EQ(cubit().products().at(1).quantity, 0);
+    EXPECT_EQ(cubit().products().at(70).quantity, 2);
+    EXPECT_EQ(stateNames(), std::vector<std::string>{"Loaded"});
+
+    // Under an availability filter the stock decides which rows the pages
+    // hold, so a sale reloads them.
+    cubit().filterByAvailability(ProductFilter::kAvailable);
+    const auto filtered = repo().pageRequests.size();
+    StateSynchronizer::notify(QStringLiteral("sale"), QStringLiteral("create"), QStringLiteral("SINV-260100002"));
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(repo().pageRequests.size(), filtered + 1);
+    EXPECT_EQ(repo().pageRequests.back().page, 0);
 }
 
 TEST_F(ProductCubitTest, RefusedCatalogueChangesTouchNothing) {

@@ -2,6 +2,7 @@
 // in the database and read a page at a time.
 #include "../products/product_test_support.h"
 #include "features/products/data/product_repository_imp.h"
+#include "features/sales/data/sales_repository_impl.h"
 #include "features/sales/domain/product_browsing.h"
 #include "features/sales/state/sales_product_browser.h"
 #include "support/test_persistence.h"
@@ -42,9 +43,31 @@ protected:
 
     SalesProductBrowser& browser() { return *m_browser; }
 
+    // A stored sale of one unit of `barcode`, with the stock it leaves, and its notice.
+    void sell(const QString& saleId, const QString& barcode, int stockLeft) {
+        Sale sale;
+        sale.id = saleId;
+        sale.date = QDateTime(QDate(2026, 1, 5), QTime(10, 0));
+        SaleItem line;
+        line.productId = barcode;
+        line.quantity = 1;
+        sale.saleItems = {line};
+        SalesRepositoryImpl::insertSale(SqlOperations(db()), sale);
+        db().execute(QStringLiteral("UPDATE products SET stock = ? WHERE id = ?"), {stockLeft, barcode});
+        StateSynchronizer::notify(QStringLiteral("sale"), QStringLiteral("create"), saleId);
+    }
+    void recordChanges() {
+        auto changes = std::make_shared<QList<SalesProductBrowser::Change>>();
+        QObject::connect(&browser(), &SalesProductBrowser::productsChanged,
+                         [changes](SalesProductBrowser::Change change) { *changes << change; });
+        m_changes = changes;
+    }
+    QList<SalesProductBrowser::Change> changes() const { return *m_changes; }
+
 private:
     std::unique_ptr<ProductRepositoryImp> m_catalogue;
     std::unique_ptr<SalesProductBrowser> m_browser;
+    std::shared_ptr<QList<SalesProductBrowser::Change>> m_changes;
 };
 
 TEST_F(SalesProductBrowserTest, EveryProductIsReachableBeyondTheFirstPage) {
@@ -118,6 +141,7 @@ TEST_F(SalesProductBrowserTest, AReloadShowsNewStockAndKeepsTheRowsLoaded) {
     db().execute(QStringLiteral("UPDATE products SET stock = 3 WHERE name = 'Bulk 070'"));
     seed({makeProduct(QStringLiteral("9"), QStringLiteral("Zaatar"), 4, 2, QStringLiteral("Bakery"))});
     browser().reload();
+    processEvents();
     EXPECT_EQ(browser().products().size(), 100);
     EXPECT_EQ(browser().products().at(70).quantity, 3);
     EXPECT_TRUE(browser().categories().contains(QStringLiteral("Bakery")));
@@ -131,6 +155,72 @@ TEST_F(SalesProductBrowserTest, AReloadShowsNewStockAndKeepsTheRowsLoaded) {
     // Setting the same filters again reads nothing.
     browser().setFilters(PB::kAll, PB::StockFilter::all, QStringLiteral(" "));
     EXPECT_EQ(browser().products().size(), 121);
+}
+
+// Two sales in one turn: their products are read again by key, once, and put
+// in place. A stock changed behind the browser's back for a product not sold
+// stays as shown, which tells this read from a read of the pages.
+TEST_F(SalesProductBrowserTest, SalesPutTheirProductsInPlaceWithOneReadPerBurst) {
+    seedFiller();
+    browser().setFilters(PB::kAll, PB::StockFilter::all, QString());
+    browser().loadMore();
+    ASSERT_EQ(browser().products().size(), 100);
+    recordChanges();
+
+    db().execute(QStringLiteral("UPDATE products SET stock = 1 WHERE name = 'Bulk 010'"));
+    sell(QStringLiteral("SINV-260100001"), browser().products().at(70).barcode, 3);
+    sell(QStringLiteral("SINV-260100002"), browser().products().at(99).barcode, 0);
+    EXPECT_EQ(browser().products().at(70).quantity, 10);  // nothing read before the turn ends
+    processEvents();
+
+    EXPECT_EQ(changes(), QList<SalesProductBrowser::Change>{SalesProductBrowser::Change::refreshed});
+    EXPECT_EQ(browser().products().size(), 100);
+    EXPECT_EQ(browser().products().at(70).quantity, 3);
+    EXPECT_EQ(browser().products().at(99).quantity, 0);
+    EXPECT_EQ(browser().products().at(10).quantity, 10);
+    // The next page still starts where the shown rows end.
+    browser().loadMore();
+    EXPECT_EQ(browser().products().size(), 120);
+}
+
+// Changes that can move rows in or out of the pages on show read the pages
+// and the categories again.
+TEST_F(SalesProductBrowserTest, ChangesThatMoveRowsReadThePagesOnShowAgain) {
+    const struct {
+        const char* what;
+        QString stockFilter;
+        std::function<void()> change;
+        QStringList names;
+        QString chip;
+    } cases[] = {
+        {"a sale that sells out, under the in-stock filter", PB::StockFilter::inStock,
+         [this] { sell(QStringLiteral("SINV-260100001"), QStringLiteral("111"), 0); },
+         {"Kebab"}, QStringLiteral("Grill")},
+        {"a product added", PB::StockFilter::all,
+         [this] {
+             seed({makeProduct(QStringLiteral("9"), QStringLiteral("Bread"), 4, 2, QStringLiteral("Bakery"))});
+             StateSynchronizer::notify(QStringLiteral("product"), QStringLiteral("create"), QStringLiteral("9"));
+         },
+         {"Apple juice", "Bread", "Kebab"}, QStringLiteral("Bakery")},
+        {"a category renamed, with its products", PB::StockFilter::all,
+         [this] {
+             db().execute(QStringLiteral("UPDATE products SET category_id = 'Barbecue' WHERE id = '222'"));
+             StateSynchronizer::notify(QStringLiteral("category"), QStringLiteral("update"), QStringLiteral("Barbecue"));
+         },
+         {"Apple juice", "Bread", "Kebab"}, QStringLiteral("Barbecue")},
+    };
+    seed({makeProduct(QStringLiteral("111"), QStringLiteral("Apple juice"), 5, 2),
+          makeProduct(QStringLiteral("222"), QStringLiteral("Kebab"), 5, 2, QStringLiteral("Grill"))});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        db().execute(QStringLiteral("UPDATE products SET stock = 5"));
+        browser().setFilters(PB::kAll, c.stockFilter, QString());
+        c.change();
+        processEvents();
+        EXPECT_EQ(namesOf(browser().products()), c.names);
+        EXPECT_TRUE(browser().categories().contains(c.chip)) << browser().categories().join(u',').toStdString();
+        browser().setFilters(QStringLiteral("none"), c.stockFilter, QString());
+    }
 }
 
 }  // namespace

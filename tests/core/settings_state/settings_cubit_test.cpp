@@ -3,6 +3,7 @@
 #include "features/sessions/data/session_repository_impl.h"
 #include "features/sessions/state/session_manager.h"
 #include "features/settings/state/settings_cubit.h"
+#include "support/login_wait.h"
 #include "support/scoped_home.h"
 #include "support/test_persistence.h"
 
@@ -51,6 +52,7 @@ protected:
     }
     void login(const QString& username) {
         m_userCubit->login(username, QStringLiteral("pass1"));
+        ASSERT_TRUE(waitForLogin(*m_userCubit));
         ASSERT_TRUE(std::holds_alternative<LoginSuccess>(m_userCubit->state()));
     }
     QMap<QString, QString> editedMap(const QString& name, const QString& language) {

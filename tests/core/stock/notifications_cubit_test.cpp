@@ -280,6 +280,7 @@ TEST_F(StockRegistryTest, HubReloadsTheHoldersAndCarriesTheirNews) {
         insertProductRow(tx, makeProduct(QStringLiteral("ok"), QStringLiteral("Rice"), 9, 5));
     });
     setup();
+    processEvents();
     auto& stock = getIt().get<StockCubit>();
     auto& alerts = getIt().get<NotificationsCubit>();
     EXPECT_EQ(&stock, &getIt().get<StockCubit>());
@@ -292,6 +293,7 @@ TEST_F(StockRegistryTest, HubReloadsTheHoldersAndCarriesTheirNews) {
     QSignalSpy raised(&hub, &StockAlertsHub::alertRaised);
 
     hub.loadStock();
+    processEvents();
     EXPECT_EQ(reloaded.count(), 1);
     hub.loadAlerts();  // what the window does on that signal
     EXPECT_EQ(hub.alertCount(), 1);

@@ -1,4 +1,5 @@
 #include "features/products/data/product_repository_imp.h"
+#include "features/sales/data/sales_repository_impl.h"
 #include "stock_test_support.h"
 #include "support/test_persistence.h"
 
@@ -33,6 +34,7 @@ protected:
         cubit->setActivityLogger([this](ActivityType type, const QString& description, const ActivityDetails& details) {
             m_activities.append({type, description, details});
         });
+        processEvents();  // its first load
         return cubit;
     }
 
@@ -87,6 +89,7 @@ TEST_F(StockCubitTest, FirstLoadHappensAtCreationAndReloadsKeepTheFilter) {
     addRows({makeProduct(QStringLiteral("c"), QStringLiteral("C"), 0, 1)});
     StockStateRecorder states(*cubit);
     cubit->loadData();
+    processEvents();
     ASSERT_EQ(states.states().size(), 1);  // no loading state in between
     EXPECT_EQ(barcodesOf(states.lastList()), (QStringList{QStringLiteral("a"), QStringLiteral("c")}));
 }
@@ -98,6 +101,7 @@ TEST_F(StockCubitTest, FailedLoadShowsTheMessageAndKeepsTheLastFigures) {
 
     store().close();
     cubit->loadData();
+    processEvents();
 
     ASSERT_EQ(states.states().size(), 1);
     const auto* error = std::get_if<StockErrorState>(&states.states().last());
@@ -114,6 +118,7 @@ TEST_F(StockCubitTest, ABrandNewHolderWithoutAStoreStartsInErrorAndRecoversOnThe
     EXPECT_TRUE(std::holds_alternative<StockErrorState>(cubit->state()));
     store().initialize();
     cubit->loadData();
+    processEvents();
     EXPECT_TRUE(std::holds_alternative<StockSucssesState>(cubit->state()));
 }
 
@@ -134,6 +139,7 @@ TEST_F(StockCubitTest, ReloadsOnProductAndSaleNoticesOnly) {
         processEvents();
         EXPECT_EQ(cubit->totalCount() != before, c.reloads) << c.entity.toStdString();
         cubit->loadData();
+        processEvents();
     }
 }
 
@@ -157,7 +163,69 @@ TEST_F(StockCubitTest, ReloadsWhenTheNewestActivityMayHaveChangedStock) {
         processEvents();
         EXPECT_EQ(cubit->totalCount() != before, c.reloads) << activityTypeName(c.type).toStdString();
         cubit->loadData();
+        processEvents();
     }
+}
+
+// A sale names its products: only they are read again and put in place.
+// Stock changed behind the holder's back for a product not sold stays as
+// it was, which tells a partial read from a full one.
+TEST_F(StockCubitTest, ASaleRereadsOnlyItsProductsInPlaceOnceForItsNoticeAndEntry) {
+    addRows({makeProduct(QStringLiteral("a"), QStringLiteral("A"), 9, 5),
+             makeProduct(QStringLiteral("b"), QStringLiteral("B"), 9, 5),
+             makeProduct(QStringLiteral("c"), QStringLiteral("C"), 9, 5)});
+    auto cubit = makeCubit();
+    StockStateRecorder states(*cubit);
+
+    db().execute(QStringLiteral("UPDATE products SET stock = 3 WHERE id IN ('a', 'c')"));
+    Sale sold;
+    sold.id = QStringLiteral("SINV-260100001");
+    sold.date = QDateTime(QDate(2026, 1, 5), QTime(10, 0));
+    SaleItem line;
+    line.productId = QStringLiteral("a");
+    line.name = QStringLiteral("A");
+    line.quantity = 6;
+    sold.saleItems = {line};
+    SalesRepositoryImpl::insertSale(SqlOperations(db()), sold);
+    // As checkout sends them: the notice, then the sale's activity entry.
+    StateSynchronizer::notify(QStringLiteral("sale"), QStringLiteral("create"), sold.id);
+    ASSERT_TRUE(ActivityLogger::instance().logActivity(QStringLiteral("sale"), QStringLiteral("day-1"),
+                                                       ActivityType::sale, QStringLiteral("Sara")));
+    processEvents();
+
+    ASSERT_EQ(states.states().size(), 1);
+    EXPECT_EQ(barcodesOf(states.lastList()), (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}));
+    EXPECT_EQ(cubit->allProducts().at(0).quantity, 3);
+    EXPECT_EQ(cubit->allProducts().at(2).quantity, 9);
+    EXPECT_EQ(cubit->lowCount(), 1);
+}
+
+TEST_F(StockCubitTest, ProductNoticesUpdateDropAndAddTheNamedProductsAsAFullReadWouldList) {
+    addRows({makeProduct(QStringLiteral("a"), QStringLiteral("A"), 9, 5),
+             makeProduct(QStringLiteral("b"), QStringLiteral("B"), 9, 5),
+             makeProduct(QStringLiteral("c"), QStringLiteral("C"), 9, 5)});
+    auto cubit = makeCubit();
+
+    db().execute(QStringLiteral("UPDATE products SET stock = 1 WHERE id IN ('a', 'b')"));
+    db().execute(QStringLiteral("DELETE FROM products WHERE id = 'c'"));
+    addRows({makeProduct(QStringLiteral("d"), QStringLiteral("D"), 0, 5)});
+    StateSynchronizer::notify(QStringLiteral("product"), QStringLiteral("update"), QStringLiteral("b"));
+    StateSynchronizer::notify(QStringLiteral("product"), QStringLiteral("delete"), QStringLiteral("c"));
+    StateSynchronizer::notify(QStringLiteral("product"), QStringLiteral("create"), QStringLiteral("d"));
+    processEvents();
+
+    EXPECT_EQ(barcodesOf(cubit->allProducts()), (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("d")}));
+    EXPECT_EQ(cubit->allProducts().at(0).quantity, 9) << "not named, not read";
+    EXPECT_EQ(cubit->allProducts().at(1).quantity, 1);
+    EXPECT_EQ(cubit->outCount(), 1);
+    EXPECT_EQ(cubit->lowCount(), 1);
+
+    // A full read then agrees with what the notices put together, except
+    // for the row changed without a notice.
+    cubit->loadData();
+    processEvents();
+    EXPECT_EQ(barcodesOf(cubit->allProducts()), (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("d")}));
+    EXPECT_EQ(cubit->allProducts().at(0).quantity, 1);
 }
 
 TEST_F(StockCubitTest, CloseStopsFollowingBothStreams) {
@@ -265,6 +333,7 @@ TEST_F(StockCubitTest, RestockIsRefusedWithoutTheRightOrAProperQuantity) {
 
     // A holder that was never given the check refuses too.
     auto unchecked = std::make_unique<StockCubit>(std::make_unique<ProductRepositoryImp>());
+    processEvents();
     unchecked->restockProduct(unchecked->allProducts().first(), 5);
     EXPECT_EQ(storedStock(QStringLiteral("cola")), 3);
 }

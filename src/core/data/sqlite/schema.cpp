@@ -378,6 +378,23 @@ void SqliteManager::_ensureProductSearch(SqliteConnection& connection) {
     refill.commit();
 }
 
+bool SqliteManager::_lacksDerived(SqliteConnection& connection) {
+    static const QVariantList built = {
+        QStringLiteral("derived_product_sales"),     QStringLiteral("derived_product_search"),
+        QStringLiteral("idx_sales_created_at"),      QStringLiteral("idx_sales_shift_id"),
+        QStringLiteral("idx_sale_items_sale_id"),    QStringLiteral("idx_activity_logs_session_id"),
+        QStringLiteral("idx_activity_logs_timestamp"), QStringLiteral("idx_sessions_is_open"),
+        QStringLiteral("idx_products_name"),         QStringLiteral("idx_products_stock"),
+        QStringLiteral("idx_products_category"),     QStringLiteral("idx_sale_items_product_id"),
+        QStringLiteral("idx_sales_number"),          QStringLiteral("idx_debit_credit_notes_number"),
+    };
+    QStringList marks;
+    for (qsizetype i = 0; i < built.size(); ++i) marks << QStringLiteral("?");
+    const QVariant found = connection.scalar(
+        QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name IN (%1)").arg(marks.join(QLatin1Char(','))), built);
+    return found.toLongLong() < built.size();
+}
+
 void SqliteManager::_ensureIndexes(SqliteConnection& connection) {
     // Hot paths of the till: day reports, day close and the activity views.
     connection.executeScript(QStringLiteral(

@@ -4,6 +4,7 @@
 #include "core/data/sqlite/sql_operations.h"
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <type_traits>
 
@@ -30,6 +31,13 @@ public:
 
     // Opens the file when no connection is open; does nothing otherwise.
     void initialize();
+    // Told on the opening thread when an open starts building the tables and
+    // indexes its file lacks: once per file, a minute or more on a big store.
+    static void setBuildNotice(std::function<void()> notice);
+    // Stops an open under way in this process: its running statement fails,
+    // what it was building rolls back, and the open throws. The next open
+    // builds it again from the start. Any thread; nothing when no open runs.
+    static void interruptOpening();
     void close();
     bool isOpen() const { return m_connection.load() != nullptr; }
     const QString& path() const { return m_path; }
@@ -87,6 +95,8 @@ public:
     static void _ensureIndexes(SqliteConnection& connection);
     static void _ensureProductSearch(SqliteConnection& connection);
     static void _ensureProductSales(SqliteConnection& connection);
+    // Whether the file lacks a table or index that these routines build.
+    static bool _lacksDerived(SqliteConnection& connection);
 
 private:
     SqlOperations ops() const { return SqlOperations(database()); }

@@ -26,7 +26,7 @@ QColor mix(const QColor& a, const QColor& b, double t) {
 }  // namespace
 
 CategoryChip::CategoryChip(const QString& name, bool selected, const QString& imagePath, QWidget* parent)
-    : QWidget(parent), m_name(name), m_selected(selected) {
+    : Pressable(parent), m_name(name), m_selected(selected) {
     if (!imagePath.isEmpty() && QFileInfo::exists(imagePath)) {
         QPixmap image(imagePath);
         if (!image.isNull()) {
@@ -43,7 +43,9 @@ CategoryChip::CategoryChip(const QString& name, bool selected, const QString& im
         m_longPressFired = true;
         emit longPressed(m_name);
     });
-    setCursor(Qt::PointingHandCursor);
+    connect(this, &QAbstractButton::clicked, this, [this] {
+        if (!m_longPressFired) emit tapped(m_name);
+    });
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setAccessibleName(name);
 }
@@ -99,16 +101,16 @@ void CategoryChip::paintEvent(QPaintEvent*) {
 }
 
 void CategoryChip::mousePressEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton) return;
-    m_longPressFired = false;
-    m_longPress->start();
+    if (event->button() == Qt::LeftButton) {
+        m_longPressFired = false;
+        m_longPress->start();
+    }
+    Pressable::mousePressEvent(event);
 }
 
 void CategoryChip::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton) return;
-    m_longPress->stop();
-    if (!m_longPressFired && rect().contains(event->position().toPoint())) emit tapped(m_name);
-    m_longPressFired = false;
+    if (event->button() == Qt::LeftButton) m_longPress->stop();
+    Pressable::mouseReleaseEvent(event);
 }
 
 void CategoryChip::mouseDoubleClickEvent(QMouseEvent* event) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ui/components/pressable.h"
+
 #include <QHash>
 #include <QScrollArea>
 #include <QStringList>
@@ -12,7 +14,7 @@ class QHBoxLayout;
 class QTimer;
 
 // One pill of the category strip.
-class CategoryChip final : public QWidget {
+class CategoryChip final : public Pressable {
     Q_OBJECT
 public:
     CategoryChip(const QString& name, bool selected, const QString& imagePath, QWidget* parent = nullptr);

@@ -69,16 +69,6 @@ ConfirmDialog::ConfirmDialog(Options options, QWidget* parent) : QDialog(parent)
     connect(m_confirm, &QPushButton::clicked, this, &QDialog::accept);
 }
 
-ConfirmDialog* ConfirmDialog::ask(QWidget* parent, Options options, std::function<void(bool)> done) {
-    auto* dialog = new ConfirmDialog(std::move(options), parent ? parent->window() : nullptr);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    connect(dialog, &QDialog::finished, dialog, [done = std::move(done)](int result) {
-        if (done) done(result == QDialog::Accepted);
-    });
-    dialog->open();
-    return dialog;
-}
-
 QString ConfirmDialog::titleText() const { return m_title->text(); }
 
 void ConfirmDialog::paintEvent(QPaintEvent*) { SettingsUi::paintPanel(this, 16); }

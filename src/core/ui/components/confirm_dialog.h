@@ -5,12 +5,11 @@
 #include <QColor>
 #include <QDialog>
 
-#include <functional>
 
 class QLabel;
 class QPushButton;
 
-// A modal yes/no question of the pages. Only the confirm button
+// The look of the pages' modal questions and notices. Only the confirm button
 // answers yes; Cancel, Escape and closing the window answer no.
 class ConfirmDialog final : public QDialog {
     Q_OBJECT
@@ -27,11 +26,8 @@ public:
         bool filledConfirm = true;  // false: a text button in the confirm colour
     };
 
+    // Pages ask through Prompt (prompt.h), which opens this dialog.
     explicit ConfirmDialog(Options options, QWidget* parent = nullptr);
-
-    // Opens the question over the window of `parent` without blocking and
-    // hands the answer to `done` once it is closed.
-    static ConfirmDialog* ask(QWidget* parent, Options options, std::function<void(bool)> done);
 
     QString titleText() const;
     QString messageText() const { return m_messageText; }

@@ -6,8 +6,6 @@
 
 #include <QFontMetricsF>
 #include <QGuiApplication>
-#include <QKeyEvent>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QVariantAnimation>
@@ -31,7 +29,7 @@ QColor shadowColorFor(const QColor& base) {
 }  // namespace
 
 GradientIconButton::GradientIconButton(const QString& label, QWidget* parent)
-    : QWidget(parent), m_label(label) {
+    : Pressable(parent), m_label(label) {
     const QEasingCurve out(QEasingCurve::OutCubic);
     m_hoverV = new AnimatedValue(0, kAnimMs, out, this);
     m_hoverAny = new AnimatedValue(0, kAnimMs, out, this);
@@ -47,7 +45,16 @@ GradientIconButton::GradientIconButton(const QString& label, QWidget* parent)
     setAttribute(Qt::WA_Hover);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     applyVariant(Variant::Primary);
-    refreshState();
+    setPressScales(1.02, 0.985);
+    setIdleCursor(Qt::ForbiddenCursor);
+    setActionFocus(Qt::StrongFocus);
+    connect(this, &QAbstractButton::clicked, this, [this] {
+        if (!isActionEnabled()) return;
+        // No haptic device on a desktop till: the tap feedback is the press look.
+        // A copy: the action may replace itself or close the button's page.
+        auto action = m_onPressed;
+        action();
+    });
     m_built = true;
 }
 
@@ -92,7 +99,7 @@ void GradientIconButton::setLabel(const QString& label) {
 
 void GradientIconButton::setOnPressed(std::function<void()> onPressed) {
     m_onPressed = std::move(onPressed);
-    refreshState();
+    refreshActionState();
 }
 
 void GradientIconButton::setIcon(const KitIcon& icon) {
@@ -108,7 +115,7 @@ void GradientIconButton::setGradient(const ButtonGradient& gradient) {
 
 void GradientIconButton::setLoading(bool loading) {
     m_isLoading = loading;
-    refreshState();
+    refreshActionState();
 }
 
 void GradientIconButton::setButtonHeight(double height) {
@@ -148,27 +155,17 @@ void GradientIconButton::setHoverEffect(IconHoverEffect effect) {
     update();
 }
 
-double GradientIconButton::targetScale() const {
-    if (m_pressed) return 0.985;
-    if (m_hovered && isActionEnabled()) return 1.02;
-    return 1.0;
-}
-
 // Every look follows from the three flags and whether the button is enabled.
-void GradientIconButton::refreshState() {
+void GradientIconButton::interactionChanged() {
     const bool enabled = isActionEnabled();
-    if (!enabled && m_pressed) m_pressed = false;
-    setFocusPolicy(enabled ? Qt::StrongFocus : Qt::NoFocus);
-    if (!enabled && hasFocus()) clearFocus();
-    setCursor(enabled ? Qt::PointingHandCursor : Qt::ForbiddenCursor);
-    const bool hoverActive = m_hovered && enabled;
+    const bool hoverActive = isHovered() && enabled;
     const auto go = [this](AnimatedValue* v, double target) { m_built ? v->animateTo(target) : v->jumpTo(target); };
     go(m_hoverV, hoverActive ? 1 : 0);
-    go(m_hoverAny, m_hovered ? 1 : 0);
-    go(m_press, m_pressed ? 1 : 0);
+    go(m_hoverAny, isHovered() ? 1 : 0);
+    go(m_press, isPressedDown() ? 1 : 0);
     go(m_opacity, targetOpacity());
     go(m_scale, targetScale());
-    go(m_focus, m_focused ? 1 : 0);
+    go(m_focus, hasFocusRing() ? 1 : 0);
     go(m_spinnerShown, m_isLoading ? 1 : 0);
     if (m_isLoading && m_spin->state() != QAbstractAnimation::Running) m_spin->start();
     if (!m_isLoading) m_spin->stop();
@@ -319,9 +316,9 @@ void GradientIconButton::paintEvent(QPaintEvent*) {
     p.fillRect(pill, gloss);
 
     double overlay = 0;
-    if (m_pressed) overlay = 0.08;
-    else if (m_hovered && isActionEnabled()) overlay = 0.03;
-    else if (m_focused) overlay = 0.06;
+    if (isPressedDown()) overlay = 0.08;
+    else if (isHovered() && isActionEnabled()) overlay = 0.03;
+    else if (hasFocusRing()) overlay = 0.06;
     if (overlay > 0) p.fillRect(pill, withAlpha(Qt::white, overlay));
     p.restore();
 
@@ -384,70 +381,7 @@ void GradientIconButton::paintEvent(QPaintEvent*) {
     }
 }
 
-void GradientIconButton::enterEvent(QEnterEvent* event) {
-    if (isActionEnabled()) m_hovered = true;
-    refreshState();
-    QWidget::enterEvent(event);
-}
-
-void GradientIconButton::leaveEvent(QEvent* event) {
-    m_hovered = false;
-    m_pressed = false;
-    refreshState();
-    QWidget::leaveEvent(event);
-}
-
-void GradientIconButton::mousePressEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton && isActionEnabled()) {
-        m_pressed = true;
-        refreshState();
-    }
-    event->accept();
-}
-
-void GradientIconButton::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton) return;
-    const bool wasPressed = m_pressed;
-    m_pressed = false;
-    refreshState();
-    if (wasPressed && rect().contains(event->position().toPoint())) activate();
-    event->accept();
-}
-
-void GradientIconButton::keyPressEvent(QKeyEvent* event) {
-    const int key = event->key();
-    if ((key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) && isActionEnabled()) {
-        activate();
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}
-
-void GradientIconButton::activate() {
-    if (!isActionEnabled()) return;
-    // No haptic device on a desktop till: the tap feedback is the press look.
-    auto action = m_onPressed;
-    emit clicked();
-    action();
-}
-
-void GradientIconButton::focusInEvent(QFocusEvent* event) {
-    if (!m_focused) {
-        m_focused = true;
-        refreshState();
-    }
-    QWidget::focusInEvent(event);
-}
-
-void GradientIconButton::focusOutEvent(QFocusEvent* event) {
-    if (m_focused) {
-        m_focused = false;
-        refreshState();
-    }
-    QWidget::focusOutEvent(event);
-}
-
 void GradientIconButton::changeEvent(QEvent* event) {
     if (event->type() == QEvent::LayoutDirectionChange) update();
-    QWidget::changeEvent(event);
+    Pressable::changeEvent(event);
 }

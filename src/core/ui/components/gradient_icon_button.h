@@ -1,12 +1,12 @@
 #pragma once
 
 #include "core/ui/components/kit_icon.h"
+#include "core/ui/components/pressable.h"
 
 #include <QColor>
 #include <QGradientStops>
 #include <QPointF>
 #include <QString>
-#include <QWidget>
 
 #include <functional>
 #include <optional>
@@ -40,7 +40,7 @@ struct LabelStyle {
 };
 
 // The pill-shaped action button of dialogs, cards and toolbars.
-class GradientIconButton final : public QWidget {
+class GradientIconButton final : public Pressable {
     Q_OBJECT
 public:
     enum class Variant { Primary, Secondary, Danger, Warning };
@@ -74,14 +74,10 @@ public:
     bool iconFollowsReadingDirection() const { return m_iconFollowsReading; }
     void setHoverEffect(IconHoverEffect effect);
 
-    bool isActionEnabled() const { return m_onPressed && !m_isLoading; }
-    bool isHovered() const { return m_hovered; }
-    bool isPressedDown() const { return m_pressed; }
-    bool hasFocusRing() const { return m_focused; }
+    bool isActionEnabled() const override { return m_onPressed && !m_isLoading; }
 
     // The look the button is heading to (for tests and for the painting).
     double targetOpacity() const { return isActionEnabled() ? 1.0 : 0.5; }
-    double targetScale() const;
     // The gradient as filled at hover value v (0 at rest, 1 fully hovered).
     ButtonGradient hoverShiftedGradient(double v) const;
     // The label's font after the override.
@@ -101,23 +97,12 @@ public:
     static constexpr int kTopRoom = 4;
     static constexpr int kBottomRoom = 18;
 
-signals:
-    void clicked();
-
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void interactionChanged() override;
 
 private:
-    void refreshState();
-    void activate();
     QRectF pillRect() const;
     void layoutContent(QRectF* iconRect, QRectF* labelRect, QString* text) const;
 
@@ -134,9 +119,6 @@ private:
     bool m_iconFollowsReading = false;
     IconHoverEffect m_hoverEffect = IconHoverEffect::scale;
 
-    bool m_hovered = false;
-    bool m_pressed = false;
-    bool m_focused = false;
     bool m_built = false;
 
     AnimatedValue* m_hoverV;     // hover-shifted gradient, border, icon effect

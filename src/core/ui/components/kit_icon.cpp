@@ -1,7 +1,12 @@
 #include "core/ui/components/kit_icon.h"
 
+#include <QGuiApplication>
+#include <QPainter>
 #include <QPixmap>
+#include <QPixmapCache>
 #include <QSvgRenderer>
+#include <QThread>
+#include <QtMath>
 
 namespace {
 const QString kStroke =
@@ -25,9 +30,35 @@ QByteArray KitIcon::svg(const QColor& color) const {
 }
 
 void KitIcon::paint(QPainter& painter, const QRectF& rect, const QColor& color) const {
-    if (isNull()) return;
-    QSvgRenderer renderer(svg(color));
-    renderer.render(&painter, rect);
+    if (isNull() || rect.isEmpty()) return;
+    // Drawing an icon parses its SVG first, and a page draws dozens of icons
+    // per frame (a grid of product tiles): each icon is drawn once per size
+    // and colour and then copied. Under a rotation or scaling, or off the GUI
+    // thread where pixmaps do not exist, it is drawn from the SVG each time.
+    const bool plain = painter.worldTransform().type() <= QTransform::TxTranslate && painter.device() &&
+                       QThread::currentThread() == qApp->thread();
+    if (!plain) {
+        QSvgRenderer renderer(svg(color));
+        renderer.render(&painter, rect);
+        return;
+    }
+    const qreal ratio = painter.device()->devicePixelRatioF();
+    const QSize pixels(qCeil(rect.width() * ratio), qCeil(rect.height() * ratio));
+    const QString key = QStringLiteral("KitIcon:") + m_name + QLatin1Char(':') + QString::number(qHash(m_body)) +
+                        QLatin1Char(':') + QString::number(color.rgba()) + QLatin1Char(':') +
+                        QString::number(pixels.width()) + QLatin1Char('x') + QString::number(pixels.height());
+    QPixmap pixmap;
+    if (!QPixmapCache::find(key, &pixmap)) {
+        pixmap = QPixmap(pixels);
+        pixmap.fill(Qt::transparent);
+        QPainter drawing(&pixmap);
+        drawing.setRenderHint(QPainter::Antialiasing);
+        QSvgRenderer(svg(color)).render(&drawing, QRectF(QPointF(0, 0), QSizeF(pixels)));
+        drawing.end();
+        pixmap.setDevicePixelRatio(ratio);
+        QPixmapCache::insert(key, pixmap);
+    }
+    painter.drawPixmap(QRectF(rect.topLeft(), QSizeF(pixels) / ratio), pixmap, QRectF(pixmap.rect()));
 }
 
 QIcon KitIcon::toIcon(const QColor& color, int size) const {

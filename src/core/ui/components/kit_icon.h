@@ -117,6 +117,7 @@ public:
     static KitIcon coins();
     static KitIcon box();
     static KitIcon restock();
+    static KitIcon refund();
     static KitIcon emptyBox();
     static KitIcon trendDown();
     static KitIcon blocked();

@@ -564,6 +564,13 @@ KitIcon KitIcon::restock() {
     return stroke("restock", "<path d=\"M19.5 12a7.5 7.5 0 1 1-2.2-5.3\"/><path d=\"M19.5 4.5v4h-4\"/>");
 }
 
+KitIcon KitIcon::refund() {
+    // A receipt with an arrow going back along it.
+    return stroke("refund",
+                  "<path d=\"M6 3.5h12v17l-2-1.5-2 1.5-2-1.5-2 1.5-2-1.5-2 1.5Z\"/>"
+                  "<path d=\"M15 10.5H9.5\"/><path d=\"M11.5 8l-2.5 2.5 2.5 2.5\"/>");
+}
+
 KitIcon KitIcon::emptyBox() {
     return stroke("emptyBox",
                   "<path d=\"M3.5 9.5h17l-1.5 10h-14Z\"/><path d=\"M3.5 9.5L7 4.5h10l3.5 5\"/>"

@@ -36,7 +36,14 @@ private:
     QPixmap m_picture;
 };
 
-Underlay* underlayOf(const QWidget* dialog) { return dialog->findChild<Underlay*>(QString(), Qt::FindDirectChildrenOnly); }
+// Underlay has no meta-object of its own, so findChild would take any child
+// (a layout, a timer) for one: the type is checked by RTTI instead.
+Underlay* underlayOf(const QWidget* dialog) {
+    for (QObject* child : dialog->children()) {
+        if (auto* underlay = dynamic_cast<Underlay*>(child)) return underlay;
+    }
+    return nullptr;
+}
 
 }  // namespace
 

@@ -51,8 +51,8 @@ private:
 
 }  // namespace
 
-CurrentUserCard::CurrentUserCard(QWidget* parent) : QWidget(parent) {
-    setCursor(Qt::PointingHandCursor);
+CurrentUserCard::CurrentUserCard(QWidget* parent) : Pressable(parent) {
+    connect(this, &QAbstractButton::clicked, this, &CurrentUserCard::tapped);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     connect(&Localization::instance(), &Localization::languageChanged, this, [this] {
         updateGeometry();
@@ -128,10 +128,6 @@ void CurrentUserCard::paintEvent(QPaintEvent*) {
     p.setFont(small);
     p.setPen(manager ? QColor(0x0E, 0x4D, 0x3A) : QColor(0x1D, 0x4E, 0xD8));
     p.drawText(chip, Qt::AlignCenter, roleText());
-}
-
-void CurrentUserCard::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) emit tapped();
 }
 
 ScreenHeader::ScreenHeader(Options options, QWidget* parent) : QWidget(parent), m_options(std::move(options)) {

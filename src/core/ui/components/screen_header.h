@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ui/components/kit_icon.h"
+#include "core/ui/components/pressable.h"
 
 #include <QColor>
 #include <QWidget>
@@ -19,7 +20,7 @@ struct HeaderUser {
 };
 
 // The card at the end of a page header: photo, caption, name and role chip.
-class CurrentUserCard final : public QWidget {
+class CurrentUserCard final : public Pressable {
     Q_OBJECT
 public:
     explicit CurrentUserCard(QWidget* parent = nullptr);
@@ -38,7 +39,6 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     HeaderUser m_user;

@@ -211,10 +211,10 @@ void IconView::paintEvent(QPaintEvent*) {
     m_icon.paint(p, box, m_color);
 }
 
-TappableCard::TappableCard(QWidget* parent) : QWidget(parent) {
-    setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::StrongFocus);
+TappableCard::TappableCard(QWidget* parent) : Pressable(parent) {
     setAttribute(Qt::WA_Hover);
+    setActionFocus(Qt::StrongFocus);
+    connect(this, &QAbstractButton::clicked, this, &TappableCard::tapped);
 }
 
 void TappableCard::paintEvent(QPaintEvent*) {
@@ -223,32 +223,10 @@ void TappableCard::paintEvent(QPaintEvent*) {
     QPainterPath path;
     path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), m_radius, m_radius);
     QColor fill = m_background;
-    if (m_hovered) fill = QColor::fromRgbF(fill.redF() * 0.985f, fill.greenF() * 0.985f, fill.blueF() * 0.985f);
+    if (isHovered()) fill = QColor::fromRgbF(fill.redF() * 0.985f, fill.greenF() * 0.985f, fill.blueF() * 0.985f);
     p.fillPath(path, fill);
     p.setPen(QPen(hasFocus() ? SettingsUi::kGreen : m_border, 1));
     p.drawPath(path);
-}
-
-void TappableCard::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) emit tapped();
-}
-
-void TappableCard::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        emit tapped();
-        return;
-    }
-    QWidget::keyPressEvent(event);
-}
-
-void TappableCard::enterEvent(QEnterEvent*) {
-    m_hovered = true;
-    update();
-}
-
-void TappableCard::leaveEvent(QEvent*) {
-    m_hovered = false;
-    update();
 }
 
 NavigationCard::NavigationCard(const Look& look, bool compact, QWidget* parent)

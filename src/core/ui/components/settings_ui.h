@@ -3,6 +3,7 @@
 #include "core/locale/bilingual.h"
 #include "core/theme/palette.h"
 #include "core/ui/components/kit_icon.h"
+#include "core/ui/components/pressable.h"
 
 #include <QColor>
 #include <QComboBox>
@@ -94,7 +95,7 @@ private:
 };
 
 // A white rounded card that reacts to a tap anywhere on it.
-class TappableCard : public QWidget {
+class TappableCard : public Pressable {
     Q_OBJECT
 public:
     explicit TappableCard(QWidget* parent = nullptr);
@@ -107,16 +108,11 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
 
 private:
     QColor m_border{0xE5, 0xE7, 0xEB};
     QColor m_background{Qt::white};
     double m_radius = 16;
-    bool m_hovered = false;
 };
 
 // A settings entry that leads on: an icon on a tile, a title over a

@@ -80,3 +80,5 @@ void AnimatedStartupSplash::layoutPanels() {
 }
 
 void AnimatedStartupSplash::resizeEvent(QResizeEvent*) { layoutPanels(); }
+
+void AnimatedStartupSplash::holdStatus(QString (*text)(bool isArabic)) { m_brand->holdStatus(text); }

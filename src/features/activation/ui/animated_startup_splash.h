@@ -20,6 +20,8 @@ public:
     bool isArabic() const { return m_isArabic; }
     // Switches language in place: mirrors the layout, texts and logo.
     void setArabic(bool isArabic);
+    // The status line says what the start is busy with from now on.
+    void holdStatus(QString (*text)(bool isArabic));
 
     double ambientValue() const;
     double progressValue() const;

@@ -306,7 +306,15 @@ QString BrandPanel::statusMessage(int index, bool isArabic) {
     return QString::fromUtf8(isArabic ? arabic[i] : english[i]);
 }
 
-QString BrandPanel::statusText() const { return statusMessage(m_statusIndex, m_isArabic); }
+QString BrandPanel::statusText() const {
+    return m_heldStatus ? m_heldStatus(m_isArabic) : statusMessage(m_statusIndex, m_isArabic);
+}
+
+void BrandPanel::holdStatus(QString (*text)(bool isArabic)) {
+    m_heldStatus = text;
+    m_statusTimer->stop();
+    m_status->setText(statusText());
+}
 QString BrandPanel::taglineText() const { return static_cast<QLabel*>(m_tagline)->text(); }
 QString BrandPanel::versionText() const { return static_cast<QLabel*>(m_version)->text(); }
 

@@ -129,6 +129,9 @@ public:
     QString logoPath() const { return m_logoPath; }
 
     static QString statusMessage(int index, bool isArabic);
+    // Shows what the start is busy with in place of the turning messages,
+    // for as long as the splash stays.
+    void holdStatus(QString (*text)(bool isArabic));
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -141,6 +144,7 @@ private:
 
     bool m_isArabic;
     int m_statusIndex = 0;
+    QString (*m_heldStatus)(bool isArabic) = nullptr;
     QTimer* m_statusTimer;
     BottomWaves* m_waves;
     LogoAnimation* m_logo;

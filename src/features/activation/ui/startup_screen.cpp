@@ -2,6 +2,7 @@
 
 #include "core/locale/localization.h"
 #include "features/activation/ui/animated_startup_splash.h"
+#include "features/activation/ui/splash_texts.h"
 
 #include <QPainter>
 #include <QTimer>
@@ -48,9 +49,22 @@ void StartupScreen::_check() {
     wait->setTimerType(Qt::PreciseTimer);
     connect(wait, &QTimer::timeout, this, [this, wait] {
         wait->deleteLater();
-        finishSplash();
+        m_timeUp = true;
+        if (!m_held) finishSplash();
     });
     wait->start(static_cast<int>((remaining + 999) / 1000));
+}
+
+void StartupScreen::hold() { m_held = true; }
+
+void StartupScreen::release() {
+    if (!m_held) return;
+    m_held = false;
+    if (m_timeUp) finishSplash();
+}
+
+void StartupScreen::showPreparingStore() {
+    if (m_splash) m_splash->holdStatus(&SplashTexts::preparingStore);
 }
 
 bool StartupScreen::isFading() const { return m_fade->state() == QAbstractAnimation::Running; }

@@ -12,6 +12,10 @@ class QVariantAnimation;
 // counted from the creation of this screen, then a 300 ms cross-fade to the
 // root view (when one was given). It follows the interface language; a
 // change during the splash mirrors it in place.
+//
+// The screen is up before the store opens, so the window draws at once; a
+// held splash stays past its time until released, when the root view can
+// read the store.
 class StartupScreen final : public QWidget {
     Q_OBJECT
 public:
@@ -23,6 +27,12 @@ public:
     // The view shown after the splash; the screen hosts it from then on.
     void setRootView(QWidget* root);
     QWidget* rootView() const { return m_root; }
+
+    // Keeps the splash on show until release(), whatever its time.
+    void hold();
+    void release();
+    // The splash's status line says the store is being prepared.
+    void showPreparingStore();
 
     bool isShowingSplash() const { return m_showSplash; }
     AnimatedStartupSplash* splash() const { return m_splash; }
@@ -48,6 +58,8 @@ private:
 
     QElapsedTimer m_clock;
     bool m_showSplash = true;
+    bool m_held = false;
+    bool m_timeUp = false;
     QPointer<AnimatedStartupSplash> m_splash;
     QPointer<QWidget> m_root;
     QVariantAnimation* m_fade;

@@ -14,6 +14,8 @@
 #include "features/sessions/data/session_repository_impl.h"
 #include "features/sessions/state/session_manager.h"
 
+#include <QtConcurrent/QtConcurrentRun>
+
 #include <algorithm>
 #include <exception>
 #include <stdexcept>
@@ -48,7 +50,10 @@ UserCubit::UserCubit(SessionRepositoryImpl& sessionRepository, std::shared_ptr<U
       m_sessionRepository(sessionRepository),
       m_repository(std::move(repository)),
       m_installSettings(std::move(installSettings)),
-      m_user(placeholderAdministrator()) {}
+      m_user(placeholderAdministrator()) {
+    connect(&m_passwordCheck, &QFutureWatcherBase::finished, this, &UserCubit::passwordChecked);
+    connect(&m_dayClose, &QFutureWatcherBase::finished, this, &UserCubit::dayClosed);
+}
 
 User UserCubit::placeholderAdministrator() {
     User user;
@@ -99,6 +104,8 @@ void UserCubit::loadUsers(bool maySeed) {
 }
 
 void UserCubit::login(const QString& username, const QString& password) {
+    const quint64 attempt = ++m_loginAttempt;
+    m_pendingLogin.reset();
     emitState(UserLoading{});
     const QString name = username.trimmed();
     const QString typed = password.trimmed();
@@ -115,11 +122,26 @@ void UserCubit::login(const QString& username, const QString& password) {
     if (stored == PasswordHasher::kUnsetPassword && account.username == kDefaultAdminUsername) {
         if (auto installed = m_installSettings.adminPasswordHash()) stored = *installed;
     }
-    if (!PasswordHasher::verify(typed, stored)) {
+    m_pendingLogin = PendingLogin{attempt, std::move(account), stored, typed};
+    // Only copies go to the worker: it may outlive this object.
+    m_passwordCheck.setFuture(QtConcurrent::run([typed, stored] { return PasswordHasher::verify(typed, stored); }));
+}
+
+void UserCubit::passwordChecked() {
+    const bool matches = m_passwordCheck.result();
+    // A logout or a newer login came in while checking.
+    if (!m_pendingLogin || m_pendingLogin->attempt != m_loginAttempt) return;
+    PendingLogin pending = std::move(*m_pendingLogin);
+    m_pendingLogin.reset();
+    if (!matches) {
         FileLogger::error(QStringLiteral("   ❌ Password Mismatch!"), {}, kSource);
         emitState(UserFailure{UserMsg::invalidCredentials});
         return;
     }
+    completeLogin(std::move(pending.account), pending.stored, pending.typed);
+}
+
+void UserCubit::completeLogin(User account, const QString& stored, const QString& typed) {
     // A clear password left by an older version (or the installation's key
     // adopted above) is rewritten as this account's own key right away.
     if (stored != account.password || !PasswordHasher::isHashForm(stored)) {
@@ -153,6 +175,8 @@ void UserCubit::login(const QString& username, const QString& password) {
 }
 
 void UserCubit::logout() {
+    ++m_loginAttempt;
+    m_pendingLogin.reset();
     m_user = blankUser();
     m_signedIn = false;
     ActivityLogger::instance().setActor({});
@@ -248,11 +272,14 @@ Result<void> UserCubit::setOpeningBalance(double amount) {
 }
 
 void UserCubit::closeSession() {
+    // A second tap while the day closes would close the next day's nothing.
+    if (m_dayClose.isRunning()) return;
     emitState(CloseSessionLoading{});
     if (!m_signedIn) {
         emitState(CloseSessionFailure{{UserMsg::notSignedIn}});
         return;
     }
+    std::optional<Session> day;
     try {
         SessionManager& sessions = SessionManager::instance();
         FileLogger::debug(QStringLiteral("DEBUG_SESSION: UserCubit.closeSession called"), kSource);
@@ -262,7 +289,7 @@ void UserCubit::closeSession() {
             QStringLiteral("DEBUG_SESSION: Repo.getCurrentSession: ") + idOrNull(m_sessionRepository.getCurrentSession()),
             kSource);
 
-        auto day = sessions.currentSession();
+        day = sessions.currentSession();
         if (!day || !day->isOpen) {
             FileLogger::debug(QStringLiteral("DEBUG_SESSION: No open session found in manager. Attempting loadSession..."),
                               kSource);
@@ -276,24 +303,42 @@ void UserCubit::closeSession() {
                 return;
             }
         }
-
-        // Stamped and added up in one transaction; when this throws, the day stays open.
-        const CloseDayFigures figures =
-            DaySalesReader::linkAndAddUp(globalSqliteManager(), day->id, day->openTime, Clock::now());
-
-        // The report is built from the stored sales: the manager needs no copy of them.
-        auto report = sessions.closeCurrentSession(m_user.username, m_user.name, figures.refundedProducts,
-                                                   figures.soldProducts, figures.invoiceCount, figures.netSales,
-                                                   figures.refundsTotal, figures.grossSales, {});
-        if (!report) throw std::runtime_error(report.error().message.toStdString());
-
-        ActivityLogger::instance().logActivity(
-            QStringLiteral("إغلاق يوم: \u20C1 ") + QString::number(figures.grossSales, 'f', 2), day->id,
-            ActivityType::sessionClose, m_user.name);
-        CheckpointService().createCheckpoint(QStringLiteral("session_close_") + m_user.username, m_user.name);
-        emitState(UserSuccessWithReport{std::move(*report)});
     } catch (const std::exception& e) {
         FileLogger::error(QStringLiteral("Closing the business day failed"), exceptionText(e), kSource);
         emitState(CloseSessionFailure{{UserMsg::closeDayFailed}});
+        return;
     }
+
+    // The day's sales are read, linked and added up, the day closed and its
+    // report built on a worker: that grows with the day, and the window stays
+    // live meanwhile.
+    m_dayClose.setFuture(QtConcurrent::run([dayId = day->id, openTime = day->openTime,
+                                            closer = m_user]() -> std::expected<DayClosed, QString> {
+        try {
+            // Stamped and added up in one transaction; when this throws, the day stays open.
+            const CloseDayFigures figures =
+                DaySalesReader::linkAndAddUp(globalSqliteManager(), dayId, openTime, Clock::now());
+            // The report is built from the stored sales: the manager needs no copy of them.
+            auto report = SessionManager::instance().closeCurrentSession(
+                closer.username, closer.name, figures.refundedProducts, figures.soldProducts, figures.invoiceCount,
+                figures.netSales, figures.refundsTotal, figures.grossSales, {});
+            if (!report) return std::unexpected(report.error().message);
+            CheckpointService().createCheckpoint(QStringLiteral("session_close_") + closer.username, closer.name);
+            return DayClosed{dayId, figures.grossSales, std::move(*report)};
+        } catch (const std::exception& e) {
+            return std::unexpected(exceptionText(e));
+        }
+    }));
+}
+
+void UserCubit::dayClosed() {
+    std::expected<DayClosed, QString> closed = m_dayClose.result();
+    if (!closed) {
+        FileLogger::error(QStringLiteral("Closing the business day failed"), closed.error(), kSource);
+        emitState(CloseSessionFailure{{UserMsg::closeDayFailed}});
+        return;
+    }
+    ActivityLogger::instance().logActivity(QStringLiteral("إغلاق يوم: \u20C1 ") + QString::number(closed->grossSales, 'f', 2),
+                                           closed->dayId, ActivityType::sessionClose, m_user.name);
+    emitState(UserSuccessWithReport{std::move(closed->report)});
 }

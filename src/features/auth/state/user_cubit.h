@@ -5,9 +5,12 @@
 #include "features/auth/data/user_repository_int.h"
 #include "features/auth/state/user_state.h"
 
+#include <QFutureWatcher>
 #include <QObject>
 
+#include <expected>
 #include <memory>
+#include <optional>
 
 class SessionRepositoryImpl;
 
@@ -38,6 +41,9 @@ public:
     const QList<User>& users() const { return m_users; }
 
     void getAllUsers();
+    // Emits UserLoading at once; the password check runs on a worker thread
+    // (the key derivation is slow by design) and the outcome follows on this
+    // object's thread. A logout or a newer login meanwhile makes it void.
     void login(const QString& username, const QString& password);
     void logout();
     // A new account; `password` in clear. Managers only.
@@ -47,6 +53,8 @@ public:
     void updateUser(const User& user);
     // Managers only; never the signed-in account or the last manager.
     void deleteUser(const QString& username);
+    // Closes the open business day: CloseSessionLoading at once, then the
+    // report or the failure when the work on a worker thread is done.
     void closeSession();
     // The cash counted into the drawer when the day opened, stored on the
     // open day. Nothing counted (zero or less) stores nothing. A failure is
@@ -59,7 +67,25 @@ signals:
     void stateChanged(const UserState& state);
 
 private:
+    // A login waiting for its password check.
+    struct PendingLogin {
+        quint64 attempt = 0;
+        User account;
+        QString stored;
+        QString typed;
+    };
+
+    // A business day closed on the worker, for the steps on this thread.
+    struct DayClosed {
+        QString dayId;
+        double grossSales = 0;
+        DailyReport report;
+    };
+
     void emitState(UserState state);
+    void passwordChecked();
+    void dayClosed();
+    void completeLogin(User account, const QString& stored, const QString& typed);
     void loadUsers(bool maySeed);
     // Records a user change in the open business day (opening one when none is open).
     void recordActivity(const QString& description, ActivityType type);
@@ -71,4 +97,8 @@ private:
     User m_user;
     bool m_signedIn = false;
     QList<User> m_users;
+    quint64 m_loginAttempt = 0;
+    std::optional<PendingLogin> m_pendingLogin;
+    QFutureWatcher<bool> m_passwordCheck;
+    QFutureWatcher<std::expected<DayClosed, QString>> m_dayClose;
 };

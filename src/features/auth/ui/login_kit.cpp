@@ -194,16 +194,21 @@ void GlassCard::paintEvent(QPaintEvent*) {
 
 LoginButton::LoginButton(const QString& label, const KitIcon& icon, double pressScale, int pressMs, bool focusable,
                          QWidget* parent)
-    : QWidget(parent), m_label(label), m_icon(icon), m_pressScale(pressScale) {
-    setCursor(Qt::PointingHandCursor);
-    // Only the keyboard focuses a button: a click acts and leaves no ring.
-    setFocusPolicy(focusable ? Qt::TabFocus : Qt::NoFocus);
+    : Pressable(parent), m_label(label), m_icon(icon), m_pressScale(pressScale) {
     setAttribute(Qt::WA_Hover);
     m_scale = new AnimatedValue(1, pressMs, QEasingCurve::OutCubic, this);
     m_hover = new AnimatedValue(0, 180, QEasingCurve::InOutCubic, this);
     m_focus = new AnimatedValue(0, 180, QEasingCurve::InOutCubic, this);
     for (AnimatedValue* v : {m_scale, m_hover, m_focus})
         connect(v, &AnimatedValue::changed, this, qOverload<>(&QWidget::update));
+    // Only the keyboard focuses a button: a click acts and leaves no ring.
+    setActionFocus(focusable ? Qt::TabFocus : Qt::NoFocus);
+    setEnterKeys(EnterKeys::mainOnly);
+    setPressScales(1.0, pressScale);
+    connect(this, &QAbstractButton::clicked, this, [this] {
+        // A copy: the action may close the dialog this button sits in.
+        if (const auto action = m_onPressed) action();
+    });
 }
 
 void LoginButton::setLabel(const QString& label) {
@@ -234,62 +239,10 @@ void LoginButton::applyPressScale(QPainter& painter) const {
     painter.translate(-c);
 }
 
-void LoginButton::enterEvent(QEnterEvent* event) {
-    m_hovered = true;
-    m_hover->animateTo(1);
-    QWidget::enterEvent(event);
-}
-
-void LoginButton::leaveEvent(QEvent* event) {
-    m_hovered = false;
-    m_hover->animateTo(0);
-    QWidget::leaveEvent(event);
-}
-
-void LoginButton::mousePressEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
-    m_pressed = true;
-    m_scale->animateTo(m_pressScale);
-    event->accept();
-}
-
-void LoginButton::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton || !m_pressed) return QWidget::mouseReleaseEvent(event);
-    m_pressed = false;
-    m_scale->animateTo(1);
-    event->accept();
-    // Released outside: back to full size, no action.
-    if (rect().contains(event->position().toPoint())) activate();
-}
-
-void LoginButton::keyPressEvent(QKeyEvent* event) {
-    const bool mainEnter = event->key() == Qt::Key_Return && !(event->modifiers() & Qt::KeypadModifier);
-    if (mainEnter || event->key() == Qt::Key_Space) {
-        event->accept();
-        activate();
-        return;
-    }
-    event->ignore();
-}
-
-void LoginButton::focusInEvent(QFocusEvent* event) {
-    m_focused = true;
-    m_focus->animateTo(1);
-    QWidget::focusInEvent(event);
-}
-
-void LoginButton::focusOutEvent(QFocusEvent* event) {
-    m_focused = false;
-    m_focus->animateTo(0);
-    QWidget::focusOutEvent(event);
-}
-
-void LoginButton::activate() {
-    // The action may close the dialog this button sits in.
-    const auto action = m_onPressed;
-    QPointer<LoginButton> alive(this);
-    emit clicked();
-    if (alive && action) action();
+void LoginButton::interactionChanged() {
+    m_scale->animateTo(targetScale());
+    m_hover->animateTo(isHovered() ? 1 : 0);
+    m_focus->animateTo(hasFocusRing() ? 1 : 0);
 }
 
 namespace {
@@ -460,10 +413,10 @@ void SecondaryOutlinedButton::paintEvent(QPaintEvent*) {
 // ---------------------------------------------------------------- icon button
 
 LoginIconButton::LoginIconButton(const KitIcon& icon, const QColor& color, int size, QWidget* parent)
-    : QWidget(parent), m_icon(icon), m_color(color) {
+    : Pressable(parent), m_icon(icon), m_color(color) {
     setFixedSize(size, size);
-    setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::TabFocus);
+    setActionFocus(Qt::TabFocus);
+    setEnterKeys(EnterKeys::mainOnly);
 }
 
 void LoginIconButton::setIcon(const KitIcon& icon) {
@@ -485,20 +438,6 @@ void LoginIconButton::paintEvent(QPaintEvent*) {
     }
     const double icon = std::min(width(), height()) * 0.55;
     m_icon.paint(p, QRectF((width() - icon) / 2, (height() - icon) / 2, icon, icon), m_color);
-}
-
-void LoginIconButton::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) emit clicked();
-}
-
-void LoginIconButton::keyPressEvent(QKeyEvent* event) {
-    const bool mainEnter = event->key() == Qt::Key_Return && !(event->modifiers() & Qt::KeypadModifier);
-    if (mainEnter || event->key() == Qt::Key_Space) {
-        event->accept();
-        emit clicked();
-        return;
-    }
-    event->ignore();
 }
 
 // ---------------------------------------------------------------- spinner

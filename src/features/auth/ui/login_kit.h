@@ -2,6 +2,7 @@
 
 #include "core/theme/palette.h"
 #include "core/ui/components/kit_icon.h"
+#include "core/ui/components/pressable.h"
 
 #include <QColor>
 #include <QDialog>
@@ -120,7 +121,7 @@ private:
 // What the four button kinds of the login screen share: hover, press and
 // keyboard focus, the press scale, and activation by click or by the main
 // Enter key or the space bar while focused.
-class LoginButton : public QWidget {
+class LoginButton : public Pressable {
     Q_OBJECT
 public:
     // Room left around the face for its shadow and focus border.
@@ -134,35 +135,21 @@ public:
     void setIcon(const KitIcon& icon);
     KitIcon icon() const { return m_icon; }
 
-    bool isHovered() const { return m_hovered; }
-    bool isPressedDown() const { return m_pressed; }
-    bool hasFocusLook() const { return m_focused; }
+    bool hasFocusLook() const { return hasFocusRing(); }
     double pressScale() const { return m_pressScale; }
-    // The scale the face is heading to.
-    double targetScale() const { return m_pressed ? m_pressScale : 1.0; }
     // The face, without the room around it.
     QRectF faceRect() const;
-
-signals:
-    void clicked();
 
 protected:
     LoginButton(const QString& label, const KitIcon& icon, double pressScale, int pressMs, bool focusable,
                 QWidget* parent);
 
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
+    void interactionChanged() override;
 
     // Scales the painter about the face's centre by the current press scale.
     void applyPressScale(QPainter& painter) const;
     double hoverValue() const;
     double focusValue() const;
-    void activate();
 
     QString m_label;
     KitIcon m_icon;
@@ -170,9 +157,6 @@ protected:
 private:
     std::function<void()> m_onPressed;
     double m_pressScale;
-    bool m_hovered = false;
-    bool m_pressed = false;
-    bool m_focused = false;
     AnimatedValue* m_scale;
     AnimatedValue* m_hover;
     AnimatedValue* m_focus;
@@ -245,7 +229,7 @@ private:
 };
 
 // A bare icon that acts as a button (the eye of a password field).
-class LoginIconButton final : public QWidget {
+class LoginIconButton final : public Pressable {
     Q_OBJECT
 public:
     LoginIconButton(const KitIcon& icon, const QColor& color, int size = 36, QWidget* parent = nullptr);
@@ -254,13 +238,8 @@ public:
     KitIcon icon() const { return m_icon; }
     void setColor(const QColor& color);
 
-signals:
-    void clicked();
-
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     KitIcon m_icon;

@@ -72,9 +72,7 @@ int badgeHeight(double textSize) { return static_cast<int>(std::ceil(textSize * 
 }  // namespace
 
 UserCard::UserCard(const User& user, int index, const UserCardMetrics& metrics, QWidget* parent)
-    : QWidget(parent), m_user(user), m_index(index), m_metrics(metrics), m_photo(loadUserPhoto(user)) {
-    setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::TabFocus);
+    : Pressable(parent), m_user(user), m_index(index), m_metrics(metrics), m_photo(loadUserPhoto(user)) {
     setAttribute(Qt::WA_Hover);
     setAccessibleName(user.name);
     m_entry = new AnimatedValue(0, kEntryMs, QEasingCurve::OutCubic, this);
@@ -83,6 +81,10 @@ UserCard::UserCard(const User& user, int index, const UserCardMetrics& metrics, 
     m_scale = new AnimatedValue(1, 120, QEasingCurve::OutCubic, this);
     for (AnimatedValue* v : {m_entry, m_hover, m_focus, m_scale})
         connect(v, &AnimatedValue::changed, this, qOverload<>(&QWidget::update));
+    setActionFocus(Qt::TabFocus);
+    setEnterKeys(EnterKeys::mainOnly);
+    setPressScales(1.0, 0.97);
+    connect(this, &QAbstractButton::clicked, this, [this] { emit chosen(m_user); });
     // Each card comes in 70 ms after the one before it; the first at once.
     if (m_index == 0) m_entry->animateTo(1);
     else QTimer::singleShot(entryDelayMs(), this, [this] { m_entry->animateTo(1); });
@@ -106,8 +108,8 @@ int UserCard::naturalFaceHeight() const {
 QRectF UserCard::faceRect() const { return QRectF(rect()).adjusted(kRoom, kRoom, -kRoom, -kRoom); }
 
 QColor UserCard::targetBorderColor() const {
-    if (m_focused) return QColor::fromRgb(kGlowGreen);
-    if (m_hovered) return withOpacity(kGlowGreen, 0.4);
+    if (hasFocusRing()) return QColor::fromRgb(kGlowGreen);
+    if (isHovered()) return withOpacity(kGlowGreen, 0.4);
     return white(0.08);
 }
 
@@ -176,61 +178,16 @@ void UserCard::paintEvent(QPaintEvent*) {
     p.drawText(badge, Qt::AlignCenter, role);
 }
 
-void UserCard::enterEvent(QEnterEvent* event) {
-    m_hovered = true;
-    m_hover->animateTo(1);
-    QWidget::enterEvent(event);
-}
-
-void UserCard::leaveEvent(QEvent* event) {
-    m_hovered = false;
-    m_hover->animateTo(0);
-    QWidget::leaveEvent(event);
-}
-
-void UserCard::mousePressEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
-    m_pressed = true;
-    m_scale->animateTo(0.97);
-    event->accept();
-}
-
-void UserCard::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton || !m_pressed) return QWidget::mouseReleaseEvent(event);
-    m_pressed = false;
-    m_scale->animateTo(1);
-    event->accept();
-    if (rect().contains(event->position().toPoint())) choose();
-}
-
-void UserCard::keyPressEvent(QKeyEvent* event) {
-    const bool mainEnter = event->key() == Qt::Key_Return && !(event->modifiers() & Qt::KeypadModifier);
-    if (mainEnter || event->key() == Qt::Key_Space) {
-        event->accept();
-        choose();
-        return;
-    }
-    event->ignore();
-}
-
-void UserCard::focusInEvent(QFocusEvent* event) {
-    m_focused = true;
-    m_focus->animateTo(1);
-    QWidget::focusInEvent(event);
-}
-
-void UserCard::focusOutEvent(QFocusEvent* event) {
-    m_focused = false;
-    m_focus->animateTo(0);
-    QWidget::focusOutEvent(event);
+void UserCard::interactionChanged() {
+    m_scale->animateTo(targetScale());
+    m_hover->animateTo(isHovered() ? 1 : 0);
+    m_focus->animateTo(hasFocusRing() ? 1 : 0);
 }
 
 void UserCard::changeEvent(QEvent* event) {
     if (event->type() == QEvent::LanguageChange || event->type() == QEvent::LayoutDirectionChange) update();
-    QWidget::changeEvent(event);
+    Pressable::changeEvent(event);
 }
-
-void UserCard::choose() { emit chosen(m_user); }
 
 // ---------------------------------------------------------------- grid
 

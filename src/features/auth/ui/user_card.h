@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ui/components/pressable.h"
 #include "features/auth/data/user.h"
 
 #include <QList>
@@ -45,7 +46,7 @@ QString userInitial(const QString& name);
 
 // One user of the login screen: avatar, name and role badge on a glass
 // card that lifts on hover, rings on keyboard focus and shrinks when pressed.
-class UserCard final : public QWidget {
+class UserCard final : public Pressable {
     Q_OBJECT
 public:
     // Room around the face for the lift and the shadow.
@@ -70,38 +71,25 @@ public:
     // The face, without the room around it.
     QRectF faceRect() const;
 
-    bool isHovered() const { return m_hovered; }
-    bool isPressedDown() const { return m_pressed; }
-    bool hasFocusLook() const { return m_focused; }
-    double targetScale() const { return m_pressed ? 0.97 : 1.0; }
+    bool hasFocusLook() const { return hasFocusRing(); }
     // Border look the card is heading to: focus wins over hover.
     QColor targetBorderColor() const;
-    double targetBorderWidth() const { return m_focused ? 2 : 1; }
+    double targetBorderWidth() const { return hasFocusRing() ? 2 : 1; }
 
 signals:
     void chosen(const User& user);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void interactionChanged() override;
 
 private:
-    void choose();
 
     User m_user;
     int m_index;
     UserCardMetrics m_metrics;
     QPixmap m_photo;
-    bool m_hovered = false;
-    bool m_pressed = false;
-    bool m_focused = false;
     AnimatedValue* m_entry;
     AnimatedValue* m_hover;
     AnimatedValue* m_focus;

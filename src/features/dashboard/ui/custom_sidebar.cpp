@@ -225,9 +225,9 @@ void _SidebarHeader::paintEvent(QPaintEvent*) {
 
 // ---------------------------------------------------------------- row
 
-SidebarRow::SidebarRow(CustomSidebar* bar, int index, QWidget* parent) : QWidget(parent), m_bar(bar), m_index(index) {
+SidebarRow::SidebarRow(CustomSidebar* bar, int index, QWidget* parent) : Pressable(parent), m_bar(bar), m_index(index) {
     setFixedHeight(kHeight);
-    setCursor(Qt::PointingHandCursor);
+    connect(this, &QAbstractButton::clicked, this, [this] { m_bar->select(m_index); });
     setMouseTracking(true);
     m_fade = new QVariantAnimation(this);
     m_fade->setDuration(kFadeMs);
@@ -317,14 +317,14 @@ void SidebarRow::paintEvent(QPaintEvent*) {
     }
 }
 
-void SidebarRow::enterEvent(QEnterEvent*) { m_bar->setHovered(m_index); }
-
-void SidebarRow::leaveEvent(QEvent*) {
-    if (m_bar->hoveredIndex() == m_index) m_bar->setHovered(-1);
+void SidebarRow::enterEvent(QEnterEvent* event) {
+    m_bar->setHovered(m_index);
+    Pressable::enterEvent(event);
 }
 
-void SidebarRow::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) m_bar->select(m_index);
+void SidebarRow::leaveEvent(QEvent* event) {
+    if (m_bar->hoveredIndex() == m_index) m_bar->setHovered(-1);
+    Pressable::leaveEvent(event);
 }
 
 // ---------------------------------------------------------------- user panel

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/error/failure.h"
+#include "core/ui/components/pressable.h"
 #include "features/dashboard/ui/sidebar_item.h"
 
 #include <QColor>
@@ -38,7 +39,7 @@ private:
 };
 
 // One navigation row: 48 px, rounded, icon and (while labels show) the title.
-class SidebarRow final : public QWidget {
+class SidebarRow final : public Pressable {
     Q_OBJECT
 public:
     static constexpr int kHeight = 48;
@@ -50,6 +51,7 @@ public:
     const SidebarItem& item() const { return m_item; }
     int index() const { return m_index; }
     bool isSelected() const;
+    // The bar keeps the one hovered row.
     bool isHovered() const;
     bool showsBadge() const;
     // The background the row is fading to (transparent, faint white or green).
@@ -61,7 +63,6 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     CustomSidebar* m_bar;

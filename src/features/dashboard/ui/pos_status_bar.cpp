@@ -69,7 +69,7 @@ QLabel* smallLabel(QWidget* parent) {
 
 }  // namespace
 
-StatusLink::StatusLink(QWidget* parent) : QWidget(parent) {
+StatusLink::StatusLink(QWidget* parent) : Pressable(parent) {
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::NoFocus);
 }
@@ -95,10 +95,6 @@ void StatusLink::paintEvent(QPaintEvent*) {
     p.setPen(QColor::fromRgba(kLink));
     const QRectF text = rtl ? QRectF(0, 0, width() - 22, height()) : QRectF(22, 0, width() - 22, height());
     p.drawText(text, Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute, m_text);
-}
-
-void StatusLink::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) emit clicked();
 }
 
 PosStatusBar::PosStatusBar(QWidget* parent) : QWidget(parent) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ui/components/pressable.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -17,7 +19,7 @@ struct StatusIndicator {
 };
 
 // The clickable "Refresh" of the status bar: a sync icon and a blue label.
-class StatusLink final : public QWidget {
+class StatusLink final : public Pressable {
     Q_OBJECT
 public:
     explicit StatusLink(QWidget* parent = nullptr);
@@ -25,12 +27,9 @@ public:
     QString text() const { return m_text; }
     QSize sizeHint() const override;
 
-signals:
-    void clicked();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     QString m_text;

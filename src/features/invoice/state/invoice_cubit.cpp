@@ -1,9 +1,18 @@
 #include "features/invoice/state/invoice_cubit.h"
 
+#include "core/error/exceptions.h"
+#include "core/error/storage_failure.h"
+#include "core/locale/bilingual.h"
 #include "core/logging/file_logger.h"
 #include "core/services/activity_logger.h"
+#include "core/state/state_synchronizer.h"
+#include "core/utils/money.h"
+#include "features/invoice/domain/refund_transaction.h"
+#include "features/sessions/state/session_manager.h"
 
 #include <QtConcurrent/QtConcurrentRun>
+
+#include <algorithm>
 
 namespace {
 
@@ -23,8 +32,21 @@ bool matchesText(const Sale& sale, const QString& text) {
 }  // namespace
 
 InvoiceCubit::InvoiceCubit(std::shared_ptr<SalesRepository> repository, QObject* parent)
-    : QObject(parent), m_repository(std::move(repository)) {
+    : InvoiceCubit(Dependencies{std::move(repository), {}, {}}, parent) {}
+
+InvoiceCubit::InvoiceCubit(Dependencies dependencies, QObject* parent)
+    : QObject(parent),
+      m_repository(std::move(dependencies.repository)),
+      m_signedInUser(std::move(dependencies.signedInUser)),
+      m_ensureBusinessDay(std::move(dependencies.ensureBusinessDay)),
+      m_burst([this](const ChangeSet& changes) { onChanges(changes); }) {
+    if (!m_signedInUser) m_signedInUser = [] { return std::optional<User>(); };
+    if (!m_ensureBusinessDay)
+        m_ensureBusinessDay = [](const QString& userName) { return SessionManager::instance().ensureSessionId(userName); };
     qRegisterMetaType<InvoiceState>();
+    m_saleSubscription = StateSynchronizer::listen(this, [this](const DataChangeEvent& event) {
+        if (event.entity == QLatin1String("sale") && !event.id.isEmpty()) m_burst.notice(event);
+    });
     m_activitySubscription = ActivityLogger::listen(this, [this](const QList<ActivityLog>& activities) {
         onActivities(activities);
     });
@@ -42,10 +64,57 @@ void InvoiceCubit::emitState(InvoiceState state) {
 }
 
 void InvoiceCubit::onActivities(const QList<ActivityLog>& activities) {
-    if (!activities.isEmpty() && reloadsTheList(activities.first().type)) loadSales();
+    if (!activities.isEmpty() && reloadsTheList(activities.first().type)) salesStored();
 }
 
 void InvoiceCubit::loadSales() { reload(); }
+
+void InvoiceCubit::salesStored() {
+    if (m_closed) return;
+    // Shown as a reload at once; what is read is decided when the turn ends.
+    emitState(InvoiceState::loadingState(m_state.searchQuery, m_state.startDate, m_state.endDate, m_state.filterType,
+                                         m_state.sales));
+    m_burst.activity();
+}
+
+void InvoiceCubit::onChanges(const ChangeSet& changes) {
+    if (m_closed) return;
+    // Without a list read before, or with a read under way that may predate
+    // these sales, only a whole read tells.
+    if (changes.everything || !m_recent || m_reading) {
+        reload();
+        return;
+    }
+    takeIn(changes.saleIds);
+}
+
+void InvoiceCubit::takeIn(const QStringList& saleIds) {
+    const Result<QList<Sale>> read = m_repository->getSalesByIds(saleIds);
+    if (!read) {
+        reload();
+        return;
+    }
+    // The state on show may share the list: letting go of it first lets the
+    // new sales go in place instead of copying every sale held. A new state
+    // follows at once.
+    m_state.sales = {};
+    QList<Sale>& recent = *m_recent;
+    recent.removeIf([&](const Sale& held) { return saleIds.contains(held.id); });
+    for (const Sale& sale : *read) {
+        // Newest first, as the store orders them.
+        const auto at = std::find_if(recent.begin(), recent.end(),
+                                     [&](const Sale& held) { return held.date < sale.date; });
+        recent.insert(at, sale);
+    }
+    if (recent.size() > kReadLimit) recent.resize(kReadLimit);
+    showRecent();
+}
+
+void InvoiceCubit::showRecent() {
+    emitState(InvoiceState::loaded(
+        _filterSales(*m_recent, m_state.searchQuery, m_state.startDate, m_state.endDate, m_state.filterType),
+        m_state.searchQuery, m_state.startDate, m_state.endDate, m_state.filterType));
+}
 
 void InvoiceCubit::setDate(std::optional<QDateTime> startDate, std::optional<QDateTime> endDate) {
     if (m_closed) return;
@@ -78,6 +147,7 @@ void InvoiceCubit::resetFilters() {
 void InvoiceCubit::close() {
     if (m_closed) return;
     QObject::disconnect(m_activitySubscription);
+    QObject::disconnect(m_saleSubscription);
     m_closed = true;
 }
 
@@ -108,18 +178,18 @@ void InvoiceCubit::readFinished() {
     }
     m_reading = false;
     if (m_closed) return;
-    const Result<QList<Sale>> read = m_read.result();
+    Result<QList<Sale>> read = m_read.result();
     // Criteria are taken now: one changed during the read is already applied.
     if (!read) {
         FileLogger::error(QStringLiteral("Invoice list could not be read"), read.error().message,
                           QStringLiteral("InvoiceCubit"));
+        m_recent.reset();
         emitState(InvoiceState::failed(read.error().message, m_state.searchQuery, m_state.startDate, m_state.endDate,
                                        m_state.filterType));
         return;
     }
-    emitState(InvoiceState::loaded(
-        _filterSales(*read, m_state.searchQuery, m_state.startDate, m_state.endDate, m_state.filterType),
-        m_state.searchQuery, m_state.startDate, m_state.endDate, m_state.filterType));
+    m_recent = std::move(*read);
+    showRecent();
 }
 
 QList<Sale> InvoiceCubit::_filterSales(const QList<Sale>& sales, const QString& searchQuery,
@@ -130,6 +200,10 @@ QList<Sale> InvoiceCubit::_filterSales(const QList<Sale>& sales, const QString& 
     std::optional<QDateTime> endBefore;
     if (endDate && endDate->isValid()) endBefore = QDateTime(endDate->date().addDays(1), QTime(0, 0));
 
+    // Without criteria the list is shown as read: no copy of ten thousand
+    // sales after each one stored.
+    if (type == InvoiceFilterType::all && !(startDate && startDate->isValid()) && !endBefore && searchQuery.isEmpty())
+        return sales;
     QList<Sale> kept;
     for (const Sale& sale : sales) {
         if (type == InvoiceFilterType::sales && sale.isRefund()) continue;
@@ -140,4 +214,57 @@ QList<Sale> InvoiceCubit::_filterSales(const QList<Sale>& sales, const QString& 
         kept.append(sale);
     }
     return kept;
+}
+
+namespace {
+const QString kRefundSource = QStringLiteral("Refund");
+}  // namespace
+
+Result<Sale> InvoiceCubit::createPartialRefund(const QList<RefundItem>& items, const Sale& original) {
+    using Bilingual::pick;
+    if (items.isEmpty())
+        return fail(Failure(pick(QStringLiteral("لم يتم اختيار أي منتج للاسترجاع"),
+                                 QStringLiteral("No items were chosen for the refund"))));
+    const std::optional<User> user = m_signedInUser();
+    if (!user)
+        return fail(Failure(pick(QStringLiteral("سجّل الدخول لإجراء الاسترجاع"), QStringLiteral("Sign in to refund"))));
+
+    // Every refund belongs to a business day; without one nothing is stored.
+    const Result<QString> day = m_ensureBusinessDay(user->name);
+    if (!day) {
+        FileLogger::error(QStringLiteral("Refund refused: no business day"), day.error().message, kRefundSource);
+        return fail(Failure(pick(QStringLiteral("تعذر فتح يوم العمل: "), QStringLiteral("No business day could be opened: ")) +
+                            day.error().message));
+    }
+
+    Sale refund;
+    try {
+        refund = commitRefund(original.id, items, {user->name, user->username, *day});
+    } catch (const RefundError& e) {
+        FileLogger::error(QStringLiteral("Refund refused"), e.english(), kRefundSource);
+        return fail(Failure(pick(e.arabic(), e.english())));
+    } catch (const std::exception& e) {
+        FileLogger::error(QStringLiteral("Refund failed"), exceptionText(e), kRefundSource);
+        return fail(CacheFailure(pick(QStringLiteral("فشل حفظ الاسترجاع: "), QStringLiteral("Failed to save refund: ")) +
+                                 StorageFailure::describe(e, LocalizedBuildContext::isAr())));
+    }
+
+    // Stored: from here on nothing undoes the refund.
+    StateSynchronizer::notify(QStringLiteral("sale"), QStringLiteral("create"), refund.id);
+    StateSynchronizer::notify(QStringLiteral("sale"), QStringLiteral("update"), original.id);
+
+    QStringList names;
+    for (const SaleItem& line : refund.saleItems) names << line.name;
+    const ActivityDetails details{
+        {QStringLiteral("total"), refund.total},
+        {QStringLiteral("itemCount"), refund.items},
+        {QStringLiteral("originalInvoiceId"), original.id},
+        {QStringLiteral("refundedItems"), names},
+    };
+    if (!ActivityLogger::instance().logActivity(QStringLiteral("استرجاع: ") + Money::format(refund.total), *day,
+                                                ActivityType::refund, user->name, details))
+        FileLogger::error(QStringLiteral("Refund stored but its activity entry was not"), refund.id, kRefundSource);
+
+    loadSales();
+    return refund;
 }

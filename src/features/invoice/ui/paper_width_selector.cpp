@@ -19,11 +19,13 @@ bool same(double a, double b) { return std::abs(a - b) < 0.001; }
 }  // namespace
 
 WidthSegment::WidthSegment(const QString& text, Position position, QWidget* parent)
-    : QAbstractButton(parent), m_position(position) {
+    : Pressable(parent), m_position(position) {
     setText(text);
     setCheckable(true);
-    setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::TabFocus);
+    setActionFocus(Qt::TabFocus);
+    // Laid out as the push button it used to be; Enter stays with the page.
+    setSizePolicy(QSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed, QSizePolicy::PushButton));
+    setEnterKeys(EnterKeys::none);
     QFont f = font();
     f.setPixelSize(14);
     f.setWeight(QFont::DemiBold);
@@ -33,18 +35,6 @@ WidthSegment::WidthSegment(const QString& text, Position position, QWidget* pare
 QSize WidthSegment::sizeHint() const {
     const int textWidth = fontMetrics().horizontalAdvance(text());
     return {std::max(88, textWidth + 40), 36};
-}
-
-void WidthSegment::enterEvent(QEnterEvent* event) {
-    m_hovered = true;
-    update();
-    QAbstractButton::enterEvent(event);
-}
-
-void WidthSegment::leaveEvent(QEvent* event) {
-    m_hovered = false;
-    update();
-    QAbstractButton::leaveEvent(event);
 }
 
 void WidthSegment::paintEvent(QPaintEvent*) {
@@ -75,7 +65,7 @@ void WidthSegment::paintEvent(QPaintEvent*) {
     QColor fill = Qt::transparent;
     if (isChecked())
         fill = dark;
-    else if (m_hovered || isDown())
+    else if (isHovered() || isDown())
         fill = AppTheme::withOpacity(AppColors::kSecondary, isDown() ? 0.16 : 0.08);
     // The first segment's frame draws the line between the two.
     if (m_position == Position::last) painter.setClipRect(rect().adjusted(roundLeft ? 0 : 1, 0, roundLeft ? -1 : 0, 0));

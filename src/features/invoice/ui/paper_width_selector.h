@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ui/components/pressable.h"
+
 #include <QAbstractButton>
 #include <QWidget>
 #include <functional>
@@ -10,7 +12,7 @@ class QLabel;
 // One segment of the width choice. Its label reads left to right in both
 // languages; its rounded end is its outer side, which swaps with the
 // reading direction.
-class WidthSegment final : public QAbstractButton {
+class WidthSegment final : public Pressable {
     Q_OBJECT
 public:
     enum class Position { first, last };
@@ -20,12 +22,9 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
 
 private:
     Position m_position;
-    bool m_hovered = false;
 };
 
 // The choice of roll width above a receipt preview: a receipt icon and the

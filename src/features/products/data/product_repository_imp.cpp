@@ -62,6 +62,38 @@ QList<Product> selectProducts(const SqlOperations& ops, const QString& sql, cons
     return products;
 }
 
+// The active products whose key is among `keys`, found through `keyFilter`
+// (an "IN (...)" clause that the placeholders complete), in storage order.
+// Asked in slices, as SQLite caps the parameters of one statement. Lookups by
+// key, on a reader: the holders that ask run beside the till.
+QList<Product> selectActiveAmong(const QString& keyFilter, const QStringList& keys) {
+    constexpr qsizetype kSlice = 500;
+    QList<std::pair<qint64, Product>> found;
+    globalSqliteManager().read([&](const SqlOperations& ops) {
+        for (qsizetype from = 0; from < keys.size(); from += kSlice) {
+            const QStringList slice = keys.mid(from, kSlice);
+            QStringList marks;
+            marks.fill(QStringLiteral("?"), slice.size());
+            const SqlRows rows = ops.select(QStringLiteral("SELECT rowid AS row_order, ") + kProductColumns +
+                                                QStringLiteral(" FROM products WHERE is_active = 1 AND ") +
+                                                keyFilter.arg(marks.join(QLatin1Char(','))),
+                                            QVariantList(slice.cbegin(), slice.cend()));
+            for (const SqlRow& row : rows)
+                found.append({row.value(QStringLiteral("row_order")).toLongLong(), Product::fromRow(row)});
+        }
+    });
+    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    QList<Product> products;
+    products.reserve(found.size());
+    qint64 previous = -1;
+    // Two slices of sales can share a product.
+    for (auto& [order, product] : found) {
+        if (order != previous) products.append(std::move(product));
+        previous = order;
+    }
+    return products;
+}
+
 // Product lists grow with the catalogue: they read on a reader.
 QList<Product> readProducts(const QString& sql) {
     return globalSqliteManager().read([&](const SqlOperations& ops) { return selectProducts(ops, sql); });
@@ -119,6 +151,24 @@ Result<QList<Product>> ProductRepositoryImp::getAllProduct() {
                             QStringLiteral(" FROM products WHERE is_active = 1 ORDER BY rowid"));
     } catch (const std::exception& e) {
         FileLogger::error(QStringLiteral("Failed to load products"), exceptionText(e), kSource);
+        return fail(CacheFailure(kLoadProductsFailed + exceptionText(e)));
+    }
+}
+
+Result<QList<Product>> ProductRepositoryImp::getActiveProducts(const QStringList& barcodes) {
+    return activeAmong(QStringLiteral("id IN (%1)"), barcodes);
+}
+
+Result<QList<Product>> ProductRepositoryImp::getProductsSoldIn(const QStringList& saleIds) {
+    return activeAmong(QStringLiteral("id IN (SELECT product_id FROM sale_items WHERE sale_id IN (%1))"), saleIds);
+}
+
+Result<QList<Product>> ProductRepositoryImp::activeAmong(const QString& keyFilter, const QStringList& keys) {
+    if (keys.isEmpty()) return QList<Product>();
+    try {
+        return selectActiveAmong(keyFilter, keys);
+    } catch (const std::exception& e) {
+        FileLogger::error(QStringLiteral("Failed to load the changed products"), exceptionText(e), kSource);
         return fail(CacheFailure(kLoadProductsFailed + exceptionText(e)));
     }
 }

@@ -13,6 +13,8 @@ public:
     explicit ProductRepositoryImp(DemoDataLocations demoData = {});
 
     Result<QList<Product>> getAllProduct() override;
+    Result<QList<Product>> getActiveProducts(const QStringList& barcodes) override;
+    Result<QList<Product>> getProductsSoldIn(const QStringList& saleIds) override;
     Result<QList<Product>> getProductsPaginated(const QString& availability, const QString& category, int page,
                                                 int pageSize, const QString& searchQuery,
                                                 SearchMatch match = SearchMatch::wildcards) override;
@@ -36,6 +38,7 @@ public:
     static inline const QString kSource = QStringLiteral("ProductRepository");
 
 private:
+    static Result<QList<Product>> activeAmong(const QString& keyFilter, const QStringList& keys);
     // `mayUpdate` false: a stored barcode fails instead of being overwritten.
     Result<ProductSaveKind> writeProduct(const Product& product, bool mayUpdate, const QString& operation);
 

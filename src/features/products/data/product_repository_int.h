@@ -37,6 +37,10 @@ public:
 
     // Every active product, in storage order.
     virtual Result<QList<Product>> getAllProduct() = 0;
+    // The active products among these barcodes, in storage order.
+    virtual Result<QList<Product>> getActiveProducts(const QStringList& barcodes) = 0;
+    // The active products on the lines of these sales, in storage order.
+    virtual Result<QList<Product>> getProductsSoldIn(const QStringList& saleIds) = 0;
     // One page of the product list, ordered by name.
     virtual Result<QList<Product>> getProductsPaginated(const QString& availability, const QString& category, int page,
                                                         int pageSize, const QString& searchQuery,

@@ -2,9 +2,11 @@
 
 #include "core/logging/file_logger.h"
 
+#include <QHash>
 #include <QTimer>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 const QString kSource = QStringLiteral("ProductCubit");
@@ -14,8 +16,15 @@ const QStringList kReloadingActivities = {QStringLiteral("sale"), QStringLiteral
 }  // namespace
 
 ProductCubit::ProductCubit(std::unique_ptr<ProductRepositoryInt> repository, QObject* parent)
-    : QObject(parent), m_repository(std::move(repository)) {
+    : QObject(parent),
+      m_repository(std::move(repository)),
+      m_burst([this](const ChangeSet& changes) { onChanges(changes); }),
+      m_soldRead([this] { return takeSoldRead(); },
+                 [this](Result<QList<Product>> sold) { putSoldInPlace(std::move(sold)); }) {
     qRegisterMetaType<ProductStates>();
+    m_saleSubscription = StateSynchronizer::listen(this, [this](const DataChangeEvent& event) {
+        if (event.entity == QLatin1String("sale") && !event.id.isEmpty()) m_burst.notice(event);
+    });
 }
 
 ProductCubit::~ProductCubit() = default;
@@ -258,9 +267,61 @@ std::optional<bool> ProductCubit::checkProductExists(const QString& barcode) {
     return *exists;
 }
 
-void ProductCubit::close() { m_closed = true; }
+void ProductCubit::close() {
+    m_closed = true;
+    QObject::disconnect(m_saleSubscription);
+}
 
 void ProductCubit::onActivities(const QString& newestKind) {
     // The cubit's own entries are left out: its operations reload by themselves.
-    if (!m_closed && kReloadingActivities.contains(newestKind)) getAllProducts();
+    if (!m_closed && kReloadingActivities.contains(newestKind)) m_burst.activity();
+}
+
+void ProductCubit::productsSold() {
+    if (!m_closed) m_burst.activity();
+}
+
+void ProductCubit::onChanges(const ChangeSet& changes) {
+    if (m_closed) return;
+    if (changes.everything) {
+        getAllProducts();
+        return;
+    }
+    if (!changes.saleIds.isEmpty()) refreshSold(changes.saleIds);
+}
+
+void ProductCubit::refreshSold(const QStringList& saleIds) {
+    // Under an availability filter the stock decides which products the
+    // pages hold, so only a reload tells.
+    if (m_selectedAvailability != ProductFilter::kAll) {
+        getAllProducts();
+        return;
+    }
+    for (const QString& id : saleIds)
+        if (!m_pendingSales.contains(id)) m_pendingSales << id;
+    m_soldRead.schedule();
+}
+
+std::optional<BackgroundReload<Result<QList<Product>>>::Read> ProductCubit::takeSoldRead() {
+    if (m_pendingSales.isEmpty()) return std::nullopt;
+    // The repository outlives the read: the reload waits for it first.
+    ProductRepositoryInt* repository = m_repository.get();
+    return [repository, sales = std::exchange(m_pendingSales, {})] { return repository->getProductsSoldIn(sales); };
+}
+
+void ProductCubit::putSoldInPlace(Result<QList<Product>> sold) {
+    if (m_closed) return;
+    if (!sold) {
+        getAllProducts();
+        return;
+    }
+    // By key: pages fetched or reloaded meanwhile keep their places.
+    QHash<QString, const Product*> byBarcode;
+    for (const Product& product : std::as_const(*sold)) byBarcode.insert(product.barcode, &product);
+    const QList<Product>& shown = std::as_const(m_products);
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        const auto it = byBarcode.constFind(shown.at(i).barcode);
+        if (it != byBarcode.cend()) m_products[i] = **it;
+    }
+    emitState(ProductLoadedState{m_products});
 }

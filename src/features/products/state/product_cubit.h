@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/state/background_reload.h"
+#include "core/state/change_burst.h"
 #include "features/products/data/product_repository_int.h"
 #include "features/products/state/product_states.h"
 
@@ -19,6 +21,10 @@ struct ProductActivity {
 
 // The product list the screens show, page by page with its filters, the
 // category list with images, and every product and category change.
+//
+// After a sale only the sold products' rows are read again (a lookup by key,
+// on a worker) and put in place; the list's pages stay as they are. A
+// stock-changing activity entry that no sale notice explains reloads the list.
 class ProductCubit final : public QObject {
     Q_OBJECT
 public:
@@ -75,6 +81,10 @@ public:
     // which says nothing about the code being free.
     std::optional<bool> checkProductExists(const QString& barcode);
 
+    // A sale was stored: the stock on show is brought up to date once the
+    // turn has ended and the sale's notice has named what it sold.
+    void productsSold();
+
     // Stops following the activity log.
     void close();
 
@@ -88,6 +98,12 @@ signals:
 
 private:
     void emitState(ProductStates state);
+    void onChanges(const ChangeSet& changes);
+    // Reads the sold products' stored rows on a worker and puts them in
+    // place of the rows on show.
+    void refreshSold(const QStringList& saleIds);
+    std::optional<BackgroundReload<Result<QList<Product>>>::Read> takeSoldRead();
+    void putSoldInPlace(Result<QList<Product>> sold);
     bool mayManage(const char* operation) const;
     void logActivity(const ProductActivity& activity) const;
     void loadCategoriesNow();
@@ -110,4 +126,9 @@ private:
     bool m_closed = false;
     // Bumped by every reload: a page fetched for an older list is dropped.
     quint64 m_generation = 0;
+    ChangeBurst m_burst;
+    QMetaObject::Connection m_saleSubscription;
+    QStringList m_pendingSales;
+    // Last: it waits for a read still running before the repository goes.
+    BackgroundReload<Result<QList<Product>>> m_soldRead;
 };

@@ -32,6 +32,7 @@ QVariantMap SaleItem::toMap() const {
 
 SaleItem SaleItem::fromRow(const SqlRow& row) {
     SaleItem item;
+    item.lineId = row.value(QStringLiteral("id")).toString();
     item.productId = row.value(QStringLiteral("product_id")).toString();
     item.name = row.value(QStringLiteral("product_name")).toString();
     item.price = row.value(QStringLiteral("price")).toDouble();

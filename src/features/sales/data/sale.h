@@ -11,6 +11,9 @@
 
 // One line of a stored sale or refund.
 struct SaleItem {
+    // The stored line's own id (`sale_items.id`); empty until stored. A
+    // product can sit on two lines of one sale, so a refund names the line.
+    QString lineId;
     QString productId;  // the product's barcode
     QString name;       // as sold, in the screen's language at the time
     double price = 0;   // unit price, VAT included

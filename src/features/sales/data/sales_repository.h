@@ -19,22 +19,17 @@ public:
 
     // The newest `limit` sales and refunds, newest first, each with its lines.
     virtual Result<QList<Sale>> getRecentSales(int limit) = 0;
+    // The stored sales and refunds among these ids, newest first, with lines.
+    virtual Result<QList<Sale>> getSalesByIds(const QStringList& ids) = 0;
+    // The stored sale or refund with this number, with its lines; nothing
+    // when there is none. Found by its key, however old it is.
+    virtual Result<std::optional<Sale>> getSaleById(const QString& id) = 0;
     // The sales of one business day: those stamped with its id and, when
     // `openedAt` is given, also those made after it and before `until` (now
     // when not given). Newest first, with lines.
     virtual Result<QList<Sale>> getSalesForSession(const QString& sessionId,
                                                    std::optional<QDateTime> openedAt = std::nullopt,
                                                    std::optional<QDateTime> until = std::nullopt) = 0;
-    // The sale or refund with exactly this number, with its lines; nothing
-    // when none is stored. This form looks among the newest 10000; stores
-    // that can look a number up directly do so.
-    virtual Result<std::optional<Sale>> getSaleById(const QString& saleId) {
-        const Result<QList<Sale>> recent = getRecentSales(10000);
-        if (!recent) return fail(recent.error());
-        for (const Sale& sale : *recent)
-            if (sale.id == saleId) return sale;
-        return std::optional<Sale>();
-    }
     // The product whose id is `code`, active or not; nothing when there is none.
     virtual Result<std::optional<Product>> findProductByBarcode(const QString& code) = 0;
     // Stores a new sale or refund with its lines, all or nothing. A number

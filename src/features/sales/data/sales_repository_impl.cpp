@@ -8,6 +8,8 @@
 
 #include <QHash>
 
+#include <algorithm>
+
 namespace {
 
 const QString kSales = QStringLiteral("sales");
@@ -130,14 +132,30 @@ Result<QList<Sale>> SalesRepositoryImpl::getRecentSales(int limit) {
     });
 }
 
-Result<std::optional<Sale>> SalesRepositoryImpl::getSaleById(const QString& saleId) {
-    return withMessage(QStringLiteral("فشل في جلب الفاتورة: "), [&]() -> Result<std::optional<Sale>> {
-        return globalSqliteManager().read([&](const SqlOperations& ops) -> std::optional<Sale> {
-            const QList<Sale> found =
-                readWithLines(ops, ops.select(QStringLiteral("SELECT * FROM sales WHERE id = ?"), {saleId}));
-            if (found.isEmpty()) return std::nullopt;
-            return found.first();
+Result<QList<Sale>> SalesRepositoryImpl::getSalesByIds(const QStringList& ids) {
+    return withMessage(QStringLiteral("فشل في جلب آخر المبيعات: "), [&]() -> Result<QList<Sale>> {
+        SqliteManager& store = globalSqliteManager();
+        const SqlOperations ops(store.database());
+        SqlRows rows;
+        forEachIdSlice(ids, [&](const QString& marks, const QVariantList& args) {
+            rows.append(ops.select(QStringLiteral("SELECT * FROM sales WHERE id IN (%1)").arg(marks), args));
         });
+        std::stable_sort(rows.begin(), rows.end(), [](const SqlRow& a, const SqlRow& b) {
+            return a.value(QStringLiteral("created_at")).toString() > b.value(QStringLiteral("created_at")).toString();
+        });
+        return readWithLines(ops, rows);
+    });
+}
+
+std::optional<Sale> SalesRepositoryImpl::readSale(const SqlOperations& ops, const QString& id) {
+    const QList<Sale> found = readWithLines(ops, ops.select(QStringLiteral("SELECT * FROM sales WHERE id = ?"), {id}));
+    if (found.isEmpty()) return std::nullopt;
+    return found.first();
+}
+
+Result<std::optional<Sale>> SalesRepositoryImpl::getSaleById(const QString& id) {
+    return withMessage(QStringLiteral("فشل في جلب الفاتورة: "), [&]() -> Result<std::optional<Sale>> {
+        return globalSqliteManager().read([&](const SqlOperations& ops) { return readSale(ops, id); });
     });
 }
 

@@ -9,9 +9,10 @@ public:
     static constexpr int kIdsPerStatement = 500;
 
     Result<QList<Sale>> getRecentSales(int limit) override;
+    Result<QList<Sale>> getSalesByIds(const QStringList& ids) override;
+    Result<std::optional<Sale>> getSaleById(const QString& id) override;
     Result<QList<Sale>> getSalesForSession(const QString& sessionId, std::optional<QDateTime> openedAt = std::nullopt,
                                            std::optional<QDateTime> until = std::nullopt) override;
-    Result<std::optional<Sale>> getSaleById(const QString& saleId) override;
     Result<std::optional<Product>> findProductByBarcode(const QString& code) override;
     Result<void> saveSale(const Sale& sale) override;
     Result<void> updateSale(const Sale& sale) override;
@@ -28,6 +29,9 @@ public:
     static void writeProductQuantity(const SqlOperations& tx, const QString& productId, int newStock);
     // The `sale_items` row of one line, its id ending in `microseconds`.
     static SqlValues saleItemRow(const QString& saleId, const SaleItem& item, qint64 microseconds);
+
+    // The sale with this number and its lines, read through `ops`; nothing when none.
+    static std::optional<Sale> readSale(const SqlOperations& ops, const QString& id);
 
 private:
     static QList<Sale> readWithLines(const SqlOperations& ops, const SqlRows& saleRows);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/state/background_reload.h"
+#include "core/state/change_burst.h"
 #include "features/products/data/product.h"
 #include "features/products/data/product_repository_int.h"
 
@@ -11,6 +13,11 @@
 // The sales page's window on the whole catalogue: the products of the chosen
 // category, stock filter and search text, read by name a page at a time as
 // the grid scrolls, and the categories of every active product for the chips.
+//
+// It follows the store's change notices by itself, once per burst and on a
+// worker thread: after a sale only the sold products are read again (by key)
+// and put in place; any other change reads the rows on show and the
+// categories again.
 class SalesProductBrowser final : public QObject {
     Q_OBJECT
 public:
@@ -23,6 +30,7 @@ public:
 
     // `catalogue` must outlive the browser.
     explicit SalesProductBrowser(ProductRepositoryInt& catalogue, QObject* parent = nullptr);
+    ~SalesProductBrowser() override;
 
     // The category chip ("All" or a name), the stock filter (a value of
     // ProductBrowsing::StockFilter) and the search text (trimmed; any case;
@@ -31,8 +39,8 @@ public:
     void setFilters(const QString& category, const QString& stockFilter, const QString& searchText);
     // The next page, when the last one was full.
     void loadMore();
-    // Reads again as many rows as are on show, and the categories: the
-    // stock, names and prices may have changed since.
+    // Reads again, on a worker, as many rows as are on show, and the
+    // categories: the stock, names and prices may have changed since.
     void reload();
 
     const QList<Product>& products() const { return m_products; }
@@ -44,15 +52,39 @@ signals:
     void categoriesChanged();
 
 private:
-    Result<QList<Product>> page(int page, int size) const;
+    struct Filters {
+        QString category;
+        QString stockFilter;
+        QString search;
+    };
+    // What one background read brought.
+    struct Fetched {
+        // The rows on show when it was asked; a page read or new filters since
+        // make a whole read stale.
+        quint64 generation = 0;
+        bool everything = false;
+        int size = 0;
+        Result<QList<Product>> rows = QList<Product>();
+        Result<QStringList> categories = QStringList();
+    };
+
+    static Result<QList<Product>> readPage(ProductRepositoryInt& catalogue, const Filters& filters, int page, int size);
     void loadCategories();
+    void showCategories(QStringList names);
+    void onChanges(const ChangeSet& changes);
+    std::optional<BackgroundReload<Fetched>::Read> takeRead();
+    void applyRead(Fetched fetched);
 
     ProductRepositoryInt& m_catalogue;
-    QString m_category;
-    QString m_stockFilter;
-    QString m_search;
+    Filters m_filters;
     bool m_loaded = false;
     QList<Product> m_products;
     QStringList m_categories;
     bool m_hasMore = false;
+    quint64 m_generation = 0;
+    bool m_pendingAll = false;
+    QStringList m_pendingSales;
+    ChangeBurst m_burst;
+    // Last: it waits for a read still running before the rest goes.
+    BackgroundReload<Fetched> m_reload;
 };

@@ -3,23 +3,23 @@
 #include "features/sales/domain/sales_messages.h"
 #include "core/ui/components/kit_icon.h"
 #include "features/sales/ui/sales_ui_helpers.h"
-#include "core/ui/components/confirm_dialog.h"
+#include "core/ui/components/prompt.h"
 
 using namespace SalesUi;
 
 namespace HeldOrderPrompts {
 
-ConfirmDialog* askResume(QWidget* context, std::function<void(bool)> done) {
+void askResume(QWidget* context, std::function<void(bool)> done) {
     ConfirmDialog::Options options;
     options.title = pick(SalesMessages::resumeOrderTitle());
     options.message = pick(SalesMessages::resumeOrderQuestion());
     options.icon = KitIcon::resume();
     options.accent = QColor::fromRgb(kBrand);
     options.confirmLabel = pick(SalesMessages::resumeOrderTitle());
-    return ConfirmDialog::ask(context, std::move(options), std::move(done));
+    Prompt::question(context, std::move(options), std::move(done));
 }
 
-ConfirmDialog* askDelete(QWidget* context, std::function<void(bool)> done) {
+void askDelete(QWidget* context, std::function<void(bool)> done) {
     ConfirmDialog::Options options;
     options.title = pick(SalesMessages::deleteOrderTitle());
     options.message = pick(SalesMessages::deleteOrderQuestion());
@@ -27,10 +27,10 @@ ConfirmDialog* askDelete(QWidget* context, std::function<void(bool)> done) {
     options.accent = QColor::fromRgb(kRed);
     options.confirmLabel = pick(SalesMessages::deleteLabel());
     options.confirmColor = QColor::fromRgb(kRed);
-    return ConfirmDialog::ask(context, std::move(options), std::move(done));
+    Prompt::question(context, std::move(options), std::move(done));
 }
 
-ConfirmDialog* askProcessAll(QWidget* context, const QList<SavedOrder>& orders, std::function<void(bool)> done) {
+void askProcessAll(QWidget* context, const QList<SavedOrder>& orders, std::function<void(bool)> done) {
     double sum = 0;
     for (const SavedOrder& order : orders) sum += order.grandTotal();
     ConfirmDialog::Options options;
@@ -41,7 +41,7 @@ ConfirmDialog* askProcessAll(QWidget* context, const QList<SavedOrder>& orders, 
     options.accent = QColor::fromRgb(kAmber);
     options.confirmLabel = pick(SalesMessages::processAllTitle());
     options.confirmColor = QColor::fromRgb(kAmber);
-    return ConfirmDialog::ask(context, std::move(options), std::move(done));
+    Prompt::question(context, std::move(options), std::move(done));
 }
 
 }  // namespace HeldOrderPrompts

@@ -6,7 +6,6 @@
 
 #include <functional>
 
-class ConfirmDialog;
 class QWidget;
 
 // The questions the sales screen asks before a held order changes. Each
@@ -15,9 +14,9 @@ class QWidget;
 namespace HeldOrderPrompts {
 
 // Before a held order replaces a cart that has lines.
-ConfirmDialog* askResume(QWidget* context, std::function<void(bool)> done);
-ConfirmDialog* askDelete(QWidget* context, std::function<void(bool)> done);
+void askResume(QWidget* context, std::function<void(bool)> done);
+void askDelete(QWidget* context, std::function<void(bool)> done);
 // Before every held order is settled in turn, with their count and total.
-ConfirmDialog* askProcessAll(QWidget* context, const QList<SavedOrder>& orders, std::function<void(bool)> done);
+void askProcessAll(QWidget* context, const QList<SavedOrder>& orders, std::function<void(bool)> done);
 
 }  // namespace HeldOrderPrompts

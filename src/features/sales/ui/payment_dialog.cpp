@@ -79,9 +79,8 @@ QWidget* summaryRow(QWidget* parent, QLabel** labelOut, QLabel** valueOut, const
 }  // namespace
 
 PaymentMethodTile::PaymentMethodTile(const PaymentMethodOption& option, QWidget* parent)
-    : QWidget(parent), m_option(option) {
-    setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::NoFocus);
+    : Pressable(parent), m_option(option) {
+    connect(this, &QAbstractButton::clicked, this, [this] { emit chosen(m_option.value); });
     setMinimumHeight(76);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
@@ -111,8 +110,6 @@ void PaymentMethodTile::paintEvent(QPaintEvent*) {
     p.drawText(QRect(0, 44, width(), 24), Qt::AlignCenter, labelText());
 }
 
-void PaymentMethodTile::mouseReleaseEvent(QMouseEvent*) { emit chosen(m_option.value); }
-
 PaymentDialog::PaymentDialog(double orderTotal, double initialDiscount, double vatRate, QWidget* parent)
     : QDialog(parent), m_model(orderTotal, initialDiscount, vatRate), m_fade(new QVariantAnimation(this)) {
     setModal(true);
@@ -127,7 +124,32 @@ PaymentDialog::PaymentDialog(double orderTotal, double initialDiscount, double v
     layout->setContentsMargins(22, 18, 22, 18);
     layout->setSpacing(12);
 
-    // 1. Title with the close icon.
+    addTitle(layout);
+    addTotalBand(layout, orderTotal);
+    addMethods(layout);
+    addDiscount(layout);
+    addCashBlock(layout);
+    addSummary(layout, vatRate);
+    addButtons(layout);
+
+    // Not enough cash.
+    m_insufficient = label(pick(QStringLiteral("المبلغ المدفوع أقل من المطلوب"), QStringLiteral("Insufficient amount")),
+                           13, 600, kRed, this);
+    m_insufficient->setAlignment(Qt::AlignCenter);
+    layout->addWidget(m_insufficient);
+
+    m_fade->setDuration(220);
+    m_fade->setEasingCurve(QEasingCurve::OutCubic);
+    m_fade->setStartValue(0.0);
+    m_fade->setEndValue(1.0);
+    connect(m_fade, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) { setWindowOpacity(v.toDouble()); });
+
+    for (PaymentMethodTile* tile : m_tiles) tile->setSelected(tile->method() == m_model.method());
+    rebuildChips();
+    refresh();
+}
+
+void PaymentDialog::addTitle(QVBoxLayout* layout) {
     auto* titleRow = new QHBoxLayout;
     titleRow->addWidget(label(pick(QStringLiteral("طريقة الدفع"), QStringLiteral("Payment Method")), 20, 700, kText, this));
     titleRow->addStretch(1);
@@ -137,8 +159,9 @@ PaymentDialog::PaymentDialog(double orderTotal, double initialDiscount, double v
     layout->addLayout(titleRow);
     m_close = close;
     connect(close, &QToolButton::clicked, this, &QDialog::reject);
+}
 
-    // 2. The order total band.
+void PaymentDialog::addTotalBand(QVBoxLayout* layout, double orderTotal) {
     auto* band = new QWidget(this);
     band->setObjectName(QStringLiteral("totalBand"));
     band->setAttribute(Qt::WA_StyledBackground);
@@ -150,8 +173,9 @@ PaymentDialog::PaymentDialog(double orderTotal, double initialDiscount, double v
     m_orderTotal = label(Money::format(orderTotal), 20, 800, kBrand, band);
     bandLayout->addWidget(m_orderTotal);
     layout->addWidget(band);
+}
 
-    // 3. Methods.
+void PaymentDialog::addMethods(QVBoxLayout* layout) {
     layout->addWidget(label(pick(QStringLiteral("اختر طريقة الدفع"), QStringLiteral("Select Payment Method")), 14, 600,
                             kText, this));
     auto* tiles = new QHBoxLayout;
@@ -163,8 +187,9 @@ PaymentDialog::PaymentDialog(double orderTotal, double initialDiscount, double v
         m_tiles.append(tile);
     }
     layout->addLayout(tiles);
+}
 
-    // 4. Discount.
+void PaymentDialog::addDiscount(QVBoxLayout* layout) {
     layout->addWidget(label(pick(QStringLiteral("قيمة الخصم"), QStringLiteral("Discount Amount")), 13, 500, kMuted, this));
     m_discount = amountField(this);
     m_discount->setObjectName(QStringLiteral("discountField"));
@@ -175,8 +200,9 @@ PaymentDialog::PaymentDialog(double orderTotal, double initialDiscount, double v
         m_model.setDiscountText(text);
         refresh();
     });
+}
 
-    // 5. Cash block.
+void PaymentDialog::addCashBlock(QVBoxLayout* layout) {
     m_cashBlock = new QWidget(this);
     auto* cash = new QVBoxLayout(m_cashBlock);
     cash->setContentsMargins(0, 0, 0, 0);
@@ -211,8 +237,10 @@ PaymentDialog::PaymentDialog(double orderTotal, double initialDiscount, double v
     keepRoom.setRetainSizeWhenHidden(true);
     m_cashBlock->setSizePolicy(keepRoom);
     layout->addWidget(m_cashBlock);
+}
 
-    // 6. Summary while a discount applies.
+// Subtotal, tax, discount and total, shown while a discount applies.
+void PaymentDialog::addSummary(QVBoxLayout* layout, double vatRate) {
     m_summary = new QWidget(this);
     auto* summary = new QVBoxLayout(m_summary);
     summary->setContentsMargins(0, 4, 0, 0);
@@ -226,8 +254,9 @@ PaymentDialog::PaymentDialog(double orderTotal, double initialDiscount, double v
     summary->addWidget(summaryRow(m_summary, nullptr, &m_totalValue,
                                   pick(QStringLiteral("الإجمالي"), QStringLiteral("Total")), kText, 17, 800));
     layout->addWidget(m_summary);
+}
 
-    // 7. Buttons.
+void PaymentDialog::addButtons(QVBoxLayout* layout) {
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(10);
     m_cancel = new QPushButton(pick(QStringLiteral("إلغاء"), QStringLiteral("Cancel")).toUpper(), this);
@@ -242,22 +271,6 @@ PaymentDialog::PaymentDialog(double orderTotal, double initialDiscount, double v
     buttons->addWidget(m_cancel, 1);
     buttons->addWidget(m_confirm, 2);
     layout->addLayout(buttons);
-
-    // 8. Not enough cash.
-    m_insufficient = label(pick(QStringLiteral("المبلغ المدفوع أقل من المطلوب"), QStringLiteral("Insufficient amount")),
-                           13, 600, kRed, this);
-    m_insufficient->setAlignment(Qt::AlignCenter);
-    layout->addWidget(m_insufficient);
-
-    m_fade->setDuration(220);
-    m_fade->setEasingCurve(QEasingCurve::OutCubic);
-    m_fade->setStartValue(0.0);
-    m_fade->setEndValue(1.0);
-    connect(m_fade, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) { setWindowOpacity(v.toDouble()); });
-
-    for (PaymentMethodTile* tile : m_tiles) tile->setSelected(tile->method() == m_model.method());
-    rebuildChips();
-    refresh();
 }
 
 PaymentMethodTile* PaymentDialog::tile(const QString& method) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ui/components/pressable.h"
 #include "features/sales/domain/payment_model.h"
 
 #include <QDialog>
@@ -12,11 +13,12 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QToolButton;
+class QVBoxLayout;
 class QVariantAnimation;
 class QWidget;
 
 // One of the three method tiles.
-class PaymentMethodTile final : public QWidget {
+class PaymentMethodTile final : public Pressable {
     Q_OBJECT
 public:
     PaymentMethodTile(const PaymentMethodOption& option, QWidget* parent = nullptr);
@@ -33,7 +35,6 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     PaymentMethodOption m_option;
@@ -79,6 +80,15 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The dialog's sections, top to bottom.
+    void addTitle(QVBoxLayout* layout);
+    void addTotalBand(QVBoxLayout* layout, double orderTotal);
+    void addMethods(QVBoxLayout* layout);
+    void addDiscount(QVBoxLayout* layout);
+    void addCashBlock(QVBoxLayout* layout);
+    void addSummary(QVBoxLayout* layout, double vatRate);
+    void addButtons(QVBoxLayout* layout);
+
     void refresh();
     void rebuildChips();
     // The chips wrap onto more rows than one: the row asks for the height

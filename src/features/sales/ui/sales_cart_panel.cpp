@@ -44,9 +44,7 @@ GradientIconButton* actionButton(QWidget* parent, GradientIconButton::Variant va
 }
 }  // namespace
 
-OrderTypeButton::OrderTypeButton(const KitIcon& icon, QWidget* parent) : QAbstractButton(parent), m_icon(icon) {
-    setFocusPolicy(Qt::NoFocus);
-    setCursor(Qt::PointingHandCursor);
+OrderTypeButton::OrderTypeButton(const KitIcon& icon, QWidget* parent) : Pressable(parent), m_icon(icon) {
     setMinimumHeight(40);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
@@ -96,7 +94,17 @@ SalesCartPanel::SalesCartPanel(SalesScreenModel& model, Actions actions, QWidget
     layout->setContentsMargins(12, 12, 12, 6);
     layout->setSpacing(8);
 
-    // 1. Order type and table.
+    addOrderType(layout);
+    addCart(layout);
+    addAmounts(layout);
+    addActions(layout);
+
+    connect(&m_model, &SalesScreenModel::changed, this, &SalesCartPanel::refresh);
+    refresh();
+}
+
+// Dine in or take away, and the table with its guests.
+void SalesCartPanel::addOrderType(QVBoxLayout* layout) {
     auto* types = new QHBoxLayout;
     types->setSpacing(8);
     m_dineIn = new OrderTypeButton(KitIcon::dineIn(), this);
@@ -129,8 +137,9 @@ SalesCartPanel::SalesCartPanel(SalesScreenModel& model, Actions actions, QWidget
     m_tableArrow->setPixmap(KitIcon::chevronDown().toIcon(QColor::fromRgba(kMuted), 18).pixmap(18, 18));
     table->addWidget(m_tableArrow);
     layout->addWidget(m_table);
+}
 
-    // 2. The cart.
+void SalesCartPanel::addCart(QVBoxLayout* layout) {
     m_cart = new CartSection(this);
     m_cart->setCallbacks({
         [this](int i) { m_model.removeLine(i); },
@@ -141,7 +150,7 @@ SalesCartPanel::SalesCartPanel(SalesScreenModel& model, Actions actions, QWidget
     layout->addWidget(m_cart, 1);
     layout->addWidget(divider(this));
 
-    // 4. Held orders.
+    // The held orders.
     m_pending = new PendingOrdersPanel(this);
     m_pending->setCallbacks({
         [this] { if (m_actions.processAll) m_actions.processAll(); },
@@ -149,8 +158,10 @@ SalesCartPanel::SalesCartPanel(SalesScreenModel& model, Actions actions, QWidget
         [this](const SavedOrder& o) { if (m_actions.deleteOrder) m_actions.deleteOrder(o); },
     });
     layout->addWidget(m_pending);
+}
 
-    // 5. Amounts.
+// Subtotal, tax, discount with its link, and the total.
+void SalesCartPanel::addAmounts(QVBoxLayout* layout) {
     auto* summary = new QVBoxLayout;
     summary->setSpacing(3);
     summary->addWidget(amountRow(this, &m_subtotalLabel, &m_subtotal, kMuted, 13, 500));
@@ -168,8 +179,10 @@ SalesCartPanel::SalesCartPanel(SalesScreenModel& model, Actions actions, QWidget
     summary->addWidget(divider(this));
     summary->addWidget(amountRow(this, &m_totalLabel, &m_total, kBrand, 22, 800));
     layout->addLayout(summary);
+}
 
-    // 6. Actions.
+// Clear and note, then hold and pay.
+void SalesCartPanel::addActions(QVBoxLayout* layout) {
     auto* first = new QHBoxLayout;
     first->setSpacing(8);
     m_clear = actionButton(this, GradientIconButton::Variant::Danger, KitIcon::trashShort());
@@ -189,9 +202,6 @@ SalesCartPanel::SalesCartPanel(SalesScreenModel& model, Actions actions, QWidget
     second->addWidget(m_saveOrder, 1);
     second->addWidget(m_pay, 1);
     layout->addLayout(second);
-
-    connect(&m_model, &SalesScreenModel::changed, this, &SalesCartPanel::refresh);
-    refresh();
 }
 
 void SalesCartPanel::refresh() {

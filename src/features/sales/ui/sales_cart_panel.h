@@ -1,24 +1,23 @@
 #pragma once
 
+#include "core/ui/components/kit_icon.h"
+#include "core/ui/components/pressable.h"
 #include "features/sales/data/saved_order.h"
 
 #include <QWidget>
 
 #include <functional>
 
-#include "core/ui/components/kit_icon.h"
-
-#include <QAbstractButton>
-
 class CartSection;
 class GradientIconButton;
 class PendingOrdersPanel;
 class QLabel;
 class QPushButton;
+class QVBoxLayout;
 class SalesScreenModel;
 
 // One half of the order type switch: green gradient when chosen, plain white otherwise.
-class OrderTypeButton final : public QAbstractButton {
+class OrderTypeButton final : public Pressable {
     Q_OBJECT
 public:
     OrderTypeButton(const KitIcon& icon, QWidget* parent = nullptr);
@@ -81,6 +80,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The panel's sections, top to bottom.
+    void addOrderType(QVBoxLayout* layout);
+    void addCart(QVBoxLayout* layout);
+    void addAmounts(QVBoxLayout* layout);
+    void addActions(QVBoxLayout* layout);
 
     SalesScreenModel& m_model;
     Actions m_actions;

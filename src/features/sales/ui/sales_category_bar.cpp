@@ -59,7 +59,8 @@ QPixmap roundedImage(const QString& path) {
 }  // namespace
 
 SalesCategoryChip::SalesCategoryChip(const QString& name, const QString& imagePath, QWidget* parent)
-    : QWidget(parent), m_name(name), m_selection(new AnimatedValue(0, 150, QEasingCurve::OutCubic, this)) {
+    : Pressable(parent), m_name(name), m_selection(new AnimatedValue(0, 150, QEasingCurve::OutCubic, this)) {
+    connect(this, &QAbstractButton::clicked, this, [this] { emit tapped(m_name); });
     if (name != ProductBrowsing::kAll) m_image = roundedImage(imagePath);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::NoFocus);
@@ -120,10 +121,6 @@ void SalesCategoryChip::paintEvent(QPaintEvent*) {
     option.setTextDirection(labelText().isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
     option.setWrapMode(QTextOption::NoWrap);
     p.drawText(QRectF(text), labelText(), option);
-}
-
-void SalesCategoryChip::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) emit tapped(m_name);
 }
 
 SalesCategoryBar::SalesCategoryBar(QWidget* parent) : QScrollArea(parent) {

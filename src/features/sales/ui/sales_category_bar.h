@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ui/components/pressable.h"
+
 #include <QMap>
 #include <QPixmap>
 #include <QScrollArea>
@@ -13,7 +15,7 @@ class AnimatedValue;
 class QHBoxLayout;
 
 // One chip of the sales screen's category bar.
-class SalesCategoryChip final : public QWidget {
+class SalesCategoryChip final : public Pressable {
     Q_OBJECT
 public:
     SalesCategoryChip(const QString& name, const QString& imagePath, QWidget* parent = nullptr);
@@ -31,7 +33,6 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     QString m_name;

@@ -157,10 +157,6 @@ SalesScreen::SalesScreen(Dependencies dependencies, QWidget* parent)
     m_searchDebounce->setSingleShot(true);
     m_searchDebounce->setInterval(kSearchPauseMs);
     connect(m_searchDebounce, &QTimer::timeout, this, &SalesScreen::refreshGrid);
-    m_catalogueReload = new QTimer(this);
-    m_catalogueReload->setSingleShot(true);
-    m_catalogueReload->setInterval(0);
-    connect(m_catalogueReload, &QTimer::timeout, m_catalogue, &SalesProductBrowser::reload);
     connect(m_catalogue, &SalesProductBrowser::productsChanged, this, &SalesScreen::showCatalogue);
     connect(m_catalogue, &SalesProductBrowser::categoriesChanged, this, &SalesScreen::showCategories);
     // The next page once the grid is scrolled near its end; queued, so a
@@ -189,11 +185,10 @@ SalesScreen::SalesScreen(Dependencies dependencies, QWidget* parent)
     });
     connect(m_model.get(), &SalesScreenModel::scanBufferChanged, m_search, &QLineEdit::setText);
     if (m_deps.products) {
-        // A sale, a restock or a product change reloads the holder; the grid
-        // then shows the new stock, names and prices.
+        // The grid follows sales and product changes through its browser; the
+        // holder brings the categories' pictures.
         connect(m_deps.products, &ProductCubit::stateChanged, this, [this](const ProductStates& state) {
-            if (std::holds_alternative<ProductLoadedState>(state)) m_catalogueReload->start();
-            else if (std::holds_alternative<CategoryLoadedState>(state)) showCategories();
+            if (std::holds_alternative<CategoryLoadedState>(state)) showCategories();
         });
     }
     connect(&Localization::instance(), &Localization::languageChanged, this, &SalesScreen::retranslate);
@@ -208,8 +203,6 @@ SalesScreen::SalesScreen(Dependencies dependencies, QWidget* parent)
     refreshGrid();
     showCategories();
     if (m_deps.products) m_deps.products->getAllProducts();
-    // The grid was read just now.
-    m_catalogueReload->stop();
 }
 
 SalesScreen::~SalesScreen() {

@@ -147,6 +147,4 @@ private:
     SalesCartPanel* m_cartPanel;
     QPointer<CartSheet> m_sheet;
     QTimer* m_searchDebounce;
-    // Coalesces a burst of product reloads into one read of the grid's rows.
-    QTimer* m_catalogueReload;
 };

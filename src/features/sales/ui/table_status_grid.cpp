@@ -133,11 +133,10 @@ TableCell::Look TableCell::lookOf(bool selected, bool occupied) {
 }
 
 TableCell::TableCell(const TableGridModel::Cell& cell, QWidget* parent)
-    : QWidget(parent), m_cell(cell), m_progress(new AnimatedValue(1, kColourMs, QEasingCurve::OutCubic, this)) {
+    : Pressable(parent), m_cell(cell), m_progress(new AnimatedValue(1, kColourMs, QEasingCurve::OutCubic, this)) {
     m_from = m_to = lookOf(cell.selected, cell.occupied);
     setObjectName(QStringLiteral("tableCell%1").arg(cell.number));
-    setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::NoFocus);
+    connect(this, &QAbstractButton::clicked, this, [this] { emit tapped(m_cell.number); });
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setFixedHeight(kCellHeight);
     setAttribute(Qt::WA_Hover);
@@ -180,8 +179,8 @@ void TableCell::paintEvent(QPaintEvent*) {
     const double inset = look.borderWidth / 2;
     const QRectF r = QRectF(rect()).adjusted(inset, inset, -inset, -inset);
     QColor fill = look.fill;
-    if (m_pressed) fill = fill.darker(108);
-    else if (m_hovered) fill = fill.darker(103);
+    if (isPressedDown()) fill = fill.darker(108);
+    else if (isHovered()) fill = fill.darker(103);
     p.setPen(QPen(look.border, look.borderWidth));
     p.setBrush(fill);
     p.drawRoundedRect(r, 12, 12);
@@ -214,30 +213,6 @@ void TableCell::paintEvent(QPaintEvent*) {
         const QString text = p.fontMetrics().elidedText(totalText(), Qt::ElideRight, int(totalRect.width()));
         p.drawText(totalRect, Qt::AlignCenter, text);
     }
-}
-
-void TableCell::mousePressEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton) return;
-    m_pressed = true;
-    update();
-}
-
-void TableCell::mouseReleaseEvent(QMouseEvent* event) {
-    const bool wasPressed = m_pressed;
-    m_pressed = false;
-    update();
-    if (wasPressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        emit tapped(m_cell.number);
-}
-
-void TableCell::enterEvent(QEnterEvent*) {
-    m_hovered = true;
-    update();
-}
-
-void TableCell::leaveEvent(QEvent*) {
-    m_hovered = false;
-    update();
 }
 
 // ---------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ui/components/pressable.h"
 #include "features/sales/data/saved_order.h"
 #include "features/sales/domain/table_grid_model.h"
 
@@ -21,7 +22,7 @@ class QToolButton;
 
 // One table of the grid. Its colours ease to the new state instead of
 // jumping, so a new choice is easy to follow with the eye.
-class TableCell final : public QWidget {
+class TableCell final : public Pressable {
     Q_OBJECT
 public:
     static constexpr int kColourMs = 160;
@@ -59,10 +60,6 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
 
 private:
     Look current() const;
@@ -71,8 +68,6 @@ private:
     Look m_from;
     Look m_to;
     AnimatedValue* m_progress;
-    bool m_pressed = false;
-    bool m_hovered = false;
 };
 
 // The held-order sheet of an occupied table: it rises from the bottom over

@@ -4,22 +4,29 @@
 #include "core/services/activity_logger.h"
 #include "core/state/state_synchronizer.h"
 
+#include <QHash>
+#include <QSet>
+
 #include <algorithm>
 #include <iterator>
+#include <utility>
 
 namespace {
 const QString kSource = QStringLiteral("StockCubit");
 }  // namespace
 
 StockCubit::StockCubit(std::unique_ptr<ProductRepositoryInt> repository, QObject* parent)
-    : QObject(parent), m_repository(std::move(repository)) {
+    : QObject(parent),
+      m_repository(std::move(repository)),
+      m_burst([this](const ChangeSet& changes) { onChanges(changes); }),
+      m_reload([this] { return takeRead(); }, [this](Fetched fetched) { applyRead(std::move(fetched)); }) {
     qRegisterMetaType<StockStates>();
     loadData();
     m_activitySubscription = ActivityLogger::listen(this, [this](const QList<ActivityLog>& activities) {
-        if (!activities.isEmpty() && reloadsOnActivity(activities.first().type)) loadData();
+        if (!activities.isEmpty() && reloadsOnActivity(activities.first().type)) m_burst.activity();
     });
     m_changeSubscription = StateSynchronizer::listen(this, [this](const DataChangeEvent& event) {
-        if (reloadsOnChange(event.entity)) loadData();
+        if (reloadsOnChange(event.entity)) m_burst.notice(event);
     });
 }
 
@@ -58,14 +65,93 @@ void StockCubit::recount() {
 }
 
 void StockCubit::loadData() {
-    auto products = m_repository->getAllProduct();
-    if (!products) {
-        emitState(StockErrorState{products.error().message});
-        return;
+    m_pendingAll = true;
+    m_reload.schedule();
+}
+
+void StockCubit::onChanges(const ChangeSet& changes) {
+    if (m_closed) return;
+    if (changes.everything) m_pendingAll = true;
+    for (const QString& id : changes.productIds)
+        if (!m_pendingProducts.contains(id)) m_pendingProducts << id;
+    for (const QString& id : changes.saleIds)
+        if (!m_pendingSales.contains(id)) m_pendingSales << id;
+    m_reload.schedule();
+}
+
+std::optional<BackgroundReload<StockCubit::Fetched>::Read> StockCubit::takeRead() {
+    if (!m_pendingAll && m_pendingProducts.isEmpty() && m_pendingSales.isEmpty()) return std::nullopt;
+    Fetched asked;
+    asked.everything = m_pendingAll;
+    asked.named = std::exchange(m_pendingProducts, {});
+    const QStringList sales = std::exchange(m_pendingSales, {});
+    m_pendingAll = false;
+    // The repository outlives the read: the reload waits for it before the
+    // holder lets the repository go.
+    ProductRepositoryInt* repository = m_repository.get();
+    return [repository, asked, sales]() mutable {
+        if (asked.everything) {
+            asked.products = repository->getAllProduct();
+        } else {
+            asked.namedProducts = repository->getActiveProducts(asked.named);
+            asked.soldProducts = repository->getProductsSoldIn(sales);
+        }
+        return asked;
+    };
+}
+
+void StockCubit::applyRead(Fetched fetched) {
+    if (fetched.everything) {
+        if (!fetched.products) {
+            emitState(StockErrorState{fetched.products.error().message});
+            return;
+        }
+        m_allProducts = std::move(*fetched.products);
+    } else {
+        if (!fetched.namedProducts || !fetched.soldProducts) {
+            // What changed could not be read: everything is read instead.
+            FileLogger::warning(QStringLiteral("Changed products could not be read; reloading all"), kSource);
+            loadData();
+            return;
+        }
+        QList<Product> fresh = std::move(*fetched.namedProducts);
+        fresh.append(*fetched.soldProducts);
+        // The state on show shares the held list: letting go of it first lets
+        // the merge write in place instead of copying every product. A new
+        // state is emitted right after.
+        if (auto* shown = std::get_if<StockSucssesState>(&m_state)) shown->products = QList<Product>();
+        merge(fetched.named, fresh);
     }
-    m_allProducts = std::move(*products);
     recount();
     filterProducts();
+}
+
+void StockCubit::merge(const QStringList& named, const QList<Product>& fresh) {
+    // One entry per barcode: a product can be both named and sold.
+    QHash<QString, qsizetype> wanted;
+    for (qsizetype i = 0; i < fresh.size(); ++i)
+        if (!wanted.contains(fresh.at(i).barcode)) wanted.insert(fresh.at(i).barcode, i);
+    QSet<QString> gone;
+    for (const QString& barcode : named)
+        if (!wanted.contains(barcode)) gone.insert(barcode);
+    if (!gone.isEmpty())
+        m_allProducts.removeIf([&](const Product& held) { return gone.contains(held.barcode); });
+
+    // Read through a const view: only the rows that change make the list
+    // its own copy.
+    const QList<Product>& held = std::as_const(m_allProducts);
+    for (qsizetype i = 0; i < held.size(); ++i) {
+        const auto it = wanted.constFind(held.at(i).barcode);
+        if (it == wanted.cend()) continue;
+        m_allProducts[i] = fresh.at(*it);
+        wanted.erase(it);
+    }
+    // New products: a full read lists them last, in storage order.
+    for (qsizetype i = 0; i < fresh.size(); ++i) {
+        const auto it = wanted.constFind(fresh.at(i).barcode);
+        if (it == wanted.cend() || *it != i) continue;
+        m_allProducts.append(fresh.at(i));
+    }
 }
 
 void StockCubit::filterProducts() {
@@ -124,6 +210,7 @@ void StockCubit::restockProduct(Product product, qint64 units) {
 }
 
 void StockCubit::close() {
+    m_closed = true;
     QObject::disconnect(m_activitySubscription);
     QObject::disconnect(m_changeSubscription);
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/services/activity_log.h"
+#include "core/state/background_reload.h"
+#include "core/state/change_burst.h"
 #include "features/products/data/product_repository_int.h"
 #include "features/stock/state/stock_states.h"
 
@@ -20,6 +22,11 @@ inline bool isShort(const Product& p) { return p.quantity <= p.minQuantity; }
 // Every active product for the low-stock page, with the out/low/total counts,
 // the list under the chosen filter, the short products for the stock alerts,
 // and restocking. Reloads itself on product and sale changes.
+//
+// Reading every product grows with the catalogue, so loads run on a worker
+// thread and their result is taken in on this object's thread; a load asked
+// for while one runs follows it. A change notice that names its sale or
+// product only re-reads those products and puts them in place.
 class StockCubit final : public QObject {
     Q_OBJECT
 public:
@@ -49,6 +56,8 @@ public:
     int outCount() const { return m_outCount; }
     int totalCount() const { return m_totalCount; }
 
+    // Reads every product again, off this thread; the state follows when the
+    // read is back.
     void loadData();
     void filterProducts();
     // The short products, in list order; reads and emits nothing.
@@ -71,8 +80,24 @@ signals:
     void restockFailed();
 
 private:
+    // What one read brings back: every product, or the products named by
+    // barcode (those missing are gone) and those sold in the named sales.
+    struct Fetched {
+        bool everything = false;
+        QStringList named;
+        Result<QList<Product>> products = QList<Product>();
+        Result<QList<Product>> namedProducts = QList<Product>();
+        Result<QList<Product>> soldProducts = QList<Product>();
+    };
+
     void emitState(StockStates state);
     void recount();
+    void onChanges(const ChangeSet& changes);
+    std::optional<BackgroundReload<Fetched>::Read> takeRead();
+    void applyRead(Fetched fetched);
+    // Puts re-read products in place, drops the named ones no longer stored
+    // and adds the new ones at the end, as a full read would order them.
+    void merge(const QStringList& named, const QList<Product>& fresh);
 
     std::unique_ptr<ProductRepositoryInt> m_repository;
     PermissionHook m_mayRestock;
@@ -85,6 +110,14 @@ private:
     int m_outCount = 0;
     int m_totalCount = 0;
 
+    // Work asked for and not yet read.
+    bool m_pendingAll = false;
+    QStringList m_pendingProducts;
+    QStringList m_pendingSales;
+    ChangeBurst m_burst;
+    BackgroundReload<Fetched> m_reload;
+
+    bool m_closed = false;
     QMetaObject::Connection m_activitySubscription;
     QMetaObject::Connection m_changeSubscription;
 };

@@ -194,10 +194,10 @@ void StockSpinner::paintEvent(QPaintEvent*) {
 
 // ---- FilterCard ----
 
-FilterCard::FilterCard(Look look, QWidget* parent) : QWidget(parent), m_look(std::move(look)) {
+FilterCard::FilterCard(Look look, QWidget* parent) : Pressable(parent), m_look(std::move(look)) {
     setObjectName(QStringLiteral("filterCard_") + m_look.word);
-    setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover);
+    connect(this, &QAbstractButton::clicked, this, [this] { emit tapped(m_look.word); });
     m_hover = hoverAnimation(this, 120);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setFixedHeight(118);
@@ -220,21 +220,13 @@ void FilterCard::setColor(QRgb color) {
 
 QString FilterCard::countLabel() const { return pick(QStringLiteral("العدد:"), QStringLiteral("Count:")); }
 
-void FilterCard::enterEvent(QEnterEvent* event) {
-    m_hovered = true;
-    runHover(m_hover, true);
-    QWidget::enterEvent(event);
-}
-
-void FilterCard::leaveEvent(QEvent* event) {
-    m_hovered = false;
-    runHover(m_hover, false);
-    QWidget::leaveEvent(event);
-}
-
-void FilterCard::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) emit tapped(m_look.word);
-    QWidget::mouseReleaseEvent(event);
+void FilterCard::interactionChanged() {
+    // Only a change of hover moves the card; a press keeps it where it is.
+    if (m_hoverShown != isHovered()) {
+        m_hoverShown = isHovered();
+        runHover(m_hover, m_hoverShown);
+    }
+    update();
 }
 
 void FilterCard::paintEvent(QPaintEvent*) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ui/components/kit_icon.h"
+#include "core/ui/components/pressable.h"
 #include "features/products/data/product.h"
 
 #include <QLabel>
@@ -72,7 +73,7 @@ private:
 };
 
 // One filter choice of the filter panel with its live count.
-class FilterCard final : public QWidget {
+class FilterCard final : public Pressable {
     Q_OBJECT
 public:
     struct Look {
@@ -90,7 +91,6 @@ public:
     const Look& look() const { return m_look; }
     int count() const { return m_count; }
     bool isSelected() const { return m_selected; }
-    bool isHovered() const { return m_hovered; }
     QString countLabel() const;
 
     QSize sizeHint() const override { return {240, 118}; }
@@ -101,15 +101,13 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
+    void interactionChanged() override;
 
 private:
     Look m_look;
     int m_count = 0;
     bool m_selected = false;
-    bool m_hovered = false;
+    bool m_hoverShown = false;
     QVariantAnimation* m_hover;
 };
 

@@ -71,6 +71,14 @@ ProductDetailsDialog::ProductDetailsDialog(const QString& categoryName, const QL
     root->setContentsMargins(24, 20, 24, 22);
     root->setSpacing(14);
 
+    addHeader(root);
+    addTable(root, details);
+    addTotals(root, details);
+    setAttribute(Qt::WA_DeleteOnClose);
+}
+
+// The chart tile, the title and the close button, over a divider.
+void ProductDetailsDialog::addHeader(QVBoxLayout* root) {
     auto* header = new QHBoxLayout;
     header->setSpacing(10);
     auto* iconTile = new QLabel(this);
@@ -96,6 +104,10 @@ ProductDetailsDialog::ProductDetailsDialog(const QString& categoryName, const QL
     root->addLayout(header);
     root->addWidget(divider(this));
 
+}
+
+// One row per product, its sold and refunded quantities boxed in colour.
+void ProductDetailsDialog::addTable(QVBoxLayout* root, const QList<ProductSalesDetail>& details) {
     m_table = new QTableWidget(static_cast<int>(details.size()), 4, this);
     m_table->setObjectName(QStringLiteral("detailsTable"));
     m_table->setHorizontalHeaderLabels({pick(QStringLiteral("المنتج"), QStringLiteral("Product")),
@@ -143,6 +155,10 @@ ProductDetailsDialog::ProductDetailsDialog(const QString& categoryName, const QL
     root->addWidget(m_table);
     root->addWidget(divider(this));
 
+}
+
+// The category's sums in three chips.
+void ProductDetailsDialog::addTotals(QVBoxLayout* root, const QList<ProductSalesDetail>& details) {
     qint64 sold = 0, refunded = 0, net = 0;
     for (const ProductSalesDetail& d : details) {
         sold += d.soldQuantity;
@@ -158,7 +174,6 @@ ProductDetailsDialog::ProductDetailsDialog(const QString& categoryName, const QL
     chips->addWidget(
         buildSummaryChip(pick(QStringLiteral("صافي المبيعات"), QStringLiteral("Net Sales")), net, kBrand, this), 1);
     root->addLayout(chips);
-    setAttribute(Qt::WA_DeleteOnClose);
 }
 
 QString ProductDetailsDialog::titleText() const {

@@ -5,6 +5,7 @@
 #include <QDialog>
 
 class QTableWidget;
+class QVBoxLayout;
 
 // What each product of one category sold, what came back, and the net.
 class ProductDetailsDialog final : public QDialog {
@@ -22,6 +23,11 @@ public:
     static QWidget* buildSummaryChip(const QString& label, qint64 value, QRgb color, QWidget* parent = nullptr);
 
 private:
+    // The dialog's sections, top to bottom.
+    void addHeader(QVBoxLayout* root);
+    void addTable(QVBoxLayout* root, const QList<ProductSalesDetail>& details);
+    void addTotals(QVBoxLayout* root, const QList<ProductSalesDetail>& details);
+
     QString m_categoryName;
     QTableWidget* m_table = nullptr;
 };

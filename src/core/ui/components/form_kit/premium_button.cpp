@@ -4,12 +4,11 @@
 #include "core/ui/components/kit_icon.h"
 #include "core/ui/components/kit_painting.h"
 
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QVariantAnimation>
 
-PremiumButton::PremiumButton(const QString& label, QWidget* parent) : QWidget(parent), m_label(label) {
+PremiumButton::PremiumButton(const QString& label, QWidget* parent) : Pressable(parent), m_label(label) {
     setFixedHeight(60);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setAttribute(Qt::WA_Hover);
@@ -18,30 +17,29 @@ PremiumButton::PremiumButton(const QString& label, QWidget* parent) : QWidget(pa
     connect(m_scale, &AnimatedValue::changed, this, qOverload<>(&QWidget::update));
     connect(m_hover, &AnimatedValue::changed, this, qOverload<>(&QWidget::update));
     m_spin = spinnerTurn(this);
-    refresh();
+    connect(this, &QAbstractButton::clicked, this, [this] {
+        if (!isActionEnabled()) return;
+        // A copy: the action may replace itself or close the page.
+        const auto action = m_onPressed;
+        action();
+    });
+    setPressScales(1.015, 0.98);
+    refreshActionState();
 }
 
 void PremiumButton::setOnPressed(std::function<void()> onPressed) {
     m_onPressed = std::move(onPressed);
-    refresh();
+    refreshActionState();
 }
 
 void PremiumButton::setLoading(bool loading) {
     m_isLoading = loading;
-    refresh();
+    refreshActionState();
 }
 
-double PremiumButton::targetScale() const {
-    if (m_pressed) return 0.98;
-    if (m_hovered && isActionEnabled()) return 1.015;
-    return 1.0;
-}
-
-void PremiumButton::refresh() {
-    if (!isActionEnabled()) m_pressed = false;
-    setCursor(isActionEnabled() ? Qt::PointingHandCursor : Qt::ArrowCursor);
+void PremiumButton::interactionChanged() {
     m_scale->animateTo(targetScale());
-    m_hover->animateTo(m_hovered ? 1 : 0);
+    m_hover->animateTo(isHovered() ? 1 : 0);
     if (m_isLoading && m_spin->state() != QAbstractAnimation::Running) m_spin->start();
     if (!m_isLoading) m_spin->stop();
     update();
@@ -96,32 +94,4 @@ void PremiumButton::paintEvent(QPaintEvent*) {
     p.translate(-c);
     KitIcon::arrowForward().paint(p, QRectF(c.x() - 9, c.y() - 9, 18, 18), QColor(0x0F, 0x7B, 0x57));
     p.restore();
-}
-
-void PremiumButton::enterEvent(QEnterEvent* event) {
-    m_hovered = true;
-    refresh();
-    QWidget::enterEvent(event);
-}
-
-void PremiumButton::leaveEvent(QEvent* event) {
-    m_hovered = false;
-    m_pressed = false;
-    refresh();
-    QWidget::leaveEvent(event);
-}
-
-void PremiumButton::mousePressEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton && isActionEnabled()) {
-        m_pressed = true;
-        refresh();
-    }
-}
-
-void PremiumButton::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton) return;
-    const bool wasPressed = m_pressed;
-    m_pressed = false;
-    refresh();
-    if (wasPressed && isActionEnabled() && rect().contains(event->position().toPoint())) m_onPressed();
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QWidget>
+#include "core/ui/components/pressable.h"
 
 #include <functional>
 
@@ -8,7 +8,7 @@ class AnimatedValue;
 class QVariantAnimation;
 
 // The large primary button of the form pages.
-class PremiumButton final : public QWidget {
+class PremiumButton final : public Pressable {
     Q_OBJECT
 public:
     explicit PremiumButton(const QString& label, QWidget* parent = nullptr);
@@ -16,8 +16,7 @@ public:
     void setOnPressed(std::function<void()> onPressed);
     void setLoading(bool loading);
     bool isLoading() const { return m_isLoading; }
-    bool isActionEnabled() const { return m_onPressed && !m_isLoading; }
-    double targetScale() const;
+    bool isActionEnabled() const override { return m_onPressed && !m_isLoading; }
     // The arrow's circle (empty while disabled), at the trailing edge.
     QRectF arrowRect() const;
     QString label() const { return m_label; }
@@ -26,19 +25,12 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
+    void interactionChanged() override;
 
 private:
-    void refresh();
-
     QString m_label;
     std::function<void()> m_onPressed;
     bool m_isLoading = false;
-    bool m_hovered = false;
-    bool m_pressed = false;
     AnimatedValue* m_scale;
     AnimatedValue* m_hover;
     QVariantAnimation* m_spin;

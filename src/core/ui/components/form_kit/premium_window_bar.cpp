@@ -49,14 +49,17 @@ private:
 }  // namespace
 
 WindowButton::WindowButton(KitIcon icon, bool isClose, std::function<void()> onTap, QWidget* parent)
-    : QWidget(parent), m_icon(std::move(icon)), m_isClose(isClose), m_onTap(std::move(onTap)) {
+    : Pressable(parent), m_icon(std::move(icon)), m_isClose(isClose), m_onTap(std::move(onTap)) {
     setFixedSize(32, 32);
     setAttribute(Qt::WA_Hover);
-    setCursor(Qt::PointingHandCursor);
+    connect(this, &QAbstractButton::clicked, this, [this] {
+        // A copy: closing the window may take the button with it.
+        if (const auto tap = m_onTap) tap();
+    });
 }
 
 QColor WindowButton::currentBackground() const {
-    if (!m_hovered) return Qt::transparent;
+    if (!isHovered()) return Qt::transparent;
     return m_isClose ? QColor(0xEF, 0x44, 0x44) : QColor(0xE8, 0xEC, 0xEF);
 }
 
@@ -66,24 +69,8 @@ void WindowButton::paintEvent(QPaintEvent*) {
     p.setPen(Qt::NoPen);
     p.setBrush(currentBackground());
     p.drawRoundedRect(QRectF(rect()), 8, 8);
-    const QColor ink = (m_hovered && m_isClose) ? QColor(Qt::white) : QColor(0x8C, 0x93, 0x9C);
+    const QColor ink = (isHovered() && m_isClose) ? QColor(Qt::white) : QColor(0x8C, 0x93, 0x9C);
     m_icon.paint(p, QRectF(8, 8, 16, 16), ink);
-}
-
-void WindowButton::enterEvent(QEnterEvent* event) {
-    m_hovered = true;
-    update();
-    QWidget::enterEvent(event);
-}
-
-void WindowButton::leaveEvent(QEvent* event) {
-    m_hovered = false;
-    update();
-    QWidget::leaveEvent(event);
-}
-
-void WindowButton::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && m_onTap) m_onTap();
 }
 
 PremiumWindowBar::PremiumWindowBar(bool isArabic, WindowController* window, QWidget* parent)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ui/components/kit_icon.h"
+#include "core/ui/components/pressable.h"
 
 #include <QWidget>
 
@@ -9,24 +10,19 @@
 class WindowController;
 
 // A 32 x 32 button of the window bar; the close button turns red under the pointer.
-class WindowButton final : public QWidget {
+class WindowButton final : public Pressable {
     Q_OBJECT
 public:
     WindowButton(KitIcon icon, bool isClose, std::function<void()> onTap, QWidget* parent = nullptr);
-    bool isHovered() const { return m_hovered; }
     QColor currentBackground() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     KitIcon m_icon;
     bool m_isClose;
     std::function<void()> m_onTap;
-    bool m_hovered = false;
 };
 
 // The custom title bar of the form pages: logo and drag area, minimise, close.

@@ -89,6 +89,9 @@ QString addressLines() {
     return QStringLiteral("📍 ") + parts.join(QLatin1Char('\n'));
 }
 
+// Detail text starts at the reading edge.
+constexpr Qt::Alignment kStart = Qt::AlignVCenter | Qt::AlignLeading;
+
 }  // namespace
 
 SupportDialog::SupportDialog(QWidget* context, bool isAr)
@@ -96,8 +99,21 @@ SupportDialog::SupportDialog(QWidget* context, bool isAr)
     setObjectName(QStringLiteral("supportDialog"));
     setCardMaxSize(kMaxWidth, kMaxHeight);
     QVBoxLayout* col = column();
-    const Qt::Alignment start = Qt::AlignVCenter | Qt::AlignLeading;
 
+    addIntro(col, isAr);
+    addOffice(col, isAr);
+    addPhones(col, isAr);
+    addEmail(col, isAr);
+
+    m_close = new GhostButton(pick(isAr, "إغلاق", "Close"), KitIcon::close(), true, content());
+    m_close->setObjectName(QStringLiteral("closeButton"));
+    m_close->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    m_close->setOnPressed([this] { done(QDialog::Rejected); });
+    col->addWidget(m_close);
+}
+
+// The headset badge, the title and what the team helps with.
+void SupportDialog::addIntro(QVBoxLayout* col, bool isAr) {
     col->addWidget(new IconBadge(KitIcon::headset(), 72, content()), 0, Qt::AlignHCenter);
     col->addSpacing(14);
     m_title = makeLoginLabel(pick(isAr, "الدعم - تواصل معنا", "Support - Contact Us"), 22, 800, textPrimary(), content());
@@ -114,7 +130,10 @@ SupportDialog::SupportDialog(QWidget* context, bool isAr)
     col->addWidget(divider(content()));
     col->addSpacing(18);
 
-    // Head office.
+}
+
+// The head office and its address.
+void SupportDialog::addOffice(QVBoxLayout* col, bool isAr) {
     auto* office = new DetailBox(content());
     auto* officeCol = new QVBoxLayout(office);
     officeCol->setContentsMargins(16, 14, 16, 14);
@@ -123,15 +142,18 @@ SupportDialog::SupportDialog(QWidget* context, bool isAr)
     officeHead->setSpacing(8);
     officeHead->addWidget(new IconBadge(KitIcon::locationCompact(), 28, office));
     officeHead->addWidget(makeLoginLabel(pick(isAr, "المكتب الرئيسي", "Head Office"), 14.5, 800, textPrimary(), office,
-                                         start, false),
+                                         kStart, false),
                           1);
     officeCol->addLayout(officeHead);
-    m_address = makeLoginLabel(addressLines(), 13.5, 400, white(0.7), office, start);
+    m_address = makeLoginLabel(addressLines(), 13.5, 400, white(0.7), office, kStart);
     officeCol->addWidget(m_address);
     col->addWidget(office);
     col->addSpacing(12);
 
-    // Customer service phones.
+}
+
+// The customer service phones, each with its copy link.
+void SupportDialog::addPhones(QVBoxLayout* col, bool isAr) {
     auto* phones = new DetailBox(content());
     auto* phonesCol = new QVBoxLayout(phones);
     phonesCol->setContentsMargins(16, 14, 16, 10);
@@ -140,7 +162,7 @@ SupportDialog::SupportDialog(QWidget* context, bool isAr)
     phonesHead->setSpacing(8);
     phonesHead->addWidget(new IconBadge(KitIcon::phoneCompact(), 28, phones));
     phonesHead->addWidget(makeLoginLabel(pick(isAr, "خدمة العملاء وواتساب", "Customer Service & WhatsApp"), 14.5, 800,
-                                         textPrimary(), phones, start, false),
+                                         textPrimary(), phones, kStart, false),
                           1);
     phonesCol->addLayout(phonesHead);
     for (const char* number : {build_settings::kVendorPhone1, build_settings::kVendorPhone2, build_settings::kVendorPhone3}) {
@@ -149,7 +171,7 @@ SupportDialog::SupportDialog(QWidget* context, bool isAr)
         row->setContentsMargins(0, 4, 0, 4);
         // Phone numbers read left to right in both languages.
         QLabel* shown = makeLoginLabel(QStringLiteral("📞 ") + QChar(0x2066) + phone + QChar(0x2069), 14, 700,
-                                       textPrimary(), phones, start, false);
+                                       textPrimary(), phones, kStart, false);
         row->addWidget(shown);
         row->addStretch(1);
         auto* link = new CopyLink(pick(isAr, "نسخ", "Copy"),
@@ -168,7 +190,10 @@ SupportDialog::SupportDialog(QWidget* context, bool isAr)
     col->addWidget(phones);
     col->addSpacing(12);
 
-    // Support e-mail.
+}
+
+// The support e-mail and its copy button.
+void SupportDialog::addEmail(QVBoxLayout* col, bool isAr) {
     const QString email = QString::fromUtf8(build_settings::kSupportEmail);
     auto* mail = new DetailBox(content());
     auto* mailRow = new QHBoxLayout(mail);
@@ -177,8 +202,8 @@ SupportDialog::SupportDialog(QWidget* context, bool isAr)
     mailRow->addWidget(new IconBadge(KitIcon::mail(), 40, mail));
     auto* mailText = new QVBoxLayout();
     mailText->setSpacing(2);
-    mailText->addWidget(makeLoginLabel(pick(isAr, "البريد الإلكتروني", "Email"), 12.5, 400, textSecondary(), mail, start, false));
-    mailText->addWidget(makeLoginLabel(email, 14.5, 700, textPrimary(), mail, start, false));
+    mailText->addWidget(makeLoginLabel(pick(isAr, "البريد الإلكتروني", "Email"), 12.5, 400, textSecondary(), mail, kStart, false));
+    mailText->addWidget(makeLoginLabel(email, 14.5, 700, textPrimary(), mail, kStart, false));
     mailRow->addLayout(mailText, 1);
     auto* copy = new LoginIconButton(KitIcon::copy(), QColor::fromRgb(kGlowGreenLight), 40, mail);
     copy->setObjectName(QStringLiteral("emailCopyButton"));
@@ -192,11 +217,6 @@ SupportDialog::SupportDialog(QWidget* context, bool isAr)
     col->addWidget(mail);
     col->addSpacing(20);
 
-    m_close = new GhostButton(pick(isAr, "إغلاق", "Close"), KitIcon::close(), true, content());
-    m_close->setObjectName(QStringLiteral("closeButton"));
-    m_close->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-    m_close->setOnPressed([this] { done(QDialog::Rejected); });
-    col->addWidget(m_close);
 }
 
 SupportDialog* SupportDialog::showFor(QWidget* context, bool isAr) {

@@ -21,6 +21,12 @@ public:
     GhostButton* closeButton() const { return m_close; }
 
 private:
+    // The dialog's sections, top to bottom.
+    void addIntro(QVBoxLayout* col, bool isAr);
+    void addOffice(QVBoxLayout* col, bool isAr);
+    void addPhones(QVBoxLayout* col, bool isAr);
+    void addEmail(QVBoxLayout* col, bool isAr);
+
     QLabel* m_title;
     QLabel* m_address;
     QList<QPair<QString, QWidget*>> m_phoneLinks;

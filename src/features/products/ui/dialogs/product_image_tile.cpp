@@ -2,12 +2,10 @@
 
 #include "core/theme/palette.h"
 #include "core/ui/components/kit_icon.h"
-#include "core/ui/components/kit_icon.h"
 #include "core/ui/components/settings_ui.h"
 
+#include <QEvent>
 #include <QFileInfo>
-#include <QKeyEvent>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
@@ -20,11 +18,11 @@ const QColor kTint = QColor::fromRgb(Palette::kGreen);
 }  // namespace
 
 ProductImageTile::ProductImageTile(int side, QWidget* parent)
-    : QWidget(parent), m_hint(pick("إضافة صورة", "Add Image")) {
+    : Pressable(parent), m_hint(pick("إضافة صورة", "Add Image")) {
     setObjectName(QStringLiteral("imageTile"));
     setFixedSize(side, side);
-    setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::StrongFocus);
+    setActionFocus(Qt::StrongFocus);
+    connect(this, &QAbstractButton::clicked, this, &ProductImageTile::pickRequested);
     setAccessibleName(m_hint);
 
     m_remove = new QPushButton(this);
@@ -55,37 +53,13 @@ void ProductImageTile::placeRemoveButton() {
 }
 
 void ProductImageTile::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
+    Pressable::resizeEvent(event);
     placeRemoveButton();
 }
 
 void ProductImageTile::changeEvent(QEvent* event) {
     if (event->type() == QEvent::LayoutDirectionChange) placeRemoveButton();
-    QWidget::changeEvent(event);
-}
-
-void ProductImageTile::enterEvent(QEnterEvent* event) {
-    m_hovered = true;
-    update();
-    QWidget::enterEvent(event);
-}
-
-void ProductImageTile::leaveEvent(QEvent* event) {
-    m_hovered = false;
-    update();
-    QWidget::leaveEvent(event);
-}
-
-void ProductImageTile::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) emit pickRequested();
-}
-
-void ProductImageTile::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        emit pickRequested();
-        return;
-    }
-    QWidget::keyPressEvent(event);
+    Pressable::changeEvent(event);
 }
 
 void ProductImageTile::paintEvent(QPaintEvent*) {
@@ -111,8 +85,8 @@ void ProductImageTile::paintEvent(QPaintEvent*) {
         return;
     }
 
-    p.fillPath(clip, faded(kTint, m_hovered || hasFocus() ? 0.12 : 0.06));
-    QPen dashed(faded(kTint, m_hovered || hasFocus() ? 0.9 : 0.55), 1.5, Qt::DashLine);
+    p.fillPath(clip, faded(kTint, isHovered() || hasFocus() ? 0.12 : 0.06));
+    QPen dashed(faded(kTint, isHovered() || hasFocus() ? 0.9 : 0.55), 1.5, Qt::DashLine);
     dashed.setDashPattern({4, 3});
     p.setPen(dashed);
     p.drawPath(clip);

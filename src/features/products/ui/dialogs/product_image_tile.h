@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ui/components/pressable.h"
+
 #include <QPixmap>
 #include <QWidget>
 
@@ -10,7 +12,7 @@ class QPushButton;
 // The square picture tile of the catalogue's forms. Without a picture (no
 // path, or no file at it) it invites the user to add one; with one it shows
 // the picture cropped to fill, and a small red button that removes it.
-class ProductImageTile final : public QWidget {
+class ProductImageTile final : public Pressable {
     Q_OBJECT
 public:
     explicit ProductImageTile(int side, QWidget* parent = nullptr);
@@ -26,12 +28,8 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
 
 private:
     void placeRemoveButton();
@@ -39,5 +37,4 @@ private:
     QPixmap m_picture;
     QPushButton* m_remove;
     QString m_hint;
-    bool m_hovered = false;
 };

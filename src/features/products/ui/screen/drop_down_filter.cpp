@@ -3,7 +3,7 @@
 #include "core/theme/app_theme.h"
 #include "core/ui/components/kit_painting.h"
 #include "features/products/ui/screen/products_ui.h"
-#include "core/ui/components/confirm_dialog.h"
+#include "core/ui/components/prompt.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -76,9 +76,9 @@ constexpr int kRowHeight = 40;
 }  // namespace
 
 DropDownFilter::DropDownFilter(Options options, QWidget* parent)
-    : QWidget(parent), m_options(std::move(options)), m_value(m_options.startValue) {
-    setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::StrongFocus);
+    : Pressable(parent), m_options(std::move(options)), m_value(m_options.startValue) {
+    setActionFocus(Qt::StrongFocus);
+    connect(this, &QAbstractButton::clicked, this, &DropDownFilter::openPopup);
     setAccessibleName(m_options.label);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
@@ -111,8 +111,7 @@ void DropDownFilter::choose(const QString& entry) {
     if (m_options.changed) m_options.changed(entry);
 }
 
-ConfirmDialog* DropDownFilter::showDeleteCategoryConfirmation(const QString& category,
-                                                                std::function<void(bool)> done) {
+void DropDownFilter::showDeleteCategoryConfirmation(const QString& category, std::function<void(bool)> done) {
     ConfirmDialog::Options options;
     options.title = pick(Texts::confirmDeleteCategory());
     options.message = pick(Texts::deleteCategoryQuestion());
@@ -124,7 +123,7 @@ ConfirmDialog* DropDownFilter::showDeleteCategoryConfirmation(const QString& cat
     // The question outlives a header rebuilt meanwhile (a language switch);
     // the delete action belongs to the header, so it runs only while we do.
     QPointer<DropDownFilter> self(this);
-    return ConfirmDialog::ask(this, std::move(options), [self, category, done = std::move(done)](bool confirmed) {
+    Prompt::question(this, std::move(options), [self, category, done = std::move(done)](bool confirmed) {
         if (confirmed && self && self->m_options.deleteEntry) self->m_options.deleteEntry(category);
         if (done) done(confirmed);
     });
@@ -240,21 +239,17 @@ void DropDownFilter::paintEvent(QPaintEvent*) {
                QFontMetrics(p.font()).elidedText(shown, Qt::ElideRight, int(textArea.width())));
 }
 
-void DropDownFilter::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) openPopup();
-}
-
 void DropDownFilter::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter ||
-        event->key() == Qt::Key_Down) {
+    // The arrow opens the list, as a combo box's does.
+    if (event->key() == Qt::Key_Down) {
         openPopup();
         return;
     }
-    QWidget::keyPressEvent(event);
+    Pressable::keyPressEvent(event);
 }
 
 void DropDownFilter::changeEvent(QEvent* event) {
-    QWidget::changeEvent(event);
+    Pressable::changeEvent(event);
     if (event->type() == QEvent::LayoutDirectionChange || event->type() == QEvent::FontChange) update();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ui/components/kit_icon.h"
+#include "core/ui/components/pressable.h"
 
 #include <QFrame>
 #include <QPointer>
@@ -10,12 +11,11 @@
 #include <functional>
 #include <optional>
 
-class ConfirmDialog;
 
 // A labelled drop-down of texts in a white rounded box. With deletable
 // entries each one but the current value and the all-categories entry
 // carries a small red button that deletes it as a category, after asking.
-class DropDownFilter final : public QWidget {
+class DropDownFilter final : public Pressable {
     Q_OBJECT
 public:
     struct Options {
@@ -48,14 +48,13 @@ public:
     QFrame* popup() const { return m_popup; }
     // Asks whether to delete `category`; on yes the entry's delete action
     // runs. `done` gets the answer.
-    ConfirmDialog* showDeleteCategoryConfirmation(const QString& category, std::function<void(bool)> done = {});
+    void showDeleteCategoryConfirmation(const QString& category, std::function<void(bool)> done = {});
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
 

@@ -90,7 +90,15 @@ ProductsFilterSection::ProductsFilterSection(ProductsHeaderInputs inputs, QWidge
     column->setContentsMargins(18, 14, 18, 12 + kShadow);
     column->setSpacing(12);
 
-    // 1. Category tabs.
+    addTabs(column);
+    addSearch(column);
+    addActions(column);
+    addCountRow(column);
+
+    applyInputs();
+}
+
+void ProductsFilterSection::addTabs(QVBoxLayout* column) {
     m_tabs = new CategoryTabs(this);
     CategoryTabs::Actions tabActions;
     tabActions.onSelected = [this](const QString& label) {
@@ -103,8 +111,9 @@ ProductsFilterSection::ProductsFilterSection(ProductsHeaderInputs inputs, QWidge
     tabActions.onDoubleTap = rename;
     m_tabs->setActions(std::move(tabActions));
     column->addWidget(m_tabs);
+}
 
-    // 2. Search.
+void ProductsFilterSection::addSearch(QVBoxLayout* column) {
     m_search = new QLineEdit;
     m_search->setPlaceholderText(pick(Texts::searchHint()));
     m_search->setClearButtonEnabled(true);
@@ -112,9 +121,11 @@ ProductsFilterSection::ProductsFilterSection(ProductsHeaderInputs inputs, QWidge
         if (m_inputs.searchEdited) m_inputs.searchEdited(text);
     });
     column->addWidget(new SearchBox(m_search, this));
+}
 
-    // 3. Actions and filters. Who may change the catalogue is fixed for the
-    // life of the page, so the add buttons are made once or never.
+// Actions and filters. Who may change the catalogue is fixed for the
+// life of the page, so the add buttons are made once or never.
+void ProductsFilterSection::addActions(QVBoxLayout* column) {
     auto* actions = new QHBoxLayout;
     actions->setSpacing(12);
     if (m_inputs.addCategory) {
@@ -154,8 +165,10 @@ ProductsFilterSection::ProductsFilterSection(ProductsHeaderInputs inputs, QWidge
     m_category->setObjectName(QStringLiteral("categoryFilter"));
     actions->addWidget(m_category, 2);
     column->addLayout(actions);
+}
 
-    // 4. Count and view switch.
+// The product count and the grid or table switch.
+void ProductsFilterSection::addCountRow(QVBoxLayout* column) {
     auto* countRow = new QHBoxLayout;
     countRow->setSpacing(8);
     auto* icon = new QLabel(this);
@@ -189,8 +202,6 @@ ProductsFilterSection::ProductsFilterSection(ProductsHeaderInputs inputs, QWidge
     switchRow->addWidget(m_tableButton);
     countRow->addWidget(switchBox);
     column->addLayout(countRow);
-
-    applyInputs();
 }
 
 void ProductsFilterSection::update(ProductsHeaderInputs inputs) {

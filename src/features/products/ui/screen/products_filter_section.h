@@ -15,6 +15,7 @@ class GradientIconButton;
 class QLabel;
 class QLineEdit;
 class QToolButton;
+class QVBoxLayout;
 
 // What the products page shows in its header and where the header reports
 // the user's actions.
@@ -69,6 +70,11 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // The section's rows, top to bottom.
+    void addTabs(QVBoxLayout* column);
+    void addSearch(QVBoxLayout* column);
+    void addActions(QVBoxLayout* column);
+    void addCountRow(QVBoxLayout* column);
     void applyInputs();
 
     ProductsHeaderInputs m_inputs;

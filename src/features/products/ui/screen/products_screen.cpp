@@ -14,7 +14,7 @@
 #include "features/products/ui/screen/products_grid_view.h"
 #include "features/products/ui/screen/products_table_view.h"
 #include "features/products/ui/screen/products_ui.h"
-#include "core/ui/components/confirm_dialog.h"
+#include "core/ui/components/prompt.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -294,8 +294,8 @@ void ProductsScreen::showAddCategoryDialog() {
     m_deps.openCategoryDialog(this);
 }
 
-ConfirmDialog* ProductsScreen::onDelete(const Product& product) {
-    if (!m_manager) return nullptr;
+void ProductsScreen::onDelete(const Product& product) {
+    if (!m_manager) return;
     ConfirmDialog::Options options;
     options.title = pick(Texts::deleteProductTitle());
     options.message = pick(Texts::deleteProductQuestion());
@@ -307,7 +307,7 @@ ConfirmDialog* ProductsScreen::onDelete(const Product& product) {
     options.confirmColor = QColor::fromRgba(kRed);
     QPointer<ProductsScreen> self(this);
     const QString barcode = product.barcode;
-    return ConfirmDialog::ask(this, std::move(options), [self, barcode](bool confirmed) {
+    Prompt::question(this, std::move(options), [self, barcode](bool confirmed) {
         if (confirmed && self) self->m_cubit.deleteProduct(barcode);
     });
 }

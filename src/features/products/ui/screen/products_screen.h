@@ -10,7 +10,6 @@
 #include <functional>
 #include <optional>
 
-class ConfirmDialog;
 class EmptyState;
 class ProductCubit;
 class ProductListView;
@@ -67,7 +66,7 @@ public:
     void showAddEditDialog(const std::optional<Product>& product = std::nullopt);
     void showAddCategoryDialog();
     // Asks first; the product is deleted only on yes.
-    ConfirmDialog* onDelete(const Product& product);
+    void onDelete(const Product& product);
 
     QString statusText(int stock, int minStock) const;
     QColor statusColor(int stock, int minStock) const;

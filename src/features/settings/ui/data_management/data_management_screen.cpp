@@ -8,7 +8,7 @@
 #include "core/utils/clock.h"
 #include "features/auth/state/user_msg.h"
 #include "features/settings/state/backups_cubit.h"
-#include "core/ui/components/confirm_dialog.h"
+#include "core/ui/components/prompt.h"
 #include "core/ui/components/kit_icon.h"
 
 #include <QDir>
@@ -32,6 +32,19 @@ namespace {
 
 const QLocale kUsEnglish(QLocale::English, QLocale::UnitedStates);
 const QColor kPageBackground = QColor::fromRgb(Palette::kCoolGround);
+
+// The page's questions and notices: the accent tints the icon tile, and a
+// red accent makes the confirm button red.
+ConfirmDialog::Options promptOptions(const QString& title, const QString& message, const KitIcon& icon,
+                                     const QColor& accent) {
+    ConfirmDialog::Options options;
+    options.title = title;
+    options.message = message;
+    options.icon = icon;
+    options.accent = accent;
+    options.confirmColor = accent == kRed ? kRed : kDarkGreen;
+    return options;
+}
 
 QWidget* infoChip(const KitIcon& icon, const QString& value, QWidget* parent) {
     auto* chip = new QWidget(parent);
@@ -330,23 +343,17 @@ void DataManagementScreen::showNotice(const BackupsNotice& notice) {
 }
 
 void DataManagementScreen::restoreCheckpoint() {
-    askToConfirm(pick("استعادة نقطة التحقق غير متاحة", "Checkpoint restore unavailable"),
-                 pick("نقاط التحقق هي علامات زمنية وليست نسخًا كاملة للبيانات، لذا لا يمكنها استعادة بياناتك. للاستعادة، "
-                      "استخدم نسخة احتياطية بدلًا من ذلك.",
-                      "Checkpoints are point-in-time markers, not full data snapshots, so they can't restore your data. "
-                      "To roll back, restore a Backup instead."),
-                 KitIcon::info(), kDarkGreen, [](bool) {});
+    Prompt::information(this, promptOptions(pick("استعادة نقطة التحقق غير متاحة", "Checkpoint restore unavailable"),
+                                            pick("نقاط التحقق هي علامات زمنية وليست نسخًا كاملة للبيانات، لذا لا يمكنها استعادة بياناتك. للاستعادة، "
+                                                 "استخدم نسخة احتياطية بدلًا من ذلك.",
+                                                 "Checkpoints are point-in-time markers, not full data snapshots, so they can't restore your data. "
+                                                 "To roll back, restore a Backup instead."),
+                                            KitIcon::info(), kDarkGreen));
 }
 
 void DataManagementScreen::askToConfirm(const QString& title, const QString& message, const KitIcon& icon,
                                         const QColor& accent, std::function<void(bool)> done) {
-    ConfirmDialog::Options options;
-    options.title = title;
-    options.message = message;
-    options.icon = icon;
-    options.accent = accent;
-    options.confirmColor = accent == kRed ? kRed : kDarkGreen;
-    ConfirmDialog::ask(this, options, std::move(done));
+    Prompt::question(this, promptOptions(title, message, icon, accent), std::move(done));
 }
 
 QList<BackupCard*> DataManagementScreen::backupCards() const {

@@ -1,7 +1,7 @@
 #include "features/settings/ui/screen/close_day_card.h"
 
 #include "features/auth/state/user_cubit.h"
-#include "core/ui/components/confirm_dialog.h"
+#include "core/ui/components/prompt.h"
 #include "core/ui/components/kit_icon.h"
 
 #include <QPointer>
@@ -25,7 +25,7 @@ void CloseDayCard::askToClose() {
     options.icon = KitIcon::closeDay();
     options.accent = kRed;
     options.confirmColor = kRed;
-    ConfirmDialog::ask(this, options, [users = m_users](bool confirmed) {
+    Prompt::question(this, options, [users = m_users](bool confirmed) {
         if (confirmed && users) users->closeSession();
     });
 }

@@ -96,17 +96,11 @@ QScrollArea* scrolling(QWidget* content) {
 
 // ---------------------------------------------------------------- ToggleSwitch
 
-ToggleSwitch::ToggleSwitch(QWidget* parent) : QWidget(parent) {
+ToggleSwitch::ToggleSwitch(QWidget* parent) : Pressable(parent) {
     setFixedSize(sizeHint());
-    setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::StrongFocus);
-}
-
-void ToggleSwitch::setChecked(bool checked) {
-    if (checked == m_checked) return;
-    m_checked = checked;
-    update();
-    emit toggled(checked);
+    setCheckable(true);
+    setActionFocus(Qt::StrongFocus);
+    setEnterKeys(EnterKeys::none);
 }
 
 void ToggleSwitch::paintEvent(QPaintEvent*) {
@@ -114,27 +108,15 @@ void ToggleSwitch::paintEvent(QPaintEvent*) {
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF track = QRectF(rect()).adjusted(1, 1, -1, -1);
     p.setPen(hasFocus() ? QPen(kGreen, 1.5) : Qt::NoPen);
-    p.setBrush(m_checked ? kDarkGreen : QColor(0xD1, 0xD5, 0xDB));
+    p.setBrush(isChecked() ? kDarkGreen : QColor(0xD1, 0xD5, 0xDB));
     p.drawRoundedRect(track, track.height() / 2, track.height() / 2);
     const double d = track.height() - 6;
     // The knob sits at the reading end when the switch is on.
-    const bool atRight = m_checked != (layoutDirection() == Qt::RightToLeft);
+    const bool atRight = isChecked() != (layoutDirection() == Qt::RightToLeft);
     const double x = atRight ? track.right() - 3 - d : track.left() + 3;
     p.setPen(Qt::NoPen);
     p.setBrush(Qt::white);
     p.drawEllipse(QRectF(x, track.top() + 3, d, d));
-}
-
-void ToggleSwitch::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) setChecked(!m_checked);
-}
-
-void ToggleSwitch::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Space) {
-        setChecked(!m_checked);
-        return;
-    }
-    QWidget::keyPressEvent(event);
 }
 
 // ---------------------------------------------------------------- LogoCircle

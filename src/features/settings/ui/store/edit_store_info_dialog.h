@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ui/components/kit_icon.h"
+#include "core/ui/components/pressable.h"
 #include "core/services/printing/print_service.h"
 
 #include <QDialog>
@@ -131,24 +132,14 @@ private:
 };
 
 // A round on/off switch.
-class ToggleSwitch final : public QWidget {
+class ToggleSwitch final : public Pressable {
     Q_OBJECT
 public:
     explicit ToggleSwitch(QWidget* parent = nullptr);
-    bool isChecked() const { return m_checked; }
-    void setChecked(bool checked);
     QSize sizeHint() const override { return {46, 26}; }
-
-signals:
-    void toggled(bool checked);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-
-private:
-    bool m_checked = false;
 };
 
 // The logo in a circle with the camera badge that picks a new one.

@@ -28,7 +28,8 @@ using namespace SettingsUi;
 
 // ---------------------------------------------------------------- UserPhotoSelector
 
-UserPhotoSelector::UserPhotoSelector(QWidget* parent) : QWidget(parent) {
+UserPhotoSelector::UserPhotoSelector(QWidget* parent) : Pressable(parent) {
+    connect(this, &QAbstractButton::clicked, this, [this] { emit tapped(); });
     setObjectName(QStringLiteral("photoSelector"));
     setFixedSize(100, 100);
     setCursor(Qt::PointingHandCursor);
@@ -72,10 +73,6 @@ void UserPhotoSelector::paintEvent(QPaintEvent*) {
     p.setBrush(kDarkGreen);
     p.drawEllipse(badge);
     m_badgeIcon.paint(p, badge.adjusted(7, 7, -7, -7), Qt::white);
-}
-
-void UserPhotoSelector::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) emit tapped();
 }
 
 // ---------------------------------------------------------------- AddEditUserDialog

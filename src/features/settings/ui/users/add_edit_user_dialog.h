@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ui/components/kit_icon.h"
+#include "core/ui/components/pressable.h"
 #include "features/auth/data/user.h"
 #include "features/auth/state/user_state.h"
 
@@ -89,7 +90,7 @@ private:
 };
 
 // The 100 px photo circle with its badge; a tap anywhere on it asks for a photo.
-class UserPhotoSelector final : public QWidget {
+class UserPhotoSelector final : public Pressable {
     Q_OBJECT
 public:
     explicit UserPhotoSelector(QWidget* parent = nullptr);
@@ -103,7 +104,6 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     QPixmap m_picture;

@@ -2,7 +2,7 @@
 
 #include "core/auth/permissions.h"
 #include "features/auth/state/user_cubit.h"
-#include "core/ui/components/confirm_dialog.h"
+#include "core/ui/components/prompt.h"
 #include "core/ui/components/kit_icon.h"
 #include "core/ui/components/settings_ui.h"
 #include "features/settings/ui/users/add_edit_user_dialog.h"
@@ -212,7 +212,7 @@ void DesktopUserTable::showDeleteDialog(const User& user) {
     QPointer<DesktopUserTable> self(this);
     const QString username = user.username;
     QPointer<UserCubit> cubit(&m_cubit);
-    ConfirmDialog::ask(this, options, [self, cubit, username](bool confirmed) {
+    Prompt::question(this, options, [self, cubit, username](bool confirmed) {
         if (!confirmed || !cubit) return;
         cubit->deleteUser(username);
         if (self) cubit->getAllUsers();

@@ -1,0 +1,48 @@
+// Signing in on the scale store: from Enter in the password dialog to the
+// main window on the screen, and how long the window went without drawing
+// from that Enter until everything the login set off had settled.
+#include "core/state/background_reload.h"
+#include "features/auth/state/user_cubit.h"
+#include "scale/scale_fixture.h"
+#include "scale/ui/till_app.h"
+
+#include <QElapsedTimer>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <exception>
+
+namespace {
+
+void BM_LoginEnterToMainWindow(benchmark::State& state) {
+    try {
+        TillApp::placeStore();
+        TillApp till;
+        till.start();
+        till.waitForLoginScreen();
+        BackgroundWork::settle(60000);
+        double longestStall = 0;
+        for (auto _ : state) {
+            QElapsedTimer clock;
+            StallWatch stalls;
+            till.signIn(QStringLiteral("admin"), ScaleFixture::kPassword, [&] {
+                clock.start();
+                stalls.start();
+            });
+            state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+            BackgroundWork::settle(60000);
+            longestStall = std::max(longestStall, stalls.longestMs());
+            // Back to the login screen for the next run, as the idle lock would.
+            getIt().get<UserCubit>().logout();
+            till.waitForLoginScreen();
+            BackgroundWork::settle(60000);
+        }
+        state.counters["longest_stall_ms"] = longestStall;
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
+    }
+}
+BENCHMARK(BM_LoginEnterToMainWindow)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+
+}  // namespace

@@ -1,0 +1,53 @@
+// Resident memory of the application on the scale store: once the login
+// screen shows, once the sales page shows, and along 100 sales paid through
+// the payment dialog. Run it in a process of its own: "start" means nothing
+// after other benchmarks.
+#include "core/state/background_reload.h"
+#include "scale/scale_fixture.h"
+#include "scale/ui/till_app.h"
+
+#include <benchmark/benchmark.h>
+
+#include <exception>
+
+namespace {
+
+constexpr int kSales = 100;
+constexpr int kLines = 5;
+
+void BM_ResidentMemory(benchmark::State& state) {
+    try {
+        for (auto _ : state) {
+            TillApp::placeStore();
+            TillApp till;
+            till.start();
+            till.waitForLoginScreen();
+            BackgroundWork::settle(60000);
+            state.counters["start_MiB"] = TillApp::residentMiB();
+
+            till.signIn(QStringLiteral("admin"), ScaleFixture::kPassword);
+            till.openSales();
+            BackgroundWork::settle(60000);
+            state.counters["sales_page_MiB"] = TillApp::residentMiB();
+
+            const QStringList codes = TillApp::sellableCodes(kSales * kLines);
+            double afterTen = 0;
+            for (int sale = 0; sale < kSales; ++sale) {
+                till.sell(codes.mid(sale * kLines, kLines));
+                BackgroundWork::settle(60000);
+                if (sale + 1 == 1) state.counters["after_1_sale_MiB"] = TillApp::residentMiB();
+                if (sale + 1 == 10) afterTen = TillApp::residentMiB();
+            }
+            const double afterAll = TillApp::residentMiB();
+            state.counters["after_10_sales_MiB"] = afterTen;
+            state.counters["after_100_sales_MiB"] = afterAll;
+            // Growth per sale over the last 90, in KiB: flat is about 0.
+            state.counters["per_sale_KiB"] = (afterAll - afterTen) * 1024.0 / (kSales - 10);
+        }
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
+    }
+}
+BENCHMARK(BM_ResidentMemory)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
+
+}  // namespace

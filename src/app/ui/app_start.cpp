@@ -1,0 +1,59 @@
+#include "app/ui/app_start.h"
+
+#include "app/persistence_start.h"
+#include "app/ui/app_language.h"
+#include "app/ui/app_window.h"
+#include "app/ui/my_app.h"
+#include "core/di/service_locator.h"
+#include "app/setup.h"
+#include "core/locale/locale_cubit.h"
+#include "core/locale/localization.h"
+#include "core/logging/file_logger.h"
+#include "core/services/printing/printing_service.h"
+#include "core/services/printing/ui/system_print_service.h"
+#include "features/activation/ui/animated_startup_splash.h"
+#include "features/activation/ui/startup_screen.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QStyle>
+
+void startApplication(AppWindow& window) {
+    window._setupWindow();
+
+    setup();
+    LocaleCubit& localeCubit = getIt().get<LocaleCubit>();
+    Localization::instance().follow(&localeCubit);
+    AppLanguage::follow();
+    PersistenceStart::setLanguageStep([] { getIt().get<LocaleCubit>().load(); });
+    PrintingService::setPrintService(std::make_shared<SystemPrintService>());
+
+    // The splash is drawn before the store opens: the first open of a big
+    // store builds its indexes for minutes, and the window stays live and
+    // says so meanwhile. The root view reads the store, so it comes once the
+    // open and its steps are done.
+    FileLogger::info(QStringLiteral("App starting via StartupScreen"), QStringLiteral("Main"));
+    auto* startup = new StartupScreen();
+    startup->hold();
+    QObject::connect(startup, &StartupScreen::splashFinished, startup,
+                     [startup] { startup->setRootView(new MyApp()); });
+    window.setContent(startup);
+
+    const QPointer<StartupScreen> screen(startup);
+    PersistenceStart::begin(
+        [screen] {
+            if (screen) screen->release();
+        },
+        [screen] {
+            if (screen) screen->showPreparingStore();
+        });
+}
+
+void showStartupError(AppWindow& window, const QString& error) {
+    qApp->setStyleSheet(QString());
+    QGuiApplication::setLayoutDirection(Qt::LeftToRight);
+    QApplication::setPalette(QApplication::style()->standardPalette());
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    window.setContent(makeStartupErrorPage(error));
+    if (!window.isVisible()) window.show();
+}

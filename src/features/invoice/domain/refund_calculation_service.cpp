@@ -1,0 +1,51 @@
+#include "features/invoice/domain/refund_calculation_service.h"
+
+#include "features/sales/data/sales_repository.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace RefundAmount {
+
+namespace {
+double cents(double amount) { return std::round(amount * 100) / 100; }
+}  // namespace
+
+double of(double paid, double fullValue, double refundedBefore, double refundedNow) {
+    if (!(fullValue > 0) || !(refundedNow > 0)) return 0;
+    const double share = paid / fullValue;
+    return std::max(0.0, cents(share * (refundedBefore + refundedNow)) - cents(share * refundedBefore));
+}
+
+double discountShare(double refundedNow, double amount) { return std::max(0.0, cents(refundedNow - amount)); }
+
+}  // namespace RefundAmount
+
+RefundCalculationService::RefundCalculationService(std::shared_ptr<SalesRepository> repository)
+    : m_repository(std::move(repository)) {}
+
+QList<RefundableItem> RefundCalculationService::refundableItemsOf(const Sale& sale) {
+    QList<RefundableItem> items;
+    items.reserve(sale.saleItems.size());
+    for (const SaleItem& line : sale.saleItems) {
+        RefundableItem item;
+        item.lineId = line.lineId;
+        item.productId = line.productId;
+        item.name = line.name;
+        item.soldQty = line.quantity;
+        item.refundedQty = line.refundedQuantity;
+        item.remaining = std::max(0, line.quantity - line.refundedQuantity);
+        item.price = line.price;
+        item.wholesalePrice = line.wholesalePrice;
+        items.append(item);
+    }
+    return items;
+}
+
+Result<QList<RefundableItem>> RefundCalculationService::getRefundableItems(const QString& saleId) const {
+    const Result<std::optional<Sale>> sale = m_repository->getSaleById(saleId);
+    if (!sale) return fail(sale.error());
+    if (!*sale) return fail(Failure(kInvoiceNotFound));
+    if ((*sale)->isRefund()) return fail(CacheFailure(kRefundOfRefund));
+    return refundableItemsOf(**sale);
+}

@@ -1,0 +1,116 @@
+#include "features/invoice/domain/refund_transaction.h"
+
+#include "core/data/persistence/persistence_manager.h"
+#include "core/utils/clock.h"
+#include "features/sales/data/sales_repository_impl.h"
+#include "features/sales/data/serial_generator.h"
+
+#include <QHash>
+
+#include <algorithm>
+
+namespace {
+
+const QString kTakeAway = QStringLiteral("take_away");
+const QString kCash = QStringLiteral("cash");
+
+// An original line as stored, with what is left of it in this refund.
+struct OriginalLine {
+    SaleItem line;
+    int left = 0;
+};
+
+RefundError lineNotInOriginal() {
+    return RefundError(QStringLiteral("Item not found in original sale"),
+                       QStringLiteral("المنتج غير موجود في الفاتورة الأصلية"));
+}
+
+Sale readOriginal(const SqlOperations& tx, const QString& originalId) {
+    std::optional<Sale> original = SalesRepositoryImpl::readSale(tx, originalId);
+    if (!original)
+        throw RefundError(RefundCalculationService::kInvoiceNotFound, QStringLiteral("الفاتورة غير موجودة"));
+    if (original->isRefund())
+        throw RefundError(RefundCalculationService::kRefundOfRefund,
+                          QStringLiteral("لا يمكن استرجاع فاتورة استرجاع"));
+    return *original;
+}
+
+}  // namespace
+
+Sale commitRefund(const QString& originalId, const QList<RefundItem>& items, const RefundStamp& stamp) {
+    if (items.isEmpty())
+        throw RefundError(QStringLiteral("No items were chosen for the refund"),
+                          QStringLiteral("لم يتم اختيار أي منتج للاسترجاع"));
+    return globalSqliteManager().transaction([&](SqlOperations& tx) {
+        const Sale original = readOriginal(tx, originalId);
+
+        QHash<QString, OriginalLine> lines;
+        double fullValue = 0;
+        double refundedBefore = 0;
+        for (const SaleItem& line : original.saleItems) {
+            const int refunded = std::clamp(line.refundedQuantity, 0, std::max(0, line.quantity));
+            lines.insert(line.lineId, {line, std::max(0, line.quantity - refunded)});
+            fullValue += line.quantity * line.price;
+            refundedBefore += refunded * line.price;
+        }
+
+        Sale refund;
+        refund.refundOriginalInvoiceId = original.id;
+        refund.invoiceTypeIndex = 1;
+        refund.cashierName = stamp.cashierName;
+        refund.cashierUsername = stamp.cashierUsername;
+        refund.sessionId = stamp.sessionId;
+        refund.orderType = kTakeAway;
+        refund.tableNumber = 0;
+        refund.guestsCount = 1;
+        refund.paymentMethod = kCash;
+        double refundedNow = 0;
+        for (const RefundItem& item : items) {
+            auto found = lines.find(item.lineId);
+            if (found == lines.end())
+                throw lineNotInOriginal();
+            if (item.quantity < 1)
+                throw RefundError(found->line.name + QStringLiteral(": the quantity must be at least 1"),
+                                  found->line.name + QStringLiteral(": الكمية يجب ألا تقل عن 1"));
+            if (item.quantity > found->left)
+                throw RefundError(
+                    found->line.name + QStringLiteral(": only %1 can still be refunded").arg(found->left),
+                    found->line.name + QStringLiteral(": المتبقي القابل للاسترجاع %1 فقط").arg(found->left));
+            found->left -= item.quantity;
+
+            // The line as it was sold, whatever the screen showed.
+            SaleItem back;
+            back.productId = found->line.productId;
+            back.name = found->line.name;
+            back.price = found->line.price;
+            back.quantity = item.quantity;
+            back.total = back.price * back.quantity;
+            back.wholesalePrice = found->line.wholesalePrice;
+            refund.saleItems.append(back);
+            refund.items += item.quantity;
+            refundedNow += back.total;
+        }
+        refund.total = RefundAmount::of(original.total, fullValue, refundedBefore, refundedNow);
+        refund.discountAmount = RefundAmount::discountShare(refundedNow, refund.total);
+
+        // Drawn inside the transaction that stores it, so no note or refund
+        // made meanwhile can take the same number.
+        const QDateTime at = Clock::now();
+        const Result<QString> number = SerialGenerator::generateNextCreditNoteId(tx, at);
+        if (!number) throw RefundError(number.error().message, number.error().message);
+        refund.id = *number;
+        refund.date = Clock::now();
+        SalesRepositoryImpl::insertSale(tx, refund);
+
+        for (const RefundItem& item : items) {
+            if (tx.execute(QStringLiteral("UPDATE sale_items SET refunded_quantity = COALESCE(refunded_quantity, 0) + ? "
+                                          "WHERE id = ? AND sale_id = ?"),
+                           {item.quantity, item.lineId, original.id}) != 1)
+                throw lineNotInOriginal();
+            // A product that left the catalogue takes nothing back.
+            tx.execute(QStringLiteral("UPDATE products SET stock = stock + ? WHERE id = ?"),
+                       {item.quantity, lines.value(item.lineId).line.productId});
+        }
+        return refund;
+    });
+}

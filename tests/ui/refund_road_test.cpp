@@ -1,0 +1,125 @@
+// A refund over the application's own registry and store: a cashier sells,
+// opens the refund dialog for the sale, chooses units and the registered
+// invoice list stores the refund as that cashier. With
+// TALLORA_SCREENSHOT_DIR set it also leaves pictures of the dialog and the
+// refund's receipt (PDF) there, in Arabic and English.
+
+#include "features/invoice/domain/invoice_data.h"
+#include "features/invoice/domain/invoice_pdf_service.h"
+#include "features/invoice/state/invoice_cubit.h"
+#include "features/invoice/ui/partial_refund_dialog.h"
+#include "features/sales/data/sales_repository_impl.h"
+#include "app/checkout_wiring.h"
+#include "features/sales/domain/checkout_service.h"
+#include "core/ui/components/gradient_icon_button.h"
+#include "shell_environment.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace {
+
+CartLine cartLine(const QString& id, const QString& name, double price, int qty) {
+    CartLine l;
+    l.insert(CartLineKey::id, id);
+    l.insert(CartLineKey::name, name);
+    l.insert(CartLineKey::price, price);
+    l.insert(CartLineKey::qty, qty);
+    l.insert(CartLineKey::quantity, 50);
+    l.insert(CartLineKey::wholesalePrice, price / 2);
+    return l;
+}
+
+int stockOf(const QString& id) {
+    return globalSqliteManager().database().scalar(QStringLiteral("SELECT stock FROM products WHERE id = ?"), {id}).toInt();
+}
+
+}  // namespace
+
+class RefundRoadTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void aCashierRefundsPartOfASaleThroughTheDialog_data();
+    void aCashierRefundsPartOfASaleThroughTheDialog();
+};
+
+void RefundRoadTest::aCashierRefundsPartOfASaleThroughTheDialog_data() {
+    QTest::addColumn<QString>("language");
+    QTest::newRow("English") << QStringLiteral("en");
+    QTest::newRow("Arabic") << QStringLiteral("ar");
+}
+
+void RefundRoadTest::aCashierRefundsPartOfASaleThroughTheDialog() {
+    QFETCH(QString, language);
+    ShellEnvironment env;
+    ShellEnvironment::setLanguage(language);
+    ShellEnvironment::loginAs(QStringLiteral("sara"), UserType::cashier, QStringLiteral("Sara Ali"));
+    globalSqliteManager().transaction([](SqlOperations& tx) {
+        const QString now = isoTimestamp(Clock::now());
+        for (const auto& [id, name, price] : {std::tuple{"6281000000011", "Cappuccino", 11.5},
+                                              std::tuple{"6281000000028", "Chocolate Cake", 20.0}})
+            tx.insert(QStringLiteral("products"), {{QStringLiteral("id"), QString::fromLatin1(id)},
+                                                    {QStringLiteral("barcode"), QString::fromLatin1(id)},
+                                                    {QStringLiteral("name"), QString::fromLatin1(name)},
+                                                    {QStringLiteral("price"), price},
+                                                    {QStringLiteral("stock"), 20},
+                                                    {QStringLiteral("created_at"), now}});
+    });
+
+    CheckoutRequest request;
+    request.lines = {cartLine(QStringLiteral("6281000000011"), QStringLiteral("Cappuccino"), 11.5, 3),
+                     cartLine(QStringLiteral("6281000000028"), QStringLiteral("Chocolate Cake"), 20.0, 1)};
+    request.paymentMethod = QStringLiteral("card");
+    request.total = 54.5;
+    request.cashier = *getIt().get<UserCubit>().signedInUser();
+    const CheckoutOutcome sold = CheckoutService(checkoutEnvironment()).checkout(request);
+    QVERIFY(sold.completed());
+    QCOMPARE(stockOf(QStringLiteral("6281000000011")), 17);
+
+    auto sales = getIt().getShared<SalesRepository>();
+    PartialRefundDialog dialog(*sold.sale, PartialRefundDialog::Dependencies::over(
+                                               std::make_shared<RefundCalculationService>(sales)));
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    QTRY_VERIFY(!dialog.isLoading());
+    QCOMPARE(dialog.rowCount(), 2);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_2);
+    QCOMPARE(dialog.totalLabel()->text(), QStringLiteral("⃁ 23.00"));
+
+    const QString shots = qEnvironmentVariable("TALLORA_SCREENSHOT_DIR");
+    if (!shots.isEmpty()) {
+        QDir().mkpath(shots);
+        QTest::qWait(400);
+        QVERIFY(dialog.grab().save(QDir(shots).filePath(QStringLiteral("refund_dialog_%1.png").arg(language))));
+    }
+
+    auto* confirm = dialog.confirmButton();
+    QTest::mouseClick(confirm, Qt::LeftButton, {}, confirm->rect().center());
+    QVERIFY(dialog.chosenItems());
+
+    InvoiceCubit& invoices = getIt().get<InvoiceCubit>();
+    const Result<Sale> refund = invoices.createPartialRefund(*dialog.chosenItems(), *sold.sale);
+    QVERIFY2(refund.has_value(), qPrintable(refund ? QString() : refund.error().message));
+    QCOMPARE(refund->cashierName, QStringLiteral("Sara Ali"));
+    QCOMPARE(refund->cashierUsername, QStringLiteral("sara"));
+    QCOMPARE(refund->total, 23.0);
+    QCOMPARE(stockOf(QStringLiteral("6281000000011")), 19);
+    // The list shows the refund once it has read the store again.
+    QTRY_VERIFY_WITH_TIMEOUT(!invoices.state().loading && !invoices.state().sales.isEmpty() &&
+                                 invoices.state().sales.first().id == refund->id,
+                             10000);
+
+    if (!shots.isEmpty()) {
+        const QByteArray pdf = InvoicePdfService::buildReceipt(
+            InvoiceData::fromStoredSale(**sales->getSaleById(refund->id), language == QStringLiteral("ar")), 80);
+        QFile file(QDir(shots).filePath(QStringLiteral("refund_receipt_%1.pdf").arg(language)));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(pdf);
+    }
+}
+
+QTEST_MAIN(RefundRoadTest)
+#include "refund_road_test.moc"
