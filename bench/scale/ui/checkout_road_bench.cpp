@@ -10,6 +10,7 @@
 // BM_CheckoutFiveLineCart: the checkout itself as the sales page runs it
 // (the transaction, the change notice, the activity entry, the lists told of
 // the sale), the time being how long it holds the UI thread.
+#include "core/di/service_locator.h"
 #include "core/state/background_reload.h"
 #include "features/auth/state/user_cubit.h"
 #include "features/sales/data/sales_repository_impl.h"
