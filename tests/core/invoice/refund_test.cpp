@@ -2,6 +2,7 @@
 // what it leaves behind.
 
 #include "features/invoice/domain/refund_calculation_service.h"
+#include "features/notes/data/debit_credit_note_repository_impl.h"
 #include "features/invoice/state/invoice_cubit.h"
 #include "features/sales/data/sales_repository_impl.h"
 
@@ -235,6 +236,48 @@ TEST_F(RefundTest, AProductOnTwoLinesIsRefundedLineByLine) {
     const QList<RefundableItem> now = refundable(original.id);
     EXPECT_FALSE(m_cubit->createPartialRefund({pick(now.at(0), 1), pick(now.at(0), 2)}, original).has_value());
     EXPECT_EQ(refundedQuantities(original.id), (QList<int>{0, 1}));
+}
+
+TEST_F(RefundTest, WhatCreditNotesTookBackCannotBeRefundedAgain) {
+    addProduct(QStringLiteral("A"), 10, 0);
+    addProduct(QStringLiteral("B"), 20, 0);
+    const Sale original = storeSale(QStringLiteral("SINV-250600001"), {{"A", 2, 10}, {"B", 1, 20}, {"A", 2, 9}});
+    // A credit note took back 3 of "Product A" (the notes name lines, not products).
+    const auto creditNote = [&](const QString& id, const QString& type, double quantity) {
+        db().execute(QStringLiteral("INSERT INTO debit_credit_notes (id, type, original_invoice_id, original_invoice_date, "
+                                    "original_invoice_total, net_change, vat_change, grand_total_change, created_at, "
+                                    "cashier_name, cashier_username) VALUES (?, ?, ?, '2025-06-01T00:00:00.000', "
+                                    "58, 1, 0, 1, '2025-06-02T00:00:00.000', 'c', 'c')"),
+                     {id, type, original.id});
+        db().execute(QStringLiteral("INSERT INTO debit_credit_note_items (id, note_id, description, quantity, unit_price, "
+                                    "vat_rate, line_total, line_vat) VALUES (?, ?, 'Product A', ?, 10, 0, 10, 0)"),
+                     {id + QStringLiteral("_1"), id, quantity});
+    };
+    creditNote(QStringLiteral("CN250600007"), QStringLiteral("credit"), 3);
+    // A debit note adds to the bill and takes nothing back.
+    creditNote(QStringLiteral("DN250600001"), QStringLiteral("debit"), 2);
+
+    // Read through the notes' own repository, as the application wires it.
+    auto notes = std::make_shared<DebitCreditNoteRepositoryImpl>();
+    m_service = std::make_unique<RefundCalculationService>(
+        m_repository, [notes](const QString& saleId) { return notes->creditedQuantities(saleId); });
+    QList<int> left;
+    for (const RefundableItem& line : refundable(original.id)) left << line.remaining;
+    // The 3 credited units come off the first "Product A" line, then the second.
+    EXPECT_EQ(left, (QList<int>{0, 1, 1}));
+
+    const QList<RefundableItem> lines = refundable(original.id);
+    const Result<Sale> tooMany = m_cubit->createPartialRefund({pick(lines.at(2), 2)}, original);
+    ASSERT_FALSE(tooMany.has_value());
+    EXPECT_EQ(tooMany.error().message, QStringLiteral("Product A: only 1 can still be refunded"));
+    EXPECT_FALSE(m_cubit->createPartialRefund({pick(lines.at(0), 1)}, original).has_value());
+    EXPECT_EQ(refundCount(), 0);
+
+    ASSERT_TRUE(m_cubit->createPartialRefund({pick(lines.at(2), 1), pick(lines.at(1), 1)}, original).has_value());
+    EXPECT_EQ(refundedQuantities(original.id), (QList<int>{0, 1, 1}));
+    left.clear();
+    for (const RefundableItem& line : refundable(original.id)) left << line.remaining;
+    EXPECT_EQ(left, (QList<int>{0, 0, 0}));
 }
 
 TEST_F(RefundTest, RefundsAndCreditNotesOfAYearDrawFromOneCounter) {

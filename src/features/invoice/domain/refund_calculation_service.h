@@ -3,9 +3,11 @@
 #include "core/error/failure.h"
 #include "features/sales/data/sale.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class SalesRepository;
@@ -53,18 +55,26 @@ double discountShare(double refundedNow, double amount);
 // How much of each line of a stored sale can still be refunded.
 class RefundCalculationService {
 public:
-    explicit RefundCalculationService(std::shared_ptr<SalesRepository> repository);
+    // What credit notes took back from a sale, by line name.
+    using CreditedQuantities = std::function<Result<QHash<QString, double>>(const QString& saleId)>;
+
+    // Without `credited` only refunds count against what was sold.
+    explicit RefundCalculationService(std::shared_ptr<SalesRepository> repository, CreditedQuantities credited = {});
 
     // One item per line of the sale, in the sale's line order. Fails with
     // "Invoice not found" when no sale has this id and with "Cannot refund a
     // refund invoice" for a refund.
     Result<QList<RefundableItem>> getRefundableItems(const QString& saleId) const;
 
-    static QList<RefundableItem> refundableItemsOf(const Sale& sale);
+    // What is left of each line after refunds and after the quantities credit
+    // notes took back; a name's credited quantity is taken from its lines in
+    // the sale's order, so a product on two lines is never counted twice.
+    static QList<RefundableItem> refundableItemsOf(const Sale& sale, const QHash<QString, double>& credited = {});
 
     static inline const QString kInvoiceNotFound = QStringLiteral("Invoice not found");
     static inline const QString kRefundOfRefund = QStringLiteral("Cannot refund a refund invoice");
 
 private:
     std::shared_ptr<SalesRepository> m_repository;
+    CreditedQuantities m_credited;
 };

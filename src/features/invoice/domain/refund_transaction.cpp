@@ -2,6 +2,7 @@
 
 #include "core/data/persistence/persistence_manager.h"
 #include "core/utils/clock.h"
+#include "features/notes/data/debit_credit_note_repository_impl.h"
 #include "features/sales/data/sales_repository_impl.h"
 #include "features/sales/data/serial_generator.h"
 
@@ -44,12 +45,16 @@ Sale commitRefund(const QString& originalId, const QList<RefundItem>& items, con
     return globalSqliteManager().transaction([&](SqlOperations& tx) {
         const Sale original = readOriginal(tx, originalId);
 
+        // What credit notes took back cannot be refunded again.
+        const QList<RefundableItem> refundable = RefundCalculationService::refundableItemsOf(
+            original, DebitCreditNoteRepositoryImpl::creditedIn(tx, original.id));
         QHash<QString, OriginalLine> lines;
         double fullValue = 0;
         double refundedBefore = 0;
-        for (const SaleItem& line : original.saleItems) {
+        for (qsizetype i = 0; i < original.saleItems.size(); ++i) {
+            const SaleItem& line = original.saleItems.at(i);
             const int refunded = std::clamp(line.refundedQuantity, 0, std::max(0, line.quantity));
-            lines.insert(line.lineId, {line, std::max(0, line.quantity - refunded)});
+            lines.insert(line.lineId, {line, refundable.at(i).remaining});
             fullValue += line.quantity * line.price;
             refundedBefore += refunded * line.price;
         }

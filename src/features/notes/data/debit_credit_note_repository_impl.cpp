@@ -76,18 +76,7 @@ Result<DebitCreditNote> DebitCreditNoteRepositoryImpl::issueNote(const DebitCred
 Result<QHash<QString, double>> DebitCreditNoteRepositoryImpl::creditedQuantities(const QString& saleId) {
     return ErrorHandler::executeWithErrorHandling(
         [&]() -> Result<QHash<QString, double>> {
-            return globalSqliteManager().read([&](const SqlOperations& ops) {
-                QHash<QString, double> credited;
-                const SqlRows rows = ops.select(
-                    QStringLiteral("SELECT i.description, SUM(i.quantity) AS quantity "
-                                   "FROM debit_credit_notes n JOIN debit_credit_note_items i ON i.note_id = n.id "
-                                   "WHERE n.original_invoice_id = ? AND n.type = ? GROUP BY i.description"),
-                    {saleId, DebitCreditNote::kCredit});
-                for (const SqlRow& row : rows)
-                    credited.insert(row.value(QStringLiteral("description")).toString(),
-                                    row.value(QStringLiteral("quantity")).toDouble());
-                return credited;
-            });
+            return globalSqliteManager().read([&](const SqlOperations& ops) { return creditedIn(ops, saleId); });
         },
         QStringLiteral("creditedQuantities"), kSource, kLoadFailed);
 }
@@ -116,4 +105,17 @@ Result<QList<InvoiceSuggestion>> DebitCreditNoteRepositoryImpl::searchInvoices(c
     } catch (const std::exception& e) {
         return fail(CacheFailure(QStringLiteral("Failed to search invoices: ") + exceptionText(e)));
     }
+}
+
+QHash<QString, double> DebitCreditNoteRepositoryImpl::creditedIn(const SqlOperations& ops, const QString& saleId) {
+    QHash<QString, double> credited;
+    const SqlRows rows = ops.select(
+        QStringLiteral("SELECT i.description, SUM(i.quantity) AS quantity "
+                       "FROM debit_credit_notes n JOIN debit_credit_note_items i ON i.note_id = n.id "
+                       "WHERE n.original_invoice_id = ? AND n.type = ? GROUP BY i.description"),
+        {saleId, DebitCreditNote::kCredit});
+    for (const SqlRow& row : rows)
+        credited.insert(row.value(QStringLiteral("description")).toString(),
+                        row.value(QStringLiteral("quantity")).toDouble());
+    return credited;
 }

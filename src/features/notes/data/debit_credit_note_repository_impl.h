@@ -16,4 +16,7 @@ public:
 
     // Inside the caller's write transaction; throws DatabaseException.
     static void insertNote(const SqlOperations& tx, const DebitCreditNote& note);
+    // The quantities credit notes took back from a sale, by line name (notes
+    // keep no product id), read on the caller's connection or transaction.
+    static QHash<QString, double> creditedIn(const SqlOperations& ops, const QString& saleId);
 };
