@@ -119,7 +119,31 @@ OpeningCashDialog::OpeningCashDialog(QWidget* context)
     setCardMaxSize(kMaxWidth);
     const bool ar = Localization::instance().isAr();
     QVBoxLayout* col = column();
+    buildHeading(col, ar);
+    col->addSpacing(24);
+    col->addWidget(buildAmountBox(ar));
+    col->addSpacing(24);
+    col->addLayout(buildButtons(ar));
 
+    // Only digits and one kind of point get in, typed or pasted; anything
+    // else is dropped where it stands.
+    connect(m_input, &QLineEdit::textEdited, this, [this](const QString& text) {
+        QString kept = text;
+        kept.remove(notAmountCharacter());
+        if (kept != text) {
+            const int cursor = m_input->cursorPosition();
+            const int dropped = static_cast<int>(text.left(cursor).count(notAmountCharacter()));
+            m_input->setText(kept);
+            m_input->setCursorPosition(cursor - dropped);
+        }
+        refreshConfirm();
+    });
+    connect(m_input, &QLineEdit::textChanged, this, &OpeningCashDialog::refreshConfirm);
+    refreshConfirm();
+    QTimer::singleShot(0, m_input, [input = m_input] { input->setFocus(Qt::OtherFocusReason); });
+}
+
+void OpeningCashDialog::buildHeading(QVBoxLayout* col, bool ar) {
     col->addWidget(new CashDisc(content()), 0, Qt::AlignHCenter);
     col->addSpacing(16);
     m_title = new QLabel(pick(ar, "النقد الافتتاحي", "Opening Cash"), content());
@@ -136,8 +160,9 @@ OpeningCashDialog::OpeningCashDialog(QWidget* context)
     m_hint->setWordWrap(true);
     m_hint->setStyleSheet(QStringLiteral("color: #6B7280; background: transparent;"));
     col->addWidget(m_hint);
-    col->addSpacing(24);
+}
 
+QWidget* OpeningCashDialog::buildAmountBox(bool ar) {
     auto* box = new AmountBox(content());
     box->setFixedHeight(72);
     auto* boxRow = new QHBoxLayout(box);
@@ -157,9 +182,10 @@ OpeningCashDialog::OpeningCashDialog(QWidget* context)
     currency->setFont(KitPainting::themeFont(15, 700));
     currency->setStyleSheet(QStringLiteral("color: #0E4D3A; background: transparent;"));
     boxRow->addWidget(currency);
-    col->addWidget(box);
-    col->addSpacing(24);
+    return box;
+}
 
+QHBoxLayout* OpeningCashDialog::buildButtons(bool ar) {
     auto* row = new QHBoxLayout();
     row->setSpacing(12 - 2 * GradientIconButton::kSideRoom);
     m_skip = new GradientIconButton(pick(ar, "تخطي", "Skip"), GradientIconButton::Variant::Secondary, content());
@@ -174,24 +200,7 @@ OpeningCashDialog::OpeningCashDialog(QWidget* context)
     m_confirm->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     row->addWidget(m_skip, 1);
     row->addWidget(m_confirm, 2);
-    col->addLayout(row);
-
-    // Only digits and one kind of point get in, typed or pasted; anything
-    // else is dropped where it stands.
-    connect(m_input, &QLineEdit::textEdited, this, [this](const QString& text) {
-        QString kept = text;
-        kept.remove(notAmountCharacter());
-        if (kept != text) {
-            const int cursor = m_input->cursorPosition();
-            const int dropped = static_cast<int>(text.left(cursor).count(notAmountCharacter()));
-            m_input->setText(kept);
-            m_input->setCursorPosition(cursor - dropped);
-        }
-        refreshConfirm();
-    });
-    connect(m_input, &QLineEdit::textChanged, this, &OpeningCashDialog::refreshConfirm);
-    refreshConfirm();
-    QTimer::singleShot(0, m_input, [input = m_input] { input->setFocus(Qt::OtherFocusReason); });
+    return row;
 }
 
 double OpeningCashDialog::_amount() const { return amountOf(m_input->text()); }

@@ -5,7 +5,9 @@
 #include <functional>
 
 class GradientIconButton;
+class QHBoxLayout;
 class QLineEdit;
+class QVBoxLayout;
 
 // Asks for the cash in the drawer when a login has opened a new business
 // day. It stores nothing: it answers with the amount (Confirm) or 0 (Skip),
@@ -37,6 +39,9 @@ signals:
     void answered(double amount);
 
 private:
+    void buildHeading(QVBoxLayout* col, bool ar);
+    QWidget* buildAmountBox(bool ar);
+    QHBoxLayout* buildButtons(bool ar);
     void refreshConfirm();
     void finish(double amount);
 

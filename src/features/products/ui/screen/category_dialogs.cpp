@@ -172,6 +172,24 @@ RenameCategoryDialog::RenameCategoryDialog(const QString& oldName, ProductCubit&
     column->setContentsMargins(24, 18, 20, 20);
     column->setSpacing(16);
 
+    column->addLayout(buildHeader());
+
+    auto* body = new QHBoxLayout;
+    body->setSpacing(16);
+    body->addWidget(buildImageTile(), 0, Qt::AlignTop);
+    body->addLayout(buildNameField(), 1);
+    column->addLayout(body);
+
+    column->addLayout(buildButtons());
+
+    connect(m_close, &QToolButton::clicked, this, &QDialog::reject);
+    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_confirm, &QPushButton::clicked, this, &RenameCategoryDialog::confirm);
+    connect(m_name, &QLineEdit::returnPressed, this, &RenameCategoryDialog::confirm);
+    refreshTile();
+}
+
+QHBoxLayout* RenameCategoryDialog::buildHeader() {
     auto* header = new QHBoxLayout;
     header->setSpacing(10);
     auto* icon = new QLabel(this);
@@ -183,10 +201,10 @@ RenameCategoryDialog::RenameCategoryDialog(const QString& oldName, ProductCubit&
     m_close = iconButton(KitIcon::close(), kMuted, 20, QString(), this);
     m_close->setObjectName(QStringLiteral("closeButton"));
     header->addWidget(m_close);
-    column->addLayout(header);
+    return header;
+}
 
-    auto* body = new QHBoxLayout;
-    body->setSpacing(16);
+QPushButton* RenameCategoryDialog::buildImageTile() {
     m_tile = new QPushButton(this);
     m_tile->setObjectName(QStringLiteral("categoryImageTile"));
     m_tile->setFixedSize(80, 80);
@@ -201,8 +219,10 @@ RenameCategoryDialog::RenameCategoryDialog(const QString& oldName, ProductCubit&
     m_clearImage->setStyleSheet(QStringLiteral("QToolButton { background: #EF4444; border: none; border-radius: 11px; }"));
     connect(m_clearImage, &QToolButton::clicked, this, &RenameCategoryDialog::clearImage);
     connect(m_tile, &QPushButton::clicked, this, &RenameCategoryDialog::pickImage);
-    body->addWidget(m_tile, 0, Qt::AlignTop);
+    return m_tile;
+}
 
+QVBoxLayout* RenameCategoryDialog::buildNameField() {
     auto* field = new QVBoxLayout;
     field->setSpacing(6);
     auto* caption = new QHBoxLayout;
@@ -212,7 +232,7 @@ RenameCategoryDialog::RenameCategoryDialog(const QString& oldName, ProductCubit&
     caption->addWidget(fieldIcon);
     caption->addWidget(label(pick(Texts::newCategoryName()), 13, 600, kMuted, this), 1);
     field->addLayout(caption);
-    m_name = new QLineEdit(oldName, this);
+    m_name = new QLineEdit(m_oldName, this);
     m_name->setFont(ProductsUi::font(15));
     m_name->setMinimumHeight(44);
     m_name->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid #D1D5DB; border-radius: 10px; padding: 0 12px; "
@@ -222,9 +242,10 @@ RenameCategoryDialog::RenameCategoryDialog(const QString& oldName, ProductCubit&
     m_error = errorLabel(this);
     field->addWidget(m_error);
     field->addStretch(1);
-    body->addLayout(field, 1);
-    column->addLayout(body);
+    return field;
+}
 
+QHBoxLayout* RenameCategoryDialog::buildButtons() {
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(12);
     m_cancel = SettingsUi::outlinedButton(pick(Texts::cancel()).toUpper(), this);
@@ -234,13 +255,7 @@ RenameCategoryDialog::RenameCategoryDialog(const QString& oldName, ProductCubit&
         b->setMinimumHeight(44);
         buttons->addWidget(b, 1);
     }
-    column->addLayout(buttons);
-
-    connect(m_close, &QToolButton::clicked, this, &QDialog::reject);
-    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(m_confirm, &QPushButton::clicked, this, &RenameCategoryDialog::confirm);
-    connect(m_name, &QLineEdit::returnPressed, this, &RenameCategoryDialog::confirm);
-    refreshTile();
+    return buttons;
 }
 
 QString RenameCategoryDialog::errorText() const { return m_error->isHidden() ? QString() : m_error->text(); }

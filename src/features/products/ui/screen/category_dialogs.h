@@ -10,10 +10,12 @@
 
 class DropDownFilter;
 class ProductCubit;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QToolButton;
+class QVBoxLayout;
 
 // What the category action dialog was closed with: "action" is "cancel",
 // "move" or "remove", "category" the chosen target.
@@ -93,6 +95,10 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    QHBoxLayout* buildHeader();
+    QPushButton* buildImageTile();
+    QVBoxLayout* buildNameField();
+    QHBoxLayout* buildButtons();
     void refreshTile();
 
     ProductCubit& m_cubit;

@@ -378,6 +378,19 @@ QWidget* EditStoreInfoDialog::buildOperationsTab() {
     layout->setSpacing(12);
 
     layout->addWidget(sectionHeader(KitIcon::printer(), pick("إعدادات الطباعة", "Print Settings")));
+    layout->addWidget(buildAutoPrintTile(page));
+
+    layout->addWidget(sectionHeader(KitIcon::lock(), pick("مهلة القفل التلقائي", "Auto-Lock Timeout")));
+    layout->addWidget(buildAutoLockTile(page));
+
+    layout->addWidget(sectionHeader(KitIcon::printer(), pick("اختيار الطابعات", "Printer Selection")));
+    buildPrinterSection(page, layout);
+    layout->addStretch(1);
+    refreshPrinterArea();
+    return page;
+}
+
+QWidget* EditStoreInfoDialog::buildAutoPrintTile(QWidget* page) {
     auto* toggle = new QWidget(page);
     toggle->setObjectName(QStringLiteral("autoPrintTile"));
     toggle->setStyleSheet(QStringLiteral("#autoPrintTile { background: #F9FAFB; border: 1px solid #E5E7EB; border-radius: 12px; }"));
@@ -397,9 +410,10 @@ QWidget* EditStoreInfoDialog::buildOperationsTab() {
     m_autoPrint->setChecked(m_autoPrintReceipt);
     connect(m_autoPrint, &ToggleSwitch::toggled, this, [this](bool on) { m_autoPrintReceipt = on; });
     toggleLayout->addWidget(m_autoPrint);
-    layout->addWidget(toggle);
+    return toggle;
+}
 
-    layout->addWidget(sectionHeader(KitIcon::lock(), pick("مهلة القفل التلقائي", "Auto-Lock Timeout")));
+QWidget* EditStoreInfoDialog::buildAutoLockTile(QWidget* page) {
     m_autoLock = new ChoiceBox(page);
     m_autoLock->setObjectName(QStringLiteral("autoLock"));
     for (const auto& choice : kAutoLockChoices) m_autoLock->addItem(autoLockLabel(choice), choice.minutes);
@@ -407,10 +421,12 @@ QWidget* EditStoreInfoDialog::buildOperationsTab() {
     m_autoLock->setCurrentIndex(m_autoLock->findData(m_autoLockMinutes));
     connect(m_autoLock, &QComboBox::activated, this,
             [this](int index) { m_autoLockMinutes = m_autoLock->itemData(index).toInt(); });
-    layout->addWidget(dropdownTile(m_autoLock, KitIcon::lock(), pick("مهلة القفل التلقائي", "Auto-Lock Timeout")));
+    return dropdownTile(m_autoLock, KitIcon::lock(), pick("مهلة القفل التلقائي", "Auto-Lock Timeout"));
+}
 
-    layout->addWidget(sectionHeader(KitIcon::printer(), pick("اختيار الطابعات", "Printer Selection")));
-
+// The loading row, the no-printers card and the two dropdowns share one spot;
+// refreshPrinterArea() shows the one that fits the last lookup.
+void EditStoreInfoDialog::buildPrinterSection(QWidget* page, QVBoxLayout* layout) {
     m_loadingRow = new QWidget(page);
     m_loadingRow->setObjectName(QStringLiteral("printersLoading"));
     auto* loadingLayout = new QHBoxLayout(m_loadingRow);
@@ -455,9 +471,6 @@ QWidget* EditStoreInfoDialog::buildOperationsTab() {
     m_refresh->setIcon(KitIcon::refresh().toIcon(kDarkGreen, 18));
     connect(m_refresh, &QPushButton::clicked, this, &EditStoreInfoDialog::loadPrinters);
     layout->addWidget(m_refresh, 0, Qt::AlignLeading);
-    layout->addStretch(1);
-    refreshPrinterArea();
-    return page;
 }
 
 void EditStoreInfoDialog::fillPrinterDropdown(QComboBox* box, const QString& current, bool allowNone) {

@@ -89,6 +89,9 @@ protected:
 private:
     QWidget* buildStoreTab();
     QWidget* buildOperationsTab();
+    QWidget* buildAutoPrintTile(QWidget* page);
+    QWidget* buildAutoLockTile(QWidget* page);
+    void buildPrinterSection(QWidget* page, QVBoxLayout* layout);
     QWidget* row(QWidget* first, QWidget* second);
     QWidget* field(QLineEdit** target, const QString& text, const QString& labelText, const KitIcon& icon);
     QWidget* sectionHeader(const KitIcon& icon, const QString& caption);

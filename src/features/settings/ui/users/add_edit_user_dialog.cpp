@@ -84,12 +84,17 @@ AddEditUserDialog::AddEditUserDialog(UserCubit& users, std::optional<User> user,
     setMaximumWidth(600);
     resize(600, 760);
 
-    const User* signedIn = m_users.signedInUser();
-
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(24, 20, 24, 18);
     root->setSpacing(14);
+    root->addLayout(buildHeader());
+    root->addWidget(buildForm(), 1);
+    root->addLayout(buildButtons());
 
+    setPhotoPath(m_editing ? m_editing->photoPath : std::nullopt);
+}
+
+QHBoxLayout* AddEditUserDialog::buildHeader() {
     auto* header = new QHBoxLayout;
     header->setSpacing(12);
     auto* icon = new IconView(isEditing() ? KitIcon::edit() : KitIcon::personAdd(), 22, kDarkGreen, this);
@@ -106,8 +111,12 @@ AddEditUserDialog::AddEditUserDialog(UserCubit& users, std::optional<User> user,
                                           "QPushButton:hover { background: #F3F4F6; }"));
     connect(m_close, &QPushButton::clicked, this, &QDialog::reject);
     header->addWidget(m_close);
-    root->addLayout(header);
+    return header;
+}
 
+// The scrolling part between the header and the buttons; sections are added
+// top to bottom, which is also the keyboard's tab order.
+QWidget* AddEditUserDialog::buildForm() {
     auto* scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -118,6 +127,16 @@ AddEditUserDialog::AddEditUserDialog(UserCubit& users, std::optional<User> user,
     form->setContentsMargins(2, 4, 2, 4);
     form->setSpacing(12);
 
+    buildPhotoSection(body, form);
+    buildAccountFields(body, form);
+    buildPasswordField(body, form);
+    buildUserTypeField(body, form);
+    form->addStretch(1);
+    scroll->setWidget(body);
+    return scroll;
+}
+
+void AddEditUserDialog::buildPhotoSection(QWidget* body, QVBoxLayout* form) {
     m_photo = new UserPhotoSelector(body);
     connect(m_photo, &UserPhotoSelector::tapped, this, &AddEditUserDialog::pickPhoto);
     form->addWidget(m_photo, 0, Qt::AlignHCenter);
@@ -128,7 +147,9 @@ AddEditUserDialog::AddEditUserDialog(UserCubit& users, std::optional<User> user,
     m_selectHint = label(pick("اختر صورة", "Select Photo"), 12, 500, kGrey, body);
     m_selectHint->setObjectName(QStringLiteral("selectPhotoHint"));
     form->addWidget(m_selectHint, 0, Qt::AlignHCenter);
+}
 
+void AddEditUserDialog::buildAccountFields(QWidget* body, QVBoxLayout* form) {
     m_name = textField(m_editing ? m_editing->name : QString(), pick("الاسم *", "Name *"), KitIcon::person(), body);
     form->addWidget(m_name->parentWidget());
     m_phone = textField(m_editing ? m_editing->phone : QString(), pick("رقم الهاتف", "Phone Number"),
@@ -138,7 +159,9 @@ AddEditUserDialog::AddEditUserDialog(UserCubit& users, std::optional<User> user,
     m_username = textField(m_editing ? m_editing->username : QString(), pick("اسم المستخدم *", "Username *"),
                            KitIcon::account(), body, isEditing());
     form->addWidget(m_username->parentWidget());
+}
 
+void AddEditUserDialog::buildPasswordField(QWidget* body, QVBoxLayout* form) {
     // The stored password is never shown: the field always starts empty.
     m_password = textField(QString(), pick("كلمة المرور الجديدة", "New Password"), KitIcon::lock(), body);
     m_eye = new QPushButton(m_password);
@@ -154,7 +177,9 @@ AddEditUserDialog::AddEditUserDialog(UserCubit& users, std::optional<User> user,
     m_password->setTextMargins(0, 0, 30, 0);
     form->addWidget(m_password->parentWidget());
     setPasswordVisible(false);
+}
 
+void AddEditUserDialog::buildUserTypeField(QWidget* body, QVBoxLayout* form) {
     auto* typeBox = new QWidget(body);
     auto* typeLayout = new QVBoxLayout(typeBox);
     typeLayout->setContentsMargins(0, 0, 0, 0);
@@ -167,6 +192,7 @@ AddEditUserDialog::AddEditUserDialog(UserCubit& users, std::optional<User> user,
     const UserType initial = m_editing ? m_editing->userType : UserType::cashier;
     m_userType->setCurrentIndex(m_userType->findData(static_cast<int>(initial)));
     // Only a manager picks roles, and never for their own account.
+    const User* signedIn = m_users.signedInUser();
     const bool mayChooseRole =
         isEditing() ? Permissions::canChangeRole(roleOf(signedIn), isSignedInAs(signedIn, m_editing->username))
                     : Permissions::canAddUser(roleOf(signedIn));
@@ -175,10 +201,9 @@ AddEditUserDialog::AddEditUserDialog(UserCubit& users, std::optional<User> user,
     m_userType->setItemIcon(1, KitIcon::person().toIcon(mayChooseRole ? kDarkGreen : kGrey, 16));
     typeLayout->addWidget(m_userType);
     form->addWidget(typeBox);
-    form->addStretch(1);
-    scroll->setWidget(body);
-    root->addWidget(scroll, 1);
+}
 
+QHBoxLayout* AddEditUserDialog::buildButtons() {
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(12);
     m_cancel = new GradientIconButton(pick("إلغاء", "Cancel").toUpper(), GradientIconButton::Variant::Secondary, this);
@@ -192,9 +217,7 @@ AddEditUserDialog::AddEditUserDialog(UserCubit& users, std::optional<User> user,
     m_submit->setOnPressed([this] { submit(); });
     buttons->addWidget(m_cancel, 1);
     buttons->addWidget(m_submit, 1);
-    root->addLayout(buttons);
-
-    setPhotoPath(m_editing ? m_editing->photoPath : std::nullopt);
+    return buttons;
 }
 
 AddEditUserDialog* AddEditUserDialog::ask(UserCubit& users, QWidget* parent, std::optional<User> user,

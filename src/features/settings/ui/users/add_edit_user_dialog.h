@@ -12,9 +12,11 @@
 
 class GradientIconButton;
 class QComboBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QVBoxLayout;
 class UserCubit;
 class UserPhotoSelector;
 
@@ -60,6 +62,13 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    QHBoxLayout* buildHeader();
+    QWidget* buildForm();
+    void buildPhotoSection(QWidget* body, QVBoxLayout* form);
+    void buildAccountFields(QWidget* body, QVBoxLayout* form);
+    void buildPasswordField(QWidget* body, QVBoxLayout* form);
+    void buildUserTypeField(QWidget* body, QVBoxLayout* form);
+    QHBoxLayout* buildButtons();
     QLineEdit* textField(const QString& value, const QString& labelText, const KitIcon& icon, QWidget* holder,
                          bool readOnly = false);
     void setPhotoPath(std::optional<QString> path);
