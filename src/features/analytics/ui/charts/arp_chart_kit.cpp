@@ -7,6 +7,7 @@
 #include <QFontMetricsF>
 #include <QGraphicsItem>
 #include <QGraphicsLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLinearGradient>
 #include <QMouseEvent>
@@ -311,7 +312,15 @@ QSize ArpElidedLabel::minimumSizeHint() const { return {0, fontMetrics().height(
 void ArpElidedLabel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setPen(QColor(m_colour));
-    painter.drawText(rect(), int(Qt::AlignVCenter | Qt::AlignLeading), shownText());
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    painter.drawText(rect(), int(Qt::AlignAbsolute | Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft)),
+                     shownText());
+}
+
+QLabel* alignToReadingStart(QLabel* label) {
+    const bool rtl = QGuiApplication::layoutDirection() == Qt::RightToLeft;
+    label->setAlignment(Qt::AlignAbsolute | Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft));
+    return label;
 }
 
 QHBoxLayout* arpProductHeadline(const QString& name, double revenue, int nameSize) {
@@ -360,7 +369,7 @@ QWidget* arpLegendLine(QRgb colour, const QString& label, const QString& value, 
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
     row->addWidget(new LegendDot(colour, dotSize));
-    auto* text = KitText::label(label, labelSize, labelWeight, 0xFF374151);
+    auto* text = alignToReadingStart(KitText::label(label, labelSize, labelWeight, 0xFF374151));
     text->setObjectName(QStringLiteral("legendLabel"));
     row->addWidget(text, 1);
     if (!value.isEmpty()) {

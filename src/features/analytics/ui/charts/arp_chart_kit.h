@@ -194,6 +194,10 @@ private:
     QRgb m_colour;
 };
 
+// A label whose text starts at the reading start of the interface, also when
+// the text itself is in the other script (an English category on an Arabic page).
+QLabel* alignToReadingStart(QLabel* label);
+
 // A ranked product's name, cut with an ellipsis, and its revenue in whole
 // riyals on the trailing side.
 QHBoxLayout* arpProductHeadline(const QString& name, double revenue, int nameSize);

@@ -85,7 +85,7 @@ void attachAxes(QChart* chart, QAbstractAxis* x, QAbstractAxis* y, const GridLoo
         series->attachAxis(x);
         series->attachAxis(y);
     }
-    QPen line{QColor(grid.colour)};
+    QPen line{QColor::fromRgba(grid.colour)};
     line.setWidth(1);
     if (grid.dashed) line.setDashPattern({5, 5});
     x->setGridLineVisible(grid.vertical);

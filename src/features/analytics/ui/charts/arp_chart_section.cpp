@@ -84,9 +84,14 @@ void ArpChartSection::rebuild() {
         QList<Tick> xTicks;
         for (qsizetype i = 0; i < m_dailySales.size(); ++i)
             xTicks.append({double(i), Rules::dailyDayLabel(m_dailySales.entries()[i].first)});
-        auto* yAxis = labelledAxis(yTicks, min, max);
-        ArpChartPlots::attachAxes(chart, labelledAxis(xTicks, ArpChartPlots::firstX(spots.size()),
-                                                      ArpChartPlots::lastX(spots.size())),
+        // A little room around the points keeps the end markers and the
+        // last day's label whole.
+        const double yPad = (max - min) * 0.06;
+        const double xPad = spots.size() > 1 ? 0.3 : 0;
+        auto* yAxis = labelledAxis(yTicks, min - yPad, max + yPad);
+        ArpChartPlots::attachAxes(chart,
+                                  labelledAxis(xTicks, ArpChartPlots::firstX(spots.size()) - xPad,
+                                               ArpChartPlots::lastX(spots.size()) + xPad),
                                   yAxis, {false, true, 0x1A9E9E9E, true});
         yAxis->setLabelsFont(KitText::font(10, QFont::DemiBold));
         m_view->setPointTips(dots, 10, [](const QPointF& p) { return Rules::riyalWhole(p.y()); });

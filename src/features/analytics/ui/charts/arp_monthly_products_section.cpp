@@ -203,9 +203,9 @@ void ArpMonthlyProductsSection::rebuild() {
         icon->setPixmap(KitIcon::money().toIcon(QColor(kDarkGreen), 18).pixmap(18, 18));
         row->addWidget(icon);
         const QString label = Rules::monthYearLabel(*m_selected, m_arabic);
-        auto* caption = KitText::label(m_arabic ? QStringLiteral("إجمالي ") + label + QLatin1Char(':')
+        auto* caption = alignToReadingStart(KitText::label(m_arabic ? QStringLiteral("إجمالي ") + label + QLatin1Char(':')
                                                 : QStringLiteral("Total of ") + label + QLatin1Char(':'),
-                                       14, QFont::DemiBold, 0xFF374151);
+                                       14, QFont::DemiBold, 0xFF374151));
         caption->setObjectName(QStringLiteral("monthTotalCaption"));
         row->addWidget(caption, 1);
         auto* amount = KitText::label(Rules::riyal(QString::number(m_monthlySales.value(*m_selected), 'f', 2)), 15,

@@ -140,7 +140,7 @@ void ArpMonthlySalesChart::rebuild() {
     // The faint background bar to the top of the scale is the rest of each
     // column, stacked over the month's bar.
     m_track = new QBarSet(QStringLiteral("track"));
-    m_track->setColor(QColor(0x0F9E9E9E));
+    m_track->setColor(QColor::fromRgba(0x0F9E9E9E));
     m_track->setPen(Qt::NoPen);
     for (qsizetype i = 0; i < n; ++i) {
         *m_bars << 0;

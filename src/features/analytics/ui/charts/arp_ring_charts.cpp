@@ -76,7 +76,7 @@ void ArpRingCard::setSlices(const QList<Slice>& slices, QWidget* legend) {
         item->setBorderColor(Qt::white);
         item->setBorderWidth(2);
         item->setLabelVisible(slice.value > 0);
-        item->setLabelPosition(QPieSlice::LabelInsideNormal);
+        item->setLabelPosition(QPieSlice::LabelInsideHorizontal);
         item->setLabelColor(Qt::white);
     }
     m_view->chart()->addSeries(m_series);

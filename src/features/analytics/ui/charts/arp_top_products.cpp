@@ -31,9 +31,9 @@ QWidget* productItem(const ProductPerformanceModel& product, int rank, double re
     barRow->addWidget(bar);
     lines->addLayout(barRow);
 
-    auto* sold = KitText::label(Bilingual::pick(arabic, "بيع: ", "Sold: ") + QString::number(product.quantitySold) +
+    auto* sold = alignToReadingStart(KitText::label(Bilingual::pick(arabic, "بيع: ", "Sold: ") + QString::number(product.quantitySold) +
                                     Bilingual::pick(arabic, " قطعة", " Pcs"),
-                                12, QFont::Normal, kGrey);
+                                12, QFont::Normal, kGrey));
     sold->setObjectName(QStringLiteral("productSold"));
     sold->setContentsMargins(40, 0, 0, 0);
     lines->addWidget(sold);

@@ -38,7 +38,7 @@ QLabel* centredNote(const QString& text, int height) {
 QLabel* tagChip(const QString& text, QRgb colour, QRgb fill) {
     auto* tag = KitText::label(text, 12, QFont::DemiBold, colour);
     tag->setStyleSheet(QStringLiteral("background: %1; border-radius: 10px; padding: 4px 10px;")
-                           .arg(QColor(fill).name(QColor::HexArgb)));
+                           .arg(QColor::fromRgba(fill).name(QColor::HexArgb)));
     return tag;
 }
 
@@ -209,7 +209,7 @@ QWidget* InteractiveChartsSection::buildPaymentMethodCard() {
         slice->setBorderColor(Qt::white);
         slice->setBorderWidth(3);
         slice->setLabelVisible(share.sliceValue > 0);
-        slice->setLabelPosition(QPieSlice::LabelInsideNormal);
+        slice->setLabelPosition(QPieSlice::LabelInsideHorizontal);
         slice->setLabelColor(Qt::white);
         slice->setLabelFont(KitText::font(11, QFont::Bold));
     }
@@ -245,7 +245,7 @@ QWidget* InteractiveChartsSection::buildTopCategoriesCard() {
         lines->setContentsMargins(0, 0, 0, 0);
         lines->setSpacing(6);
         auto* top = new QHBoxLayout;
-        auto* name = KitText::label(category.name, 13, QFont::DemiBold, 0xFF374151);
+        auto* name = alignToReadingStart(KitText::label(category.name, 13, QFont::DemiBold, 0xFF374151));
         name->setObjectName(QStringLiteral("categoryName"));
         top->addWidget(name, 1);
         auto* amount = KitText::label(Rules::noDecimals(category.amount) + QStringLiteral(" SAR"), 13, QFont::Bold,
