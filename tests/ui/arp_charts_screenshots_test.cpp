@@ -24,6 +24,16 @@
 
 #include <random>
 
+namespace {
+
+void pointAt(ArpChartView* view, const QPointF& value) {
+    const QPointF inChart = view->chart()->mapToPosition(value, view->chart()->series().value(0));
+    QTest::mouseMove(view->viewport(), view->mapFromScene(view->chart()->mapToScene(inChart)));
+    QCoreApplication::processEvents();
+}
+
+}  // namespace
+
 class ArpChartsScreenshotsTest : public QObject {
     Q_OBJECT
 private slots:
@@ -167,6 +177,11 @@ void ArpChartsScreenshotsTest::charts() {
         if (widget == monthly) QTRY_VERIFY(!monthly->isLoading());
         page.resize(1280, page.sizeHint().height());
         QCoreApplication::processEvents();
+        // The bar charts are pictured with the pointer on a bar, tooltip shown.
+        if (auto* view = widget->findChild<ArpChartView*>(QStringLiteral("monthlyChart")))
+            pointAt(view, {double(half.monthlySales.size() - 2), half.monthlySales.entries().value(0).second});
+        if (auto* view = widget->findChild<ArpChartView*>(QStringLiteral("hourlyChart")))
+            pointAt(view, {13, month.hourlySales.value(13) / 2});
         QTest::qWait(250);  // lets the bars' short animation finish before the picture
         QVERIFY(page.grab().save(QDir(m_dir).filePath(name + QLatin1Char('_') + language + QStringLiteral(".png"))));
     }
