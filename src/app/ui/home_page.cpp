@@ -20,13 +20,12 @@ T* registered() {
 }
 
 std::optional<std::chrono::milliseconds> openDayAge() {
-    try {
-        return SessionManager::instance().sessionAge();
-    } catch (const std::exception& e) {
-        // Before the business-day gate is set up there is no day to tell about.
-        FileLogger::warning(QStringLiteral("Business-day age not available"), QStringLiteral("Dashboard"), QString::fromUtf8(e.what()));
-        return std::nullopt;
-    }
+    const Result<std::optional<std::chrono::milliseconds>> age =
+        attempt([] { return SessionManager::instance().sessionAge(); });
+    if (age) return *age;
+    // Before the business-day gate is set up there is no day to tell about.
+    FileLogger::warning(QStringLiteral("Business-day age not available"), QStringLiteral("Dashboard"), age.error().message);
+    return std::nullopt;
 }
 
 }  // namespace

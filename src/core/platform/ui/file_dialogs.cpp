@@ -1,5 +1,7 @@
 #include "core/platform/ui/file_dialogs.h"
 
+#include "core/platform/whole_file.h"
+
 #include <QDir>
 #include <QFileDialog>
 #include <QStandardPaths>
@@ -43,4 +45,12 @@ std::optional<QString> QtFileDialogs::openFile(QWidget* parent, const OpenFileRe
     const QString path = QFileDialog::getOpenFileName(parent, QString(), QString(), request.filter);
     if (path.isEmpty()) return std::nullopt;
     return path;
+}
+
+Result<bool> saveWithDialog(QWidget* parent, const SaveFileRequest& request, const QByteArray& bytes) {
+    const Result<std::optional<QString>> path = attempt([&] { return FileDialogs::instance()->saveFile(parent, request); });
+    if (!path) return fail(path.error());
+    if (!*path) return false;
+    if (const Result<void> written = writeWholeFile(**path, bytes); !written) return fail(written.error());
+    return true;
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/error/failure.h"
+
+#include <QByteArray>
 #include <QString>
 #include <memory>
 #include <optional>
@@ -42,3 +45,8 @@ public:
     std::optional<QString> saveFile(QWidget* parent, const SaveFileRequest& request) override;
     std::optional<QString> openFile(QWidget* parent, const OpenFileRequest& request) override;
 };
+
+// Asks where to save and writes the bytes there whole: true when saved, false
+// when the dialog was cancelled (nothing written), the failure when the dialog
+// or the write failed.
+Result<bool> saveWithDialog(QWidget* parent, const SaveFileRequest& request, const QByteArray& bytes);

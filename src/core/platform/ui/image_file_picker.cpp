@@ -14,19 +14,19 @@ QString everyImageFormat() {
     return QStringLiteral("Images (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
 }
 
-std::optional<QString> open(QWidget* parent, const QString& filter) {
-    return FileDialogs::instance()->openFile(parent, OpenFileRequest{filter});
+ImageFilePicker::Picked open(QWidget* parent, const QString& filter) {
+    return attempt([&] { return FileDialogs::instance()->openFile(parent, OpenFileRequest{filter}); });
 }
 
 }  // namespace
 
-std::optional<QString> ImageFilePicker::pick(QWidget* parent) { return open(parent, everyImageFormat()); }
+ImageFilePicker::Picked ImageFilePicker::pick(QWidget* parent) { return open(parent, everyImageFormat()); }
 
-std::optional<QString> ImageFilePicker::pickPhoto(QWidget* parent) {
+ImageFilePicker::Picked ImageFilePicker::pickPhoto(QWidget* parent) {
     return open(parent, Bilingual::pick("الصور", "Images") +
                             QStringLiteral(" (*.png *.jpg *.jpeg *.bmp *.gif *.webp *.svg)"));
 }
 
-std::optional<QString> ImageFilePicker::pickCategoryPicture(QWidget* parent) {
+ImageFilePicker::Picked ImageFilePicker::pickCategoryPicture(QWidget* parent) {
     return open(parent, QStringLiteral("Images (*.png *.jpg *.jpeg *.webp *.bmp *.gif)"));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/error/failure.h"
+
 #include <QString>
 
 #include <optional>
@@ -8,12 +10,14 @@ class QWidget;
 
 // The open-file dialog restricted to image files, through the file-dialog
 // seam so tests answer it. Each caller keeps the list of formats its users
-// have always been offered.
+// have always been offered. The path is empty when the dialog was cancelled,
+// and a failure when the platform could not show it.
 namespace ImageFilePicker {
-// Any image format the toolkit reads. Nothing when the dialog was cancelled.
-std::optional<QString> pick(QWidget* parent);
+using Picked = Result<std::optional<QString>>;
+// Any image format the toolkit reads.
+Picked pick(QWidget* parent);
 // The photo formats of the store and user forms, labelled in the interface language.
-std::optional<QString> pickPhoto(QWidget* parent);
+Picked pickPhoto(QWidget* parent);
 // The formats of the category picture.
-std::optional<QString> pickCategoryPicture(QWidget* parent);
+Picked pickCategoryPicture(QWidget* parent);
 }  // namespace ImageFilePicker

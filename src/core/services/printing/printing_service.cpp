@@ -50,3 +50,7 @@ bool PrintingService::directPrint(const PrintDocument& document, const QString& 
         return false;
     }
 }
+
+Result<bool> PrintingService::printWithDialog(const QString& jobName, const std::function<PrintDocument()>& build) {
+    return attempt([&] { return printService()->printWithDialog(jobName, build()); });
+}

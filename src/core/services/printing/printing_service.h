@@ -1,7 +1,9 @@
 #pragma once
 
+#include "core/error/failure.h"
 #include "core/services/printing/print_service.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -14,6 +16,11 @@ public:
     // printer was cancelled: nothing was printed then.
     static bool directPrint(const PrintDocument& document, const QString& jobName,
                             const std::optional<QString>& printerName = std::nullopt);
+
+    // Builds the document and shows the print dialog: true when it printed,
+    // false when the dialog was cancelled, and the failure when building or
+    // printing failed.
+    static Result<bool> printWithDialog(const QString& jobName, const std::function<PrintDocument()>& build);
 
     // The print service in use; the CUPS service until another is set (the
     // widgets layer sets one with the print dialog, tests a fake).

@@ -173,15 +173,12 @@ PdfPreviewView::PdfPreviewView(Builder builder, double pageWidth, double dpi, QW
 QSizeF PdfPreviewView::pagePoints() const { return m_document ? m_document->pageSize : QSizeF(); }
 
 void PdfPreviewView::build() {
-    try {
-        m_document = std::make_shared<const pdf::Document>(m_builder());
-    } catch (const std::exception& error) {
-        showError(QString::fromUtf8(error.what()));
-        return;
-    } catch (...) {
-        showError(QStringLiteral("Unknown error"));
+    Result<pdf::Document> built = attempt([this] { return m_builder(); });
+    if (!built) {
+        showError(built.error().message);
         return;
     }
+    m_document = std::make_shared<const pdf::Document>(std::move(*built));
     if (m_document->pages.empty()) {
         showError(QStringLiteral("The document has no pages"));
         return;
@@ -200,15 +197,17 @@ void PdfPreviewView::render() {
     m_renderQueued = false;
     if (!m_document) return;
     const double dpi = neededDpi();
-    QList<QImage> images;
-    images.reserve(static_cast<qsizetype>(m_document->pages.size()));
-    try {
-        for (int i = 0; i < static_cast<int>(m_document->pages.size()); ++i) images.append(m_document->toImage(i, dpi));
-    } catch (const std::exception& error) {
-        showError(QString::fromUtf8(error.what()));
+    Result<QList<QImage>> images = attempt([&] {
+        QList<QImage> pages;
+        pages.reserve(static_cast<qsizetype>(m_document->pages.size()));
+        for (int i = 0; i < static_cast<int>(m_document->pages.size()); ++i) pages.append(m_document->toImage(i, dpi));
+        return pages;
+    });
+    if (!images) {
+        showError(images.error().message);
         return;
     }
-    m_images = std::move(images);
+    m_images = std::move(*images);
     m_rasterDpi = dpi;
     m_pages->setPages(m_images, m_document->pageSize);
     m_pages->setDisplayWidth(m_pageWidth * m_zoom);

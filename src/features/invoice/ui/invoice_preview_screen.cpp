@@ -8,7 +8,6 @@
 #include <QLabel>
 #include <QPageSize>
 #include <QPointer>
-#include <QSaveFile>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <cmath>
@@ -56,13 +55,6 @@ QToolButton* barButton(const QString& name, QWidget* parent) {
 // only for a language without labels of its own.
 bool toastsInArabic() { return languageCodeOf(Localization::instance().languageCode()) == QLatin1String("ar"); }
 bool errorsInArabic() { return LocalizedBuildContext::isAr(); }
-
-void writeFile(const QString& path, const QByteArray& bytes) {
-    // Written whole or not at all: a half-written invoice is never left behind.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw std::runtime_error(QString(path + QStringLiteral(": ") + file.errorString()).toStdString());
-}
 
 pdf::Document buildInvoiceDocument(const InvoiceData& data, bool receiptMode, double paperWidthMm) {
     if (receiptMode) return InvoicePdfService::receiptDocument(data, paperWidthMm);
@@ -249,25 +241,23 @@ void InvoicePreviewScreen::_handlePrint() {
     const bool ar = toastsInArabic();
     const QPointer<MotionToast> progress =
         motionSnackBarInfo(this, Bilingual::pick(ar, QStringLiteral("جاري الطباعة..."), QStringLiteral("Printing...")));
-    try {
-        // The page description goes along, so the printer chosen in the
-        // dialog gets the pages painted at its own resolution.
-        const PrintDocument document(_buildDocument());
-        const bool printed = PrintingService::printService()->printWithDialog(jobName(), document);
-        if (!self) return;
-        // The outcome replaces the progress note.
-        if (progress) progress->dismiss();
-        // Cancelled: nothing went to a printer, and nothing claims so.
-        if (!printed) return;
-        motionSnackBarSuccess(
-            this, Bilingual::pick(ar, QStringLiteral("تم إرسال الفاتورة للطباعة"), QStringLiteral("Invoice sent to printer")));
-    } catch (const std::exception& error) {
-        if (!self) return;
-        if (progress) progress->dismiss();
+    // The page description goes along, so the printer chosen in the dialog
+    // gets the pages painted at its own resolution.
+    const Result<bool> printed =
+        PrintingService::printWithDialog(jobName(), [this] { return PrintDocument(_buildDocument()); });
+    if (!self) return;
+    // The outcome replaces the progress note.
+    if (progress) progress->dismiss();
+    if (!printed) {
         motionSnackBarError(
             this, Bilingual::pick(errorsInArabic(), QStringLiteral("خطأ في الطباعة: "), QStringLiteral("Printing error: ")) +
-                      QString::fromUtf8(error.what()));
+                      printed.error().message);
+        return;
     }
+    // Cancelled: nothing went to a printer, and nothing claims so.
+    if (!*printed) return;
+    motionSnackBarSuccess(
+        this, Bilingual::pick(ar, QStringLiteral("تم إرسال الفاتورة للطباعة"), QStringLiteral("Invoice sent to printer")));
 }
 
 void InvoicePreviewScreen::_handleShare() {
@@ -275,25 +265,25 @@ void InvoicePreviewScreen::_handleShare() {
     const bool ar = toastsInArabic();
     const QPointer<MotionToast> progress = motionSnackBarInfo(
         this, Bilingual::pick(ar, QStringLiteral("جاري التحضير للمشاركة..."), QStringLiteral("Preparing to share...")));
-    try {
-        const QByteArray bytes = _buildBytes();
-        SaveFileRequest request;
-        request.title = Bilingual::pick(LocalizedBuildContext::isAr(), QStringLiteral("مشاركة"), QStringLiteral("Share"));
-        request.suggestedName = shareFileName();
-        request.filterName = QStringLiteral("PDF");
-        request.extension = QStringLiteral("pdf");
-        const std::optional<QString> path = FileDialogs::instance()->saveFile(this, request);
-        if (!self) return;
-        if (progress) progress->dismiss();
-        // Cancelled: no file was written, so nothing was shared.
-        if (!path) return;
-        writeFile(*path, bytes);
-        motionSnackBarSuccess(this,
-                              Bilingual::pick(ar, QStringLiteral("تمت المشاركة بنجاح"), QStringLiteral("Shared successfully")));
-    } catch (const std::exception& error) {
+    const auto failed = [&](const QString& why) {
         if (!self) return;
         if (progress) progress->dismiss();
         motionSnackBarError(this, Bilingual::pick(errorsInArabic(), QStringLiteral("خطأ في مشاركة التقرير: "), QStringLiteral("Error sharing report: ")) +
-                                      QString::fromUtf8(error.what()));
-    }
+                                      why);
+    };
+    const Result<QByteArray> bytes = attempt([this] { return _buildBytes(); });
+    if (!bytes) return failed(bytes.error().message);
+    SaveFileRequest request;
+    request.title = Bilingual::pick(LocalizedBuildContext::isAr(), QStringLiteral("مشاركة"), QStringLiteral("Share"));
+    request.suggestedName = shareFileName();
+    request.filterName = QStringLiteral("PDF");
+    request.extension = QStringLiteral("pdf");
+    const Result<bool> saved = saveWithDialog(this, request, *bytes);
+    if (!saved) return failed(saved.error().message);
+    if (!self) return;
+    if (progress) progress->dismiss();
+    // Cancelled: no file was written, so nothing was shared.
+    if (!*saved) return;
+    motionSnackBarSuccess(this,
+                          Bilingual::pick(ar, QStringLiteral("تمت المشاركة بنجاح"), QStringLiteral("Shared successfully")));
 }

@@ -18,7 +18,6 @@
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPointer>
-#include <QSaveFile>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -40,13 +39,6 @@ const QString kSharing = QStringLiteral("جاري التحضير للمشارك�
 const QString kShared = QStringLiteral("تمت المشاركة بنجاح / Shared successfully");
 const QString kShareError = QStringLiteral("خطأ في المشاركة / Sharing error: ");
 const QString kExporting = QStringLiteral("جاري تصدير Excel... / Exporting Excel...");
-
-void writeFile(const QString& path, const QByteArray& bytes) {
-    // Written whole or not at all: an existing file is never left half replaced.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw std::runtime_error(QString(path + QStringLiteral(": ") + file.errorString()).toStdString());
-}
 
 QToolButton* barAction(const QString& name, const KitIcon& icon, const QString& text, QWidget* parent) {
     auto* button = new QToolButton(parent);
@@ -304,41 +296,38 @@ pdf::Document DailyReportPreviewScreen::_buildDocument() const { return document
 void DailyReportPreviewScreen::_handlePrint() {
     const QPointer<DailyReportPreviewScreen> self(this);
     const QPointer<MotionToast> progress = motionSnackBarInfo(this, kPrinting);
-    try {
-        const PrintDocument document(_buildDocument());
-        const bool printed = PrintingService::printService()->printWithDialog(printJobName(), document);
-        if (!self) return;
-        if (progress) progress->dismiss();
-        // A closed dialog printed nothing, and nothing claims it did.
-        if (printed) motionSnackBarSuccess(this, kPrinted);
-    } catch (const std::exception& error) {
-        if (!self) return;
-        if (progress) progress->dismiss();
-        motionSnackBarError(this, kPrintError + QString::fromUtf8(error.what()));
+    const Result<bool> printed =
+        PrintingService::printWithDialog(printJobName(), [this] { return PrintDocument(_buildDocument()); });
+    if (!self) return;
+    if (progress) progress->dismiss();
+    if (!printed) {
+        motionSnackBarError(this, kPrintError + printed.error().message);
+        return;
     }
+    // A closed dialog printed nothing, and nothing claims it did.
+    if (*printed) motionSnackBarSuccess(this, kPrinted);
 }
 
 void DailyReportPreviewScreen::_handleShare() {
     const QPointer<DailyReportPreviewScreen> self(this);
     const QPointer<MotionToast> progress = motionSnackBarInfo(this, kSharing);
-    try {
-        const QByteArray bytes = _buildDocument().toPdf();
-        SaveFileRequest request;
-        request.title = pick("مشاركة", "Share");
-        request.suggestedName = pdfFileName();
-        request.filterName = QStringLiteral("PDF");
-        request.extension = QStringLiteral("pdf");
-        const std::optional<QString> path = FileDialogs::instance()->saveFile(this, request);
+    const auto failed = [&](const QString& why) {
         if (!self) return;
         if (progress) progress->dismiss();
-        if (!path) return;  // cancelled: nothing was shared
-        writeFile(*path, bytes);
-        motionSnackBarSuccess(this, kShared);
-    } catch (const std::exception& error) {
-        if (!self) return;
-        if (progress) progress->dismiss();
-        motionSnackBarError(this, kShareError + QString::fromUtf8(error.what()));
-    }
+        motionSnackBarError(this, kShareError + why);
+    };
+    const Result<QByteArray> bytes = attempt([this] { return _buildDocument().toPdf(); });
+    if (!bytes) return failed(bytes.error().message);
+    SaveFileRequest request;
+    request.title = pick("مشاركة", "Share");
+    request.suggestedName = pdfFileName();
+    request.filterName = QStringLiteral("PDF");
+    request.extension = QStringLiteral("pdf");
+    const Result<bool> saved = saveWithDialog(this, request, *bytes);
+    if (!saved) return failed(saved.error().message);
+    if (!self) return;
+    if (progress) progress->dismiss();
+    if (*saved) motionSnackBarSuccess(this, kShared);  // cancelled: nothing was shared
 }
 
 void DailyReportPreviewScreen::_handleExportExcel() {
@@ -349,26 +338,21 @@ void DailyReportPreviewScreen::_handleExportExcel() {
         if (progress) progress->dismiss();
         motionSnackBarError(this, QStringLiteral("Error saving Excel: ") + why);
     };
-    try {
-        const Result<QByteArray> workbook = DailyReportExcelService::generateDailyReportExcel(
-            m_report, m_session, storeFrom(m_deps.loadStore));
-        // A workbook that could not be made says so, rather than leaving the
-        // progress note as the last word.
-        if (!workbook) return failed(workbook.error().message);
-        SaveFileRequest request;
-        request.title = QStringLiteral("Save Excel Report");
-        request.suggestedName = excelFileName();
-        request.filterName = QStringLiteral("Excel");
-        request.extension = QStringLiteral("xlsx");
-        const std::optional<QString> path = FileDialogs::instance()->saveFile(this, request);
-        if (!self) return;
-        if (progress) progress->dismiss();
-        if (!path) return;  // cancelled: nothing written, nothing said
-        writeFile(*path, *workbook);
-        motionSnackBarSuccess(this, QStringLiteral("Excel saved successfully"));
-    } catch (const std::exception& error) {
-        failed(QString::fromUtf8(error.what()));
-    }
+    const Result<QByteArray> workbook = DailyReportExcelService::generateDailyReportExcel(
+        m_report, m_session, storeFrom(m_deps.loadStore));
+    // A workbook that could not be made says so, rather than leaving the
+    // progress note as the last word.
+    if (!workbook) return failed(workbook.error().message);
+    SaveFileRequest request;
+    request.title = QStringLiteral("Save Excel Report");
+    request.suggestedName = excelFileName();
+    request.filterName = QStringLiteral("Excel");
+    request.extension = QStringLiteral("xlsx");
+    const Result<bool> saved = saveWithDialog(this, request, *workbook);
+    if (!saved) return failed(saved.error().message);
+    if (!self) return;
+    if (progress) progress->dismiss();
+    if (*saved) motionSnackBarSuccess(this, QStringLiteral("Excel saved successfully"));  // cancelled: nothing said
 }
 
 void DailyReportPreviewScreen::leave() {

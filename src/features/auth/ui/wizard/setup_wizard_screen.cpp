@@ -783,14 +783,14 @@ void SetupWizardScreen::setBusy(bool busy) {
 }
 
 void SetupWizardScreen::_pickLogo() {
-    try {
-        const std::optional<QString> picked = ImageFilePicker::pick(this);
-        if (!picked || picked->isEmpty()) return;
-        m_logoPath = *picked;
-        refreshLogo();
-    } catch (const std::exception& e) {
-        FileLogger::warning(QStringLiteral("Picking the logo failed"), kSource, QString::fromUtf8(e.what()));
+    const ImageFilePicker::Picked picked = ImageFilePicker::pick(this);
+    if (!picked) {
+        FileLogger::warning(QStringLiteral("Picking the logo failed"), kSource, picked.error().message);
+        return;
     }
+    if (!*picked || (*picked)->isEmpty()) return;
+    m_logoPath = **picked;
+    refreshLogo();
 }
 
 void SetupWizardScreen::_loadExistingInfo() {

@@ -92,13 +92,13 @@ void AddCategories::setImagePath(std::optional<QString> path) {
 
 void AddCategories::pickImage() {
     QPointer<AddCategories> self(this);
-    try {
-        const std::optional<QString> path = ImageFilePicker::pick(this);
-        if (self && path && !path->isEmpty()) setImagePath(*path);
-    } catch (const std::exception& e) {
-        FileLogger::error(QStringLiteral("Failed to pick category image"), QString::fromUtf8(e.what()),
+    const ImageFilePicker::Picked path = ImageFilePicker::pick(this);
+    if (!path) {
+        FileLogger::error(QStringLiteral("Failed to pick category image"), path.error().message,
                           QStringLiteral("AddCategories"));
+        return;
     }
+    if (self && *path && !(*path)->isEmpty()) setImagePath(**path);
 }
 
 void AddCategories::submit() {

@@ -246,13 +246,13 @@ void EnhancedAddEditProductDialog::setImagePath(std::optional<QString> path) {
 
 void EnhancedAddEditProductDialog::pickImage() {
     QPointer<EnhancedAddEditProductDialog> self(this);
-    try {
-        const std::optional<QString> path = ImageFilePicker::pick(this);
-        if (self && path && !path->isEmpty()) setImagePath(*path);
-    } catch (const std::exception& e) {
-        FileLogger::error(QStringLiteral("Failed to pick product image"), QString::fromUtf8(e.what()),
+    const ImageFilePicker::Picked path = ImageFilePicker::pick(this);
+    if (!path) {
+        FileLogger::error(QStringLiteral("Failed to pick product image"), path.error().message,
                           QStringLiteral("EnhancedAddEditProductDialog"));
+        return;
     }
+    if (self && *path && !(*path)->isEmpty()) setImagePath(**path);
 }
 
 void EnhancedAddEditProductDialog::submit() {

@@ -37,8 +37,6 @@ void setError(QLabel* error, const QString& text) {
     error->setVisible(!text.isEmpty());
 }
 
-QString pickWithFileDialog(QWidget* parent) { return ImageFilePicker::pickCategoryPicture(parent).value_or(QString()); }
-
 }  // namespace
 
 // --- Category action dialog --------------------------------------------------
@@ -162,7 +160,7 @@ CategoryActionDialog* showCategoryActionDialog(QWidget* parent, const QStringLis
 // --- Rename dialog -----------------------------------------------------------
 
 RenameCategoryDialog::RenameCategoryDialog(const QString& oldName, ProductCubit& cubit, QWidget* parent)
-    : QDialog(parent), m_cubit(cubit), m_oldName(oldName), m_picker(pickWithFileDialog) {
+    : QDialog(parent), m_cubit(cubit), m_oldName(oldName) {
     SettingsUi::prepareDialog(this);
     setModal(true);
     setObjectName(QStringLiteral("renameCategoryDialog"));
@@ -276,15 +274,15 @@ void RenameCategoryDialog::refreshTile() {
 }
 
 void RenameCategoryDialog::pickImage() {
-    try {
-        const QString path = m_picker ? m_picker(this) : QString();
-        if (path.isEmpty()) return;
-        m_imagePath = path;
-        refreshTile();
-    } catch (const std::exception& error) {
-        FileLogger::error(QStringLiteral("Failed to pick category image"), QString::fromUtf8(error.what()),
+    const ImageFilePicker::Picked path = ImageFilePicker::pickCategoryPicture(this);
+    if (!path) {
+        FileLogger::error(QStringLiteral("Failed to pick category image"), path.error().message,
                           QStringLiteral("ProductsScreen"));
+        return;
     }
+    if (!*path || (*path)->isEmpty()) return;
+    m_imagePath = **path;
+    refreshTile();
 }
 
 void RenameCategoryDialog::clearImage() {

@@ -72,9 +72,6 @@ CategoryActionDialog* showCategoryActionDialog(
 class RenameCategoryDialog final : public QDialog {
     Q_OBJECT
 public:
-    // Asks the user for one picture file; empty when nothing was chosen.
-    using ImagePicker = std::function<QString(QWidget* parent)>;
-
     RenameCategoryDialog(const QString& oldName, ProductCubit& cubit, QWidget* parent = nullptr);
 
     QLineEdit* nameField() const { return m_name; }
@@ -87,7 +84,6 @@ public:
     QToolButton* clearImageButton() const { return m_clearImage; }
     QPushButton* imageTile() const { return m_tile; }
 
-    void setImagePicker(ImagePicker picker) { m_picker = std::move(picker); }
 
     void pickImage();
     void clearImage();
@@ -102,7 +98,6 @@ private:
     ProductCubit& m_cubit;
     QString m_oldName;
     std::optional<QString> m_imagePath;
-    ImagePicker m_picker;
     QLineEdit* m_name;
     QLabel* m_error;
     QPushButton* m_tile;

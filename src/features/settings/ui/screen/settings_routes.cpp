@@ -25,9 +25,11 @@ void SettingsRoutes::setDayReportPageFactory(std::function<QWidget*(const DailyR
     g_dayReportFactory = std::move(factory);
 }
 
-void SettingsRoutes::openDayReport(const DailyReport& report) {
-    if (!g_dayReportFactory) throw std::runtime_error("the day report page is not available");
-    QWidget* page = g_dayReportFactory(report);
-    if (!page) throw std::runtime_error("the day report page could not be made");
-    AppNavigator::instance().push(page);
+Result<void> SettingsRoutes::openDayReport(const DailyReport& report) {
+    if (!g_dayReportFactory) return fail(Failure(QStringLiteral("the day report page is not available")));
+    const Result<QWidget*> page = attempt([&] { return g_dayReportFactory(report); });
+    if (!page) return fail(page.error());
+    if (!*page) return fail(Failure(QStringLiteral("the day report page could not be made")));
+    AppNavigator::instance().push(*page);
+    return {};
 }

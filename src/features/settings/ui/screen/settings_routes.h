@@ -19,6 +19,6 @@ Result<void> goToLogin();
 // The page that shows a day's report right after the day was closed;
 // leaving it signs the user out. The application frame supplies it.
 void setDayReportPageFactory(std::function<QWidget*(const DailyReport&)> factory);
-// Pushes that page; throws when none was supplied.
-void openDayReport(const DailyReport& report);
+// Pushes that page; fails when none was supplied or it could not be made.
+Result<void> openDayReport(const DailyReport& report);
 }  // namespace SettingsRoutes

@@ -177,13 +177,10 @@ void SettingsScreen::onUserState(const UserState& state) {
     if (const auto* withReport = std::get_if<UserSuccessWithReport>(&state)) {
         closeProgress();
         if (!isVisible()) return;
-        try {
-            SettingsRoutes::openDayReport(withReport->report);
-        } catch (const std::exception& e) {
-            // The day is closed either way; say why its report did not come.
+        // The day is closed either way; say why its report did not come.
+        if (const Result<void> opened = SettingsRoutes::openDayReport(withReport->report); !opened)
             motionSnackBarError(this, pick("تعذر عرض التقرير اليومي: ", "Could not show the daily report: ") +
-                                          QString::fromUtf8(e.what()));
-        }
+                                          opened.error().message);
         return;
     }
     if (!isVisible()) return;

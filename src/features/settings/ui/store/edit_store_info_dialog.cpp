@@ -500,30 +500,26 @@ void EditStoreInfoDialog::loadPrinters() {
     });
     watcher->setFuture(QtConcurrent::run([service]() -> QList<PrinterInfo> {
         if (!service) return {};
-        try {
-            return service->listPrinters();
-        } catch (const std::exception& e) {
-            FileLogger::warning(QStringLiteral("Could not list the printers"), QStringLiteral("EditStoreInfoDialog"),
-                                QString::fromUtf8(e.what()));
-        } catch (...) {
-            FileLogger::warning(QStringLiteral("Could not list the printers"), QStringLiteral("EditStoreInfoDialog"));
-        }
+        const Result<QList<PrinterInfo>> printers = attempt([&] { return service->listPrinters(); });
+        if (printers) return *printers;
+        FileLogger::warning(QStringLiteral("Could not list the printers"), QStringLiteral("EditStoreInfoDialog"),
+                            printers.error().message);
         return {};
     }));
 }
 
 void EditStoreInfoDialog::pickImage() {
     QPointer<EditStoreInfoDialog> self(this);
-    try {
-        const auto path = ImageFilePicker::pickPhoto(this);
-        if (!self || !path || path->isEmpty()) return;
-        m_logoPath = *path;
-        m_logo->setPath(m_logoPath);
-    } catch (const std::exception& e) {
-        FileLogger::error(QStringLiteral("Failed to pick the store logo"), QString::fromUtf8(e.what()),
+    const ImageFilePicker::Picked path = ImageFilePicker::pickPhoto(this);
+    if (!path) {
+        FileLogger::error(QStringLiteral("Failed to pick the store logo"), path.error().message,
                           QStringLiteral("EditStoreInfoDialog"));
         if (self) motionSnackBarError(this, pick("حدث خطأ أثناء اختيار الصورة", "Error occurred while picking image"));
+        return;
     }
+    if (!self || !*path || (*path)->isEmpty()) return;
+    m_logoPath = **path;
+    m_logo->setPath(m_logoPath);
 }
 
 StoreEditMap EditStoreInfoDialog::editMap() const {

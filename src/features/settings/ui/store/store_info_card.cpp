@@ -251,15 +251,15 @@ void StoreInfoCard::pickImage() {
     if (!m_shown) return;
     const StoreInfo shown = *m_shown;
     QPointer<StoreInfoCard> self(this);
-    try {
-        const auto path = ImageFilePicker::pickPhoto(this);
-        if (!path || path->isEmpty() || !self) return;
-        StoreEditMap map = shown.toMap();
-        map.insert(QStringLiteral("logoPath"), *path);
-        m_settings.updateStoreInfo(map);
-    } catch (const std::exception& e) {
-        FileLogger::error(QStringLiteral("Failed to pick the store logo"), QString::fromUtf8(e.what()),
+    const ImageFilePicker::Picked path = ImageFilePicker::pickPhoto(this);
+    if (!path) {
+        FileLogger::error(QStringLiteral("Failed to pick the store logo"), path.error().message,
                           QStringLiteral("StoreInfoCard"));
         if (self) motionSnackBarError(this, pick("حدث خطأ أثناء اختيار الصورة", "Error occurred while picking image"));
+        return;
     }
+    if (!*path || (*path)->isEmpty() || !self) return;
+    StoreEditMap map = shown.toMap();
+    map.insert(QStringLiteral("logoPath"), **path);
+    m_settings.updateStoreInfo(map);
 }

@@ -251,13 +251,13 @@ void AddEditUserDialog::setPhotoPath(std::optional<QString> path) {
 
 void AddEditUserDialog::pickPhoto() {
     QPointer<AddEditUserDialog> self(this);
-    try {
-        const auto path = ImageFilePicker::pickPhoto(this);
-        if (self && path && !path->isEmpty()) setPhotoPath(*path);
-    } catch (const std::exception& e) {
-        FileLogger::error(QStringLiteral("Failed to pick profile photo: ") + QString::fromUtf8(e.what()), {},
+    const ImageFilePicker::Picked path = ImageFilePicker::pickPhoto(this);
+    if (!path) {
+        FileLogger::error(QStringLiteral("Failed to pick profile photo: ") + path.error().message, {},
                           QStringLiteral("AddEditUserDialog"));
+        return;
     }
+    if (self && *path && !(*path)->isEmpty()) setPhotoPath(**path);
 }
 
 void AddEditUserDialog::submit() {

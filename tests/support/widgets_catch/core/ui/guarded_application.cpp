@@ -1,0 +1,7 @@
+bool notify() {
+    try {
+        return deliver();
+    } catch (...) {
+        return false;
+    }
+}

@@ -1,0 +1,6 @@
+void load() {
+    try {
+        read();
+    } catch (...) {
+    }
+}

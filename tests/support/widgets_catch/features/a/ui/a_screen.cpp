@@ -1,0 +1,6 @@
+void show() {
+    try {
+        print();
+    } catch (const std::exception&) {
+    }
+}
