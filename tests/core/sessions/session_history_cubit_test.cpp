@@ -46,7 +46,7 @@ struct FakeStore {
     SessionHistoryCubit::Dependencies deps() {
         return {
             .currentDay = [this] { return current; },
-            .closedDays = [this] { return closed; },
+            .closedDays = [this]() -> Result<QList<Session>> { return closed; },
             .activities =
                 [this](const QString& id) {
                     ++logReads;
@@ -54,8 +54,8 @@ struct FakeStore {
                     return QList<ActivityLog>{entry(id, ActivityType::sale, 10, QStringLiteral("Sale ") + id),
                                               entry(id, ActivityType::sessionOpen, 12, QStringLiteral("open"))};
                 },
-            .report = [](const QString& id) -> std::optional<DailyReport> {
-                if (id == QStringLiteral("d1")) return std::nullopt;  // a day without sales
+            .report = [](const QString& id) -> Result<std::optional<DailyReport>> {
+                if (id == QStringLiteral("d1")) return std::optional<DailyReport>{};  // a day without sales
                 DailyReport r;
                 r.grossSales = 100;
                 return r;

@@ -45,15 +45,21 @@ void SessionHistoryCubit::loadSessions() {
         this, m_running,
         [deps]() -> Loaded {
             try {
-                return Loaded{deps.currentDay ? deps.currentDay() : std::nullopt,
-                              deps.closedDays ? deps.closedDays() : QList<Session>{}, true};
-            } catch (const std::exception&) {
-                return Loaded{std::nullopt, {}, false};
+                Loaded loaded{deps.currentDay ? deps.currentDay() : std::nullopt, {}, {}};
+                if (deps.closedDays) {
+                    auto closed = deps.closedDays();
+                    if (!closed) return Loaded{std::nullopt, {}, closed.error().message};
+                    loaded.closed = std::move(*closed);
+                }
+                return loaded;
+            } catch (const std::exception& e) {
+                return Loaded{std::nullopt, {}, QString::fromUtf8(e.what())};
             }
         },
         [this, ticket](const Loaded& loaded) {
             if (ticket != m_daysTicket) return;
-            if (!loaded.ok) {
+            m_state.loadError = loaded.error;
+            if (!loaded.error.isEmpty()) {
                 m_state.isLoading = false;
                 return emitChanged();
             }
@@ -105,7 +111,10 @@ void SessionHistoryCubit::selectSession(const Session& session, bool refreshLogs
         this, m_running,
         [report, id]() -> Outcome {
             try {
-                return {report ? report(id) : std::nullopt, QString()};
+                if (!report) return {std::nullopt, QString()};
+                auto read = report(id);
+                if (!read) return {std::nullopt, read.error().message};
+                return {*read, QString()};
             } catch (const std::exception& e) {
                 return {std::nullopt, QString::fromUtf8(e.what())};
             }
@@ -113,6 +122,7 @@ void SessionHistoryCubit::selectSession(const Session& session, bool refreshLogs
         [this, ticket](const Outcome& outcome) {
             if (ticket != m_reportTicket) return;
             m_state.dailyReport = outcome.first;
+            ++m_state.reportRevision;
             m_state.reportError = outcome.second;
             m_state.report = !outcome.second.isEmpty() ? SessionHistoryState::Report::failed
                              : outcome.first           ? SessionHistoryState::Report::ready
@@ -180,6 +190,7 @@ Result<void> SessionHistoryCubit::deleteSession(const Session& session) {
     return done;
 }
 
-std::optional<DailyReport> SessionHistoryCubit::reportFor(const QString& sessionId) const {
-    return m_deps.report ? m_deps.report(sessionId) : std::nullopt;
+Result<std::optional<DailyReport>> SessionHistoryCubit::reportFor(const QString& sessionId) const {
+    if (!m_deps.report) return std::optional<DailyReport>{};
+    return m_deps.report(sessionId);
 }

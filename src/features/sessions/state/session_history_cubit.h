@@ -20,6 +20,7 @@ struct SessionHistoryState {
     QList<Session> sessions;          // every loaded day, open day first
     QList<Session> filteredSessions;  // those passing the filters, same order
     bool isLoading = true;
+    QString loadError;  // why the days could not be read, empty when they were
     std::optional<Session> selectedSession;
     QString userFilter = DayHistory::kAllUsers;
     std::optional<DayHistory::DateRange> dateRange;
@@ -32,6 +33,7 @@ struct SessionHistoryState {
 
     Report report = Report::none;
     std::optional<DailyReport> dailyReport;
+    quint64 reportRevision = 0;  // changes whenever a report result is stored
     QString reportError;
 };
 
@@ -44,9 +46,9 @@ class SessionHistoryCubit final : public QObject {
 public:
     struct Dependencies {
         std::function<std::optional<Session>()> currentDay;
-        std::function<QList<Session>()> closedDays;
+        std::function<Result<QList<Session>>()> closedDays;
         std::function<QList<ActivityLog>(const QString& sessionId)> activities;
-        std::function<std::optional<DailyReport>(const QString& sessionId)> report;
+        std::function<Result<std::optional<DailyReport>>(const QString& sessionId)> report;
         std::function<Result<void>(const Session&, Permissions::Role)> deleteDay;
         std::function<DayHistory::Viewer()> viewer;
         std::function<QDateTime()> now;
@@ -77,7 +79,7 @@ public:
     Result<void> deleteSession(const Session& session);
 
     // A fresh report of the day, read on the caller's thread (for printing).
-    std::optional<DailyReport> reportFor(const QString& sessionId) const;
+    Result<std::optional<DailyReport>> reportFor(const QString& sessionId) const;
 
 signals:
     void stateChanged();
@@ -86,7 +88,7 @@ private:
     struct Loaded {
         std::optional<Session> current;
         QList<Session> closed;
-        bool ok = true;
+        QString error;
     };
     void applySessionFilters();
     void loadActivities(const Session& session);
