@@ -78,7 +78,13 @@ void checkFilled(SessionHistoryScreen* screen) {
         throw std::runtime_error("the open day's log is short");
 }
 
+// One application per process: both benchmarks share it, and it lives
+// until the process ends (its registry cannot be set up twice).
 struct SignedIn {
+    static SignedIn& get() {
+        static SignedIn* app = new SignedIn;
+        return *app;
+    }
     SignedIn() {
         TillApp::placeStore();
         till.start();
@@ -92,7 +98,7 @@ struct SignedIn {
 
 void BM_DayHistoryOpenPage(benchmark::State& state) {
     try {
-        SignedIn app;
+        SignedIn& app = SignedIn::get();
         DashboardScreen* window = app.till.dashboard();
         double longestStall = 0;
         for (auto _ : state) {
@@ -118,7 +124,7 @@ BENCHMARK(BM_DayHistoryOpenPage)->Unit(benchmark::kMillisecond)->UseManualTime()
 // ordered, laid out and drawn.
 void BM_DayHistoryChooseLongDay(benchmark::State& state) {
     try {
-        SignedIn app;
+        SignedIn& app = SignedIn::get();
         SessionHistoryScreen* screen = openHistory(app.till.dashboard());
         QListView* days = screen->dayList();
         auto tap = [&](int row) {

@@ -41,12 +41,16 @@ struct FakeStore {
     QSemaphore* slowLog = nullptr;  // when set, the log of "d1" waits on it
     DayHistory::Viewer viewer{UserType::manager, QStringLiteral("boss"), QStringLiteral("Huda")};
     bool failDelete = false;
+    bool failReads = false;
     QList<QString> deleted;
 
     SessionHistoryCubit::Dependencies deps() {
         return {
             .currentDay = [this] { return current; },
-            .closedDays = [this]() -> Result<QList<Session>> { return closed; },
+            .closedDays = [this]() -> Result<QList<Session>> {
+                if (failReads) return fail(Failure(QStringLiteral("disk I/O error")));
+                return closed;
+            },
             .activities =
                 [this](const QString& id) {
                     ++logReads;
@@ -54,7 +58,8 @@ struct FakeStore {
                     return QList<ActivityLog>{entry(id, ActivityType::sale, 10, QStringLiteral("Sale ") + id),
                                               entry(id, ActivityType::sessionOpen, 12, QStringLiteral("open"))};
                 },
-            .report = [](const QString& id) -> Result<std::optional<DailyReport>> {
+            .report = [this](const QString& id) -> Result<std::optional<DailyReport>> {
+                if (failReads) return fail(Failure(QStringLiteral("disk I/O error")));
                 if (id == QStringLiteral("d1")) return std::optional<DailyReport>{};  // a day without sales
                 DailyReport r;
                 r.grossSales = 100;
@@ -106,6 +111,34 @@ TEST(SessionHistoryCubit, FirstLoadSelectsTheFirstListedDayWithItsOrderedLogAndR
     cubit.selectSession(store.closed.first());
     ASSERT_TRUE(waitFor([&] { return settled(cubit); }));
     EXPECT_EQ(cubit.state().report, SessionHistoryState::Report::empty);
+}
+
+// A read that fails ends the wait and leaves what was shown; the report's
+// failure is the tab's to show, with its reason.
+TEST(SessionHistoryCubit, AFailedReadKeepsWhatWasShownAndSaysWhy) {
+    FakeStore store;
+    SessionHistoryCubit cubit(store.deps());
+    cubit.loadSessions();
+    ASSERT_TRUE(waitFor([&] { return settled(cubit); }));
+    const QString selected = cubit.state().selectedSession->id;
+
+    store.failReads = true;
+    cubit.loadSessions();
+    ASSERT_TRUE(waitFor([&] { return settled(cubit); }));
+    EXPECT_EQ(cubit.state().loadError, QStringLiteral("disk I/O error"));
+    EXPECT_EQ(ids(cubit.state().filteredSessions), (QStringList{"d2", "d1"}));
+    EXPECT_EQ(cubit.state().selectedSession->id, selected);
+
+    cubit.selectSession(store.closed.at(1));
+    ASSERT_TRUE(waitFor([&] { return settled(cubit); }));
+    EXPECT_EQ(cubit.state().report, SessionHistoryState::Report::failed);
+    EXPECT_EQ(cubit.state().reportError, QStringLiteral("disk I/O error"));
+    EXPECT_FALSE(cubit.reportFor(QStringLiteral("d2")).has_value());
+
+    store.failReads = false;
+    cubit.loadSessions();
+    ASSERT_TRUE(waitFor([&] { return settled(cubit); }));
+    EXPECT_TRUE(cubit.state().loadError.isEmpty());
 }
 
 TEST(SessionHistoryCubit, FilterKeepsOrClearsTheSelectionAndKeepsTheLogOfAKeptDay) {

@@ -278,6 +278,10 @@ QFont descriptionFont(bool dayEvent) { return KitPainting::themeFont(13, dayEven
 QFont smallFont() { return KitPainting::themeFont(11, 400); }
 
 double wrappedHeight(const QFont& font, const QString& text, double width, int maxLines) {
+    // Most entries hold one short line: a bound from the widest glyph tells
+    // without shaping the text, which a day of thousands of entries would feel.
+    const QFontMetricsF metrics(font);
+    if (!text.contains(QLatin1Char('\n')) && text.size() * metrics.maxWidth() <= width) return metrics.height();
     QTextLayout layout(text, font);
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -293,7 +297,7 @@ double wrappedHeight(const QFont& font, const QString& text, double width, int m
         ++lines;
     }
     layout.endLayout();
-    return std::max(height, QFontMetricsF(font).height());
+    return std::max(height, metrics.height());
 }
 
 }  // namespace
@@ -316,13 +320,38 @@ ActivityRowDelegate::Layout ActivityRowDelegate::layoutFor(const QRect& rect, co
     layout.timeWidth = textWidth(smallFont(), QStringLiteral("00:00:00 PM")) + 8;
     layout.descriptionWidth = std::max(40.0, cardWidth - 2 * kPad - layout.timeWidth - 8);
     layout.descriptionHeight = wrappedHeight(descriptionFont(dayEvent), entry.description, layout.descriptionWidth, 0);
-    const QString details = model->detailsText(index.row());
-    layout.detailsHeight = details.isEmpty() ? 0 : wrappedHeight(smallFont(), details, cardWidth - 2 * kPad, 2);
+    // Details take their two lines whatever their length: working out the
+    // text (and its length) waits until the row is painted.
+    const bool hasDetails = entry.details && !entry.details->isEmpty();
+    layout.detailsHeight = hasDetails ? 2 * QFontMetricsF(smallFont()).height() : 0;
     const double cardHeight = kPad + layout.descriptionHeight + 6 + kUserLine +
-                              (details.isEmpty() ? 0 : 6 + layout.detailsHeight) + kPad;
+                              (hasDetails ? 6 + layout.detailsHeight : 0) + kPad;
     layout.height = std::ceil(std::max(cardHeight, 44.0) + kGap);
     layout.card = QRectF(rect.left() + kRail, rect.top(), cardWidth, std::max(cardHeight, 44.0));
     return layout;
+}
+
+const QStringList& ActivityRowDelegate::detailLines(int row, const QString& details, double width) const {
+    const quint64 key = (quint64(row) << 20) | quint64(int(width) & 0xFFFFF);
+    if (const auto found = m_detailLines.constFind(key); found != m_detailLines.constEnd()) return *found;
+    // Two lines at most; the second ends in an ellipsis when cut. Worked out
+    // once per row and width: every scroll step paints the rows again.
+    const QFontMetricsF metrics(smallFont());
+    QTextLayout text(details, smallFont());
+    QTextOption textOption;
+    textOption.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    text.setTextOption(textOption);
+    text.beginLayout();
+    QStringList lines;
+    for (int i = 0; i < 2; ++i) {
+        QTextLine line = text.createLine();
+        if (!line.isValid()) break;
+        line.setLineWidth(width);
+        const QString part = details.mid(line.textStart(), i == 1 ? -1 : line.textLength()).trimmed();
+        lines << metrics.elidedText(part, Qt::ElideRight, width);
+    }
+    text.endLayout();
+    return *m_detailLines.insert(key, lines);
 }
 
 QSize ActivityRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
@@ -395,27 +424,11 @@ void ActivityRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     if (!details.isEmpty()) {
         const QRectF box = inCard(0, userTop + kUserLine + 6, inner.width(), layout.detailsHeight);
         p.setPen(rgb(Palette::kSoftGrey));
-        const QFontMetricsF metrics(smallFont());
-        // Two lines at most; the second ends in an ellipsis when cut.
-        const double lineHeight = metrics.height();
-        QTextLayout text(details, smallFont());
-        QTextOption textOption;
-        textOption.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        text.setTextOption(textOption);
-        text.beginLayout();
-        QStringList lines;
-        for (int i = 0; i < 2; ++i) {
-            QTextLine line = text.createLine();
-            if (!line.isValid()) break;
-            line.setLineWidth(box.width());
-            lines << details.mid(line.textStart(), i == 1 ? -1 : line.textLength());
-        }
-        text.endLayout();
-        for (int i = 0; i < lines.size(); ++i) {
-            const QString shown = metrics.elidedText(lines.at(i).trimmed(), Qt::ElideRight, box.width());
+        const double lineHeight = QFontMetricsF(smallFont()).height();
+        const QStringList& lines = detailLines(index.row(), details, box.width());
+        for (int i = 0; i < lines.size(); ++i)
             p.drawText(QRectF(box.left(), box.top() + i * lineHeight, box.width(), lineHeight),
-                       start | Qt::AlignVCenter, shown);
-        }
+                       start | Qt::AlignVCenter, lines.at(i));
     }
     p.restore();
 }

@@ -87,12 +87,17 @@ public:
     using QStyledItemDelegate::QStyledItemDelegate;
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
-    void forgetHeights() const { m_heights.clear(); }
+    void forgetHeights() const {
+        m_heights.clear();
+        m_detailLines.clear();
+    }
 
 private:
     struct Layout;
     Layout layoutFor(const QRect& rect, const QModelIndex& index) const;
+    const QStringList& detailLines(int row, const QString& details, double width) const;
     mutable QHash<quint64, int> m_heights;  // row and width → height
+    mutable QHash<quint64, QStringList> m_detailLines;
 };
 
 // "dd/MM/yyyy hh:mm AM" and "hh:mm AM".

@@ -420,7 +420,10 @@ QWidget* SessionHistoryScreen::buildRightPane() {
     m_tabStack = new QStackedWidget(detail);
     m_tabStack->addWidget(buildLogTab());
     m_tabStack->addWidget(buildReportTab());
-    connect(m_tabs, &QTabBar::currentChanged, m_tabStack, &QStackedWidget::setCurrentIndex);
+    connect(m_tabs, &QTabBar::currentChanged, this, [this](int index) {
+        m_tabStack->setCurrentIndex(index);
+        if (index == 1 && m_cubit->state().selectedSession && !m_cubit->state().isLoading) renderReport();
+    });
     column->addWidget(m_tabStack, 1);
     m_rightStack->addWidget(detail);
     return m_rightStack;
@@ -575,7 +578,7 @@ QWidget* SessionHistoryScreen::buildLogTab() {
     // Rows are laid out a batch at a time, so a long day shows at once and
     // the rest is measured while the user reads.
     m_logList->setLayoutMode(QListView::Batched);
-    m_logList->setBatchSize(200);
+    m_logList->setBatchSize(40);
     m_logList->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
     m_logList->viewport()->setAutoFillBackground(false);
     m_logStack->addWidget(m_logList);
@@ -654,7 +657,9 @@ void SessionHistoryScreen::renderReport() {
     case Report::ready: break;
     }
     m_reportStack->setCurrentIndex(4);
-    if (m_shownReport == state.reportRevision) return;
+    // The embedded preview lays out the whole document: it is built when the
+    // tab is looked at, not for every day browsed on the log tab.
+    if (m_tabs->currentIndex() != 1 || m_shownReport == state.reportRevision) return;
     m_shownReport = state.reportRevision;
     const DailyReport& report = *state.dailyReport;
     clearLayout(m_reportLayout);
