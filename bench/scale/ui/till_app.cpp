@@ -100,14 +100,23 @@ double StallWatch::longestMs() const {
     return double(std::max(m_longest, m_clock.nsecsElapsed() - m_last)) / 1e6;
 }
 
+namespace {
+QTemporaryDir* g_processHome = nullptr;
+}
+
 void TillApp::prepareProcess() {
     static QTemporaryDir home;
+    g_processHome = &home;
     if (!home.isValid()) failed("no temporary home");
     qputenv("HOME", QFile::encodeName(home.path()));
     qunsetenv("XDG_DATA_HOME");
     qunsetenv("XDG_CONFIG_HOME");
     QCoreApplication::setOrganizationName(QStringLiteral("Tallora"));
     QCoreApplication::setApplicationName(QStringLiteral("tallora-pos"));
+}
+
+void TillApp::removeProcessHome() {
+    if (g_processHome) g_processHome->remove();
 }
 
 TillApp::TillApp() = default;

@@ -41,6 +41,9 @@ public:
     // Before the application object exists: a home of its own, so the store
     // copy, logs and checkpoints stay out of the user's folders.
     static void prepareProcess();
+    // Removes that home with the store copy in it (a gigabyte and a half):
+    // a process that ends without unwinding would leave it behind.
+    static void removeProcessHome();
 
     TillApp();
     ~TillApp();

@@ -71,7 +71,9 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    // The application's own objects are left to the end of the process.
+    // The application's own objects are left to the end of the process; its
+    // temporary home is not.
+    TillApp::removeProcessHome();
     std::fflush(stdout);
     std::_Exit(0);
 }

@@ -10,7 +10,12 @@
 #include "features/notifications/ui/notifications_screen.h"
 #include "features/products/ui/dialogs/product_dialogs.h"
 #include "app/ui/products_page.h"
+#include "core/services/activity_logger.h"
+#include "core/utils/clock.h"
+#include "features/sessions/data/session_repository_impl.h"
 #include "features/sessions/ui/daily_report_preview_screen.h"
+#include "core/ui/components/screen_header.h"
+#include "features/sessions/ui/sessions_dashboard_screen.h"
 #include "features/settings/data/store_info_repository.h"
 #include "features/auth/state/user_cubit.h"
 #include "core/logging/file_logger.h"
@@ -52,7 +57,51 @@ DailyReportPreviewScreen::Dependencies dailyReportDependencies() {
     return deps;
 }
 
+// The day history reads the days through the registry's repository and
+// sees the signed-in user as the user state holder has it now.
+SessionHistoryScreen::Dependencies sessionHistoryDependencies() {
+    SessionHistoryScreen::Dependencies deps;
+    ServiceLocator& registry = getIt();
+    QPointer<UserCubit> users(registry.isRegistered<UserCubit>() ? &registry.get<UserCubit>() : nullptr);
+    deps.history.viewer = [users]() -> DayHistory::Viewer {
+        const User* user = users ? users->signedInUser() : nullptr;
+        if (!user) return {};
+        return {user->userType, user->username, user->name};
+    };
+    deps.history.now = [] { return Clock::now(); };
+    deps.history.activities = [](const QString& id) { return ActivityLogger::instance().getActivitiesForSession(id); };
+    if (registry.isRegistered<SessionRepositoryImpl>()) {
+        std::shared_ptr<SessionRepositoryImpl> days = registry.getShared<SessionRepositoryImpl>();
+        deps.history.currentDay = [days] { return days->getCurrentSession(); };
+        deps.history.closedDays = [days] { return days->getClosedSessions(); };
+        deps.history.report = [days](const QString& id) { return days->generateDailyReport(id); };
+        deps.history.deleteDay = [days](const Session& day, Permissions::Role role) {
+            return days->deleteSession(day, role);
+        };
+        deps.financial.paymentBreakdown = [days](const QString& id) {
+            return days->getPaymentBreakdown(id).value_or(PaymentBreakdown{});
+        };
+    }
+    deps.preview = dailyReportDependencies();
+    deps.today = [] { return Clock::now().date(); };
+    return deps;
+}
+
 }  // namespace
+
+QWidget* makeSessionsPage() {
+    auto* page = new SessionsDashboardScreen(sessionHistoryDependencies());
+    if (getIt().isRegistered<UserCubit>()) {
+        UserCubit* users = &getIt().get<UserCubit>();
+        auto show = [header = page->header(), users] {
+            const User& user = users->user();
+            header->setCurrentUser({user.name, user.photoPath.value_or(QString()), user.isManager()});
+        };
+        show();
+        QObject::connect(users, &UserCubit::stateChanged, page->header(), show);
+    }
+    return page;
+}
 
 QWidget* makeDayReportPage(const DailyReport& report) {
     return new DailyReportPreviewScreen(report, std::nullopt, false, true, dailyReportDependencies());
@@ -70,6 +119,8 @@ void registerAppPages() {
                                  [](const DashboardPageContext&) -> QWidget* { return makeNotificationsPage(); });
     DashboardPages::registerPage(QStringLiteral("stock_summary"),
                                  [](const DashboardPageContext&) -> QWidget* { return makeStockSummaryPage(); });
+    DashboardPages::registerPage(QStringLiteral("sessions"),
+                                 [](const DashboardPageContext&) -> QWidget* { return makeSessionsPage(); });
     DashboardPages::registerPage(QStringLiteral("settings"),
                                  [](const DashboardPageContext&) -> QWidget* { return makeSettingsScreen(); });
     setSavedProductStockReporter([](const Product& product) {

@@ -10,3 +10,5 @@ class QWidget;
 // The report page at the end of a day's close: leaving it signs the user
 // out to the login page.
 QWidget* makeDayReportPage(const DailyReport& report);
+// The side bar's sessions page: the history of business days.
+QWidget* makeSessionsPage();

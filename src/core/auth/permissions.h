@@ -19,6 +19,9 @@ inline bool isManager(Role signedIn) { return signedIn == UserType::manager; }
 inline bool canManageUsers(Role signedIn) { return isManager(signedIn); }
 inline bool canEditStoreSettings(Role signedIn) { return isManager(signedIn); }
 
+// Deleting a closed business day from the history.
+inline bool canDeleteDay(Role signedIn) { return isManager(signedIn); }
+
 // Adding an account, deleting one, or changing anyone's role.
 inline bool canAddUser(Role signedIn) { return canManageUsers(signedIn); }
 inline bool canDeleteUser(Role signedIn, bool ownAccount) { return canManageUsers(signedIn) && !ownAccount; }

@@ -1,3 +1,4 @@
+#include "support/event_wait.h"
 #include "features/dashboard/state/dashboard_counters.h"
 #include "features/dashboard/state/recent_operations_cubit.h"
 #include "features/dashboard/state/session_age_banner.h"
@@ -16,18 +17,6 @@
 using namespace std::chrono;
 
 namespace {
-
-// Runs the event loop until `done` holds or five seconds pass.
-template <class Done>
-bool waitFor(Done done) {
-    QDeadlineTimer deadline(5000);
-    while (!done()) {
-        if (deadline.hasExpired()) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(2);
-    }
-    return true;
-}
 
 Sale document(double total, bool refund) {
     Sale sale;

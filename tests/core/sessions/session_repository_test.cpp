@@ -163,8 +163,9 @@ TEST_F(SessionRepositoryTest, DeleteUnlinksOnlyTheDaysOwnSalesAndKeepsItsEntries
     sale(QStringLiteral("S1"), day->id, day->id);
     sale(QStringLiteral("S2"), QStringLiteral("other"), day->id);
     ActivityLogger::instance().logActivity(QStringLiteral("x"), day->id, ActivityType::sale, QStringLiteral("u"));
+    db().execute(QStringLiteral("UPDATE sessions SET is_open = 0 WHERE id = ?"), {day->id});
 
-    ASSERT_TRUE(repo.deleteSession(*day).has_value());
+    ASSERT_TRUE(repo.deleteSession(*day, UserType::manager).has_value());
     EXPECT_FALSE(repo.getCurrentSession().has_value());
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM sessions")).toInt(), 0);
     const auto s1 = db().select(QStringLiteral("SELECT shift_id, session_id FROM sales WHERE id = 'S1'")).first();
@@ -175,7 +176,35 @@ TEST_F(SessionRepositoryTest, DeleteUnlinksOnlyTheDaysOwnSalesAndKeepsItsEntries
     EXPECT_EQ(ActivityLogger::instance().getActivitiesForSession(day->id).size(), 1);
 
     db().execute(QStringLiteral("DROP TABLE sessions"));
-    EXPECT_FALSE(repo.deleteSession(*day).has_value());
+    EXPECT_FALSE(repo.deleteSession(*day, UserType::manager).has_value());
+}
+
+// The refusals live in the operation itself, so no screen can skip them, and
+// the open flag is read from the stored row, not from the caller's copy.
+TEST_F(SessionRepositoryTest, DeleteRefusesNonManagersAndTheOpenDayAndTouchesNothing) {
+    storeDay(QStringLiteral("closed"), QStringLiteral("2026-02-27T08:00:00.000"), 0);
+    storeDay(QStringLiteral("open"), QStringLiteral("2026-02-28T08:00:00.000"), 1);
+    for (const char* raw : {"closed", "open"}) {
+        const QString id = QString::fromLatin1(raw);
+        db().execute(QStringLiteral("INSERT INTO sales (id, total, created_at, shift_id, session_id) "
+                                    "VALUES (?, 10, '2026-02-28T10:00:00.000', ?, ?)"),
+                     {QVariant(QStringLiteral("S-") + id), QVariant(id), QVariant(id)});
+    }
+    Session closed = SessionRepositoryImpl::_rowToSession(dayRow(QStringLiteral("closed")));
+    Session open = SessionRepositoryImpl::_rowToSession(dayRow(QStringLiteral("open")));
+    open.isOpen = false;  // a stale copy must not get the open day deleted
+
+    for (const Permissions::Role role : {Permissions::Role(UserType::cashier), Permissions::Role()}) {
+        const auto refused = repo.deleteSession(closed, role);
+        ASSERT_FALSE(refused.has_value());
+        EXPECT_TRUE(refused.error().message.contains(QStringLiteral("المدير")));
+    }
+    const auto refusedOpen = repo.deleteSession(open, UserType::manager);
+    ASSERT_FALSE(refusedOpen.has_value());
+    EXPECT_TRUE(refusedOpen.error().message.contains(QStringLiteral("مفتوح")));
+
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM sessions")).toInt(), 2);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM sales WHERE shift_id IS NOT NULL")).toInt(), 2);
 }
 
 TEST(SessionRecord, RowReadingFillsGapsAndRejectsANonTextId) {

@@ -1,6 +1,7 @@
 #include "features/dashboard/ui/recent_operations.h"
 
 #include "core/locale/bilingual.h"
+#include "core/services/activity_kind_label.h"
 #include "core/locale/localization.h"
 #include "core/theme/palette.h"
 #include "core/ui/components/kit_painting.h"
@@ -69,34 +70,34 @@ private:
 // ---------------------------------------------------------------- rows
 
 ActivityKindLook ActivityKindLook::of(ActivityType type) {
-    auto look = [](const char* en, const char* ar, QRgb color, KitIcon icon) {
-        return ActivityKindLook{QString::fromUtf8(en), QString::fromUtf8(ar), color, std::move(icon)};
+    auto look = [](QRgb color, KitIcon icon) {
+        return ActivityKindLook{color, std::move(icon)};
     };
     switch (type) {
-    case ActivityType::sale: return look("Sale", "بيع", 0xFF10B981, KitIcon::pointOfSale());
-    case ActivityType::refund: return look("Refund", "استرجاع", 0xFFF59E0B, KitIcon::historyArrow());
-    case ActivityType::productAdd: return look("Product Added", "إضافة منتج", 0xFF0E4D3A, KitIcon::addBox());
-    case ActivityType::productUpdate: return look("Product Updated", "تعديل منتج", 0xFF6366F1, KitIcon::edit());
-    case ActivityType::productDelete: return look("Product Deleted", "حذف منتج", 0xFFEF4444, KitIcon::trash());
+    case ActivityType::sale: return look(0xFF10B981, KitIcon::pointOfSale());
+    case ActivityType::refund: return look(0xFFF59E0B, KitIcon::historyArrow());
+    case ActivityType::productAdd: return look(0xFF0E4D3A, KitIcon::addBox());
+    case ActivityType::productUpdate: return look(0xFF6366F1, KitIcon::edit());
+    case ActivityType::productDelete: return look(0xFFEF4444, KitIcon::trash());
     case ActivityType::productQuantityUpdate:
-        return look("Qty Updated", "تعديل كمية", 0xFF8B5CF6, KitIcon::product());
-    case ActivityType::restock: return look("Restock", "شحنة جديدة", 0xFF0E4D3A, KitIcon::addBox());
-    case ActivityType::expense: return look("Expense", "مصروفات", 0xFFB45309, KitIcon::wallet());
-    case ActivityType::userAdd: return look("User Added", "إضافة مستخدم", 0xFF2563EB, KitIcon::personAdd());
-    case ActivityType::userUpdate: return look("User Updated", "تعديل مستخدم", 0xFF2563EB, KitIcon::account());
-    case ActivityType::userDelete: return look("User Deleted", "حذف مستخدم", 0xFFEF4444, KitIcon::removeCircle());
-    case ActivityType::login: return look("Login", "تسجيل دخول", 0xFF2563EB, KitIcon::login());
-    case ActivityType::logout: return look("Logout", "تسجيل خروج", 0xFF777777, KitIcon::logout());
-    case ActivityType::sessionOpen: return look("Session Opened", "فتح يوم", 0xFF10B981, KitIcon::calendar());
-    case ActivityType::sessionClose: return look("Session Closed", "إغلاق يوم", 0xFF777777, KitIcon::closeDay());
+        return look(0xFF8B5CF6, KitIcon::product());
+    case ActivityType::restock: return look(0xFF0E4D3A, KitIcon::addBox());
+    case ActivityType::expense: return look(0xFFB45309, KitIcon::wallet());
+    case ActivityType::userAdd: return look(0xFF2563EB, KitIcon::personAdd());
+    case ActivityType::userUpdate: return look(0xFF2563EB, KitIcon::account());
+    case ActivityType::userDelete: return look(0xFFEF4444, KitIcon::removeCircle());
+    case ActivityType::login: return look(0xFF2563EB, KitIcon::login());
+    case ActivityType::logout: return look(0xFF777777, KitIcon::logout());
+    case ActivityType::sessionOpen: return look(0xFF10B981, KitIcon::calendar());
+    case ActivityType::sessionClose: return look(0xFF777777, KitIcon::closeDay());
     case ActivityType::settingsChange:
-        return look("Settings Changed", "تغيير الإعدادات", 0xFF8B5CF6, KitIcon::settingsCompact());
-    case ActivityType::backup: return look("Backup", "نسخ احتياطي", 0xFF2563EB, KitIcon::backup());
-    case ActivityType::invoiceDelete: return look("Invoice Deleted", "حذف فاتورة", 0xFFEF4444, KitIcon::trashNarrow());
-    case ActivityType::printReport: return look("Report Printed", "طباعة تقرير", 0xFF777777, KitIcon::print());
+        return look(0xFF8B5CF6, KitIcon::settingsCompact());
+    case ActivityType::backup: return look(0xFF2563EB, KitIcon::backup());
+    case ActivityType::invoiceDelete: return look(0xFFEF4444, KitIcon::trashNarrow());
+    case ActivityType::printReport: return look(0xFF777777, KitIcon::print());
     case ActivityType::other: break;
     }
-    return look("Other", "أخرى", 0xFF777777, KitIcon::info());
+    return look(0xFF777777, KitIcon::info());
 }
 
 // ---------------------------------------------------------------- model
@@ -260,7 +261,7 @@ private:
                                   : QRectF(r.left() + tile + 10, r.top(), r.width() - tile - timeWidth - 16, r.height());
         // The kind in a small chip, then the description on the same line.
         QFont chipFont = KitPainting::themeFont(11, QFont::Bold);
-        const QString chip = pick(arabic, look.arabic, look.english);
+        const QString chip = activityKindLabel(row.entry.type, arabic);
         const double chipWidth = QFontMetricsF(chipFont).horizontalAdvance(chip) + 14;
         const QRectF chipBox(rtl ? middle.right() - chipWidth : middle.left(), middle.top() + 2, chipWidth, 20);
         QPainterPath pill;

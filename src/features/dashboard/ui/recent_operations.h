@@ -14,10 +14,8 @@ class QLabel;
 class RecentOperationsCubit;
 class BusySpinner;
 
-// How the panel shows each kind of entry.
+// How the panel draws each kind of entry; its name is activityKindLabel's.
 struct ActivityKindLook {
-    QString english;
-    QString arabic;
     QRgb color;
     KitIcon icon;
 

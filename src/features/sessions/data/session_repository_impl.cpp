@@ -1,6 +1,7 @@
 #include "features/sessions/data/session_repository_impl.h"
 
 #include "core/data/persistence/persistence_manager.h"
+#include "core/locale/bilingual.h"
 #include "core/error/exceptions.h"
 #include "core/logging/file_logger.h"
 #include "core/utils/clock.h"
@@ -356,9 +357,18 @@ Result<int> SessionRepositoryImpl::getSessionsCount() const {
     }
 }
 
-Result<void> SessionRepositoryImpl::deleteSession(const Session& session) {
+Result<void> SessionRepositoryImpl::deleteSession(const Session& session, Permissions::Role actingRole) {
+    if (!Permissions::canDeleteDay(actingRole))
+        return fail(Failure(Bilingual::pick("فقط المدير يمكنه حذف الأيام.", "Only the manager can delete days.")));
+    bool refusedOpen = false;
     try {
         globalSqliteManager().transaction([&](SqlOperations& tx) {
+            // The stored flag decides, not the caller's copy: the day may have
+            // been opened again since the list was read.
+            if (tx.scalar(QStringLiteral("SELECT is_open FROM sessions WHERE id = ?"), {session.id}).toInt() == 1) {
+                refusedOpen = true;
+                return;
+            }
             tx.execute(QStringLiteral("UPDATE sales SET shift_id = NULL, session_id = NULL WHERE shift_id = ?"),
                        {session.id});
             tx.execute(QStringLiteral("DELETE FROM sessions WHERE id = ?"), {session.id});
@@ -368,6 +378,9 @@ Result<void> SessionRepositoryImpl::deleteSession(const Session& session) {
         FileLogger::error(QStringLiteral("deleteSession failed"), error, kLogSource);
         return fail(CacheFailure(QStringLiteral("فشل في حذف اليوم: ") + error));
     }
+    if (refusedOpen)
+        return fail(Failure(Bilingual::pick("لا يمكن حذف اليوم الحالي وهو مفتوح.",
+                                            "Cannot delete the current day while it is open.")));
     std::lock_guard lock(m_mutex);
     if (m_current && m_current->id == session.id) m_current.reset();
     return {};

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/data/sqlite/sqlite_types.h"
+#include "core/auth/permissions.h"
 #include "core/error/failure.h"
 #include "features/sessions/data/daily_report.h"
 #include "features/sessions/data/session.h"
@@ -43,8 +44,10 @@ public:
     Result<QList<Session>> getSessionsInRange(const QDateTime& start, const QDateTime& end) const;
     // The number of closed days.
     Result<int> getSessionsCount() const;
-    // Unlinks the day's sales and deletes its row; its activity entries stay.
-    Result<void> deleteSession(const Session& session);
+    // Unlinks the day's sales and deletes its row in one transaction; its
+    // activity entries stay. Refused unless `actingRole` may delete days, and
+    // for a day whose stored row is open.
+    Result<void> deleteSession(const Session& session, Permissions::Role actingRole);
 
     // The day's figures; nothing when it has no sales.
     Result<std::optional<DailyReport>> generateDailyReport(const QString& sessionId) const;

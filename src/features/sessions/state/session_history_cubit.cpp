@@ -1,0 +1,196 @@
+#include "features/sessions/state/session_history_cubit.h"
+
+#include "core/auth/permissions.h"
+
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <exception>
+
+namespace {
+
+// Runs `work` on the pool and hands its result to `done` on the cubit's
+// thread, unless the cubit has gone.
+template <class T, class Work, class Done>
+void runOff(QObject* owner, QList<QFutureWatcherBase*>& running, Work work, Done done) {
+    auto* watcher = new QFutureWatcher<T>(owner);
+    running.append(watcher);
+    QObject::connect(watcher, &QFutureWatcherBase::finished, owner, [watcher, &running, done = std::move(done)] {
+        running.removeOne(watcher);
+        done(watcher->result());
+        watcher->deleteLater();
+    });
+    watcher->setFuture(QtConcurrent::run(std::move(work)));
+}
+
+}  // namespace
+
+SessionHistoryCubit::SessionHistoryCubit(Dependencies deps, QObject* parent)
+    : QObject(parent), m_deps(std::move(deps)) {}
+
+SessionHistoryCubit::~SessionHistoryCubit() {
+    // The reads use the store; let them end before anything they read can go.
+    for (QFutureWatcherBase* watcher : m_running) watcher->waitForFinished();
+}
+
+DayHistory::Viewer SessionHistoryCubit::viewer() const { return m_deps.viewer ? m_deps.viewer() : DayHistory::Viewer{}; }
+
+bool SessionHistoryCubit::canFilter() const { return Permissions::isManager(viewer().role); }
+
+void SessionHistoryCubit::loadSessions() {
+    m_state.isLoading = true;
+    emitChanged();
+    const quint64 ticket = ++m_daysTicket;
+    auto deps = m_deps;
+    runOff<Loaded>(
+        this, m_running,
+        [deps]() -> Loaded {
+            try {
+                Loaded loaded{deps.currentDay ? deps.currentDay() : std::nullopt, {}, {}};
+                if (deps.closedDays) {
+                    auto closed = deps.closedDays();
+                    if (!closed) return Loaded{std::nullopt, {}, closed.error().message};
+                    loaded.closed = std::move(*closed);
+                }
+                return loaded;
+            } catch (const std::exception& e) {
+                return Loaded{std::nullopt, {}, QString::fromUtf8(e.what())};
+            }
+        },
+        [this, ticket](const Loaded& loaded) {
+            if (ticket != m_daysTicket) return;
+            m_state.loadError = loaded.error;
+            if (!loaded.error.isEmpty()) {
+                m_state.isLoading = false;
+                return emitChanged();
+            }
+            const QDateTime now = m_deps.now ? m_deps.now() : QDateTime::currentDateTime();
+            m_state.sessions = DayHistory::orderDays(loaded.current, loaded.closed, now);
+            applySessionFilters();
+        });
+}
+
+void SessionHistoryCubit::setUserFilter(const QString& filter) {
+    if (filter == m_state.userFilter) return;
+    m_state.userFilter = filter;
+    applySessionFilters();
+}
+
+void SessionHistoryCubit::setDateRange(const std::optional<DayHistory::DateRange>& range) {
+    if (range == m_state.dateRange) return;
+    m_state.dateRange = range;
+    applySessionFilters();
+}
+
+void SessionHistoryCubit::applySessionFilters() {
+    m_state.filteredSessions =
+        DayHistory::filterDays(m_state.sessions, viewer(), m_state.userFilter, m_state.dateRange);
+    m_state.isLoading = false;
+    if (!m_state.selectedSession) {
+        if (!m_state.filteredSessions.isEmpty()) return selectSession(m_state.filteredSessions.first(), true);
+        return emitChanged();
+    }
+    for (const Session& day : m_state.filteredSessions)
+        if (day.id == m_state.selectedSession->id) return selectSession(day, false);
+    m_state.selectedSession.reset();
+    m_state.report = SessionHistoryState::Report::none;
+    m_state.dailyReport.reset();
+    ++m_reportTicket;
+    emitChanged();
+}
+
+void SessionHistoryCubit::selectSession(const Session& session, bool refreshLogs) {
+    m_state.selectedSession = session;
+    m_state.report = SessionHistoryState::Report::loading;
+    m_state.dailyReport.reset();
+    m_state.reportError.clear();
+    const quint64 ticket = ++m_reportTicket;
+    auto report = m_deps.report;
+    const QString id = session.id;
+    using Outcome = std::pair<std::optional<DailyReport>, QString>;
+    runOff<Outcome>(
+        this, m_running,
+        [report, id]() -> Outcome {
+            try {
+                if (!report) return {std::nullopt, QString()};
+                auto read = report(id);
+                if (!read) return {std::nullopt, read.error().message};
+                return {*read, QString()};
+            } catch (const std::exception& e) {
+                return {std::nullopt, QString::fromUtf8(e.what())};
+            }
+        },
+        [this, ticket](const Outcome& outcome) {
+            if (ticket != m_reportTicket) return;
+            m_state.dailyReport = outcome.first;
+            ++m_state.reportRevision;
+            m_state.reportError = outcome.second;
+            m_state.report = !outcome.second.isEmpty() ? SessionHistoryState::Report::failed
+                             : outcome.first           ? SessionHistoryState::Report::ready
+                                                       : SessionHistoryState::Report::empty;
+            emitChanged();
+        });
+    if (refreshLogs) return loadActivities(session);
+    emitChanged();
+}
+
+void SessionHistoryCubit::loadActivities(const Session& session) {
+    m_state.isLoadingActivities = true;
+    m_state.activities.clear();
+    m_state.filteredActivities.clear();
+    emitChanged();
+    const quint64 ticket = ++m_logTicket;
+    auto read = m_deps.activities;
+    const QString id = session.id;
+    runOff<QList<ActivityLog>>(
+        this, m_running,
+        [read, id]() -> QList<ActivityLog> {
+            try {
+                // Ordered here too: a big day's sort stays off the UI thread.
+                return DayHistory::orderActivities(read ? read(id) : QList<ActivityLog>{});
+            } catch (const std::exception&) {
+                return {};
+            }
+        },
+        [this, ticket](const QList<ActivityLog>& entries) {
+            if (ticket != m_logTicket) return;
+            m_state.activities = entries;
+            m_state.isLoadingActivities = false;
+            applyActivityFilters();
+        });
+}
+
+void SessionHistoryCubit::setSearchQuery(const QString& query) {
+    m_state.searchQuery = query;
+    applyActivityFilters();
+}
+
+void SessionHistoryCubit::setTypeFilter(const std::optional<ActivityType>& kind) {
+    m_state.typeFilter = kind;
+    applyActivityFilters();
+}
+
+void SessionHistoryCubit::applyActivityFilters() {
+    m_state.filteredActivities =
+        DayHistory::filterActivities(m_state.activities, m_state.searchQuery, m_state.typeFilter);
+    emitChanged();
+}
+
+SessionHistoryCubit::DeleteCheck SessionHistoryCubit::checkDelete(const Session& session) const {
+    if (!Permissions::canDeleteDay(viewer().role)) return DeleteCheck::notManager;
+    if (session.isOpen) return DeleteCheck::dayOpen;
+    return DeleteCheck::allowed;
+}
+
+Result<void> SessionHistoryCubit::deleteSession(const Session& session) {
+    if (!m_deps.deleteDay) return fail(Failure(QStringLiteral("no store")));
+    Result<void> done = m_deps.deleteDay(session, viewer().role);
+    if (!done) return done;
+    // The reload no longer finds the deleted day and so clears its selection.
+    loadSessions();
+    return done;
+}
+
+Result<std::optional<DailyReport>> SessionHistoryCubit::reportFor(const QString& sessionId) const {
+    if (!m_deps.report) return std::optional<DailyReport>{};
+    return m_deps.report(sessionId);
+}

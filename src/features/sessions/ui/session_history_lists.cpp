@@ -1,0 +1,434 @@
+#include "features/sessions/ui/session_history_lists.h"
+
+#include "core/locale/bilingual.h"
+#include "core/services/activity_logger.h"
+#include "core/theme/palette.h"
+#include "core/ui/components/kit_painting.h"
+#include "features/sessions/domain/day_history.h"
+
+#include <QApplication>
+#include <QLocale>
+#include <QPainter>
+#include <QPainterPath>
+#include <QStyle>
+#include <QTextLayout>
+
+#include <cmath>
+
+namespace {
+
+QColor rgb(QRgb value) { return QColor::fromRgba(value); }
+
+QColor mix(const QColor& a, const QColor& b, double t) {
+    return QColor::fromRgbF(a.redF() + (b.redF() - a.redF()) * t, a.greenF() + (b.greenF() - a.greenF()) * t,
+                            a.blueF() + (b.blueF() - a.blueF()) * t, a.alphaF() + (b.alphaF() - a.alphaF()) * t);
+}
+
+QColor faded(QColor color, double alpha) {
+    color.setAlphaF(alpha);
+    return color;
+}
+
+// Places a box given from the reading start in the mirrored page too.
+QRectF onReadingSide(Qt::LayoutDirection direction, const QRectF& outer, const QRectF& box) {
+    if (direction == Qt::LeftToRight) return box;
+    return QRectF(outer.left() + outer.right() - box.right(), box.top(), box.width(), box.height());
+}
+
+// A rounded pill with its text; returns its width.
+double paintPill(QPainter& p, const QRectF& box, const QString& text, const QColor& ground, const QColor& ink,
+                 const QFont& font) {
+    p.setPen(Qt::NoPen);
+    p.setBrush(ground);
+    p.drawRoundedRect(box, box.height() / 2, box.height() / 2);
+    p.setFont(font);
+    p.setPen(ink);
+    p.drawText(box, Qt::AlignCenter, text);
+    return box.width();
+}
+
+// Alignments given as seen, whatever the painter's direction.
+Qt::Alignment readingStart(Qt::LayoutDirection direction) {
+    return (direction == Qt::LeftToRight ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignAbsolute;
+}
+Qt::Alignment readingEnd(Qt::LayoutDirection direction) {
+    return (direction == Qt::LeftToRight ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute;
+}
+
+// Dates and clock times read left to right in both languages; in a
+// right-to-left paragraph their parts would swap places.
+void drawLatin(QPainter& p, const QRectF& box, Qt::Alignment alignment, const QString& text) {
+    const Qt::LayoutDirection was = p.layoutDirection();
+    p.setLayoutDirection(Qt::LeftToRight);
+    p.drawText(box, alignment, text);
+    p.setLayoutDirection(was);
+}
+
+double textWidth(const QFont& font, const QString& text) { return QFontMetricsF(font).horizontalAdvance(text); }
+
+}  // namespace
+
+QString dayStampText(const QDateTime& at) { return QLocale::c().toString(at, QStringLiteral("dd/MM/yyyy hh:mm AP")); }
+
+QString clockText(const QDateTime& at) { return QLocale::c().toString(at, QStringLiteral("hh:mm AP")); }
+
+// ---------------------------------------------------------------- days
+
+int DayListModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(m_days.size());
+}
+
+QVariant DayListModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= m_days.size()) return {};
+    const Session& day = m_days.at(index.row());
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::AccessibleTextRole: return DayHistory::dayTitle(day, LocalizedBuildContext::isAr());
+    case kSelectedness: return m_selectedness.value(day.id, 0.0);
+    case kDayId: return day.id;
+    default: return {};
+    }
+}
+
+void DayListModel::setDays(const QList<Session>& days) {
+    beginResetModel();
+    m_days = days;
+    endResetModel();
+}
+
+int DayListModel::rowOf(const QString& id) const {
+    for (int row = 0; row < m_days.size(); ++row)
+        if (m_days.at(row).id == id) return row;
+    return -1;
+}
+
+void DayListModel::setSelectedness(const QString& id, double value) {
+    if (value <= 0) m_selectedness.remove(id);
+    else m_selectedness.insert(id, value);
+    const int row = rowOf(id);
+    if (row >= 0) emit dataChanged(index(row), index(row), {kSelectedness});
+}
+
+QSize DayItemDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const {
+    return QSize(option.rect.width(), kHeight);
+}
+
+void DayItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    const auto* model = qobject_cast<const DayListModel*>(index.model());
+    if (!model) return;
+    const Session& day = model->day(index.row());
+    const bool arabic = LocalizedBuildContext::isAr();
+    const double s = index.data(DayListModel::kSelectedness).toDouble();
+    const Qt::LayoutDirection dir = option.direction;
+    const QColor brand = rgb(Palette::kBrand);
+
+    QPainter& p = *painter;
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setLayoutDirection(dir);
+    const QRectF card = QRectF(option.rect).adjusted(12, 6, -12, -6);
+    if (s > 0) KitPainting::paintBoxShadow(p, card, 14, faded(brand, 0.14 * s), 10, 0, QPointF(0, 3));
+    p.setBrush(mix(Qt::white, rgb(Palette::kChipSelected), s));
+    p.setPen(QPen(mix(rgb(Palette::kBorder), faded(brand, 0.55), s), 1.0 + 0.5 * s));
+    p.drawRoundedRect(card, 14, 14);
+
+    const QRectF inner = card.adjusted(14, 12, -14, -12);
+    auto place = [&](double x, double y, double w, double h) {
+        return onReadingSide(dir, inner, QRectF(inner.left() + x, inner.top() + y, w, h));
+    };
+    const Qt::Alignment start = readingStart(dir) | Qt::AlignVCenter;
+
+    // Status dot, pill and duration chip.
+    const QColor green = rgb(Palette::kGreen);
+    const QColor grey = rgb(Palette::kSoftGrey);
+    const QColor statusColor = day.isOpen ? green : grey;
+    const QRectF dot = place(0, 7, 9, 9);
+    if (day.isOpen) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(faded(green, 0.25));
+        p.drawEllipse(dot.adjusted(-3, -3, 3, 3));
+    }
+    p.setPen(Qt::NoPen);
+    p.setBrush(statusColor);
+    p.drawEllipse(dot);
+    const QFont pillFont = KitPainting::themeFont(11, 700);
+    const QString status = day.isOpen ? Bilingual::pick(arabic, "نشط", "Active") : Bilingual::pick(arabic, "مغلق", "Closed");
+    const double pillWidth = textWidth(pillFont, status) + 18;
+    paintPill(p, place(16, 1, pillWidth, 21), status, faded(statusColor, 0.14),
+              day.isOpen ? rgb(Palette::kFormGreen) : rgb(Palette::kMuted), pillFont);
+    const QString duration = DayHistory::formatDuration(day, arabic);
+    const QFont chipFont = KitPainting::themeFont(11, 600);
+    const double chipWidth = textWidth(chipFont, duration) + 18;
+    paintPill(p, place(inner.width() - chipWidth, 1, chipWidth, 21), duration, rgb(Palette::kCoolGround),
+              rgb(Palette::kSlateGrey), chipFont);
+
+    // Title and opener.
+    p.setFont(KitPainting::themeFont(15, 700));
+    p.setPen(mix(rgb(Palette::kText), brand, s));
+    const QRectF titleBox = place(0, 30, inner.width(), 22);
+    p.drawText(titleBox, start,
+               QFontMetricsF(p.font()).elidedText(DayHistory::dayTitle(day, arabic), Qt::ElideRight, titleBox.width()));
+    p.setFont(KitPainting::themeFont(12, 400));
+    p.setPen(rgb(Palette::kMuted));
+    const QRectF byBox = place(0, 54, inner.width(), 18);
+    const QString by = Bilingual::pick(arabic, "بواسطة: ", "By: ") + (day.userName.isEmpty() ? day.userId : day.userName);
+    p.drawText(byBox, start, QFontMetricsF(p.font()).elidedText(by, Qt::ElideRight, byBox.width()));
+
+    // Time chips: opened, and closed when it was.
+    const QFont timeFont = KitPainting::themeFont(11, 500);
+    double x = 0;
+    auto timeChip = [&](const KitIcon& icon, const QColor& color, const QString& text) {
+        const double w = 14 + 4 + textWidth(timeFont, text) + 14;
+        const QRectF box = place(x, 80, w, 22);
+        p.setPen(Qt::NoPen);
+        p.setBrush(faded(color, 0.10));
+        p.drawRoundedRect(box, 7, 7);
+        const QRectF iconBox = onReadingSide(dir, box, QRectF(box.left() + 6, box.top() + 4, 14, 14));
+        icon.paint(p, iconBox, color);
+        p.setFont(timeFont);
+        p.setPen(rgb(Palette::kSlateGrey));
+        drawLatin(p, onReadingSide(dir, box, QRectF(box.left() + 24, box.top(), w - 28, box.height())), start, text);
+        x += w + 6;
+    };
+    timeChip(openTimeIcon(), green, dayStampText(day.openTime));
+    if (day.closeTime) {
+        const QRectF arrow = place(x, 84, 14, 14);
+        p.save();
+        if (dir == Qt::RightToLeft) {
+            p.translate(arrow.center());
+            p.scale(-1, 1);
+            p.translate(-arrow.center());
+        }
+        KitIcon::arrowForward().paint(p, arrow, grey);
+        p.restore();
+        x += 20;
+        timeChip(closeTimeIcon(), rgb(Palette::kAmber), clockText(*day.closeTime));
+    }
+    p.restore();
+}
+
+// ---------------------------------------------------------------- operation log
+
+KitIcon openTimeIcon() { return KitIcon::clock(); }
+KitIcon closeTimeIcon() { return KitIcon::closeDay(); }
+
+LogKindLook LogKindLook::of(ActivityType type) {
+    auto look = [](QRgb color, KitIcon icon) { return LogKindLook{QColor::fromRgba(color), std::move(icon)}; };
+    switch (type) {
+    case ActivityType::sale: return look(0xFF10B981, KitIcon::pointOfSale());
+    case ActivityType::refund: return look(0xFFF59E0B, KitIcon::refund());
+    case ActivityType::productAdd: return look(0xFF0E4D3A, KitIcon::addBox());
+    case ActivityType::productUpdate: return look(0xFF10B981, KitIcon::edit());
+    case ActivityType::productDelete: return look(0xFFEF4444, KitIcon::trash());
+    case ActivityType::productQuantityUpdate: return look(0xFF8B5CF6, KitIcon::product());
+    case ActivityType::restock: return look(0xFF6366F1, KitIcon::addBox());
+    case ActivityType::expense: return look(0xFF555555, KitIcon::wallet());
+    case ActivityType::userAdd: return look(0xFF2563EB, KitIcon::personAdd());
+    case ActivityType::userUpdate: return look(0xFF2563EB, KitIcon::account());
+    case ActivityType::userDelete: return look(0xFFEF4444, KitIcon::removeCircle());
+    case ActivityType::login: return look(0xFF2563EB, KitIcon::login());
+    case ActivityType::logout: return look(0xFF777777, closeTimeIcon());
+    case ActivityType::sessionOpen: return look(0xFF10B981, openTimeIcon());
+    case ActivityType::sessionClose: return look(0xFFF59E0B, closeTimeIcon());
+    case ActivityType::settingsChange: return look(0xFFF59E0B, KitIcon::settingsCompact());
+    case ActivityType::backup: return look(0xFF6366F1, KitIcon::backup());
+    case ActivityType::invoiceDelete: return look(0xFFEF4444, KitIcon::trashNarrow());
+    case ActivityType::printReport: return look(0xFF777777, KitIcon::print());
+    case ActivityType::other: break;
+    }
+    return look(0xFF777777, KitIcon::info());
+}
+
+int ActivityLogModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(m_entries.size());
+}
+
+QVariant ActivityLogModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= m_entries.size()) return {};
+    if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole) return m_entries.at(index.row()).description;
+    return {};
+}
+
+void ActivityLogModel::setEntries(const QList<ActivityLog>& entries) {
+    beginResetModel();
+    m_entries = entries;
+    m_details.assign(static_cast<std::size_t>(entries.size()), std::nullopt);
+    endResetModel();
+}
+
+QString ActivityLogModel::detailsText(int row) const {
+    auto& cached = m_details[static_cast<std::size_t>(row)];
+    if (!cached) {
+        const ActivityLog& entry = m_entries.at(row);
+        cached = entry.details && !entry.details->isEmpty()
+                     ? ActivityLogger::formatDetailsArabic(entry.type, entry.details)
+                     : QString();
+    }
+    return *cached;
+}
+
+namespace {
+
+constexpr double kRail = 52;     // the icon column
+constexpr double kPad = 12;      // inside the card
+constexpr double kGap = 10;      // between rows
+constexpr double kUserLine = 18;
+
+QFont descriptionFont(bool dayEvent) { return KitPainting::themeFont(13, dayEvent ? 700 : 500); }
+QFont smallFont() { return KitPainting::themeFont(11, 400); }
+
+double wrappedHeight(const QFont& font, const QString& text, double width, int maxLines) {
+    // Most entries hold one short line: a bound from the widest glyph tells
+    // without shaping the text, which a day of thousands of entries would feel.
+    const QFontMetricsF metrics(font);
+    if (!text.contains(QLatin1Char('\n')) && text.size() * metrics.maxWidth() <= width) return metrics.height();
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    double height = 0;
+    int lines = 0;
+    while (true) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid() || (maxLines > 0 && lines == maxLines)) break;
+        line.setLineWidth(width);
+        height += line.height();
+        ++lines;
+    }
+    layout.endLayout();
+    return std::max(height, metrics.height());
+}
+
+}  // namespace
+
+struct ActivityRowDelegate::Layout {
+    QRectF card;
+    double descriptionWidth = 0;
+    double descriptionHeight = 0;
+    double detailsHeight = 0;
+    double timeWidth = 0;
+    double height = 0;
+};
+
+ActivityRowDelegate::Layout ActivityRowDelegate::layoutFor(const QRect& rect, const QModelIndex& index) const {
+    const auto* model = qobject_cast<const ActivityLogModel*>(index.model());
+    const ActivityLog& entry = model->entry(index.row());
+    const bool dayEvent = entry.type == ActivityType::sessionOpen || entry.type == ActivityType::sessionClose;
+    Layout layout;
+    const double cardWidth = std::max(120.0, rect.width() - kRail - 8);
+    layout.timeWidth = textWidth(smallFont(), QStringLiteral("00:00:00 PM")) + 8;
+    layout.descriptionWidth = std::max(40.0, cardWidth - 2 * kPad - layout.timeWidth - 8);
+    layout.descriptionHeight = wrappedHeight(descriptionFont(dayEvent), entry.description, layout.descriptionWidth, 0);
+    // Details take their two lines whatever their length: working out the
+    // text (and its length) waits until the row is painted.
+    const bool hasDetails = entry.details && !entry.details->isEmpty();
+    layout.detailsHeight = hasDetails ? 2 * QFontMetricsF(smallFont()).height() : 0;
+    const double cardHeight = kPad + layout.descriptionHeight + 6 + kUserLine +
+                              (hasDetails ? 6 + layout.detailsHeight : 0) + kPad;
+    layout.height = std::ceil(std::max(cardHeight, 44.0) + kGap);
+    layout.card = QRectF(rect.left() + kRail, rect.top(), cardWidth, std::max(cardHeight, 44.0));
+    return layout;
+}
+
+const QStringList& ActivityRowDelegate::detailLines(int row, const QString& details, double width) const {
+    const quint64 key = (quint64(row) << 20) | quint64(int(width) & 0xFFFFF);
+    if (const auto found = m_detailLines.constFind(key); found != m_detailLines.constEnd()) return *found;
+    // Two lines at most; the second ends in an ellipsis when cut. Worked out
+    // once per row and width: every scroll step paints the rows again.
+    const QFontMetricsF metrics(smallFont());
+    QTextLayout text(details, smallFont());
+    QTextOption textOption;
+    textOption.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    text.setTextOption(textOption);
+    text.beginLayout();
+    QStringList lines;
+    for (int i = 0; i < 2; ++i) {
+        QTextLine line = text.createLine();
+        if (!line.isValid()) break;
+        line.setLineWidth(width);
+        const QString part = details.mid(line.textStart(), i == 1 ? -1 : line.textLength()).trimmed();
+        lines << metrics.elidedText(part, Qt::ElideRight, width);
+    }
+    text.endLayout();
+    return *m_detailLines.insert(key, lines);
+}
+
+QSize ActivityRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    const quint64 key = (quint64(index.row()) << 20) | quint64(option.rect.width() & 0xFFFFF);
+    if (const auto found = m_heights.constFind(key); found != m_heights.constEnd())
+        return QSize(option.rect.width(), *found);
+    const int height = static_cast<int>(layoutFor(option.rect, index).height);
+    m_heights.insert(key, height);
+    return QSize(option.rect.width(), height);
+}
+
+void ActivityRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    const auto* model = qobject_cast<const ActivityLogModel*>(index.model());
+    if (!model) return;
+    const ActivityLog& entry = model->entry(index.row());
+    const LogKindLook look = LogKindLook::of(entry.type);
+    const bool dayEvent = entry.type == ActivityType::sessionOpen || entry.type == ActivityType::sessionClose;
+    const bool last = index.row() == model->rowCount() - 1;
+    const Qt::LayoutDirection dir = option.direction;
+    const QRectF row(option.rect);
+    const Layout layout = layoutFor(option.rect, index);
+    auto side = [&](const QRectF& box) { return onReadingSide(dir, row, box); };
+    const Qt::Alignment start = readingStart(dir);
+    const Qt::Alignment end = readingEnd(dir);
+
+    QPainter& p = *painter;
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setLayoutDirection(dir);
+
+    // The time line: the kind's tile and the line down to the next entry.
+    const QRectF tile = side(QRectF(row.left() + 4, row.top(), 36, 36));
+    if (!last) {
+        p.setPen(QPen(faded(look.color, 0.35), 2));
+        p.drawLine(QPointF(tile.center().x(), tile.bottom() + 2), QPointF(tile.center().x(), row.bottom() + 1));
+    }
+    QLinearGradient tint(tile.topLeft(), tile.bottomRight());
+    tint.setColorAt(0, faded(look.color, 0.20));
+    tint.setColorAt(1, faded(look.color, 0.08));
+    p.setPen(Qt::NoPen);
+    p.setBrush(tint);
+    p.drawRoundedRect(tile, 10, 10);
+    look.icon.paint(p, tile.adjusted(9, 9, -9, -9), look.color);
+
+    // The card.
+    const QRectF card = side(layout.card);
+    p.setBrush(dayEvent ? faded(look.color, 0.08) : QColor(Qt::white));
+    p.setPen(QPen(dayEvent ? faded(look.color, 0.35) : rgb(Palette::kBorder), 1));
+    p.drawRoundedRect(card.adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
+    const QRectF inner = card.adjusted(kPad, kPad, -kPad, -kPad);
+    auto inCard = [&](double x, double y, double w, double h) {
+        return onReadingSide(dir, inner, QRectF(inner.left() + x, inner.top() + y, w, h));
+    };
+
+    p.setFont(descriptionFont(dayEvent));
+    p.setPen(dayEvent ? look.color : rgb(Palette::kText));
+    p.drawText(inCard(0, 0, layout.descriptionWidth, layout.descriptionHeight),
+               start | Qt::AlignTop | Qt::TextWrapAnywhere, entry.description);
+    p.setFont(smallFont());
+    p.setPen(rgb(Palette::kMuted));
+    drawLatin(p, inCard(inner.width() - layout.timeWidth, 0, layout.timeWidth, 18), end | Qt::AlignVCenter,
+               QLocale::c().toString(entry.timestamp, QStringLiteral("hh:mm:ss AP")));
+
+    const double userTop = layout.descriptionHeight + 6;
+    KitIcon::person().paint(p, inCard(0, userTop + 2, 14, 14), rgb(Palette::kSoftGrey));
+    p.setPen(rgb(Palette::kSlateGrey));
+    p.drawText(inCard(20, userTop, inner.width() - 20, kUserLine), start | Qt::AlignVCenter, entry.userName);
+
+    const QString details = model->detailsText(index.row());
+    if (!details.isEmpty()) {
+        const QRectF box = inCard(0, userTop + kUserLine + 6, inner.width(), layout.detailsHeight);
+        p.setPen(rgb(Palette::kSoftGrey));
+        const double lineHeight = QFontMetricsF(smallFont()).height();
+        const QStringList& lines = detailLines(index.row(), details, box.width());
+        for (int i = 0; i < lines.size(); ++i)
+            p.drawText(QRectF(box.left(), box.top() + i * lineHeight, box.width(), lineHeight),
+                       start | Qt::AlignVCenter, lines.at(i));
+    }
+    p.restore();
+}

@@ -1,0 +1,105 @@
+#pragma once
+
+#include "core/services/activity_log.h"
+#include "core/ui/components/kit_icon.h"
+#include "features/sessions/data/session.h"
+
+#include <QAbstractListModel>
+#include <QColor>
+#include <QHash>
+#include <QStyledItemDelegate>
+
+#include <optional>
+#include <vector>
+
+// The two long lists of the day history. Both are item views over models,
+// so a store with years of days, or a day with thousands of entries, only
+// ever paints the rows on screen.
+
+// The listed days. `kSelectedness` runs from 0 to 1 while a row turns into
+// the selected one, and back for the row it replaces.
+class DayListModel final : public QAbstractListModel {
+    Q_OBJECT
+public:
+    enum Role { kSelectedness = Qt::UserRole + 1, kDayId };
+
+    using QAbstractListModel::QAbstractListModel;
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+
+    void setDays(const QList<Session>& days);
+    const QList<Session>& days() const { return m_days; }
+    const Session& day(int row) const { return m_days.at(row); }
+    int rowOf(const QString& id) const;
+    void setSelectedness(const QString& id, double value);
+
+private:
+    QList<Session> m_days;
+    QHash<QString, double> m_selectedness;
+};
+
+// One day of the list: status, duration, title, opener and times.
+class DayItemDelegate final : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    static constexpr int kHeight = 136;
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+};
+
+// How the operation log draws each kind of entry.
+struct LogKindLook {
+    QColor color;
+    KitIcon icon;
+    static LogKindLook of(ActivityType type);
+};
+
+// The header's and the log's icons for the opening and closing of a day.
+KitIcon openTimeIcon();
+KitIcon closeTimeIcon();
+
+// A day's operation log, in the order given.
+class ActivityLogModel final : public QAbstractListModel {
+    Q_OBJECT
+public:
+    using QAbstractListModel::QAbstractListModel;
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+
+    void setEntries(const QList<ActivityLog>& entries);
+    const ActivityLog& entry(int row) const { return m_entries.at(row); }
+    const QList<ActivityLog>& entries() const { return m_entries; }
+    // The details line; empty when the entry has none. Worked out once per entry.
+    QString detailsText(int row) const;
+
+private:
+    QList<ActivityLog> m_entries;
+    mutable std::vector<std::optional<QString>> m_details;
+};
+
+// One entry of the log as a time line: the kind's icon with a line down to
+// the next entry, beside a card with the description and time, the user,
+// and the details. Heights depend on the width, so they are kept per width.
+class ActivityRowDelegate final : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void forgetHeights() const {
+        m_heights.clear();
+        m_detailLines.clear();
+    }
+
+private:
+    struct Layout;
+    Layout layoutFor(const QRect& rect, const QModelIndex& index) const;
+    const QStringList& detailLines(int row, const QString& details, double width) const;
+    mutable QHash<quint64, int> m_heights;  // row and width → height
+    mutable QHash<quint64, QStringList> m_detailLines;
+};
+
+// "dd/MM/yyyy hh:mm AM" and "hh:mm AM".
+QString dayStampText(const QDateTime& at);
+QString clockText(const QDateTime& at);

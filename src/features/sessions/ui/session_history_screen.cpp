@@ -1,0 +1,801 @@
+#include "features/sessions/ui/session_history_screen.h"
+
+#include "core/locale/bilingual.h"
+#include "core/services/activity_kind_label.h"
+#include "core/theme/palette.h"
+#include "core/ui/components/category_tabs.h"
+#include "core/ui/components/date_range_picker.h"
+#include "core/ui/components/kit_painting.h"
+#include "core/ui/components/pressable.h"
+#include "core/ui/components/prompt.h"
+#include "core/ui/components/settings_ui.h"
+#include "core/ui/functions/motion_snack_bar.h"
+#include "features/sessions/ui/daily_report_datasheet_screen.h"
+#include "features/sessions/ui/session_history_lists.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPainter>
+#include <QPointer>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QVBoxLayout>
+#include <QVariantAnimation>
+
+#include <cmath>
+
+namespace {
+
+using Bilingual::pick;
+using SettingsUi::label;
+
+QColor rgb(QRgb value) { return QColor::fromRgba(value); }
+
+// A small action: an icon on a tinted square, with a label beside it when
+// it has one, else the label as its tooltip.
+class SmallAction final : public Pressable {
+public:
+    SmallAction(const KitIcon& icon, const QString& text, const QColor& color, bool showLabel, QWidget* parent)
+        : Pressable(parent), m_icon(icon), m_color(color), m_showLabel(showLabel) {
+        setText(text);
+        setAccessibleName(text);
+        if (!showLabel) setToolTip(text);
+        setActionFocus(Qt::StrongFocus);
+        setCursor(Qt::PointingHandCursor);
+        setAttribute(Qt::WA_Hover);
+        const int width = showLabel ? 36 + QFontMetrics(font()).horizontalAdvance(text) + 12 : 38;
+        setFixedSize(width, 38);
+        setFont(KitPainting::themeFont(13, 600));
+    }
+    void setColor(const QColor& color) {
+        m_color = color;
+        update();
+    }
+    QColor color() const { return m_color; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        QColor ground = m_color;
+        ground.setAlphaF(isPressedDown() ? 0.22 : isHovered() ? 0.16 : 0.10);
+        p.setPen(hasFocusRing() ? QPen(m_color, 1.5) : Qt::NoPen);
+        p.setBrush(ground);
+        p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 10, 10);
+        const bool rtl = layoutDirection() == Qt::RightToLeft;
+        const QRectF iconBox = m_showLabel ? QRectF(rtl ? width() - 30 : 10, 10, 18, 18) : QRectF(10, 10, 18, 18);
+        m_icon.paint(p, iconBox, m_color);
+        if (m_showLabel) {
+            p.setPen(m_color);
+            p.setFont(font());
+            const QRectF textBox = rtl ? QRectF(8, 0, width() - 42, height()) : QRectF(34, 0, width() - 42, height());
+            p.drawText(textBox, Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft), text());
+        }
+    }
+
+private:
+    KitIcon m_icon;
+    QColor m_color;
+    bool m_showLabel;
+};
+
+// A spinner with a line under it.
+QWidget* waiting(const QString& text, QWidget* parent) {
+    auto* box = new QWidget(parent);
+    auto* layout = new QVBoxLayout(box);
+    layout->addStretch(1);
+    layout->addWidget(new SpinnerView(36, rgb(Palette::kBrand), box), 0, Qt::AlignHCenter);
+    if (!text.isEmpty()) layout->addWidget(label(text, 13, 500, rgb(Palette::kMuted), box), 0, Qt::AlignHCenter);
+    layout->addStretch(1);
+    return box;
+}
+
+// An icon over a title and a line of explanation, in the middle of its pane.
+QWidget* notice(const KitIcon& icon, const QColor& color, const QString& title, const QString& text, QWidget* parent,
+                QLabel** textLabel = nullptr) {
+    auto* box = new QWidget(parent);
+    auto* layout = new QVBoxLayout(box);
+    layout->setSpacing(10);
+    layout->addStretch(1);
+    auto* tile = new IconView(icon, 30, color, box);
+    tile->setTile(64, SettingsUi::faded(color, 0.10), 32);
+    layout->addWidget(tile, 0, Qt::AlignHCenter);
+    auto* heading = label(title, 16, 700, rgb(Palette::kText), box);
+    heading->setAlignment(Qt::AlignCenter);
+    heading->setWordWrap(true);
+    layout->addWidget(heading);
+    auto* line = label(text, 13, 400, rgb(Palette::kMuted), box);
+    line->setAlignment(Qt::AlignCenter);
+    line->setWordWrap(true);
+    layout->addWidget(line);
+    layout->addStretch(1);
+    if (textLabel) *textLabel = line;
+    return box;
+}
+
+void clearLayout(QLayout* layout) {
+    while (QLayoutItem* item = layout->takeAt(0)) {
+        if (QWidget* widget = item->widget()) widget->deleteLater();
+        if (QLayout* inner = item->layout()) clearLayout(inner);
+        delete item;
+    }
+}
+
+QString wholeRiyals(double amount) { return QStringLiteral("⃁ ") + QString::number(std::llround(amount)); }
+
+// A frameless dialog over the window, sized from the window's size.
+class SizedDialog : public QDialog {
+public:
+    SizedDialog(QWidget* parent, double widthShare, int maxWidth, double heightShare, int edge)
+        : QDialog(parent) {
+        SettingsUi::prepareDialog(this);
+        setAttribute(Qt::WA_DeleteOnClose);
+        const QWidget* window = parent ? parent->window() : nullptr;
+        const QSize room = window ? window->size() : QSize(1280, 800);
+        int width = static_cast<int>(room.width() * widthShare);
+        if (maxWidth > 0) width = std::min(width, maxWidth);
+        width = std::min(width, room.width() - 2 * edge);
+        const int height = std::min(static_cast<int>(room.height() * heightShare), room.height() - 2 * edge);
+        resize(std::max(width, 320), std::max(height, 240));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override { SettingsUi::paintPanel(this, 16); }
+};
+
+}  // namespace
+
+SessionHistoryScreen::SessionHistoryScreen(Dependencies deps, bool embedded, QWidget* parent)
+    : QWidget(parent), m_deps(std::move(deps)), m_embedded(embedded),
+      m_cubit(new SessionHistoryCubit(m_deps.history, this)) {
+    setObjectName(QStringLiteral("sessionHistoryScreen"));
+    setLayoutDirection(LocalizedBuildContext::isAr() ? Qt::RightToLeft : Qt::LeftToRight);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    if (!m_embedded) outer->addWidget(buildAppBar());
+
+    auto* body = new QWidget(this);
+    body->setObjectName(QStringLiteral("historyBody"));
+    if (!m_embedded) {
+        body->setAutoFillBackground(true);
+        QPalette ground = body->palette();
+        ground.setColor(QPalette::Window, rgb(Palette::kPageGround));
+        body->setPalette(ground);
+    }
+    auto* row = new QHBoxLayout(body);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    QWidget* left = buildLeftPane();
+    left->setFixedWidth(360);
+    row->addWidget(left);
+    auto* divider = new QWidget(body);
+    divider->setFixedWidth(1);
+    divider->setStyleSheet(QStringLiteral("background: #E5E7EB;"));
+    row->addWidget(divider);
+    row->addWidget(buildRightPane(), 1);
+    outer->addWidget(body, 1);
+
+    m_selectionTurn = new QVariantAnimation(this);
+    m_selectionTurn->setDuration(200);
+    m_selectionTurn->setStartValue(0.0);
+    m_selectionTurn->setEndValue(1.0);
+    connect(m_selectionTurn, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
+        const double t = value.toDouble();
+        if (!m_fadingSelection.isEmpty()) m_days->setSelectedness(m_fadingSelection, 1.0 - t);
+        if (!m_shownSelection.isEmpty()) m_days->setSelectedness(m_shownSelection, t);
+    });
+
+    connect(m_cubit, &SessionHistoryCubit::stateChanged, this, &SessionHistoryScreen::render);
+    render();
+    m_cubit->loadSessions();
+}
+
+// ---------------------------------------------------------------- frame
+
+QWidget* SessionHistoryScreen::buildAppBar() {
+    auto* bar = new QWidget(this);
+    bar->setObjectName(QStringLiteral("historyAppBar"));
+    bar->setFixedHeight(64);
+    bar->setAutoFillBackground(true);
+    QPalette ground = bar->palette();
+    ground.setColor(QPalette::Window, rgb(Palette::kBrand));
+    bar->setPalette(ground);
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(12, 8, 20, 8);
+    row->setSpacing(12);
+    auto* back = new SmallAction(KitIcon::arrowBack(), pick("رجوع", "Back"), Qt::white, false, bar);
+    back->setObjectName(QStringLiteral("historyBack"));
+    connect(back, &QAbstractButton::clicked, this, [this] { window()->close(); });
+    row->addWidget(back);
+    row->addWidget(new IconView(KitIcon::history(), 24, Qt::white, bar));
+    auto* titles = new QVBoxLayout;
+    titles->setSpacing(0);
+    titles->addWidget(label(pick("سجل الأيام", "Session History"), 18, 700, Qt::white, bar));
+    m_barSubtitle = label(QString(), 12, 400, QColor(255, 255, 255, 200), bar);
+    titles->addWidget(m_barSubtitle);
+    row->addLayout(titles, 1);
+    return bar;
+}
+
+QString SessionHistoryScreen::leftPage() const {
+    if (m_leftStack->currentIndex() == 0) return QStringLiteral("loading");
+    return m_listStack->currentIndex() == 0 ? QStringLiteral("empty") : QStringLiteral("list");
+}
+
+QString SessionHistoryScreen::rightPage() const {
+    return m_rightStack->currentIndex() == 0 ? QStringLiteral("placeholder") : QStringLiteral("detail");
+}
+
+void SessionHistoryScreen::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::LayoutDirectionChange && m_dayList) m_dayList->viewport()->update();
+    QWidget::changeEvent(event);
+}
+
+// ---------------------------------------------------------------- left pane
+
+QWidget* SessionHistoryScreen::buildLeftPane() {
+    auto* pane = new QWidget(this);
+    pane->setObjectName(QStringLiteral("historyDays"));
+    auto* layout = new QVBoxLayout(pane);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_leftStack = new QStackedWidget(pane);
+    layout->addWidget(m_leftStack);
+    m_leftStack->addWidget(waiting(pick("جاري التحميل...", "Loading..."), m_leftStack));
+
+    auto* content = new QWidget(m_leftStack);
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 12, 0, 0);
+    column->setSpacing(8);
+
+    m_filterRow = new QWidget(content);
+    auto* filters = new QHBoxLayout(m_filterRow);
+    filters->setContentsMargins(12, 0, 12, 0);
+    filters->setSpacing(8);
+    m_chips = new CategoryTabs(m_filterRow);
+    m_chips->setObjectName(QStringLiteral("historyUserChips"));
+    m_chips->setActions({.onSelected = [this](const QString& shown) {
+        // Chips carry their label; the first two stand for the two fixed values.
+        const QStringList labels = m_chips->property("labels").toStringList();
+        const QStringList values = m_chips->property("values").toStringList();
+        const qsizetype at = labels.indexOf(shown);
+        if (at >= 0) m_cubit->setUserFilter(values.at(at));
+    }});
+    filters->addWidget(m_chips, 1);
+    auto* dateButton = new SmallAction(KitIcon::calendar(), pick("تصفية حسب التاريخ", "Filter by date"),
+                                       rgb(Palette::kMuted), false, m_filterRow);
+    dateButton->setObjectName(QStringLiteral("historyDateFilter"));
+    m_dateButton = dateButton;
+    connect(m_dateButton, &QAbstractButton::clicked, this, &SessionHistoryScreen::pickDateRange);
+    filters->addWidget(m_dateButton, 0, Qt::AlignVCenter);
+    column->addWidget(m_filterRow);
+
+    m_listStack = new QStackedWidget(content);
+    m_listStack->addWidget(notice(KitIcon::history(), rgb(Palette::kSoftGrey), pick("لا توجد أيام", "No sessions found"),
+                                  pick("ستظهر الأيام هنا عند إنشائها", "Days will appear here when they are created"),
+                                  m_listStack));
+    auto* listPage = new QWidget(m_listStack);
+    auto* listColumn = new QVBoxLayout(listPage);
+    listColumn->setContentsMargins(0, 0, 0, 0);
+    listColumn->setSpacing(4);
+    auto* heading = new QHBoxLayout;
+    heading->setContentsMargins(16, 4, 16, 0);
+    heading->addWidget(label(pick("الأيام", "Sessions"), 15, 700, rgb(Palette::kText), listPage));
+    m_badge = label(QString(), 11, 700, rgb(Palette::kBrand), listPage);
+    m_badge->setObjectName(QStringLiteral("historyDayCount"));
+    m_badge->setStyleSheet(QStringLiteral("background: #E6F4F0; border-radius: 9px; padding: 1px 8px;"));
+    heading->addWidget(m_badge);
+    heading->addStretch(1);
+    listColumn->addLayout(heading);
+
+    m_days = new DayListModel(this);
+    m_dayList = new QListView(listPage);
+    m_dayList->setObjectName(QStringLiteral("historyDayList"));
+    m_dayList->setModel(m_days);
+    m_dayList->setItemDelegate(new DayItemDelegate(m_dayList));
+    m_dayList->setUniformItemSizes(true);
+    m_dayList->setSelectionMode(QAbstractItemView::NoSelection);
+    m_dayList->setFrameShape(QFrame::NoFrame);
+    m_dayList->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_dayList->verticalScrollBar()->setSingleStep(24);
+    m_dayList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_dayList->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
+    m_dayList->viewport()->setAutoFillBackground(false);
+    auto choose = [this](const QModelIndex& index) {
+        if (index.isValid()) m_cubit->selectSession(m_days->day(index.row()), true);
+    };
+    connect(m_dayList, &QAbstractItemView::clicked, this, choose);
+    connect(m_dayList, &QAbstractItemView::activated, this, choose);
+    listColumn->addWidget(m_dayList, 1);
+    m_listStack->addWidget(listPage);
+    column->addWidget(m_listStack, 1);
+    m_leftStack->addWidget(content);
+    return pane;
+}
+
+void SessionHistoryScreen::renderFilters() {
+    const bool manager = m_cubit->canFilter();
+    m_filterRow->setVisible(manager);
+    if (!manager) return;
+    const SessionHistoryState& state = m_cubit->state();
+    QStringList labels{pick("جميع المستخدمين", "All Users"), pick("وردياتي", "My Sessions")};
+    QStringList values{DayHistory::kAllUsers, DayHistory::kMySessions};
+    for (const QString& name : m_cubit->userChips()) {
+        if (labels.contains(name)) continue;
+        labels << name;
+        values << name;
+    }
+    const QString selected = labels.value(values.indexOf(state.userFilter));
+    if (m_chips->property("labels").toStringList() != labels) {
+        m_chips->setProperty("labels", labels);
+        m_chips->setProperty("values", values);
+        m_chips->setCategories(labels, selected);
+    } else {
+        m_chips->setSelected(selected);
+    }
+    auto* dateButton = static_cast<SmallAction*>(m_dateButton);
+    dateButton->setColor(state.dateRange ? rgb(Palette::kBrand) : rgb(Palette::kMuted));
+}
+
+void SessionHistoryScreen::renderList() {
+    const SessionHistoryState& state = m_cubit->state();
+    m_leftStack->setCurrentIndex(state.isLoading ? 0 : 1);
+    if (m_barSubtitle)
+        m_barSubtitle->setText(QString::number(state.filteredSessions.size()) + pick(" يوم", " days"));
+    if (state.isLoading) return;
+    renderFilters();
+    if (!m_days->days().isSharedWith(state.filteredSessions)) m_days->setDays(state.filteredSessions);
+    m_listStack->setCurrentIndex(state.filteredSessions.isEmpty() ? 0 : 1);
+    m_badge->setText(QString::number(state.filteredSessions.size()));
+    const QString selected = state.selectedSession ? state.selectedSession->id : QString();
+    if (selected != m_shownSelection) animateSelection(selected);
+}
+
+void SessionHistoryScreen::animateSelection(const QString& id) {
+    m_selectionTurn->stop();
+    if (!m_fadingSelection.isEmpty()) m_days->setSelectedness(m_fadingSelection, 0);
+    m_fadingSelection = m_shownSelection;
+    m_shownSelection = id;
+    m_selectionTurn->start();
+}
+
+void SessionHistoryScreen::pickDateRange() {
+    const auto current = m_cubit->state().dateRange;
+    DateRangePicker::Options options{
+        .title = pick("تصفية حسب التاريخ", "Filter by date"),
+        .firstDate = QDate(2020, 1, 1),
+        .lastDate = m_deps.today ? m_deps.today() : QDate::currentDate(),
+        .initial = current ? std::optional<DateRange>(DateRange{current->start, current->end}) : std::nullopt,
+    };
+    QPointer<SessionHistoryScreen> self(this);
+    DateRangePicker::ask(this, options, [self](std::optional<DateRange> range) {
+        if (!self) return;
+        // Dismissing the picker is how a range is taken off.
+        if (range) self->m_cubit->setDateRange(DayHistory::DateRange{range->start, range->end});
+        else if (self->m_cubit->state().dateRange) self->m_cubit->setDateRange(std::nullopt);
+    });
+}
+
+// ---------------------------------------------------------------- right pane
+
+QWidget* SessionHistoryScreen::buildRightPane() {
+    m_rightStack = new QStackedWidget(this);
+    m_rightStack->setObjectName(QStringLiteral("historyDetail"));
+    m_rightStack->addWidget(notice(KitIcon::history(), rgb(Palette::kSoftGrey),
+                                   pick("اختر يوم لعرض التفاصيل", "Select a session to view details"),
+                                   pick("اضغط على أي يوم من القائمة لعرض سجل العمليات والتقرير",
+                                        "Tap any session from the list to view operation log and report"),
+                                   m_rightStack));
+    auto* detail = new QWidget(m_rightStack);
+    auto* column = new QVBoxLayout(detail);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    m_header = new QWidget(detail);
+    m_header->setObjectName(QStringLiteral("historyDetailHeader"));
+    m_header->setStyleSheet(QStringLiteral(
+        "#historyDetailHeader { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #EEF7F3, stop:1 #FFFFFF); "
+        "border-bottom: 1px solid #E5E7EB; }"));
+    m_header->setAttribute(Qt::WA_StyledBackground);
+    m_headerLayout = new QVBoxLayout(m_header);
+    m_headerLayout->setContentsMargins(20, 16, 20, 14);
+    m_headerLayout->setSpacing(12);
+    column->addWidget(m_header);
+
+    m_tabs = new QTabBar(detail);
+    m_tabs->setObjectName(QStringLiteral("historyTabs"));
+    m_tabs->addTab(pick("سجل العمليات", "Operation Log"));
+    m_tabs->addTab(pick("التقرير اليومي", "Daily Report"));
+    m_tabs->setExpanding(true);
+    m_tabs->setDrawBase(false);
+    m_tabs->setStyleSheet(QStringLiteral(
+        "QTabBar::tab { padding: 10px 18px; color: #6B7280; border: none; border-bottom: 2px solid transparent;"
+        " font-weight: 600; } QTabBar::tab:selected { color: #0E4D3A; border-bottom: 2px solid #0E4D3A; }"));
+    column->addWidget(m_tabs);
+    m_tabStack = new QStackedWidget(detail);
+    m_tabStack->addWidget(buildLogTab());
+    m_tabStack->addWidget(buildReportTab());
+    connect(m_tabs, &QTabBar::currentChanged, this, [this](int index) {
+        m_tabStack->setCurrentIndex(index);
+        if (index == 1 && m_cubit->state().selectedSession && !m_cubit->state().isLoading) renderReport();
+    });
+    column->addWidget(m_tabStack, 1);
+    m_rightStack->addWidget(detail);
+    return m_rightStack;
+}
+
+void SessionHistoryScreen::renderDetail() {
+    const SessionHistoryState& state = m_cubit->state();
+    if (!state.selectedSession) {
+        m_rightStack->setCurrentIndex(0);
+        // Coming back from the placeholder starts on the log again.
+        m_tabs->setCurrentIndex(0);
+        return;
+    }
+    m_rightStack->setCurrentIndex(1);
+    if (m_header->property("dayId").toString() != state.selectedSession->id ||
+        m_header->property("dayOpen").toBool() != state.selectedSession->isOpen)
+        renderHeader(*state.selectedSession);
+    renderLog();
+    renderReport();
+}
+
+void SessionHistoryScreen::renderHeader(const Session& day) {
+    const bool arabic = LocalizedBuildContext::isAr();
+    m_header->setProperty("dayId", day.id);
+    m_header->setProperty("dayOpen", day.isOpen);
+    clearLayout(m_headerLayout);
+    m_headerValues.clear();
+
+    auto* first = new QHBoxLayout;
+    first->setSpacing(12);
+    auto* icon = new IconView(KitIcon::sessions(), 22, rgb(Palette::kBrand), m_header);
+    icon->setTile(44, SettingsUi::faded(rgb(Palette::kBrand), 0.10), 12);
+    first->addWidget(icon, 0, Qt::AlignTop);
+    auto* titles = new QVBoxLayout;
+    titles->setSpacing(6);
+    m_detailTitle = label(pick(arabic, "يوم #", "Day #") + day.id.left(12), 18, 700, rgb(Palette::kText), m_header);
+    m_detailTitle->setObjectName(QStringLiteral("historyDetailTitle"));
+    titles->addWidget(m_detailTitle);
+    auto* meta = new QHBoxLayout;
+    meta->setSpacing(8);
+    const QColor statusColor = day.isOpen ? rgb(Palette::kGreen) : rgb(Palette::kMuted);
+    auto* pill = label(day.isOpen ? pick(arabic, "مفتوحة", "Open") : pick(arabic, "مغلقة", "Closed"), 11, 700,
+                       day.isOpen ? rgb(Palette::kFormGreen) : rgb(Palette::kMuted), m_header);
+    pill->setObjectName(QStringLiteral("historyDetailStatus"));
+    pill->setStyleSheet(QStringLiteral("background: %1; border-radius: 9px; padding: 2px 10px;")
+                            .arg(SettingsUi::faded(statusColor, 0.14).name(QColor::HexArgb)));
+    meta->addWidget(pill);
+    meta->addWidget(new IconView(KitIcon::person(), 14, rgb(Palette::kSoftGrey), m_header));
+    meta->addWidget(label(day.userId, 12, 500, rgb(Palette::kSlateGrey), m_header));
+    meta->addStretch(1);
+    titles->addLayout(meta);
+    first->addLayout(titles, 1);
+    m_printAction = nullptr;
+    if (!day.isOpen) {
+        m_printAction = new SmallAction(KitIcon::print(), pick(arabic, "طباعة التقرير", "Print Report"),
+                                        rgb(Palette::kBrand), false, m_header);
+        m_printAction->setObjectName(QStringLiteral("historyPrintReport"));
+        connect(m_printAction, &QAbstractButton::clicked, this, [this, day] { printReport(day); });
+        first->addWidget(m_printAction, 0, Qt::AlignTop);
+    }
+    m_deleteAction = new SmallAction(KitIcon::trash(), pick(arabic, "حذف اليوم", "Delete Day"), rgb(Palette::kRed),
+                                     false, m_header);
+    m_deleteAction->setObjectName(QStringLiteral("historyDeleteDay"));
+    connect(m_deleteAction, &QAbstractButton::clicked, this, [this, day] { deleteDay(day); });
+    first->addWidget(m_deleteAction, 0, Qt::AlignTop);
+    m_headerLayout->addLayout(first);
+
+    auto* second = new QHBoxLayout;
+    second->setSpacing(24);
+    auto stat = [&](const KitIcon& glyph, const QString& caption, const QString& value, const QColor& color) {
+        auto* box = new QHBoxLayout;
+        box->setSpacing(8);
+        auto* tile = new IconView(glyph, 16, color, m_header);
+        tile->setTile(30, SettingsUi::faded(color, 0.12), 8);
+        box->addWidget(tile);
+        auto* texts = new QVBoxLayout;
+        texts->setSpacing(0);
+        texts->addWidget(label(caption, 11, 500, rgb(Palette::kMuted), m_header));
+        texts->addWidget(label(value, 13, 700, rgb(Palette::kText), m_header));
+        box->addLayout(texts);
+        second->addLayout(box);
+        m_headerValues << caption + QStringLiteral(": ") + value;
+    };
+    stat(openTimeIcon(), pick(arabic, "وقت الفتح", "Open Time"), dayStampText(day.openTime), rgb(Palette::kGreen));
+    if (day.closeTime) {
+        stat(closeTimeIcon(), pick(arabic, "وقت الإغلاق", "Close Time"), dayStampText(*day.closeTime),
+             rgb(Palette::kAmber));
+        stat(KitIcon::clock(), pick(arabic, "المدة", "Duration"), DayHistory::formatDuration(day, arabic),
+             rgb(Palette::kBrand));
+    }
+    second->addStretch(1);
+    m_headerLayout->addLayout(second);
+}
+
+QStringList SessionHistoryScreen::headerValues() const { return m_headerValues; }
+
+// ---------------------------------------------------------------- operation log
+
+QWidget* SessionHistoryScreen::buildLogTab() {
+    auto* tab = new QWidget(this);
+    auto* column = new QVBoxLayout(tab);
+    column->setContentsMargins(16, 12, 16, 0);
+    column->setSpacing(10);
+    auto* bar = new QHBoxLayout;
+    bar->setSpacing(10);
+    m_search = new QLineEdit(tab);
+    m_search->setObjectName(QStringLiteral("historyLogSearch"));
+    m_search->setPlaceholderText(pick("بحث في العمليات...", "Search operations..."));
+    m_search->addAction(KitIcon::search().toIcon(rgb(Palette::kSoftGrey), 18), QLineEdit::LeadingPosition);
+    m_search->setClearButtonEnabled(true);
+    m_search->setMinimumHeight(40);
+    m_search->setStyleSheet(QStringLiteral(
+        "QLineEdit { background: #F9FAFB; border: 1px solid #E5E7EB; border-radius: 10px; padding: 0 8px; }"
+        "QLineEdit:focus { border-color: #10B981; }"));
+    connect(m_search, &QLineEdit::textChanged, m_cubit, &SessionHistoryCubit::setSearchQuery);
+    bar->addWidget(m_search, 1);
+    m_kind = new ChoiceBox(tab);
+    m_kind->setObjectName(QStringLiteral("historyLogKind"));
+    m_kind->setMinimumHeight(40);
+    m_kind->setMinimumWidth(200);
+    const bool arabic = LocalizedBuildContext::isAr();
+    m_kind->addItem(pick(arabic, "كل العمليات", "All Operations"), -1);
+    for (int i = 0; i < kActivityTypeCount; ++i) {
+        const auto type = static_cast<ActivityType>(i);
+        const LogKindLook look = LogKindLook::of(type);
+        m_kind->addItem(look.icon.toIcon(look.color, 18), activityKindLabel(type, arabic), i);
+    }
+    connect(m_kind, &QComboBox::currentIndexChanged, this, [this](int index) {
+        const int kind = m_kind->itemData(index).toInt();
+        m_cubit->setTypeFilter(kind < 0 ? std::nullopt : std::optional<ActivityType>(static_cast<ActivityType>(kind)));
+    });
+    bar->addWidget(m_kind);
+    column->addLayout(bar);
+
+    m_logStack = new QStackedWidget(tab);
+    m_logStack->addWidget(waiting(QString(), m_logStack));
+    m_logStack->addWidget(notice(KitIcon::search(), rgb(Palette::kSoftGrey),
+                                 pick("لا توجد عمليات تطابق البحث", "No operations match the search"), QString(),
+                                 m_logStack));
+    m_log = new ActivityLogModel(this);
+    m_logList = new QListView(m_logStack);
+    m_logList->setObjectName(QStringLiteral("historyLogList"));
+    m_logList->setModel(m_log);
+    m_logDelegate = new ActivityRowDelegate(m_logList);
+    m_logList->setItemDelegate(m_logDelegate);
+    m_logList->setSelectionMode(QAbstractItemView::NoSelection);
+    m_logList->setFrameShape(QFrame::NoFrame);
+    m_logList->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_logList->verticalScrollBar()->setSingleStep(24);
+    m_logList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_logList->setResizeMode(QListView::Adjust);
+    // Rows are laid out a batch at a time, so a long day shows at once and
+    // the rest is measured while the user reads.
+    m_logList->setLayoutMode(QListView::Batched);
+    m_logList->setBatchSize(40);
+    m_logList->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
+    m_logList->viewport()->setAutoFillBackground(false);
+    m_logStack->addWidget(m_logList);
+    column->addWidget(m_logStack, 1);
+    return tab;
+}
+
+QString SessionHistoryScreen::logPage() const {
+    switch (m_logStack->currentIndex()) {
+    case 0: return QStringLiteral("loading");
+    case 1: return QStringLiteral("empty");
+    default: return QStringLiteral("list");
+    }
+}
+
+void SessionHistoryScreen::renderLog() {
+    const SessionHistoryState& state = m_cubit->state();
+    if (state.isLoadingActivities) {
+        m_logStack->setCurrentIndex(0);
+        return;
+    }
+    if (!m_log->entries().isSharedWith(state.filteredActivities)) {
+        m_logDelegate->forgetHeights();
+        m_log->setEntries(state.filteredActivities);
+    }
+    m_logStack->setCurrentIndex(state.filteredActivities.isEmpty() ? 1 : 2);
+}
+
+// ---------------------------------------------------------------- report tab
+
+QWidget* SessionHistoryScreen::buildReportTab() {
+    m_reportStack = new QStackedWidget(this);
+    m_reportStack->addWidget(notice(closeTimeIcon(), rgb(Palette::kAmber),
+                                    pick("التقرير اليومي يتاح فقط بعد إغلاق اليوم",
+                                         "Daily report is only available after closing the day"),
+                                    pick("قم بإغلاق اليوم لعرض التقرير", "Close the day to view the report"),
+                                    m_reportStack));
+    m_reportStack->addWidget(waiting(QString(), m_reportStack));
+    m_reportStack->addWidget(notice(KitIcon::error(), rgb(Palette::kRed),
+                                    pick("فشل تحميل التقرير", "Failed to load report"), QString(), m_reportStack,
+                                    &m_reportError));
+    m_reportStack->addWidget(notice(KitIcon::report(), rgb(Palette::kSoftGrey),
+                                    pick("لم يتم العثور على تقرير لهذا اليوم", "No report found for this day"),
+                                    pick("قد يكون التقرير حُذف أو لم يُنشأ",
+                                         "The report may have been deleted or not generated"),
+                                    m_reportStack));
+    m_reportReady = new QWidget(m_reportStack);
+    m_reportReady->setObjectName(QStringLiteral("historyReport"));
+    m_reportLayout = new QVBoxLayout(m_reportReady);
+    m_reportLayout->setContentsMargins(16, 12, 16, 0);
+    m_reportLayout->setSpacing(10);
+    m_reportStack->addWidget(m_reportReady);
+    return m_reportStack;
+}
+
+QString SessionHistoryScreen::reportPage() const {
+    static const QStringList pages{QStringLiteral("closedOnly"), QStringLiteral("loading"), QStringLiteral("failed"),
+                                   QStringLiteral("empty"), QStringLiteral("report")};
+    return pages.value(m_reportStack->currentIndex());
+}
+
+QStringList SessionHistoryScreen::reportFigures() const { return m_reportFigures; }
+
+void SessionHistoryScreen::renderReport() {
+    using Report = SessionHistoryState::Report;
+    const SessionHistoryState& state = m_cubit->state();
+    const Session& day = *state.selectedSession;
+    if (day.isOpen) return m_reportStack->setCurrentIndex(0);
+    switch (state.report) {
+    case Report::none:
+    case Report::loading: return m_reportStack->setCurrentIndex(1);
+    case Report::failed:
+        m_reportError->setText(state.reportError);
+        return m_reportStack->setCurrentIndex(2);
+    case Report::empty: return m_reportStack->setCurrentIndex(3);
+    case Report::ready: break;
+    }
+    m_reportStack->setCurrentIndex(4);
+    // The embedded preview lays out the whole document: it is built when the
+    // tab is looked at, not for every day browsed on the log tab.
+    if (m_tabs->currentIndex() != 1 || m_shownReport == state.reportRevision) return;
+    m_shownReport = state.reportRevision;
+    const DailyReport& report = *state.dailyReport;
+    clearLayout(m_reportLayout);
+    m_reportFigures.clear();
+    m_financial = nullptr;
+
+    auto* bar = new QWidget(m_reportReady);
+    bar->setObjectName(QStringLiteral("historyReportFigures"));
+    bar->setAttribute(Qt::WA_StyledBackground);
+    bar->setStyleSheet(QStringLiteral(
+        "#historyReportFigures { background: white; border: 1px solid #E5E7EB; border-radius: 14px; }"));
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(16, 10, 12, 10);
+    row->setSpacing(14);
+    auto figure = [&](const KitIcon& icon, const QString& caption, const QString& value, const QColor& color) {
+        if (!m_reportFigures.isEmpty()) {
+            auto* rule = new QWidget(bar);
+            rule->setFixedSize(1, 32);
+            rule->setStyleSheet(QStringLiteral("background: #E5E7EB;"));
+            row->addWidget(rule);
+        }
+        auto* tile = new IconView(icon, 16, color, bar);
+        tile->setTile(32, SettingsUi::faded(color, 0.12), 9);
+        row->addWidget(tile);
+        auto* texts = new QVBoxLayout;
+        texts->setSpacing(0);
+        texts->addWidget(label(caption, 11, 500, rgb(Palette::kMuted), bar));
+        texts->addWidget(label(value, 15, 800, color, bar));
+        row->addLayout(texts);
+        m_reportFigures << caption + QStringLiteral(": ") + value;
+    };
+    figure(KitIcon::trendingUp(), pick("صافي المبيعات", "Net Sales"),
+           wholeRiyals(report.grossSales - report.totalRefunds), rgb(Palette::kGreen));
+    figure(KitIcon::receipt(), pick("المعاملات", "Transactions"), QString::number(report.totalTransactions()),
+           rgb(Palette::kBrand));
+    figure(KitIcon::refund(), pick("المرتجعات", "Refunds"), wholeRiyals(report.totalRefunds), rgb(Palette::kRed));
+    row->addStretch(1);
+    auto* print = new SmallAction(KitIcon::print(), pick("طباعة", "Print"), rgb(Palette::kBrand), true, bar);
+    print->setObjectName(QStringLiteral("historyReportPrint"));
+    connect(print, &QAbstractButton::clicked, this, [this, day] { printReport(day); });
+    row->addWidget(print);
+    auto* table = new SmallAction(KitIcon::tableView(), pick("جدول", "Table"), rgb(Palette::kBlue), true, bar);
+    table->setObjectName(QStringLiteral("historyReportTable"));
+    connect(table, &QAbstractButton::clicked, this, &SessionHistoryScreen::openTransactions);
+    row->addWidget(table);
+    m_reportPrint = print;
+    m_reportTable = table;
+    m_reportLayout->addWidget(bar);
+
+    m_financial = new ShiftFinancialCard(day.id, m_deps.financial, m_reportReady);
+    m_reportLayout->addWidget(m_financial);
+    m_preview = new DailyReportPreviewScreen(report, day, true, false, m_deps.preview, m_reportReady);
+    m_reportLayout->addWidget(m_preview, 1);
+}
+
+void SessionHistoryScreen::render() {
+    renderList();
+    if (!m_cubit->state().isLoading) renderDetail();
+}
+
+// ---------------------------------------------------------------- actions
+
+void SessionHistoryScreen::printReport(const Session& day) {
+    // A fresh computation: the sales may have changed since the tab's report.
+    const auto read = m_cubit->reportFor(day.id);
+    if (!read) {
+        motionSnackBarError(this, pick("فشل تحميل التقرير: ", "Failed to load report: ") + read.error().message);
+        return;
+    }
+    if (!*read) {
+        motionSnackBarInfo(this, pick("لا يوجد تقرير لهذا اليوم", "No report for this day"));
+        return;
+    }
+    auto* dialog = new SizedDialog(this, 1.0, 900, 0.9, 24);
+    dialog->setObjectName(QStringLiteral("historyPrintDialog"));
+    dialog->setLayoutDirection(layoutDirection());
+    auto* column = new QVBoxLayout(dialog);
+    column->setContentsMargins(0, 12, 0, 0);
+    column->setSpacing(8);
+    auto* head = new QHBoxLayout;
+    head->setContentsMargins(20, 0, 12, 0);
+    head->addWidget(label(pick("معاينة التقرير", "Report Preview"), 17, 700, rgb(Palette::kText), dialog), 1);
+    auto* close = new SmallAction(KitIcon::close(), pick("إغلاق", "Close"), rgb(Palette::kMuted), false, dialog);
+    close->setObjectName(QStringLiteral("historyPrintClose"));
+    connect(close, &QAbstractButton::clicked, dialog, &QDialog::reject);
+    head->addWidget(close);
+    column->addLayout(head);
+    column->addWidget(new DailyReportPreviewScreen(**read, day, true, false, m_deps.preview, dialog), 1);
+    dialog->open();
+}
+
+void SessionHistoryScreen::openTransactions() {
+    const auto& report = m_cubit->state().dailyReport;
+    if (!report) return;
+    auto* dialog = new SizedDialog(this, 0.85, 0, 0.85, 32);
+    dialog->setObjectName(QStringLiteral("historyTransactionsDialog"));
+    dialog->setLayoutDirection(layoutDirection());
+    auto* column = new QVBoxLayout(dialog);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto* sheet = new DailyReportDatasheetScreen(*report, dialog);
+    connect(sheet, &DailyReportDatasheetScreen::closeRequested, dialog, &QDialog::accept);
+    column->addWidget(sheet);
+    dialog->open();
+}
+
+void SessionHistoryScreen::deleteDay(const Session& day) {
+    switch (m_cubit->checkDelete(day)) {
+    case SessionHistoryCubit::DeleteCheck::notManager:
+        motionSnackBarError(this, pick("فقط المدير يمكنه حذف الأيام.", "Only the manager can delete days."));
+        return;
+    case SessionHistoryCubit::DeleteCheck::dayOpen:
+        motionSnackBarWarning(this, pick("لا يمكن حذف اليوم الحالي وهو مفتوح.",
+                                         "Cannot delete the current day while it is open."));
+        return;
+    case SessionHistoryCubit::DeleteCheck::allowed: break;
+    }
+    const QColor red = rgb(Palette::kRed);
+    ConfirmDialog::Options ask{
+        .title = pick("تأكيد حذف اليوم", "Confirm Delete Day"),
+        .message = pick("هل أنت متأكد من حذف هذا اليوم؟ سيتم حذف تقرير الإغلاق المرتبط به نهائياً ولا يمكن التراجع.",
+                        "Are you sure you want to delete this day? The associated closing report will be "
+                        "permanently deleted and this cannot be undone."),
+        .icon = KitIcon::trash(),
+        .accent = red,
+        .confirmLabel = pick("حذف", "Delete"),
+        .cancelLabel = pick("إلغاء", "Cancel"),
+        .confirmColor = red,
+    };
+    QPointer<SessionHistoryScreen> self(this);
+    Prompt::question(this, std::move(ask), [self, day](bool yes) {
+        if (!yes || !self) return;
+        const Result<void> done = self->m_cubit->deleteSession(day);
+        if (!done) {
+            motionSnackBarError(self, pick("فشل حذف اليوم: ", "Failed to delete day: ") + done.error().message);
+            return;
+        }
+        motionSnackBarSuccess(self, pick("تم حذف اليوم بنجاح.", "Day deleted successfully."));
+    });
+}

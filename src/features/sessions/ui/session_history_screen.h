@@ -1,0 +1,143 @@
+#pragma once
+
+#include "features/sessions/state/session_history_cubit.h"
+#include "features/sessions/ui/daily_report_preview_screen.h"
+#include "features/sessions/ui/shift_financial_card.h"
+
+#include <QWidget>
+
+class ActivityLogModel;
+class ActivityRowDelegate;
+class CategoryTabs;
+class DayListModel;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListView;
+class QStackedWidget;
+class QTabBar;
+class QAbstractButton;
+class QVBoxLayout;
+class QVariantAnimation;
+
+// The history of business days: the days on the left with their user and
+// date filters, the selected day on the right with its header, its
+// operation log and its daily report. Embedded in the sessions page it is
+// the two panes alone; as a page of its own it has a bar with a back arrow.
+class SessionHistoryScreen final : public QWidget {
+    Q_OBJECT
+public:
+    struct Dependencies {
+        SessionHistoryCubit::Dependencies history;
+        ShiftFinancialCard::Dependencies financial;
+        DailyReportPreviewScreen::Dependencies preview;
+        // Today, the last day the date filter offers.
+        std::function<QDate()> today;
+    };
+
+    explicit SessionHistoryScreen(Dependencies deps, bool embedded, QWidget* parent = nullptr);
+
+    SessionHistoryCubit& cubit() const { return *m_cubit; }
+    bool embedded() const { return m_embedded; }
+
+    // Left pane.
+    QListView* dayList() const { return m_dayList; }
+    CategoryTabs* userChips() const { return m_chips; }
+    QAbstractButton* dateButton() const { return m_dateButton; }
+    QLabel* dayCountBadge() const { return m_badge; }
+    QLabel* appBarSubtitle() const { return m_barSubtitle; }
+    // The left pane's page on show: "loading", "empty" or "list"; the right
+    // pane's: "placeholder" or "detail".
+    QString leftPage() const;
+    QString rightPage() const;
+
+    // Right pane.
+    QLabel* detailTitle() const { return m_detailTitle; }
+    QWidget* detailHeader() const { return m_header; }
+    QAbstractButton* printAction() const { return m_printAction; }
+    QAbstractButton* deleteAction() const { return m_deleteAction; }
+    QTabBar* tabs() const { return m_tabs; }
+    QLineEdit* logSearch() const { return m_search; }
+    QComboBox* logKind() const { return m_kind; }
+    QListView* logList() const { return m_logList; }
+    // The operation log's page: "loading", "empty" or "list".
+    QString logPage() const;
+    // The report tab's page: "closedOnly", "loading", "failed", "empty" or "report".
+    QString reportPage() const;
+    QWidget* reportPane() const { return m_reportReady; }
+    QAbstractButton* reportPrintAction() const { return m_reportPrint; }
+    QAbstractButton* reportTableAction() const { return m_reportTable; }
+
+    // The texts of the header's labelled values and the report's key figures.
+    QStringList headerValues() const;
+    QStringList reportFigures() const;
+
+    // The header's and the tab's actions.
+    void printReport(const Session& day);
+    void deleteDay(const Session& day);
+    void openTransactions();
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    QWidget* buildAppBar();
+    QWidget* buildLeftPane();
+    QWidget* buildRightPane();
+    QWidget* buildLogTab();
+    QWidget* buildReportTab();
+    void render();
+    void renderList();
+    void renderFilters();
+    void renderDetail();
+    void renderHeader(const Session& day);
+    void renderLog();
+    void renderReport();
+    void pickDateRange();
+    void animateSelection(const QString& id);
+
+    Dependencies m_deps;
+    const bool m_embedded;
+    SessionHistoryCubit* m_cubit;
+
+    QLabel* m_barSubtitle = nullptr;
+    QStackedWidget* m_leftStack = nullptr;
+    QWidget* m_filterRow = nullptr;
+    CategoryTabs* m_chips = nullptr;
+    QAbstractButton* m_dateButton = nullptr;
+    QStackedWidget* m_listStack = nullptr;
+    QLabel* m_badge = nullptr;
+    QListView* m_dayList = nullptr;
+    DayListModel* m_days = nullptr;
+    QString m_shownSelection;
+    QString m_fadingSelection;
+    QVariantAnimation* m_selectionTurn = nullptr;
+
+    QStackedWidget* m_rightStack = nullptr;
+    QWidget* m_header = nullptr;
+    QVBoxLayout* m_headerLayout = nullptr;
+    QLabel* m_detailTitle = nullptr;
+    QAbstractButton* m_printAction = nullptr;
+    QAbstractButton* m_deleteAction = nullptr;
+    QStringList m_headerValues;
+    QTabBar* m_tabs = nullptr;
+    QStackedWidget* m_tabStack = nullptr;
+
+    QLineEdit* m_search = nullptr;
+    QComboBox* m_kind = nullptr;
+    QStackedWidget* m_logStack = nullptr;
+    QListView* m_logList = nullptr;
+    ActivityLogModel* m_log = nullptr;
+    ActivityRowDelegate* m_logDelegate = nullptr;
+
+    QStackedWidget* m_reportStack = nullptr;
+    QLabel* m_reportError = nullptr;
+    QWidget* m_reportReady = nullptr;
+    QVBoxLayout* m_reportLayout = nullptr;
+    QAbstractButton* m_reportPrint = nullptr;
+    QAbstractButton* m_reportTable = nullptr;
+    ShiftFinancialCard* m_financial = nullptr;
+    QWidget* m_preview = nullptr;
+    QStringList m_reportFigures;
+    quint64 m_shownReport = 0;
+};

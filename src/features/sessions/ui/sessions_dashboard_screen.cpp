@@ -1,0 +1,89 @@
+#include "features/sessions/ui/sessions_dashboard_screen.h"
+
+#include "core/locale/bilingual.h"
+#include "core/theme/palette.h"
+#include "core/ui/components/kit_painting.h"
+#include "core/ui/components/screen_header.h"
+
+#include <QEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+namespace {
+
+// The white card the history sits in; its content stays clear of the
+// rounded corners.
+class HistoryCard final : public QWidget {
+public:
+    static constexpr double kRadius = 16;
+    explicit HistoryCard(QWidget* parent) : QWidget(parent) {
+        setObjectName(QStringLiteral("sessionsCard"));
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(4, 4, 4, 4);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRectF card = QRectF(rect()).adjusted(6, 4, -6, -8);
+        KitPainting::paintBoxShadow(p, card, kRadius, QColor(0, 0, 0, 18), 12, 0, QPointF(0, 3));
+        QPainterPath path;
+        path.addRoundedRect(card.adjusted(0.5, 0.5, -0.5, -0.5), kRadius, kRadius);
+        p.fillPath(path, Qt::white);
+        p.setPen(QPen(QColor::fromRgba(Palette::kBorder), 1));
+        p.drawPath(path);
+    }
+};
+
+}  // namespace
+
+SessionsDashboardScreen::SessionsDashboardScreen(SessionHistoryScreen::Dependencies deps, QWidget* parent)
+    : QWidget(parent) {
+    setObjectName(QStringLiteral("sessionsDashboard"));
+    setAutoFillBackground(true);
+    QPalette ground = palette();
+    ground.setColor(QPalette::Window, QColor::fromRgba(Palette::kPageGround));
+    setPalette(ground);
+    auto* column = new QVBoxLayout(this);
+    column->setSpacing(16);
+    m_header = new ScreenHeader({.title = Bilingual::pick("سجل الجلسات", "Sessions Log"),
+                                 .subtitle = Bilingual::pick("عرض وإدارة جلسات النظام والتقارير اليومية",
+                                                             "View and manage system sessions and daily reports"),
+                                 .icon = KitIcon::history(),
+                                 .subtitleColor = QColor::fromRgba(Palette::kMuted)},
+                                this);
+    column->addWidget(m_header);
+    auto* card = new HistoryCard(this);
+    m_history = new SessionHistoryScreen(std::move(deps), true, card);
+    card->layout()->setContentsMargins(7, 5, 7, 9);
+    card->layout()->addWidget(m_history);
+    column->addWidget(card, 1);
+    applyMargin();
+}
+
+int SessionsDashboardScreen::marginFor(int windowWidth) { return windowWidth >= 1024 ? 32 : 24; }
+
+bool SessionsDashboardScreen::event(QEvent* e) {
+    // The margin follows the window, which may be wider than this page.
+    if (e->type() == QEvent::ParentChange || e->type() == QEvent::Show) {
+        if (QWidget* top = window(); top != this) top->installEventFilter(this);
+        applyMargin();
+    }
+    if (e->type() == QEvent::Resize && window() == this) applyMargin();
+    return QWidget::event(e);
+}
+
+bool SessionsDashboardScreen::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == window() && e->type() == QEvent::Resize) applyMargin();
+    return QWidget::eventFilter(watched, e);
+}
+
+void SessionsDashboardScreen::applyMargin() {
+    const int width = window()->width();
+    if (width == m_windowWidth) return;
+    m_windowWidth = width;
+    const int margin = marginFor(width);
+    layout()->setContentsMargins(margin, margin, margin, margin);
+}

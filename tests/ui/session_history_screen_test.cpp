@@ -1,0 +1,479 @@
+// The day history and the sessions page, driven with the mouse and keys:
+// the list and its filters, a day's header and operation log, its report
+// tab, printing and deletion.
+#include "core/locale/localization.h"
+#include "core/ui/components/category_tabs.h"
+#include "core/ui/components/date_range_picker.h"
+#include "core/ui/components/prompt.h"
+#include "core/ui/components/screen_header.h"
+#include "features/sessions/ui/daily_report_datasheet_screen.h"
+#include "features/sessions/ui/session_history_lists.h"
+#include "features/sessions/ui/session_history_screen.h"
+#include "features/sessions/ui/sessions_dashboard_screen.h"
+#include "support/shown_toasts.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLabel>
+#include <QLayout>
+#include <QToolButton>
+#include <QLineEdit>
+#include <QListView>
+#include <QTabBar>
+#include <QtTest>
+
+#include <atomic>
+#include <memory>
+
+namespace {
+
+QDateTime at(int day, int hour, int minute = 0) { return QDateTime(QDate(2026, 3, day), QTime(hour, minute)); }
+
+Session dayOf(const QString& id, int day, const QString& opener, std::optional<QDateTime> closed,
+              const QString& closer = {}) {
+    Session s;
+    s.id = id;
+    s.openTime = at(day, 8);
+    s.closeTime = closed;
+    s.isOpen = !closed;
+    s.userId = opener.toLower();
+    s.userName = opener;
+    if (closed) {
+        s.closedByUserName = closer.isEmpty() ? opener : closer;
+        s.closedByUserId = s.closedByUserName.toLower();
+    }
+    return s;
+}
+
+ActivityLog entry(ActivityType type, int hour, const QString& description, const QString& user) {
+    ActivityLog e;
+    e.id = description;
+    e.type = type;
+    e.timestamp = at(4, hour);
+    e.description = description;
+    e.userName = user;
+    return e;
+}
+
+// A store in memory: the open day of Huda (a manager) and three closed days.
+struct FakeStore {
+    std::optional<Session> current = dayOf(QStringLiteral("1773216000000"), 10, QStringLiteral("Huda"), std::nullopt);
+    QList<Session> closed{
+        dayOf(QStringLiteral("1772784000000"), 5, QStringLiteral("Sara"), at(5, 16, 45)),
+        dayOf(QStringLiteral("1772956800000"), 7, QStringLiteral("Omar"), at(7, 10, 5)),
+        dayOf(QStringLiteral("1772611200000"), 3, QStringLiteral("Huda"), at(3, 9), QStringLiteral("Sara")),
+    };
+    DayHistory::Viewer viewer{UserType::manager, QStringLiteral("huda"), QStringLiteral("Huda")};
+    QStringList deleted;
+    bool failDelete = false;
+    bool failReport = false;
+
+    SessionHistoryScreen::Dependencies deps() {
+        SessionHistoryScreen::Dependencies d;
+        d.history.currentDay = [this] { return current; };
+        d.history.closedDays = [this]() -> Result<QList<Session>> { return closed; };
+        d.history.activities = [](const QString&) {
+            return QList<ActivityLog>{
+                entry(ActivityType::sale, 11, QStringLiteral("Sale #1 paid in cash"), QStringLiteral("Sara")),
+                entry(ActivityType::refund, 12, QStringLiteral("Refund of sale #1"), QStringLiteral("Omar")),
+                entry(ActivityType::sessionOpen, 13, QStringLiteral("Day opened"), QStringLiteral("Sara")),
+                entry(ActivityType::sale, 10, QStringLiteral("Sale #2 by CARD"), QStringLiteral("Omar")),
+            };
+        };
+        d.history.report = [this](const QString& id) -> Result<std::optional<DailyReport>> {
+            if (failReport) return fail(Failure(QStringLiteral("disk I/O error")));
+            if (id == QStringLiteral("1772956800000")) return std::optional<DailyReport>{};  // no sales that day
+            DailyReport r;
+            r.date = at(5, 8);
+            r.grossSales = 1234.56;
+            r.totalRefunds = 34.50;
+            Sale sale;
+            sale.id = QStringLiteral("S1");
+            sale.date = at(5, 9);
+            sale.total = 1234.56;
+            r.transactions = {sale, sale};
+            return std::optional<DailyReport>(r);
+        };
+        d.history.deleteDay = [this](const Session& day, Permissions::Role role) -> Result<void> {
+            if (failDelete) return fail(Failure(QStringLiteral("database is locked")));
+            if (!Permissions::canDeleteDay(role)) return fail(Failure(QStringLiteral("refused")));
+            deleted << day.id;
+            closed.removeIf([&](const Session& s) { return s.id == day.id; });
+            return {};
+        };
+        d.history.viewer = [this] { return viewer; };
+        d.history.now = [] { return at(10, 12); };
+        d.financial.paymentBreakdown = [](const QString&) {
+            return PaymentBreakdown{{QStringLiteral("cash"), {{"total", 1200.0}, {"count", 2}, {"discounts", 0.0}}}};
+        };
+        d.preview.loadStore = []() -> Result<StoreInfo> { return StoreInfo{}; };
+        d.today = [] { return QDate(2026, 3, 10); };
+        return d;
+    }
+};
+
+QStringList listedIds(const SessionHistoryScreen& screen) {
+    QStringList ids;
+    const QAbstractItemModel* model = screen.dayList()->model();
+    for (int row = 0; row < model->rowCount(); ++row)
+        ids << model->index(row, 0).data(DayListModel::kDayId).toString();
+    return ids;
+}
+
+QStringList loggedDescriptions(const SessionHistoryScreen& screen) {
+    QStringList out;
+    const QAbstractItemModel* model = screen.logList()->model();
+    for (int row = 0; row < model->rowCount(); ++row) out << model->index(row, 0).data().toString();
+    return out;
+}
+
+void clickRow(QListView* list, int row) {
+    const QRect cell = list->visualRect(list->model()->index(row, 0));
+    QVERIFY(cell.isValid());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
+}
+
+void clickChip(SessionHistoryScreen& screen, const QString& label) {
+    CategoryChip* chip = screen.userChips()->chip(label);
+    QVERIFY2(chip, qPrintable(label));
+    screen.userChips()->ensureWidgetVisible(chip);
+    QTest::mouseClick(chip, Qt::LeftButton, {}, chip->rect().center());
+}
+
+bool settled(const SessionHistoryScreen& screen) {
+    const auto& s = screen.cubit().state();
+    return !s.isLoading && !s.isLoadingActivities && s.report != SessionHistoryState::Report::loading;
+}
+
+// Shows `shown` (the screen or its window) at a desktop size and waits for the first load.
+void showLoaded(QWidget& shown, SessionHistoryScreen& screen) {
+    shown.resize(1280, 800);
+    screen.resize(1280, 800);
+    shown.show();
+    QTRY_VERIFY(settled(screen));
+}
+
+// Taps the day on `row` and waits for its log and report.
+void tapDay(const SessionHistoryScreen& screen, int row) {
+    clickRow(screen.dayList(), row);
+    QTRY_VERIFY(settled(screen));
+}
+
+void tapReportTab(const SessionHistoryScreen& screen) {
+    QTest::mouseClick(screen.tabs(), Qt::LeftButton, {}, screen.tabs()->tabRect(1).center());
+}
+
+}  // namespace
+
+class SessionHistoryScreenTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { Localization::instance().setLanguageCode(QStringLiteral("en")); }
+    void cleanup() {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible()) w->close();
+    }
+    void theOpenDayLeadsTheListAndIsShownFirst();
+    void tappingADayShowsItsHeaderAndKeepsTheChosenTab();
+    void aCashierSeesOnlyTheirDaysAndNoFilters();
+    void chipsAndTheDateRangeFilterTheListAndTheSelection();
+    void theLogSearchesAnyCaseAndFiltersByKind();
+    void theReportTabForAClosedDayAnEmptyDayAndAFailure();
+    void printingAndTheTransactionsTable();
+    void deletionRefusesConfirmsAndReports();
+    void theSessionsPageFramesTheHistory();
+    void arabicMirrorsTheScreen();
+};
+
+void SessionHistoryScreenTest::theOpenDayLeadsTheListAndIsShownFirst() {
+    FakeStore store;
+    store.closed.append(dayOf(QStringLiteral("1772697600000"), 4, QStringLiteral("Sara"), std::nullopt));
+    store.closed.last().isOpen = false;  // closed, but its close time was never written
+    SessionHistoryScreen screen(store.deps(), false);
+    showLoaded(screen, screen);
+    QCOMPARE(screen.leftPage(), QStringLiteral("list"));
+    // Open day, then the day without a close time (counted as closed now), then newest close first.
+    QCOMPARE(listedIds(screen), (QStringList{"1773216000000", "1772697600000", "1772956800000", "1772784000000",
+                                             "1772611200000"}));
+    QCOMPARE(screen.dayCountBadge()->text(), QStringLiteral("5"));
+    QCOMPARE(screen.appBarSubtitle()->text(), QStringLiteral("5 days"));
+    QCOMPARE(screen.rightPage(), QStringLiteral("detail"));
+    QCOMPARE(screen.detailTitle()->text(), QStringLiteral("Day #177321600000"));
+    // The open day: no print action, no close time or duration, and no report yet.
+    QVERIFY(!screen.printAction());
+    QVERIFY(screen.deleteAction());
+    QCOMPARE(screen.headerValues().size(), 1);
+    QVERIFY(screen.headerValues().first().startsWith(QStringLiteral("Open Time: 10/03/2026 08:00")));
+    tapReportTab(screen);
+    QCOMPARE(screen.reportPage(), QStringLiteral("closedOnly"));
+}
+
+void SessionHistoryScreenTest::tappingADayShowsItsHeaderAndKeepsTheChosenTab() {
+    FakeStore store;
+    SessionHistoryScreen screen(store.deps(), true);
+    showLoaded(screen, screen);
+    tapReportTab(screen);
+    tapDay(screen, 1);
+    QCOMPARE(screen.cubit().state().selectedSession->id, QStringLiteral("1772956800000"));
+    QCOMPARE(screen.detailTitle()->text(), QStringLiteral("Day #177295680000"));
+    QVERIFY(screen.printAction());
+    QCOMPARE(screen.headerValues(), (QStringList{"Open Time: 07/03/2026 08:00 AM", "Close Time: 07/03/2026 10:05 AM",
+                                                 "Duration: 2h 5m"}));
+    QCOMPARE(screen.tabs()->currentIndex(), 1);
+    // The keyboard reaches the list too.
+    screen.dayList()->setFocus();
+    screen.dayList()->setCurrentIndex(screen.dayList()->model()->index(2, 0));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTRY_COMPARE(screen.cubit().state().selectedSession->id, QStringLiteral("1772784000000"));
+    QTRY_VERIFY(settled(screen));
+    QCOMPARE(screen.headerValues().last(), QStringLiteral("Duration: 8h 45m"));
+}
+
+void SessionHistoryScreenTest::aCashierSeesOnlyTheirDaysAndNoFilters() {
+    FakeStore store;
+    // Omar the cashier, and a namesake who shares his display name on another account.
+    store.viewer = {UserType::cashier, QStringLiteral("omar"), QStringLiteral("Omar")};
+    Session namesake = dayOf(QStringLiteral("1772870400000"), 6, QStringLiteral("Omar"), at(6, 18));
+    namesake.userId = QStringLiteral("omar.b");
+    namesake.closedByUserId = QStringLiteral("omar.b");
+    store.closed.append(namesake);
+    store.current.reset();
+    SessionHistoryScreen screen(store.deps(), true);
+    showLoaded(screen, screen);
+    QVERIFY(!screen.userChips()->isVisible());
+    QVERIFY(!screen.dateButton()->isVisible());
+    QCOMPARE(listedIds(screen), QStringList{QStringLiteral("1772956800000")});
+}
+
+void SessionHistoryScreenTest::chipsAndTheDateRangeFilterTheListAndTheSelection() {
+    FakeStore store;
+    SessionHistoryScreen screen(store.deps(), true);
+    showLoaded(screen, screen);
+    QStringList labels;
+    for (CategoryChip* chip : screen.userChips()->chips()) labels << chip->name();
+    // Openers only: Sara closed Huda's day but has her own chip for her own day.
+    QCOMPARE(labels, (QStringList{"All Users", "My Sessions", "Huda", "Omar", "Sara"}));
+
+    // Sara's chip keeps the days she opened or closed; the open day goes and so does the selection.
+    clickChip(screen, QStringLiteral("Sara"));
+    QTRY_VERIFY(settled(screen));
+    QCOMPARE(listedIds(screen), (QStringList{"1772784000000", "1772611200000"}));
+    QCOMPARE(screen.rightPage(), QStringLiteral("placeholder"));
+    tapDay(screen, 1);
+    screen.logSearch()->setFocus();
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("sale"));
+    // A filter that keeps the selected day keeps its log as filtered.
+    clickChip(screen, QStringLiteral("My Sessions"));
+    QTRY_VERIFY(settled(screen));
+    QCOMPARE(listedIds(screen), (QStringList{"1773216000000", "1772611200000"}));
+    QCOMPARE(screen.cubit().state().selectedSession->id, QStringLiteral("1772611200000"));
+    QCOMPARE(screen.logSearch()->text(), QStringLiteral("sale"));
+    QCOMPARE(loggedDescriptions(screen).size(), 3);
+
+    clickChip(screen, QStringLiteral("All Users"));
+    DateRangeScript picker;
+    picker.answerNext(DateRange{QDate(2026, 3, 5), QDate(2026, 3, 7)});
+    QTest::mouseClick(screen.dateButton(), Qt::LeftButton);
+    QTRY_VERIFY(settled(screen));
+    QCOMPARE(listedIds(screen), (QStringList{"1772956800000", "1772784000000"}));
+    QCOMPARE(picker.asked().first().firstDate, QDate(2020, 1, 1));
+    QCOMPARE(picker.asked().first().lastDate, QDate(2026, 3, 10));
+    QVERIFY(!picker.asked().first().initial);
+    // Dismissed while a range is set: the range goes, offered again as the initial one.
+    QTest::mouseClick(screen.dateButton(), Qt::LeftButton);
+    QTRY_VERIFY(settled(screen));
+    QCOMPARE(picker.asked().at(1).initial, (DateRange{QDate(2026, 3, 5), QDate(2026, 3, 7)}));
+    QCOMPARE(listedIds(screen).size(), 4);
+    QVERIFY(!screen.cubit().state().dateRange);
+}
+
+void SessionHistoryScreenTest::theLogSearchesAnyCaseAndFiltersByKind() {
+    FakeStore store;
+    SessionHistoryScreen screen(store.deps(), true);
+    showLoaded(screen, screen);
+    QCOMPARE(screen.logPage(), QStringLiteral("list"));
+    // The opening entry first, then the rest oldest first.
+    QCOMPARE(loggedDescriptions(screen), (QStringList{"Day opened", "Sale #2 by CARD", "Sale #1 paid in cash",
+                                                      "Refund of sale #1"}));
+    QTest::mouseClick(screen.logSearch(), Qt::LeftButton);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("card"));
+    QCOMPARE(loggedDescriptions(screen), QStringList{QStringLiteral("Sale #2 by CARD")});
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("omar"));
+    QCOMPARE(loggedDescriptions(screen), (QStringList{"Sale #2 by CARD", "Refund of sale #1"}));
+
+    // The kind list: all operations, then the kinds in order.
+    QCOMPARE(screen.logKind()->count(), 21);
+    QCOMPARE(screen.logKind()->itemText(0), QStringLiteral("All Operations"));
+    QCOMPARE(screen.logKind()->itemText(2), QStringLiteral("Refund"));
+    screen.logKind()->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QCOMPARE(loggedDescriptions(screen), QStringList{QStringLiteral("Refund of sale #1")});
+    // A search only sales match, under "Refund": nothing, and says so.
+    screen.logSearch()->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("CASH"));
+    QCOMPARE(screen.logPage(), QStringLiteral("empty"));
+    screen.logKind()->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home);
+    QCOMPARE(loggedDescriptions(screen), QStringList{QStringLiteral("Sale #1 paid in cash")});
+}
+
+void SessionHistoryScreenTest::theReportTabForAClosedDayAnEmptyDayAndAFailure() {
+    FakeStore store;
+    SessionHistoryScreen screen(store.deps(), true);
+    showLoaded(screen, screen);
+    tapReportTab(screen);
+    tapDay(screen, 2);
+    QCOMPARE(screen.reportPage(), QStringLiteral("report"));
+    // 1,234.56 - 34.50 reads 1200; 34.5 rounds up to 35.
+    QCOMPARE(screen.reportFigures(), (QStringList{"Net Sales: ⃁ 1200", "Transactions: 2", "Refunds: ⃁ 35"}));
+    QVERIFY(screen.reportPane()->findChild<ShiftFinancialCard*>());
+    auto* preview = screen.reportPane()->findChild<DailyReportPreviewScreen*>();
+    QVERIFY(preview);
+    QVERIFY(preview->embedded());
+    QVERIFY(!preview->logoutOnClose());
+    QCOMPARE(preview->session()->id, QStringLiteral("1772784000000"));
+
+    tapDay(screen, 1);
+    QCOMPARE(screen.reportPage(), QStringLiteral("empty"));
+
+    store.failReport = true;
+    tapDay(screen, 3);
+    QCOMPARE(screen.reportPage(), QStringLiteral("failed"));
+    bool shown = false;
+    for (QLabel* label : screen.findChildren<QLabel*>())
+        shown |= label->isVisible() && label->text() == QStringLiteral("disk I/O error");
+    QVERIFY(shown);
+}
+
+void SessionHistoryScreenTest::printingAndTheTransactionsTable() {
+    FakeStore store;
+    QWidget window;
+    auto* screen = new SessionHistoryScreen(store.deps(), true, &window);
+    showLoaded(window, *screen);
+    // A day without sales has nothing to print.
+    tapDay(*screen, 1);
+    QTest::mouseClick(screen->printAction(), Qt::LeftButton);
+    QTRY_VERIFY(shownToasts(&window).contains(QStringLiteral("info: No report for this day")));
+    QVERIFY(!QApplication::activeModalWidget());
+
+    tapDay(*screen, 2);
+    QTest::mouseClick(screen->printAction(), Qt::LeftButton);
+    QWidget* dialog = nullptr;
+    QTRY_VERIFY((dialog = QApplication::activeModalWidget()) != nullptr);
+    QCOMPARE(dialog->objectName(), QStringLiteral("historyPrintDialog"));
+    QCOMPARE(dialog->width(), 900);
+    QCOMPARE(dialog->height(), 720);
+    auto* preview = dialog->findChild<DailyReportPreviewScreen*>();
+    QVERIFY(preview && preview->embedded() && !preview->logoutOnClose());
+    auto* close = dialog->findChild<QAbstractButton*>(QStringLiteral("historyPrintClose"));
+    QVERIFY(close);
+    QTest::mouseClick(close, Qt::LeftButton);
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+
+    store.failReport = true;
+    QTest::mouseClick(screen->printAction(), Qt::LeftButton);
+    QTRY_VERIFY(shownToasts(&window).contains(QStringLiteral("error: Failed to load report: disk I/O error")));
+    store.failReport = false;
+
+    tapReportTab(*screen);
+    QTRY_VERIFY(screen->reportTableAction() && screen->reportTableAction()->isVisible());
+    QTest::mouseClick(screen->reportTableAction(), Qt::LeftButton);
+    QTRY_VERIFY((dialog = QApplication::activeModalWidget()) != nullptr);
+    QCOMPARE(dialog->size(), QSize(1088, 680));
+    auto* sheet = dialog->findChild<DailyReportDatasheetScreen*>();
+    QVERIFY(sheet);
+    QCOMPARE(sheet->report().totalTransactions(), 2);
+    QTest::mouseClick(sheet->closeButton(), Qt::LeftButton);
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+}
+
+void SessionHistoryScreenTest::deletionRefusesConfirmsAndReports() {
+    FakeStore store;
+    QWidget window;
+    auto* screen = new SessionHistoryScreen(store.deps(), true, &window);
+    showLoaded(window, *screen);
+    PromptScript prompts;
+
+    // The open day: refused before anyone is asked.
+    QTest::mouseClick(screen->deleteAction(), Qt::LeftButton);
+    QTRY_VERIFY(shownToasts(&window).contains(
+        QStringLiteral("warning: Cannot delete the current day while it is open.")));
+    QVERIFY(prompts.asked().isEmpty());
+
+    // Cancelled: nothing deleted, the selection stays.
+    tapDay(*screen, 2);
+    prompts.answerNext(false);
+    QTest::mouseClick(screen->deleteAction(), Qt::LeftButton);
+    QCOMPARE(prompts.asked().size(), 1);
+    QCOMPARE(prompts.asked().first().title, QStringLiteral("Confirm Delete Day"));
+    QVERIFY(prompts.asked().first().message.startsWith(QStringLiteral("Are you sure you want to delete this day?")));
+    QVERIFY(store.deleted.isEmpty());
+    QCOMPARE(screen->cubit().state().selectedSession->id, QStringLiteral("1772784000000"));
+
+    // A failure says so and leaves the day listed.
+    store.failDelete = true;
+    prompts.answerNext(true);
+    QTest::mouseClick(screen->deleteAction(), Qt::LeftButton);
+    QTRY_VERIFY(shownToasts(&window).contains(QStringLiteral("error: Failed to delete day: database is locked")));
+    QCOMPARE(listedIds(*screen).size(), 4);
+
+    // Confirmed: gone from the list, nothing selected.
+    store.failDelete = false;
+    prompts.answerNext(true);
+    QTest::mouseClick(screen->deleteAction(), Qt::LeftButton);
+    QTRY_VERIFY(shownToasts(&window).contains(QStringLiteral("success: Day deleted successfully.")));
+    QCOMPARE(store.deleted, QStringList{QStringLiteral("1772784000000")});
+    QTRY_VERIFY(settled(*screen));
+    QVERIFY(!listedIds(*screen).contains(QStringLiteral("1772784000000")));
+    QCOMPARE(screen->rightPage(), QStringLiteral("placeholder"));
+
+    // A cashier who reaches the action: refused, nobody asked.
+    store.viewer = {UserType::cashier, QStringLiteral("omar"), QStringLiteral("Omar")};
+    screen->cubit().loadSessions();
+    QTRY_VERIFY(settled(*screen));
+    QTRY_COMPARE(screen->rightPage(), QStringLiteral("detail"));
+    const qsizetype asked = prompts.asked().size();
+    QTest::mouseClick(screen->deleteAction(), Qt::LeftButton);
+    QTRY_VERIFY(shownToasts(&window).contains(QStringLiteral("error: Only the manager can delete days.")));
+    QCOMPARE(prompts.asked().size(), asked);
+    QCOMPARE(store.deleted.size(), 1);
+}
+
+void SessionHistoryScreenTest::theSessionsPageFramesTheHistory() {
+    FakeStore store;
+    SessionsDashboardScreen page(store.deps());
+    page.resize(1023, 760);
+    page.show();
+    QTRY_VERIFY(settled(*page.history()));
+    QCOMPARE(page.layout()->contentsMargins(), QMargins(24, 24, 24, 24));
+    page.resize(1024, 760);
+    QTRY_COMPARE(page.layout()->contentsMargins(), QMargins(32, 32, 32, 32));
+    QCOMPARE(page.header()->titleLabel()->text(), QStringLiteral("Sessions Log"));
+    QCOMPARE(page.header()->subtitleLabel()->text(), QStringLiteral("View and manage system sessions and daily reports"));
+    // Embedded: no bar of its own, no back arrow, no second title.
+    QVERIFY(page.history()->embedded());
+    QVERIFY(!page.findChild<QWidget*>(QStringLiteral("historyAppBar")));
+    QVERIFY(!page.findChild<QAbstractButton*>(QStringLiteral("historyBack")));
+}
+
+void SessionHistoryScreenTest::arabicMirrorsTheScreen() {
+    Localization::instance().setLanguageCode(QStringLiteral("ar"));
+    FakeStore store;
+    SessionHistoryScreen screen(store.deps(), false);
+    showLoaded(screen, screen);
+    QCOMPARE(screen.layoutDirection(), Qt::RightToLeft);
+    // The list pane sits at the right edge.
+    QVERIFY(screen.dayList()->mapTo(&screen, QPoint(0, 0)).x() > 800);
+    QCOMPARE(screen.appBarSubtitle()->text(), QStringLiteral("4 يوم"));
+    QCOMPARE(screen.detailTitle()->text(), QStringLiteral("يوم #177321600000"));
+    QCOMPARE(screen.tabs()->tabText(0), QStringLiteral("سجل العمليات"));
+    QCOMPARE(screen.logKind()->itemText(1), QStringLiteral("بيع"));
+    tapDay(screen, 1);
+    QCOMPARE(screen.headerValues().last(), QStringLiteral("المدة: 2س 5د"));
+}
+
+QTEST_MAIN(SessionHistoryScreenTest)
+#include "session_history_screen_test.moc"
