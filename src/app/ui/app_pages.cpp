@@ -23,6 +23,7 @@
 #include "features/settings/ui/screen/settings_screen.h"
 #include "features/stock/ui/stock_screen.h"
 #include "app/ui/stock_summary_page.h"
+#include "app/ui/reports_page.h"
 
 #include <QPointer>
 
@@ -70,6 +71,8 @@ void registerAppPages() {
                                  [](const DashboardPageContext&) -> QWidget* { return makeNotificationsPage(); });
     DashboardPages::registerPage(QStringLiteral("stock_summary"),
                                  [](const DashboardPageContext&) -> QWidget* { return makeStockSummaryPage(); });
+    DashboardPages::registerPage(QStringLiteral("reports"),
+                                 [](const DashboardPageContext&) -> QWidget* { return makeReportsPage(); });
     DashboardPages::registerPage(QStringLiteral("settings"),
                                  [](const DashboardPageContext&) -> QWidget* { return makeSettingsScreen(); });
     setSavedProductStockReporter([](const Product& product) {

@@ -151,6 +151,11 @@ public:
     static KitIcon markRead();
     static KitIcon print();
     static KitIcon share();
+    static KitIcon sparkle();
+    static KitIcon star();
+    static KitIcon bank();
+    static KitIcon badge();
+    static KitIcon pdfFile();
 
     static KitIcon fromSvgBody(const QString& name, const QString& body) { return KitIcon(name, body); }
     // An icon in the kit's line style: `paths` stroked 2 px wide with round
