@@ -5,6 +5,7 @@
 #include "core/theme/palette.h"
 #include "core/ui/components/gradient_icon_button.h"
 #include "core/ui/components/settings_ui.h"
+#include "core/ui/components/slim_scroll_bar.h"
 #include "core/ui/functions/motion_snack_bar.h"
 #include "core/utils/clock.h"
 #include "features/analytics/domain/arp_summary_report.h"
@@ -64,6 +65,7 @@ ArpScreen::ArpScreen(Dependencies dependencies, QWidget* parent)
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    SlimScrollBar::applyVertical(m_scroll);
     m_scroll->viewport()->installEventFilter(this);
     outer->addWidget(m_scroll);
     auto* content = new QWidget;
@@ -90,14 +92,14 @@ ArpScreen::ArpScreen(Dependencies dependencies, QWidget* parent)
     m_periodText = ArpUi::label(QString(), 13, 500, QColor::fromRgb(Palette::kMuted), content);
     m_periodText->setObjectName(QStringLiteral("arpPeriodText"));
     titles->addWidget(m_periodText);
-    header->addLayout(titles, 1);
+    header->addLayout(titles);
     m_quickActions = new QuickActionToolbar(
         {[this, pick] { _showNotice(pick("تم بدء تصدير PDF", "Generating PDF Report...")); },
          [this, pick] { _showNotice(pick("تم بدء تصدير Excel", "Exporting Excel Spreadsheet...")); },
          [this, pick] { _showNotice(pick("إرسال لطباعة التقرير الشامل", "Sending Report to Printer...")); },
          [this, pick] { _showNotice(pick("جاري تجهيز التقرير للإرسال بالإيميل", "Preparing Email Report...")); }},
         m_isArabic, content);
-    header->addWidget(m_quickActions);
+    header->addWidget(m_quickActions, 1);
     m_calendar = new ArpActionButton(QString(), KitIcon::calendar(), kBrand, ArpActionButton::Look::tinted, content);
     m_calendar->setObjectName(QStringLiteral("selectPeriod"));
     m_calendar->setToolTip(pick("اختيار الفترة", "Select Period"));

@@ -3,6 +3,7 @@
 #include "core/theme/palette.h"
 #include "core/ui/components/kit_painting.h"
 #include "core/ui/components/settings_ui.h"
+#include "core/ui/components/slim_scroll_bar.h"
 
 #include <QEvent>
 #include <QFontMetrics>
@@ -67,11 +68,12 @@ QWidget* sideways(QWidget* content, QWidget* parent) {
     area->setWidgetResizable(true);
     area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    SlimScrollBar::applyHorizontal(area);
     area->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     area->viewport()->setAutoFillBackground(false);
     content->setAutoFillBackground(false);
-    // As high as the row itself, plus the bar when it shows.
-    area->setFixedHeight(content->sizeHint().height() + area->horizontalScrollBar()->sizeHint().height());
+    // As high as the row itself, plus the thin bar when it shows.
+    area->setFixedHeight(content->sizeHint().height() + SlimScrollBar::kThickness + 2);
     return area;
 }
 
@@ -98,6 +100,8 @@ ArpChip::ArpChip(const QString& text, const KitIcon& icon, QWidget* parent) : Pr
     setAccessibleName(text);
     setActionFocus(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
+    // A chip keeps its label whole; a row too narrow for them scrolls instead.
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
 void ArpChip::setSelected(bool selected) {
@@ -118,7 +122,7 @@ QFont ArpChip::labelFont() const { return SettingsUi::font(13, m_selected ? 700 
 
 QSize ArpChip::sizeHint() const {
     const int textWidth = QFontMetrics(labelFont()).horizontalAdvance(text());
-    return {textWidth + 28 + (m_icon.isNull() ? 0 : 24), 36};
+    return {textWidth + 36 + (m_icon.isNull() ? 0 : 24), 36};
 }
 
 void ArpChip::paintEvent(QPaintEvent*) {
@@ -144,7 +148,7 @@ void ArpChip::paintEvent(QPaintEvent*) {
     }
     painter.setFont(labelFont());
     painter.setPen(ink);
-    painter.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeading, text());
+    painter.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeading | Qt::TextDontClip, text());
 }
 
 namespace {
@@ -208,6 +212,7 @@ ArpActionButton::ArpActionButton(const QString& text, const KitIcon& icon, const
     setAccessibleName(text);
     setActionFocus(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
 void ArpActionButton::setLook(Look look) {
@@ -221,7 +226,8 @@ QFont ArpActionButton::labelFont() const { return SettingsUi::font(m_look == Loo
 
 QSize ArpActionButton::sizeHint() const {
     const int textWidth = QFontMetrics(labelFont()).horizontalAdvance(text());
-    return m_look == Look::raised ? QSize(textWidth + 24 + 26, 40) : QSize(textWidth + 16 + 20, 30);
+    if (text().isEmpty()) return m_look == Look::raised ? QSize(44, 40) : QSize(36, 30);
+    return m_look == Look::raised ? QSize(textWidth + 24 + 34, 40) : QSize(textWidth + 16 + 28, 30);
 }
 
 void ArpActionButton::paintEvent(QPaintEvent*) {
@@ -244,7 +250,9 @@ void ArpActionButton::paintEvent(QPaintEvent*) {
     const double iconSize = raised ? 18 : 14;
     const double pad = raised ? 12 : 8;
     const bool rtl = layoutDirection() == Qt::RightToLeft;
-    const double iconX = rtl ? box.right() - pad - iconSize : box.left() + pad;
+    const double iconX = text().isEmpty() ? box.center().x() - iconSize / 2
+                         : rtl            ? box.right() - pad - iconSize
+                                          : box.left() + pad;
     m_icon.paint(painter, QRectF(iconX, box.center().y() - iconSize / 2, iconSize, iconSize), ink);
     QRectF textRect = box.adjusted(pad, 0, -pad, 0);
     if (rtl)
@@ -253,7 +261,7 @@ void ArpActionButton::paintEvent(QPaintEvent*) {
         textRect.setLeft(iconX + iconSize + 6);
     painter.setFont(labelFont());
     painter.setPen(ink);
-    painter.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeading, text());
+    painter.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeading | Qt::TextDontClip, text());
 }
 
 // ---------------------------------------------------------------- bar

@@ -3,6 +3,7 @@
 #include "core/locale/bilingual.h"
 #include "core/theme/palette.h"
 #include "core/ui/components/settings_ui.h"
+#include "core/ui/components/slim_scroll_bar.h"
 #include "features/analytics/domain/arp_figures.h"
 #include "features/analytics/ui/arp_widgets.h"
 
@@ -77,6 +78,7 @@ QWidget* table(const QList<Column>& columns, const QList<QList<std::pair<QString
     area->setWidgetResizable(true);
     area->setWidget(body);
     area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    SlimScrollBar::applyHorizontal(area);
     area->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     area->viewport()->setAutoFillBackground(false);
     body->setAutoFillBackground(false);

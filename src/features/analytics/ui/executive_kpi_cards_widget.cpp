@@ -40,7 +40,11 @@ protected:
         painter.setRenderHint(QPainter::TextAntialiasing);
         painter.setFont(SettingsUi::font(drawnSize(), 800));
         painter.setPen(QColor::fromRgb(Palette::kText));
-        painter.drawText(rect(), Qt::AlignVCenter | Qt::AlignLeading, m_text);
+        // "1250.50 SAR" reads left to right on either page; it only stands at the reading start.
+        const Qt::Alignment side =
+            layoutDirection() == Qt::RightToLeft ? Qt::AlignRight | Qt::AlignAbsolute : Qt::AlignLeft;
+        painter.setLayoutDirection(Qt::LeftToRight);
+        painter.drawText(rect(), Qt::AlignVCenter | side, m_text);
     }
 
 private:

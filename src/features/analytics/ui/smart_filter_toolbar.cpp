@@ -209,6 +209,8 @@ QuickActionToolbar::QuickActionToolbar(Actions actions, bool isArabic, QWidget* 
     auto* row = new QHBoxLayout(strip);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
+    // The buttons keep to the trailing end of the room they are given.
+    row->addStretch(1);
     const auto button = [&](const QColor& ground, const KitIcon& icon, const QString& label, const char* name,
                             std::function<void()> action) {
         auto* b = new ArpActionButton(label, icon, ground, ArpActionButton::Look::raised, strip);
