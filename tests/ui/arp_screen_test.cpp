@@ -6,6 +6,7 @@
 #include "core/services/printing/printing_service.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/ui/theme_applier.h"
+#include "core/ui/components/date_range_picker.h"
 #include "core/utils/clock.h"
 #include "features/analytics/state/arp_cubit.h"
 #include "features/analytics/ui/ai_business_insights_widget.h"
@@ -192,7 +193,6 @@ private:
     std::unique_ptr<QWidget> m_host;
     QList<Session> m_sessions;
     QStringList m_sessionReads;
-    std::deque<std::optional<ArpScreen::DayRange>> m_picks;
 };
 
 void ArpScreenTest::init() {
@@ -204,7 +204,6 @@ void ArpScreenTest::init() {
     PrintingService::setPrintService(m_printer);
     m_sessions.clear();
     m_sessionReads.clear();
-    m_picks.clear();
 }
 
 void ArpScreenTest::cleanup() {
@@ -227,14 +226,6 @@ ArpScreen* ArpScreenTest::open(int width, int height) {
         store.name = QStringLiteral("Tallora Cafe");
         store.invoiceLanguage = QStringLiteral("en");
         return store;
-    };
-    deps.pickDateRange = [this](QWidget*, const ArpScreen::DayRange&, const QDate&, const QDate&) {
-        std::optional<ArpScreen::DayRange> pick;
-        if (!m_picks.empty()) {
-            pick = m_picks.front();
-            m_picks.pop_front();
-        }
-        return pick;
     };
     m_screen = std::make_unique<ArpScreen>(std::move(deps));
     m_screen->resize(width, height);
@@ -306,15 +297,20 @@ void ArpScreenTest::pickedRangeAndThePeriodChip() {
     const qsizetype loads = m_repo->summaries().size();
 
     // Cancelling the picker changes nothing and loads nothing.
-    m_picks.push_back(std::nullopt);
+    DateRangeScript picker;
+    picker.answerNext(std::nullopt);
     click(toolbar->customChip());
+    QCOMPARE(picker.asked().size(), 1);
+    QCOMPARE(picker.asked()[0].initial, (DateRange{QDate(2026, 11, 15), QDate(2026, 12, 15)}));
+    QCOMPARE(picker.asked()[0].firstDate, QDate(2020, 1, 1));
+    QCOMPARE(picker.asked()[0].lastDate, QDate(2026, 12, 15));
     QCOMPARE(m_screen->selectedPreset(), DatePreset::thisMonth);
     QCOMPARE(toolbar->customChip()->text(), QStringLiteral("Custom Range"));
     QTest::qWait(50);
     QCOMPARE(m_repo->summaries().size(), loads);
 
     // A range across the year: the chip shows its days without years.
-    m_picks.push_back(ArpScreen::DayRange{QDate(2025, 12, 28), QDate(2026, 1, 3)});
+    picker.answerNext(DateRange{QDate(2025, 12, 28), QDate(2026, 1, 3)});
     click(m_screen->calendarButton());
     QVERIFY(toolbar->customChip()->isSelected());
     QCOMPARE(toolbar->customChip()->text(), QStringLiteral("28/12 - 3/1"));

@@ -3,6 +3,7 @@
 #include "core/locale/bilingual.h"
 #include "core/services/printing/printing_service.h"
 #include "core/theme/palette.h"
+#include "core/ui/components/date_range_picker.h"
 #include "core/ui/components/gradient_icon_button.h"
 #include "core/ui/components/settings_ui.h"
 #include "core/ui/components/slim_scroll_bar.h"
@@ -200,13 +201,20 @@ void ArpScreen::_onPresetSelected(DatePreset preset) {
 }
 
 void ArpScreen::_selectDateRange() {
-    if (!m_deps.pickDateRange) return;
+    DateRangePicker::Options options;
+    options.firstDate = QDate(2020, 1, 1);
+    options.lastDate = Clock::today();
+    options.initial = DateRange{m_startDate.date(), m_endDate.date()};
     const QPointer<ArpScreen> self(this);
-    const std::optional<DayRange> range =
-        m_deps.pickDateRange(this, {m_startDate.date(), m_endDate.date()}, QDate(2020, 1, 1), Clock::today());
-    if (!self || !range) return;
-    m_startDate = range->first.startOfDay();
-    m_endDate = range->second.startOfDay();
+    DateRangePicker::ask(this, options, [self](std::optional<DateRange> range) {
+        // Cancelled, or answered after the page closed: nothing changes.
+        if (self && range) self->applyPickedRange(range->start, range->end);
+    });
+}
+
+void ArpScreen::applyPickedRange(const QDate& first, const QDate& last) {
+    m_startDate = first.startOfDay();
+    m_endDate = last.startOfDay();
     m_selectedSessionId.reset();
     m_selectedPreset = DatePreset::custom;
     refreshChrome();

@@ -15,7 +15,6 @@
 
 #include <functional>
 #include <optional>
-#include <utility>
 
 class ArpActionButton;
 class ArpCubit;
@@ -30,7 +29,6 @@ class SmartFilterToolbar;
 class ArpScreen final : public QWidget {
     Q_OBJECT
 public:
-    using DayRange = std::pair<QDate, QDate>;
     struct Dependencies {
         // The page's own state holder; the page keeps it for as long as it lives.
         ArpCubit* cubit = nullptr;
@@ -38,11 +36,6 @@ public:
         std::function<QFuture<QList<Session>>(const QDateTime& start, const QDateTime& end)> sessionsInRange;
         // The store settings the printed report reads.
         std::function<Result<StoreInfo>()> loadStore;
-        // Asks for a range of days between `first` and `last`, starting from
-        // `initial`; none when the user cancels.
-        std::function<std::optional<DayRange>(QWidget* parent, const DayRange& initial, const QDate& first,
-                                              const QDate& last)>
-            pickDateRange;
         // Opens the day history; the "History" button is hidden without it.
         std::function<void()> openHistory;
     };
@@ -102,6 +95,7 @@ private:
     void applyWidth();
     void _buildSessionFilter();
     void chooseDay(const QString& id);
+    void applyPickedRange(const QDate& first, const QDate& last);
     QString _getDateRangeText() const;
     bool _hasDateFilter() const;
     bool _hasAnyFilter() const;
