@@ -427,10 +427,16 @@ void ArpScreenTest::loadedSectionsInArabic() {
     QWidget* body = m_screen->body();
     // The sections in their order.
     QStringList order;
-    for (QObject* child : body->findChild<QWidget*>(QStringLiteral("arpSections"))->children())
-        if (auto* widget = qobject_cast<QWidget*>(child)) order << widget->objectName();
-    QCOMPARE(order, (QStringList{"executiveKpiCards", "businessIntelligenceCards", "aiBusinessInsights",
-                                 "printableReportsLibrary", "arpYearlySummary"}));
+    for (QObject* child : body->findChild<QWidget*>(QStringLiteral("arpSections"))->children()) {
+        auto* widget = qobject_cast<QWidget*>(child);
+        if (!widget) continue;
+        if (widget->objectName() == QLatin1String("arpInset")) widget = widget->findChild<QWidget*>();
+        order << QString::fromLatin1(widget->metaObject()->className());
+    }
+    QCOMPARE(order, (QStringList{"ExecutiveKpiCardsWidget", "InteractiveChartsSection", "BusinessIntelligenceCards",
+                                 "AiBusinessInsightsWidget", "PrintableReportsLibrary", "ArpChartSection",
+                                 "ArpMonthlySalesChart", "ArpYearlySummary", "ArpHourlyChart", "ArpCategoryPieChart",
+                                 "ArpSalesVsRefundChart", "ArpTopProducts"}));
     auto* insights = body->findChild<AiBusinessInsightsWidget*>();
     QCOMPARE(insights->sentences().size(), 5);
     QCOMPARE(insights->sentences()[0],
@@ -471,7 +477,7 @@ void ArpScreenTest::widthClassesOfThePage() {
     QTRY_VERIFY(!m_screen->quickActions()->isVisible());
     QTRY_COMPARE(m_screen->body()->findChild<BusinessIntelligenceCards*>()->sideBySide(), false);
     m_screen->resize(599, 900);
-    QTRY_COMPARE(m_screen->body()->parentWidget()->layout()->contentsMargins().left(), 16);
+    QTRY_COMPARE(m_screen->findChild<QWidget*>(QStringLiteral("arpInset"))->layout()->contentsMargins().left(), 16);
 
     // The quick actions only tell what they would do.
     m_screen->resize(1440, 900);

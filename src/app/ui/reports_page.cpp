@@ -22,6 +22,7 @@ std::shared_ptr<ArpRepository> windowRepository() {
 QWidget* makeReportsPage(QWidget* parent) {
     ArpScreen::Dependencies deps;
     deps.cubit = new ArpCubit(ArpCubit::Dependencies{windowRepository()});
+    deps.repository = windowRepository();
     deps.sessionsInRange = [](const QDateTime& start, const QDateTime& end) -> QFuture<QList<Session>> {
         // One row per business day: a short read, taken where the page is.
         if (!getIt().isRegistered<SessionRepositoryImpl>()) return QtFuture::makeReadyFuture(QList<Session>());

@@ -151,8 +151,9 @@ public:
     static KitIcon markRead();
     static KitIcon print();
     static KitIcon share();
-    static KitIcon sparkle();
     static KitIcon star();
+    static KitIcon lineChart();
+    static KitIcon sparkle();
     static KitIcon bank();
     static KitIcon badge();
     static KitIcon pdfFile();

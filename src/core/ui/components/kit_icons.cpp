@@ -729,6 +729,14 @@ KitIcon KitIcon::print() {
                   "<path d=\"M7 13.5h10v7H7Z\"/>");
 }
 
+KitIcon KitIcon::star() {
+    return stroke("star", "<path d=\"M12 3.5l2.6 5.4 5.9.8-4.3 4.1 1 5.8L12 16.8l-5.2 2.8 1-5.8-4.3-4.1 5.9-.8z\"/>");
+}
+
+KitIcon KitIcon::lineChart() {
+    return stroke("lineChart", "<path d=\"M3.5 3.5v17h17\"/><path d=\"M7 15l4-4.5 3 3 5.5-6\"/>");
+}
+
 KitIcon KitIcon::share() {
     return stroke("share",
                   "<circle cx=\"18\" cy=\"5.5\" r=\"2.5\"/>"
@@ -741,10 +749,6 @@ KitIcon KitIcon::sparkle() {
     return stroke("sparkle",
                   "<path d=\"M12 3l1.8 5.2L19 10l-5.2 1.8L12 17l-1.8-5.2L5 10l5.2-1.8Z\"/>"
                   "<path d=\"M18.5 15.5l.7 1.8 1.8.7-1.8.7-.7 1.8-.7-1.8-1.8-.7 1.8-.7Z\"/>");
-}
-
-KitIcon KitIcon::star() {
-    return stroke("star", "<path d=\"M12 3.5l2.6 5.4 5.9.8-4.3 4.1 1 5.8L12 16.8l-5.2 2.8 1-5.8-4.3-4.1 5.9-.8Z\"/>");
 }
 
 KitIcon KitIcon::bank() {

@@ -15,6 +15,13 @@
 #include "features/analytics/ui/arp_widgets.h"
 #include "features/analytics/ui/arp_yearly_summary.h"
 #include "features/analytics/ui/business_intelligence_cards.h"
+#include "features/analytics/ui/charts/arp_chart_section.h"
+#include "features/analytics/ui/charts/arp_hourly_chart.h"
+#include "features/analytics/ui/charts/arp_monthly_products_section.h"
+#include "features/analytics/ui/charts/arp_monthly_sales_chart.h"
+#include "features/analytics/ui/charts/arp_ring_charts.h"
+#include "features/analytics/ui/charts/arp_top_products.h"
+#include "features/analytics/ui/charts/interactive_charts_section.h"
 #include "features/analytics/ui/executive_kpi_cards_widget.h"
 #include "features/analytics/ui/printable_reports_library.h"
 #include "features/analytics/ui/smart_filter_toolbar.h"
@@ -77,6 +84,13 @@ ArpScreen::ArpScreen(Dependencies dependencies, QWidget* parent)
     m_scroll->setWidget(content);
     m_column = new QVBoxLayout(content);
     m_column->setSpacing(20);
+    // The charts set themselves in from the page's sides, so the column runs
+    // edge to edge and the page's own pieces carry the side margin.
+    auto* chrome = new QWidget(content);
+    chrome->setObjectName(QStringLiteral("arpInset"));
+    m_chrome = new QVBoxLayout(chrome);
+    m_chrome->setSpacing(20);
+    m_column->addWidget(chrome);
 
     // Header: icon, title and period, then the page's actions.
     auto* header = new QHBoxLayout;
@@ -125,11 +139,11 @@ ArpScreen::ArpScreen(Dependencies dependencies, QWidget* parent)
         if (m_deps.openHistory) m_deps.openHistory();
     });
     header->addWidget(m_history);
-    m_column->addLayout(header);
+    m_chrome->addLayout(header);
 
     m_chips = new ArpWrapRow(8, content);
     m_chips->setObjectName(QStringLiteral("arpFilterChips"));
-    m_column->addWidget(m_chips);
+    m_chrome->addWidget(m_chips);
 
     SmartFilterToolbar::Actions actions;
     actions.onPresetSelected = [this](DatePreset preset) { _onPresetSelected(preset); };
@@ -155,7 +169,7 @@ ArpScreen::ArpScreen(Dependencies dependencies, QWidget* parent)
     };
     actions.onReset = [this] { _resetFilters(); };
     m_toolbar = new SmartFilterToolbar(std::move(actions), content);
-    m_column->addWidget(m_toolbar);
+    m_chrome->addWidget(m_toolbar);
 
     m_body = new QWidget(content);
     m_column->addWidget(m_body);
@@ -381,24 +395,32 @@ QWidget* ArpScreen::loadedBody(const ArpLoaded& loaded) {
     const auto add = [column](QWidget* section) {
         if (section) column->addWidget(section);
     };
-    add(new ExecutiveKpiCardsWidget(loaded.summary, m_isArabic));
+    // The page's own sections stand in from its sides; the charts do so by themselves.
+    const auto inset = [](QWidget* section) {
+        auto* box = new QWidget;
+        box->setObjectName(QStringLiteral("arpInset"));
+        auto* layout = new QVBoxLayout(box);
+        layout->addWidget(section);
+        return box;
+    };
+    add(inset(new ExecutiveKpiCardsWidget(loaded.summary, m_isArabic)));
     add(chartPanel(ChartPanel::interactiveCharts, loaded));
-    add(new BusinessIntelligenceCards(loaded.topProducts, loaded.slowMovingProducts, loaded.inventoryReport,
-                                      loaded.cashierPerformance, m_isArabic));
-    add(new AiBusinessInsightsWidget(loaded.summary, loaded.topProducts, loaded.slowMovingProducts, loaded.hourlySales,
-                                     loaded.cashierPerformance, m_isArabic));
+    add(inset(new BusinessIntelligenceCards(loaded.topProducts, loaded.slowMovingProducts, loaded.inventoryReport,
+                                            loaded.cashierPerformance, m_isArabic)));
+    add(inset(new AiBusinessInsightsWidget(loaded.summary, loaded.topProducts, loaded.slowMovingProducts,
+                                           loaded.hourlySales, loaded.cashierPerformance, m_isArabic)));
     const auto print = [this](const QString& title) { _handleReportPrint(title); };
-    add(new PrintableReportsLibrary(
+    add(inset(new PrintableReportsLibrary(
         m_isArabic, {print, print, print, [this](const QString& title) {
                          _showNotice(Bilingual::pick(m_isArabic, "تصدير Excel لتقرير: ", "Exporting Excel for report: ") +
                                      title);
-                     }}));
+                     }})));
     add(chartPanel(ChartPanel::dailySales, loaded));
     if (!loaded.monthlySales.isEmpty()) {
         add(chartPanel(ChartPanel::monthlySales, loaded));
         add(chartPanel(ChartPanel::monthlyProducts, loaded));
     }
-    if (!loaded.yearlySales.isEmpty()) add(new ArpYearlySummary(loaded.yearlySales, m_isArabic));
+    if (!loaded.yearlySales.isEmpty()) add(inset(new ArpYearlySummary(loaded.yearlySales, m_isArabic)));
     if (!loaded.hourlySales.isEmpty()) add(chartPanel(ChartPanel::hourlySales, loaded));
     if (!loaded.categorySales.isEmpty()) add(chartPanel(ChartPanel::categoryShares, loaded));
     if (loaded.summary.grossRevenue > 0) add(chartPanel(ChartPanel::salesVsRefunds, loaded));
@@ -406,7 +428,23 @@ QWidget* ArpScreen::loadedBody(const ArpLoaded& loaded) {
     return sections;
 }
 
-QWidget* ArpScreen::chartPanel(ChartPanel, const ArpLoaded&) { return nullptr; }
+QWidget* ArpScreen::chartPanel(ChartPanel panel, const ArpLoaded& loaded) {
+    switch (panel) {
+        case ChartPanel::interactiveCharts:
+            return new InteractiveChartsSection(InteractiveChartsSection::Data::from(loaded), m_isArabic);
+        case ChartPanel::dailySales: return new ArpChartSection(loaded.dailySales, m_isArabic);
+        case ChartPanel::monthlySales: return new ArpMonthlySalesChart(loaded.monthlySales, m_isArabic);
+        case ChartPanel::monthlyProducts:
+            if (!m_deps.repository) return nullptr;
+            return new ArpMonthlyProductsSection({m_deps.repository, nullptr}, loaded.monthlySales, m_isArabic);
+        case ChartPanel::hourlySales: return new ArpHourlyChart(loaded.hourlySales, m_isArabic);
+        case ChartPanel::categoryShares: return new ArpCategoryPieChart(loaded.categorySales, m_isArabic);
+        case ChartPanel::salesVsRefunds:
+            return new ArpSalesVsRefundChart(loaded.summary.grossRevenue, loaded.summary.refundAmount, m_isArabic);
+        case ChartPanel::topProducts: return new ArpTopProducts(loaded.topProducts, m_isArabic);
+    }
+    return nullptr;
+}
 
 ReportPeriod ArpScreen::reportPeriod() const {
     // The figures are those of the last load: its day when one was chosen, else its period.
@@ -445,7 +483,9 @@ void ArpScreen::_showNotice(const QString& text) { motionSnackBarInfo(this, text
 void ArpScreen::applyWidth() {
     const int windowWidth = ArpUi::windowWidthOf(this);
     const int margin = ArpUi::sideMargin(windowWidth);
-    m_column->setContentsMargins(margin, margin, margin, margin);
+    m_column->setContentsMargins(0, margin, 0, margin);
+    for (QWidget* inset : findChildren<QWidget*>(QStringLiteral("arpInset")))
+        inset->layout()->setContentsMargins(margin, 0, margin, 0);
     m_quickActions->setVisible(ArpUi::widthClassFor(windowWidth) == ArpUi::WidthClass::desktop);
     if (auto* sections = m_body->findChild<QWidget*>(QStringLiteral("arpSections"))) {
         if (auto* column = qobject_cast<QVBoxLayout*>(sections->layout()))

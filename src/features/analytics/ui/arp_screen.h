@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/error/failure.h"
+#include "features/analytics/data/arp_repository.h"
 #include "features/analytics/domain/arp_figures.h"
 #include "features/analytics/state/arp_state.h"
 #include "features/sessions/data/session.h"
@@ -14,6 +15,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class ArpActionButton;
@@ -36,6 +38,8 @@ public:
         std::function<QFuture<QList<Session>>(const QDateTime& start, const QDateTime& end)> sessionsInRange;
         // The store settings the printed report reads.
         std::function<Result<StoreInfo>()> loadStore;
+        // The reader the monthly top products ask for a month they show.
+        std::shared_ptr<ArpRepository> repository;
         // Opens the day history; the "History" button is hidden without it.
         std::function<void()> openHistory;
     };
@@ -120,6 +124,7 @@ private:
 
     QScrollArea* m_scroll = nullptr;
     QVBoxLayout* m_column = nullptr;
+    QVBoxLayout* m_chrome = nullptr;
     QLabel* m_periodText = nullptr;
     QuickActionToolbar* m_quickActions = nullptr;
     ArpActionButton* m_calendar = nullptr;

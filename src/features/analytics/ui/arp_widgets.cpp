@@ -79,9 +79,9 @@ QWidget* sideways(QWidget* content, QWidget* parent) {
 
 }  // namespace ArpUi
 
-ArpCard::ArpCard(QWidget* parent) : QWidget(parent) {}
+ArpPanel::ArpPanel(QWidget* parent) : QWidget(parent) {}
 
-void ArpCard::paintEvent(QPaintEvent*) {
+void ArpPanel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box = QRectF(rect()).adjusted(3, 2, -3, -5);

@@ -36,10 +36,10 @@ QWidget* sideways(QWidget* content, QWidget* parent);
 }  // namespace ArpUi
 
 // A white card with rounded corners, a light border and a soft shadow.
-class ArpCard : public QWidget {
+class ArpPanel : public QWidget {
     Q_OBJECT
 public:
-    explicit ArpCard(QWidget* parent = nullptr);
+    explicit ArpPanel(QWidget* parent = nullptr);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

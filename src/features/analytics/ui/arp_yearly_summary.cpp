@@ -16,7 +16,7 @@ const QString kRiyal = QStringLiteral("\u20C1 ");
 }  // namespace
 
 ArpYearlySummary::ArpYearlySummary(const ArpAmounts<QString>& yearlySales, bool isArabic, QWidget* parent)
-    : ArpCard(parent) {
+    : ArpPanel(parent) {
     setObjectName(QStringLiteral("arpYearlySummary"));
     const auto pick = [isArabic](const char* ar, const char* en) { return Bilingual::pick(isArabic, ar, en); };
     const double total = ArpFigures::total(yearlySales);

@@ -4,7 +4,7 @@
 #include "features/analytics/ui/arp_widgets.h"
 
 // Each calendar year of the period with its sales and its share of the whole.
-class ArpYearlySummary final : public ArpCard {
+class ArpYearlySummary final : public ArpPanel {
     Q_OBJECT
 public:
     ArpYearlySummary(const ArpAmounts<QString>& yearlySales, bool isArabic, QWidget* parent = nullptr);

@@ -87,9 +87,9 @@ QWidget* table(const QList<Column>& columns, const QList<QList<std::pair<QString
     return area;
 }
 
-ArpCard* card(const KitIcon& icon, const QColor& color, const QString& title, const QString& name, QWidget* parent,
+ArpPanel* card(const KitIcon& icon, const QColor& color, const QString& title, const QString& name, QWidget* parent,
               QVBoxLayout** body) {
-    auto* box = new ArpCard(parent);
+    auto* box = new ArpPanel(parent);
     box->setObjectName(name);
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(22, 20, 22, 22);
@@ -152,7 +152,7 @@ bool BusinessIntelligenceCards::event(QEvent* event) {
 QWidget* BusinessIntelligenceCards::_buildTop10ProductsCard() {
     const auto pick = [this](const char* ar, const char* en) { return Bilingual::pick(m_isArabic, ar, en); };
     QVBoxLayout* body = nullptr;
-    ArpCard* box = card(KitIcon::star(), kAmber, pick("أعلى 10 منتجات مبيعاً", "Top 10 Best Selling Products"),
+    ArpPanel* box = card(KitIcon::star(), kAmber, pick("أعلى 10 منتجات مبيعاً", "Top 10 Best Selling Products"),
                         QStringLiteral("top10Card"), this, &body);
     if (m_topProducts.isEmpty()) {
         body->addWidget(ArpUi::emptyText(pick("لا توجد بيانات للمنتجات", "No product sales recorded"), box));
@@ -177,7 +177,7 @@ QWidget* BusinessIntelligenceCards::_buildTop10ProductsCard() {
 QWidget* BusinessIntelligenceCards::_buildSlowMovingItemsCard() {
     const auto pick = [this](const char* ar, const char* en) { return Bilingual::pick(m_isArabic, ar, en); };
     QVBoxLayout* body = nullptr;
-    ArpCard* box = card(KitIcon::trendDown(), kAmber, pick("المنتجات المنخفضة المبيعات", "Slow Moving Items"),
+    ArpPanel* box = card(KitIcon::trendDown(), kAmber, pick("المنتجات المنخفضة المبيعات", "Slow Moving Items"),
                         QStringLiteral("slowMovingCard"), this, &body);
     if (m_slowMovingProducts.isEmpty()) {
         body->addWidget(ArpUi::emptyText(pick("جميع المنتجات تباع بشكل جيد", "All items are moving well"), box));
@@ -216,7 +216,7 @@ QWidget* BusinessIntelligenceCards::_buildSlowMovingItemsCard() {
 QWidget* BusinessIntelligenceCards::_buildInventoryConsumptionCard() {
     const auto pick = [this](const char* ar, const char* en) { return Bilingual::pick(m_isArabic, ar, en); };
     QVBoxLayout* body = nullptr;
-    ArpCard* box = card(KitIcon::inventory(), kRed, pick("استهلاك وتنبيهات المخزون", "Inventory & Stock Alerts"),
+    ArpPanel* box = card(KitIcon::inventory(), kRed, pick("استهلاك وتنبيهات المخزون", "Inventory & Stock Alerts"),
                         QStringLiteral("inventoryCard"), this, &body);
     if (m_inventoryReport.isEmpty()) {
         body->addWidget(ArpUi::emptyText(pick("المخزون متوفر وفي حالة ممتازة", "All stock levels are optimal"), box));
@@ -252,7 +252,7 @@ QWidget* BusinessIntelligenceCards::_buildInventoryConsumptionCard() {
 QWidget* BusinessIntelligenceCards::_buildEmployeePerformanceCard() {
     const auto pick = [this](const char* ar, const char* en) { return Bilingual::pick(m_isArabic, ar, en); };
     QVBoxLayout* body = nullptr;
-    ArpCard* box = card(KitIcon::badge(), QColor(0x8B, 0x5C, 0xF6),
+    ArpPanel* box = card(KitIcon::badge(), QColor(0x8B, 0x5C, 0xF6),
                         pick("أداء الموظفين والكاشير", "Employee & Cashier Performance"),
                         QStringLiteral("employeeCard"), this, &body);
     if (m_cashierPerformance.isEmpty()) {

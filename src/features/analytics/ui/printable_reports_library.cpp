@@ -143,7 +143,7 @@ QList<PrintableReportsLibrary::Category> PrintableReportsLibrary::_getReportCate
 }
 
 PrintableReportsLibrary::PrintableReportsLibrary(bool isArabic, Actions actions, QWidget* parent)
-    : ArpCard(parent), m_isArabic(isArabic), m_actions(std::move(actions)) {
+    : ArpPanel(parent), m_isArabic(isArabic), m_actions(std::move(actions)) {
     setObjectName(QStringLiteral("printableReportsLibrary"));
     const auto pick = [isArabic](const char* ar, const char* en) { return Bilingual::pick(isArabic, ar, en); };
     m_column = new QVBoxLayout(this);

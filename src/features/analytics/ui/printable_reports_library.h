@@ -13,7 +13,7 @@ class QVBoxLayout;
 
 // The catalogue of printable reports, one category at a time. Each card's
 // actions hand the report's title to the page, which decides what happens.
-class PrintableReportsLibrary final : public ArpCard {
+class PrintableReportsLibrary final : public ArpPanel {
     Q_OBJECT
 public:
     struct Actions {

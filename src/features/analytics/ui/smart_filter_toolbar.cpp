@@ -35,7 +35,7 @@ QString presetLabel(DatePreset preset, bool arabic) {
 }  // namespace
 
 SmartFilterToolbar::SmartFilterToolbar(Actions actions, QWidget* parent)
-    : ArpCard(parent), m_actions(std::move(actions)) {
+    : ArpPanel(parent), m_actions(std::move(actions)) {
     setObjectName(QStringLiteral("smartFilterToolbar"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(20, 16, 20, 18);

@@ -14,7 +14,7 @@ class QVBoxLayout;
 
 // The period presets, the custom-range chip and, on demand, the advanced
 // filters. It shows what the page gives it and reports every choice back.
-class SmartFilterToolbar final : public ArpCard {
+class SmartFilterToolbar final : public ArpPanel {
     Q_OBJECT
 public:
     using TextChange = std::function<void(const std::optional<QString>&)>;

@@ -1,0 +1,124 @@
+#include "features/analytics/ui/charts/arp_chart_plots.h"
+
+#include "core/ui/components/kit_text.h"
+#include "features/analytics/ui/charts/arp_chart_kit.h"
+
+#include <QAbstractAxis>
+#include <QAbstractBarSeries>
+#include <QAreaSeries>
+#include <QChart>
+#include <QLineSeries>
+#include <QLinearGradient>
+#include <QScatterSeries>
+
+#include <algorithm>
+
+namespace ArpChartPlots {
+
+QList<QPointF> smoothPath(const QList<QPointF>& points, double smoothness) {
+    if (points.size() < 3) return points;
+    constexpr int kSteps = 16;
+    QList<QPointF> out{points.first()};
+    QPointF carried(0, 0);
+    for (qsizetype i = 1; i < points.size(); ++i) {
+        const QPointF previous = points[i - 1];
+        const QPointF current = points[i];
+        const QPointF next = points[std::min(i + 1, points.size() - 1)];
+        const QPointF c1 = previous + carried;
+        carried = (next - previous) / 2 * smoothness;
+        const QPointF c2 = current - carried;
+        for (int step = 1; step <= kSteps; ++step) {
+            const double t = double(step) / kSteps;
+            const double u = 1 - t;
+            out.append(u * u * u * previous + 3 * u * u * t * c1 + 3 * u * t * t * c2 + t * t * t * current);
+        }
+    }
+    return out;
+}
+
+QLineSeries* addCurve(QChart* chart, const QList<QPointF>& points, const CurveLook& look) {
+    auto* line = new QLineSeries;
+    line->append(smoothPath(points, 0.35));
+    QPen pen{QColor(look.colour)};
+    pen.setWidthF(look.width);
+    pen.setCapStyle(Qt::RoundCap);
+    pen.setJoinStyle(Qt::RoundJoin);
+
+    auto* area = new QAreaSeries(line);
+    QColor top(look.colour);
+    top.setAlphaF(look.topOpacity);
+    QColor bottom(look.colour);
+    bottom.setAlphaF(look.bottomOpacity);
+    QLinearGradient fill(0, 0, 0, 1);
+    fill.setCoordinateMode(QGradient::ObjectMode);
+    fill.setColorAt(0, top);
+    fill.setColorAt(1, bottom);
+    area->setBrush(fill);
+    // The area's own outline would also trace the floor; the line is drawn
+    // on its own above it.
+    area->setPen(Qt::NoPen);
+    chart->addSeries(area);
+    line->setPen(pen);
+    chart->addSeries(line);
+    return line;
+}
+
+QScatterSeries* addPointSeries(QChart* chart, const QList<QPointF>& points, double size, const QColor& fill,
+                               const QColor& ring, double ringWidth) {
+    auto* dots = new QScatterSeries;
+    dots->append(points);
+    dots->setMarkerShape(QScatterSeries::MarkerShapeCircle);
+    dots->setMarkerSize(std::max(size, 1.0));
+    dots->setColor(fill);
+    QPen pen(ring);
+    pen.setWidthF(ringWidth);
+    dots->setPen(ringWidth > 0 ? pen : QPen(Qt::NoPen));
+    if (size <= 0) dots->setOpacity(0);
+    chart->addSeries(dots);
+    return dots;
+}
+
+void attachAxes(QChart* chart, QAbstractAxis* x, QAbstractAxis* y, const GridLook& grid) {
+    chart->addAxis(x, Qt::AlignBottom);
+    chart->addAxis(y, Qt::AlignLeft);
+    for (QAbstractSeries* series : chart->series()) {
+        series->attachAxis(x);
+        series->attachAxis(y);
+    }
+    QPen line{QColor::fromRgba(grid.colour)};
+    line.setWidth(1);
+    if (grid.dashed) line.setDashPattern({5, 5});
+    x->setGridLineVisible(grid.vertical);
+    y->setGridLineVisible(grid.horizontal);
+    x->setGridLinePen(line);
+    y->setGridLinePen(line);
+    x->setLineVisible(false);
+    y->setLineVisible(false);
+    const QFont font = KitText::font(11, QFont::Bold);
+    x->setLabelsFont(font);
+    y->setLabelsFont(font);
+    x->setLabelsColor(QColor(0xFF9E9E9E));
+    y->setLabelsColor(QColor(0xFF9E9E9E));
+}
+
+double firstX(qsizetype count) { return count <= 1 ? -0.5 : 0; }
+double lastX(qsizetype count) { return count <= 1 ? 0.5 : double(count - 1); }
+
+QBrush verticalGradient(const QColor& bottom, const QColor& top) {
+    QLinearGradient gradient(0, 1, 0, 0);
+    gradient.setCoordinateMode(QGradient::ObjectMode);
+    gradient.setColorAt(0, bottom);
+    gradient.setColorAt(1, top);
+    return gradient;
+}
+
+void keepBarWidth(ArpChartView* view, QAbstractBarSeries* series, int count, double pixels) {
+    const auto apply = [series, count, pixels](const QRectF& plot) {
+        if (plot.width() <= 0) return;
+        series->setBarWidth(std::clamp(pixels / (plot.width() / count), 0.05, 1.0));
+    };
+    QObject::connect(view->chart(), &QChart::plotAreaChanged, series, apply);
+    apply(view->chart()->plotArea());
+}
+
+}  // namespace ArpChartPlots

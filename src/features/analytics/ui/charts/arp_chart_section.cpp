@@ -1,0 +1,101 @@
+#include "features/analytics/ui/charts/arp_chart_section.h"
+
+#include "core/locale/bilingual.h"
+#include "core/ui/components/kit_text.h"
+#include "features/analytics/ui/charts/arp_chart_plots.h"
+
+#include <QCategoryAxis>
+#include <QLabel>
+#include <QLineSeries>
+#include <QScatterSeries>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+using namespace ArpChartKit;
+namespace Rules = ArpChartRules;
+
+ArpChartSection::ArpChartSection(ArpAmounts<QString> dailySales, bool isArabic, QWidget* parent)
+    : ArpCard({KitIcon::lineChart(), kDarkGreen, Bilingual::pick(isArabic, "المبيعات اليومية", "Daily Sales")}, parent),
+      m_dailySales(std::move(dailySales)),
+      m_arabic(isArabic) {
+    setObjectName(QStringLiteral("dailySalesCard"));
+    rebuild();
+}
+
+QList<QPointF> ArpChartSection::generateSpots(const ArpAmounts<QString>& dailySales) {
+    QList<QPointF> spots;
+    for (qsizetype i = 0; i < dailySales.size(); ++i) spots.append({double(i), dailySales.entries()[i].second});
+    return spots;
+}
+
+int ArpChartSection::chartHeight() const {
+    switch (widthClass()) {
+        case Rules::WidthClass::wide: return 300;
+        case Rules::WidthClass::medium: return 250;
+        case Rules::WidthClass::narrow: return 200;
+    }
+    return 300;
+}
+
+void ArpChartSection::setDailySales(ArpAmounts<QString> dailySales) {
+    m_dailySales = std::move(dailySales);
+    rebuild();
+}
+
+void ArpChartSection::widthClassChanged() {
+    if (m_area) m_area->setFixedHeight(chartHeight());
+}
+
+void ArpChartSection::rebuild() {
+    delete m_area;
+    m_view = nullptr;
+    if (m_dailySales.isEmpty()) {
+        auto* note = KitText::label(Bilingual::pick(m_arabic, "لا توجد بيانات للعرض", "No data to display"), 14,
+                                    QFont::Normal, 0xFF9E9E9E);
+        note->setObjectName(QStringLiteral("emptyNote"));
+        note->setAlignment(Qt::AlignCenter);
+        m_area = note;
+    } else {
+        m_view = new ArpChartView;
+        m_view->setObjectName(QStringLiteral("dailySalesChart"));
+        m_area = m_view;
+        const QList<QPointF> spots = generateSpots(m_dailySales);
+        QChart* chart = m_view->chart();
+        ArpChartPlots::addCurve(chart, spots, {kDarkGreen, 4, 0.25, 0.0});
+        auto* dots = ArpChartPlots::addPointSeries(chart, spots, 10, QColor(kEmerald), Qt::white, 3);
+
+        const auto [low, high] = std::minmax_element(spots.begin(), spots.end(),
+                                                     [](const QPointF& a, const QPointF& b) { return a.y() < b.y(); });
+        double min = low->y();
+        double max = high->y();
+        if (max <= min) {
+            // A flat line (one day, or equal days) sits in the middle of a
+            // scale from 0.
+            min = std::min(0.0, min);
+            max = max > 0 ? max * 2 : min + 100;
+        }
+        const double step = niceStep(max - min, 4);
+        QList<Tick> yTicks;
+        // The lowest and highest values of the scale carry no label.
+        for (double v = std::floor(min / step + 1) * step; v < max - step * 1e-6; v += step)
+            yTicks.append({v, QString::number(static_cast<qlonglong>(std::trunc(v)))});
+        QList<Tick> xTicks;
+        for (qsizetype i = 0; i < m_dailySales.size(); ++i)
+            xTicks.append({double(i), Rules::dailyDayLabel(m_dailySales.entries()[i].first)});
+        // A little room around the points keeps the end markers and the
+        // last day's label whole.
+        const double yPad = (max - min) * 0.06;
+        const double xPad = spots.size() > 1 ? 0.3 : 0;
+        auto* yAxis = labelledAxis(yTicks, min - yPad, max + yPad);
+        ArpChartPlots::attachAxes(chart,
+                                  labelledAxis(xTicks, ArpChartPlots::firstX(spots.size()) - xPad,
+                                               ArpChartPlots::lastX(spots.size()) + xPad),
+                                  yAxis, {false, true, 0x1A9E9E9E, true});
+        yAxis->setLabelsFont(KitText::font(10, QFont::DemiBold));
+        m_view->setPointTips(dots, 10, [](const QPointF& p) { return Rules::riyalWhole(p.y()); });
+    }
+    m_area->setFixedHeight(chartHeight());
+    body()->addWidget(m_area);
+}

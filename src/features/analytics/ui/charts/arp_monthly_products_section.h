@@ -1,0 +1,66 @@
+#pragma once
+
+#include "features/analytics/data/arp_repository.h"
+#include "features/analytics/ui/charts/arp_chart_kit.h"
+
+#include <QFuture>
+#include <QList>
+
+#include <memory>
+#include <optional>
+
+class QHBoxLayout;
+class QThreadPool;
+
+// "Top Selling Products of the Month": a chip per month of the period and
+// the chosen month's ten best sellers. Unlike the other panels it reads its
+// own figures, one month at a time, off the UI thread.
+class ArpMonthlyProductsSection final : public ArpCard {
+    Q_OBJECT
+public:
+    struct Dependencies {
+        std::shared_ptr<ArpRepository> repository;
+        // Where the reads run: the application's shared pool when none.
+        QThreadPool* pool = nullptr;
+    };
+
+    ArpMonthlyProductsSection(Dependencies dependencies, ArpAmounts<QString> monthlySales, bool isArabic,
+                              QWidget* parent = nullptr);
+    ~ArpMonthlyProductsSection() override;
+
+    // Figures of a new analytics load: selects and loads the newest month.
+    void setMonthlySales(ArpAmounts<QString> monthlySales);
+    const ArpAmounts<QString>& monthlySales() const { return m_monthlySales; }
+
+    // Selects the month at once and loads its products; the list follows
+    // when the read ends. Also reloads the month already selected.
+    void loadProducts(const QString& month);
+
+    const std::optional<QString>& selectedMonth() const { return m_selected; }
+    const QList<ProductPerformanceModel>& products() const { return m_products; }
+    bool isLoading() const { return m_loading; }
+
+signals:
+    // A read ended, whatever its outcome.
+    void productsLoaded();
+
+private:
+    void rebuild();
+    void rebuildChips();
+
+    Dependencies m_deps;
+    ArpAmounts<QString> m_monthlySales;
+    bool m_arabic;
+    std::optional<QString> m_selected;
+    QList<ProductPerformanceModel> m_products;
+    bool m_loading = false;
+    // Only the newest request may change the list: an older month's
+    // answer arriving late is dropped.
+    quint64 m_request = 0;
+    // Reads not yet back, waited for on destruction: they use the store,
+    // which may go away after this panel.
+    QList<QFuture<Result<ArpRepository::Products>>> m_running;
+    QWidget* m_chips = nullptr;
+    QHBoxLayout* m_chipRow = nullptr;
+    QWidget* m_content = nullptr;
+};

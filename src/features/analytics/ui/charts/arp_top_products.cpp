@@ -1,0 +1,89 @@
+#include "features/analytics/ui/charts/arp_top_products.h"
+
+#include "core/locale/bilingual.h"
+#include "core/ui/components/kit_text.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+using namespace ArpChartKit;
+namespace Rules = ArpChartRules;
+
+namespace {
+
+QWidget* productItem(const ProductPerformanceModel& product, int rank, double reference, bool arabic) {
+    auto* item = new QWidget;
+    item->setObjectName(QStringLiteral("productItem"));
+    auto* lines = new QVBoxLayout(item);
+    lines->setContentsMargins(0, 0, 0, 0);
+    lines->setSpacing(6);
+
+    QHBoxLayout* top = arpProductHeadline(product.productName, product.revenue, 15);
+    top->insertWidget(0, new ArpRankBadge(rank));
+    lines->addLayout(top);
+
+    const double share = Rules::revenueShare(product.revenue, reference);
+    auto* bar = rank <= 3 ? new ArpShareBar(share, QColor(kDarkGreen))
+                          : new ArpShareBar(share, QColor(kLightSlate), QColor(kGrey));
+    auto* barRow = new QHBoxLayout;
+    barRow->setContentsMargins(40, 0, 0, 0);
+    barRow->addWidget(bar);
+    lines->addLayout(barRow);
+
+    auto* sold = alignToReadingStart(KitText::label(Bilingual::pick(arabic, "بيع: ", "Sold: ") + QString::number(product.quantitySold) +
+                                    Bilingual::pick(arabic, " قطعة", " Pcs"),
+                                12, QFont::Normal, kGrey));
+    sold->setObjectName(QStringLiteral("productSold"));
+    sold->setContentsMargins(40, 0, 0, 0);
+    lines->addWidget(sold);
+    return item;
+}
+
+}  // namespace
+
+ArpTopProducts::ArpTopProducts(QList<ProductPerformanceModel> topProducts, bool isArabic, QWidget* parent)
+    : ArpCard({KitIcon::star(),
+               kDarkGreen, Bilingual::pick(isArabic, "المنتجات الأكثر مبيعاً", "Top Selling Products")},
+              parent),
+      m_products(std::move(topProducts)),
+      m_arabic(isArabic) {
+    setObjectName(QStringLiteral("topProductsCard"));
+    rebuild();
+}
+
+void ArpTopProducts::setTopProducts(QList<ProductPerformanceModel> topProducts) {
+    m_products = std::move(topProducts);
+    rebuild();
+}
+
+void ArpTopProducts::rebuild() {
+    delete m_list;
+    m_list = new QWidget;
+    auto* items = new QVBoxLayout(m_list);
+    items->setContentsMargins(0, 0, 0, 0);
+    items->setSpacing(0);
+    if (m_products.isEmpty()) {
+        auto* note = KitText::label(Bilingual::pick(m_arabic, "لا توجد منتجات", "No products available"), 14,
+                                    QFont::Normal, 0xFF9E9E9E);
+        note->setObjectName(QStringLiteral("emptyNote"));
+        note->setAlignment(Qt::AlignCenter);
+        items->addWidget(note);
+    }
+    const double reference = m_products.isEmpty() ? 0 : m_products.first().revenue;
+    for (qsizetype i = 0; i < m_products.size(); ++i) {
+        if (i > 0) {
+            auto* divider = new QWidget;
+            divider->setFixedHeight(24);
+            auto* rule = new QVBoxLayout(divider);
+            rule->setContentsMargins(0, 0, 0, 0);
+            auto* line = new QWidget;
+            line->setFixedHeight(1);
+            line->setStyleSheet(QStringLiteral("background: #EEEEEE;"));
+            rule->addWidget(line, 0, Qt::AlignVCenter);
+            items->addWidget(divider);
+        }
+        items->addWidget(productItem(m_products[i], int(i + 1), reference, m_arabic));
+    }
+    body()->addWidget(m_list);
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "features/analytics/ui/charts/arp_chart_kit.h"
+#include "features/sessions/data/daily_report.h"
+
+#include <QList>
+
+// "Top Selling Products": the period's best sellers ranked, each with its
+// revenue, a bar against the first product's revenue and the units sold.
+class ArpTopProducts final : public ArpCard {
+    Q_OBJECT
+public:
+    ArpTopProducts(QList<ProductPerformanceModel> topProducts, bool isArabic, QWidget* parent = nullptr);
+
+    void setTopProducts(QList<ProductPerformanceModel> topProducts);
+    const QList<ProductPerformanceModel>& topProducts() const { return m_products; }
+
+private:
+    void rebuild();
+
+    QList<ProductPerformanceModel> m_products;
+    bool m_arabic;
+    QWidget* m_list = nullptr;
+};

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "features/analytics/data/arp_models.h"
+#include "features/analytics/state/arp_state.h"
+
+#include <QWidget>
+
+class QBoxLayout;
+class QVBoxLayout;
+
+// The analytics page's section of four charts: the sales trend, sales by
+// hour with the peak hour, the payment methods ring and the top categories.
+// Draws what it is given and keeps nothing of its own.
+class InteractiveChartsSection final : public QWidget {
+    Q_OBJECT
+public:
+    struct Data {
+        ArpAmounts<QString> dailySales;
+        ArpAmounts<int> hourlySales;
+        ArpAmounts<QString> categorySales;
+        ArpAmounts<QString> paymentMethodSales;
+
+        static Data from(const ArpLoaded& loaded) {
+            return {loaded.dailySales, loaded.hourlySales, loaded.categorySales, loaded.paymentMethodSales};
+        }
+    };
+
+    InteractiveChartsSection(Data data, bool isArabic, QWidget* parent = nullptr);
+
+    void setData(Data data);
+    const Data& data() const { return m_data; }
+    // Payment methods and categories side by side (wide windows) or stacked.
+    bool isSideBySide() const;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void rebuild();
+    void followWindowWidth();
+    QWidget* buildSalesTrendCard();
+    QWidget* buildPeakHoursCard();
+    QWidget* buildPaymentMethodCard();
+    QWidget* buildTopCategoriesCard();
+
+    Data m_data;
+    bool m_arabic;
+    QVBoxLayout* m_column = nullptr;
+    QBoxLayout* m_pair = nullptr;
+    QWidget* m_content = nullptr;
+    bool m_sideBySide = true;
+};
