@@ -28,6 +28,7 @@
 #include "features/settings/ui/screen/settings_screen.h"
 #include "features/stock/ui/stock_screen.h"
 #include "app/ui/stock_summary_page.h"
+#include "app/ui/reports_page.h"
 
 #include <QPointer>
 
@@ -103,6 +104,8 @@ QWidget* makeSessionsPage() {
     return page;
 }
 
+QWidget* makeSessionHistoryPage() { return new SessionHistoryScreen(sessionHistoryDependencies(), false); }
+
 QWidget* makeDayReportPage(const DailyReport& report) {
     return new DailyReportPreviewScreen(report, std::nullopt, false, true, dailyReportDependencies());
 }
@@ -121,6 +124,8 @@ void registerAppPages() {
                                  [](const DashboardPageContext&) -> QWidget* { return makeStockSummaryPage(); });
     DashboardPages::registerPage(QStringLiteral("sessions"),
                                  [](const DashboardPageContext&) -> QWidget* { return makeSessionsPage(); });
+    DashboardPages::registerPage(QStringLiteral("reports"),
+                                 [](const DashboardPageContext&) -> QWidget* { return makeReportsPage(); });
     DashboardPages::registerPage(QStringLiteral("settings"),
                                  [](const DashboardPageContext&) -> QWidget* { return makeSettingsScreen(); });
     setSavedProductStockReporter([](const Product& product) {

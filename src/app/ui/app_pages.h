@@ -12,3 +12,5 @@ class QWidget;
 QWidget* makeDayReportPage(const DailyReport& report);
 // The side bar's sessions page: the history of business days.
 QWidget* makeSessionsPage();
+// The same history as a page of its own, with a bar to go back.
+QWidget* makeSessionHistoryPage();

@@ -153,6 +153,10 @@ public:
     static KitIcon share();
     static KitIcon star();
     static KitIcon lineChart();
+    static KitIcon sparkle();
+    static KitIcon bank();
+    static KitIcon badge();
+    static KitIcon pdfFile();
 
     static KitIcon fromSvgBody(const QString& name, const QString& body) { return KitIcon(name, body); }
     // An icon in the kit's line style: `paths` stroked 2 px wide with round

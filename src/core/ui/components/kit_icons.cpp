@@ -744,3 +744,29 @@ KitIcon KitIcon::share() {
                   "<circle cx=\"18\" cy=\"18.5\" r=\"2.5\"/>"
                   "<path d=\"M8.2 10.8l7.6-4.1M8.2 13.2l7.6 4.1\"/>");
 }
+
+KitIcon KitIcon::sparkle() {
+    return stroke("sparkle",
+                  "<path d=\"M12 3l1.8 5.2L19 10l-5.2 1.8L12 17l-1.8-5.2L5 10l5.2-1.8Z\"/>"
+                  "<path d=\"M18.5 15.5l.7 1.8 1.8.7-1.8.7-.7 1.8-.7-1.8-1.8-.7 1.8-.7Z\"/>");
+}
+
+KitIcon KitIcon::bank() {
+    return stroke("bank",
+                  "<path d=\"M3.5 9.5L12 4l8.5 5.5Z\"/><path d=\"M5.5 10v7M10 10v7M14 10v7M18.5 10v7\"/>"
+                  "<path d=\"M3.5 20h17\"/>");
+}
+
+KitIcon KitIcon::badge() {
+    return stroke("badge",
+                  "<path d=\"M6 3.5h12a1 1 0 0 1 1 1v15a1 1 0 0 1-1 1H6a1 1 0 0 1-1-1v-15a1 1 0 0 1 1-1Z\"/>"
+                  "<circle cx=\"12\" cy=\"10\" r=\"2.5\"/><path d=\"M8 17c.8-2 2.2-3 4-3s3.2 1 4 3\"/>"
+                  "<path d=\"M10 3.5v2h4v-2\"/>");
+}
+
+KitIcon KitIcon::pdfFile() {
+    return stroke("pdfFile",
+                  "<path d=\"M14 3.5H7a1.5 1.5 0 0 0-1.5 1.5v14A1.5 1.5 0 0 0 7 20.5h10a1.5 1.5 0 0 0 1.5-1.5V8Z\"/>"
+                  "<path d=\"M14 3.5V8h4.5\"/><path d=\"M8.5 16.5v-4h1.5a1.2 1.2 0 0 1 0 2.4H8.5\"/>"
+                  "<path d=\"M13 12.5v4\"/><path d=\"M13 12.5h.8a1.6 1.6 0 0 1 1.6 1.6v.8a1.6 1.6 0 0 1-1.6 1.6H13\"/>");
+}

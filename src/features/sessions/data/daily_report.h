@@ -31,6 +31,14 @@ struct CashierPerformanceModel {
     bool operator==(const CashierPerformanceModel&) const = default;
 };
 
+// The stretch of time a summary report covers when it is not one business day.
+struct ReportPeriod {
+    QDateTime start;
+    QDateTime end;
+
+    bool operator==(const ReportPeriod&) const = default;
+};
+
 // The figures of one business day; computed from the stored sales, never stored.
 struct DailyReport {
     QDateTime date;
@@ -57,6 +65,9 @@ struct DailyReport {
     QMap<QString, int> paymentCounts;
     QMap<int, double> hourlySales;
     QList<CashierPerformanceModel> cashierPerformance;
+    // Set when the figures sum a period (or a day picked on the analytics
+    // page): the document then names that period instead of a business day.
+    std::optional<ReportPeriod> period;
 
     int totalTransactions() const { return static_cast<int>(transactions.size()); }
     // "3h 5m"; "--" while the open or close time is unknown.

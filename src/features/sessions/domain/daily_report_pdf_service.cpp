@@ -132,11 +132,13 @@ struct ReportLayout {
         return txt(text, size, bold, color, align);
     }
 
-    Block header(const StoreInfo& store, const QImage& logo, const QDateTime& date) const {
+    Block header(const StoreInfo& store, const QImage& logo, const QDateTime& date, bool coversPeriod) const {
         constexpr double kLogo = 60, kLogoGap = 15, kColumnGap = 10, kDividerGap = 10, kDividerBand = 16;
         const double endMax = width * 0.45;
-        auto title = pdf::layoutText(t(L("تقرير المبيعات اليومية", "DAILY SALES REPORT"), 18, true, kTitle, endAlign(rtl())),
-                                     endMax);
+        // Figures summed over a period are no day's report, and the title must not say so.
+        const QString heading = coversPeriod ? L("تقرير المبيعات", "SALES REPORT")
+                                             : L("تقرير المبيعات اليومية", "DAILY SALES REPORT");
+        auto title = pdf::layoutText(t(heading, 18, true, kTitle, endAlign(rtl())), endMax);
         auto number = pdf::layoutText(
             t(labelled("رقم التقرير", "Report #", DailyReportPdfService::reportNumber(date)), 10, false, kGreyText,
               endAlign(rtl())),
@@ -208,12 +210,21 @@ struct ReportLayout {
         return textBlock(t(L(arabic, english), 14, true, Qt::black, startAlign(rtl())), width);
     }
 
+    QList<QPair<QString, QString>> periodItems(const ReportPeriod& period) const {
+        const qint64 days = period.start.date().daysTo(period.end.date()) + 1;
+        return {
+            {L("من", "From"), pdfIsolate(DailyReportPdfService::_formatDateTime(period.start))},
+            {L("إلى", "To"), pdfIsolate(DailyReportPdfService::_formatDateTime(period.end))},
+            {L("عدد الأيام", "Days"), QString::number(std::max<qint64>(days, 1))},
+        };
+    }
+
     Block details(const DailyReport& report) const {
         constexpr double kBorder = 0.8, kPad = 12, kLabelGap = 2;
         const QString closedBy = report.closedByUserName && !report.closedByUserName->isEmpty()
                                      ? *report.closedByUserName
                                      : L("مفتوح", "Open");
-        const QList<QPair<QString, QString>> items = {
+        const QList<QPair<QString, QString>> items = report.period ? periodItems(*report.period) : QList<QPair<QString, QString>>{
             {L("تاريخ العمل", "Business Date"), DailyReportPdfService::_formatDate(report.date)},
             {L("الوردية", "Shift"), report.shiftName.isEmpty() ? L("غير محدد", "N/A") : report.shiftName},
             {L("نقطة البيع", "Terminal"), report.terminalName.isEmpty() ? QStringLiteral("POS-01") : report.terminalName},
@@ -518,7 +529,7 @@ pdf::Document DailyReportPdfService::document(const DailyReport& report, const S
     const QImage logo = loadLogo(store);
     const ReportLayout layout{kPageWidth - 2 * kSideMargin, Flags{store.printInArabic(), store.printBilingual()}};
 
-    const Block header = layout.header(store, logo, report.date);
+    const Block header = layout.header(store, logo, report.date, report.period.has_value());
     // Every footer is as tall as any other, so one measured now tells where the body ends.
     const double footerHeight = layout.footer(generatedAt, 99, 99).height;
     const double bodyTop = kTopMargin + header.height;

@@ -1,0 +1,41 @@
+#include "app/ui/reports_page.h"
+
+#include "app/ui/app_pages.h"
+#include "core/di/service_locator.h"
+#include "core/ui/navigation/app_navigator.h"
+#include "features/analytics/data/arp_repository_impl.h"
+#include "features/analytics/state/arp_cubit.h"
+#include "features/analytics/ui/arp_screen.h"
+#include "features/sessions/data/session_repository_impl.h"
+#include "features/settings/data/store_info_repository.h"
+
+#include <QFuture>
+
+namespace {
+
+// The analytics reader keeps nothing between calls, so one serves every visit.
+std::shared_ptr<ArpRepository> windowRepository() {
+    static const std::shared_ptr<ArpRepository> repository = std::make_shared<ArpRepositoryImpl>();
+    return repository;
+}
+
+}  // namespace
+
+QWidget* makeReportsPage(QWidget* parent) {
+    ArpScreen::Dependencies deps;
+    deps.cubit = new ArpCubit(ArpCubit::Dependencies{windowRepository()});
+    deps.repository = windowRepository();
+    deps.sessionsInRange = [](const QDateTime& start, const QDateTime& end) -> QFuture<QList<Session>> {
+        // One row per business day: a short read, taken where the page is.
+        if (!getIt().isRegistered<SessionRepositoryImpl>()) return QtFuture::makeReadyFuture(QList<Session>());
+        const Result<QList<Session>> days = getIt().get<SessionRepositoryImpl>().getSessionsInRange(start, end);
+        return QtFuture::makeReadyFuture(days ? *days : QList<Session>());
+    };
+    deps.loadStore = []() -> Result<StoreInfo> {
+        if (!getIt().isRegistered<StoreInfoRepository>())
+            return fail(CacheFailure(QStringLiteral("The store settings are not available")));
+        return getIt().get<StoreInfoRepository>().getStoreInfo();
+    };
+    deps.openHistory = [] { AppNavigator::instance().push(makeSessionHistoryPage()); };
+    return new ArpScreen(std::move(deps), parent);
+}

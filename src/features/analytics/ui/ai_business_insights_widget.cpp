@@ -1,0 +1,110 @@
+#include "features/analytics/ui/ai_business_insights_widget.h"
+
+#include "core/locale/bilingual.h"
+#include "core/ui/components/kit_painting.h"
+#include "core/ui/components/settings_ui.h"
+#include "features/analytics/domain/arp_figures.h"
+#include "features/analytics/ui/arp_widgets.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+namespace {
+
+struct Look {
+    KitIcon icon;
+    QColor color;
+};
+
+Look lookOf(ArpFigures::Insight::Kind kind) {
+    using Kind = ArpFigures::Insight::Kind;
+    switch (kind) {
+        case Kind::revenueGrowth: return {KitIcon::trendingUp(), QColor(0x10, 0xB9, 0x81)};
+        case Kind::revenue: return {KitIcon::chart(), QColor(0x3B, 0x82, 0xF6)};
+        case Kind::bestSeller: return {KitIcon::star(), QColor(0xF5, 0x9E, 0x0B)};
+        case Kind::peakHour: return {KitIcon::clock(), QColor(0x3B, 0x82, 0xF6)};
+        case Kind::slowMover: return {KitIcon::inventory(), QColor(0xEF, 0x44, 0x44)};
+        case Kind::bestCashier: return {KitIcon::badge(), QColor(0x8B, 0x5C, 0xF6)};
+    }
+    return {KitIcon::info(), QColor(0x3B, 0x82, 0xF6)};
+}
+
+}  // namespace
+
+AiBusinessInsightsWidget::AiBusinessInsightsWidget(const ArpSummaryModel& summary,
+                                                   const QList<ProductPerformanceModel>& topProducts,
+                                                   const QList<ProductPerformanceModel>& slowMovingProducts,
+                                                   const ArpAmounts<int>& hourlySales,
+                                                   const QList<CashierPerformanceModel>& cashierPerformance,
+                                                   bool isArabic, QWidget* parent)
+    : QWidget(parent) {
+    setObjectName(QStringLiteral("aiBusinessInsights"));
+    const auto pick = [isArabic](const char* ar, const char* en) { return Bilingual::pick(isArabic, ar, en); };
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(24, 22, 24, 24);
+    column->setSpacing(10);
+
+    auto* header = new QHBoxLayout;
+    header->setSpacing(12);
+    auto* tile = new IconView(KitIcon::sparkle(), 18, QColor(0xFB, 0xBF, 0x24), this);
+    tile->setTile(34, QColor(255, 255, 255, 28), 10);
+    header->addWidget(tile);
+    header->addWidget(ArpUi::label(pick("رؤى وتوصيات الذكاء الاصطناعي (AI Business Insights)",
+                                        "AI Executive Insights Engine"),
+                                   16, 700, Qt::white, this),
+                      1);
+    auto* pill = new QWidget(this);
+    pill->setObjectName(QStringLiteral("insightsPill"));
+    pill->setAttribute(Qt::WA_StyledBackground, true);
+    pill->setStyleSheet(QStringLiteral("#insightsPill { background: rgba(255,255,255,0.08); border-radius: 11px; }"));
+    auto* pillRow = new QHBoxLayout(pill);
+    pillRow->setContentsMargins(10, 4, 10, 4);
+    pillRow->setSpacing(6);
+    auto* dot = new QWidget(pill);
+    dot->setFixedSize(8, 8);
+    dot->setStyleSheet(QStringLiteral("background: #10B981; border-radius: 4px;"));
+    pillRow->addWidget(dot);
+    pillRow->addWidget(ArpUi::label(pick("تحليل مباشر (SQL)", "Real-time SQL AI"), 11, 500, QColor(226, 232, 240), pill));
+    header->addWidget(pill);
+    column->addLayout(header);
+    column->addSpacing(6);
+
+    for (const ArpFigures::Insight& insight :
+         ArpFigures::insights(summary, topProducts, slowMovingProducts, hourlySales, cashierPerformance, isArabic)) {
+        const Look look = lookOf(insight.kind);
+        auto* row = new QHBoxLayout;
+        row->setSpacing(12);
+        auto* icon = new IconView(look.icon, 18, look.color, this);
+        icon->setObjectName(QStringLiteral("insightIcon"));
+        row->addWidget(icon, 0, Qt::AlignTop);
+        QLabel* text = ArpUi::label(insight.text, 13, 400, QColor(255, 255, 255, 230), this);
+        text->setObjectName(QStringLiteral("insightText"));
+        text->setWordWrap(true);
+        text->setTextFormat(Qt::PlainText);
+        row->addWidget(text, 1);
+        column->addLayout(row);
+    }
+}
+
+QStringList AiBusinessInsightsWidget::sentences() const {
+    QStringList out;
+    for (const QLabel* text : findChildren<QLabel*>(QStringLiteral("insightText"))) out << text->text();
+    return out;
+}
+
+void AiBusinessInsightsWidget::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF box = QRectF(rect()).adjusted(4, 2, -4, -8);
+    KitPainting::paintBoxShadow(painter, box, 18, QColor(15, 23, 42, 60), 10, 0, QPointF(0, 4));
+    QLinearGradient ground(box.topLeft(), box.bottomRight());
+    ground.setColorAt(0, QColor(0x0F, 0x17, 0x2A));
+    ground.setColorAt(1, QColor(0x1E, 0x29, 0x3B));
+    QPainterPath path;
+    path.addRoundedRect(box, 18, 18);
+    painter.fillPath(path, ground);
+}

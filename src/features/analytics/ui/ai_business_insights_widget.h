@@ -1,0 +1,24 @@
+#pragma once
+
+#include "features/analytics/data/arp_models.h"
+#include "features/sessions/data/daily_report.h"
+
+#include <QList>
+#include <QWidget>
+
+// The dark card that words the loaded figures as a few fixed-rule sentences.
+class AiBusinessInsightsWidget final : public QWidget {
+    Q_OBJECT
+public:
+    AiBusinessInsightsWidget(const ArpSummaryModel& summary, const QList<ProductPerformanceModel>& topProducts,
+                             const QList<ProductPerformanceModel>& slowMovingProducts,
+                             const ArpAmounts<int>& hourlySales,
+                             const QList<CashierPerformanceModel>& cashierPerformance, bool isArabic,
+                             QWidget* parent = nullptr);
+
+    // The sentences as shown, in order.
+    QStringList sentences() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+};

@@ -1,0 +1,517 @@
+#include "features/analytics/ui/arp_screen.h"
+
+#include "core/locale/bilingual.h"
+#include "core/services/printing/printing_service.h"
+#include "core/theme/palette.h"
+#include "core/ui/components/date_range_picker.h"
+#include "core/ui/components/gradient_icon_button.h"
+#include "core/ui/components/settings_ui.h"
+#include "core/ui/components/slim_scroll_bar.h"
+#include "core/ui/functions/motion_snack_bar.h"
+#include "core/utils/clock.h"
+#include "features/analytics/domain/arp_summary_report.h"
+#include "features/analytics/state/arp_cubit.h"
+#include "features/analytics/ui/ai_business_insights_widget.h"
+#include "features/analytics/ui/arp_widgets.h"
+#include "features/analytics/ui/arp_yearly_summary.h"
+#include "features/analytics/ui/business_intelligence_cards.h"
+#include "features/analytics/ui/charts/arp_chart_section.h"
+#include "features/analytics/ui/charts/arp_hourly_chart.h"
+#include "features/analytics/ui/charts/arp_monthly_products_section.h"
+#include "features/analytics/ui/charts/arp_monthly_sales_chart.h"
+#include "features/analytics/ui/charts/arp_ring_charts.h"
+#include "features/analytics/ui/charts/arp_top_products.h"
+#include "features/analytics/ui/charts/interactive_charts_section.h"
+#include "features/analytics/ui/executive_kpi_cards_widget.h"
+#include "features/analytics/ui/printable_reports_library.h"
+#include "features/analytics/ui/smart_filter_toolbar.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+namespace {
+
+const QColor kBrand = QColor::fromRgb(Palette::kBrand);
+// Three notches of the wheel past the top of the page pull it to refresh.
+constexpr int kPullToRefresh = 3 * 120;
+
+QWidget* centred(QWidget* parent, const QList<QWidget*>& items) {
+    auto* box = new QWidget(parent);
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 48, 0, 48);
+    column->setSpacing(16);
+    column->addStretch(1);
+    for (QWidget* item : items) column->addWidget(item, 0, Qt::AlignHCenter);
+    column->addStretch(1);
+    box->setMinimumHeight(320);
+    return box;
+}
+
+}  // namespace
+
+ArpScreen::ArpScreen(Dependencies dependencies, QWidget* parent)
+    : QWidget(parent), m_deps(std::move(dependencies)), m_cubit(m_deps.cubit), m_isArabic(LocalizedBuildContext::isAr()) {
+    setObjectName(QStringLiteral("arpScreen"));
+    if (m_cubit) m_cubit->setParent(this);
+    const auto pick = [this](const char* ar, const char* en) { return Bilingual::pick(m_isArabic, ar, en); };
+
+    const QDateTime now = Clock::now();
+    m_defaultStart = now.addSecs(-30 * ArpPeriods::kDaySeconds);
+    m_defaultEnd = now;
+    m_startDate = m_defaultStart;
+    m_endDate = m_defaultEnd;
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    m_scroll = new QScrollArea(this);
+    m_scroll->setObjectName(QStringLiteral("arpScroll"));
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    SlimScrollBar::applyVertical(m_scroll);
+    m_scroll->viewport()->installEventFilter(this);
+    outer->addWidget(m_scroll);
+    auto* content = new QWidget;
+    content->setObjectName(QStringLiteral("arpContent"));
+    content->setAttribute(Qt::WA_StyledBackground, true);
+    content->setStyleSheet(QStringLiteral("#arpContent { background: %1; }")
+                               .arg(QColor::fromRgb(Palette::kCoolGround).name()));
+    m_scroll->setWidget(content);
+    m_column = new QVBoxLayout(content);
+    m_column->setSpacing(20);
+    // The charts set themselves in from the page's sides, so the column runs
+    // edge to edge and the page's own pieces carry the side margin.
+    auto* chrome = new QWidget(content);
+    chrome->setObjectName(QStringLiteral("arpInset"));
+    m_chrome = new QVBoxLayout(chrome);
+    m_chrome->setSpacing(20);
+    m_column->addWidget(chrome);
+
+    // Header: icon, title and period, then the page's actions.
+    auto* header = new QHBoxLayout;
+    header->setSpacing(12);
+    auto* tile = new IconView(KitIcon::chart(), 24, kBrand, content);
+    tile->setTile(48, SettingsUi::faded(kBrand, 0.1), 14);
+    header->addWidget(tile);
+    auto* titles = new QVBoxLayout;
+    titles->setSpacing(2);
+    QLabel* title = ArpUi::label(pick("التحليلات والتقارير", "Analytics & Reports"), 24, 800,
+                                 QColor::fromRgb(Palette::kText), content);
+    title->setObjectName(QStringLiteral("arpTitle"));
+    titles->addWidget(title);
+    m_periodText = ArpUi::label(QString(), 13, 500, QColor::fromRgb(Palette::kMuted), content);
+    m_periodText->setObjectName(QStringLiteral("arpPeriodText"));
+    titles->addWidget(m_periodText);
+    header->addLayout(titles);
+    m_quickActions = new QuickActionToolbar(
+        {[this, pick] { _showNotice(pick("تم بدء تصدير PDF", "Generating PDF Report...")); },
+         [this, pick] { _showNotice(pick("تم بدء تصدير Excel", "Exporting Excel Spreadsheet...")); },
+         [this, pick] { _showNotice(pick("إرسال لطباعة التقرير الشامل", "Sending Report to Printer...")); },
+         [this, pick] { _showNotice(pick("جاري تجهيز التقرير للإرسال بالإيميل", "Preparing Email Report...")); }},
+        m_isArabic, content);
+    header->addWidget(m_quickActions, 1);
+    m_calendar = new ArpActionButton(QString(), KitIcon::calendar(), kBrand, ArpActionButton::Look::tinted, content);
+    m_calendar->setObjectName(QStringLiteral("selectPeriod"));
+    m_calendar->setToolTip(pick("اختيار الفترة", "Select Period"));
+    m_calendar->setAccessibleName(m_calendar->toolTip());
+    m_calendar->setMinimumHeight(40);
+    connect(m_calendar, &QAbstractButton::clicked, this, &ArpScreen::_selectDateRange);
+    header->addWidget(m_calendar);
+    m_dayFilter = new ArpActionButton(QString(), KitIcon::filter(), kBrand, ArpActionButton::Look::tinted, content);
+    m_dayFilter->setObjectName(QStringLiteral("dayFilter"));
+    m_dayFilter->setToolTip(pick("تصفية حسب اليوم", "Filter by day"));
+    m_dayFilter->setAccessibleName(m_dayFilter->toolTip());
+    m_dayFilter->setMinimumHeight(40);
+    m_dayFilter->setVisible(false);
+    connect(m_dayFilter, &QAbstractButton::clicked, this, &ArpScreen::_buildSessionFilter);
+    header->addWidget(m_dayFilter);
+    m_history = new ArpActionButton(pick("السجل", "History"), KitIcon::history(), kBrand,
+                                    ArpActionButton::Look::tinted, content);
+    m_history->setObjectName(QStringLiteral("historyButton"));
+    m_history->setMinimumHeight(40);
+    m_history->setVisible(static_cast<bool>(m_deps.openHistory));
+    connect(m_history, &QAbstractButton::clicked, this, [this] {
+        if (m_deps.openHistory) m_deps.openHistory();
+    });
+    header->addWidget(m_history);
+    m_chrome->addLayout(header);
+
+    m_chips = new ArpWrapRow(8, content);
+    m_chips->setObjectName(QStringLiteral("arpFilterChips"));
+    m_chrome->addWidget(m_chips);
+
+    SmartFilterToolbar::Actions actions;
+    actions.onPresetSelected = [this](DatePreset preset) { _onPresetSelected(preset); };
+    actions.onCustomRange = [this] { _selectDateRange(); };
+    // The advanced values are kept and shown back; nothing reads them yet.
+    const auto store = [this](std::optional<QString> AdvancedFilters::*field) {
+        return [this, field](const std::optional<QString>& value) {
+            m_filters.*field = value;
+            refreshChrome();
+        };
+    };
+    actions.onCashierChanged = store(&AdvancedFilters::cashier);
+    actions.onCategoryChanged = store(&AdvancedFilters::category);
+    actions.onPaymentMethodChanged = store(&AdvancedFilters::paymentMethod);
+    actions.onShiftChanged = store(&AdvancedFilters::shift);
+    actions.onVatOnlyChanged = [this](bool on) {
+        m_filters.vatOnly = on;
+        refreshChrome();
+    };
+    actions.onDiscountedChanged = [this](bool on) {
+        m_filters.discountedOnly = on;
+        refreshChrome();
+    };
+    actions.onReset = [this] { _resetFilters(); };
+    m_toolbar = new SmartFilterToolbar(std::move(actions), content);
+    m_chrome->addWidget(m_toolbar);
+
+    m_body = new QWidget(content);
+    m_column->addWidget(m_body);
+    m_column->addStretch(1);
+
+    if (m_cubit) {
+        connect(m_cubit, &ArpCubit::stateChanged, this, &ArpScreen::showState);
+        showState(m_cubit->state());
+    }
+    refreshChrome();
+    applyWidth();
+    _loadSessions();
+    load();
+}
+
+ArpScreen::~ArpScreen() = default;
+
+void ArpScreen::load() {
+    if (m_cubit) m_cubit->loadAnalytics(m_startDate, m_endDate, m_selectedSessionId);
+}
+
+QFuture<void> ArpScreen::_loadSessions() {
+    if (!m_deps.sessionsInRange) return QtFuture::makeReadyFuture();
+    return m_deps.sessionsInRange(m_startDate, m_endDate).then(this, [this](const QList<Session>& sessions) {
+        m_sessions = sessions;
+        refreshChrome();
+    });
+}
+
+void ArpScreen::_onPresetSelected(DatePreset preset) {
+    if (preset == DatePreset::custom) {
+        _selectDateRange();
+        return;
+    }
+    const auto [start, end] = ArpPeriods::presetPeriod(preset, Clock::now());
+    m_selectedPreset = preset;
+    m_startDate = start;
+    m_endDate = end;
+    m_selectedSessionId.reset();
+    refreshChrome();
+    _loadSessions();
+    load();
+}
+
+void ArpScreen::_selectDateRange() {
+    DateRangePicker::Options options;
+    options.firstDate = QDate(2020, 1, 1);
+    options.lastDate = Clock::today();
+    options.initial = DateRange{m_startDate.date(), m_endDate.date()};
+    const QPointer<ArpScreen> self(this);
+    DateRangePicker::ask(this, options, [self](std::optional<DateRange> range) {
+        // Cancelled, or answered after the page closed: nothing changes.
+        if (self && range) self->applyPickedRange(range->start, range->end);
+    });
+}
+
+void ArpScreen::applyPickedRange(const QDate& first, const QDate& last) {
+    m_startDate = first.startOfDay();
+    m_endDate = last.startOfDay();
+    m_selectedSessionId.reset();
+    m_selectedPreset = DatePreset::custom;
+    refreshChrome();
+    const QDateTime start = m_startDate, end = m_endDate;
+    _loadSessions().then(this, [this, start, end] {
+        if (m_cubit) m_cubit->loadAnalytics(start, end, std::nullopt);
+    });
+}
+
+void ArpScreen::_resetFilters() {
+    const QDateTime now = Clock::now();
+    m_selectedPreset = DatePreset::thisMonth;
+    m_startDate = now.addSecs(-30 * ArpPeriods::kDaySeconds);
+    m_endDate = now;
+    m_selectedSessionId.reset();
+    m_filters = {};
+    refreshChrome();
+    _loadSessions();
+    load();
+}
+
+void ArpScreen::chooseDay(const QString& id) {
+    m_selectedSessionId = id.isEmpty() ? std::nullopt : std::optional<QString>(id);
+    refreshChrome();
+    load();
+}
+
+void ArpScreen::_buildSessionFilter() {
+    const auto pick = [this](const char* ar, const char* en) { return Bilingual::pick(m_isArabic, ar, en); };
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("dayFilterMenu"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    const auto entry = [&](const QString& text, const KitIcon& icon, bool chosen, const QString& value) {
+        QAction* action = menu->addAction(icon.toIcon(chosen ? kBrand : QColor::fromRgb(Palette::kMuted), 18), text);
+        QFont font = menu->font();
+        font.setBold(chosen);
+        action->setFont(font);
+        action->setData(value);
+        connect(action, &QAction::triggered, this, [this, value] { chooseDay(value); });
+    };
+    entry(pick("كل الأيام", "All Days"), KitIcon::close(), !m_selectedSessionId, QString());
+    menu->addSeparator();
+    for (const Session& session : m_sessions) {
+        QString text = pick("يوم #", "Day #") + session.id;
+        if (session.closeTime)
+            text += QStringLiteral("   ") + QLocale(QLocale::English).toString(*session.closeTime,
+                                                                              QStringLiteral("yyyy-MM-dd hh:mm AP"));
+        entry(text, KitIcon::calendar(), m_selectedSessionId == session.id, session.id);
+    }
+    menu->popup(m_dayFilter->mapToGlobal(QPoint(0, m_dayFilter->height())));
+}
+
+QString ArpScreen::_getDateRangeText() const { return ArpFigures::periodText(m_startDate, m_endDate, m_isArabic); }
+
+bool ArpScreen::_hasDateFilter() const {
+    return ArpPeriods::movedFromDefault(m_startDate, m_endDate, m_defaultStart, m_defaultEnd);
+}
+
+bool ArpScreen::_hasAnyFilter() const { return _hasDateFilter() || m_selectedSessionId.has_value(); }
+
+void ArpScreen::refreshChrome() {
+    m_periodText->setText(_getDateRangeText());
+    m_dayFilter->setVisible(!m_sessions.isEmpty());
+    m_dayFilter->setLook(m_selectedSessionId ? ArpActionButton::Look::raised : ArpActionButton::Look::tinted);
+    refreshChips();
+    SmartFilterToolbar::Settings settings;
+    settings.selectedPreset = m_selectedPreset;
+    settings.startDate = m_startDate;
+    settings.endDate = m_endDate;
+    settings.selectedCashier = m_filters.cashier;
+    settings.selectedCategory = m_filters.category;
+    settings.selectedPaymentMethod = m_filters.paymentMethod;
+    settings.selectedShift = m_filters.shift;
+    settings.vatOnly = m_filters.vatOnly;
+    settings.discountedOnly = m_filters.discountedOnly;
+    settings.isArabic = m_isArabic;
+    m_toolbar->setSettings(settings);
+}
+
+void ArpScreen::refreshChips() {
+    const auto pick = [this](const char* ar, const char* en) { return Bilingual::pick(m_isArabic, ar, en); };
+    auto* row = static_cast<ArpWrapRow*>(m_chips);
+    row->clear();
+    m_chips->setVisible(_hasAnyFilter());
+    if (!_hasAnyFilter()) return;
+    if (_hasDateFilter()) {
+        auto* chip = new ArpFilterChip(KitIcon::calendar(), _getDateRangeText());
+        chip->setObjectName(QStringLiteral("periodChip"));
+        connect(chip, &ArpFilterChip::removed, this, [this] {
+            const QDateTime now = Clock::now();
+            m_startDate = now.addSecs(-30 * ArpPeriods::kDaySeconds);
+            m_endDate = now;
+            m_selectedPreset = DatePreset::thisMonth;
+            m_selectedSessionId.reset();
+            refreshChrome();
+            _loadSessions();
+            load();
+        });
+        row->add(chip);
+    }
+    if (m_selectedSessionId) {
+        auto* chip = new ArpFilterChip(KitIcon::note(), pick("يوم #", "Day #") + m_selectedSessionId->left(8));
+        chip->setObjectName(QStringLiteral("dayChip"));
+        connect(chip, &ArpFilterChip::removed, this, [this] {
+            m_selectedSessionId.reset();
+            refreshChrome();
+            load();
+        });
+        row->add(chip);
+    }
+    auto* clear = new ArpChip(pick("مسح الكل", "Clear All"), KitIcon::close());
+    clear->setObjectName(QStringLiteral("clearAllChip"));
+    connect(clear, &QAbstractButton::clicked, this, [this] { _resetFilters(); });
+    row->add(clear);
+}
+
+void ArpScreen::showState(const ArpState& state) {
+    const auto pick = [this](const char* ar, const char* en) { return Bilingual::pick(m_isArabic, ar, en); };
+    auto* replacement = new QWidget;
+    replacement->setObjectName(QStringLiteral("arpBody"));
+    auto* column = new QVBoxLayout(replacement);
+    column->setContentsMargins(0, 0, 0, 0);
+    if (std::holds_alternative<ArpLoading>(state)) {
+        replacement->setProperty("state", QStringLiteral("loading"));
+        auto* spinner = new SpinnerView(40, kBrand, replacement);
+        column->addWidget(centred(replacement, {spinner, ArpUi::label(pick("جاري تحميل البيانات...", "Loading data..."),
+                                                                       15, 600, QColor::fromRgb(Palette::kMuted),
+                                                                       replacement)}));
+    } else if (const auto* error = std::get_if<ArpError>(&state)) {
+        replacement->setProperty("state", QStringLiteral("error"));
+        auto* icon = new IconView(KitIcon::error(), 48, QColor::fromRgb(Palette::kRed), replacement);
+        QLabel* message = ArpUi::label(arpMsgText(error->msg, !m_isArabic), 16, 600, QColor::fromRgb(Palette::kText),
+                                       replacement);
+        message->setObjectName(QStringLiteral("arpErrorText"));
+        auto* retry = new GradientIconButton(pick("إعادة المحاولة", "Retry"), replacement);
+        retry->setObjectName(QStringLiteral("arpRetry"));
+        retry->setIcon(KitIcon::refresh());
+        retry->setOnPressed([this] {
+            if (m_cubit) m_cubit->refreshData();
+        });
+        column->addWidget(centred(replacement, {icon, message, retry}));
+    } else if (const auto* loaded = std::get_if<ArpLoaded>(&state)) {
+        replacement->setProperty("state", QStringLiteral("loaded"));
+        column->addWidget(loadedBody(*loaded));
+    } else {
+        replacement->setProperty("state", QStringLiteral("initial"));
+        column->addWidget(centred(replacement, {ArpUi::label(pick("لا توجد بيانات للعرض", "No data to display"), 15,
+                                                             600, QColor::fromRgb(Palette::kMuted), replacement)}));
+    }
+    m_column->replaceWidget(m_body, replacement);
+    m_body->deleteLater();
+    m_body = replacement;
+    // Shown now rather than on the layout's next pass, so the new state is on screen at once.
+    m_body->show();
+    applyWidth();
+}
+
+QWidget* ArpScreen::loadedBody(const ArpLoaded& loaded) {
+    auto* sections = new QWidget;
+    sections->setObjectName(QStringLiteral("arpSections"));
+    auto* column = new QVBoxLayout(sections);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(ArpUi::widthClassFor(ArpUi::windowWidthOf(this)) == ArpUi::WidthClass::desktop ? 32 : 24);
+    const auto add = [column](QWidget* section) {
+        if (section) column->addWidget(section);
+    };
+    // The page's own sections stand in from its sides; the charts do so by themselves.
+    const auto inset = [](QWidget* section) {
+        auto* box = new QWidget;
+        box->setObjectName(QStringLiteral("arpInset"));
+        auto* layout = new QVBoxLayout(box);
+        layout->addWidget(section);
+        return box;
+    };
+    add(inset(new ExecutiveKpiCardsWidget(loaded.summary, m_isArabic)));
+    add(chartPanel(ChartPanel::interactiveCharts, loaded));
+    add(inset(new BusinessIntelligenceCards(loaded.topProducts, loaded.slowMovingProducts, loaded.inventoryReport,
+                                            loaded.cashierPerformance, m_isArabic)));
+    add(inset(new AiBusinessInsightsWidget(loaded.summary, loaded.topProducts, loaded.slowMovingProducts,
+                                           loaded.hourlySales, loaded.cashierPerformance, m_isArabic)));
+    const auto print = [this](const QString& title) { _handleReportPrint(title); };
+    add(inset(new PrintableReportsLibrary(
+        m_isArabic, {print, print, print, [this](const QString& title) {
+                         _showNotice(Bilingual::pick(m_isArabic, "تصدير Excel لتقرير: ", "Exporting Excel for report: ") +
+                                     title);
+                     }})));
+    add(chartPanel(ChartPanel::dailySales, loaded));
+    if (!loaded.monthlySales.isEmpty()) {
+        add(chartPanel(ChartPanel::monthlySales, loaded));
+        add(chartPanel(ChartPanel::monthlyProducts, loaded));
+    }
+    if (!loaded.yearlySales.isEmpty()) add(inset(new ArpYearlySummary(loaded.yearlySales, m_isArabic)));
+    if (!loaded.hourlySales.isEmpty()) add(chartPanel(ChartPanel::hourlySales, loaded));
+    if (!loaded.categorySales.isEmpty()) add(chartPanel(ChartPanel::categoryShares, loaded));
+    if (loaded.summary.grossRevenue > 0) add(chartPanel(ChartPanel::salesVsRefunds, loaded));
+    add(chartPanel(ChartPanel::topProducts, loaded));
+    return sections;
+}
+
+QWidget* ArpScreen::chartPanel(ChartPanel panel, const ArpLoaded& loaded) {
+    switch (panel) {
+        case ChartPanel::interactiveCharts:
+            return new InteractiveChartsSection(InteractiveChartsSection::Data::from(loaded), m_isArabic);
+        case ChartPanel::dailySales: return new ArpChartSection(loaded.dailySales, m_isArabic);
+        case ChartPanel::monthlySales: return new ArpMonthlySalesChart(loaded.monthlySales, m_isArabic);
+        case ChartPanel::monthlyProducts:
+            if (!m_deps.repository) return nullptr;
+            return new ArpMonthlyProductsSection({m_deps.repository, nullptr}, loaded.monthlySales, m_isArabic);
+        case ChartPanel::hourlySales: return new ArpHourlyChart(loaded.hourlySales, m_isArabic);
+        case ChartPanel::categoryShares: return new ArpCategoryPieChart(loaded.categorySales, m_isArabic);
+        case ChartPanel::salesVsRefunds:
+            return new ArpSalesVsRefundChart(loaded.summary.grossRevenue, loaded.summary.refundAmount, m_isArabic);
+        case ChartPanel::topProducts: return new ArpTopProducts(loaded.topProducts, m_isArabic);
+    }
+    return nullptr;
+}
+
+ReportPeriod ArpScreen::reportPeriod() const {
+    // The figures are those of the last load: its day when one was chosen, else its period.
+    if (m_cubit && m_cubit->sessionId()) {
+        for (const Session& session : m_sessions)
+            if (session.id == *m_cubit->sessionId()) return {session.openTime, session.closeTime.value_or(Clock::now())};
+    }
+    if (m_cubit && m_cubit->startDate() && m_cubit->endDate()) return {*m_cubit->startDate(), *m_cubit->endDate()};
+    return {m_startDate, m_endDate};
+}
+
+void ArpScreen::_handleReportPrint(const QString& title) {
+    const QPointer<ArpScreen> self(this);
+    const QPointer<MotionToast> progress =
+        motionSnackBarInfo(this, Bilingual::pick(m_isArabic, "جاري تجهيز تقرير: ", "Generating report: ") + title);
+    const ArpState state = m_cubit ? m_cubit->state() : ArpState(ArpInitial{});
+    const DailyReport report = ArpSummaryReport::build(state, reportPeriod(), Clock::now());
+    const Result<StoreInfo> store =
+        m_deps.loadStore ? m_deps.loadStore() : Result<StoreInfo>(fail(Failure(QStringLiteral("No store settings"))));
+    const Result<bool> printed =
+        ArpSummaryReport::printWithDialog(*PrintingService::printService(), title, report, store);
+    if (!self) return;
+    if (progress) progress->dismiss();
+    if (!printed) {
+        _showNotice(Bilingual::pick(m_isArabic, "خطأ في إنشاء التقرير: ", "Error generating report: ") +
+                    printed.error().message);
+        return;
+    }
+    // A closed dialog printed nothing, and nothing claims it did.
+    if (*printed)
+        motionSnackBarSuccess(this, Bilingual::pick(m_isArabic, "تم إرسال التقرير للطباعة", "Report sent to printer"));
+}
+
+void ArpScreen::_showNotice(const QString& text) { motionSnackBarInfo(this, text); }
+
+void ArpScreen::applyWidth() {
+    const int windowWidth = ArpUi::windowWidthOf(this);
+    const int margin = ArpUi::sideMargin(windowWidth);
+    m_column->setContentsMargins(0, margin, 0, margin);
+    for (QWidget* inset : findChildren<QWidget*>(QStringLiteral("arpInset")))
+        inset->layout()->setContentsMargins(margin, 0, margin, 0);
+    m_quickActions->setVisible(ArpUi::widthClassFor(windowWidth) == ArpUi::WidthClass::desktop);
+    if (auto* sections = m_body->findChild<QWidget*>(QStringLiteral("arpSections"))) {
+        if (auto* column = qobject_cast<QVBoxLayout*>(sections->layout()))
+            column->setSpacing(ArpUi::widthClassFor(windowWidth) == ArpUi::WidthClass::desktop ? 32 : 24);
+    }
+}
+
+void ArpScreen::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    applyWidth();
+}
+
+bool ArpScreen::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_scroll->viewport() && event->type() == QEvent::Wheel) {
+        const auto* wheel = static_cast<QWheelEvent*>(event);
+        const int dy = wheel->angleDelta().y();
+        if (dy > 0 && m_scroll->verticalScrollBar()->value() == 0) {
+            // Pulling past the top of the page asks for the figures again.
+            m_pull += dy;
+            if (m_pull >= kPullToRefresh) {
+                m_pull = 0;
+                if (m_cubit) m_cubit->refreshData();
+            }
+        } else {
+            m_pull = 0;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,137 @@
+#pragma once
+
+#include "core/error/failure.h"
+#include "features/analytics/data/arp_repository.h"
+#include "features/analytics/domain/arp_figures.h"
+#include "features/analytics/state/arp_state.h"
+#include "features/sessions/data/session.h"
+#include "features/settings/data/store_info.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QFuture>
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class ArpActionButton;
+class ArpCubit;
+class QuickActionToolbar;
+class QLabel;
+class QScrollArea;
+class QVBoxLayout;
+class SmartFilterToolbar;
+
+// The manager's analytics page: a period (or one business day of it), its
+// figures as cards, tables, sentences and charts, and the printable reports.
+class ArpScreen final : public QWidget {
+    Q_OBJECT
+public:
+    struct Dependencies {
+        // The page's own state holder; the page keeps it for as long as it lives.
+        ArpCubit* cubit = nullptr;
+        // The business days opened in a period, newest first; empty when the read fails.
+        std::function<QFuture<QList<Session>>(const QDateTime& start, const QDateTime& end)> sessionsInRange;
+        // The store settings the printed report reads.
+        std::function<Result<StoreInfo>()> loadStore;
+        // The reader the monthly top products ask for a month they show.
+        std::shared_ptr<ArpRepository> repository;
+        // Opens the day history; the "History" button is hidden without it.
+        std::function<void()> openHistory;
+    };
+
+    explicit ArpScreen(Dependencies dependencies, QWidget* parent = nullptr);
+    ~ArpScreen() override;
+
+    // The chart panels of the loaded page, in the order they stand.
+    enum class ChartPanel {
+        interactiveCharts,
+        dailySales,
+        monthlySales,
+        monthlyProducts,
+        hourlySales,
+        categoryShares,
+        salesVsRefunds,
+        topProducts,
+    };
+
+    // What the page holds, for tests.
+    const QDateTime& startDate() const { return m_startDate; }
+    const QDateTime& endDate() const { return m_endDate; }
+    const std::optional<QString>& selectedSessionId() const { return m_selectedSessionId; }
+    DatePreset selectedPreset() const { return m_selectedPreset; }
+    const QList<Session>& sessions() const { return m_sessions; }
+    SmartFilterToolbar* filterToolbar() const { return m_toolbar; }
+    QuickActionToolbar* quickActions() const { return m_quickActions; }
+    QWidget* body() const { return m_body; }
+    QScrollArea* scrollArea() const { return m_scroll; }
+    ArpActionButton* dayFilterButton() const { return m_dayFilter; }
+    ArpActionButton* calendarButton() const { return m_calendar; }
+    ArpActionButton* historyButton() const { return m_history; }
+    QWidget* filterChips() const { return m_chips; }
+    struct AdvancedFilters {
+        std::optional<QString> cashier, category, paymentMethod, shift;
+        bool vatOnly = false;
+        bool discountedOnly = false;
+        bool operator==(const AdvancedFilters&) const = default;
+    };
+    const AdvancedFilters& advancedFilters() const { return m_filters; }
+
+    void _onPresetSelected(DatePreset preset);
+    void _selectDateRange();
+    void _resetFilters();
+    void _handleReportPrint(const QString& title);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QFuture<void> _loadSessions();
+    void load();
+    void showState(const ArpState& state);
+    void refreshChrome();
+    void refreshChips();
+    void applyWidth();
+    void _buildSessionFilter();
+    void chooseDay(const QString& id);
+    void applyPickedRange(const QDate& first, const QDate& last);
+    QString _getDateRangeText() const;
+    bool _hasDateFilter() const;
+    bool _hasAnyFilter() const;
+    void _showNotice(const QString& text);
+    ReportPeriod reportPeriod() const;
+    // The chart panels are drawn by their own widgets; none yet stands here.
+    QWidget* chartPanel(ChartPanel panel, const ArpLoaded& loaded);
+    QWidget* loadedBody(const ArpLoaded& loaded);
+
+    Dependencies m_deps;
+    QPointer<ArpCubit> m_cubit;
+    bool m_isArabic;
+
+    QDateTime m_startDate;
+    QDateTime m_endDate;
+    std::optional<QString> m_selectedSessionId;
+    QList<Session> m_sessions;
+    QDateTime m_defaultStart;
+    QDateTime m_defaultEnd;
+    DatePreset m_selectedPreset = DatePreset::thisMonth;
+    AdvancedFilters m_filters;
+
+    QScrollArea* m_scroll = nullptr;
+    QVBoxLayout* m_column = nullptr;
+    QVBoxLayout* m_chrome = nullptr;
+    QLabel* m_periodText = nullptr;
+    QuickActionToolbar* m_quickActions = nullptr;
+    ArpActionButton* m_calendar = nullptr;
+    ArpActionButton* m_dayFilter = nullptr;
+    ArpActionButton* m_history = nullptr;
+    QWidget* m_chips = nullptr;
+    SmartFilterToolbar* m_toolbar = nullptr;
+    QWidget* m_body = nullptr;
+    int m_pull = 0;
+};

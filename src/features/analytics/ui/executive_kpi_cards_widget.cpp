@@ -1,0 +1,189 @@
+#include "features/analytics/ui/executive_kpi_cards_widget.h"
+
+#include "core/locale/bilingual.h"
+#include "core/theme/palette.h"
+#include "core/ui/components/settings_ui.h"
+#include "features/analytics/domain/arp_figures.h"
+#include "features/analytics/ui/arp_widgets.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr QRgb kGood = 0xFF10B981;
+constexpr QRgb kBad = 0xFFEF4444;
+
+// The value in its largest size that fits the card's width.
+class FittedValue final : public QWidget {
+public:
+    FittedValue(const QString& text, QWidget* parent) : QWidget(parent), m_text(text) {
+        setObjectName(QStringLiteral("kpiValue"));
+        setAccessibleName(text);
+        setFixedHeight(34);
+        setMinimumWidth(20);
+    }
+    QString text() const { return m_text; }
+    double drawnSize() const {
+        double size = 26;
+        while (size > 10 && QFontMetricsF(SettingsUi::font(size, 800)).horizontalAdvance(m_text) > width()) size -= 1;
+        return size;
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        painter.setFont(SettingsUi::font(drawnSize(), 800));
+        painter.setPen(QColor::fromRgb(Palette::kText));
+        // "1250.50 SAR" reads left to right on either page; it only stands at the reading start.
+        const Qt::Alignment side =
+            layoutDirection() == Qt::RightToLeft ? Qt::AlignRight | Qt::AlignAbsolute : Qt::AlignLeft;
+        painter.setLayoutDirection(Qt::LeftToRight);
+        painter.drawText(rect(), Qt::AlignVCenter | side, m_text);
+    }
+
+private:
+    QString m_text;
+};
+
+// The white card with the decorative line in its bottom trailing corner.
+class KpiCard final : public QWidget {
+public:
+    KpiCard(QColor from, QColor to, QWidget* parent) : QWidget(parent), m_from(from), m_to(to) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        QPainterPath path;
+        path.addRoundedRect(box, 16, 16);
+        painter.fillPath(path, Qt::white);
+        painter.setPen(QPen(QColor::fromRgb(Palette::kBorder), 1));
+        painter.drawPath(path);
+        // The same line on every card: a flourish, not a figure.
+        const bool rtl = layoutDirection() == Qt::RightToLeft;
+        const QRectF area(rtl ? box.left() + 14 : box.right() - 14 - 70, box.bottom() - 12 - 32, 70, 32);
+        static constexpr double kShape[] = {0.2, 0.45, 0.3, 0.7, 0.55, 0.85, 0.65, 0.95};
+        QPainterPath line;
+        for (int i = 0; i < 8; ++i) {
+            const QPointF point(area.left() + i * area.width() / 7, area.bottom() - kShape[i] * area.height());
+            if (i == 0)
+                line.moveTo(point);
+            else
+                line.lineTo(point);
+        }
+        QLinearGradient gradient(area.topLeft(), area.topRight());
+        gradient.setColorAt(0, m_from);
+        gradient.setColorAt(1, m_to);
+        painter.setOpacity(0.35);
+        painter.setPen(QPen(QBrush(gradient), 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.drawPath(line);
+    }
+
+private:
+    QColor m_from;
+    QColor m_to;
+};
+
+}  // namespace
+
+int ExecutiveKpiCardsWidget::columnsFor(int windowWidth) {
+    if (windowWidth >= 1100) return 4;
+    if (windowWidth >= 700) return 2;
+    return 1;
+}
+
+double ExecutiveKpiCardsWidget::ratioFor(int windowWidth) { return windowWidth >= 1100 ? 1.75 : 1.6; }
+
+ExecutiveKpiCardsWidget::ExecutiveKpiCardsWidget(const ArpSummaryModel& summary, bool isArabic, QWidget* parent)
+    : QWidget(parent) {
+    setObjectName(QStringLiteral("executiveKpiCards"));
+    const auto pick = [isArabic](const char* ar, const char* en) { return Bilingual::pick(isArabic, ar, en); };
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(14);
+    column->addWidget(ArpUi::label(pick("مؤشرات الأداء الرئيسية (KPIs)", "Executive KPI Overview"), 18, 700,
+                                   QColor::fromRgb(Palette::kText), this));
+    m_grid = new ArpGrid([](const QWidget* grid) { return columnsFor(ArpUi::windowWidthOf(grid)); },
+                         [this](int) { return ratioFor(ArpUi::windowWidthOf(this)); }, 14, this);
+    m_grid->setObjectName(QStringLiteral("kpiGrid"));
+    column->addWidget(m_grid);
+
+    const QString whole = QString::number(summary.invoiceCount);
+    const QString refunds = summary.refundCount >= 1
+                                ? QString::number(summary.refundCount) + pick(" عملية", " orders")
+                                : QString();
+    const QList<Card> cards = {
+        {KitIcon::money(), QColor(0x10, 0xB9, 0x81), QColor(0x6E, 0xE7, 0xB7), QColor(0x04, 0x78, 0x57),
+         pick("إجمالي المبيعات", "Sales"), ArpFigures::sar(summary.grossRevenue), summary.revenueGrowth, {}, false},
+        {KitIcon::cart(), QColor(0x3B, 0x82, 0xF6), QColor(0x93, 0xC5, 0xFD), QColor(0x1D, 0x4E, 0xD8),
+         pick("عدد الطلبات", "Orders"), whole, summary.invoiceGrowth, {}, false},
+        {KitIcon::people(), QColor(0x8B, 0x5C, 0xF6), QColor(0xC4, 0xB5, 0xFD), QColor(0x6D, 0x28, 0xD9),
+         pick("العملاء", "Customers"), QString::number(summary.customerCount), summary.invoiceGrowth, {}, false},
+        {KitIcon::chart(), QColor(0x06, 0xB6, 0xD4), QColor(0x67, 0xE8, 0xF9), QColor(0x0E, 0x74, 0x90),
+         pick("متوسط قيمة الطلب", "Average Order (AOV)"), ArpFigures::sar(ArpFigures::averageTicket(summary)),
+         summary.averageOrderGrowth, {}, false},
+        {KitIcon::trendingUp(), QColor(0x0E, 0x4D, 0x3A), QColor(0x34, 0xD3, 0x99), QColor(0x06, 0x4E, 0x3B),
+         pick("إجمالي الربح", "Gross Profit"), ArpFigures::sar(summary.grossProfit), summary.profitGrowth, {}, false},
+        {KitIcon::receipt(), QColor(0xF5, 0x9E, 0x0B), QColor(0xFC, 0xD3, 0x4D), QColor(0xB4, 0x53, 0x09),
+         pick("ضريبة القيمة المضافة", "VAT Collected"), ArpFigures::sar(summary.vatAmount), summary.revenueGrowth, {},
+         false},
+        {KitIcon::tag(), QColor(0xEC, 0x48, 0x99), QColor(0xF9, 0xA8, 0xD4), QColor(0xBE, 0x18, 0x5D),
+         pick("الخصومات والعروض", "Discounts"), ArpFigures::sar(summary.discountAmount), 0, {}, false},
+        {KitIcon::refund(), QColor(0xEF, 0x44, 0x44), QColor(0xFC, 0xA5, 0xA5), QColor(0xB9, 0x1C, 0x1C),
+         pick("المرتجعات", "Refunds"), ArpFigures::sar(summary.refundAmount), 0, refunds, true},
+    };
+    for (const Card& card : cards) m_grid->addCard(_buildKpiCard(card));
+}
+
+QWidget* ExecutiveKpiCardsWidget::_buildKpiCard(const Card& card) {
+    auto* box = new KpiCard(card.lineFrom, card.lineTo, this);
+    box->setObjectName(QStringLiteral("kpiCard"));
+    box->setAccessibleName(card.label);
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(18, 16, 18, 14);
+    column->setSpacing(4);
+    auto* top = new QHBoxLayout;
+    auto* tile = new IconView(card.icon, 20, card.accent, box);
+    tile->setTile(40, SettingsUi::faded(card.accent, 0.12), 12);
+    top->addWidget(tile);
+    top->addStretch(1);
+    if (card.growth != 0) {
+        const bool up = card.growth >= 0;
+        const bool good = up != card.isNegativeGood;
+        const QColor tint = QColor::fromRgba(good ? kGood : kBad);
+        auto* badge = new QWidget(box);
+        badge->setObjectName(QStringLiteral("kpiBadge"));
+        badge->setProperty("good", good);
+        badge->setProperty("up", up);
+        badge->setAttribute(Qt::WA_StyledBackground, true);
+        badge->setStyleSheet(QStringLiteral("#kpiBadge { background: %1; border-radius: 10px; }")
+                                 .arg(SettingsUi::faded(tint, 0.12).name(QColor::HexArgb)));
+        auto* badgeRow = new QHBoxLayout(badge);
+        badgeRow->setContentsMargins(8, 3, 8, 3);
+        badgeRow->setSpacing(3);
+        badgeRow->addWidget(new IconView(up ? KitIcon::arrowUp() : KitIcon::arrowDown(), 13, tint, badge));
+        QLabel* percent = ArpUi::label(ArpFigures::growthText(card.growth), 12, 700, tint, badge);
+        percent->setObjectName(QStringLiteral("kpiGrowth"));
+        badgeRow->addWidget(percent);
+        top->addWidget(badge, 0, Qt::AlignTop);
+    }
+    column->addLayout(top);
+    column->addStretch(1);
+    QLabel* caption = ArpUi::label(card.label, 13, 500, QColor::fromRgb(Palette::kMuted), box);
+    caption->setObjectName(QStringLiteral("kpiLabel"));
+    column->addWidget(caption);
+    column->addWidget(new FittedValue(card.value, box));
+    if (!card.subtitle.isEmpty()) {
+        QLabel* subtitle = ArpUi::label(card.subtitle, 12, 500, QColor::fromRgb(Palette::kMuted), box);
+        subtitle->setObjectName(QStringLiteral("kpiSubtitle"));
+        column->addWidget(subtitle);
+    }
+    return box;
+}

@@ -1,0 +1,712 @@
+// The analytics page as a manager uses it: presets, the picked range, the
+// day filter, the loaded sections and the report print, over a state holder
+// fed by a scripted reader.
+#include "core/locale/localization.h"
+#include "core/printing/fake_print_service.h"
+#include "core/services/printing/printing_service.h"
+#include "core/theme/app_theme.h"
+#include "core/theme/ui/theme_applier.h"
+#include "core/ui/components/date_range_picker.h"
+#include "core/utils/clock.h"
+#include "features/analytics/state/arp_cubit.h"
+#include "features/analytics/ui/ai_business_insights_widget.h"
+#include "features/analytics/ui/arp_screen.h"
+#include "features/analytics/ui/arp_widgets.h"
+#include "features/analytics/ui/arp_yearly_summary.h"
+#include "features/analytics/ui/business_intelligence_cards.h"
+#include "features/analytics/ui/executive_kpi_cards_widget.h"
+#include "features/analytics/ui/printable_reports_library.h"
+#include "features/analytics/ui/smart_filter_toolbar.h"
+#include "support/shown_toasts.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QMenu>
+#include <QScrollArea>
+#include <QSet>
+#include <QVBoxLayout>
+#include <QtTest>
+
+#include <deque>
+#include <memory>
+#include <mutex>
+
+namespace {
+
+const QDateTime kNow(QDate(2026, 12, 15), QTime(14, 30));
+const QString kLongDay = QStringLiteral("1765170000000");
+
+// Answers every read from the figures it holds and records the periods and days asked for.
+class ScriptedArpRepository final : public ArpRepository {
+public:
+    ArpLoaded figures;
+    std::optional<DailyReport> dayReport;
+    QSet<QString> failing;
+
+    QStringList summaries() const {
+        std::lock_guard lock(m_mutex);
+        return m_summaries;
+    }
+    QStringList days() const {
+        std::lock_guard lock(m_mutex);
+        return m_days;
+    }
+
+    Result<ArpSummaryModel> getSummary(const QDateTime& start, const QDateTime& end) override {
+        {
+            std::lock_guard lock(m_mutex);
+            m_summaries << start.toString(QStringLiteral("yyyy-MM-dd HH:mm")) + QStringLiteral(" | ") +
+                               end.toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+        }
+        if (failing.contains(QStringLiteral("summary"))) return fail(CacheFailure(QStringLiteral("down")));
+        return figures.summary;
+    }
+    Result<Products> getTopProducts(const QDateTime&, const QDateTime&, int) override { return figures.topProducts; }
+    Result<Products> getTopProductsForMonth(const QString&) override { return Products{}; }
+    Result<Products> getSlowMovingProducts(const QDateTime&, const QDateTime&, int) override {
+        return figures.slowMovingProducts;
+    }
+    Result<ArpAmounts<QString>> getDailySales(const QDateTime&, const QDateTime&) override { return figures.dailySales; }
+    Result<ArpAmounts<int>> getHourlySales(const QDateTime&, const QDateTime&) override { return figures.hourlySales; }
+    Result<ArpAmounts<QString>> getMonthlySales(const QDateTime&, const QDateTime&) override {
+        return figures.monthlySales;
+    }
+    Result<ArpAmounts<QString>> getYearlySales(const QDateTime&, const QDateTime&) override {
+        return figures.yearlySales;
+    }
+    Result<ArpAmounts<QString>> getSalesByCategory(const QDateTime&, const QDateTime&) override {
+        return figures.categorySales;
+    }
+    Result<ArpAmounts<QString>> getPaymentMethodSales(const QDateTime&, const QDateTime&) override {
+        return figures.paymentMethodSales;
+    }
+    Result<QList<CashierPerformanceModel>> getCashierPerformance(const QDateTime&, const QDateTime&) override {
+        return figures.cashierPerformance;
+    }
+    Result<QList<ArpInventoryRow>> getInventoryDepletionReport() override { return figures.inventoryReport; }
+    Result<Products> getTopProductsForSession(const QString&, int) override { return figures.topProducts; }
+    Result<ArpAmounts<int>> getHourlySalesForSession(const QString&) override { return figures.hourlySales; }
+    Result<ArpAmounts<QString>> getCategorySalesForSession(const QString&) override { return figures.categorySales; }
+    Result<std::optional<DailyReport>> getReportForSession(const QString& id) override {
+        std::lock_guard lock(m_mutex);
+        m_days << id;
+        return dayReport;
+    }
+
+private:
+    mutable std::mutex m_mutex;
+    QStringList m_summaries;
+    QStringList m_days;
+};
+
+ArpLoaded monthOfSales() {
+    ArpLoaded loaded;
+    loaded.summary.grossRevenue = 5750;
+    loaded.summary.invoiceCount = 230;
+    loaded.summary.customerCount = 230;
+    loaded.summary.totalRefunds = 35.5;
+    loaded.summary.refundAmount = 35.5;
+    loaded.summary.refundCount = 2;
+    loaded.summary.netProfit = 2100;
+    loaded.summary.grossProfit = 2100;
+    loaded.summary.vatAmount = 750;
+    loaded.summary.discountAmount = 86.5;
+    loaded.summary.revenueGrowth = 8.26;
+    loaded.summary.profitGrowth = 8.26;
+    loaded.summary.invoiceGrowth = -4;
+    loaded.topProducts = {{"1", "Latte", 310, 4650, 0, 0}, {"2", "Croissant", 120, 1100, 0, 0}};
+    loaded.slowMovingProducts = {{"9", "Scone", 0, 0, 0, 0}};
+    loaded.hourlySales.add(9, 120);
+    loaded.hourlySales.add(15, 300);
+    loaded.dailySales.add(QStringLiteral("2026-12-01"), 200);
+    loaded.categorySales.add(QStringLiteral("Drinks"), 4650);
+    loaded.monthlySales.add(QStringLiteral("2026-11"), 3000);
+    loaded.yearlySales.add(QStringLiteral("2026"), 5750);
+    loaded.inventoryReport = {{"5", "Milk", 2, 8}};
+    loaded.cashierPerformance = {{"Sara", 150, 3700, 24.67}};
+    return loaded;
+}
+
+Session day(const QString& id, int dayOfMonth) {
+    Session session;
+    session.id = id;
+    session.openTime = QDateTime(QDate(2026, 12, dayOfMonth), QTime(8, 0));
+    session.closeTime = QDateTime(QDate(2026, 12, dayOfMonth), QTime(22, 15));
+    return session;
+}
+
+template <class T>
+QList<T*> visible(const QWidget* root, const QString& name = {}) {
+    QList<T*> out;
+    for (T* child : root->findChildren<T*>(name))
+        if (child->isVisibleTo(root->window())) out << child;
+    return out;
+}
+
+void click(QWidget* widget) {
+    QVERIFY(widget);
+    QVERIFY2(widget->isVisible(), qPrintable(widget->objectName()));
+    QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+}
+
+}  // namespace
+
+class ArpScreenTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void openingPageAndPresets();
+    void pickedRangeAndThePeriodChip();
+    void dayFilterNarrowsToOneDay();
+    void advancedFiltersAreOnlyStored();
+    void loadedSectionsInArabic();
+    void errorStateRetries();
+    void widthClassesOfThePage();
+    void kpiColumnsByWidth_data();
+    void kpiColumnsByWidth();
+    void kpiBadgesAndSubtitles();
+    void businessTablesAndStockBars();
+    void yearlyShares();
+    void libraryCategoriesAndColumns();
+    void libraryButtonsReachThePrintSeam();
+    void printWithoutFiguresAndPrintFailures();
+
+private:
+    void setLanguage(const QString& code) {
+        Localization::instance().setLanguageCode(code);
+        ThemeApplier::apply(AppTheme::themeForLocale(code));
+    }
+    ArpScreen* open(int width = 1440, int height = 900);
+    void waitLoaded() {
+        QTRY_VERIFY_WITH_TIMEOUT(m_screen->body()->property("state").toString() == QStringLiteral("loaded"), 10000);
+    }
+    // A window of `width` holding `content` alone.
+    QWidget* host(QWidget* content, int width);
+
+    std::shared_ptr<ScriptedArpRepository> m_repo;
+    std::shared_ptr<FakePrintService> m_printer;
+    std::unique_ptr<ArpScreen> m_screen;
+    std::unique_ptr<QWidget> m_host;
+    QList<Session> m_sessions;
+    QStringList m_sessionReads;
+};
+
+void ArpScreenTest::init() {
+    Clock::setFixed(kNow);
+    setLanguage(QStringLiteral("en"));
+    m_repo = std::make_shared<ScriptedArpRepository>();
+    m_repo->figures = monthOfSales();
+    m_printer = std::make_shared<FakePrintService>();
+    PrintingService::setPrintService(m_printer);
+    m_sessions.clear();
+    m_sessionReads.clear();
+}
+
+void ArpScreenTest::cleanup() {
+    m_screen.reset();
+    m_host.reset();
+    PrintingService::setPrintService(nullptr);
+    Clock::reset();
+}
+
+ArpScreen* ArpScreenTest::open(int width, int height) {
+    ArpScreen::Dependencies deps;
+    deps.cubit = new ArpCubit(ArpCubit::Dependencies{m_repo});
+    deps.sessionsInRange = [this](const QDateTime& start, const QDateTime& end) {
+        m_sessionReads << start.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" | ") +
+                              end.toString(QStringLiteral("yyyy-MM-dd"));
+        return QtFuture::makeReadyFuture(m_sessions);
+    };
+    deps.loadStore = []() -> Result<StoreInfo> {
+        StoreInfo store;
+        store.name = QStringLiteral("Tallora Cafe");
+        store.invoiceLanguage = QStringLiteral("en");
+        return store;
+    };
+    m_screen = std::make_unique<ArpScreen>(std::move(deps));
+    m_screen->resize(width, height);
+    m_screen->show();
+    if (!QTest::qWaitForWindowExposed(m_screen.get())) return nullptr;
+    return m_screen.get();
+}
+
+QWidget* ArpScreenTest::host(QWidget* content, int width) {
+    m_host = std::make_unique<QWidget>();
+    auto* layout = new QVBoxLayout(m_host.get());
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(content);
+    layout->addStretch(1);
+    m_host->resize(width, 1400);
+    m_host->show();
+    if (!QTest::qWaitForWindowExposed(m_host.get())) qWarning("the window did not show");
+    return m_host.get();
+}
+
+void ArpScreenTest::openingPageAndPresets() {
+    QVERIFY(open());
+    waitLoaded();
+    QCOMPARE(m_screen->startDate(), kNow.addDays(-30));
+    QCOMPARE(m_screen->endDate(), kNow);
+    QCOMPARE(m_repo->summaries().first(), QStringLiteral("2026-11-15 00:00 | 2026-12-15 23:59"));
+    SmartFilterToolbar* toolbar = m_screen->filterToolbar();
+    QVERIFY(toolbar->presetChip(DatePreset::thisMonth)->isSelected());
+    QVERIFY(!m_screen->filterChips()->isVisible());
+    QCOMPARE(m_screen->findChild<QLabel*>(QStringLiteral("arpPeriodText"))->text(),
+             QStringLiteral("From 15/11/2026 to 15/12/2026"));
+
+    // "Today": a new period, the period chip, a reload of today's figures.
+    click(toolbar->presetChip(DatePreset::today));
+    QVERIFY(toolbar->presetChip(DatePreset::today)->isSelected());
+    QVERIFY(!toolbar->presetChip(DatePreset::thisMonth)->isSelected());
+    QTRY_COMPARE(m_repo->summaries().last(), QStringLiteral("2026-12-15 00:00 | 2026-12-15 23:59"));
+    QVERIFY(m_screen->filterChips()->isVisible());
+    auto* periodChip = m_screen->findChild<ArpFilterChip*>(QStringLiteral("periodChip"));
+    QVERIFY(periodChip);
+    QCOMPARE(periodChip->text(), QStringLiteral("From 15/12/2026 to 15/12/2026"));
+    waitLoaded();
+
+    // "This Month" a few minutes later: neither bound moved by a day, so no chip.
+    Clock::advance(5 * 60 * 1000);
+    click(toolbar->presetChip(DatePreset::thisMonth));
+    QTRY_VERIFY(!m_screen->filterChips()->isVisible());
+    waitLoaded();
+
+    // The chosen chip again still reloads.
+    const qsizetype loads = m_repo->summaries().size();
+    click(toolbar->presetChip(DatePreset::thisMonth));
+    QTRY_COMPARE(m_repo->summaries().size(), loads + 1);
+    waitLoaded();
+
+    // "Last Week" ends seven days ago; "Clear All" returns to the last 30 days.
+    click(toolbar->presetChip(DatePreset::lastWeek));
+    QTRY_COMPARE(m_repo->summaries().last(), QStringLiteral("2026-12-01 00:00 | 2026-12-08 23:59"));
+    click(m_screen->findChild<ArpChip*>(QStringLiteral("clearAllChip")));
+    QVERIFY(toolbar->presetChip(DatePreset::thisMonth)->isSelected());
+    QTRY_VERIFY(!m_screen->filterChips()->isVisible());
+    QTRY_COMPARE(m_repo->summaries().last(), QStringLiteral("2026-11-15 00:00 | 2026-12-15 23:59"));
+}
+
+void ArpScreenTest::pickedRangeAndThePeriodChip() {
+    QVERIFY(open());
+    waitLoaded();
+    SmartFilterToolbar* toolbar = m_screen->filterToolbar();
+    const qsizetype loads = m_repo->summaries().size();
+
+    // Cancelling the picker changes nothing and loads nothing.
+    DateRangeScript picker;
+    picker.answerNext(std::nullopt);
+    click(toolbar->customChip());
+    QCOMPARE(picker.asked().size(), 1);
+    QCOMPARE(picker.asked()[0].initial, (DateRange{QDate(2026, 11, 15), QDate(2026, 12, 15)}));
+    QCOMPARE(picker.asked()[0].firstDate, QDate(2020, 1, 1));
+    QCOMPARE(picker.asked()[0].lastDate, QDate(2026, 12, 15));
+    QCOMPARE(m_screen->selectedPreset(), DatePreset::thisMonth);
+    QCOMPARE(toolbar->customChip()->text(), QStringLiteral("Custom Range"));
+    QTest::qWait(50);
+    QCOMPARE(m_repo->summaries().size(), loads);
+
+    // A range across the year: the chip shows its days without years.
+    picker.answerNext(DateRange{QDate(2025, 12, 28), QDate(2026, 1, 3)});
+    click(m_screen->calendarButton());
+    QVERIFY(toolbar->customChip()->isSelected());
+    QCOMPARE(toolbar->customChip()->text(), QStringLiteral("28/12 - 3/1"));
+    QTRY_COMPARE(m_repo->summaries().last(), QStringLiteral("2025-12-28 00:00 | 2026-01-03 23:59"));
+    QCOMPARE(m_sessionReads.last(), QStringLiteral("2025-12-28 | 2026-01-03"));
+    auto* periodChip = m_screen->findChild<ArpFilterChip*>(QStringLiteral("periodChip"));
+    QVERIFY(periodChip);
+    QCOMPARE(periodChip->text(), QStringLiteral("From 28/12/2025 to 3/1/2026"));
+    waitLoaded();
+
+    // Closing the period chip: the last 30 days with "This Month".
+    periodChip = m_screen->findChild<ArpFilterChip*>(QStringLiteral("periodChip"));
+    click(periodChip->closeButton());
+    QCOMPARE(m_screen->selectedPreset(), DatePreset::thisMonth);
+    QVERIFY(toolbar->presetChip(DatePreset::thisMonth)->isSelected());
+    QCOMPARE(toolbar->customChip()->text(), QStringLiteral("Custom Range"));
+    QTRY_COMPARE(m_repo->summaries().last(), QStringLiteral("2026-11-15 00:00 | 2026-12-15 23:59"));
+    QVERIFY(!m_screen->filterChips()->isVisible());
+}
+
+void ArpScreenTest::dayFilterNarrowsToOneDay() {
+    // No day opened in the period: no day filter.
+    QVERIFY(open());
+    waitLoaded();
+    QVERIFY(!m_screen->dayFilterButton()->isVisible());
+    m_screen.reset();
+
+    m_sessions = {day(kLongDay, 14), day(QStringLiteral("1765000000000"), 12)};
+    m_repo->dayReport = DailyReport{};
+    m_repo->dayReport->grossSales = 410;
+    m_repo->dayReport->totalInvoices = 12;
+    QVERIFY(open());
+    waitLoaded();
+    QTRY_VERIFY(m_screen->dayFilterButton()->isVisible());
+
+    click(m_screen->dayFilterButton());
+    QMenu* menu = nullptr;
+    QTRY_VERIFY((menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())));
+    const QList<QAction*> entries = menu->actions();
+    QCOMPARE(entries[0]->text(), QStringLiteral("All Days"));
+    QVERIFY(entries[0]->font().bold());
+    QVERIFY(entries[1]->isSeparator());
+    QVERIFY(entries[2]->text().startsWith(QStringLiteral("Day #") + kLongDay));
+    QVERIFY(entries[2]->text().contains(QStringLiteral("2026-12-14 10:15 PM")));
+    QTest::keyClick(menu, Qt::Key_Down);
+    QTest::keyClick(menu, Qt::Key_Down);
+    QTest::keyClick(menu, Qt::Key_Return);
+
+    QCOMPARE(m_screen->selectedSessionId(), std::optional<QString>(kLongDay));
+    QTRY_COMPARE(m_repo->days(), QStringList{kLongDay});
+    auto* dayChip = m_screen->findChild<ArpFilterChip*>(QStringLiteral("dayChip"));
+    QVERIFY(dayChip);
+    QCOMPARE(dayChip->text(), QStringLiteral("Day #") + kLongDay.left(8));
+    QVERIFY(!m_screen->findChild<ArpFilterChip*>(QStringLiteral("periodChip")));
+    waitLoaded();
+    // One day: no yearly summary, and its own figures.
+    QVERIFY(!m_screen->body()->findChild<ArpYearlySummary*>());
+
+    // A preset forgets the day and loads the period.
+    click(m_screen->filterToolbar()->presetChip(DatePreset::thisWeek));
+    QVERIFY(!m_screen->selectedSessionId());
+    QTRY_VERIFY(!m_screen->findChild<ArpFilterChip*>(QStringLiteral("dayChip")));
+    QTRY_COMPARE(m_repo->summaries().last(), QStringLiteral("2026-12-08 00:00 | 2026-12-15 23:59"));
+}
+
+void ArpScreenTest::advancedFiltersAreOnlyStored() {
+    QVERIFY(open());
+    waitLoaded();
+    SmartFilterToolbar* toolbar = m_screen->filterToolbar();
+    QVERIFY(!toolbar->advancedPanel()->isVisible());
+    QCOMPARE(toolbar->advancedToggle()->text(), QStringLiteral("Advanced Filters"));
+    click(toolbar->advancedToggle());
+    QVERIFY(toolbar->advancedPanel()->isVisible());
+    QCOMPARE(toolbar->advancedToggle()->text(), QStringLiteral("Hide Filters"));
+    QCOMPARE(toolbar->cashierBox()->count(), 1);
+    QCOMPARE(toolbar->cashierBox()->itemText(0), QStringLiteral("All"));
+
+    const qsizetype loads = m_repo->summaries().size();
+    QComboBox* payment = toolbar->paymentBox();
+    payment->setFocus();
+    QTest::keyClick(payment, Qt::Key_Down);
+    QCOMPARE(m_screen->advancedFilters().paymentMethod, std::optional<QString>(QStringLiteral("Cash")));
+    click(toolbar->vatOnlyChip());
+    QVERIFY(m_screen->advancedFilters().vatOnly);
+    QVERIFY(toolbar->vatOnlyChip()->isSelected());
+    QTest::qWait(50);
+    QCOMPARE(m_repo->summaries().size(), loads);
+
+    // Hidden and shown again, the values stay.
+    click(toolbar->advancedToggle());
+    click(toolbar->advancedToggle());
+    QCOMPARE(toolbar->paymentBox()->currentText(), QStringLiteral("Cash"));
+    QVERIFY(toolbar->vatOnlyChip()->isSelected());
+
+    // "All" reports no value.
+    payment->setFocus();
+    QTest::keyClick(payment, Qt::Key_Up);
+    QCOMPARE(m_screen->advancedFilters().paymentMethod, std::nullopt);
+
+    QTest::keyClick(payment, Qt::Key_Down);
+    click(toolbar->resetButton());
+    QCOMPARE(m_screen->advancedFilters(), ArpScreen::AdvancedFilters{});
+    QVERIFY(!toolbar->vatOnlyChip()->isSelected());
+    QCOMPARE(toolbar->paymentBox()->currentIndex(), 0);
+}
+
+void ArpScreenTest::loadedSectionsInArabic() {
+    setLanguage(QStringLiteral("ar"));
+    QVERIFY(open());
+    waitLoaded();
+    QCOMPARE(m_screen->findChild<QLabel*>(QStringLiteral("arpPeriodText"))->text(),
+             QStringLiteral("من 15/11/2026 إلى 15/12/2026"));
+    QCOMPARE(m_screen->filterToolbar()->presetChip(DatePreset::thisMonth)->text(), QStringLiteral("هذا الشهر"));
+    QWidget* body = m_screen->body();
+    // The sections in their order.
+    QStringList order;
+    for (QObject* child : body->findChild<QWidget*>(QStringLiteral("arpSections"))->children()) {
+        auto* widget = qobject_cast<QWidget*>(child);
+        if (!widget) continue;
+        if (widget->objectName() == QLatin1String("arpInset")) widget = widget->findChild<QWidget*>();
+        order << QString::fromLatin1(widget->metaObject()->className());
+    }
+    QCOMPARE(order, (QStringList{"ExecutiveKpiCardsWidget", "InteractiveChartsSection", "BusinessIntelligenceCards",
+                                 "AiBusinessInsightsWidget", "PrintableReportsLibrary", "ArpChartSection",
+                                 "ArpMonthlySalesChart", "ArpYearlySummary", "ArpHourlyChart", "ArpCategoryPieChart",
+                                 "ArpSalesVsRefundChart", "ArpTopProducts"}));
+    auto* insights = body->findChild<AiBusinessInsightsWidget*>();
+    QCOMPARE(insights->sentences().size(), 5);
+    QCOMPARE(insights->sentences()[0],
+             QStringLiteral("ارتفعت المبيعات الإجمالية بنسبة 8.3% مقارنة بالفترة السابقة، بإجمالي إيراد 5750.00 ريال."));
+    QVERIFY(insights->sentences()[2].contains(QStringLiteral("3 PM")));
+    QCOMPARE(body->findChild<QLabel*>(QStringLiteral("kpiSubtitle"))->text(), QStringLiteral("2 عملية"));
+}
+
+void ArpScreenTest::errorStateRetries() {
+    m_repo->failing.insert(QStringLiteral("summary"));
+    QVERIFY(open());
+    QTRY_COMPARE(m_screen->body()->property("state").toString(), QStringLiteral("error"));
+    QCOMPARE(m_screen->body()->findChild<QLabel*>(QStringLiteral("arpErrorText"))->text(),
+             QStringLiteral("Failed to load data"));
+    m_repo->failing.clear();
+    const qsizetype loads = m_repo->summaries().size();
+    click(m_screen->body()->findChild<QWidget*>(QStringLiteral("arpRetry")));
+    waitLoaded();
+    QCOMPARE(m_repo->summaries().size(), loads + 1);
+    QCOMPARE(m_repo->summaries().last(), m_repo->summaries().first());
+
+    // Pulling the page down past its top asks again.
+    auto* viewport = m_screen->scrollArea()->viewport();
+    for (int notch = 0; notch < 3; ++notch) {
+        QWheelEvent wheel(QPointF(100, 100), viewport->mapToGlobal(QPointF(100, 100)), {}, QPoint(0, 120),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(viewport, &wheel);
+    }
+    QTRY_COMPARE(m_repo->summaries().size(), loads + 2);
+}
+
+void ArpScreenTest::widthClassesOfThePage() {
+    QVERIFY(open(1024));
+    waitLoaded();
+    QVERIFY(m_screen->quickActions()->isVisible());
+    QCOMPARE(m_screen->body()->findChild<BusinessIntelligenceCards*>()->sideBySide(), true);
+    m_screen->resize(1023, 900);
+    QTRY_VERIFY(!m_screen->quickActions()->isVisible());
+    QTRY_COMPARE(m_screen->body()->findChild<BusinessIntelligenceCards*>()->sideBySide(), false);
+    m_screen->resize(599, 900);
+    QTRY_COMPARE(m_screen->findChild<QWidget*>(QStringLiteral("arpInset"))->layout()->contentsMargins().left(), 16);
+
+    // The quick actions only tell what they would do.
+    m_screen->resize(1440, 900);
+    QTRY_VERIFY(m_screen->quickActions()->isVisible());
+    click(m_screen->quickActions()->findChild<QWidget*>(QStringLiteral("printReport")));
+    QVERIFY(shownToasts(m_screen.get()).contains(QStringLiteral("info: Sending Report to Printer...")));
+    QVERIFY(m_printer->dialogs.isEmpty());
+}
+
+void ArpScreenTest::kpiColumnsByWidth_data() {
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<double>("ratio");
+    QTest::addRow("1100") << 1100 << 4 << 1.75;
+    QTest::addRow("1099") << 1099 << 2 << 1.6;
+    QTest::addRow("700") << 700 << 2 << 1.6;
+    QTest::addRow("699") << 699 << 1 << 1.6;
+}
+
+void ArpScreenTest::kpiColumnsByWidth() {
+    QFETCH(int, width);
+    QFETCH(int, columns);
+    QFETCH(double, ratio);
+    auto* kpis = new ExecutiveKpiCardsWidget(monthOfSales().summary, false);
+    host(kpis, width);
+    QTRY_COMPARE(kpis->grid()->columnCount(), columns);
+    QCOMPARE(kpis->grid()->cardRatio(), ratio);
+    const QWidget* first = kpis->grid()->cards().first();
+    QVERIFY(qAbs(first->width() / static_cast<double>(first->height()) - ratio) < 0.02);
+    // Cards of one row stand side by side, the next row below.
+    const QWidget* second = kpis->grid()->cards().at(1);
+    QCOMPARE(second->y() == first->y(), columns > 1);
+}
+
+void ArpScreenTest::kpiBadgesAndSubtitles() {
+    const auto badgeOf = [](QWidget* card) { return card->findChild<QWidget*>(QStringLiteral("kpiBadge")); };
+    const auto valueOf = [](QWidget* card) {
+        return card->findChild<QWidget*>(QStringLiteral("kpiValue"))->accessibleName();
+    };
+    ArpSummaryModel summary = monthOfSales().summary;
+    auto* kpis = new ExecutiveKpiCardsWidget(summary, false);
+    host(kpis, 1440);
+    const QList<QWidget*> cards = kpis->grid()->cards();
+    QCOMPARE(cards.size(), 8);
+    QCOMPARE(valueOf(cards[0]), QStringLiteral("5750.00 SAR"));
+    for (const int sales : {0, 5}) {  // Sales and VAT follow revenue growth
+        QWidget* badge = badgeOf(cards[sales]);
+        QVERIFY(badge);
+        QVERIFY(badge->property("up").toBool());
+        QVERIFY(badge->property("good").toBool());
+        QCOMPARE(badge->findChild<QLabel*>(QStringLiteral("kpiGrowth"))->text(), QStringLiteral("8.3%"));
+    }
+    QVERIFY(!badgeOf(cards[1])->property("up").toBool());
+    QVERIFY(!badgeOf(cards[1])->property("good").toBool());
+    QVERIFY(!badgeOf(cards[6]));  // discounts and refunds never have one
+    QVERIFY(!badgeOf(cards[7]));
+    QCOMPARE(valueOf(cards[7]), QStringLiteral("35.50 SAR"));
+    QCOMPARE(cards[7]->findChild<QLabel*>(QStringLiteral("kpiSubtitle"))->text(), QStringLiteral("2 orders"));
+
+    // A falling revenue is red; no sales at all: no badges, no subtitle, an average of 0.00.
+    summary.revenueGrowth = -8.26;
+    auto* falling = new ExecutiveKpiCardsWidget(summary, false);
+    host(falling, 1440);
+    QWidget* down = badgeOf(falling->grid()->cards()[0]);
+    QVERIFY(!down->property("up").toBool());
+    QVERIFY(!down->property("good").toBool());
+    QCOMPARE(down->findChild<QLabel*>(QStringLiteral("kpiGrowth"))->text(), QStringLiteral("8.3%"));
+
+    auto* empty = new ExecutiveKpiCardsWidget(ArpSummaryModel{}, false);
+    host(empty, 1440);
+    QVERIFY(empty->findChildren<QWidget*>(QStringLiteral("kpiBadge")).isEmpty());
+    QVERIFY(empty->findChildren<QLabel*>(QStringLiteral("kpiSubtitle")).isEmpty());
+    QCOMPARE(valueOf(empty->grid()->cards()[3]), QStringLiteral("0.00 SAR"));
+}
+
+void ArpScreenTest::businessTablesAndStockBars() {
+    QList<ProductPerformanceModel> twelve;
+    for (int i = 1; i <= 12; ++i)
+        twelve.append({QString::number(i), QStringLiteral("P%1").arg(i), 20 - i, i == 1 ? 99.999 : 10.0, 0, 0});
+    const QList<ArpInventoryRow> stock = {
+        {"a", "Beans", 12, 5}, {"b", "Milk", 5, 5}, {"c", "Cups", 2, 8}, {"d", "Lids", 4, 0}, {"e", "", 0, 0},
+    };
+    const QList<ProductPerformanceModel> slow = {{"s1", "Scone", 0, 0, 0, 0}, {"s2", "Tart", 3, 30, 0, 0}};
+    auto* cards = new BusinessIntelligenceCards(twelve, slow, stock, {{"Omar", 0, 0, 0}}, false);
+    host(cards, 1440);
+
+    // Ten of the twelve, numbered, amounts with two decimals.
+    const auto cellsOf = [cards](const char* table) {
+        QStringList texts;
+        for (QLabel* cell : cards->findChild<QWidget*>(QLatin1String(table))->findChildren<QLabel*>(
+                 QStringLiteral("tableCell")))
+            texts << cell->text();
+        return texts;
+    };
+    const QStringList top = cellsOf("top10Table");
+    QCOMPARE(top.size(), 40);
+    QCOMPARE(top.mid(0, 4), (QStringList{"1", "P1", "19", "100.00 SAR"}));
+    QCOMPARE(top.at(36), QStringLiteral("10"));
+    QCOMPARE(cellsOf("employeeTable"), (QStringList{"Omar", "0", "0.00 SAR", "0.00 SAR"}));
+
+    QStringList badges;
+    for (QLabel* badge : cards->findChildren<QLabel*>(QStringLiteral("slowBadge"))) badges << badge->text();
+    QCOMPARE(badges, (QStringList{"No Sales", "Low Velocity"}));
+    QCOMPARE(cards->findChildren<QLabel*>(QStringLiteral("slowSold")).at(1)->text(),
+             QStringLiteral("Total Qty Sold: 3 pcs"));
+
+    struct Bar {
+        double fill;
+        QRgb colour;
+    };
+    const QList<Bar> expected = {{1.0, 0xFF0E4D3A}, {1.0, 0xFFEF4444}, {0.25, 0xFFEF4444}, {0.8, 0xFF0E4D3A},
+                                 {0.1, 0xFFEF4444}};
+    const QList<ArpBar*> bars = cards->findChildren<ArpBar*>(QStringLiteral("stockBar"));
+    QCOMPARE(bars.size(), expected.size());
+    for (int i = 0; i < bars.size(); ++i) {
+        QCOMPARE(bars[i]->fill(), expected[i].fill);
+        QCOMPARE(bars[i]->color().rgba(), expected[i].colour);
+    }
+    // A product without a name still has its line, in either language.
+    QCOMPARE(cards->findChildren<QWidget*>(QStringLiteral("stockRow")).last()->accessibleName(),
+             QStringLiteral("منتج"));
+
+    // Nothing to list: each card says so.
+    auto* empty = new BusinessIntelligenceCards({}, {}, {}, {}, false);
+    host(empty, 1440);
+    QStringList texts;
+    for (QLabel* text : empty->findChildren<QLabel*>(QStringLiteral("emptyText"))) texts << text->text();
+    QCOMPARE(texts, (QStringList{"No product sales recorded", "All items are moving well",
+                                 "All stock levels are optimal", "No cashier records for this period"}));
+}
+
+void ArpScreenTest::yearlyShares() {
+    ArpAmounts<QString> years;
+    years.add(QStringLiteral("2023"), 250000);
+    years.add(QStringLiteral("2024"), 750000);
+    auto* summary = new ArpYearlySummary(years, false);
+    host(summary, 1440);
+    QCOMPARE(summary->findChild<QLabel*>(QStringLiteral("yearlyTotal"))->text(), QStringLiteral("Total: 1.0M"));
+    QStringList rows;
+    for (QWidget* row : summary->findChildren<QWidget*>(QStringLiteral("yearRow")))
+        rows << row->findChild<QLabel*>(QStringLiteral("yearChip"))->text() + QLatin1Char(' ') +
+                    row->findChild<QLabel*>(QStringLiteral("yearAmount"))->text() + QLatin1Char(' ') +
+                    row->findChild<QLabel*>(QStringLiteral("yearShare"))->text() + QLatin1Char(' ') +
+                    QString::number(row->findChild<ArpBar*>()->fill());
+    QCOMPARE(rows, (QStringList{QStringLiteral("2023 \u20C1 250.0K 25.0% 0.25"),
+                                QStringLiteral("2024 \u20C1 750.0K 75.0% 0.75")}));
+
+    ArpAmounts<QString> nothing;
+    nothing.add(QStringLiteral("2025"), 0);
+    auto* zero = new ArpYearlySummary(nothing, true);
+    host(zero, 1440);
+    QCOMPARE(zero->findChild<QLabel*>(QStringLiteral("yearShare"))->text(), QStringLiteral("0.0%"));
+    QCOMPARE(zero->findChild<ArpBar*>()->fill(), 0.0);
+    QCOMPARE(zero->findChild<QLabel*>(QStringLiteral("yearlyTotal"))->text(), QStringLiteral("الإجمالي: 0"));
+}
+
+void ArpScreenTest::libraryCategoriesAndColumns() {
+    QStringList seen;
+    auto* library = new PrintableReportsLibrary(false, {});
+    host(library, 1200);
+    QCOMPARE(library->categoryChips().size(), 6);
+    QVERIFY(library->categoryChips()[0]->isSelected());
+    QTRY_COMPARE(library->grid()->cards().size(), 6);
+    QCOMPARE(library->grid()->cards()[0]->accessibleName(), QStringLiteral("Daily Sales Summary"));
+    QCOMPARE(library->grid()->columnCount(), 2);
+
+    click(library->categoryChips()[5]);
+    QVERIFY(library->categoryChips()[5]->isSelected());
+    QVERIFY(!library->categoryChips()[0]->isSelected());
+    QTRY_COMPARE(library->grid()->cards().size(), 2);
+    const QList<QWidget*> employee = library->grid()->cards();
+    QTRY_COMPARE(employee[0]->y(), employee[1]->y());
+
+    int total = 0;
+    for (const auto& category : PrintableReportsLibrary::_getReportCategories(true)) total += category.reports.size();
+    QCOMPARE(total, 23);
+
+    // Under 800 the cards stack; a long description keeps to two lines.
+    m_host->resize(760, 1400);
+    QTRY_COMPARE(library->grid()->columnCount(), 1);
+    QTRY_VERIFY(library->grid()->cards()[1]->y() > library->grid()->cards()[0]->y());
+}
+
+void ArpScreenTest::libraryButtonsReachThePrintSeam() {
+    QVERIFY(open());
+    waitLoaded();
+    auto* library = m_screen->body()->findChild<PrintableReportsLibrary*>();
+    QVERIFY(library);
+    click(library->categoryChips()[3]);
+    QTRY_COMPARE(library->grid()->cards().size(), 4);
+    QWidget* vat = library->grid()->cards()[0];
+    QCOMPARE(vat->accessibleName(), QStringLiteral("VAT Summary Report"));
+    m_screen->scrollArea()->ensureWidgetVisible(vat);
+
+    click(vat->findChild<QWidget*>(QStringLiteral("printButton")));
+    QCOMPARE(m_printer->dialogs, QList<QString>{QStringLiteral("VAT Summary Report")});
+    QTRY_VERIFY(shownToasts(m_screen.get()).contains(QStringLiteral("success: Report sent to printer")));
+    QVERIFY(m_printer->dialogDocument && m_printer->dialogDocument->layout);
+
+    // A cancelled dialog printed nothing and claims nothing; the notice it raised goes.
+    m_printer->dialogPrints = false;
+    for (MotionToast* toast : m_screen->findChildren<MotionToast*>()) toast->hide();
+    click(library->grid()->cards()[2]->findChild<QWidget*>(QStringLiteral("previewButton")));
+    click(library->grid()->cards()[3]->findChild<QWidget*>(QStringLiteral("pdfButton")));
+    QCOMPARE(m_printer->dialogs.mid(1), (QList<QString>{QStringLiteral("Profit & Loss (P&L)"),
+                                                        QStringLiteral("Payment Methods Report")}));
+    QTest::qWait(50);
+    for (const QString& toast : shownToasts(m_screen.get())) QVERIFY2(!toast.startsWith("success"), qPrintable(toast));
+
+    // Excel only tells.
+    click(library->grid()->cards()[1]->findChild<QWidget*>(QStringLiteral("excelButton")));
+    QCOMPARE(m_printer->dialogs.size(), 3);
+    QVERIFY(shownToasts(m_screen.get())
+                .contains(QStringLiteral("info: Exporting Excel for report: VAT Details Report")));
+}
+
+void ArpScreenTest::printWithoutFiguresAndPrintFailures() {
+    m_repo->failing.insert(QStringLiteral("summary"));
+    QVERIFY(open());
+    QTRY_COMPARE(m_screen->body()->property("state").toString(), QStringLiteral("error"));
+    // After an error the report still prints, with zero figures.
+    m_screen->_handleReportPrint(QStringLiteral("Daily Sales Summary"));
+    QCOMPARE(m_printer->dialogs.size(), 1);
+
+    m_printer->failDialog = true;
+    m_screen->_handleReportPrint(QStringLiteral("Daily Sales Summary"));
+    QVERIFY(shownToasts(m_screen.get()).contains(QStringLiteral("info: Error generating report: dialog failed")));
+    QCOMPARE(m_screen->body()->property("state").toString(), QStringLiteral("error"));
+}
+
+QTEST_MAIN(ArpScreenTest)
+#include "arp_screen_test.moc"
