@@ -5,10 +5,10 @@
 // thread. The tap's own share on the UI thread, before the work goes to a
 // worker, is counted apart ("tap_ms").
 #include "core/data/persistence/persistence_manager.h"
-#include "features/sessions/state/session_manager.h"
 #include "features/auth/data/user_repository_imp.h"
 #include "features/auth/state/user_cubit.h"
 #include "features/sessions/data/session_repository_impl.h"
+#include "features/sessions/state/session_manager.h"
 #include "scale/scale_fixture.h"
 #include "scale/scale_store.h"
 
@@ -22,7 +22,7 @@ void reopenTheDay(SqliteManager& store) {
     store.database().execute(QStringLiteral("UPDATE sessions SET is_open = 1, close_time = NULL, closing_balance = 0, "
                                             "closed_by_user_name = '', closed_by_user_id = '' WHERE id = ?"),
                              {ScaleFixture::openDayId()});
-    SessionManager::instance().loadSession();
+    (void)SessionManager::instance().loadSession();
 }
 
 void BM_CloseOfDay(benchmark::State& state) {
@@ -76,11 +76,11 @@ void BM_DailyReportOfAPastDay(benchmark::State& state) {
     SessionRepositoryImpl repository;
     for (auto _ : state) {
         const auto report = repository.generateDailyReport(day);
-        if (!report) {
+        if (!report || !*report) {
             state.SkipWithError("no report");
             break;
         }
-        benchmark::DoNotOptimize(report->netSales);
+        benchmark::DoNotOptimize((*report)->netSales);
     }
 }
 BENCHMARK(BM_DailyReportOfAPastDay)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -88,7 +88,7 @@ BENCHMARK(BM_DailyReportOfAPastDay)->Unit(benchmark::kMillisecond)->UseRealTime(
 void BM_PaymentBreakdown(benchmark::State& state) {
     ScaleStore::get().install();
     SessionRepositoryImpl repository;
-    for (auto _ : state) benchmark::DoNotOptimize(repository.getPaymentBreakdown(ScaleFixture::openDayId()).size());
+    for (auto _ : state) benchmark::DoNotOptimize(repository.getPaymentBreakdown(ScaleFixture::openDayId())->size());
 }
 BENCHMARK(BM_PaymentBreakdown)->Unit(benchmark::kMillisecond)->UseRealTime();
 

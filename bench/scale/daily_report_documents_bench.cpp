@@ -16,7 +16,8 @@ namespace {
 std::optional<DailyReport> openDayReport(int products) {
     ScaleStore::get().install();
     SessionRepositoryImpl sessions;
-    std::optional<DailyReport> report = sessions.generateDailyReport(ScaleFixture::openDayId());
+    // A failed read is logged by the repository; the benchmark then reports no day.
+    std::optional<DailyReport> report = sessions.generateDailyReport(ScaleFixture::openDayId()).value_or(std::nullopt);
     if (!report || report->topProducts.isEmpty()) return report;
     // More product lines than the close keeps: the workbook lists them all.
     const QList<ProductPerformanceModel> top = report->topProducts;

@@ -110,7 +110,8 @@ void PersistenceStart::_afterOpen(bool opened) {
 
         if (getIt().isRegistered<SessionRepositoryImpl>()) {
             auto& sessions = getIt().get<SessionRepositoryImpl>();
-            sessions.loadCurrentSession();
+            // A failed read is logged by the repository and resumes nothing.
+            (void)sessions.loadCurrentSession();
             if (const auto current = sessions.getCurrentSession())
                 FileLogger::info(QStringLiteral("Resumed open session: ") + current->id, QStringLiteral("Init"));
             else

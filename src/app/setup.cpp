@@ -131,7 +131,11 @@ void setup() {
 
     registry.registerSingleton<InvoiceCubit>(std::make_shared<InvoiceCubit>(invoiceCubitDependencies(sales)));  // 12
 
-    auto alerts = std::make_shared<NotificationsCubit>();  // 13
+    // The alerts are the low-stock holder's products.
+    auto alerts = std::make_shared<NotificationsCubit>([weakStock = std::weak_ptr<StockCubit>(stock)] {  // 13
+        auto cubit = weakStock.lock();
+        return cubit ? cubit->sendData() : QList<Product>();
+    });
     registry.registerSingleton<NotificationsCubit>(alerts);
     wireStockAlerts(stock, alerts);
 
@@ -143,6 +147,12 @@ void setup() {
 
     auto storeInfo = std::make_shared<StoreInfoRepository>(std::make_shared<StoreInfoDataSource>());  // 17
     registry.registerSingleton<StoreInfoRepository>(storeInfo);
+    // Documents read the store settings at each build; once the registry lets
+    // go of them, they print with the defaults.
+    InvoicePdfService::setStoreLoader([weak = std::weak_ptr<StoreInfoRepository>(storeInfo)]() -> Result<DocumentStore> {
+        if (auto repository = weak.lock()) return repository->getStoreInfo();
+        return fail(Failure(QStringLiteral("The store settings are not available")));
+    });
 
     registry.registerSingleton<LocaleCubit>(  // 18
         std::make_shared<LocaleCubit>(std::make_shared<StoreInfoLanguageStore>(storeInfo)));

@@ -8,6 +8,7 @@
 #include "features/sessions/ui/daily_report_datasheet_screen.h"
 #include "features/sessions/ui/daily_report_preview_screen.h"
 #include "features/sessions/ui/shift_financial_card.h"
+#include "support/shown_toasts.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
@@ -62,16 +63,6 @@ SaleItem line(const QString& name, int quantity) {
     return item;
 }
 
-QString kindName(ToastKind kind) {
-    switch (kind) {
-        case ToastKind::success: return QStringLiteral("success");
-        case ToastKind::info: return QStringLiteral("info");
-        case ToastKind::warning: return QStringLiteral("warning");
-        case ToastKind::error: return QStringLiteral("error");
-    }
-    return {};
-}
-
 PaymentBreakdown breakdownOf(std::initializer_list<std::tuple<const char*, double, int, double>> rows) {
     PaymentBreakdown map;
     for (const auto& [method, total, count, discounts] : rows)
@@ -92,13 +83,7 @@ class DailyReportScreensTest : public QObject {
     int m_logouts = 0;
 
     // The toasts on screen, as "kind: message".
-    QStringList toasts() const {
-        QStringList shown;
-        if (!m_window) return shown;
-        for (const MotionToast* toast : m_window->findChildren<MotionToast*>())
-            if (toast->isVisible()) shown << kindName(toast->kind()) + QStringLiteral(": ") + toast->message();
-        return shown;
-    }
+    QStringList toasts() const { return shownToasts(m_window.get()); }
 
     DailyReportPreviewScreen::Dependencies deps() {
         DailyReportPreviewScreen::Dependencies d;

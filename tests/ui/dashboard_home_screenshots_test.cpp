@@ -88,7 +88,7 @@ void DashboardHomeScreenshotsTest::home() {
         QVERIFY(sales.saveSale(sale).has_value());
         ActivityLogger::instance().logActivity(
             QStringLiteral("عملية بيع: \u20C1 %1 — CASH").arg(sale.total, 0, 'f', 2), day, ActivityType::sale,
-            UserCubit::get().user().name,
+            getIt().get<UserCubit>().user().name,
             ActivityDetails{{QStringLiteral("total"), sale.total},
                             {QStringLiteral("items"), QStringList{QStringLiteral("Green Tea"), QStringLiteral("Cake")}}});
     }

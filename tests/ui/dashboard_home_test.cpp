@@ -218,7 +218,7 @@ void DashboardHomeTest::cashierSeesOnlyTheirOwnOperationsNewestFirst() {
     Clock::setFixed(QDateTime(QDate(2026, 12, 10), QTime(9, 0)));
     ActivityLogger::instance().logActivity(QStringLiteral("their sale"), day, ActivityType::sale,
                                            QStringLiteral("Sara"));
-    UserCubit::get().logout();
+    getIt().get<UserCubit>().logout();
     Clock::advance(60'000);
     ShellEnvironment::loginAs(QStringLiteral("sara.a"), UserType::cashier, QStringLiteral("Sara"));
     Clock::advance(60'000);

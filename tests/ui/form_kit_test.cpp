@@ -15,7 +15,6 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
-#include <stdexcept>
 
 namespace {
 // Records every call in order.
@@ -29,20 +28,25 @@ public:
         const_cast<RecordingWindow*>(this)->calls << "isFullScreen";
         return fullScreen;
     }
-    void setFullScreen(bool on) override {
+    Result<void> setFullScreen(bool on) override {
         calls << (on ? "enterFullScreen" : "leaveFullScreen");
         fullScreen = on;
+        return {};
     }
-    void minimize() override {
-        if (failMinimize) throw std::runtime_error("no window manager");
+    Result<void> minimize() override {
+        if (failMinimize) return fail(Failure(QStringLiteral("no window manager")));
         calls << "minimize";
+        return {};
     }
     void setPreventClose(bool on) override {
         calls << (on ? "preventClose" : "allowClose");
         prevent = on;
     }
     bool preventClose() const override { return prevent; }
-    void close() override { calls << (prevent ? "close-refused" : "close"); }
+    Result<void> close() override {
+        calls << (prevent ? "close-refused" : "close");
+        return {};
+    }
     void startDrag() override { calls << "drag"; }
 };
 
@@ -82,7 +86,7 @@ void FormKitTest::minimizeLeavesFullScreenFirst() {
     bar.minimizeWindow();
     QCOMPARE(window.calls, (QStringList{"isFullScreen", "minimize"}));
     window.failMinimize = true;
-    bar.minimizeWindow();  // logged, nothing thrown
+    bar.minimizeWindow();  // logged, nothing else
     QTest::mousePress(bar.dragArea(), Qt::LeftButton, {}, QPoint(5, 5));
     QCOMPARE(window.calls.last(), QStringLiteral("drag"));
 }

@@ -28,6 +28,7 @@
 #include "features/invoice/ui/invoice_preview_screen.h"
 #include "core/ui/components/pdf_preview_view.h"
 #include "features/invoice/ui/paper_width_selector.h"
+#include "support/shown_toasts.h"
 
 namespace {
 
@@ -70,20 +71,6 @@ public:
     }
 };
 
-QString kindName(ToastKind kind) {
-    switch (kind) {
-        case ToastKind::success:
-            return QStringLiteral("success");
-        case ToastKind::info:
-            return QStringLiteral("info");
-        case ToastKind::warning:
-            return QStringLiteral("warning");
-        case ToastKind::error:
-            return QStringLiteral("error");
-    }
-    return {};
-}
-
 }  // namespace
 
 class InvoicePreviewTest : public QObject {
@@ -94,13 +81,7 @@ class InvoicePreviewTest : public QObject {
     std::shared_ptr<RecordingFileDialogs> m_dialogs;
 
     // The toasts on screen, as "kind: message".
-    QStringList toasts() const {
-        QStringList shown;
-        if (!m_window) return shown;
-        for (const MotionToast* toast : m_window->findChildren<MotionToast*>())
-            if (toast->isVisible()) shown << kindName(toast->kind()) + QStringLiteral(": ") + toast->message();
-        return shown;
-    }
+    QStringList toasts() const { return shownToasts(m_window.get()); }
 
     static void setLanguage(const QString& code) {
         Localization::instance().setLanguageCode(code);

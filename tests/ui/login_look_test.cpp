@@ -2,6 +2,7 @@
 // the setup wizard, rendered off screen at the till's 1440 x 900. With
 // TALLORA_SHOTS_DIR set, each picture is also written there as a PNG.
 
+#include "core/di/service_locator.h"
 #include "core/ui/components/form_kit/premium_form_layout.h"
 #include "core/ui/components/form_kit/premium_text_field.h"
 #include "core/ui/components/gradient_icon_button.h"
@@ -72,7 +73,7 @@ LoginScreen* LoginLookTest::showScreen(int users) {
     for (int i = 0; i < users; ++i)
         m_env->addUser(QStringLiteral("u%1").arg(i), names[i], i < 2 ? UserType::manager : UserType::cashier,
                        QStringLiteral("pass"));
-    m_screen = new LoginScreen();
+    m_screen = makeLoginPage();
     AppNavigator::instance().push(m_screen);
     m_window->window()->show();
     if (!QTest::qWaitForWindowExposed(m_window->window())) return nullptr;
@@ -219,8 +220,8 @@ void LoginLookTest::wizardSteps() {
     QFETCH(QString, language);
     Localization::instance().setLanguageCode(language);
     LoginTestEnv::setInstallPassword(QStringLiteral("install"));
-    UserCubit::get().getAllUsers();  // seeds the administrator
-    auto* wizard = new SetupWizardScreen();
+    getIt().get<UserCubit>().getAllUsers();  // seeds the administrator
+    auto* wizard = new SetupWizardScreen(makeFirstRunSetup());
     AppNavigator::instance().push(wizard);
     m_window->window()->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window->window()));

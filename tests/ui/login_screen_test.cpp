@@ -1,3 +1,4 @@
+#include "core/di/service_locator.h"
 #include "core/error/storage_failure.h"
 #include "core/platform/app_process.h"
 #include "core/ui/components/form_kit/premium_text_field.h"
@@ -25,13 +26,17 @@ public:
     QStringList calls;
     bool failClose = false;
     bool isFullScreen() const override { return true; }
-    void setFullScreen(bool) override {}
-    void minimize() override { calls << "minimize"; }
+    Result<void> setFullScreen(bool) override { return {}; }
+    Result<void> minimize() override {
+        calls << "minimize";
+        return {};
+    }
     void setPreventClose(bool on) override { calls << (on ? "preventClose" : "allowClose"); }
     bool preventClose() const override { return false; }
-    void close() override {
+    Result<void> close() override {
         calls << "close";
-        if (failClose) throw std::runtime_error("window manager gone");
+        if (failClose) return fail(Failure(QStringLiteral("window manager gone")));
+        return {};
     }
     void startDrag() override {}
 };
@@ -108,7 +113,7 @@ void LoginScreenTest::cleanup() {
 }
 
 LoginScreen* LoginScreenTest::showScreen() {
-    m_screen = new LoginScreen();
+    m_screen = makeLoginPage();
     AppNavigator::instance().push(m_screen);
     m_window->window()->show();
     if (!QTest::qWaitForWindowExposed(m_window->window())) return nullptr;
@@ -428,7 +433,7 @@ void LoginScreenTest::exitAsksThenEndsWithCodeZero() {
 
 void LoginScreenTest::firstRunOpensTheWizardAndShowsTheNewName() {
     LoginTestEnv::setInstallPassword(QStringLiteral("install-pass"));
-    m_screen = new LoginScreen();
+    m_screen = makeLoginPage();
     AppNavigator::instance().push(m_screen);
     m_window->window()->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window->window()));
@@ -519,7 +524,7 @@ void LoginScreenTest::failedSettingsReadNeverOpensTheWizard() {
 
 void LoginScreenTest::withoutStorageNothingIsLoadedAndNoWizard() {
     m_env->setUp(false);
-    m_screen = new LoginScreen();
+    m_screen = makeLoginPage();
     AppNavigator::instance().push(m_screen);
     m_window->window()->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window->window()));
@@ -527,8 +532,8 @@ void LoginScreenTest::withoutStorageNothingIsLoadedAndNoWizard() {
     QTest::qWait(50);
     QCOMPARE(AppNavigator::instance().current(), m_screen.data());
     QVERIFY(!m_screen->startupDone());
-    QVERIFY(std::holds_alternative<SettingsInitial>(SettingsCubit::get().state()) ||
-            std::holds_alternative<StoreInfoUpdateFailure>(SettingsCubit::get().state()));
+    QVERIFY(std::holds_alternative<SettingsInitial>(getIt().get<SettingsCubit>().state()) ||
+            std::holds_alternative<StoreInfoUpdateFailure>(getIt().get<SettingsCubit>().state()));
 }
 
 void LoginScreenTest::aFullDiskIsToldInTheUsersWords() {

@@ -5,6 +5,7 @@
 // business-day manager, and the registry entries the screens look up (users,
 // user state, store settings), with a quick password hasher.
 
+#include "app/ui/app_screens.h"
 #include "core/auth/install_settings.h"
 #include "core/auth/password_hasher.h"
 #include "core/data/persistence/persistence_manager.h"
@@ -52,6 +53,7 @@ public:
         auto& registry = getIt();
         registry.reset();
         registry.registerSingleton<SessionRepositoryImpl>(m_sessions);
+        registry.registerSingleton<SessionManager>(SessionManager::instance());
         m_users = std::make_shared<UserRepositoryImp>(kQuick);
         registry.registerSingleton<UserRepositoryInt>(m_users);
         registry.registerSingleton<UserCubit>(std::make_shared<UserCubit>(*m_sessions, m_users));
@@ -83,7 +85,7 @@ public:
     SqliteConnection& db() { return globalSqliteManager().database(); }
     UserRepositoryImp& users() { return *m_users; }
     StoreInfoRepository& storeInfo() { return *m_storeInfo; }
-    UserCubit& userCubit() { return UserCubit::get(); }
+    UserCubit& userCubit() { return getIt().get<UserCubit>(); }
 
     static User account(const QString& username, const QString& name, UserType type) {
         User user;

@@ -99,7 +99,10 @@ void LogoutFlowTest::cancelOrEscapeChangesNothing() {
     QTRY_VERIFY(answer.has_value());
     QCOMPARE(*answer, escape ? std::optional<bool>() : std::optional<bool>(false));
 
-    handleLogout(m_page, [this] { ++m_navigations; });
+    handleLogout(m_page, [this] {
+        ++m_navigations;
+        return Result<void>();
+    });
     dialog = openDialog();
     if (escape) QTest::keyClick(dialog, Qt::Key_Escape);
     else QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton, {}, dialog->cancelButton()->rect().center());
@@ -115,12 +118,15 @@ void LogoutFlowTest::confirmedLogoutGoesToLoginAndGreets() {
     QWidget* login = nullptr;
     handleLogout(m_page, [&] {
         ++m_navigations;
-        QVERIFY(!m_window->findChild<LogoutConfirmationDialog*>() ||
-                !m_window->findChild<LogoutConfirmationDialog*>()->isVisible());
+        [&] {
+            QVERIFY(!m_window->findChild<LogoutConfirmationDialog*>() ||
+                    !m_window->findChild<LogoutConfirmationDialog*>()->isVisible());
+        }();
         delete m_page;
         m_page = nullptr;
         login = new QWidget(m_window);
         login->show();
+        return Result<void>();
     });
     LogoutConfirmationDialog* dialog = openDialog();
     QTest::mouseClick(dialog->logoutButton(), Qt::LeftButton, {}, dialog->logoutButton()->rect().center());
@@ -134,7 +140,7 @@ void LogoutFlowTest::confirmedLogoutGoesToLoginAndGreets() {
 
 void LogoutFlowTest::failedNavigationStaysAndReportsTheError() {
     Localization::instance().setLanguageCode(QStringLiteral("ar"));
-    handleLogout(m_page, [] { throw std::runtime_error("stack busy"); });
+    handleLogout(m_page, [] { return Result<void>(fail(Failure(QStringLiteral("stack busy")))); });
     LogoutConfirmationDialog* dialog = openDialog();
     QTest::mouseClick(dialog->logoutButton(), Qt::LeftButton, {}, dialog->logoutButton()->rect().center());
     QTRY_COMPARE(toasts().size(), 1);

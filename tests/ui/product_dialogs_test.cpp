@@ -70,8 +70,8 @@ class ProductDialogsTest : public QObject {
         QVERIFY(getIt().get<UserRepositoryInt>().addUser(user).has_value());
     }
     void signIn(const QString& username) {
-        UserCubit::get().login(username, QStringLiteral("s3cret-Pin"));
-        QTRY_VERIFY_WITH_TIMEOUT(UserCubit::get().signedInUser() != nullptr, 10000);
+        getIt().get<UserCubit>().login(username, QStringLiteral("s3cret-Pin"));
+        QTRY_VERIFY_WITH_TIMEOUT(getIt().get<UserCubit>().signedInUser() != nullptr, 10000);
     }
     void addCategory(const QString& name) {
         db().execute(QStringLiteral("INSERT INTO categories (id, name) VALUES (?, ?)"), {name, name});
@@ -97,6 +97,7 @@ class ProductDialogsTest : public QObject {
         image.save(path);
         return path;
     }
+    ProductCubit& cubit() { return getIt().get<ProductCubit>(); }
     QStringList screenCategories() { return {ProductFilter::kAll, QStringLiteral("Drinks"), QStringLiteral("Cakes")}; }
 
     // The dialog on show over the window, as the products screen opens it.
@@ -110,7 +111,7 @@ class ProductDialogsTest : public QObject {
     EnhancedAddEditProductDialog* productDialog(std::optional<Product> product = std::nullopt,
                                                 QStringList categories = {}) {
         if (categories.isEmpty()) categories = screenCategories();
-        return shown(new EnhancedAddEditProductDialog(categories, std::move(product), m_window.get()));
+        return shown(new EnhancedAddEditProductDialog(cubit(), categories, std::move(product), m_window.get()));
     }
     void fill(EnhancedAddEditProductDialog* d, const QString& name, const QString& barcode, const QString& price,
               const QString& qty, const QString& minQty) {
@@ -440,7 +441,7 @@ private slots:
             fill(d, QStringLiteral("Tea"), kTea, QStringLiteral("12"), QStringLiteral("3"), QStringLiteral("1"));
             QTest::mouseClick(d->cancelButton(), Qt::LeftButton);
         });
-        showAddEditProductDialog(m_window.get(), screenCategories());
+        showAddEditProductDialog(m_window.get(), cubit(), screenCategories());
         QVERIFY(seen);
         QCOMPARE(productCount(), 0);
 
@@ -452,7 +453,7 @@ private slots:
             type(d->nameField(), QStringLiteral("Juices"));
             QTest::mouseClick(d->closeButton(), Qt::LeftButton);
         });
-        showAddCategoryDialog(m_window.get());
+        showAddCategoryDialog(m_window.get(), cubit());
         QVERIFY(seen);
         QCOMPARE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM categories"), {}).toInt(), 2);
     }
@@ -461,7 +462,7 @@ private slots:
         signIn(QStringLiteral("hala"));
         const QString photo = picture(QStringLiteral("juice.png"));
 
-        QPointer<AddCategories> d = shown(new AddCategories(m_window.get()));
+        QPointer<AddCategories> d = shown(new AddCategories(cubit(), m_window.get()));
         QCOMPARE(d->titleText(), QStringLiteral("Add New Category"));
         QCOMPARE(d->submitButton()->label(), QStringLiteral("ADD CATEGORY"));
         // Blanks only is no name.
@@ -477,7 +478,7 @@ private slots:
         d->submit();
         QTRY_VERIFY_WITH_TIMEOUT(!d || !d->isVisible(), 5000);
 
-        QPointer<AddCategories> plain = shown(new AddCategories(m_window.get()));
+        QPointer<AddCategories> plain = shown(new AddCategories(cubit(), m_window.get()));
         type(plain->nameField(), QStringLiteral(" Sweets "));
         plain->submit();
         QTRY_VERIFY_WITH_TIMEOUT(!plain || !plain->isVisible(), 5000);
@@ -533,7 +534,7 @@ private slots:
             QTRY_VERIFY(!edit->isWideLayout());
             save(edit, QStringLiteral("product_edit_narrow_") + lang + QStringLiteral(".png"));
             edit->reject();
-            QPointer<AddCategories> cat = shown(new AddCategories(m_window.get()));
+            QPointer<AddCategories> cat = shown(new AddCategories(cubit(), m_window.get()));
             save(cat, QStringLiteral("category_add_") + lang + QStringLiteral(".png"));
             cat->setImagePath(photo);
             type(cat->nameField(), QStringLiteral(" "));

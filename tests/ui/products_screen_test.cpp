@@ -21,7 +21,7 @@
 #include "features/products/ui/screen/drop_down_filter.h"
 #include "features/products/ui/screen/products_filter_section.h"
 #include "features/products/ui/screen/products_grid_view.h"
-#include "features/products/ui/screen/products_page.h"
+#include "app/ui/products_page.h"
 #include "features/products/ui/screen/products_screen.h"
 #include "features/products/ui/screen/products_table_view.h"
 #include "core/ui/components/confirm_dialog.h"
@@ -740,9 +740,9 @@ private slots:
             QVERIFY(getIt().get<UserRepositoryInt>().addUser(user).has_value());
         }
         for (auto [name, manager] : {std::pair{QStringLiteral("till"), false}, std::pair{QStringLiteral("boss"), true}}) {
-            UserCubit::get().login(name, QStringLiteral("s3cret-Pin"));
-            QTRY_VERIFY_WITH_TIMEOUT(UserCubit::get().signedInUser() &&
-                                         UserCubit::get().signedInUser()->username == name,
+            getIt().get<UserCubit>().login(name, QStringLiteral("s3cret-Pin"));
+            QTRY_VERIFY_WITH_TIMEOUT(getIt().get<UserCubit>().signedInUser() &&
+                                         getIt().get<UserCubit>().signedInUser()->username == name,
                                      10000);
             std::unique_ptr<QWidget> page(makeProductsPage());
             auto* screen = qobject_cast<ProductsScreen*>(page.get());

@@ -9,6 +9,7 @@
 #include "features/invoice/state/invoice_cubit.h"
 #include "features/invoice/ui/partial_refund_dialog.h"
 #include "features/sales/data/sales_repository_impl.h"
+#include "app/checkout_wiring.h"
 #include "features/sales/domain/checkout_service.h"
 #include "core/ui/components/gradient_icon_button.h"
 #include "shell_environment.h"
@@ -73,8 +74,8 @@ void RefundRoadTest::aCashierRefundsPartOfASaleThroughTheDialog() {
                      cartLine(QStringLiteral("6281000000028"), QStringLiteral("Chocolate Cake"), 20.0, 1)};
     request.paymentMethod = QStringLiteral("card");
     request.total = 54.5;
-    request.cashier = *UserCubit::get().signedInUser();
-    const CheckoutOutcome sold = CheckoutService(CheckoutEnvironment::fromRegistry()).checkout(request);
+    request.cashier = *getIt().get<UserCubit>().signedInUser();
+    const CheckoutOutcome sold = CheckoutService(checkoutEnvironment()).checkout(request);
     QVERIFY(sold.completed());
     QCOMPARE(stockOf(QStringLiteral("6281000000011")), 17);
 

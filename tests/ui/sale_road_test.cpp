@@ -177,15 +177,15 @@ private slots:
         store.name = QStringLiteral("Corner Cafe");
         store.autoPrintReceipt = false;
         QVERIFY(getIt().get<StoreInfoRepository>().saveStoreInfo(store));
-        SettingsCubit::get().loadStoreInfo();
-        QTRY_VERIFY_WITH_TIMEOUT(SettingsCubit::get().storeInfo().has_value(), 10000);
+        getIt().get<SettingsCubit>().loadStoreInfo();
+        QTRY_VERIFY_WITH_TIMEOUT(getIt().get<SettingsCubit>().storeInfo().has_value(), 10000);
 
         addProduct(kTea, QStringLiteral("Tea"), 12.5, 10);
         addProduct(kCake, QStringLiteral("Cake"), 20, 3);
 
-        UserCubit::get().login(QStringLiteral("hala"), QStringLiteral("s3cret-Pin"));
-        QTRY_VERIFY_WITH_TIMEOUT(UserCubit::get().signedInUser() != nullptr, 10000);
-        QCOMPARE(UserCubit::get().signedInUser()->userType, UserType::manager);
+        getIt().get<UserCubit>().login(QStringLiteral("hala"), QStringLiteral("s3cret-Pin"));
+        QTRY_VERIFY_WITH_TIMEOUT(getIt().get<UserCubit>().signedInUser() != nullptr, 10000);
+        QCOMPARE(getIt().get<UserCubit>().signedInUser()->userType, UserType::manager);
 
         SalesScreen* screen = makeSalesPage();
         AppNavigator::instance().push(screen);

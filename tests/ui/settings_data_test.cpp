@@ -51,7 +51,7 @@ private slots:
 
 private:
     DataManagementScreen* showPage() {
-        auto* page = new DataManagementScreen;
+        auto* page = makeDataManagementPage();
         m_env.show(page);
         return page;
     }

@@ -35,7 +35,7 @@ private slots:
 
 private:
     SettingsScreen* showScreen(int width = 1280) {
-        auto* screen = new SettingsScreen;
+        auto* screen = makeSettingsScreen();
         m_env.show(screen);
         m_env.window()->resize(width, 860);
         QCoreApplication::processEvents();

@@ -4,6 +4,7 @@
 #include "settings_ui_support.h"
 
 #include "core/data/persistence/backup_manager.h"
+#include "core/di/service_locator.h"
 #include "core/services/checkpoint_service.h"
 #include "features/settings/ui/data_management/data_management_screen.h"
 #include "features/sales/data/sale.h"
@@ -66,20 +67,20 @@ void SettingsScreenshotsTest::pages() {
     info.autoLockMinutes = 5;
     info.cashierPrinterName = QStringLiteral("Epson-TM-T20");
     QVERIFY(StoreInfoRepository().saveStoreInfo(info));
-    SettingsCubit::get().loadStoreInfo();
+    getIt().get<SettingsCubit>().loadStoreInfo();
     m_env.printers().printers = printersNamed({QStringLiteral("Epson-TM-T20"), QStringLiteral("Star-Kitchen")});
     QVERIFY(m_env.userRepository().addUser(account(QStringLiteral("amal"), QStringLiteral("أمل"), UserType::cashier)));
 
     // Cashier.
     m_env.login(QStringLiteral("till"));
-    auto* cashierPage = new SettingsScreen;
+    auto* cashierPage = makeSettingsScreen();
     m_env.show(cashierPage);
     save(m_env.window(), QStringLiteral("settings_cashier_") + language);
 
     // Manager.
     m_env.users().logout();
     m_env.login(QStringLiteral("boss"));
-    auto* managerPage = new SettingsScreen;
+    auto* managerPage = makeSettingsScreen();
     m_env.show(managerPage);
     save(m_env.window(), QStringLiteral("settings_manager_") + language);
     managerPage->findChild<QScrollArea*>()->ensureWidgetVisible(managerPage->usersCard());
@@ -90,7 +91,7 @@ void SettingsScreenshotsTest::pages() {
     m_env.window()->resize(1280, 860);
 
     // Store dialog, both tabs.
-    auto* dialog = EditStoreInfoDialog::ask(m_env.window(), SettingsCubit::get().storeInfo()->toMap(), {});
+    auto* dialog = EditStoreInfoDialog::ask(m_env.window(), getIt().get<SettingsCubit>().storeInfo()->toMap(), {});
     QTRY_VERIFY(!dialog->isLoadingPrinters());
     save(dialog, QStringLiteral("store_dialog_info_") + language);
     dialog->tabs()->setCurrentIndex(1);
@@ -98,7 +99,7 @@ void SettingsScreenshotsTest::pages() {
     dialog->reject();
 
     // User dialog.
-    auto* userDialog = AddEditUserDialog::ask(m_env.window(), std::nullopt);
+    auto* userDialog = AddEditUserDialog::ask(m_env.users(), m_env.window(), std::nullopt);
     save(userDialog, QStringLiteral("user_dialog_") + language);
     userDialog->reject();
 
@@ -107,7 +108,7 @@ void SettingsScreenshotsTest::pages() {
         Clock::setFixed(QDateTime::currentDateTime().addSecs(60 * (i + 1)));
         QVERIFY(getIt().get<BackupManager>().createBackup());
     }
-    auto* data = new DataManagementScreen;
+    auto* data = makeDataManagementPage();
     m_env.show(data);
     save(m_env.window(), QStringLiteral("data_backups_") + language);
     data->setCurrentTab(1);

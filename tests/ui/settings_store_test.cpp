@@ -1,6 +1,7 @@
 #include "core/platform/ui/recording_file_dialogs.h"
 #include "settings_ui_support.h"
 
+#include "core/di/service_locator.h"
 #include "features/settings/ui/store/edit_store_info_dialog.h"
 #include "features/settings/ui/store/store_info_card.h"
 
@@ -69,14 +70,14 @@ private:
     StoreInfoCard* showCard(const QString& username, int width = 1000) {
         if (!username.isEmpty()) m_env.login(username);
         auto* page = new QWidget;
-        auto* card = new StoreInfoCard(false, page);
+        auto* card = new StoreInfoCard(getIt().get<SettingsCubit>(), false, page);
         card->setGeometry(0, 0, width, 600);
         m_env.show(page);
         return card;
     }
     void storeSettings(const StoreInfo& info) {
         QVERIFY(StoreInfoRepository().saveStoreInfo(info));
-        SettingsCubit::get().loadStoreInfo();
+        getIt().get<SettingsCubit>().loadStoreInfo();
     }
     QString stored(const char* column) {
         return globalSqliteManager()
@@ -358,7 +359,7 @@ void SettingsStoreTest::editFromTheCardSavesAndAnnounces() {
     storeSettings(StoreInfo::fromMap(sampleMap()));
     StoreInfoCard* card = showCard(QStringLiteral("boss"));
     bool spinnerWithoutEditWhileSaving = false;
-    connect(&SettingsCubit::get(), &SettingsCubit::stateChanged, this, [&](const SettingsState& state) {
+    connect(&getIt().get<SettingsCubit>(), &SettingsCubit::stateChanged, this, [&](const SettingsState& state) {
         if (std::holds_alternative<SettingsLoading>(state))
             spinnerWithoutEditWhileSaving = card->isShowingSpinner() && !card->editButton();
     });
@@ -388,7 +389,7 @@ void SettingsStoreTest::logoFromTheCardSavesAtOnceKeepingEverythingElse() {
     QTRY_VERIFY(toastTexts().contains(QStringLiteral("Store settings saved successfully")));
     StoreInfo expected = before;
     expected.logoPath = picked;
-    QCOMPARE(*SettingsCubit::get().storeInfo(), expected);
+    QCOMPARE(*getIt().get<SettingsCubit>().storeInfo(), expected);
     QCOMPARE(stored("logo_path"), picked);
     QVERIFY(card->logoTile()->showsStoredLogo());
 }
@@ -415,7 +416,7 @@ void SettingsStoreTest::aFailedSaveShowsWhyAndTheFormerSettings() {
     globalSqliteManager().database().execute(QStringLiteral("DROP TABLE store_settings"));
     StoreEditMap map = card->shownInfo()->toMap();
     map.insert(QStringLiteral("name"), QStringLiteral("Lost Name"));
-    SettingsCubit::get().updateStoreInfo(map);
+    getIt().get<SettingsCubit>().updateStoreInfo(map);
     QTRY_VERIFY(toastTexts().contains(QStringLiteral("Failed to save data")));
     QVERIFY(!toastTexts().contains(QStringLiteral("Store settings saved successfully")));
     QCOMPARE(card->shownInfo()->name, QStringLiteral("Corner Café"));

@@ -5,6 +5,7 @@
 // settings state holders registered as the application registers them, two
 // accounts (a manager and a cashier), and a root page stack.
 
+#include "app/ui/app_screens.h"
 #include "core/platform/ui/recording_file_dialogs.h"
 #include "core/auth/password_hasher.h"
 #include "core/data/persistence/persistence_manager.h"
@@ -112,6 +113,7 @@ public:
         getIt().reset();
         m_sessions = std::make_shared<SessionRepositoryImpl>();
         SessionManager::instance().initialize(*m_sessions);
+        getIt().registerSingleton<SessionManager>(SessionManager::instance());
         m_users = std::make_shared<UserRepositoryImp>(PasswordHasher(1000));
         auto cubit = std::make_shared<UserCubit>(
             *m_sessions, m_users, InstallSettings(QDir(m_home->path()).filePath(QStringLiteral("tallora-pos.conf"))));

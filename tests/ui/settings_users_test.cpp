@@ -40,7 +40,7 @@ private:
     UsersManagementCard* showCard(const QString& username) {
         if (!username.isEmpty()) m_env.login(username);
         auto* page = new QWidget;
-        auto* card = new UsersManagementCard(false, page);
+        auto* card = new UsersManagementCard(m_env.users(), false, page);
         card->setGeometry(0, 0, 1100, 560);
         m_env.show(page);
         m_env.users().getAllUsers();
@@ -98,7 +98,7 @@ void SettingsUsersTest::tableShowsTheLoadedAccounts() {
 void SettingsUsersTest::noUsersBeforeTheFirstLoad() {
     m_env.login(QStringLiteral("boss"));
     auto* page = new QWidget;
-    auto* card = new UsersManagementCard(true, page);
+    auto* card = new UsersManagementCard(m_env.users(), true, page);
     m_env.show(page);
     QVERIFY(!card->table());
     QVERIFY(card->emptyLabel());
@@ -230,7 +230,7 @@ void SettingsUsersTest::roleSelectorRules() {
         user = stored(edited);
         user->password.clear();
     }
-    auto* dialog = AddEditUserDialog::ask(m_env.window(), user);
+    auto* dialog = AddEditUserDialog::ask(m_env.users(), m_env.window(), user);
     QCOMPARE(dialog->userTypeBox()->isEnabled(), enabled);
     QCOMPARE(dialog->usernameField()->isReadOnly(), !edited.isEmpty());
 }
@@ -264,7 +264,7 @@ void SettingsUsersTest::editingStartsWithoutThePasswordAndSavesTheChange() {
 void SettingsUsersTest::aRefusedEditKeepsTheDialogOpen() {
     m_env.login(QStringLiteral("boss"));
     std::optional<User> till = stored(QStringLiteral("till"));
-    auto* dialog = AddEditUserDialog::ask(m_env.window(), till);
+    auto* dialog = AddEditUserDialog::ask(m_env.users(), m_env.window(), till);
     fill(dialog, QStringLiteral("Tariq"), QString(), QStringLiteral("ab"));
     submit(dialog);
     QTRY_VERIFY(toastTexts().contains(userMsgText(UserMsg::passwordTooShort, false)));
@@ -295,7 +295,7 @@ void SettingsUsersTest::photoSelectorPicksAndRemoves() {
     m_env.login(QStringLiteral("boss"));
     User till = *stored(QStringLiteral("till"));
     till.photoPath = QStringLiteral("/nowhere/photo.png");  // a path whose file is gone
-    auto* dialog = AddEditUserDialog::ask(m_env.window(), till);
+    auto* dialog = AddEditUserDialog::ask(m_env.users(), m_env.window(), till);
     QVERIFY(!dialog->photoSelector()->showsPicture());
     QVERIFY(dialog->removePhotoButton()->isVisibleTo(dialog));
     QVERIFY(!dialog->selectPhotoHint()->isVisibleTo(dialog));
@@ -318,7 +318,7 @@ void SettingsUsersTest::photoSelectorPicksAndRemoves() {
 
 void SettingsUsersTest::headerOpensTheOwnProfile() {
     m_env.login(QStringLiteral("till"));
-    auto* screen = new SettingsScreen;
+    auto* screen = makeSettingsScreen();
     m_env.show(screen);
     emit screen->header()->currentUserCardTapped();
     AddEditUserDialog* dialog = waitForDialog<AddEditUserDialog>();

@@ -1,5 +1,6 @@
 #include "app/ui/app_screens.h"
 #include "app/ui/sales_page.h"
+#include "core/di/service_locator.h"
 #include "core/ui/components/gradient_icon_button.h"
 #include "core/ui/functions/motion_snack_bar.h"
 #include "features/dashboard/ui/custom_sidebar.h"
@@ -237,8 +238,8 @@ void ShellDashboardTest::userPanelShowsThePhotoOnlyWhileTheFileExists() {
     user.password = ShellEnvironment::kPassword;
     user.photoPath = photo;
     QVERIFY(getIt().get<UserRepositoryInt>().saveUser(user).has_value());
-    UserCubit::get().login(user.username, user.password);
-    QVERIFY(waitForLogin(UserCubit::get()));
+    getIt().get<UserCubit>().login(user.username, user.password);
+    QVERIFY(waitForLogin(getIt().get<UserCubit>()));
     DashboardScreen* dashboard = open();
     QVERIFY(dashboard);
     SidebarUserPanel* panel = dashboard->sidebar()->userPanel();
@@ -359,8 +360,8 @@ void ShellDashboardTest::idleLockReturnsToLoginWithoutLoggingOut() {
     QCOMPARE(AppNavigator::instance().depth(), 1);
     QTRY_VERIFY(guard.isNull());
     // Nobody was logged out.
-    QVERIFY(UserCubit::get().isLoggedIn());
-    QCOMPARE(UserCubit::get().user().username, QStringLiteral("till"));
+    QVERIFY(getIt().get<UserCubit>().isLoggedIn());
+    QCOMPARE(getIt().get<UserCubit>().user().username, QStringLiteral("till"));
 }
 
 void ShellDashboardTest::idleLockWithThePaymentDialogOpenCancelsThePaymentFirst() {
@@ -421,8 +422,8 @@ void ShellDashboardTest::idleLockWithThePaymentDialogOpenCancelsThePaymentFirst(
     // business day are still there.
     QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM sales"), {}).toInt(), 0);
     QCOMPARE(db.scalar(QStringLiteral("SELECT stock FROM products WHERE id = '6281000000017'"), {}).toInt(), 10);
-    QVERIFY(UserCubit::get().isLoggedIn());
-    QCOMPARE(UserCubit::get().user().username, QStringLiteral("till"));
+    QVERIFY(getIt().get<UserCubit>().isLoggedIn());
+    QCOMPARE(getIt().get<UserCubit>().user().username, QStringLiteral("till"));
     QCOMPARE(SessionManager::instance().currentSessionId(), std::optional<QString>(day));
     QVERIFY(SessionManager::instance().currentSession()->isOpen);
 }

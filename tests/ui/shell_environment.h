@@ -72,9 +72,9 @@ public:
         user.userType = type;
         user.password = kPassword;
         QVERIFY(getIt().get<UserRepositoryInt>().saveUser(user).has_value());
-        UserCubit::get().login(username, kPassword);
-        QVERIFY(waitForLogin(UserCubit::get()));
-        QVERIFY(UserCubit::get().isLoggedIn());
+        getIt().get<UserCubit>().login(username, kPassword);
+        QVERIFY(waitForLogin(getIt().get<UserCubit>()));
+        QVERIFY(getIt().get<UserCubit>().isLoggedIn());
     }
 
     static void setLanguage(const QString& code) { getIt().get<LocaleCubit>().setLanguage(code); }

@@ -1,6 +1,7 @@
 #include "app/ui/app_language.h"
 #include "app/ui/app_window.h"
 #include "app/ui/my_app.h"
+#include "core/di/service_locator.h"
 #include "core/ui/components/gradient_icon_button.h"
 #include "core/ui/functions/message_overlay.h"
 #include "features/auth/ui/login_screen.h"
@@ -97,10 +98,10 @@ void ShellRootTest::closeAsksOnlyWhileAUserIsHeld() {
 
     leaveLoginScreen();
     ShellEnvironment::loginAs(QStringLiteral("sara"), UserType::cashier);
-    if (!userHeld) UserCubit::get().logout();  // the record is blank after a logout
+    if (!userHeld) getIt().get<UserCubit>().logout();  // the record is blank after a logout
     EventLog log;
     m_window->installEventFilter(&log);
-    connect(&UserCubit::get(), &UserCubit::stateChanged, &log, [&log](const UserState& state) {
+    connect(&getIt().get<UserCubit>(), &UserCubit::stateChanged, &log, [&log](const UserState& state) {
         if (std::holds_alternative<UserInitial>(state)) log.entries << QStringLiteral("logged out");
     });
 
@@ -120,8 +121,8 @@ void ShellRootTest::closeAsksOnlyWhileAUserIsHeld() {
     QCOMPARE(log.entries, expected);
     QCOMPARE(m_window->isVisible(), !expected.contains(QStringLiteral("window closed")));
     if (answer == QLatin1String("no") || answer == QLatin1String("escape")) {
-        QVERIFY(UserCubit::get().isLoggedIn());
-        QCOMPARE(UserCubit::get().user().username, QStringLiteral("sara"));
+        QVERIFY(getIt().get<UserCubit>().isLoggedIn());
+        QCOMPARE(getIt().get<UserCubit>().user().username, QStringLiteral("sara"));
     }
 }
 
@@ -133,7 +134,7 @@ void ShellRootTest::backToLoginWhenTheUserStateStartsOver() {
     navigator.push(new QLabel(QStringLiteral("a preview page")));
     QCOMPARE(navigator.depth(), 2);
 
-    UserCubit::get().logout();
+    getIt().get<UserCubit>().logout();
     QTRY_COMPARE(navigator.depth(), 1);
     QCOMPARE(navigator.current()->objectName(), QStringLiteral("loginScreen"));
     QVERIFY(qobject_cast<LoginScreen*>(navigator.current()));

@@ -1,6 +1,7 @@
 // The low-stock page, the restock dialog and the stock alerts page over the
 // real registry and a real store.
 
+#include "app/ui/app_screens.h"
 #include "core/state/background_reload.h"
 #include "core/ui/components/empty_state.h"
 #include "core/ui/components/gradient_icon_button.h"
@@ -258,7 +259,7 @@ void StockPagesTest::cardStatusAndPriority() {
     QFETCH(QString, status);
     QFETCH(QString, priority);
     QFETCH(QRgb, border);
-    ProductCard card(product(QStringLiteral("1"), QStringLiteral("Cola"), stock, minimum), {});
+    ProductCard card(product(QStringLiteral("1"), QStringLiteral("Cola"), stock, minimum), {}, {});
     QCOMPARE(card.findChild<StatusChip*>()->text(), status);
     QCOMPARE(card.findChild<PriorityChip*>()->text(), priority);
     QCOMPARE(card.borderColor().rgb(), QColor::fromRgba(border).rgb());

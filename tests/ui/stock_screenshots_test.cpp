@@ -3,6 +3,7 @@
 // TALLORA_SCREENSHOT_DIR names a folder to write them to.
 
 #include "app/ui/app_screens.h"
+#include "app/ui/sales_page.h"
 #include "features/dashboard/ui/dashboard_screen.h"
 #include "features/notifications/state/notifications_cubit.h"
 #include "features/notifications/ui/notifications_screen.h"
@@ -74,7 +75,7 @@ void StockScreenshotsTest::init() {
     DashboardPages::registerPage(QStringLiteral("notifications"),
                                  [](const DashboardPageContext&) { return makeNotificationsPage(); });
     DashboardPages::registerPage(QStringLiteral("sales"),
-                                 [](const DashboardPageContext&) { return SalesScreen::fromRegistry(); });
+                                 [](const DashboardPageContext&) { return makeSalesScreen(); });
 }
 
 void StockScreenshotsTest::cleanup() { m_env.reset(); }

@@ -1,3 +1,4 @@
+#include "core/di/service_locator.h"
 #include "core/platform/ui/recording_file_dialogs.h"
 #include "core/platform/ui/image_file_picker.h"
 #include "core/ui/components/form_kit/premium_button.h"
@@ -67,7 +68,7 @@ void WizardTest::cleanup() {
 }
 
 SetupWizardScreen* WizardTest::openWizard() {
-    m_wizard = new SetupWizardScreen();
+    m_wizard = new SetupWizardScreen(makeFirstRunSetup());
     AppNavigator::instance().push(m_wizard);
     m_window->window()->show();
     return QTest::qWaitForWindowExposed(m_window->window()) ? m_wizard : nullptr;
@@ -287,7 +288,7 @@ void WizardTest::existingRowKeepsWhatTheWizardDoesNotAsk() {
     QCOMPARE(saved.logoPath, stored.logoPath);
     QCOMPARE(saved.language, QStringLiteral("en"));
     // The application-wide settings were read again.
-    QCOMPARE(SettingsCubit::get().storeInfo()->name, QStringLiteral("Blue Door"));
+    QCOMPARE(getIt().get<SettingsCubit>().storeInfo()->name, QStringLiteral("Blue Door"));
 }
 
 void WizardTest::invoiceLanguageStartsOnArabic_data() {

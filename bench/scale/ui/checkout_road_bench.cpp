@@ -10,9 +10,11 @@
 // BM_CheckoutFiveLineCart: the checkout itself as the sales page runs it
 // (the transaction, the change notice, the activity entry, the lists told of
 // the sale), the time being how long it holds the UI thread.
+#include "core/di/service_locator.h"
 #include "core/state/background_reload.h"
 #include "features/auth/state/user_cubit.h"
 #include "features/sales/data/sales_repository_impl.h"
+#include "app/checkout_wiring.h"
 #include "features/sales/domain/checkout_service.h"
 #include "scale/scale_fixture.h"
 #include "scale/ui/till_app.h"
@@ -85,13 +87,13 @@ void BM_CheckoutFiveLineCart(benchmark::State& state) {
         till();
         const QStringList codes = TillApp::sellableCodes(500);
         SalesRepositoryImpl products;
-        CheckoutService service(CheckoutEnvironment::fromRegistry());
+        CheckoutService service(checkoutEnvironment());
         double settledMs = 0;
         int sale = 0;
         for (auto _ : state) {
             state.PauseTiming();
             CheckoutRequest request;
-            request.cashier = *UserCubit::get().signedInUser();
+            request.cashier = *getIt().get<UserCubit>().signedInUser();
             request.paymentMethod = QStringLiteral("cash");
             for (const QString& code : cart(codes, sale++)) {
                 const auto product = products.findProductByBarcode(code);

@@ -1,6 +1,7 @@
 // Signing in on the scale store: from Enter in the password dialog to the
 // main window on the screen, and how long the window went without drawing
 // from that Enter until everything the login set off had settled.
+#include "core/di/service_locator.h"
 #include "core/state/background_reload.h"
 #include "features/auth/state/user_cubit.h"
 #include "scale/scale_fixture.h"
@@ -34,7 +35,7 @@ void BM_LoginEnterToMainWindow(benchmark::State& state) {
             BackgroundWork::settle(60000);
             longestStall = std::max(longestStall, stalls.longestMs());
             // Back to the login screen for the next run, as the idle lock would.
-            UserCubit::get().logout();
+            getIt().get<UserCubit>().logout();
             till.waitForLoginScreen();
             BackgroundWork::settle(60000);
         }

@@ -2,13 +2,14 @@
 
 #include "app/ui/app_screens.h"
 #include "app/ui/home_page.h"
+#include "features/auth/ui/login_screen.h"
 #include "app/ui/sales_page.h"
 #include "core/di/service_locator.h"
 #include "features/dashboard/ui/dashboard_pages.h"
 #include "features/notifications/state/notifications_cubit.h"
 #include "features/notifications/ui/notifications_screen.h"
 #include "features/products/ui/dialogs/product_dialogs.h"
-#include "features/products/ui/screen/products_page.h"
+#include "app/ui/products_page.h"
 #include "features/sessions/ui/daily_report_preview_screen.h"
 #include "features/settings/data/store_info_repository.h"
 #include "features/auth/state/user_cubit.h"
@@ -23,6 +24,8 @@
 #include "features/stock/ui/stock_screen.h"
 #include "app/ui/stock_summary_page.h"
 
+#include <QPointer>
+
 namespace {
 
 DailyReportPreviewScreen::Dependencies dailyReportDependencies() {
@@ -32,17 +35,18 @@ DailyReportPreviewScreen::Dependencies dailyReportDependencies() {
             return fail(CacheFailure(QStringLiteral("The store settings are not available")));
         return getIt().get<StoreInfoRepository>().getStoreInfo();
     };
-    deps.logoutToLogin = [] {
-        if (getIt().isRegistered<UserCubit>()) UserCubit::get().logout();
-        try {
-            SettingsRoutes::goToLogin();
-        } catch (const std::exception& e) {
+    // Whoever is signed in when the report opens is signed out on leaving it.
+    ServiceLocator& registry = getIt();
+    QPointer<UserCubit> users(registry.isRegistered<UserCubit>() ? &registry.get<UserCubit>() : nullptr);
+    deps.logoutToLogin = [users] {
+        if (users) users->logout();
+        if (const auto shown = SettingsRoutes::goToLogin(); !shown) {
             // Signed out either way; say why the login screen did not come.
             FileLogger::error(QStringLiteral("Could not show the login screen after the day report"),
-                              QString::fromUtf8(e.what()), QStringLiteral("DailyReportPreview"));
+                              shown.error().message, QStringLiteral("DailyReportPreview"));
             motionSnackBarError(AppNavigator::instance().current(),
                                 Bilingual::pick("فشل فتح شاشة تسجيل الدخول: ", "Failed to open the login screen: ") +
-                                    QString::fromUtf8(e.what()));
+                                    shown.error().message);
         }
     };
     return deps;
@@ -67,11 +71,11 @@ void registerAppPages() {
     DashboardPages::registerPage(QStringLiteral("stock_summary"),
                                  [](const DashboardPageContext&) -> QWidget* { return makeStockSummaryPage(); });
     DashboardPages::registerPage(QStringLiteral("settings"),
-                                 [](const DashboardPageContext&) -> QWidget* { return new SettingsScreen; });
+                                 [](const DashboardPageContext&) -> QWidget* { return makeSettingsScreen(); });
     setSavedProductStockReporter([](const Product& product) {
         if (getIt().isRegistered<NotificationsCubit>()) getIt().get<NotificationsCubit>().addItem(product);
     });
-    SettingsRoutes::setLoginPageFactory([] { return makeLoginPage(); });
+    SettingsRoutes::setLoginPageFactory([]() -> QWidget* { return makeLoginPage(); });
     // The end of a day's close: the report, and leaving it signs the user out.
     SettingsRoutes::setDayReportPageFactory(makeDayReportPage);
 }

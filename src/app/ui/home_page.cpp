@@ -53,7 +53,8 @@ QWidget* makeHomePage(const DashboardPageContext& context) {
     deps.counters.alerts = registered<NotificationsCubit>();
     if (getIt().isRegistered<SessionRepositoryImpl>()) {
         std::shared_ptr<SessionRepositoryImpl> days = getIt().getShared<SessionRepositoryImpl>();
-        deps.counters.closedDayCount = [days] { return days->getSessionsCount(); };
+        // The repository logs a failed count; the card shows none rather than stopping the page.
+        deps.counters.closedDayCount = [days] { return days->getSessionsCount().value_or(0); };
     }
     deps.refreshSources = [invoices, products] {
         if (invoices) invoices->loadSales();

@@ -20,14 +20,6 @@
 
 #include <exception>
 
-QWidget* makeLoginPage() { return new LoginScreen(); }
-
-DashboardScreen* makeDashboardScreen(QWidget* parent) {
-    DashboardScreen::Dependencies deps;
-    deps.loginPage = [] { return makeLoginPage(); };
-    return new DashboardScreen(std::move(deps), parent);
-}
-
 MyApp::MyApp(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("myApp"));
     AppLanguage::follow();
@@ -50,7 +42,7 @@ MyApp::MyApp(QWidget* parent) : QWidget(parent) {
     AppNavigator::instance().push(makeLoginPage());
 
     if (getIt().isRegistered<UserCubit>())
-        connect(&UserCubit::get(), &UserCubit::stateChanged, this, &MyApp::onUserState);
+        connect(&getIt().get<UserCubit>(), &UserCubit::stateChanged, this, &MyApp::onUserState);
 
     if (AppWindow* window = AppWindow::instance()) {
         connect(window, &AppWindow::closeRequested, this, &MyApp::onWindowClose);
@@ -80,12 +72,10 @@ void MyApp::onUserState(const UserState& state) {
 }
 
 void MyApp::_expandToFullscreen() {
-    try {
-        if (WindowController* window = AppWindow::controller()) window->setFullScreen(true);
-    } catch (const std::exception& e) {
-        FileLogger::debug(QStringLiteral("Could not enter full screen: ") + QString::fromUtf8(e.what()),
-                          QStringLiteral("Main"));
-    }
+    WindowController* window = AppWindow::controller();
+    if (!window) return;
+    if (const Result<void> done = window->setFullScreen(true); !done)
+        FileLogger::debug(QStringLiteral("Could not enter full screen: ") + done.error().message, QStringLiteral("Main"));
 }
 
 void MyApp::onWindowRestore() { _expandToFullscreen(); }
@@ -97,11 +87,7 @@ void MyApp::destroyWindow() {
 
 void MyApp::onWindowClose() {
     QString username;
-    try {
-        username = UserCubit::get().user().username;
-    } catch (const std::exception&) {
-        username.clear();
-    }
+    if (getIt().isRegistered<UserCubit>()) username = getIt().get<UserCubit>().user().username;
     QWidget* context = AppNavigator::instance().host() == m_host ? m_host : nullptr;
     if (username.isEmpty() || !context) {
         destroyWindow();
@@ -116,7 +102,7 @@ void MyApp::onWindowClose() {
     QPointer<MyApp> self(this);
     m_confirmation = showLogoutConfirmation(context, [self](std::optional<bool> answer) {
         if (!self || answer != true) return;
-        UserCubit::get().logout();
+        getIt().get<UserCubit>().logout();
         self->destroyWindow();
     });
 }

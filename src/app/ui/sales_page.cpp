@@ -1,20 +1,25 @@
 #include "app/ui/sales_page.h"
 
+#include "app/checkout_wiring.h"
 #include "core/di/service_locator.h"
 #include "core/locale/localization.h"
 #include "core/ui/functions/motion_snack_bar.h"
 #include "core/ui/navigation/app_navigator.h"
 #include "features/auth/state/user_cubit.h"
 #include "features/invoice/ui/invoice_preview_screen.h"
+#include "features/products/state/product_cubit.h"
+#include "features/sales/data/sales_repository_impl.h"
+#include "features/sales/data/saved_orders_repository.h"
 #include "features/sales/domain/checkout_service.h"
 #include "features/sales/domain/held_order_service.h"
-#include "features/sales/state/sales_screen_model.h"
 #include "features/sales/domain/sales_messages.h"
+#include "features/sales/state/sales_screen_model.h"
 #include "features/sales/ui/held_order_prompts.h"
 #include "features/sales/ui/payment_dialog.h"
 #include "features/sales/ui/sales_screen.h"
 #include "features/sales/ui/sales_ui_helpers.h"
 #include "features/sales/ui/table_status_grid.h"
+#include "features/settings/state/settings_cubit.h"
 
 #include <QPointer>
 
@@ -34,7 +39,7 @@ void showCheckoutToast(QWidget* context, const CheckoutToast& toast) {
 
 User currentUser() {
     if (getIt().isRegistered<UserCubit>())
-        if (const User* user = UserCubit::get().signedInUser()) return *user;
+        if (const User* user = getIt().get<UserCubit>().signedInUser()) return *user;
     return User{};
 }
 
@@ -55,11 +60,24 @@ CheckoutRequest requestFor(const SalesScreenModel& model, const PaymentResult& p
 
 }  // namespace
 
+SalesScreen* makeSalesScreen(QWidget* parent) {
+    ServiceLocator& registry = getIt();
+    SalesScreen::Dependencies deps;
+    deps.repository = &registry.get<SalesRepositoryImpl>();
+    if (registry.isRegistered<ProductCubit>()) deps.products = &registry.get<ProductCubit>();
+    if (registry.isRegistered<SavedOrdersRepository>()) deps.savedOrders = &registry.get<SavedOrdersRepository>();
+    deps.storeInfo = []() -> std::optional<StoreInfo> {
+        if (!getIt().isRegistered<SettingsCubit>()) return std::nullopt;
+        return getIt().get<SettingsCubit>().storeInfo();
+    };
+    return new SalesScreen(std::move(deps), parent);
+}
+
 SalesScreen* makeSalesPage(QWidget* parent) {
-    SalesScreen* screen = SalesScreen::fromRegistry(parent);
+    SalesScreen* screen = makeSalesScreen(parent);
     // The held orders live as long as the page; the model shows the
     // service's list, so both read the same rows.
-    auto* held = new HeldOrderService(getIt().getShared<SavedOrdersRepository>(), CheckoutEnvironment::fromRegistry(),
+    auto* held = new HeldOrderService(getIt().getShared<SavedOrdersRepository>(), checkoutEnvironment(),
                                       screen);
     QObject::connect(held, &HeldOrderService::changed, screen,
                      [screen, held] { screen->model().setPendingOrders(held->pendingOrders()); });
@@ -74,7 +92,7 @@ SalesScreen* makeSalesPage(QWidget* parent) {
 
     SalesScreenHooks hooks;
     hooks.checkout = [screen, held](const PaymentResult& payment, std::function<void()> finished) {
-        CheckoutService service(CheckoutEnvironment::fromRegistry());
+        CheckoutService service(checkoutEnvironment());
         const CheckoutOutcome outcome = service.checkout(requestFor(screen->model(), payment, *held));
         if (outcome.completed()) {
             screen->model().clearCart();

@@ -4,6 +4,10 @@
 
 class SalesScreen;
 
+// The sales screen over the application's services, without the work of its
+// buttons (see makeSalesPage).
+SalesScreen* makeSalesScreen(QWidget* parent = nullptr);
+
 // The "sales" page of the main window: the sales screen from the registry's
 // services, with checkout and held orders running through their services.
 SalesScreen* makeSalesPage(QWidget* parent = nullptr);

@@ -195,6 +195,36 @@ TEST_F(UserCubitTest, FirstLoginOpensTheDayRecordsItAndTheNextContinuesIt) {
     EXPECT_EQ(checkpoints(QStringLiteral("login_sara")), 2);
 }
 
+TEST_F(UserCubitTest, OpeningBalanceIsStoredOnTheOpenDayAndAFailedWriteIsTold) {
+    // No day yet: nothing to store it on.
+    EXPECT_FALSE(m_cubit->setOpeningBalance(100).has_value());
+
+    const User sara = account(QStringLiteral("sara"), UserType::cashier);
+    storeAccount(sara);
+    loginAs(sara);
+    const auto day = m_sessions.getCurrentSession();
+    ASSERT_TRUE(day.has_value());
+    const auto stored = [this, &day] {
+        return db().scalar(QStringLiteral("SELECT opening_balance FROM sessions WHERE id = ?"), {day->id}).toDouble();
+    };
+
+    ASSERT_TRUE(m_cubit->setOpeningBalance(250).has_value());
+    EXPECT_EQ(stored(), 250.0);
+    EXPECT_EQ(m_sessions.getCurrentSession()->openingBalance, 250.0);
+
+    // Nothing counted leaves the balance alone.
+    EXPECT_TRUE(m_cubit->setOpeningBalance(0).has_value());
+    EXPECT_EQ(stored(), 250.0);
+
+    db().execute(QStringLiteral("CREATE TRIGGER no_updates BEFORE UPDATE ON sessions "
+                                "BEGIN SELECT RAISE(ABORT, 'disk is full'); END"));
+    const auto failed = m_cubit->setOpeningBalance(80);
+    ASSERT_FALSE(failed.has_value());
+    EXPECT_TRUE(failed.error().message.contains(QStringLiteral("disk is full")));
+    EXPECT_EQ(stored(), 250.0);
+    EXPECT_EQ(m_sessions.getCurrentSession()->openingBalance, 250.0);
+}
+
 TEST_F(UserCubitTest, SeedingWithoutAnInstallationPasswordLeavesAdminLocked) {
     m_cubit->getAllUsers();
     ASSERT_TRUE(std::holds_alternative<UsersLoaded>(m_cubit->state()));

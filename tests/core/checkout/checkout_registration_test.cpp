@@ -1,6 +1,7 @@
+#include "app/checkout_wiring.h"
+#include "app/setup.h"
 #include "checkout_fixture.h"
 #include "core/di/service_locator.h"
-#include "app/setup.h"
 #include "features/invoice/state/invoice_cubit.h"
 #include "features/products/state/product_cubit.h"
 #include "features/sales/domain/checkout_service.h"
@@ -34,7 +35,7 @@ TEST_F(CheckoutRegistrationTest, TheRegisteredInvoiceListFollowsSalesMadeThrough
 
     addProduct(QStringLiteral("P1"), 10, 5);
     QSignalSpy productStates(&getIt().get<ProductCubit>(), &ProductCubit::stateChanged);
-    CheckoutService service(CheckoutEnvironment::fromRegistry());
+    CheckoutService service(checkoutEnvironment());
     CheckoutRequest request;
     request.lines = {line(QStringLiteral("P1"), 10, 1)};
     request.paymentMethod = QStringLiteral("cash");

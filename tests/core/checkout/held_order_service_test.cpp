@@ -86,7 +86,7 @@ TEST_F(HeldOrderServiceTest, HoldingPrintsTheKitchenTicketWhenTheStoreHasAKitche
         ASSERT_TRUE(outcome.held());
         EXPECT_EQ(outcome.toast.en, QStringLiteral("Order saved for Table ") + QString::number(table));
         EXPECT_EQ(outcome.toast.ar, QStringLiteral("تم حفظ طلب طاولة ") + QString::number(table));
-        EXPECT_EQ(m_repository->getPendingOrders().first().id, outcome.order->id);
+        EXPECT_EQ(m_repository->getPendingOrders()->first().id, outcome.order->id);
         ASSERT_EQ(m_printer->jobs.size(), c.jobs);
         if (c.jobs == 1) {
             EXPECT_EQ(m_printer->jobs.first().jobName, QStringLiteral("Kitchen #") + outcome.order->id);
@@ -280,7 +280,7 @@ TEST_F(HeldOrderServiceTest, SettleAllReportsWhatWasSettledSkippedAndFailed) {
     holdOne(service, 4);
     service.loadPendingOrders();
     const QList<SavedOrder> second = service.pendingOrders();
-    m_repository->completeOrder(second.last().id);
+    ASSERT_TRUE(m_repository->completeOrder(second.last().id).has_value());
     const SettleAllReport mixed =
         service.settleAll(second, [](const SavedOrder& order) { return std::optional(paid(order.grandTotal())); },
                           m_cashier);
@@ -405,7 +405,7 @@ TEST_F(HeldOrderServiceTest, LinesThatCouldNeverBeSoldAreNeitherHeldNorSettled) 
     // edited by hand) is not sold, and stays held.
     const SavedOrder order = holdOne(service, 5);
     db().execute(QStringLiteral("UPDATE saved_orders SET items_json = replace(items_json, '\"qty\":2', '\"qty\":3e9')"));
-    const SavedOrder stored = m_repository->getPendingOrders().first();
+    const SavedOrder stored = m_repository->getPendingOrders()->first();
     const SettleOutcome refused = service.settle(stored, paid(55), m_cashier);
     EXPECT_FALSE(refused.settled);
     EXPECT_EQ(refused.toast.en,

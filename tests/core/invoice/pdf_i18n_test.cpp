@@ -1,4 +1,3 @@
-#include "core/di/service_locator.h"
 #include "core/services/pdf/pdf_fonts.h"
 #include "core/services/pdf/pdf_i18n.h"
 #include "features/invoice/domain/document_store.h"
@@ -153,13 +152,14 @@ class DocumentStoreFromSettings : public PersistenceTest {
 protected:
     void SetUp() override {
         PersistenceTest::SetUp();
-        getIt().reset();
-        getIt().registerSingleton<StoreInfoRepository>(std::make_shared<StoreInfoRepository>());
+        InvoicePdfService::setStoreLoader([this] { return m_repository.getStoreInfo(); });
     }
     void TearDown() override {
-        getIt().reset();
+        InvoicePdfService::setStoreLoader({});
         PersistenceTest::TearDown();
     }
+
+    StoreInfoRepository m_repository;
 };
 
 TEST_F(DocumentStoreFromSettings, DocumentsReadTheSavedSettingsAndFallBackWhenTheyCannot) {
@@ -167,7 +167,7 @@ TEST_F(DocumentStoreFromSettings, DocumentsReadTheSavedSettingsAndFallBackWhenTh
     saved.name = QStringLiteral("Corner Cafe");
     saved.vat = QStringLiteral("300000000000003");
     saved.invoiceLanguage = QStringLiteral("both");
-    ASSERT_TRUE(getIt().get<StoreInfoRepository>().saveStoreInfo(saved));
+    ASSERT_TRUE(m_repository.saveStoreInfo(saved));
     const DocumentStore store = InvoicePdfService::_loadStore();
     EXPECT_EQ(store.name, QStringLiteral("Corner Cafe"));
     EXPECT_TRUE(store.printBilingual());

@@ -91,7 +91,7 @@ TEST_F(SavedOrdersRepositoryTest, HeldOrdersRoundTripNewestFirst) {
     EXPECT_EQ(repo.saveOrder(takeAway), takeAway.id);
     EXPECT_EQ(repo.saveOrder(dineIn), dineIn.id);
 
-    const QList<SavedOrder> pending = repo.getPendingOrders();
+    const QList<SavedOrder> pending = repo.getPendingOrders().value();
     ASSERT_EQ(pending.size(), 2);
     EXPECT_EQ(pending[0].id, dineIn.id);
     EXPECT_TRUE(pending[0].isDineIn());
@@ -104,9 +104,9 @@ TEST_F(SavedOrdersRepositoryTest, HeldOrdersRoundTripNewestFirst) {
     EXPECT_FALSE(read.isDineIn());
     EXPECT_EQ(read.tableNumber, 4);  // kept although take-away
 
-    repo.completeOrder(takeAway.id);
-    repo.completeOrder(QStringLiteral("not-held"));
-    EXPECT_EQ(repo.getPendingOrders().size(), 1);
+    EXPECT_TRUE(repo.completeOrder(takeAway.id).has_value());
+    EXPECT_TRUE(repo.completeOrder(QStringLiteral("not-held")).has_value());
+    EXPECT_EQ(repo.getPendingOrders()->size(), 1);
 }
 
 TEST_F(SavedOrdersRepositoryTest, RowsWithMissingValuesReadWithDefaults) {
@@ -118,7 +118,7 @@ TEST_F(SavedOrdersRepositoryTest, RowsWithMissingValuesReadWithDefaults) {
         "CREATE TABLE saved_orders (id TEXT PRIMARY KEY, items_json TEXT, order_type TEXT, table_number INTEGER, "
         "guests_count INTEGER, discount_amount REAL, note TEXT, cashier_name TEXT, session_id TEXT, created_at TEXT);"
         "INSERT INTO saved_orders (id, created_at) VALUES ('1741165200000', 'yesterday');"));
-    const QList<SavedOrder> pending = repo.getPendingOrders();
+    const QList<SavedOrder> pending = repo.getPendingOrders().value();
     ASSERT_EQ(pending.size(), 1);
     const SavedOrder& order = pending.first();
     EXPECT_EQ(order.linesJson, QStringLiteral("[]"));
@@ -130,12 +130,12 @@ TEST_F(SavedOrdersRepositoryTest, RowsWithMissingValuesReadWithDefaults) {
     EXPECT_EQ(order.heldAt, now);
 }
 
-TEST_F(SavedOrdersRepositoryTest, FailuresGivePlainFallbacks) {
+TEST_F(SavedOrdersRepositoryTest, FailuresAreGivenToTheCaller) {
     db().execute(QStringLiteral("INSERT INTO saved_orders (id, items_json, created_at) VALUES (NULL, '[]', 'x')"));
-    EXPECT_TRUE(repo.getPendingOrders().isEmpty());  // one unreadable row empties the list
+    EXPECT_FALSE(repo.getPendingOrders().has_value());  // one unreadable row fails the list
 
     setGlobalPersistenceManager(nullptr);
-    EXPECT_TRUE(repo.getPendingOrders().isEmpty());
+    EXPECT_FALSE(repo.getPendingOrders().has_value());
     EXPECT_FALSE(repo.saveOrder(SavedOrder{}).has_value());
-    repo.completeOrder(QStringLiteral("1"));
+    EXPECT_FALSE(repo.completeOrder(QStringLiteral("1")).has_value());
 }

@@ -100,7 +100,9 @@ TEST_F(DailyReportTest, DayFiguresFromTheStoredSales) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         setVatRate(c.storedRate);
-        const auto report = repo.generateDailyReport(kDay);
+        const auto read = repo.generateDailyReport(kDay);
+        ASSERT_TRUE(read.has_value());
+        const std::optional<DailyReport>& report = *read;
         ASSERT_TRUE(report.has_value());
 
         EXPECT_DOUBLE_EQ(report->grossSales, 200);
@@ -176,43 +178,46 @@ TEST_F(DailyReportTest, TopProductsAreTheFifteenBestSellersStillInTheCatalogue) 
     // The same product again in a refund: refunds do not count.
     storeSale("R1", kDay, at(9, 30), 98, "cash", "Sara", {{QStringLiteral("P16"), 5, 100, 1}}, true);
 
-    const auto report = repo.generateDailyReport(kDay);
-    ASSERT_TRUE(report);
+    const auto read = repo.generateDailyReport(kDay);
+    ASSERT_TRUE(read.has_value() && read->has_value());
+    const DailyReport& report = **read;
     QStringList ids;
-    for (const auto& product : report->topProducts) ids << product.productId;
+    for (const auto& product : report.topProducts) ids << product.productId;
     QStringList expected;
     for (int i = 1; i <= 15; ++i) expected << QStringLiteral("P%1").arg(i, 2, 10, QLatin1Char('0'));
     EXPECT_EQ(ids, expected);
-    EXPECT_EQ(report->topProducts.first().productName, QStringLiteral("Product P01"));
-    EXPECT_DOUBLE_EQ(report->topProducts.first().revenue, 99);
+    EXPECT_EQ(report.topProducts.first().productName, QStringLiteral("Product P01"));
+    EXPECT_DOUBLE_EQ(report.topProducts.first().revenue, 99);
 }
 
 TEST_F(DailyReportTest, PaymentBreakdownPerMethod) {
     storeFixture();
-    const auto breakdown = repo.getPaymentBreakdown(kDay);
+    const auto read = repo.getPaymentBreakdown(kDay);
+    ASSERT_TRUE(read.has_value());
+    const QMap<QString, QVariantMap>& breakdown = *read;
     ASSERT_EQ(breakdown.size(), 3);
     EXPECT_EQ(breakdown.value("cash"),
               (QVariantMap{{"total", 96.5}, {"count", 2}, {"discounts", 10.0}}));
     EXPECT_EQ(breakdown.value("mada"), (QVariantMap{{"total", 57.5}, {"count", 1}, {"discounts", 0.0}}));
 
     setGlobalPersistenceManager(nullptr);
-    EXPECT_TRUE(repo.getPaymentBreakdown(kDay).isEmpty());
+    EXPECT_FALSE(repo.getPaymentBreakdown(kDay).has_value());
 }
 
-TEST_F(DailyReportTest, NoReportWithoutSalesOrWhenTheSalesCannotBeRead) {
+TEST_F(DailyReportTest, NoReportWithoutSalesAndAFailureWhenTheSalesCannotBeRead) {
     storeDay(kDay);
-    EXPECT_FALSE(repo.generateDailyReport(kDay).has_value());
+    EXPECT_FALSE(repo.generateDailyReport(kDay).value().has_value());
     storeSale("R1", kDay, at(9, 0), 20, "cash", "Sara", {}, true);
-    EXPECT_FALSE(repo.generateDailyReport(kDay).has_value());
+    EXPECT_FALSE(repo.generateDailyReport(kDay).value().has_value());
 
     storeSale("S1", kDay, at(9, 5), 115, "cash", "Sara", {});
-    const auto one = repo.generateDailyReport(kDay);
+    const std::optional<DailyReport> one = repo.generateDailyReport(kDay).value();
     ASSERT_TRUE(one.has_value());
     EXPECT_DOUBLE_EQ(one->vatAmount, 15);
     EXPECT_DOUBLE_EQ(one->netSales, 95);
 
     db().execute(QStringLiteral("DROP TABLE sale_items"));
-    EXPECT_FALSE(repo.generateDailyReport(kDay).has_value());
+    EXPECT_FALSE(repo.generateDailyReport(kDay).has_value());  // unreadable: a failure, not an empty day
 }
 
 TEST(DailyReportModel, SessionDurationInWholeHoursAndMinutes) {

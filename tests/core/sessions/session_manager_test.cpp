@@ -101,7 +101,8 @@ TEST_F(SessionManagerTest, FirstActionOpensOneStoredDayThatLaterActionsShare) {
     EXPECT_EQ(rows(), 1);
 
     const auto stored = repository().getClosedSessions();
-    EXPECT_TRUE(stored.isEmpty());
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_TRUE(stored->isEmpty());
     const auto entries = ActivityLogger::instance().getActivitiesForSession(first->id);
     ASSERT_EQ(entries.size(), 1);
     EXPECT_EQ(entries.first().type, ActivityType::sessionOpen);

@@ -22,9 +22,10 @@ protected:
     SqlRow dayRow(const QString& id) {
         return db().select(QStringLiteral("SELECT * FROM sessions WHERE id = ?"), {id}).first();
     }
-    QStringList ids(const QList<Session>& sessions) {
+    QStringList ids(const Result<QList<Session>>& sessions) {
+        if (!sessions) return {QStringLiteral("failed: ") + sessions.error().message};
         QStringList out;
-        for (const auto& s : sessions) out << s.id;
+        for (const auto& s : *sessions) out << s.id;
         return out;
     }
 
@@ -105,11 +106,11 @@ TEST_F(SessionRepositoryTest, OpeningBalanceUpdatesTheRowAndOnlyTheMatchingCache
     const auto day = repo.openSession(QStringLiteral("sara"), QStringLiteral("Sara"), QString());
     ASSERT_TRUE(day.has_value());
 
-    repo.setOpeningBalance(QStringLiteral("old"), 50);
+    ASSERT_TRUE(repo.setOpeningBalance(QStringLiteral("old"), 50).has_value());
     EXPECT_EQ(dayRow(QStringLiteral("old")).value("opening_balance").toDouble(), 50.0);
     EXPECT_EQ(repo.getCurrentSession()->openingBalance, 0.0);
 
-    repo.setOpeningBalance(day->id, 200);
+    ASSERT_TRUE(repo.setOpeningBalance(day->id, 200).has_value());
     EXPECT_EQ(dayRow(day->id).value("opening_balance").toDouble(), 200.0);
     EXPECT_EQ(repo.getCurrentSession()->openingBalance, 200.0);
 }
@@ -145,9 +146,10 @@ TEST_F(SessionRepositoryTest, ListsAndCountsClosedDaysAndRangesIncludeTheirBound
               (QStringList{"d", "c", "b"}));
 
     db().execute(QStringLiteral("DROP TABLE sessions"));
-    EXPECT_TRUE(repo.getClosedSessions().isEmpty());
-    EXPECT_TRUE(repo.getSessionsInRange(QDateTime(), QDateTime()).isEmpty());
-    EXPECT_EQ(repo.getSessionsCount(), 0);
+    EXPECT_FALSE(repo.getClosedSessions().has_value());
+    EXPECT_FALSE(repo.getSessionsInRange(QDateTime(), QDateTime()).has_value());
+    EXPECT_FALSE(repo.getSessionsCount().has_value());
+    EXPECT_FALSE(repo.setOpeningBalance(QStringLiteral("a"), 5).has_value());
 }
 
 TEST_F(SessionRepositoryTest, DeleteUnlinksOnlyTheDaysOwnSalesAndKeepsItsEntries) {

@@ -159,7 +159,7 @@ LogoutConfirmationDialog* showLogoutConfirmation(QWidget* context, std::function
     return dialog;
 }
 
-void handleLogout(QWidget* context, std::function<void()> navigateToLogin) {
+void handleLogout(QWidget* context, std::function<Result<void>()> navigateToLogin) {
     QPointer<QWidget> view(context);
     showLogoutConfirmation(context, [view, navigateToLogin = std::move(navigateToLogin)](std::optional<bool> answer) {
         if (!answer.value_or(false)) return;
@@ -174,16 +174,15 @@ void handleLogout(QWidget* context, std::function<void()> navigateToLogin) {
         const auto closeProgress = [progress] {
             if (progress) progress->finish();
         };
-        try {
-            closeProgress();
-            if (navigateToLogin) navigateToLogin();
-            QTimer::singleShot(300, layer.data(), [layer, arabic] {
-                if (layer) motionSnackBarSuccess(layer, LogoutTexts::loggedOut(arabic));
-            });
-        } catch (const std::exception& e) {
-            closeProgress();
+        closeProgress();
+        const Result<void> shown = navigateToLogin ? navigateToLogin() : Result<void>();
+        if (!shown) {
             QWidget* host = view ? view.data() : layer.data();
-            motionSnackBarError(host, LogoutTexts::failedPrefix(arabic) + QString::fromUtf8(e.what()));
+            motionSnackBarError(host, LogoutTexts::failedPrefix(arabic) + shown.error().message);
+            return;
         }
+        QTimer::singleShot(300, layer.data(), [layer, arabic] {
+            if (layer) motionSnackBarSuccess(layer, LogoutTexts::loggedOut(arabic));
+        });
     });
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/error/failure.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -62,9 +64,9 @@ LogoutConfirmationDialog* showLogoutConfirmation(QWidget* context, std::function
 // The logout flow of the side bar and the settings page: ask, then go to the
 // login screen through `navigateToLogin` (which replaces every page) and greet
 // with a success toast 300 ms later. It does not clear the current user and
-// closes no business day. A navigation that throws leaves the user where they
+// closes no business day. A navigation that fails leaves the user where they
 // were, with an error toast.
-void handleLogout(QWidget* context, std::function<void()> navigateToLogin);
+void handleLogout(QWidget* context, std::function<Result<void>()> navigateToLogin);
 
 namespace LogoutTexts {
 QString loggedOut(bool arabic);

@@ -4,7 +4,6 @@
 #include "core/auth/password_policy.h"
 #include "core/auth/permissions.h"
 #include "core/data/persistence/persistence_manager.h"
-#include "core/di/service_locator.h"
 #include "core/error/exceptions.h"
 #include "core/logging/file_logger.h"
 #include "core/services/activity_logger.h"
@@ -55,8 +54,6 @@ UserCubit::UserCubit(SessionRepositoryImpl& sessionRepository, std::shared_ptr<U
     connect(&m_passwordCheck, &QFutureWatcherBase::finished, this, &UserCubit::passwordChecked);
     connect(&m_dayClose, &QFutureWatcherBase::finished, this, &UserCubit::dayClosed);
 }
-
-UserCubit& UserCubit::get() { return getIt().get<UserCubit>(); }
 
 User UserCubit::placeholderAdministrator() {
     User user;
@@ -161,7 +158,8 @@ void UserCubit::completeLogin(User account, const QString& stored, const QString
 
     try {
         SessionManager& sessions = SessionManager::instance();
-        sessions.loadSession();
+        // Nothing readable counts as no open day: the next step opens one.
+        (void)sessions.loadSession();
         const auto before = sessions.currentSession();
         const bool dayWasOpen = before && before->isOpen;
         auto day = sessions.getOrCreateSession(m_user.name);
@@ -263,6 +261,16 @@ void UserCubit::deleteUser(const QString& username) {
     getAllUsers();
 }
 
+Result<void> UserCubit::setOpeningBalance(double amount) {
+    if (amount <= 0) return {};
+    const auto day = m_sessionRepository.getCurrentSession();
+    if (!day) return fail(Failure(QStringLiteral("No business day is open")));
+    auto stored = m_sessionRepository.setOpeningBalance(day->id, amount);
+    if (!stored)
+        FileLogger::error(QStringLiteral("Could not store the opening balance"), stored.error().message, kSource);
+    return stored;
+}
+
 void UserCubit::closeSession() {
     // A second tap while the day closes would close the next day's nothing.
     if (m_dayClose.isRunning()) return;
@@ -285,7 +293,8 @@ void UserCubit::closeSession() {
         if (!day || !day->isOpen) {
             FileLogger::debug(QStringLiteral("DEBUG_SESSION: No open session found in manager. Attempting loadSession..."),
                               kSource);
-            sessions.loadSession();
+            // Nothing readable leaves no open day, which is told below.
+            (void)sessions.loadSession();
             day = sessions.currentSession();
             if (!day || !day->isOpen) {
                 FileLogger::error(QStringLiteral("DEBUG_SESSION: Still no session after load. Emitting failure."), {},

@@ -28,9 +28,6 @@ public:
     UserCubit(SessionRepositoryImpl& sessionRepository, std::shared_ptr<UserRepositoryInt> repository,
               InstallSettings installSettings = InstallSettings(), QObject* parent = nullptr);
 
-    // The registered instance.
-    static UserCubit& get();
-
     const UserState& state() const { return m_state; }
 
     // The current user record: a placeholder of the default administrator
@@ -59,6 +56,10 @@ public:
     // Closes the open business day: CloseSessionLoading at once, then the
     // report or the failure when the work on a worker thread is done.
     void closeSession();
+    // The cash counted into the drawer when the day opened, stored on the
+    // open day. Nothing counted (zero or less) stores nothing. A failure is
+    // logged and given; the day stays as it was opened.
+    Result<void> setOpeningBalance(double amount);
 
     static User placeholderAdministrator();
 

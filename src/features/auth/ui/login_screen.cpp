@@ -3,7 +3,6 @@
 #include "core/locale/bilingual.h"
 #include "core/theme/palette.h"
 #include "core/data/persistence/persistence_manager.h"
-#include "core/di/service_locator.h"
 #include "core/error/storage_failure.h"
 #include "core/locale/localization.h"
 #include "core/logging/file_logger.h"
@@ -13,6 +12,7 @@
 #include "core/ui/components/language_toggle.h"
 #include "core/ui/functions/motion_snack_bar.h"
 #include "core/ui/navigation/app_navigator.h"
+#include "features/auth/state/first_run_setup.h"
 #include "features/auth/state/user_cubit.h"
 #include "features/auth/ui/about/about_dialog.h"
 #include "features/auth/ui/about/support_dialog.h"
@@ -21,7 +21,6 @@
 #include "features/auth/ui/opening_cash_dialog.h"
 #include "features/auth/ui/user_card.h"
 #include "features/auth/ui/wizard/setup_wizard_screen.h"
-#include "features/sessions/data/session_repository_impl.h"
 #include "features/sessions/state/session_manager.h"
 #include "features/settings/state/settings_cubit.h"
 
@@ -160,7 +159,8 @@ using Palette::kGlowBlue;
 void LoginScreen::setMainWindowFactory(std::function<QWidget*()> factory) { mainWindowFactory() = std::move(factory); }
 void LoginScreen::setWindowController(WindowController* controller) { sharedWindowController() = controller; }
 
-LoginScreen::LoginScreen(QWidget* parent) : QWidget(parent) {
+LoginScreen::LoginScreen(Dependencies dependencies, QWidget* parent)
+    : QWidget(parent), m_deps(std::move(dependencies)) {
     setObjectName(QStringLiteral("loginScreen"));
     m_backdrop = new LoginBackdrop(this);
 
@@ -185,11 +185,11 @@ LoginScreen::LoginScreen(QWidget* parent) : QWidget(parent) {
     connect(&Localization::instance(), &Localization::languageChanged, this, &LoginScreen::retranslate);
     retranslate();
 
-    UserCubit& users = UserCubit::get();
+    UserCubit& users = *m_deps.users;
     // Only what happens from now on: a state left from an earlier screen triggers nothing.
     connect(&users, &UserCubit::stateChanged, this, &LoginScreen::onUserState);
-    if (getIt().isRegistered<SettingsCubit>())
-        connect(&SettingsCubit::get(), &SettingsCubit::stateChanged, this, [this] { refreshHeader(); });
+    if (m_deps.settings)
+        connect(m_deps.settings, &SettingsCubit::stateChanged, this, [this] { refreshHeader(); });
     rebuild();
     users.getAllUsers();
 }
@@ -272,7 +272,7 @@ void LoginScreen::_buildBody() {
     failureLayout->addSpacing(14 - LoginButton::kRoomTop);
     m_retry = new GhostButton(QString(), KitIcon::rotate(), false, failurePage);
     m_retry->setObjectName(QStringLiteral("retryButton"));
-    m_retry->setOnPressed([] { UserCubit::get().getAllUsers(); });
+    m_retry->setOnPressed([this] { m_deps.users->getAllUsers(); });
     failureLayout->addWidget(m_retry, 0, Qt::AlignHCenter);
     failureLayout->addStretch(1);
     m_userArea->addWidget(failurePage);
@@ -333,34 +333,28 @@ void LoginScreen::retranslate() {
     m_settingsRetry->setFixedSize(m_settingsRetry->sizeHint());
     m_retry->setFixedSize(m_retry->sizeHint());
     // The user area speaks the new language too (role badges, messages).
-    renderUserArea(UserCubit::get().state());
+    renderUserArea(m_deps.users->state());
     for (UserCard* card : m_cards->cards()) card->update();
     layoutCard();
 }
 
 void LoginScreen::refreshHeader() {
     std::optional<StoreInfo> info;
-    if (getIt().isRegistered<SettingsCubit>()) info = SettingsCubit::get().storeInfo();
+    if (m_deps.settings) info = m_deps.settings->storeInfo();
     const QString name = info && !info->name.isEmpty() ? info->name : QStringLiteral("Tallora");
     static_cast<FitText*>(m_storeName)->setText(name);
     m_logo->setStoreLogoPath(info ? info->logoPath.value_or(QString()) : QString());
 }
 
 void LoginScreen::refreshBanner() {
-    bool open = false;
-    try {
-        const auto day = SessionManager::instance().currentSession();
-        open = day && day->isOpen;
-    } catch (const std::exception&) {
-        open = false;  // no business days yet
-    }
-    m_banner->setVisible(open);
+    const auto day = m_deps.sessions ? m_deps.sessions->currentSession() : std::nullopt;
+    m_banner->setVisible(day && day->isOpen);
 }
 
 void LoginScreen::rebuild() {
     refreshHeader();
     refreshBanner();
-    renderUserArea(UserCubit::get().state());
+    renderUserArea(m_deps.users->state());
 }
 
 QString LoginScreen::storeNameText() const { return static_cast<FitText*>(m_storeName)->text(); }
@@ -464,53 +458,47 @@ void LoginScreen::showEvent(QShowEvent* event) {
 // ---------------------------------------------------------------- start-up
 
 void LoginScreen::runStartup() {
-    try {
-        if (!globalPersistenceManager()) {
-            // The storage has not started: no settings can be read, so no wizard either.
-            if (PersistenceInitializer::promptForDataPath()) {
-                UserCubit::get().getAllUsers();
-                SessionManager::instance().loadSession();
-                showSettingsNotice(true);
-                rebuild();
-            }
-            return;
-        }
-        SessionManager::instance().loadSession();
-        SettingsCubit& settings = SettingsCubit::get();
-        settings.loadStoreInfo();
-        const auto* loaded = std::get_if<StoreInfoLoaded>(&settings.state());
-        if (!loaded) {
-            // A failed read says nothing about a first run: never the wizard, only the error and a retry.
+    if (!globalPersistenceManager()) {
+        // The storage has not started: no settings can be read, so no wizard either.
+        if (PersistenceInitializer::promptForDataPath()) {
+            m_deps.users->getAllUsers();
+            // Nothing readable shows no open day.
+            if (m_deps.sessions) (void)m_deps.sessions->loadSession();
             showSettingsNotice(true);
-            motionSnackBarError(this, StorageFailure::isDiskFull() ? settingsNoticeText()
-                                                                   : settingsMsgText(SettingsMsg::loadFailed, isAr()));
-            finishStartup();
-            return;
+            rebuild();
         }
-        showSettingsNotice(false);
-        if (loaded->storeInfo.name.isEmpty()) {
-            openSetupWizard();
-            return;
-        }
-        // A named store whose administrator cannot log in (a password save that
-        // failed, an older database without any active account, which seeds
-        // one): the wizard is the only way in short of the install tool.
-        UserCubit::get().getAllUsers();
-        if (SetupWizardScreen::adminNeedsPassword(InstallSettings())) {
-            openSetupWizard();
-            return;
-        }
-        finishStartup();
-    } catch (const std::exception& e) {
-        FileLogger::error(QStringLiteral("LoginScreen startup setup failed"), QString::fromUtf8(e.what()), kSource);
-        const bool arabic = Localization::instance().languageCode() == QLatin1String("ar");
-        motionSnackBarError(this, arabic ? QStringLiteral("حدث خطأ أثناء تجهيز التطبيق. حاول إعادة التشغيل.")
-                                         : QStringLiteral("An error occurred while preparing the app. Try restarting."));
+        return;
     }
+    if (m_deps.sessions) (void)m_deps.sessions->loadSession();
+    SettingsCubit& settings = *m_deps.settings;
+    settings.loadStoreInfo();
+    const auto* loaded = std::get_if<StoreInfoLoaded>(&settings.state());
+    if (!loaded) {
+        // A failed read says nothing about a first run: never the wizard, only the error and a retry.
+        showSettingsNotice(true);
+        motionSnackBarError(this, StorageFailure::isDiskFull() ? settingsNoticeText()
+                                                               : settingsMsgText(SettingsMsg::loadFailed, isAr()));
+        finishStartup();
+        return;
+    }
+    showSettingsNotice(false);
+    if (loaded->storeInfo.name.isEmpty()) {
+        openSetupWizard();
+        return;
+    }
+    // A named store whose administrator cannot log in (a password save that
+    // failed, an older database without any active account, which seeds
+    // one): the wizard is the only way in short of the install tool.
+    m_deps.users->getAllUsers();
+    if (m_deps.firstRunSetup()->adminNeedsPassword()) {
+        openSetupWizard();
+        return;
+    }
+    finishStartup();
 }
 
 void LoginScreen::finishStartup() {
-    UserCubit::get().getAllUsers();
+    m_deps.users->getAllUsers();
     rebuild();
     m_startupDone = true;
     emit startupFinished();
@@ -532,18 +520,14 @@ QString LoginScreen::settingsNoticeText() const {
 }
 
 void LoginScreen::openSetupWizard() {
-    auto* wizard = new SetupWizardScreen(InstallSettings(), &windowController());
+    auto* wizard = new SetupWizardScreen(m_deps.firstRunSetup(), &windowController());
     m_wizard = wizard;
     AppNavigator& navigator = AppNavigator::instance();
     const bool stacked = navigator.host() != nullptr;
     connect(wizard, &SetupWizardScreen::finished, this, [this, wizard, stacked](bool) {
         if (stacked && AppNavigator::instance().current() == wizard) AppNavigator::instance().pop();
         else wizard->deleteLater();
-        try {
-            finishStartup();
-        } catch (const std::exception& e) {
-            FileLogger::error(QStringLiteral("LoginScreen startup setup failed"), QString::fromUtf8(e.what()), kSource);
-        }
+        finishStartup();
     });
     if (stacked) {
         navigator.push(wizard);
@@ -577,7 +561,10 @@ void LoginScreen::_attemptLogin(const QString& username, const QString& password
     // before it starts, and no other card can be chosen meanwhile.
     m_loginPending = true;
     m_userArea->setCurrentIndex(0);
-    QTimer::singleShot(0, this, [username, password] { UserCubit::get().login(username, password); });
+    QPointer<UserCubit> users(m_deps.users);
+    QTimer::singleShot(0, this, [users, username, password] {
+        if (users) users->login(username, password);
+    });
 }
 
 void LoginScreen::_handleLoginSuccess(const LoginSuccess& success) {
@@ -590,16 +577,9 @@ void LoginScreen::_handleLoginSuccess(const LoginSuccess& success) {
     QPointer<LoginScreen> alive(this);
     OpeningCashDialog* openingCash = OpeningCashDialog::show(this, [alive](double amount) {
         if (!alive) return;
-        if (amount > 0) {
-            try {
-                if (const auto dayId = SessionManager::instance().currentSessionId())
-                    getIt().get<SessionRepositoryImpl>().setOpeningBalance(*dayId, amount);
-            } catch (const std::exception& e) {
-                // The balance is not essential to going on; the day stays as opened.
-                FileLogger::error(QStringLiteral("Could not store the opening balance"), QString::fromUtf8(e.what()),
-                                  kSource);
-            }
-        }
+        // The balance is not essential to going on: a failed write is logged
+        // and the day stays as opened.
+        (void)alive->m_deps.users->setOpeningBalance(amount);
         alive->goToMainWindow();
     });
     // The dialog covers the whole window: the toast goes over it, where the cashier looks.
@@ -635,13 +615,10 @@ void LoginScreen::_confirmExit() {
     connect(dialog, &QDialog::finished, this, [alive](int result) {
         if (result != QDialog::Accepted || !alive) return;
         // No logout, no day close, no activity entry: the process just ends.
-        try {
-            WindowController& window = alive->windowController();
-            window.setPreventClose(false);
-            window.close();
-        } catch (const std::exception& e) {
-            FileLogger::warning(QStringLiteral("Closing the window on exit failed"), kSource, QString::fromUtf8(e.what()));
-        }
+        WindowController& window = alive->windowController();
+        window.setPreventClose(false);
+        if (const Result<void> closed = window.close(); !closed)
+            FileLogger::warning(QStringLiteral("Closing the window on exit failed"), kSource, closed.error().message);
         AppProcess::exit(0);
     });
     dialog->present();

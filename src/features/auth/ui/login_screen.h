@@ -10,6 +10,7 @@
 #include <memory>
 
 class AppLogo;
+class FirstRunSetup;
 class GlassCard;
 class LanguageToggle;
 class LoginBackdrop;
@@ -17,9 +18,12 @@ class QLabel;
 class QScrollArea;
 class QStackedWidget;
 class QVariantAnimation;
+class SessionManager;
+class SettingsCubit;
 class SetupWizardScreen;
 class UserCardGrid;
 class UserCard;
+class UserCubit;
 class WindowController;
 
 // The front door: every active user as a card, the password dialog, the
@@ -31,7 +35,18 @@ public:
     // What the user area shows.
     enum class UserAreaView { spinner, message, failure, cards };
 
-    explicit LoginScreen(QWidget* parent = nullptr);
+    struct Dependencies {
+        // The accounts shown as cards, the login itself.
+        UserCubit* users = nullptr;
+        // The store's name and logo in the header, and the first-run check.
+        SettingsCubit* settings = nullptr;
+        // The work of a setup wizard, made anew for each one the screen opens.
+        std::function<std::shared_ptr<FirstRunSetup>()> firstRunSetup;
+        // The business day, for the open-day banner; none: no day is shown.
+        SessionManager* sessions = nullptr;
+    };
+
+    explicit LoginScreen(Dependencies dependencies, QWidget* parent = nullptr);
     ~LoginScreen() override;
 
     // The page that a successful login opens (the main window); set by the
@@ -100,6 +115,7 @@ private:
     void goToMainWindow();
     WindowController& windowController();
 
+    Dependencies m_deps;
     LoginBackdrop* m_backdrop;
     GlassCard* m_card;
     LanguageToggle* m_toggle;

@@ -2,7 +2,6 @@
 
 #include "core/locale/bilingual.h"
 #include "core/theme/palette.h"
-#include "core/di/service_locator.h"
 #include "core/locale/localization.h"
 #include "core/ui/components/kit_painting.h"
 #include "core/ui/functions/logout_flow.h"
@@ -330,19 +329,19 @@ void SidebarRow::leaveEvent(QEvent* event) {
 
 // ---------------------------------------------------------------- user panel
 
-SidebarUserPanel::SidebarUserPanel(CustomSidebar* bar, QWidget* parent) : QWidget(parent), m_bar(bar) {
+SidebarUserPanel::SidebarUserPanel(CustomSidebar* bar, UserCubit* users, QWidget* parent)
+    : QWidget(parent), m_bar(bar), m_users(users) {
     setFixedHeight(76);
     setObjectName(QStringLiteral("sidebarUserPanel"));
-    if (getIt().isRegistered<UserCubit>())
-        connect(&UserCubit::get(), &UserCubit::stateChanged, this, &SidebarUserPanel::reload);
+    if (m_users) connect(m_users, &UserCubit::stateChanged, this, &SidebarUserPanel::reload);
     connect(&Localization::instance(), &Localization::languageChanged, this, qOverload<>(&QWidget::update));
     reload();
 }
 
 void SidebarUserPanel::reload() {
     m_photo = QPixmap();
-    if (getIt().isRegistered<UserCubit>()) {
-        const User& user = UserCubit::get().user();
+    if (m_users) {
+        const User& user = m_users->user();
         if (user.photoPath && !user.photoPath->isEmpty() && QFileInfo::exists(*user.photoPath))
             m_photo = QPixmap(*user.photoPath);
     }
@@ -350,11 +349,11 @@ void SidebarUserPanel::reload() {
 }
 
 QString SidebarUserPanel::nameText() const {
-    return getIt().isRegistered<UserCubit>() ? UserCubit::get().user().name : QString();
+    return m_users ? m_users->user().name : QString();
 }
 
 QString SidebarUserPanel::roleText() const {
-    const bool manager = getIt().isRegistered<UserCubit>() && UserCubit::get().user().isManager();
+    const bool manager = m_users && m_users->user().isManager();
     return manager ? pick("مدير", "Manager") : pick("كاشير", "Cashier");
 }
 
@@ -395,7 +394,8 @@ void SidebarUserPanel::paintEvent(QPaintEvent*) {
 // ---------------------------------------------------------------- bar
 
 CustomSidebar::CustomSidebar(QList<SidebarItem> items, int selectedIndex, std::function<void(int)> onItemSelected,
-                             bool isCollapsed, std::function<void()> onToggleCollapse, QWidget* parent)
+                             bool isCollapsed, std::function<void()> onToggleCollapse, UserCubit* users,
+                             QWidget* parent)
     : QWidget(parent),
       m_items(std::move(items)),
       m_selectedIndex(selectedIndex),
@@ -437,7 +437,7 @@ CustomSidebar::CustomSidebar(QList<SidebarItem> items, int selectedIndex, std::f
     m_scroll->setWidget(m_rowsHost);
     column->addWidget(m_scroll, 1);
 
-    m_userPanel = new SidebarUserPanel(this, this);
+    m_userPanel = new SidebarUserPanel(this, users, this);
     column->addWidget(m_userPanel);
 
     auto* divider = new QWidget(this);

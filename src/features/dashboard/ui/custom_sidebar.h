@@ -1,16 +1,19 @@
 #pragma once
 
+#include "core/error/failure.h"
 #include "core/ui/components/pressable.h"
 #include "features/dashboard/ui/sidebar_item.h"
 
 #include <QColor>
 #include <QList>
 #include <QPixmap>
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
 
 class CustomSidebar;
+class UserCubit;
 class QScrollArea;
 class QVariantAnimation;
 class QVBoxLayout;
@@ -73,7 +76,8 @@ private:
 class SidebarUserPanel final : public QWidget {
     Q_OBJECT
 public:
-    explicit SidebarUserPanel(CustomSidebar* bar, QWidget* parent = nullptr);
+    // `users` gives the signed-in account; none: nobody.
+    SidebarUserPanel(CustomSidebar* bar, UserCubit* users, QWidget* parent = nullptr);
     QString nameText() const;
     QString roleText() const;
     bool showsPhoto() const { return !m_photo.isNull(); }
@@ -84,6 +88,7 @@ protected:
 
 private:
     CustomSidebar* m_bar;
+    QPointer<UserCubit> m_users;
     QPixmap m_photo;
 };
 
@@ -98,7 +103,8 @@ public:
     static constexpr int kDurationMs = 300;
 
     CustomSidebar(QList<SidebarItem> items, int selectedIndex, std::function<void(int)> onItemSelected,
-                  bool isCollapsed, std::function<void()> onToggleCollapse = {}, QWidget* parent = nullptr);
+                  bool isCollapsed, std::function<void()> onToggleCollapse = {}, UserCubit* users = nullptr,
+                  QWidget* parent = nullptr);
 
     // The parent's rebuild: new entries, selection and collapsed flag. The
     // width animates toward the flag's end when it is not there already.
@@ -129,8 +135,8 @@ public:
     void toggleCollapse();
     void logout();
     // What a confirmed logout does: replace every page with the login page.
-    // A throw leaves the user where they were, with an error toast.
-    void setNavigateToLogin(std::function<void()> navigate) { m_navigateToLogin = std::move(navigate); }
+    // A failure leaves the user where they were, with an error toast.
+    void setNavigateToLogin(std::function<Result<void>()> navigate) { m_navigateToLogin = std::move(navigate); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -145,7 +151,7 @@ private:
     std::function<void(int)> m_onItemSelected;
     bool m_isCollapsed;
     std::function<void()> m_onToggleCollapse;
-    std::function<void()> m_navigateToLogin;
+    std::function<Result<void>()> m_navigateToLogin;
     int m_hovered = -1;
 
     double m_controller = 0;  // 0 expanded .. 1 collapsed

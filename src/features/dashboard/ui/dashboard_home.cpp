@@ -23,7 +23,7 @@ using Bilingual::pick;
 
 namespace {
 
-struct CardSpec {
+struct CardDefinition {
     const char* id;
     DashboardCardType type;
     const char* en;
@@ -35,9 +35,9 @@ struct CardSpec {
 };
 
 // The five cards everybody sees, then the managers' two or everybody else's two.
-QList<CardSpec> cardSpecs(bool manager) {
+QList<CardDefinition> cardDefinitions(bool manager) {
     using enum DashboardCardType;
-    QList<CardSpec> specs{
+    QList<CardDefinition> definitions{
         {"sales", sales, "Sales", "المبيعات", "Manage sales", "إدارة عمليات البيع", 0xFF0E4D3A, &KitIcon::pointOfSale},
         {"invoices", invoices, "Invoices", "الفواتير", "Manage invoices", "إدارة الفواتير", 0xFF10B981,
          &KitIcon::invoices},
@@ -49,16 +49,16 @@ QList<CardSpec> cardSpecs(bool manager) {
          0xFF2563EB, &KitIcon::category},
     };
     if (manager) {
-        specs << CardSpec{"reports", reports, "Reports", "الإحصائيات", "System analytics", "تحليلات النظام",
+        definitions << CardDefinition{"reports", reports, "Reports", "الإحصائيات", "System analytics", "تحليلات النظام",
                           0xFF0E4D3A, &KitIcon::reports}
-              << CardSpec{"sessions", sessions, "Sessions", "الايام", "", "", 0xFFF59E0B, &KitIcon::sessions};
+              << CardDefinition{"sessions", sessions, "Sessions", "الايام", "", "", 0xFFF59E0B, &KitIcon::sessions};
     } else {
-        specs << CardSpec{"settings", settings, "Settings", "الإعدادات", "Manage system settings",
+        definitions << CardDefinition{"settings", settings, "Settings", "الإعدادات", "Manage system settings",
                           "إدارة إعدادات النظام", 0xFF777777, &KitIcon::settingsCompact}
-              << CardSpec{"notifications", notifications, "Notifications", "التنبيهات",
+              << CardDefinition{"notifications", notifications, "Notifications", "التنبيهات",
                           "Manage alerts and notifications", "إدارة التنبيهات والإشعارات", 0xFF0E4D3A, &KitIcon::bell};
     }
-    return specs;
+    return definitions;
 }
 
 }  // namespace
@@ -189,14 +189,14 @@ DashboardHome::DashboardHome(Dependencies dependencies, QWidget* parent)
 DashboardHome::~DashboardHome() = default;
 
 void DashboardHome::buildCards() {
-    for (const CardSpec& spec : cardSpecs(m_deps.isManager)) {
-        const QString id = QString::fromLatin1(spec.id);
+    for (const CardDefinition& definition : cardDefinitions(m_deps.isManager)) {
+        const QString id = QString::fromLatin1(definition.id);
         auto* card = new DashboardCard({.id = id,
-                                        .icon = spec.icon(),
-                                        .title = QString::fromUtf8(spec.en),
-                                        .subtitle = QString::fromUtf8(spec.subEn),
-                                        .accent = QColor::fromRgba(spec.accent),
-                                        .type = spec.type},
+                                        .icon = definition.icon(),
+                                        .title = QString::fromUtf8(definition.en),
+                                        .subtitle = QString::fromUtf8(definition.subEn),
+                                        .accent = QColor::fromRgba(definition.accent),
+                                        .type = definition.type},
                                        m_counters);
         connect(card, &QAbstractButton::clicked, this, [this, id] {
             if (m_deps.onCardTap) m_deps.onCardTap(id);
@@ -245,13 +245,13 @@ QString DashboardHome::welcomeText() const {
 
 void DashboardHome::retranslate() {
     const bool arabic = Localization::instance().isAr();
-    const QList<CardSpec> specs = cardSpecs(m_deps.isManager);
-    for (qsizetype i = 0; i < specs.size() && i < m_cards.size(); ++i) {
-        const CardSpec& spec = specs.at(i);
-        const QString subtitle = spec.type == DashboardCardType::sessions
+    const QList<CardDefinition> definitions = cardDefinitions(m_deps.isManager);
+    for (qsizetype i = 0; i < definitions.size() && i < m_cards.size(); ++i) {
+        const CardDefinition& definition = definitions.at(i);
+        const QString subtitle = definition.type == DashboardCardType::sessions
                                      ? cardSubtitleForClosedDays(m_counters->closedDaysAtOpen(), arabic)
-                                     : pick(arabic, spec.subAr, spec.subEn);
-        m_cards[i]->setTexts(pick(arabic, spec.ar, spec.en), subtitle);
+                                     : pick(arabic, definition.subAr, definition.subEn);
+        m_cards[i]->setTexts(pick(arabic, definition.ar, definition.en), subtitle);
     }
 
     auto* header = new ScreenHeader(

@@ -1,6 +1,5 @@
 #include "features/dashboard/ui/dashboard_pages.h"
 
-#include "core/di/service_locator.h"
 #include "core/locale/localization.h"
 #include "core/ui/components/screen_header.h"
 #include "features/auth/state/user_cubit.h"
@@ -28,19 +27,19 @@ QWidget* DashboardPages::make(const QString& id, const DashboardPageContext& con
     if (it != factories().cend() && *it) {
         if (QWidget* page = (*it)(context)) return page;
     }
-    return new PlaceholderPage(id);
+    return new PlaceholderPage(id, context.users);
 }
 
 void DashboardPages::resetForTests() { factories().clear(); }
 
-PlaceholderPage::PlaceholderPage(const QString& entryId, QWidget* parent) : QWidget(parent), m_entryId(entryId) {
+PlaceholderPage::PlaceholderPage(const QString& entryId, UserCubit* users, QWidget* parent)
+    : QWidget(parent), m_entryId(entryId), m_users(users) {
     setObjectName(QStringLiteral("placeholderPage_") + entryId);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 24, 24, 24);
     layout->addStretch(1);
     connect(&Localization::instance(), &Localization::languageChanged, this, &PlaceholderPage::rebuild);
-    if (getIt().isRegistered<UserCubit>())
-        connect(&UserCubit::get(), &UserCubit::stateChanged, this, &PlaceholderPage::rebuild);
+    if (m_users) connect(m_users, &UserCubit::stateChanged, this, &PlaceholderPage::rebuild);
     rebuild();
 }
 
@@ -52,8 +51,8 @@ QString PlaceholderPage::titleText() const {
 void PlaceholderPage::rebuild() {
     const SidebarEntry* entry = sidebarEntry(m_entryId);
     auto* header = new ScreenHeader({.title = titleText(), .icon = entry ? entry->icon : KitIcon()}, this);
-    if (getIt().isRegistered<UserCubit>()) {
-        const User& user = UserCubit::get().user();
+    if (m_users) {
+        const User& user = m_users->user();
         header->setCurrentUser({user.name, user.photoPath.value_or(QString()), user.isManager()});
     }
     auto* layout = static_cast<QVBoxLayout*>(this->layout());

@@ -2,6 +2,7 @@
 
 #include "features/auth/data/user.h"
 
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -10,6 +11,7 @@
 #include <optional>
 
 class SalesRepositoryImpl;
+class UserCubit;
 
 // What the main window hands the page of an entry.
 struct DashboardPageContext {
@@ -20,6 +22,8 @@ struct DashboardPageContext {
     bool isManager = false;
     // The registry's sales repository, looked up once per window.
     std::shared_ptr<SalesRepositoryImpl> salesRepository;
+    // The signed-in account as it changes, for the pages' headers; none: nobody.
+    UserCubit* users = nullptr;
 };
 
 using DashboardPageFactory = std::function<QWidget*(const DashboardPageContext&)>;
@@ -44,7 +48,7 @@ public:
 class PlaceholderPage final : public QWidget {
     Q_OBJECT
 public:
-    explicit PlaceholderPage(const QString& entryId, QWidget* parent = nullptr);
+    PlaceholderPage(const QString& entryId, UserCubit* users, QWidget* parent = nullptr);
     QString entryId() const { return m_entryId; }
     QString titleText() const;
 
@@ -52,5 +56,6 @@ private:
     void rebuild();
 
     QString m_entryId;
+    QPointer<UserCubit> m_users;
     QWidget* m_header = nullptr;
 };

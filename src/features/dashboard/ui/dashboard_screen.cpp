@@ -3,7 +3,6 @@
 #include "core/locale/bilingual.h"
 #include "core/theme/palette.h"
 #include "core/auth/permissions.h"
-#include "core/di/service_locator.h"
 #include "core/locale/localization.h"
 #include "core/ui/components/kit_painting.h"
 #include "core/ui/functions/motion_snack_bar.h"
@@ -26,8 +25,6 @@
 #include <QPainter>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
-
-#include <stdexcept>
 
 namespace {
 
@@ -158,7 +155,6 @@ void DashboardDrawer::mousePressEvent(QMouseEvent* event) {
 DashboardScreen::DashboardScreen(Dependencies dependencies, QWidget* parent)
     : QWidget(parent), m_deps(std::move(dependencies)) {
     setObjectName(QStringLiteral("dashboardScreen"));
-    if (getIt().isRegistered<SalesRepositoryImpl>()) m_salesRepository = getIt().getShared<SalesRepositoryImpl>();
 
     m_frame = new QWidget();
     auto* column = new QVBoxLayout(m_frame);
@@ -188,8 +184,8 @@ DashboardScreen::DashboardScreen(Dependencies dependencies, QWidget* parent)
             m_collapsed = !m_collapsed;
             build();
         },
-        m_frame);
-    m_sidebar->setNavigateToLogin([this] { goToLogin(); });
+        m_deps.users, m_frame);
+    m_sidebar->setNavigateToLogin([this] { return goToLogin(); });
     body->addWidget(m_sidebar);
     m_pageArea = new PageArea(m_frame);
     body->addWidget(m_pageArea, 1);
@@ -206,8 +202,8 @@ DashboardScreen::DashboardScreen(Dependencies dependencies, QWidget* parent)
     m_drawer = new DashboardDrawer(this);
     m_drawer->setSidebar(new CustomSidebar({}, 0, [this](int index) {
         _onSidebarSelected(index, m_drawer->sidebar()->items());
-    }, false));
-    m_drawer->sidebar()->setNavigateToLogin([this] { goToLogin(); });
+    }, false, {}, m_deps.users));
+    m_drawer->sidebar()->setNavigateToLogin([this] { return goToLogin(); });
 
     auto& hub = StockAlertsHub::instance();
     // A finished stock reload rebuilds the alert list; an alert raised by a
@@ -216,8 +212,8 @@ DashboardScreen::DashboardScreen(Dependencies dependencies, QWidget* parent)
     connect(&hub, &StockAlertsHub::alertRaised, this,
             [this](const StockAlert& alert) { motionSnackBarWarning(this, stockAlertText(alert, m_builtArabic)); });
     connect(&Localization::instance(), &Localization::languageChanged, this, &DashboardScreen::build);
-    if (getIt().isRegistered<SettingsCubit>())
-        connect(&SettingsCubit::get(), &SettingsCubit::stateChanged, this, &DashboardScreen::updateTopBar);
+    if (m_deps.settings)
+        connect(m_deps.settings, &SettingsCubit::stateChanged, this, &DashboardScreen::updateTopBar);
 
     m_narrow = width() < kNarrowBelow;
     build();
@@ -228,8 +224,8 @@ DashboardScreen::~DashboardScreen() = default;
 const std::optional<User>& DashboardScreen::curUser() const {
     if (!m_curUser) {
         std::optional<User> user;
-        if (getIt().isRegistered<UserCubit>()) {
-            if (const User* signedIn = UserCubit::get().signedInUser()) user = *signedIn;
+        if (m_deps.users) {
+            if (const User* signedIn = m_deps.users->signedInUser()) user = *signedIn;
         }
         m_curUser = user;
     }
@@ -248,7 +244,8 @@ QList<SidebarItem> DashboardScreen::_buildSidebarItems() const {
     };
     context.currentUser = user;
     context.isManager = manager;
-    context.salesRepository = m_salesRepository;
+    context.salesRepository = m_deps.salesRepository;
+    context.users = m_deps.users;
 
     QList<SidebarItem> items;
     for (const SidebarEntry& entry : sidebarEntries()) {
@@ -296,8 +293,8 @@ QString DashboardScreen::stockAlertText(const StockAlert& alert, bool isArabic) 
 }
 
 int DashboardScreen::idleMinutes() const {
-    if (!getIt().isRegistered<SettingsCubit>()) return 0;
-    const auto& info = SettingsCubit::get().storeInfo();
+    if (!m_deps.settings) return 0;
+    const auto& info = m_deps.settings->storeInfo();
     return info ? info->autoLockMinutes : 0;
 }
 
@@ -311,7 +308,7 @@ void DashboardScreen::build() {
     // alerts reload each time, without waiting.
     auto& hub = StockAlertsHub::instance();
     hub.loadStock();
-    if (getIt().isRegistered<ProductCubit>()) getIt().get<ProductCubit>().getAllProducts();
+    if (m_deps.products) m_deps.products->getAllProducts();
     hub.loadAlerts();
 
     m_idle->setTimeoutMinutes(idleMinutes());
@@ -338,8 +335,8 @@ QString DashboardScreen::topBarTitle() const { return m_topTitle->text(); }
 
 void DashboardScreen::updateTopBar() {
     QString name;
-    if (getIt().isRegistered<SettingsCubit>()) {
-        if (const auto& info = SettingsCubit::get().storeInfo()) name = info->name;
+    if (m_deps.settings) {
+        if (const auto& info = m_deps.settings->storeInfo()) name = info->name;
     }
     m_topTitle->setText(name.isEmpty() ? QStringLiteral("Tallora") : name);
     // At the reading start of the interface, whatever the script of the name.
@@ -377,8 +374,9 @@ void DashboardScreen::onIdle() {
     if (navigator.current() == this && m_deps.loginPage) navigator.replace(m_deps.loginPage());
 }
 
-void DashboardScreen::goToLogin() {
+Result<void> DashboardScreen::goToLogin() {
     QWidget* page = m_deps.loginPage ? m_deps.loginPage() : nullptr;
-    if (!page) throw std::runtime_error("the login screen is not available");
+    if (!page) return fail(Failure(QStringLiteral("the login screen is not available")));
     AppNavigator::instance().replaceAll(page);
+    return {};
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/error/failure.h"
 #include "features/auth/data/user.h"
 #include "features/dashboard/ui/sidebar_item.h"
 
@@ -17,7 +18,10 @@ class PosStatusBarHost;
 class QFrame;
 class QLabel;
 class QVariantAnimation;
+class ProductCubit;
 class SalesRepositoryImpl;
+class SettingsCubit;
+class UserCubit;
 struct StockAlert;
 
 // The side bar in a drawer over the narrow window.
@@ -58,6 +62,14 @@ public:
     struct Dependencies {
         // A new login page for each return to it (the idle lock, a logout).
         std::function<QWidget*()> loginPage;
+        // The signed-in account, for the entries, the side bar and the pages; none: nobody.
+        UserCubit* users = nullptr;
+        // The store settings, for the top bar's name and the idle lock; none: defaults.
+        SettingsCubit* settings = nullptr;
+        // The catalogue reloaded at each build; none: nothing to reload.
+        ProductCubit* products = nullptr;
+        // Handed to the pages that read sales.
+        std::shared_ptr<SalesRepositoryImpl> salesRepository;
     };
 
     explicit DashboardScreen(Dependencies dependencies, QWidget* parent = nullptr);
@@ -99,8 +111,8 @@ private:
     void showPage(const SidebarItem& item);
     void updateTopBar();
     void onIdle();
-    // Every page gives way to a new login page; throws when none can be made.
-    void goToLogin();
+    // Every page gives way to a new login page; fails when none can be made.
+    Result<void> goToLogin();
     const std::optional<User>& curUser() const;
     int idleMinutes() const;
 
@@ -110,7 +122,6 @@ private:
     bool m_narrow = false;
     bool m_builtArabic = true;
     int m_builds = 0;
-    std::shared_ptr<SalesRepositoryImpl> m_salesRepository;
     mutable std::optional<std::optional<User>> m_curUser;  // read once, on first need
 
     IdleDetector* m_idle;

@@ -1,11 +1,9 @@
 #include "features/invoice/domain/invoice_pdf_service.h"
 
-#include "core/di/service_locator.h"
 #include "core/logging/file_logger.h"
 #include "core/services/pdf/pdf_fonts.h"
 #include "core/services/zatca/zatca_qr_generator.h"
 #include "core/utils/app_paths.h"
-#include "features/settings/data/store_info_repository.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -84,8 +82,6 @@ DocumentStore InvoicePdfService::_loadStore() {
         loader = s.loader;
     }
     try {
-        if (!loader && getIt().isRegistered<StoreInfoRepository>())
-            loader = [] { return getIt().get<StoreInfoRepository>().getStoreInfo(); };
         if (loader)
             if (auto store = loader()) return *store;
     } catch (const std::exception&) {

@@ -1,6 +1,5 @@
 #include "features/notifications/state/notifications_cubit.h"
 
-#include "core/di/service_locator.h"
 #include "core/logging/file_logger.h"
 #include "core/state/state_synchronizer.h"
 #include "features/stock/state/stock_cubit.h"
@@ -9,11 +8,6 @@
 
 namespace {
 const QString kSource = QStringLiteral("NotificationsCubit");
-
-QList<Product> shortProductsFromRegistry() {
-    if (!getIt().isRegistered<StockCubit>()) return {};
-    return getIt().get<StockCubit>().sendData();
-}
 
 bool passes(const NotifyItem& item, NotifyFilter filter) {
     switch (filter) {
@@ -26,7 +20,7 @@ bool passes(const NotifyItem& item, NotifyFilter filter) {
 }  // namespace
 
 NotificationsCubit::NotificationsCubit(ShortProducts shortProducts, QObject* parent)
-    : QObject(parent), m_shortProducts(shortProducts ? std::move(shortProducts) : ShortProducts(shortProductsFromRegistry)) {
+    : QObject(parent), m_shortProducts(shortProducts ? std::move(shortProducts) : ShortProducts([] { return QList<Product>(); })) {
     qRegisterMetaType<NotificationsStates>();
     m_changeSubscription = StateSynchronizer::listen(this, [this](const DataChangeEvent& event) {
         if (event.entity != QLatin1String("product") && event.entity != QLatin1String("product_stock")) return;

@@ -16,7 +16,8 @@ public:
     // Where a rebuild takes the short products from.
     using ShortProducts = std::function<QList<Product>()>;
 
-    // Without a source the registry's low-stock holder is asked.
+    // The products short of stock come from `shortProducts` (the low-stock
+    // holder's list); without a source there are none.
     explicit NotificationsCubit(ShortProducts shortProducts = {}, QObject* parent = nullptr);
     ~NotificationsCubit() override;
 

@@ -1,6 +1,5 @@
 #include "features/notifications/ui/notifications_screen.h"
 
-#include "core/di/service_locator.h"
 #include "core/locale/localization.h"
 #include "core/ui/components/empty_state.h"
 #include "core/ui/components/gradient_icon_button.h"
@@ -491,7 +490,8 @@ void NotificationCard::paintEvent(QPaintEvent*) {
 
 // ---- NotificationsScreen ----
 
-NotificationsScreen::NotificationsScreen(NotificationsCubit& cubit, QWidget* parent) : QWidget(parent), m_cubit(cubit) {
+NotificationsScreen::NotificationsScreen(NotificationsCubit& cubit, UserCubit* users, QWidget* parent)
+    : QWidget(parent), m_cubit(cubit), m_users(users) {
     setObjectName(QStringLiteral("notificationsScreen"));
     m_root = new QVBoxLayout(this);
     m_root->setContentsMargins(0, 0, 0, 0);
@@ -508,8 +508,7 @@ NotificationsScreen::NotificationsScreen(NotificationsCubit& cubit, QWidget* par
         }
         rebuild();
     });
-    if (getIt().isRegistered<UserCubit>())
-        connect(&getIt().get<UserCubit>(), &UserCubit::stateChanged, this, &NotificationsScreen::refreshHeaderUser);
+    if (m_users) connect(m_users, &UserCubit::stateChanged, this, &NotificationsScreen::refreshHeaderUser);
     rebuild();
 }
 
@@ -518,8 +517,8 @@ QList<NotificationCard*> NotificationsScreen::cards() const {
 }
 
 void NotificationsScreen::refreshHeaderUser() {
-    if (!m_header || !getIt().isRegistered<UserCubit>()) return;
-    const User& user = getIt().get<UserCubit>().user();
+    if (!m_header || !m_users) return;
+    const User& user = m_users->user();
     m_header->setCurrentUser({user.name, user.photoPath.value_or(QString()), user.isManager()});
 }
 
@@ -648,8 +647,4 @@ void NotificationsScreen::rebuild() {
     }
     scroll->setWidget(m_list);
     scroll->verticalScrollBar()->setValue(scrollPosition);
-}
-
-QWidget* makeNotificationsPage(QWidget* parent) {
-    return new NotificationsScreen(getIt().get<NotificationsCubit>(), parent);
 }

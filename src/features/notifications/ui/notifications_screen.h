@@ -3,6 +3,7 @@
 #include "core/ui/components/kit_icon.h"
 #include "features/notifications/state/notifications_states.h"
 
+#include <QPointer>
 #include <QPushButton>
 #include <QWidget>
 
@@ -15,6 +16,7 @@ class QLabel;
 class QToolButton;
 class QVBoxLayout;
 class ScreenHeader;
+class UserCubit;
 
 // One counter of the summary row.
 class SummaryCard final : public QWidget {
@@ -171,7 +173,8 @@ class NotificationsScreen final : public QWidget {
 public:
     static constexpr int kNarrowBelow = 600;
 
-    explicit NotificationsScreen(NotificationsCubit& cubit, QWidget* parent = nullptr);
+    // `users` gives the signed-in account for the header; none: nobody.
+    NotificationsScreen(NotificationsCubit& cubit, UserCubit* users, QWidget* parent = nullptr);
 
     SummaryRow* summaryRow() const { return m_summary; }
     FiltersBar* filtersBar() const { return m_filters; }
@@ -185,6 +188,7 @@ private:
     void refreshHeaderUser();
 
     NotificationsCubit& m_cubit;
+    QPointer<UserCubit> m_users;
     QVBoxLayout* m_root;
     QWidget* m_content = nullptr;
     ScreenHeader* m_header = nullptr;
@@ -194,6 +198,3 @@ private:
     QWidget* m_empty = nullptr;
     int m_view = -1;
 };
-
-// The page of the "notifications" entry, over the registry's alert holder.
-QWidget* makeNotificationsPage(QWidget* parent = nullptr);

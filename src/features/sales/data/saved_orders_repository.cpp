@@ -6,10 +6,11 @@
 
 namespace {
 const QString kTable = QStringLiteral("saved_orders");
+const QString kNoStore = QStringLiteral("The database is not open");
 }  // namespace
 
-QList<SavedOrder> SavedOrdersRepository::getPendingOrders() {
-    if (!globalPersistenceManager()) return {};
+Result<QList<SavedOrder>> SavedOrdersRepository::getPendingOrders() {
+    if (!globalPersistenceManager()) return fail(CacheFailure(kNoStore));
     try {
         const SqlRows rows = globalSqliteManager().query(kTable, {.orderBy = QStringLiteral("created_at DESC")});
         QList<SavedOrder> orders;
@@ -18,26 +19,28 @@ QList<SavedOrder> SavedOrdersRepository::getPendingOrders() {
         return orders;
     } catch (const std::exception& e) {
         FileLogger::error(QStringLiteral("SavedOrdersRepo.getPendingOrders failed"), exceptionText(e));
-        return {};
+        return fail(CacheFailure(QStringLiteral("Failed to load the held orders: ") + exceptionText(e)));
     }
 }
 
-std::optional<QString> SavedOrdersRepository::saveOrder(const SavedOrder& order) {
-    if (!globalPersistenceManager()) return std::nullopt;
+Result<QString> SavedOrdersRepository::saveOrder(const SavedOrder& order) {
+    if (!globalPersistenceManager()) return fail(CacheFailure(kNoStore));
     try {
         globalSqliteManager().insert(kTable, order.toRow());
         return order.id;
     } catch (const std::exception& e) {
         FileLogger::error(QStringLiteral("SavedOrdersRepo.saveOrder failed"), exceptionText(e));
-        return std::nullopt;
+        return fail(CacheFailure(QStringLiteral("Failed to hold the order: ") + exceptionText(e)));
     }
 }
 
-void SavedOrdersRepository::completeOrder(const QString& id) {
-    if (!globalPersistenceManager()) return;
+Result<void> SavedOrdersRepository::completeOrder(const QString& id) {
+    if (!globalPersistenceManager()) return fail(CacheFailure(kNoStore));
     try {
         globalSqliteManager().deleteRows(kTable, QStringLiteral("id = ?"), {id});
+        return {};
     } catch (const std::exception& e) {
         FileLogger::error(QStringLiteral("SavedOrdersRepo.completeOrder failed"), exceptionText(e));
+        return fail(CacheFailure(QStringLiteral("Failed to remove the held order: ") + exceptionText(e)));
     }
 }

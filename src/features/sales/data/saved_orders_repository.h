@@ -1,22 +1,20 @@
 #pragma once
 
+#include "core/error/failure.h"
 #include "features/sales/data/saved_order.h"
 
 #include <QList>
 #include <QString>
 
-#include <optional>
-
-// Held orders. Returns plain values and logs its own failures; the caller
-// learns of a failed hold by the missing id.
+// Held orders. Every failure is logged here and given to the caller.
 class SavedOrdersRepository {
 public:
     virtual ~SavedOrdersRepository() = default;
 
-    // Every held order, newest first; empty on failure.
-    virtual QList<SavedOrder> getPendingOrders();
-    // The order's id, or nothing when it could not be stored.
-    virtual std::optional<QString> saveOrder(const SavedOrder& order);
+    // Every held order, newest first; one unreadable row fails the whole list.
+    virtual Result<QList<SavedOrder>> getPendingOrders();
+    // The order's id once it is stored.
+    virtual Result<QString> saveOrder(const SavedOrder& order);
     // Removes the held order (resumed, settled or deleted); an unknown id is no error.
-    virtual void completeOrder(const QString& id);
+    virtual Result<void> completeOrder(const QString& id);
 };

@@ -34,10 +34,6 @@ struct CheckoutEnvironment {
     // day manager, the receipt and kitchen-ticket builders, direct printing;
     // no store settings and no reloads.
     CheckoutEnvironment withDefaults() const;
-    // The services of the registry: the loaded store settings of
-    // SettingsCubit and the refreshes of ProductCubit and InvoiceCubit after
-    // a sale, the rest as withDefaults.
-    static CheckoutEnvironment fromRegistry();
 };
 
 // A message for the cashier, in both languages.

@@ -60,7 +60,7 @@ struct CheckoutOutcome {
 // notice, the activity entry, the reloads and the receipt.
 class CheckoutService {
 public:
-    explicit CheckoutService(CheckoutEnvironment environment = CheckoutEnvironment::fromRegistry());
+    explicit CheckoutService(CheckoutEnvironment environment);
 
     CheckoutOutcome checkout(const CheckoutRequest& request);
 

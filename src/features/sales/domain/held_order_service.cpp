@@ -41,7 +41,8 @@ QMap<int, SavedOrder> HeldOrderService::occupiedTablesOf(const QList<SavedOrder>
 }
 
 void HeldOrderService::loadPendingOrders() {
-    m_pending = m_repository->getPendingOrders();
+    // An unreadable list shows as empty; the repository has logged why.
+    m_pending = m_repository->getPendingOrders().value_or(QList<SavedOrder>{});
     // The order in the cart is the cart's while it is there: listing it too
     // would offer to settle or resume an order the cashier is already paying.
     if (m_resumedOrderId)
@@ -176,7 +177,8 @@ void HeldOrderService::forgetResumedOrder() {
 }
 
 void HeldOrderService::deleteOrder(const SavedOrder& order) {
-    m_repository->completeOrder(order.id);
+    // A failed removal leaves the order listed after the reload below.
+    (void)m_repository->completeOrder(order.id);
     if (m_resumedOrderId == order.id) m_resumedOrderId.reset();
     loadPendingOrders();
 }

@@ -89,7 +89,7 @@ class HeldOrderService final : public QObject {
     Q_OBJECT
 public:
     explicit HeldOrderService(std::shared_ptr<SavedOrdersRepository> repository,
-                              CheckoutEnvironment environment = CheckoutEnvironment::fromRegistry(),
+                              CheckoutEnvironment environment,
                               QObject* parent = nullptr);
 
     // The held orders as last read, newest first.

@@ -1,12 +1,10 @@
 #include "features/sales/ui/sales_screen.h"
 
-#include "core/di/service_locator.h"
 #include "core/locale/localization.h"
 #include "core/ui/components/gradient_icon_button.h"
 #include "core/utils/money.h"
 #include "features/products/data/product_repository_imp.h"
 #include "features/products/state/product_cubit.h"
-#include "features/sales/data/sales_repository_impl.h"
 #include "features/sales/data/saved_orders_repository.h"
 #include "features/sales/domain/product_browsing.h"
 #include "features/sales/domain/sales_keys.h"
@@ -21,7 +19,6 @@
 #include "features/sales/ui/sales_category_bar.h"
 #include "core/ui/components/kit_icon.h"
 #include "features/sales/ui/sales_ui_helpers.h"
-#include "features/settings/state/settings_cubit.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -208,19 +205,6 @@ SalesScreen::SalesScreen(Dependencies dependencies, QWidget* parent)
     if (m_deps.products) m_deps.products->getAllProducts();
 }
 
-SalesScreen* SalesScreen::fromRegistry(QWidget* parent) {
-    ServiceLocator& registry = getIt();
-    Dependencies deps;
-    deps.repository = &registry.get<SalesRepositoryImpl>();
-    if (registry.isRegistered<ProductCubit>()) deps.products = &registry.get<ProductCubit>();
-    if (registry.isRegistered<SavedOrdersRepository>()) deps.savedOrders = &registry.get<SavedOrdersRepository>();
-    deps.storeInfo = []() -> std::optional<StoreInfo> {
-        if (!getIt().isRegistered<SettingsCubit>()) return std::nullopt;
-        return SettingsCubit::get().storeInfo();
-    };
-    return new SalesScreen(std::move(deps), parent);
-}
-
 SalesScreen::~SalesScreen() {
     qApp->removeEventFilter(this);
     m_searchDebounce->stop();
@@ -253,7 +237,7 @@ SalesCartPanel* SalesScreen::makeCartPanel(QWidget* parent) {
 
 void SalesScreen::loadPendingOrders() {
     if (!m_deps.savedOrders) return;
-    m_model->setPendingOrders(m_deps.savedOrders->getPendingOrders());
+    m_model->setPendingOrders(m_deps.savedOrders->getPendingOrders().value_or(QList<SavedOrder>{}));
 }
 
 void SalesScreen::flushScanner() {

@@ -67,8 +67,6 @@ public:
     };
 
     explicit SalesScreen(Dependencies dependencies, QWidget* parent = nullptr);
-    // The page as the side bar makes it, from the registry's services.
-    static SalesScreen* fromRegistry(QWidget* parent = nullptr);
     ~SalesScreen() override;
 
     SalesScreenModel& model() const { return *m_model; }

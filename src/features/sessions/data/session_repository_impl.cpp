@@ -43,6 +43,15 @@ SqlRows readRows(const QString& sql, const QVariantList& args = {}) {
     return globalSqliteManager().read([&](const SqlOperations& ops) { return ops.select(sql, args); });
 }
 
+const QString kNoStore = QStringLiteral("The database is not open");
+
+// A read that failed, logged under the method's name, for the caller.
+Failure readFailure(const QString& method, const std::exception& e) {
+    const QString error = errorText(e);
+    FileLogger::error(method + QStringLiteral(" failed"), error, SessionRepositoryImpl::kLogSource);
+    return CacheFailure(QStringLiteral("فشل في قراءة أيام العمل: ") + error);
+}
+
 // The store's VAT rate as a fraction; the default while no settings are saved.
 double storeVatRate(SqliteConnection& db) {
     const QVariant rate = db.scalar(QStringLiteral("SELECT vat_rate FROM store_settings WHERE id = ?"),
@@ -235,37 +244,40 @@ Result<Session> SessionRepositoryImpl::openSession(const QString& openerUsername
     return session;
 }
 
-void SessionRepositoryImpl::loadCurrentSession() {
+Result<std::optional<Session>> SessionRepositoryImpl::loadCurrentSession() {
     if (!globalPersistenceManager()) {
         setCache(std::nullopt);
-        return;
+        return fail(CacheFailure(kNoStore));
     }
     try {
         const SqlRows rows = globalSqliteManager().database().select(
             QStringLiteral("SELECT * FROM sessions WHERE is_open = 1 ORDER BY open_time DESC LIMIT 1"));
         if (rows.isEmpty()) {
             setCache(std::nullopt);
-            return;
+            return std::optional<Session>();
         }
         const Session session = _rowToSession(rows.first());
         setCache(session);
         FileLogger::info(QStringLiteral("Resumed session ") + session.id, kLogSource);
+        return std::optional<Session>(session);
     } catch (const std::exception& e) {
-        FileLogger::error(QStringLiteral("loadCurrentSession failed"), errorText(e), kLogSource);
         setCache(std::nullopt);
+        return fail(readFailure(QStringLiteral("loadCurrentSession"), e));
     }
 }
 
-void SessionRepositoryImpl::setOpeningBalance(const QString& sessionId, double amount) {
+Result<void> SessionRepositoryImpl::setOpeningBalance(const QString& sessionId, double amount) {
     try {
         globalSqliteManager().database().execute(QStringLiteral("UPDATE sessions SET opening_balance = ? WHERE id = ?"),
                                                  {amount, sessionId});
     } catch (const std::exception& e) {
-        FileLogger::error(QStringLiteral("setOpeningBalance failed"), errorText(e), kLogSource);
-        return;
+        const QString error = errorText(e);
+        FileLogger::error(QStringLiteral("setOpeningBalance failed"), error, kLogSource);
+        return fail(CacheFailure(QStringLiteral("فشل في حفظ رصيد الافتتاح: ") + error));
     }
     std::lock_guard lock(m_mutex);
     if (m_current && m_current->id == sessionId) m_current->openingBalance = amount;
+    return {};
 }
 
 Result<DailyReport> SessionRepositoryImpl::closeSessionWithReport(const QString& closingUsername,
@@ -293,7 +305,7 @@ Result<DailyReport> SessionRepositoryImpl::closeSessionWithReport(const QString&
         if (!m_current || m_current->id == id) m_current.reset();
     }
 
-    if (auto report = generateDailyReport(id)) return *report;
+    if (auto report = generateDailyReport(id); report && *report) return **report;
 
     DailyReport report;
     report.date = closeTime;
@@ -306,7 +318,7 @@ Result<DailyReport> SessionRepositoryImpl::closeSessionWithReport(const QString&
     return report;
 }
 
-QList<Session> SessionRepositoryImpl::getClosedSessions() const {
+Result<QList<Session>> SessionRepositoryImpl::getClosedSessions() const {
     try {
         const SqlRows rows = readRows(QStringLiteral("SELECT * FROM sessions WHERE is_open = 0 ORDER BY open_time DESC"));
         QList<Session> sessions;
@@ -314,12 +326,11 @@ QList<Session> SessionRepositoryImpl::getClosedSessions() const {
         for (const auto& row : rows) sessions.append(_rowToSession(row));
         return sessions;
     } catch (const std::exception& e) {
-        FileLogger::error(QStringLiteral("getClosedSessions failed"), errorText(e), kLogSource);
-        return {};
+        return fail(readFailure(QStringLiteral("getClosedSessions"), e));
     }
 }
 
-QList<Session> SessionRepositoryImpl::getSessionsInRange(const QDateTime& start, const QDateTime& end) const {
+Result<QList<Session>> SessionRepositoryImpl::getSessionsInRange(const QDateTime& start, const QDateTime& end) const {
     try {
         const SqlRows rows =
             readRows(QStringLiteral("SELECT * FROM sessions WHERE open_time BETWEEN ? AND ? ORDER BY open_time DESC"),
@@ -329,20 +340,19 @@ QList<Session> SessionRepositoryImpl::getSessionsInRange(const QDateTime& start,
         for (const auto& row : rows) sessions.append(_rowToSession(row));
         return sessions;
     } catch (const std::exception& e) {
-        FileLogger::error(QStringLiteral("getSessionsInRange failed"), errorText(e), kLogSource);
-        return {};
+        return fail(readFailure(QStringLiteral("getSessionsInRange"), e));
     }
 }
 
-int SessionRepositoryImpl::getSessionsCount() const {
+Result<int> SessionRepositoryImpl::getSessionsCount() const {
     try {
         // Asked from worker threads (the home page's counter): a reader of its own.
         const SqlRows rows = globalSqliteManager().read([](const SqlOperations& store) {
             return store.select(QStringLiteral("SELECT COUNT(*) AS cnt FROM sessions WHERE is_open = 0"));
         });
         return rows.isEmpty() ? 0 : intOr(rows.first(), QStringLiteral("cnt"));
-    } catch (const std::exception&) {
-        return 0;
+    } catch (const std::exception& e) {
+        return fail(readFailure(QStringLiteral("getSessionsCount"), e));
     }
 }
 
@@ -363,19 +373,18 @@ Result<void> SessionRepositoryImpl::deleteSession(const Session& session) {
     return {};
 }
 
-std::optional<DailyReport> SessionRepositoryImpl::generateDailyReport(const QString& sessionId) const {
+Result<std::optional<DailyReport>> SessionRepositoryImpl::generateDailyReport(const QString& sessionId) const {
     try {
         // Its queries run on a reader: one snapshot, and the till is never held up.
         return globalSqliteManager().read(
             [&](const SqlOperations& ops) { return dailyReportOf(ops.connection(), sessionId); });
     } catch (const std::exception& e) {
-        FileLogger::error(QStringLiteral("generateDailyReport failed"), errorText(e), kLogSource);
-        return std::nullopt;
+        return fail(readFailure(QStringLiteral("generateDailyReport"), e));
     }
 }
 
-QMap<QString, QVariantMap> SessionRepositoryImpl::getPaymentBreakdown(const QString& sessionId) const {
-    if (!globalPersistenceManager()) return {};
+Result<QMap<QString, QVariantMap>> SessionRepositoryImpl::getPaymentBreakdown(const QString& sessionId) const {
+    if (!globalPersistenceManager()) return fail(CacheFailure(kNoStore));
     try {
         const SqlRows rows = readRows(
             QStringLiteral("SELECT COALESCE(payment_method, 'cash') AS method, COALESCE(SUM(total), 0) AS total, "
@@ -391,8 +400,7 @@ QMap<QString, QVariantMap> SessionRepositoryImpl::getPaymentBreakdown(const QStr
         }
         return breakdown;
     } catch (const std::exception& e) {
-        FileLogger::error(QStringLiteral("getPaymentBreakdown failed"), errorText(e), kLogSource);
-        return {};
+        return fail(readFailure(QStringLiteral("getPaymentBreakdown"), e));
     }
 }
 

@@ -12,9 +12,7 @@
 #include <optional>
 
 // Reads and writes the business days in `sessions` and keeps the one that is
-// open now. Reads log their own failures and give a plain value; the writes
-// that the rest of the system must be able to trust (opening, closing,
-// deleting a day) give their failure to the caller.
+// open now. Every read and write logs its failure and gives it to the caller.
 class SessionRepositoryImpl {
 public:
     static inline const QString kLogSource = QStringLiteral("SessionRepo");
@@ -30,26 +28,28 @@ public:
     // Closes every open day and stores a new open one in one transaction;
     // the new day is cached only once it is stored.
     Result<Session> openSession(const QString& openerUsername, const QString& openerName, const QString& shiftName);
-    // Caches the newest open day, or nothing.
-    void loadCurrentSession();
-    void setOpeningBalance(const QString& sessionId, double amount);
+    // Caches the newest open day, or nothing, and gives it. A failed read
+    // leaves nothing cached.
+    Result<std::optional<Session>> loadCurrentSession();
+    // Stores the day's opening cash, and caches it when that day is the open one.
+    Result<void> setOpeningBalance(const QString& sessionId, double amount);
     // Marks the cached day closed and gives its report. When the close cannot
     // be written the day stays open and cached and the failure is given.
     Result<DailyReport> closeSessionWithReport(const QString& closingUsername, const QString& closingDisplayName,
                                                int invoiceCount, double netSales, double refundsTotal,
                                                double grossSales);
-    QList<Session> getClosedSessions() const;
+    Result<QList<Session>> getClosedSessions() const;
     // Days opened between the two instants, both included; newest first.
-    QList<Session> getSessionsInRange(const QDateTime& start, const QDateTime& end) const;
+    Result<QList<Session>> getSessionsInRange(const QDateTime& start, const QDateTime& end) const;
     // The number of closed days.
-    int getSessionsCount() const;
+    Result<int> getSessionsCount() const;
     // Unlinks the day's sales and deletes its row; its activity entries stay.
     Result<void> deleteSession(const Session& session);
 
-    // The day's figures; nothing when it has no sales or when they cannot be read.
-    std::optional<DailyReport> generateDailyReport(const QString& sessionId) const;
+    // The day's figures; nothing when it has no sales.
+    Result<std::optional<DailyReport>> generateDailyReport(const QString& sessionId) const;
     // Per payment method: {"total", "count", "discounts"} over the day's sales.
-    QMap<QString, QVariantMap> getPaymentBreakdown(const QString& sessionId) const;
+    Result<QMap<QString, QVariantMap>> getPaymentBreakdown(const QString& sessionId) const;
 
     // Throws std::runtime_error when the row's id is not text.
     static Session _rowToSession(const SqlRow& row);

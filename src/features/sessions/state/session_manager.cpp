@@ -32,7 +32,10 @@ std::optional<QString> SessionManager::currentSessionId() const {
     return session ? std::optional<QString>(session->id) : std::nullopt;
 }
 
-void SessionManager::loadSession() { _repo().loadCurrentSession(); }
+Result<void> SessionManager::loadSession() {
+    if (auto loaded = _repo().loadCurrentSession(); !loaded) return fail(loaded.error());
+    return {};
+}
 
 Result<Session> SessionManager::getOrCreateSession(const QString& userName) {
     FileLogger::debug(QStringLiteral("DEBUG_SESSION: SessionManager.getOrCreateSession called"));
@@ -66,7 +69,8 @@ Result<Session> SessionManager::getOrCreateSession(const QString& userName) {
 
 Result<Session> SessionManager::_createSession(SessionRepositoryImpl& repository, const QString& userName) {
     try {
-        repository.loadCurrentSession();
+        // An unreadable open day is no open day: a new one is opened below.
+        (void)repository.loadCurrentSession();
         if (auto resumed = repository.getCurrentSession(); resumed && resumed->isOpen) return *resumed;
 
         Result<Session> opened = repository.openSession(userName, userName, _shiftNameFor(Clock::now()));

@@ -33,8 +33,9 @@ public:
 
     std::optional<Session> currentSession() const;
     std::optional<QString> currentSessionId() const;
-    // Reloads the newest open day into the repository's cache.
-    void loadSession();
+    // Reloads the newest open day into the repository's cache; a failed
+    // read leaves nothing cached.
+    Result<void> loadSession();
     // The open day, opening one when none is open. A day that cannot be
     // stored is a failure: nothing may be stamped with a day that exists nowhere.
     Result<Session> getOrCreateSession(const QString& userName);

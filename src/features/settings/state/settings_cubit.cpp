@@ -1,7 +1,6 @@
 #include "features/settings/state/settings_cubit.h"
 
 #include "core/auth/permissions.h"
-#include "core/di/service_locator.h"
 #include "core/logging/file_logger.h"
 #include "core/services/activity_logger.h"
 #include "features/auth/state/user_cubit.h"
@@ -17,8 +16,6 @@ SettingsCubit::SettingsCubit(std::shared_ptr<StoreInfoRepository> repository, Us
     : QObject(parent), m_repository(std::move(repository)), m_userCubit(userCubit) {
     loadStoreInfo();
 }
-
-SettingsCubit& SettingsCubit::get() { return getIt().get<SettingsCubit>(); }
 
 void SettingsCubit::emitState(SettingsState state) {
     m_state = std::move(state);

@@ -19,9 +19,6 @@ public:
     // Starts loading the settings at once.
     SettingsCubit(std::shared_ptr<StoreInfoRepository> repository, UserCubit& userCubit, QObject* parent = nullptr);
 
-    // The registered instance.
-    static SettingsCubit& get();
-
     const SettingsState& state() const { return m_state; }
     // The last loaded or saved settings; nothing until a load succeeds.
     const std::optional<StoreInfo>& storeInfo() const { return m_storeInfo; }

@@ -1,7 +1,6 @@
 #include "features/stock/ui/stock_screen.h"
 
 #include "core/auth/permissions.h"
-#include "core/di/service_locator.h"
 #include "core/locale/localization.h"
 #include "core/ui/components/screen_header.h"
 #include "core/ui/functions/motion_snack_bar.h"
@@ -22,7 +21,8 @@
 
 using namespace StockUi;
 
-StockScreen::StockScreen(StockCubit& cubit, QWidget* parent) : QWidget(parent), m_cubit(cubit) {
+StockScreen::StockScreen(StockCubit& cubit, UserCubit* users, QWidget* parent)
+    : QWidget(parent), m_cubit(cubit), m_users(users) {
     setObjectName(QStringLiteral("stockScreen"));
     build();
     connect(&m_cubit, &StockCubit::stateChanged, this, &StockScreen::render);
@@ -33,8 +33,7 @@ StockScreen::StockScreen(StockCubit& cubit, QWidget* parent) : QWidget(parent), 
         build();
         render(m_cubit.state());
     });
-    if (getIt().isRegistered<UserCubit>())
-        connect(&getIt().get<UserCubit>(), &UserCubit::stateChanged, this, &StockScreen::refreshHeaderUser);
+    if (m_users) connect(m_users, &UserCubit::stateChanged, this, &StockScreen::refreshHeaderUser);
     render(m_cubit.state());
     m_cubit.loadData();
 }
@@ -100,7 +99,8 @@ void StockScreen::build() {
 
     auto* listArea = new QWidget(page);
     auto* listStack = new QStackedLayout(listArea);
-    m_list = new LowStockGridView([this](int position) { restockAt(position); }, listArea);
+    m_list = new LowStockGridView([this](int position) { restockAt(position); }, [this] { return signedInManager(); },
+                                  listArea);
     listStack->addWidget(m_list);
     m_empty = new QWidget(listArea);
     m_empty->setObjectName(QStringLiteral("stockEmpty"));
@@ -121,8 +121,8 @@ void StockScreen::build() {
 }
 
 void StockScreen::refreshHeaderUser() {
-    if (!m_header || !getIt().isRegistered<UserCubit>()) return;
-    const User& user = getIt().get<UserCubit>().user();
+    if (!m_header || !m_users) return;
+    const User& user = m_users->user();
     m_header->setCurrentUser({user.name, user.photoPath.value_or(QString()), user.isManager()});
 }
 
@@ -161,9 +161,7 @@ void StockScreen::restockAt(int position) {
 
 void StockScreen::_openRestockDialog(const Product& product) {
     // The card asks too; this is where the work starts, so ask again.
-    const bool manager = getIt().isRegistered<UserCubit>() &&
-                         Permissions::isManager(roleOf(getIt().get<UserCubit>().signedInUser()));
-    if (!manager) {
+    if (!signedInManager()) {
         motionSnackBarWarning(this, pick(QStringLiteral("ليس لديك صلاحية للوصول"), QStringLiteral("Access denied")));
         return;
     }
@@ -173,4 +171,6 @@ void StockScreen::_openRestockDialog(const Product& product) {
     m_cubit.restockProduct(product, *units);
 }
 
-QWidget* makeLowStockPage(QWidget* parent) { return new StockScreen(getIt().get<StockCubit>(), parent); }
+bool StockScreen::signedInManager() const {
+    return m_users && Permissions::isManager(roleOf(m_users->signedInUser()));
+}

@@ -2,6 +2,7 @@
 
 #include "features/stock/state/stock_states.h"
 
+#include <QPointer>
 #include <QWidget>
 
 class FilterButtonsWidget;
@@ -10,13 +11,15 @@ class QLabel;
 class QStackedLayout;
 class ScreenHeader;
 class StockCubit;
+class UserCubit;
 
 // The "Low Stock" page: the catalogue as cards with stock status and restock
 // priority, three filter cards with live counts, and restocking for managers.
 class StockScreen final : public QWidget {
     Q_OBJECT
 public:
-    explicit StockScreen(StockCubit& cubit, QWidget* parent = nullptr);
+    // `users` gives the signed-in account for the header and the role check; none: nobody.
+    StockScreen(StockCubit& cubit, UserCubit* users, QWidget* parent = nullptr);
 
     StockCubit& cubit() const { return m_cubit; }
     FilterButtonsWidget* filterButtons() const { return m_filters; }
@@ -35,8 +38,10 @@ private:
     void render(const StockStates& state);
     void _openRestockDialog(const Product& product);
     void refreshHeaderUser();
+    bool signedInManager() const;
 
     StockCubit& m_cubit;
+    QPointer<UserCubit> m_users;
     QList<Product> m_shown;
     QStackedLayout* m_views = nullptr;
     ScreenHeader* m_header = nullptr;
@@ -47,5 +52,3 @@ private:
     QLabel* m_error = nullptr;
 };
 
-// The page of the "stock_alerts" entry, over the registry's low-stock holder.
-QWidget* makeLowStockPage(QWidget* parent = nullptr);

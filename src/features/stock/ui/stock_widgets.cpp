@@ -1,12 +1,9 @@
 #include "features/stock/ui/stock_widgets.h"
 
-#include "core/auth/permissions.h"
-#include "core/di/service_locator.h"
 #include "core/ui/components/gradient_icon_button.h"
 #include "core/ui/components/kit_painting.h"
 #include "core/ui/components/section_card.h"
 #include "core/ui/functions/motion_snack_bar.h"
-#include "features/auth/state/user_cubit.h"
 #include "core/ui/components/kit_icon.h"
 #include "features/stock/ui/stock_ui.h"
 
@@ -22,11 +19,6 @@
 using namespace StockUi;
 
 namespace {
-
-bool signedInManager() {
-    if (!getIt().isRegistered<UserCubit>()) return false;
-    return Permissions::isManager(roleOf(getIt().get<UserCubit>().signedInUser()));
-}
 
 QColor mix(const QColor& a, const QColor& b, double t) {
     return QColor::fromRgbF(a.redF() + (b.redF() - a.redF()) * t, a.greenF() + (b.greenF() - a.greenF()) * t,
@@ -376,8 +368,9 @@ void FilterButtonsWidget::arrange() {
 
 // ---- ProductCard ----
 
-ProductCard::ProductCard(const Product& product, std::function<void()> onRestock, QWidget* parent)
-    : QWidget(parent), m_product(product), m_onRestock(std::move(onRestock)) {
+ProductCard::ProductCard(const Product& product, std::function<void()> onRestock, std::function<bool()> mayRestock,
+                         QWidget* parent)
+    : QWidget(parent), m_product(product), m_onRestock(std::move(onRestock)), m_mayRestock(std::move(mayRestock)) {
     setObjectName(QStringLiteral("productCard_") + product.barcode);
     setAttribute(Qt::WA_Hover);
     m_hover = hoverAnimation(this, 200);
@@ -441,7 +434,7 @@ ProductCard::ProductCard(const Product& product, std::function<void()> onRestock
     m_restock->setButtonHeight(42);
     // Every role sees the same button; only a manager gets the dialog.
     m_restock->setOnPressed([this] {
-        if (signedInManager()) {
+        if (m_mayRestock && m_mayRestock()) {
             if (m_onRestock) m_onRestock();
         } else {
             disableMesg();
@@ -492,8 +485,9 @@ void ProductCard::paintEvent(QPaintEvent*) {
 
 // ---- LowStockGridView (the low-stock page's own card list) ----
 
-LowStockGridView::LowStockGridView(std::function<void(int)> onRestock, QWidget* parent)
-    : QScrollArea(parent), m_onRestock(std::move(onRestock)) {
+LowStockGridView::LowStockGridView(std::function<void(int)> onRestock, std::function<bool()> mayRestock,
+                                   QWidget* parent)
+    : QScrollArea(parent), m_onRestock(std::move(onRestock)), m_mayRestock(std::move(mayRestock)) {
     setObjectName(QStringLiteral("stockProductList"));
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
@@ -538,9 +532,12 @@ void LowStockGridView::buildMoreIfNeeded() {
     if (!nearEnd) return;
     const int until = std::min(static_cast<int>(m_products.size()), built + kBatch);
     for (int position = built; position < until; ++position) {
-        auto* card = new ProductCard(m_products.at(position), [this, position] {
-            if (m_onRestock) m_onRestock(position);
-        }, m_column);
+        auto* card = new ProductCard(
+            m_products.at(position),
+            [this, position] {
+                if (m_onRestock) m_onRestock(position);
+            },
+            m_mayRestock, m_column);
         m_layout->insertWidget(m_layout->count() - 1, card);
         m_cards.append(card);
     }

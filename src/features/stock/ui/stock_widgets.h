@@ -142,7 +142,9 @@ private:
 class ProductCard final : public QWidget {
     Q_OBJECT
 public:
-    ProductCard(const Product& product, std::function<void()> onRestock, QWidget* parent = nullptr);
+    // `mayRestock` tells whether the person at the till may restock.
+    ProductCard(const Product& product, std::function<void()> onRestock, std::function<bool()> mayRestock,
+                QWidget* parent = nullptr);
 
     const Product& product() const { return m_product; }
     GradientIconButton* restockButton() const { return m_restock; }
@@ -159,6 +161,7 @@ protected:
 private:
     Product m_product;
     std::function<void()> m_onRestock;
+    std::function<bool()> m_mayRestock;
     GradientIconButton* m_restock;
     bool m_hovered = false;
     QVariantAnimation* m_hover;
@@ -170,7 +173,8 @@ class LowStockGridView final : public QScrollArea {
 public:
     static constexpr int kBatch = 24;
 
-    LowStockGridView(std::function<void(int position)> onRestock, QWidget* parent = nullptr);
+    LowStockGridView(std::function<void(int position)> onRestock, std::function<bool()> mayRestock,
+                     QWidget* parent = nullptr);
 
     void setProducts(const QList<Product>& products);
     QList<ProductCard*> builtCards() const { return m_cards; }
@@ -183,6 +187,7 @@ private:
     void buildMoreIfNeeded();
 
     std::function<void(int)> m_onRestock;
+    std::function<bool()> m_mayRestock;
     QList<Product> m_products;
     QList<ProductCard*> m_cards;
     QWidget* m_column;

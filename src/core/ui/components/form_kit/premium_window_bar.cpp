@@ -96,19 +96,15 @@ bool PremiumWindowBar::showsLogoImage() const { return static_cast<DragArea*>(m_
 // Leaves full screen first, since a full-screen window cannot be minimised.
 void PremiumWindowBar::minimizeWindow() {
     if (!m_window) return;
-    try {
-        if (m_window->isFullScreen()) m_window->setFullScreen(false);
-        m_window->minimize();
-    } catch (const std::exception& e) {
-        FileLogger::error(QStringLiteral("Failed to minimize window"), QString::fromUtf8(e.what()));
-    } catch (...) {
-        FileLogger::error(QStringLiteral("Failed to minimize window"), QStringLiteral("unknown error"));
-    }
+    Result<void> done = m_window->isFullScreen() ? m_window->setFullScreen(false) : Result<void>();
+    if (done) done = m_window->minimize();
+    if (!done) FileLogger::error(QStringLiteral("Failed to minimize window"), done.error().message);
 }
 
 // Ends the application without asking: the close request is let through.
 void PremiumWindowBar::closeWindow() {
     if (!m_window) return;
     m_window->setPreventClose(false);
-    m_window->close();
+    if (const Result<void> closed = m_window->close(); !closed)
+        FileLogger::error(QStringLiteral("Failed to close window"), closed.error().message);
 }

@@ -4,18 +4,21 @@
 
 bool QtWindowController::isFullScreen() const { return m_window && m_window->isFullScreen(); }
 
-void QtWindowController::setFullScreen(bool fullScreen) {
-    if (!m_window) return;
+Result<void> QtWindowController::setFullScreen(bool fullScreen) {
+    if (!m_window) return {};
     if (fullScreen) m_window->showFullScreen();
     else m_window->showNormal();
+    return {};
 }
 
-void QtWindowController::minimize() {
+Result<void> QtWindowController::minimize() {
     if (m_window) m_window->showMinimized();
+    return {};
 }
 
-void QtWindowController::close() {
+Result<void> QtWindowController::close() {
     if (m_window) m_window->close();
+    return {};
 }
 
 void QtWindowController::startDrag() {

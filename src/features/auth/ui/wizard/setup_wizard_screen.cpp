@@ -2,9 +2,8 @@
 
 #include "core/locale/bilingual.h"
 #include "core/theme/palette.h"
-#include "core/auth/password_hasher.h"
 #include "core/auth/password_policy.h"
-#include "core/di/service_locator.h"
+#include "core/locale/locale_cubit.h"
 #include "core/locale/localization.h"
 #include "core/logging/file_logger.h"
 #include "core/platform/ui/image_file_picker.h"
@@ -16,12 +15,8 @@
 #include "core/ui/components/kit_painting.h"
 #include "core/ui/functions/motion_snack_bar.h"
 #include "core/utils/app_paths.h"
-#include "features/auth/data/user_repository_int.h"
-#include "features/auth/state/user_cubit.h"
 #include "core/ui/components/kit_icon.h"
 #include "features/auth/ui/login_kit.h"
-#include "features/settings/data/store_info_repository.h"
-#include "features/settings/state/settings_cubit.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -38,7 +33,6 @@
 #include <QWindow>
 
 #include <cmath>
-#include <stdexcept>
 
 namespace {
 
@@ -65,29 +59,26 @@ QLabel* makeLabel(QWidget* parent, double size, int weight, QRgb color, Qt::Alig
     return label;
 }
 
-// A failure of one of the saving steps, carrying the text the user sees.
-class SaveError : public std::runtime_error {
-public:
-    explicit SaveError(const QString& message) : std::runtime_error(message.toStdString()) {}
-};
-
 // The wizard's window bar acts on whatever window the page is shown in.
 class PageWindow final : public WindowController {
 public:
     explicit PageWindow(QWidget* page) : m_page(page) {}
     bool isFullScreen() const override { return m_page && m_page->window()->isFullScreen(); }
-    void setFullScreen(bool on) override {
-        if (!m_page) return;
+    Result<void> setFullScreen(bool on) override {
+        if (!m_page) return {};
         if (on) m_page->window()->showFullScreen();
         else m_page->window()->showNormal();
+        return {};
     }
-    void minimize() override {
+    Result<void> minimize() override {
         if (m_page) m_page->window()->showMinimized();
+        return {};
     }
     void setPreventClose(bool prevent) override { m_prevent = prevent; }
     bool preventClose() const override { return m_prevent; }
-    void close() override {
+    Result<void> close() override {
         if (m_page) m_page->window()->close();
+        return {};
     }
     void startDrag() override {
         if (m_page && m_page->window()->windowHandle()) m_page->window()->windowHandle()->startSystemMove();
@@ -360,32 +351,10 @@ double SetupWizardScreen::parseVatRate(const QString& text) {
     return std::clamp(percent / 100, 0.0, 1.0);
 }
 
-SetupWizardScreen::PasswordStep SetupWizardScreen::passwordStepFor(bool firstRun,
-                                                                   const std::optional<QString>& adminStoredPassword,
-                                                                   const std::optional<QString>& installationKey) {
-    if (!adminStoredPassword) return PasswordStep::notOffered;
-    const QString& stored = *adminStoredPassword;
-    // Nothing anybody could log in with: the unset marker, an empty value, an unreadable key.
-    const bool unusable = stored.isEmpty() || (PasswordHasher::isHashForm(stored) && !PasswordHasher::isUsableHash(stored));
-    // Whatever the store name: without this step the till stays locked to everyone.
-    if (unusable && !installationKey) return PasswordStep::required;
-    if (!firstRun) return PasswordStep::notOffered;
-    if (unusable) return PasswordStep::optional;
-    if (installationKey && stored == *installationKey) return PasswordStep::optional;
-    return PasswordStep::notOffered;
-}
-
-bool SetupWizardScreen::adminNeedsPassword(const InstallSettings& installSettings) {
-    if (!getIt().isRegistered<UserRepositoryInt>()) return false;
-    auto admin = getIt().get<UserRepositoryInt>().getUser(UserCubit::kDefaultAdminUsername);
-    if (!admin) return false;
-    return passwordStepFor(false, admin->password, installSettings.adminPasswordHash()) == PasswordStep::required;
-}
-
 // ---------------------------------------------------------------- building
 
-SetupWizardScreen::SetupWizardScreen(InstallSettings installSettings, WindowController* window, QWidget* parent)
-    : QWidget(parent), m_installSettings(std::move(installSettings)) {
+SetupWizardScreen::SetupWizardScreen(std::shared_ptr<FirstRunSetup> setup, WindowController* window, QWidget* parent)
+    : QWidget(parent), m_setup(std::move(setup)) {
     setObjectName(QStringLiteral("setupWizard"));
     if (!window) {
         m_ownWindow = std::make_unique<PageWindow>(this);
@@ -797,44 +766,15 @@ StoreInfo SetupWizardScreen::storeInfoToSave(const StoreInfo& base) const {
 }
 
 void SetupWizardScreen::save() {
-    try {
-        auto& repository = getIt().get<StoreInfoRepository>();
-        // Read again right before writing, so nothing stored meanwhile is reset.
-        auto stored = repository.getStoreInfo();
-        if (!stored) throw SaveError(stored.error().message);
-        if (auto saved = repository.saveStoreInfo(storeInfoToSave(*stored)); !saved)
-            throw SaveError(saved.error().message);
-
-        const QString password = m_password->input()->text();
-        if (m_passwordStep != PasswordStep::notOffered && !password.isEmpty()) {
-            auto& users = getIt().get<UserRepositoryInt>();
-            auto admin = users.getUser(UserCubit::kDefaultAdminUsername);
-            // Checked again against what is stored now: an account that has
-            // meanwhile got a password of its own keeps it.
-            const auto step = passwordStepFor(m_firstRun, admin ? std::optional(admin->password) : std::nullopt,
-                                              m_installSettings.adminPasswordHash());
-            if (admin && step != PasswordStep::notOffered) {
-                User account;
-                account.username = admin->username;
-                account.name = admin->name;
-                account.phone = admin->phone;
-                account.userType = admin->userType;
-                account.photoPath = admin->photoPath;
-                account.password = PasswordPolicy::normalize(password);
-                if (auto written = users.saveUser(account); !written) throw SaveError(written.error().message);
-                FileLogger::info(QStringLiteral("The administrator password was set by the setup wizard"), kSource);
-            }
-        }
-
-        SettingsCubit::get().loadStoreInfo();
-        m_finished = true;
-        emit finished(true);
-    } catch (const std::exception& e) {
+    const auto saved = m_setup->save([this](const StoreInfo& stored) { return storeInfoToSave(stored); },
+                                     m_password->input()->text());
+    if (!saved) {
         setBusy(false);
-        const QString reason = QString::fromUtf8(e.what());
-        FileLogger::error(QStringLiteral("Setup wizard could not save"), reason, kSource);
-        error(pick("فشل في حفظ البيانات", "Failed to save data") + QStringLiteral(": ") + reason);
+        error(pick("فشل في حفظ البيانات", "Failed to save data") + QStringLiteral(": ") + saved.error().message);
+        return;
     }
+    m_finished = true;
+    emit finished(true);
 }
 
 void SetupWizardScreen::setBusy(bool busy) {
@@ -854,36 +794,24 @@ void SetupWizardScreen::_pickLogo() {
 }
 
 void SetupWizardScreen::_loadExistingInfo() {
-    try {
-        SettingsCubit& settings = SettingsCubit::get();
-        settings.loadStoreInfo();
-        const auto* loaded = std::get_if<StoreInfoLoaded>(&settings.state());
-        m_firstRun = loaded && loaded->storeInfo.name.isEmpty();
-        if (loaded) {
-            const StoreInfo& info = loaded->storeInfo;
-            const auto fill = [](PremiumTextField* f, const QString& value) {
-                if (f->input()->text().isEmpty() && !value.isEmpty()) f->input()->setText(value);
-            };
-            fill(m_name, info.name);
-            fill(m_phone, info.phone);
-            fill(m_address, info.address);
-            fill(m_vat, info.vat);
-            if (!m_logoPath && info.logoPath && !info.logoPath->isEmpty()) m_logoPath = info.logoPath;
-            // The stored rate is kept unless changed here. The invoice language
-            // always starts on Arabic: a first start's settings row holds the
-            // row's own default, which no one chose.
-            if (m_vatRate->input()->text() == QStringLiteral("15"))
-                m_vatRate->input()->setText(QString::number(info.vatRate * 100, 'g', 10));
-        }
-        std::optional<QString> adminPassword;
-        if (getIt().isRegistered<UserRepositoryInt>()) {
-            if (auto admin = getIt().get<UserRepositoryInt>().getUser(UserCubit::kDefaultAdminUsername))
-                adminPassword = admin->password;
-        }
-        m_passwordStep = passwordStepFor(m_firstRun, adminPassword, m_installSettings.adminPasswordHash());
-    } catch (const std::exception& e) {
-        FileLogger::warning(QStringLiteral("Prefilling the setup wizard failed"), kSource, QString::fromUtf8(e.what()));
+    const FirstRunSetup::Start start = m_setup->load();
+    if (start.stored) {
+        const StoreInfo& info = *start.stored;
+        const auto fill = [](PremiumTextField* f, const QString& value) {
+            if (f->input()->text().isEmpty() && !value.isEmpty()) f->input()->setText(value);
+        };
+        fill(m_name, info.name);
+        fill(m_phone, info.phone);
+        fill(m_address, info.address);
+        fill(m_vat, info.vat);
+        if (!m_logoPath && info.logoPath && !info.logoPath->isEmpty()) m_logoPath = info.logoPath;
+        // The stored rate is kept unless changed here. The invoice language
+        // always starts on Arabic: a first start's settings row holds the
+        // row's own default, which no one chose.
+        if (m_vatRate->input()->text() == QStringLiteral("15"))
+            m_vatRate->input()->setText(QString::number(info.vatRate * 100, 'g', 10));
     }
+    m_passwordStep = start.passwordStep;
     setInvoiceLanguage(m_invoiceLanguage);
     refreshLogo();
     refreshPasswordStep();

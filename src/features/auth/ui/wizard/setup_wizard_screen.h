@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/auth/install_settings.h"
 #include "core/ui/components/kit_icon.h"
+#include "features/auth/state/first_run_setup.h"
 #include "features/settings/data/store_info.h"
 
 #include <QList>
@@ -23,33 +23,23 @@ class WindowController;
 
 // The first-run setup: the store's identity, its VAT rate and invoice
 // language, and the administrator's password, in three steps. It writes the
-// store settings row and closes with the result true; there is no cancel.
+// store settings row through the setup's state holder and closes with the
+// result true; there is no cancel.
 class SetupWizardScreen final : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kStripHeight = 310;
 
     // Whether the third step sets the password of the account "admin".
-    enum class PasswordStep {
-        notOffered,  // no such account, or it has a password (of its own, or the installation's after the first run)
-        optional,    // first run: the installation's password is still the account's; a new one may replace it
-        required,    // the account has no usable password and the installation gave none, whatever the store name
-    };
+    using PasswordStep = FirstRunSetup::PasswordStep;
 
-    explicit SetupWizardScreen(InstallSettings installSettings = InstallSettings(), WindowController* window = nullptr,
+    explicit SetupWizardScreen(std::shared_ptr<FirstRunSetup> setup, WindowController* window = nullptr,
                                QWidget* parent = nullptr);
     ~SetupWizardScreen() override;
 
     // r ÷ 100 clamped to 0…1, where r is the text trimmed and read as a
     // decimal number, and 15 when it does not read as one.
     static double parseVatRate(const QString& text);
-    // The decision for the third step, from what is stored.
-    static PasswordStep passwordStepFor(bool firstRun, const std::optional<QString>& adminStoredPassword,
-                                        const std::optional<QString>& installationKey);
-    // Nobody can log in as the default administrator (the account is there,
-    // without a usable password, and the installation gave none): the login
-    // screen opens the wizard for its password even when the store has a name.
-    static bool adminNeedsPassword(const InstallSettings& installSettings);
 
     int step() const { return m_step; }
     bool isBusy() const { return m_busy; }
@@ -119,13 +109,12 @@ private:
     StoreInfo storeInfoToSave(const StoreInfo& base) const;
     void error(const QString& text);
 
-    InstallSettings m_installSettings;
+    std::shared_ptr<FirstRunSetup> m_setup;
     std::unique_ptr<WindowController> m_ownWindow;
     PremiumFormLayout* m_form = nullptr;
     int m_step = 0;
     bool m_busy = false;
     bool m_finished = false;
-    bool m_firstRun = false;
     PasswordStep m_passwordStep = PasswordStep::notOffered;
     std::optional<QString> m_logoPath;
     QString m_invoiceLanguage = QStringLiteral("ar");

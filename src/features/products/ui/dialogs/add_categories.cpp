@@ -1,6 +1,5 @@
 #include "features/products/ui/dialogs/add_categories.h"
 
-#include "core/di/service_locator.h"
 #include "core/logging/file_logger.h"
 #include "core/platform/ui/image_file_picker.h"
 #include "core/ui/components/gradient_icon_button.h"
@@ -26,7 +25,7 @@ namespace {
 constexpr int kImageSide = 96;
 }  // namespace
 
-AddCategories::AddCategories(QWidget* parent) : QDialog(parent) {
+AddCategories::AddCategories(ProductCubit& cubit, QWidget* parent) : QDialog(parent), m_cubit(cubit) {
     setObjectName(QStringLiteral("addCategoryDialog"));
     prepareDialog(this);
     setMaximumWidth(600);
@@ -108,7 +107,7 @@ void AddCategories::submit() {
         return;
     }
     // The name is kept exactly as typed: categories are told apart by it.
-    getIt().get<ProductCubit>().saveCategory(m_name->lineEdit()->text(), m_imagePath);
+    m_cubit.saveCategory(m_name->lineEdit()->text(), m_imagePath);
     accept();
 }
 

@@ -7,6 +7,7 @@
 class GradientIconButton;
 class QLabel;
 class QPushButton;
+class ProductCubit;
 class ProductFormField;
 class ProductImageTile;
 
@@ -16,7 +17,7 @@ class ProductImageTile;
 class AddCategories final : public QDialog {
     Q_OBJECT
 public:
-    explicit AddCategories(QWidget* parent = nullptr);
+    explicit AddCategories(ProductCubit& cubit, QWidget* parent = nullptr);
 
     QString titleText() const;
     const std::optional<QString>& imagePath() const { return m_imagePath; }
@@ -36,6 +37,7 @@ protected:
 private:
     void fitHeight();
 
+    ProductCubit& m_cubit;
     std::optional<QString> m_imagePath;
     QWidget* m_body = nullptr;
     QLabel* m_title = nullptr;

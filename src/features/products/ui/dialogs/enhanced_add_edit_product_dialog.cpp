@@ -1,6 +1,5 @@
 #include "features/products/ui/dialogs/enhanced_add_edit_product_dialog.h"
 
-#include "core/di/service_locator.h"
 #include "core/locale/localization.h"
 #include "core/logging/file_logger.h"
 #include "core/platform/ui/image_file_picker.h"
@@ -82,9 +81,9 @@ void BarcodeErrorAlert::paintEvent(QPaintEvent*) { paintPanel(this, 18); }
 
 // ---------------------------------------------------------------- EnhancedAddEditProductDialog
 
-EnhancedAddEditProductDialog::EnhancedAddEditProductDialog(const QStringList& categories, std::optional<Product> product,
-                                                           QWidget* parent)
-    : QDialog(parent), m_editing(std::move(product)) {
+EnhancedAddEditProductDialog::EnhancedAddEditProductDialog(ProductCubit& cubit, const QStringList& categories,
+                                                           std::optional<Product> product, QWidget* parent)
+    : QDialog(parent), m_cubit(cubit), m_editing(std::move(product)) {
     setObjectName(QStringLiteral("addEditProductDialog"));
     prepareDialog(this);
     setMaximumWidth(kMaxWidth);
@@ -264,7 +263,7 @@ void EnhancedAddEditProductDialog::submit() {
     if (!valid) return;
 
     const QString barcode = m_barcode->lineEdit()->text().trimmed();
-    ProductCubit& cubit = getIt().get<ProductCubit>();
+    ProductCubit& cubit = m_cubit;
     if (!isEditing()) {
         if (!isVisible()) return;
         QPointer<EnhancedAddEditProductDialog> self(this);

@@ -9,6 +9,7 @@
 #include <optional>
 
 class GradientIconButton;
+class ProductCubit;
 class QComboBox;
 class QGridLayout;
 class QLabel;
@@ -45,7 +46,7 @@ class EnhancedAddEditProductDialog final : public QDialog {
     Q_OBJECT
 public:
     // `categories`: the all-categories word first, then the stored names.
-    EnhancedAddEditProductDialog(const QStringList& categories, std::optional<Product> product,
+    EnhancedAddEditProductDialog(ProductCubit& cubit, const QStringList& categories, std::optional<Product> product,
                                  QWidget* parent = nullptr);
 
     bool isEditing() const { return m_editing.has_value(); }
@@ -81,6 +82,7 @@ private:
     void placeFields(bool wide);
     void fitHeight();
 
+    ProductCubit& m_cubit;
     std::optional<Product> m_editing;
     QStringList m_offered;
     QString m_selectedCategory;

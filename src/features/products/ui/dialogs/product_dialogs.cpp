@@ -25,11 +25,12 @@ void runModal(Dialog* dialog) {
 }
 }  // namespace
 
-void showAddEditProductDialog(QWidget* parent, const QStringList& categories, const std::optional<Product>& product) {
-    runModal(new EnhancedAddEditProductDialog(categories, product, hostOf(parent)));
+void showAddEditProductDialog(QWidget* parent, ProductCubit& cubit, const QStringList& categories,
+                              const std::optional<Product>& product) {
+    runModal(new EnhancedAddEditProductDialog(cubit, categories, product, hostOf(parent)));
 }
 
-void showAddCategoryDialog(QWidget* parent) { runModal(new AddCategories(hostOf(parent))); }
+void showAddCategoryDialog(QWidget* parent, ProductCubit& cubit) { runModal(new AddCategories(cubit, hostOf(parent))); }
 
 void setSavedProductStockReporter(SavedProductStockReporter reporter) { ::reporter() = std::move(reporter); }
 

@@ -57,8 +57,13 @@ protected:
 ProductsScreen::ProductsScreen(Dependencies dependencies, QWidget* parent)
     : QWidget(parent), m_deps(std::move(dependencies)), m_cubit(*m_deps.cubit) {
     m_manager = m_deps.isManager && m_deps.isManager();
-    if (!m_deps.openProductDialog) m_deps.openProductDialog = showAddEditProductDialog;
-    if (!m_deps.openCategoryDialog) m_deps.openCategoryDialog = ::showAddCategoryDialog;
+    if (!m_deps.openProductDialog)
+        m_deps.openProductDialog = [this](QWidget* parent, const QStringList& categories,
+                                          const std::optional<Product>& product) {
+            showAddEditProductDialog(parent, m_cubit, categories, product);
+        };
+    if (!m_deps.openCategoryDialog)
+        m_deps.openCategoryDialog = [this](QWidget* parent) { ::showAddCategoryDialog(parent, m_cubit); };
     setObjectName(QStringLiteral("productsScreen"));
     setLayoutDirection(Localization::instance().layoutDirection());
 

@@ -1,23 +1,16 @@
 #include "features/settings/ui/data_management/data_management_screen.h"
 
 #include "core/theme/palette.h"
-#include "core/auth/permissions.h"
-#include "core/data/persistence/backup_manager.h"
-#include "core/data/persistence/persistence_manager.h"
-#include "core/di/service_locator.h"
 #include "core/locale/localization.h"
-#include "core/logging/file_logger.h"
-#include "core/platform/app_process.h"
-#include "core/services/checkpoint_service.h"
 #include "core/ui/components/empty_state.h"
 #include "core/ui/functions/motion_snack_bar.h"
 #include "core/ui/navigation/app_navigator.h"
 #include "core/utils/clock.h"
-#include "features/auth/state/user_cubit.h"
+#include "features/auth/state/user_msg.h"
+#include "features/settings/state/backups_cubit.h"
 #include "core/ui/components/prompt.h"
 #include "core/ui/components/kit_icon.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QEvent>
@@ -32,13 +25,11 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-#include <exception>
 
 using namespace SettingsUi;
 
 namespace {
 
-const QString kSource = QStringLiteral("DataManagementScreen");
 const QLocale kUsEnglish(QLocale::English, QLocale::UnitedStates);
 const QColor kPageBackground = QColor::fromRgb(Palette::kCoolGround);
 
@@ -130,16 +121,19 @@ QHBoxLayout* listCardRow(QWidget* card, const KitIcon& icon, const QColor& accen
 
 // ---------------------------------------------------------------- DataManagementCard
 
-DataManagementCard::DataManagementCard(bool compact, QWidget* parent)
+DataManagementCard::DataManagementCard(bool compact, std::function<QWidget*()> makePage, QWidget* parent)
     : NavigationCard({KitIcon::database(), kDarkGreen, faded(kDarkGreen, 0.10),
                       pick("إدارة البيانات والنسخ الاحتياطي", "Data Management & Backup"),
                       pick("عرض سجلات النظام، النسخ الاحتياطي، ونقاط الاستعادة", "View system logs, backups, and restore points")},
-                     compact, parent) {
+                     compact, parent),
+      m_makePage(std::move(makePage)) {
     setObjectName(QStringLiteral("dataManagementCard"));
     connect(this, &TappableCard::tapped, this, &DataManagementCard::open);
 }
 
-void DataManagementCard::open() { AppNavigator::instance().push(new DataManagementScreen); }
+void DataManagementCard::open() {
+    if (m_makePage) AppNavigator::instance().push(m_makePage());
+}
 
 // ---------------------------------------------------------------- BackupCard
 
@@ -228,7 +222,8 @@ QString DataManagementScreen::sizeText(qint64 bytes) {
     return QString::number(static_cast<double>(bytes) / 1024 / 1024, 'f', 2) + QStringLiteral(" MB");
 }
 
-DataManagementScreen::DataManagementScreen(QWidget* parent) : QWidget(parent) {
+DataManagementScreen::DataManagementScreen(BackupsCubit* cubit, QWidget* parent) : QWidget(parent), m_cubit(cubit) {
+    m_cubit->setParent(this);
     setObjectName(QStringLiteral("dataManagementScreen"));
     setAutoFillBackground(true);
     QPalette palette = this->palette();
@@ -238,208 +233,113 @@ DataManagementScreen::DataManagementScreen(QWidget* parent) : QWidget(parent) {
     m_root->setContentsMargins(0, 0, 0, 0);
     m_root->setSpacing(0);
     connect(&Localization::instance(), &Localization::languageChanged, this, [this] { render(); });
-    m_hasBackupManager = getIt().isRegistered<BackupManager>();
-    if (m_hasBackupManager) loadData();
-    else render();
-}
-
-BackupManager* DataManagementScreen::backupManager() const {
-    if (!getIt().isRegistered<BackupManager>()) return nullptr;
-    return &getIt().get<BackupManager>();
-}
-
-bool DataManagementScreen::mayManageBackups() {
-    const User* signedIn = getIt().isRegistered<UserCubit>() ? UserCubit::get().signedInUser() : nullptr;
-    if (Permissions::isManager(roleOf(signedIn))) return true;
-    FileLogger::warning(QStringLiteral("Backup action refused: no manager signed in"), kSource);
-    motionSnackBarError(this, userMsgText(UserMsg::notAllowed, isAr()));
-    return false;
-}
-
-void DataManagementScreen::setLoading(bool loading) {
-    m_loading = loading;
+    connect(m_cubit, &BackupsCubit::stateChanged, this, [this] { render(); });
+    connect(m_cubit, &BackupsCubit::notice, this, &DataManagementScreen::showNotice);
+    connect(m_cubit, &BackupsCubit::restoreReady, this, &DataManagementScreen::askToRestore);
+    connect(m_cubit, &BackupsCubit::actionFinished, this, &DataManagementScreen::actionFinished);
     render();
+    if (m_cubit->state().available) loadData();
 }
+
+bool DataManagementScreen::hasBackupManager() const { return m_cubit->state().available; }
+bool DataManagementScreen::isLoading() const { return m_cubit->state().loading; }
+const QStringList& DataManagementScreen::backups() const { return m_cubit->state().backups; }
+const QList<QMap<QString, QString>>& DataManagementScreen::checkpoints() const { return m_cubit->state().checkpoints; }
 
 void DataManagementScreen::setCurrentTab(int index) {
     m_tab = qBound(0, index, 1);
     render();
 }
 
+void DataManagementScreen::loadData() { m_cubit->load(); }
 
-void DataManagementScreen::loadData() {
-    if (!backupManager()) {
-        m_hasBackupManager = false;
-        render();
-        return;
-    }
-    m_loading = true;
-    try {
-        const QStringList backups = backupManager()->getAllBackups();
-        const auto checkpoints = CheckpointService().getAllCheckpoints();
-        m_backups = backups;
-        m_checkpoints = checkpoints;
-        m_loading = false;
-    } catch (const std::exception& e) {
-        m_loading = false;
-        motionSnackBarError(this, pick("فشل تحميل البيانات: ", "Data load failed: ") + QString::fromUtf8(e.what()));
-    }
-    render();
-}
-
-void DataManagementScreen::createBackup() {
-    BackupManager* manager = backupManager();
-    if (!manager || !mayManageBackups()) return;
-    setLoading(true);
-    manager->createBackupAsync(this, [this](bool created) {
-        if (created) {
-            motionSnackBarSuccess(this, pick("تم إنشاء النسخة الاحتياطية بنجاح", "Backup created successfully"));
-            loadData();
-        } else {
-            motionSnackBarError(this, pick("فشل إنشاء النسخة الاحتياطية", "Backup creation failed"));
-        }
-        setLoading(false);
-        emit actionFinished();
-    });
-}
+void DataManagementScreen::createBackup() { m_cubit->createBackup(); }
 
 void DataManagementScreen::deleteBackup(const QString& folderPath) {
-    QPointer<DataManagementScreen> self(this);
+    QPointer<BackupsCubit> cubit(m_cubit);
     askToConfirm(pick("حذف النسخة", "Delete Backup"),
                  pick("هل أنت متأكد من حذف هذه النسخة الاحتياطية؟\n\nلا يمكن التراجع عن هذا الإجراء.",
                       "Are you sure you want to delete this backup?\n\nThis action cannot be undone."),
-                 KitIcon::trash(), kRed, [self, folderPath](bool confirmed) {
-                     if (!confirmed || !self) return;
-                     DataManagementScreen* page = self;
-                     BackupManager* manager = page->backupManager();
-                     if (!manager || !page->mayManageBackups()) return;
-                     page->setLoading(true);
-                     const QFileInfo folder(folderPath);
-                     // Only a folder of the backups list is ever removed.
-                     const bool inBackups =
-                         QDir(manager->backupsPath()).absolutePath() == folder.absoluteDir().absolutePath();
-                     if (!inBackups) {
-                         motionSnackBarError(page, pick("فشل الحذف: ", "Deletion failed: ") +
-                                                       pick("ليس مجلد نسخة احتياطية", "not a backup folder"));
-                     } else if (folder.isDir()) {
-                         if (QDir(folderPath).removeRecursively()) {
-                             motionSnackBarSuccess(page, pick("تم حذف النسخة بنجاح", "Backup deleted successfully"));
-                             page->loadData();
-                         } else {
-                             motionSnackBarError(page, pick("فشل الحذف: ", "Deletion failed: ") +
-                                                           pick("تعذر حذف بعض الملفات", "some files could not be removed"));
-                         }
-                     }
-                     page->setLoading(false);
-                     emit page->actionFinished();
+                 KitIcon::trash(), kRed, [cubit, folderPath](bool confirmed) {
+                     if (confirmed && cubit) cubit->deleteBackup(folderPath);
                  });
 }
 
-void DataManagementScreen::restoreBackup(const QString& folderPath) {
-    BackupManager* manager = backupManager();
-    if (!manager || !mayManageBackups()) return;
-    manager->inspectBackupAsync(folderPath, this, [this, folderPath](const BackupInfo& info) {
-        if (!info.valid) {
-            motionSnackBarError(this, pick("هذه النسخة الاحتياطية تالفة أو غير قابلة للقراءة، لذلك لم تتم استعادة أي شيء.",
-                                           "This backup is corrupt or unreadable, so nothing was restored."));
-            emit actionFinished();
-            return;
-        }
-        if (info.schemaVersion > BackupManager::kAppSchemaVersion) {
-            motionSnackBarError(this, pick("تم إنشاء هذه النسخة الاحتياطية بإصدار أحدث من التطبيق. حدّث التطبيق قبل استعادتها.",
-                                           "This backup was created by a newer version of the app. Update the app before restoring it."));
-            emit actionFinished();
-            return;
-        }
-        const QString when = restorePointText(info.modified);
-        const QString message =
-            isAr() ? QStringLiteral("سيؤدي هذا إلى استبدال جميع البيانات الحالية بالنسخة الاحتياطية من ") + when +
-                         QStringLiteral(". سيتم فقدان أي بيانات أُدخلت بعد ذلك نهائيًا. يتم حفظ نسخة احتياطية من البيانات "
-                                        "الحالية أولًا، وستتم إعادة تشغيل التطبيق.")
-                   : QStringLiteral("This replaces all current data with the backup from ") + when +
-                         QStringLiteral(". Anything entered after that will be permanently lost. A safety copy of the "
-                                        "current data is saved first, and the app will restart.");
-        QPointer<DataManagementScreen> self(this);
-        askToConfirm(pick("تأكيد الاستعادة", "Confirm Restore"), message, KitIcon::restore(), kAmber,
-                     [self, folderPath](bool confirmed) {
-                         if (!self) return;
-                         if (!confirmed) {
-                             emit self->actionFinished();
-                             return;
-                         }
-                         BackupManager* manager = self->backupManager();
-                         if (!manager || !self->mayManageBackups()) return;
-                         self->setLoading(true);
-                         try {
-                             PersistenceInitializer::closeDatabase();
-                         } catch (const std::exception& e) {
-                             try {
-                                 PersistenceInitializer::reopenDatabase();
-                             } catch (...) {
-                             }
-                             motionSnackBarError(self, pick("خطأ أثناء الاستعادة: ", "Error during restore: ") +
-                                                           QString::fromUtf8(e.what()));
-                             self->setLoading(false);
-                             emit self->actionFinished();
-                             return;
-                         }
-                         // The answer is awaited on the application object: the process
-                         // ends after a successful restore even when the page is gone.
-                         manager->restoreFromBackupAsync(folderPath, QCoreApplication::instance(),
-                                                         [self, folderPath](bool restored) {
-                                                             if (restored) {
-                                                                 if (self)
-                                                                     motionSnackBarSuccess(
-                                                                         self, pick("تمت الاستعادة بنجاح. جارٍ إعادة التشغيل...",
-                                                                                    "Restoration successful. Restarting..."));
-                                                                 AppProcess::exit(0, 2000);
-                                                                 if (self) emit self->actionFinished();
-                                                                 return;
-                                                             }
-                                                             if (self) self->finishRestoreFailure(folderPath);
-                                                             else {
-                                                                 try {
-                                                                     PersistenceInitializer::reopenDatabase();
-                                                                 } catch (...) {
-                                                                 }
-                                                             }
-                                                         });
-                     });
-    });
+void DataManagementScreen::restoreBackup(const QString& folderPath) { m_cubit->checkRestore(folderPath); }
+
+void DataManagementScreen::askToRestore(const QString& folderPath, const std::optional<QDateTime>& modified) {
+    const QString when = restorePointText(modified);
+    const QString message =
+        isAr() ? QStringLiteral("سيؤدي هذا إلى استبدال جميع البيانات الحالية بالنسخة الاحتياطية من ") + when +
+                     QStringLiteral(". سيتم فقدان أي بيانات أُدخلت بعد ذلك نهائيًا. يتم حفظ نسخة احتياطية من البيانات "
+                                    "الحالية أولًا، وستتم إعادة تشغيل التطبيق.")
+               : QStringLiteral("This replaces all current data with the backup from ") + when +
+                     QStringLiteral(". Anything entered after that will be permanently lost. A safety copy of the "
+                                    "current data is saved first, and the app will restart.");
+    QPointer<DataManagementScreen> self(this);
+    askToConfirm(pick("تأكيد الاستعادة", "Confirm Restore"), message, KitIcon::restore(), kAmber,
+                 [self, folderPath](bool confirmed) {
+                     if (!self) return;
+                     if (confirmed) self->m_cubit->restore(folderPath);
+                     else emit self->actionFinished();
+                 });
 }
 
-// The live file was left as it was; open it again, then tell why.
-void DataManagementScreen::finishRestoreFailure(const QString& folderPath) {
-    try {
-        PersistenceInitializer::reopenDatabase();
-    } catch (const std::exception& e) {
-        motionSnackBarError(this, pick("خطأ أثناء الاستعادة: ", "Error during restore: ") + QString::fromUtf8(e.what()));
-        setLoading(false);
-        emit actionFinished();
-        return;
+void DataManagementScreen::showNotice(const BackupsNotice& notice) {
+    using Kind = BackupsNotice::Kind;
+    const QString restoreError = pick("خطأ أثناء الاستعادة: ", "Error during restore: ");
+    switch (notice.kind) {
+        case Kind::notAllowed: motionSnackBarError(this, userMsgText(UserMsg::notAllowed, isAr())); break;
+        case Kind::loadFailed:
+            motionSnackBarError(this, pick("فشل تحميل البيانات: ", "Data load failed: ") + notice.detail);
+            break;
+        case Kind::created:
+            motionSnackBarSuccess(this, pick("تم إنشاء النسخة الاحتياطية بنجاح", "Backup created successfully"));
+            break;
+        case Kind::createFailed:
+            motionSnackBarError(this, pick("فشل إنشاء النسخة الاحتياطية", "Backup creation failed"));
+            break;
+        case Kind::deleted: motionSnackBarSuccess(this, pick("تم حذف النسخة بنجاح", "Backup deleted successfully")); break;
+        case Kind::notABackupFolder:
+            motionSnackBarError(this, pick("فشل الحذف: ", "Deletion failed: ") +
+                                          pick("ليس مجلد نسخة احتياطية", "not a backup folder"));
+            break;
+        case Kind::deleteFailed:
+            motionSnackBarError(this, pick("فشل الحذف: ", "Deletion failed: ") +
+                                          pick("تعذر حذف بعض الملفات", "some files could not be removed"));
+            break;
+        case Kind::corrupt:
+            motionSnackBarError(this, pick("هذه النسخة الاحتياطية تالفة أو غير قابلة للقراءة، لذلك لم تتم استعادة أي شيء.",
+                                           "This backup is corrupt or unreadable, so nothing was restored."));
+            break;
+        case Kind::newerVersion:
+            motionSnackBarError(this, pick("تم إنشاء هذه النسخة الاحتياطية بإصدار أحدث من التطبيق. حدّث التطبيق قبل استعادتها.",
+                                           "This backup was created by a newer version of the app. Update the app before restoring it."));
+            break;
+        case Kind::restoreError: motionSnackBarError(this, restoreError + notice.detail); break;
+        case Kind::restored:
+            motionSnackBarSuccess(this, pick("تمت الاستعادة بنجاح. جارٍ إعادة التشغيل...",
+                                             "Restoration successful. Restarting..."));
+            break;
+        case Kind::restoreFailed: {
+            QString reason;
+            switch (notice.reason) {
+                case BackupsNotice::Reason::corrupt:
+                    reason = pick("النسخة الاحتياطية تالفة أو غير قابلة للقراءة", "the backup is corrupt or unreadable");
+                    break;
+                case BackupsNotice::Reason::newerVersion:
+                    reason = pick("النسخة أُنشئت بإصدار أحدث من التطبيق", "the backup was created by a newer version of the app");
+                    break;
+                case BackupsNotice::Reason::notWritten:
+                    reason = pick("تعذرت كتابة النسخة", "the copy could not be written");
+                    break;
+            }
+            motionSnackBarError(this, pick("فشل استعادة النسخة الاحتياطية", "Backup restoration failed") +
+                                          pick(": ", ": ") + reason +
+                                          pick(". لم تتغير بياناتك الحالية.", ". Your current data was not changed."));
+            break;
+        }
     }
-    BackupManager* manager = backupManager();
-    if (!manager) {
-        motionSnackBarError(this, pick("فشل استعادة النسخة الاحتياطية", "Backup restoration failed"));
-        setLoading(false);
-        emit actionFinished();
-        return;
-    }
-    // What the backup looks like now says why (it may have changed since it was inspected).
-    manager->inspectBackupAsync(folderPath, this, [this](const BackupInfo& info) {
-        QString reason;
-        if (!info.valid)
-            reason = pick("النسخة الاحتياطية تالفة أو غير قابلة للقراءة", "the backup is corrupt or unreadable");
-        else if (info.schemaVersion > BackupManager::kAppSchemaVersion)
-            reason = pick("النسخة أُنشئت بإصدار أحدث من التطبيق", "the backup was created by a newer version of the app");
-        else
-            reason = pick("تعذرت كتابة النسخة", "the copy could not be written");
-        motionSnackBarError(this, pick("فشل استعادة النسخة الاحتياطية", "Backup restoration failed") +
-                                      pick(": ", ": ") + reason +
-                                      pick(". لم تتغير بياناتك الحالية.", ". Your current data was not changed."));
-        setLoading(false);
-        emit actionFinished();
-    });
 }
 
 void DataManagementScreen::restoreCheckpoint() {
@@ -479,7 +379,7 @@ void DataManagementScreen::render() {
     auto* layout = new QVBoxLayout(m_view);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    if (!m_hasBackupManager) {
+    if (!hasBackupManager()) {
         layout->addWidget(buildNotice(), 1);
     } else {
         layout->addWidget(buildHeader());
@@ -488,7 +388,7 @@ void DataManagementScreen::render() {
         bodyLayout->setContentsMargins(24, 16, 24, 16);
         bodyLayout->setSpacing(16);
         bodyLayout->addWidget(buildTabBar());
-        if (m_loading) {
+        if (isLoading()) {
             auto* loading = new QWidget(body);
             loading->setObjectName(QStringLiteral("loadingView"));
             auto* loadingLayout = new QVBoxLayout(loading);
@@ -581,8 +481,8 @@ QWidget* DataManagementScreen::buildHeader() {
         m_counts << QString::number(count) + QLatin1Char('|') + caption;
         return box;
     };
-    layout->addWidget(badge(static_cast<int>(m_backups.size()), KitIcon::backup(), pick("النسخ الاحتياطي", "Backups")));
-    layout->addWidget(badge(static_cast<int>(m_checkpoints.size()), KitIcon::history(),
+    layout->addWidget(badge(static_cast<int>(backups().size()), KitIcon::backup(), pick("النسخ الاحتياطي", "Backups")));
+    layout->addWidget(badge(static_cast<int>(checkpoints().size()), KitIcon::history(),
                             pick("نقاط الحفظ التلقائي", " checkpoints")));
     return header;
 }
@@ -639,10 +539,10 @@ QWidget* DataManagementScreen::buildBackupsTab() {
     setIconAndLabel(m_create, KitIcon::backup(), Qt::white, pick("إنشاء نسخة احتياطية جديدة", "Create New Backup"),
                     15, 600);
     m_create->setMinimumHeight(48);
-    m_create->setEnabled(!m_loading);
+    m_create->setEnabled(!isLoading());
     connect(m_create, &QPushButton::clicked, this, &DataManagementScreen::createBackup);
     layout->addWidget(m_create);
-    if (m_backups.isEmpty()) {
+    if (backups().isEmpty()) {
         layout->addWidget(buildEmptyState(KitIcon::backup(), pick("أنشئ نسخة احتياطية للحفاظ على بياناتك",
                                                                         "Create a backup to protect your data"),
                                           pick("لا توجد نسخ احتياطية", "No Backups Found")),
@@ -659,8 +559,8 @@ QWidget* DataManagementScreen::buildBackupsTab() {
     auto* listLayout = new QVBoxLayout(list);
     listLayout->setContentsMargins(0, 0, 0, 0);
     listLayout->setSpacing(10);
-    for (int i = 0; i < m_backups.size(); ++i) {
-        auto* card = new BackupCard(m_backups.at(i), i, list);
+    for (int i = 0; i < backups().size(); ++i) {
+        auto* card = new BackupCard(backups().at(i), i, list);
         connect(card, &BackupCard::restoreRequested, this, &DataManagementScreen::restoreBackup);
         connect(card, &BackupCard::deleteRequested, this, &DataManagementScreen::deleteBackup);
         listLayout->addWidget(card);
@@ -672,7 +572,7 @@ QWidget* DataManagementScreen::buildBackupsTab() {
 }
 
 QWidget* DataManagementScreen::buildCheckpointsTab() {
-    if (m_checkpoints.isEmpty())
+    if (checkpoints().isEmpty())
         return buildEmptyState(KitIcon::history(),
                                pick("يتم إنشاء نقاط الحفظ تلقائياً عند إجراء عمليات مهمة",
                                     "Checkpoints are created automatically during important operations"),
@@ -687,8 +587,8 @@ QWidget* DataManagementScreen::buildCheckpointsTab() {
     auto* listLayout = new QVBoxLayout(list);
     listLayout->setContentsMargins(0, 0, 0, 0);
     listLayout->setSpacing(10);
-    for (int i = 0; i < m_checkpoints.size(); ++i) {
-        auto* card = new CheckpointCard(m_checkpoints.at(i), i, list);
+    for (int i = 0; i < checkpoints().size(); ++i) {
+        auto* card = new CheckpointCard(checkpoints().at(i), i, list);
         connect(card, &CheckpointCard::restoreRequested, this, &DataManagementScreen::restoreCheckpoint);
         listLayout->addWidget(card);
     }

@@ -8,9 +8,11 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
-class BackupManager;
+class BackupsCubit;
+struct BackupsNotice;
 class QLabel;
 class QPushButton;
 class QVBoxLayout;
@@ -19,10 +21,14 @@ class QVBoxLayout;
 class DataManagementCard final : public NavigationCard {
     Q_OBJECT
 public:
-    explicit DataManagementCard(bool compact, QWidget* parent = nullptr);
+    // `makePage` makes the page a tap opens.
+    DataManagementCard(bool compact, std::function<QWidget*()> makePage, QWidget* parent = nullptr);
 
     // What a tap does: the data-management page as a new page.
     void open();
+
+private:
+    std::function<QWidget*()> m_makePage;
 };
 
 // One backup folder in the list.
@@ -76,16 +82,17 @@ private:
 };
 
 // The managers' page over the backup folders and the checkpoint markers:
-// make, restore and delete backups; checkpoints are listed only.
+// make, restore and delete backups; checkpoints are listed only. The work is
+// its state holder's, which the page owns.
 class DataManagementScreen final : public QWidget {
     Q_OBJECT
 public:
-    explicit DataManagementScreen(QWidget* parent = nullptr);
+    explicit DataManagementScreen(BackupsCubit* cubit, QWidget* parent = nullptr);
 
-    bool hasBackupManager() const { return m_hasBackupManager; }
-    bool isLoading() const { return m_loading; }
-    const QStringList& backups() const { return m_backups; }
-    const QList<QMap<QString, QString>>& checkpoints() const { return m_checkpoints; }
+    bool hasBackupManager() const;
+    bool isLoading() const;
+    const QStringList& backups() const;
+    const QList<QMap<QString, QString>>& checkpoints() const;
     int currentTab() const { return m_tab; }
     void setCurrentTab(int index);
 
@@ -115,10 +122,8 @@ signals:
     void actionFinished();
 
 private:
-    BackupManager* backupManager() const;
-    // Backups are a manager's work whatever the screen shows.
-    bool mayManageBackups();
-    void setLoading(bool loading);
+    void showNotice(const BackupsNotice& notice);
+    void askToRestore(const QString& folderPath, const std::optional<QDateTime>& modified);
     void render();
     QWidget* buildNotice();
     QWidget* buildHeader();
@@ -128,12 +133,8 @@ private:
     QWidget* buildEmptyState(const KitIcon& icon, const QString& subtitle, const QString& title);
     void askToConfirm(const QString& title, const QString& message, const KitIcon& icon, const QColor& accent,
                       std::function<void(bool)> done);
-    void finishRestoreFailure(const QString& folderPath);
 
-    bool m_loading = false;
-    bool m_hasBackupManager = false;
-    QStringList m_backups;
-    QList<QMap<QString, QString>> m_checkpoints;
+    BackupsCubit* m_cubit;
     int m_tab = 0;
 
     QVBoxLayout* m_root;

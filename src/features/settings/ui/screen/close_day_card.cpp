@@ -8,10 +8,11 @@
 
 using namespace SettingsUi;
 
-CloseDayCard::CloseDayCard(bool compact, QWidget* parent)
+CloseDayCard::CloseDayCard(UserCubit& users, bool compact, QWidget* parent)
     : NavigationCard({KitIcon::closeDay(), kRed, QColor(0xFE, 0xF2, 0xF2), pick("إغلاق الوردية", "Close Shift"),
                       pick("إنهاء الوردية الحالية وإصدار تقرير الإغلاق", "End current shift and generate close report")},
-                     compact, parent) {
+                     compact, parent),
+      m_users(&users) {
     setObjectName(QStringLiteral("closeDayCard"));
     connect(this, &TappableCard::tapped, this, &CloseDayCard::askToClose);
 }
@@ -24,7 +25,7 @@ void CloseDayCard::askToClose() {
     options.icon = KitIcon::closeDay();
     options.accent = kRed;
     options.confirmColor = kRed;
-    Prompt::question(this, options, [](bool confirmed) {
-        if (confirmed) UserCubit::get().closeSession();
+    Prompt::question(this, options, [users = m_users](bool confirmed) {
+        if (confirmed && users) users->closeSession();
     });
 }

@@ -13,11 +13,12 @@ void SettingsRoutes::setLoginPageFactory(std::function<QWidget*()> factory) { g_
 
 bool SettingsRoutes::hasLoginPageFactory() { return static_cast<bool>(g_loginFactory); }
 
-void SettingsRoutes::goToLogin() {
-    if (!g_loginFactory) throw std::runtime_error("the login screen is not available");
+Result<void> SettingsRoutes::goToLogin() {
+    if (!g_loginFactory) return fail(Failure(QStringLiteral("the login screen is not available")));
     QWidget* page = g_loginFactory();
-    if (!page) throw std::runtime_error("the login screen could not be made");
+    if (!page) return fail(Failure(QStringLiteral("the login screen could not be made")));
     AppNavigator::instance().replaceAll(page);
+    return {};
 }
 
 void SettingsRoutes::setDayReportPageFactory(std::function<QWidget*(const DailyReport&)> factory) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/error/failure.h"
 #include "features/sessions/data/daily_report.h"
 
 #include <functional>
@@ -11,9 +12,9 @@ class QWidget;
 namespace SettingsRoutes {
 void setLoginPageFactory(std::function<QWidget*()> factory);
 bool hasLoginPageFactory();
-// Shows a new login page with every other page removed. Throws when no login
+// Shows a new login page with every other page removed. Fails when no login
 // page was supplied, so callers can tell the user instead of staying silent.
-void goToLogin();
+Result<void> goToLogin();
 
 // The page that shows a day's report right after the day was closed;
 // leaving it signs the user out. The application frame supplies it.

@@ -24,7 +24,8 @@
 
 using namespace SettingsUi;
 
-SettingsScreen::SettingsScreen(QWidget* parent) : QWidget(parent) {
+SettingsScreen::SettingsScreen(Dependencies dependencies, QWidget* parent)
+    : QWidget(parent), m_deps(std::move(dependencies)) {
     setObjectName(QStringLiteral("settingsScreen"));
     setAutoFillBackground(true);
     QPalette palette = this->palette();
@@ -32,7 +33,7 @@ SettingsScreen::SettingsScreen(QWidget* parent) : QWidget(parent) {
     setPalette(palette);
     m_layout = new QVBoxLayout(this);
     m_layout->setContentsMargins(0, 0, 0, 0);
-    connect(&UserCubit::get(), &UserCubit::stateChanged, this, &SettingsScreen::onUserState);
+    connect(m_deps.users, &UserCubit::stateChanged, this, &SettingsScreen::onUserState);
     connect(&Localization::instance(), &Localization::languageChanged, this, &SettingsScreen::build);
     build();
 }
@@ -55,7 +56,7 @@ void SettingsScreen::build() {
     m_header = new ScreenHeader(options, m_body);
     // The header's user card opens the signed-in user's own profile.
     connect(m_header, &ScreenHeader::currentUserCardTapped, this, [this] {
-        if (const User* me = UserCubit::get().signedInUser()) AddEditUserDialog::ask(this, *me);
+        if (const User* me = m_deps.users->signedInUser()) AddEditUserDialog::ask(*m_deps.users, this, *me);
     });
     body->addWidget(m_header);
     refreshHeaderUser();
@@ -93,18 +94,18 @@ void SettingsScreen::buildCards() {
 
     // The role is read each time the list is made; the placeholder user
     // before a login is nobody.
-    const bool manager = Permissions::isManager(roleOf(UserCubit::get().signedInUser()));
+    const bool manager = Permissions::isManager(roleOf(m_deps.users->signedInUser()));
     m_builtAsManager = manager;
     QWidget* list = m_cardsLayout->parentWidget();
     if (manager) {
-        m_dataCard = new DataManagementCard(m_compact, list);
+        m_dataCard = new DataManagementCard(m_compact, m_deps.dataManagementPage, list);
         m_cards << m_dataCard;
     }
-    m_storeCard = new StoreInfoCard(m_compact, list);
-    m_closeDayCard = new CloseDayCard(m_compact, list);
+    m_storeCard = new StoreInfoCard(*m_deps.settings, m_compact, list);
+    m_closeDayCard = new CloseDayCard(*m_deps.users, m_compact, list);
     m_cards << m_storeCard << m_closeDayCard;
     if (manager) {
-        m_usersCard = new UsersManagementCard(m_compact, list);
+        m_usersCard = new UsersManagementCard(*m_deps.users, m_compact, list);
         m_cards << m_usersCard;
     }
     for (QWidget* card : std::as_const(m_cards)) {
@@ -139,7 +140,7 @@ void SettingsScreen::resizeEvent(QResizeEvent* event) {
 
 void SettingsScreen::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    UserCubit& cubit = UserCubit::get();
+    UserCubit& cubit = *m_deps.users;
     if (Permissions::isManager(roleOf(cubit.signedInUser())) != m_builtAsManager) {
         buildCards();
         applyCompact();
@@ -150,7 +151,7 @@ void SettingsScreen::showEvent(QShowEvent* event) {
 
 void SettingsScreen::refreshHeaderUser() {
     if (!m_header) return;
-    const User& user = UserCubit::get().user();
+    const User& user = m_deps.users->user();
     HeaderUser shown;
     shown.displayName = user.name;
     shown.photoPath = user.photoPath.value_or(QString());

@@ -5,6 +5,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
+
 class BlockingProgressDialog;
 class CloseDayCard;
 class DataManagementCard;
@@ -12,7 +14,9 @@ class LogoutWarningBanner;
 class QScrollArea;
 class QVBoxLayout;
 class ScreenHeader;
+class SettingsCubit;
 class StoreInfoCard;
+class UserCubit;
 class UsersManagementCard;
 
 // The "Settings" page of the main window, for every role: the header, the
@@ -24,7 +28,14 @@ class SettingsScreen final : public QWidget {
 public:
     static constexpr int kCompactBelow = 600;
 
-    explicit SettingsScreen(QWidget* parent = nullptr);
+    struct Dependencies {
+        UserCubit* users = nullptr;
+        SettingsCubit* settings = nullptr;
+        // The backups page its card opens, made anew for each visit.
+        std::function<QWidget*()> dataManagementPage;
+    };
+
+    explicit SettingsScreen(Dependencies dependencies, QWidget* parent = nullptr);
 
     bool isCompact() const { return m_compact; }
     ScreenHeader* header() const { return m_header; }
@@ -49,6 +60,7 @@ private:
     void onUserState(const UserState& state);
     void closeProgress();
 
+    Dependencies m_deps;
     bool m_compact = false;
     QVBoxLayout* m_layout;
     QWidget* m_body = nullptr;

@@ -137,14 +137,15 @@ QString StoreInfoCard::vatRateText(double rate) {
     return QString::number(static_cast<qint64>(std::llround(rate * 100))) + QStringLiteral("%");
 }
 
-StoreInfoCard::StoreInfoCard(bool compact, QWidget* parent) : QWidget(parent), m_compact(compact) {
+StoreInfoCard::StoreInfoCard(SettingsCubit& settings, bool compact, QWidget* parent)
+    : QWidget(parent), m_settings(settings), m_compact(compact) {
     setObjectName(QStringLiteral("storeInfoCard"));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     m_card = new SectionCard(nullptr, this);
     outer->addWidget(m_card);
 
-    SettingsCubit& cubit = SettingsCubit::get();
+    SettingsCubit& cubit = m_settings;
     connect(&cubit, &SettingsCubit::stateChanged, this, &StoreInfoCard::onState);
     const SettingsState& state = cubit.state();
     m_loading = std::holds_alternative<SettingsLoading>(state);
@@ -172,7 +173,7 @@ void StoreInfoCard::onState(const SettingsState& state) {
     m_loading = std::holds_alternative<SettingsLoading>(state);
     if (m_loading) m_shown.reset();
     else if (const auto* loaded = std::get_if<StoreInfoLoaded>(&state)) m_shown = loaded->storeInfo;
-    else m_shown = SettingsCubit::get().storeInfo();
+    else m_shown = m_settings.storeInfo();
     rebuild();
 }
 
@@ -188,7 +189,7 @@ void StoreInfoCard::rebuild() {
     m_layout = new QVBoxLayout(m_content);
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(0);
-    const bool admin = SettingsCubit::get().isAdmin();
+    const bool admin = m_settings.isAdmin();
 
     auto* heading = new QHBoxLayout;
     heading->setSpacing(10);
@@ -242,7 +243,7 @@ void StoreInfoCard::showEditDialog() {
     if (!m_shown) return;
     QPointer<StoreInfoCard> self(this);
     EditStoreInfoDialog::ask(this, m_shown->toMap(), [self](std::optional<StoreEditMap> map) {
-        if (map && self) SettingsCubit::get().updateStoreInfo(*map);
+        if (map && self) self->m_settings.updateStoreInfo(*map);
     });
 }
 
@@ -255,7 +256,7 @@ void StoreInfoCard::pickImage() {
         if (!path || path->isEmpty() || !self) return;
         StoreEditMap map = shown.toMap();
         map.insert(QStringLiteral("logoPath"), *path);
-        SettingsCubit::get().updateStoreInfo(map);
+        m_settings.updateStoreInfo(map);
     } catch (const std::exception& e) {
         FileLogger::error(QStringLiteral("Failed to pick the store logo"), QString::fromUtf8(e.what()),
                           QStringLiteral("StoreInfoCard"));

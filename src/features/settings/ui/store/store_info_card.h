@@ -12,6 +12,7 @@ class QLabel;
 class QPushButton;
 class QVBoxLayout;
 class SectionCard;
+class SettingsCubit;
 
 // One label/value line of the store card.
 class StoreInfoRow final : public QWidget {
@@ -77,7 +78,7 @@ private:
 class StoreInfoCard final : public QWidget {
     Q_OBJECT
 public:
-    explicit StoreInfoCard(bool compact, QWidget* parent = nullptr);
+    StoreInfoCard(SettingsCubit& settings, bool compact, QWidget* parent = nullptr);
 
     void setCompact(bool compact);
     bool isCompact() const { return m_compact; }
@@ -100,6 +101,7 @@ private:
     void onState(const SettingsState& state);
     void rebuild();
 
+    SettingsCubit& m_settings;
     bool m_compact;
     std::optional<StoreInfo> m_shown;
     bool m_loading = false;

@@ -1,7 +1,6 @@
 #include "features/settings/ui/users/add_edit_user_dialog.h"
 
 #include "core/auth/permissions.h"
-#include "core/di/service_locator.h"
 #include "core/logging/file_logger.h"
 #include "core/ui/components/gradient_icon_button.h"
 #include "core/ui/functions/motion_snack_bar.h"
@@ -78,14 +77,14 @@ void UserPhotoSelector::paintEvent(QPaintEvent*) {
 
 // ---------------------------------------------------------------- AddEditUserDialog
 
-AddEditUserDialog::AddEditUserDialog(std::optional<User> user, QWidget* parent)
-    : QDialog(parent), m_editing(std::move(user)) {
+AddEditUserDialog::AddEditUserDialog(UserCubit& users, std::optional<User> user, QWidget* parent)
+    : QDialog(parent), m_users(users), m_editing(std::move(user)) {
     setObjectName(QStringLiteral("addEditUserDialog"));
     prepareDialog(this);
     setMaximumWidth(600);
     resize(600, 760);
 
-    const User* signedIn = getIt().isRegistered<UserCubit>() ? UserCubit::get().signedInUser() : nullptr;
+    const User* signedIn = m_users.signedInUser();
 
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(24, 20, 24, 18);
@@ -198,9 +197,9 @@ AddEditUserDialog::AddEditUserDialog(std::optional<User> user, QWidget* parent)
     setPhotoPath(m_editing ? m_editing->photoPath : std::nullopt);
 }
 
-AddEditUserDialog* AddEditUserDialog::ask(QWidget* parent, std::optional<User> user,
+AddEditUserDialog* AddEditUserDialog::ask(UserCubit& users, QWidget* parent, std::optional<User> user,
                                           std::function<void(std::optional<User>)> done) {
-    auto* dialog = new AddEditUserDialog(std::move(user), parent ? parent->window() : nullptr);
+    auto* dialog = new AddEditUserDialog(users, std::move(user), parent ? parent->window() : nullptr);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(dialog, &QDialog::finished, dialog, [dialog, done = std::move(done)](int) {
         if (done) done(dialog->result());
@@ -284,7 +283,7 @@ void AddEditUserDialog::submit() {
 
     // The outcome decides: the dialog closes on success only. The first
     // success or failure after the request is this save's.
-    UserCubit& cubit = UserCubit::get();
+    UserCubit& cubit = m_users;
     m_outcome = connect(&cubit, &UserCubit::stateChanged, this, &AddEditUserDialog::onOutcome);
     if (isEditing()) cubit.updateUser(user);
     else cubit.saveUser(user);

@@ -15,6 +15,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class UserCubit;
 class UserPhotoSelector;
 
 // Adds an account, or edits one (also the signed-in user's own profile).
@@ -23,11 +24,11 @@ class UserPhotoSelector;
 class AddEditUserDialog final : public QDialog {
     Q_OBJECT
 public:
-    explicit AddEditUserDialog(std::optional<User> user = std::nullopt, QWidget* parent = nullptr);
+    explicit AddEditUserDialog(UserCubit& users, std::optional<User> user = std::nullopt, QWidget* parent = nullptr);
 
     // Opens the dialog over the window of `parent` without blocking; `done`
     // gets the saved account, or nothing when the dialog was closed without one.
-    static AddEditUserDialog* ask(QWidget* parent, std::optional<User> user,
+    static AddEditUserDialog* ask(UserCubit& users, QWidget* parent, std::optional<User> user,
                                   std::function<void(std::optional<User>)> done = {});
 
     bool isEditing() const { return m_editing.has_value(); }
@@ -64,6 +65,7 @@ private:
     void setPhotoPath(std::optional<QString> path);
     void onOutcome(const UserState& state);
 
+    UserCubit& m_users;
     std::optional<User> m_editing;
     std::optional<User> m_result;
     std::optional<User> m_pending;

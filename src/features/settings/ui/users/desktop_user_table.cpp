@@ -124,8 +124,8 @@ void DesktopUserTable::addCells(QHBoxLayout* layout, const QList<QWidget*>& cell
     }
 }
 
-DesktopUserTable::DesktopUserTable(QList<UserRow> rows, QList<User> users, QWidget* parent)
-    : QWidget(parent), m_rows(std::move(rows)), m_users(std::move(users)) {
+DesktopUserTable::DesktopUserTable(UserCubit& cubit, QList<UserRow> rows, QList<User> users, QWidget* parent)
+    : QWidget(parent), m_cubit(cubit), m_rows(std::move(rows)), m_users(std::move(users)) {
     setObjectName(QStringLiteral("desktopUserTable"));
     setFixedHeight(kHeight);
     auto* root = new QVBoxLayout(this);
@@ -160,7 +160,7 @@ DesktopUserTable::DesktopUserTable(QList<UserRow> rows, QList<User> users, QWidg
     bodyLayout->setContentsMargins(0, 0, 0, 0);
     bodyLayout->setSpacing(0);
 
-    const User* signedIn = UserCubit::get().signedInUser();
+    const User* signedIn = m_cubit.signedInUser();
     for (int i = 0; i < m_rows.size() && i < m_users.size(); ++i) {
         const User user = m_users.at(i);
         const Permissions::Role role = roleOf(signedIn);
@@ -199,7 +199,7 @@ void DesktopUserTable::resizeEvent(QResizeEvent* event) {
     alignHeaderWithRows();
 }
 
-void DesktopUserTable::showEditDialog(const User& user) { AddEditUserDialog::ask(this, user); }
+void DesktopUserTable::showEditDialog(const User& user) { AddEditUserDialog::ask(m_cubit, this, user); }
 
 void DesktopUserTable::showDeleteDialog(const User& user) {
     ConfirmDialog::Options options;
@@ -211,9 +211,10 @@ void DesktopUserTable::showDeleteDialog(const User& user) {
     options.filledConfirm = false;
     QPointer<DesktopUserTable> self(this);
     const QString username = user.username;
-    Prompt::question(this, options, [self, username](bool confirmed) {
-        if (!confirmed) return;
-        UserCubit::get().deleteUser(username);
-        if (self) UserCubit::get().getAllUsers();
+    QPointer<UserCubit> cubit(&m_cubit);
+    Prompt::question(this, options, [self, cubit, username](bool confirmed) {
+        if (!confirmed || !cubit) return;
+        cubit->deleteUser(username);
+        if (self) cubit->getAllUsers();
     });
 }

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 class QPushButton;
+class UserCubit;
 class QScrollArea;
 
 // One line of the users table; tinted while the pointer is over it.
@@ -41,7 +42,7 @@ public:
     static constexpr int kHeight = 400;
     static constexpr int kActionsWidth = 140;
 
-    DesktopUserTable(QList<UserRow> rows, QList<User> users, QWidget* parent = nullptr);
+    DesktopUserTable(UserCubit& cubit, QList<UserRow> rows, QList<User> users, QWidget* parent = nullptr);
 
     QList<UserTableRow*> tableRows() const { return m_tableRows; }
     QWidget* headerRow() const { return m_header; }
@@ -59,6 +60,7 @@ protected:
 private:
     void alignHeaderWithRows();
 
+    UserCubit& m_cubit;
     QList<UserRow> m_rows;
     QList<User> m_users;
     QWidget* m_header;

@@ -16,13 +16,14 @@
 
 using namespace SettingsUi;
 
-UsersManagementCard::UsersManagementCard(bool compact, QWidget* parent) : QWidget(parent), m_compact(compact) {
+UsersManagementCard::UsersManagementCard(UserCubit& users, bool compact, QWidget* parent)
+    : QWidget(parent), m_users(users), m_compact(compact) {
     setObjectName(QStringLiteral("usersManagementCard"));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     m_card = new SectionCard(nullptr, this);
     outer->addWidget(m_card);
-    connect(&UserCubit::get(), &UserCubit::stateChanged, this, &UsersManagementCard::onState);
+    connect(&m_users, &UserCubit::stateChanged, this, &UsersManagementCard::onState);
     rebuild();
 }
 
@@ -55,7 +56,7 @@ void UsersManagementCard::rebuild() {
     m_table = nullptr;
     m_empty = nullptr;
 
-    UserCubit& cubit = UserCubit::get();
+    UserCubit& cubit = m_users;
     m_content = new QWidget;
     auto* layout = new QVBoxLayout(m_content);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -93,11 +94,11 @@ void UsersManagementCard::rebuild() {
         emptyLayout->addWidget(m_empty);
         layout->addWidget(empty);
     } else {
-        m_table = new DesktopUserTable(convertUsersToRows(users, isAr()), users, m_content);
+        m_table = new DesktopUserTable(m_users, convertUsersToRows(users, isAr()), users, m_content);
         layout->addWidget(m_table);
     }
     m_card->setChild(m_content);
     m_content->show();
 }
 
-void UsersManagementCard::showAddUserDialog() { AddEditUserDialog::ask(this, std::nullopt); }
+void UsersManagementCard::showAddUserDialog() { AddEditUserDialog::ask(m_users, this, std::nullopt); }

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 class DesktopUserTable;
+class UserCubit;
 class GradientIconButton;
 class QLabel;
 class QVBoxLayout;
@@ -17,7 +18,7 @@ class SectionCard;
 class UsersManagementCard final : public QWidget {
     Q_OBJECT
 public:
-    explicit UsersManagementCard(bool compact, QWidget* parent = nullptr);
+    UsersManagementCard(UserCubit& users, bool compact, QWidget* parent = nullptr);
 
     void setCompact(bool compact);
     bool isCompact() const { return m_compact; }
@@ -33,6 +34,7 @@ private:
     void onState(const UserState& state);
     void rebuild();
 
+    UserCubit& m_users;
     bool m_compact;
     SectionCard* m_card;
     QWidget* m_content = nullptr;

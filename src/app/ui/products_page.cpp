@@ -1,4 +1,4 @@
-#include "features/products/ui/screen/products_page.h"
+#include "app/ui/products_page.h"
 
 #include "core/auth/permissions.h"
 #include "core/di/service_locator.h"
@@ -9,7 +9,7 @@
 namespace {
 
 const User* signedInUser() {
-    return getIt().isRegistered<UserCubit>() ? UserCubit::get().signedInUser() : nullptr;
+    return getIt().isRegistered<UserCubit>() ? getIt().get<UserCubit>().signedInUser() : nullptr;
 }
 
 }  // namespace
