@@ -50,3 +50,14 @@ bool PrintingService::directPrint(const PrintDocument& document, const QString& 
         return false;
     }
 }
+
+Result<bool> PrintingService::printThroughDialog(const QString& jobName, const std::function<PrintDocument()>& build) {
+    try {
+        const PrintDocument document = build();
+        return printService()->printWithDialog(jobName, document);
+    } catch (const std::exception& error) {
+        return fail(Failure(QString::fromStdString(error.what())));
+    } catch (...) {
+        return fail(Failure(QStringLiteral("Unknown error")));
+    }
+}

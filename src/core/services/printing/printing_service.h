@@ -1,6 +1,9 @@
 #pragma once
 
+#include "core/error/failure.h"
 #include "core/services/printing/print_service.h"
+
+#include <functional>
 
 #include <memory>
 #include <optional>
@@ -14,6 +17,11 @@ public:
     // printer was cancelled: nothing was printed then.
     static bool directPrint(const PrintDocument& document, const QString& jobName,
                             const std::optional<QString>& printerName = std::nullopt);
+
+    // The print dialog for a document built only now: true when the user
+    // printed, false when the dialog was cancelled, the failure when the
+    // document could not be built or the print system failed.
+    static Result<bool> printThroughDialog(const QString& jobName, const std::function<PrintDocument()>& build);
 
     // The print service in use; the CUPS service until another is set (the
     // widgets layer sets one with the print dialog, tests a fake).
