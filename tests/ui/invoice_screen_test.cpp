@@ -132,6 +132,10 @@ private slots:
     void aRefundAndANoteAreReachedFromASaleCard();
     void aReprintGoesThroughTheDialogOnTheRollAndOnlyAPrintClaimsSo();
     void theNotesTabListsSignedAmountsAndItsOwnIssueButton();
+    // With TALLORA_SCREENSHOT_DIR set: pictures of both tabs, wide and
+    // narrow, and of the refund dialog, in Arabic and English.
+    void pictures_data();
+    void pictures();
 
 private:
     std::unique_ptr<ShellEnvironment> m_env;
@@ -497,6 +501,69 @@ void InvoiceScreenTest::theNotesTabListsSignedAmountsAndItsOwnIssueButton() {
 
     QTest::mouseClick(page.screen->invoicesTabButton(), Qt::LeftButton);
     QVERIFY(!page.screen->issueNoteButton()->isVisible());
+}
+
+void InvoiceScreenTest::pictures_data() {
+    QTest::addColumn<QString>("language");
+    QTest::newRow("English") << QStringLiteral("en");
+    QTest::newRow("Arabic") << QStringLiteral("ar");
+}
+
+void InvoiceScreenTest::pictures() {
+    QFETCH(QString, language);
+    const QString shots = qEnvironmentVariable("TALLORA_SCREENSHOT_DIR");
+    if (shots.isEmpty()) QSKIP("TALLORA_SCREENSHOT_DIR is not set");
+    QDir().mkpath(shots);
+    ShellEnvironment::setLanguage(language);
+    ShellEnvironment::loginAs(QStringLiteral("mona"), UserType::manager, QStringLiteral("Mona Saleh"));
+    QList<Sale> sales;
+    for (int i = 1; i <= 12; ++i)
+        sales << storedSale(QStringLiteral("SINV-2506-%1").arg(i, 5, 10, QLatin1Char('0')), kNow.addSecs(-600 * (13 - i)),
+                            12.5 * i, false, i % 4 == 0 ? 5 : 0);
+    sales << storedSale(QStringLiteral("CN-2506-00001"), kNow.addSecs(-120), 11.5, true);
+    store(sales);
+    DebitCreditNote note;
+    note.id = QStringLiteral("DN-2506-00001");
+    note.type = DebitCreditNote::kDebit;
+    note.originalInvoiceId = QStringLiteral("SINV-2506-00003");
+    note.originalInvoiceDate = kNow.addDays(-1);
+    note.grandTotalChange = 23;
+    note.createdAt = kNow;
+    QVERIFY(getIt().get<DebitCreditNoteRepository>().saveNote(note).has_value());
+    note.id = QStringLiteral("CN-2506-00002");
+    note.type = DebitCreditNote::kCredit;
+    note.grandTotalChange = 11.5;
+    QVERIFY(getIt().get<DebitCreditNoteRepository>().saveNote(note).has_value());
+
+    Page page(true, 1440);
+    QVERIFY(page.settled());
+    page.screen->invoices().setSearchQuery(QStringLiteral("SINV-2506"));
+    QVERIFY(page.settled());
+    const auto save = [&](QWidget* widget, const QString& name) {
+        QTest::qWait(300);
+        QVERIFY(widget->grab().save(QDir(shots).filePath(name + QLatin1Char('_') + language + QStringLiteral(".png"))));
+    };
+    save(&page.host, QStringLiteral("invoices_wide"));
+    page.screen->invoices().setSearchQuery(QString());
+    page.screen->invoices().setDate(QDateTime(kNow.date(), QTime(0, 0)), std::nullopt);
+    QVERIFY(page.settled());
+    page.host.resize(680, 900);
+    save(&page.host, QStringLiteral("invoices_narrow"));
+    page.host.resize(1440, 860);
+    page.tapCard(1, InvoiceCard::Action::refund);
+    PartialRefundDialog* dialog = nullptr;
+    QTRY_VERIFY((dialog = page.screen->findChild<PartialRefundDialog*>()) && dialog->isVisible());
+    QTRY_VERIFY(!dialog->isLoading());
+    save(dialog, QStringLiteral("invoices_refund_dialog"));
+    dialog->reject();
+    QTest::mouseClick(page.screen->notesTabButton(), Qt::LeftButton);
+    QTRY_COMPARE(page.screen->notesTab()->cards().size(), 2);
+    save(&page.host, QStringLiteral("invoices_notes_tab"));
+    page.tapCard(0, InvoiceCard::Action::print);  // nothing: the notes tab is shown
+    QTest::mouseClick(page.screen->invoicesTabButton(), Qt::LeftButton);
+    page.tapCard(1, InvoiceCard::Action::issueNote);
+    QTRY_VERIFY(qobject_cast<DebitCreditNoteFormScreen*>(AppNavigator::instance().current()));
+    save(&page.host, QStringLiteral("invoices_note_form"));
 }
 
 QTEST_MAIN(InvoiceScreenTest)

@@ -7,6 +7,8 @@
 DatePopup::DatePopup(QDate today, QWidget* parent) : QDialog(parent, Qt::Popup) {
     setObjectName(QStringLiteral("datePopup"));
     setAttribute(Qt::WA_DeleteOnClose);
+    // A window of its own: it does not take the page's direction by itself.
+    if (parent) setLayoutDirection(parent->layoutDirection());
     m_calendar = new QCalendarWidget(this);
     m_calendar->setMinimumDate(kFirstDay);
     m_calendar->setMaximumDate(today);

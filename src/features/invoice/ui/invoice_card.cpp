@@ -90,8 +90,12 @@ QString InvoiceCard::itemsText(const Sale& sale, bool ar) {
 }
 
 QString InvoiceCard::timeText(const Sale& sale, bool ar) {
-    const QLocale locale(ar ? QLocale::Arabic : QLocale::English);
-    return locale.toString(sale.date, QStringLiteral("yyyy-MM-dd  hh:mm AP"));
+    // Western digits as on the rest of the page; only the day-period marker is translated.
+    QString text = QLocale::c().toString(sale.date, QStringLiteral("yyyy-MM-dd  hh:mm AP"));
+    if (!ar) return text;
+    text.replace(QStringLiteral("AM"), QStringLiteral("ص")).replace(QStringLiteral("PM"), QStringLiteral("م"));
+    // Kept left to right inside Arabic text, or the date's parts swap places.
+    return QChar(0x2066) + text + QChar(0x2069);
 }
 
 QString InvoiceCard::amountText(const Sale& sale) { return Money::format(sale.total); }

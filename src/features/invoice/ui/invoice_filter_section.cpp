@@ -93,6 +93,8 @@ void FilterBarButton::paintEvent(QPaintEvent*) {
             painter.drawText(text, align | Qt::AlignTop, m_caption);
             painter.setFont(pixelFont(14, 700));
             painter.setPen(m_selected ? brand : rgba(Palette::kText));
+            // A date reads left to right in Arabic too.
+            painter.setLayoutDirection(Qt::LeftToRight);
             painter.drawText(text, align | Qt::AlignBottom, m_text);
             break;
         }

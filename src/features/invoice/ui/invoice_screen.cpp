@@ -161,6 +161,7 @@ void InvoiceScreen::build() {
 
 void InvoiceScreen::retranslate() {
     const bool ar = uiIsArabic();
+    setLayoutDirection(Localization::instance().layoutDirection());
     auto* header = new ScreenHeader({.title = Bilingual::pick(ar, QStringLiteral("الفواتير"), QStringLiteral("Invoices")),
                                      .subtitle = Bilingual::pick(ar, QStringLiteral("عرض وطباعة الفواتير الصادرة"),
                                                                  QStringLiteral("View and print issued invoices")),

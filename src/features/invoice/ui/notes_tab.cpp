@@ -128,12 +128,15 @@ QWidget* NotesTab::card(const DebitCreditNote& note) {
                                      note.originalInvoiceId,
                                  small, frame));
     texts->addWidget(styledLabel(Bilingual::pick(ar, QStringLiteral("تم الإصدار: "), QStringLiteral("Issued: ")) +
-                                     note.createdAt.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")),
+                                     QChar(0x2066) + note.createdAt.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")) +
+                                     QChar(0x2069),
                                  small, frame));
     row->addLayout(texts, 1);
 
     auto* amount = styledLabel(amountText(note), QStringLiteral("color:%1; font-size:17px; font-weight:800;").arg(accent.name()), frame);
     amount->setObjectName(QStringLiteral("noteAmount"));
+    // A sign and a figure read left to right in Arabic too.
+    amount->setLayoutDirection(Qt::LeftToRight);
     row->addWidget(amount);
     auto* print = new GradientIconButton(Bilingual::pick(ar, QStringLiteral("طباعة"), QStringLiteral("Print")),
                                          GradientIconButton::Variant::Primary, frame);
