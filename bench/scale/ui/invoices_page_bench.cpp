@@ -11,6 +11,7 @@
 #include "scale/ui/page_wiring.h"
 #include "scale/ui/till_app.h"
 
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTest>
@@ -71,7 +72,11 @@ void BM_InvoicesPageSearch(benchmark::State& state) {
     StallWatch stalls;
     stalls.start();
     for (auto _ : state) {
-        QTest::keyClicks(field, number.right(5));
+        // Keys arrive one by one, with the loop turning between them.
+        for (const QChar c : number.right(5)) {
+            QTest::keyClick(field, c.toLatin1());
+            QCoreApplication::processEvents();
+        }
         QTest::keyClick(field, Qt::Key_Return);
         if (!page.listed()) state.SkipWithError("nothing was found");
         state.PauseTiming();
@@ -102,6 +107,8 @@ void BM_InvoicesPageScroll(benchmark::State& state) {
         }
         bar->setValue(bar->value() + bar->pageStep());
         page.list()->viewport()->repaint();
+        // One turn of the loop per screen, as a wheel gives: further pages land meanwhile.
+        QCoreApplication::processEvents();
     }
     state.counters["read"] = double(page.cubit().state().sales.size());
     state.counters["longest_ui_turn_ms"] = stalls.longestMs();
