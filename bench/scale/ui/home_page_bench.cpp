@@ -2,7 +2,6 @@
 // the closed-day count and five days of operations, one of them 5,000 sales
 // long) and its update after a sale, with the application's registry and
 // listeners attached as the main window has them.
-#include "app/setup.h"
 #include "app/ui/home_page.h"
 #include "core/di/service_locator.h"
 #include "core/services/activity_logger.h"
@@ -11,9 +10,8 @@
 #include "features/dashboard/state/recent_operations_cubit.h"
 #include "features/dashboard/ui/dashboard_home.h"
 #include "features/invoice/state/invoice_cubit.h"
-#include "features/sessions/state/session_manager.h"
 #include "scale/scale_fixture.h"
-#include "scale/scale_store.h"
+#include "scale/ui/page_wiring.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -39,28 +37,7 @@ double runUntil(const std::function<bool()>& done) {
     return longest;
 }
 
-struct Wiring {
-    Wiring() {
-        ScaleStore::get().install();
-        getIt().reset();
-        setup();
-        SessionManager::instance().loadSession();
-        context.isManager = true;
-        User manager;
-        manager.username = QStringLiteral("admin");
-        manager.name = QStringLiteral("Admin");
-        manager.userType = UserType::manager;
-        context.currentUser = manager;
-        ActivityLogger::instance().setActor(manager.username);
-        // The holders' own start-up loads are not the page's.
-        runUntil([] { return QThreadPool::globalInstance()->activeThreadCount() == 0; });
-    }
-    ~Wiring() {
-        QThreadPool::globalInstance()->waitForDone();
-        getIt().reset();
-    }
-    DashboardPageContext context;
-};
+using Wiring = PageWiring;
 
 bool filled(DashboardHome* home) {
     return !home->recentCubit()->isLoading() && !home->recentCubit()->isReading() &&

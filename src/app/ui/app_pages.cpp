@@ -2,6 +2,7 @@
 
 #include "app/ui/app_screens.h"
 #include "app/ui/home_page.h"
+#include "app/ui/invoices_page.h"
 #include "features/auth/ui/login_screen.h"
 #include "app/ui/sales_page.h"
 #include "core/di/service_locator.h"
@@ -25,6 +26,7 @@
 #include "features/sales/ui/sales_screen.h"
 #include "core/ui/components/confirm_dialog.h"  // completes the screen header
 #include "features/settings/ui/screen/settings_routes.h"
+#include "features/invoice/ui/invoice_screen.h"
 #include "features/settings/ui/screen/settings_screen.h"
 #include "features/stock/ui/stock_screen.h"
 #include "app/ui/stock_summary_page.h"
@@ -114,6 +116,9 @@ void registerAppPages() {
     DashboardPages::registerPage(QStringLiteral("dashboard"), makeHomePage);
     DashboardPages::registerPage(QStringLiteral("sales"),
                                  [](const DashboardPageContext&) -> QWidget* { return makeSalesPage(); });
+    DashboardPages::registerPage(QStringLiteral("invoices"), [](const DashboardPageContext& context) -> QWidget* {
+        return makeInvoicesPage(context);
+    });
     DashboardPages::registerPage(QStringLiteral("products"),
                                  [](const DashboardPageContext&) -> QWidget* { return makeProductsPage(); });
     DashboardPages::registerPage(QStringLiteral("stock_alerts"),

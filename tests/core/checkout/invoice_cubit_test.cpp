@@ -1,5 +1,6 @@
 #include "features/invoice/state/invoice_cubit.h"
 
+#include "core/locale/localization.h"
 #include "core/services/activity_logger.h"
 #include "core/state/state_synchronizer.h"
 #include "features/sales/data/sales_repository_impl.h"
@@ -55,11 +56,22 @@ public:
     bool holdReads = false;
     QSemaphore released;
 
-    Result<QList<Sale>> getRecentSales(int limit) override {
+    Result<QList<Sale>> getRecentSales(int limit) override { return stored.mid(0, limit); }
+    // Criteria are the store's own business, tested on the real one.
+    Result<QList<Sale>> findSales(const SaleQuery& query, int offset, int limit) override {
         ++reads;
         if (holdReads) released.acquire();
         if (readFailure) return fail(*readFailure);
-        return stored.mid(0, limit);
+        QList<Sale> kept;
+        for (const Sale& s : stored)
+            if (query.kind != SaleQuery::Kind::refunds || s.isRefund()) kept << s;
+        return kept.mid(offset, limit);
+    }
+    Result<SaleTotals> countSales(const SaleQuery& query) override {
+        qint64 n = 0;
+        for (const Sale& s : stored)
+            if (query.kind != SaleQuery::Kind::refunds || s.isRefund()) ++n;
+        return SaleTotals{n, n, 0};
     }
     Result<QList<Sale>> getSalesByIds(const QStringList& ids) override {
         if (readFailure) return fail(*readFailure);
@@ -92,7 +104,7 @@ ActivityLog entry(ActivityType type) {
 }  // namespace
 
 // Newest first, as the store hands them out.
-class InvoiceFilterTest : public ::testing::Test {
+class InvoiceFilterTest : public PersistenceTest {
 protected:
     const QList<Sale> m_sales{
         sale(QStringLiteral("CN250600001"), QDateTime(kDay.addDays(1), QTime(8, 0)),
@@ -120,7 +132,7 @@ TEST_F(InvoiceFilterTest, TypeDatesAndTextNarrowTheListInOrder) {
         T type;
         QStringList expected;
     };
-    const std::vector<Case> cases{
+    std::vector<Case> cases{
         {"nothing set keeps all", {}, none, none, T::all,
          {"CN250600001", "SINV-250600003", "SINV-250600002", "SINV-250600001"}},
         {"sales only", {}, none, none, T::sales, {"SINV-250600003", "SINV-250600002", "SINV-250600001"}},
@@ -142,10 +154,29 @@ TEST_F(InvoiceFilterTest, TypeDatesAndTextNarrowTheListInOrder) {
         {"one day", {}, at(0), at(0), T::all, {"SINV-250600003", "SINV-250600002"}},
         {"start after end", {}, at(1), at(0), T::all, {}},
     };
+    for (const Sale& s : m_sales) SalesRepositoryImpl::insertSale(SqlOperations(db()), s);
+    // LIKE's own marks in a name search match only themselves.
+    cases.push_back({"percent matches itself", "%", none, none, T::all, {}});
+    cases.push_back({"underscore matches itself", "_", none, none, T::all, {}});
+    cases.push_back({"backslash matches itself", "\\", none, none, T::all, {}});
+    SalesRepositoryImpl repository;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const QStringList got = ids(InvoiceCubit::_filterSales(m_sales, c.search, c.start, c.end, c.type));
+        const SaleQuery query = InvoiceCubit::queryOf(c.search, c.start, c.end, c.type);
+        const QStringList got = ids(repository.findSales(query, 0, 100).value());
         EXPECT_EQ(got, c.expected) << got.join(QLatin1Char(' ')).toStdString();
+        const SaleTotals totals = repository.countSales(query).value();
+        EXPECT_EQ(totals.documents, c.expected.size());
+        // Every stored sale costs 5 per line; the refund takes its 5 off.
+        double net = 0;
+        qint64 saleCount = 0;
+        for (const Sale& s : m_sales) {
+            if (!c.expected.contains(s.id)) continue;
+            net += s.isRefund() ? -s.total : s.total;
+            saleCount += s.isRefund() ? 0 : 1;
+        }
+        EXPECT_EQ(totals.sales, saleCount);
+        EXPECT_DOUBLE_EQ(totals.net, net);
     }
 }
 
@@ -228,16 +259,48 @@ TEST_F(InvoiceCubitTest, RequestsDuringAReadFoldIntoOneLaterReadThatDecidesTheLi
     EXPECT_EQ(cubit.state().startDate, QDateTime(kDay, QTime(0, 0)));
 }
 
-// After a read, a sale is taken in by its notice: read by its number and put
-// in its place, the list not read again.
-TEST_F(InvoiceCubitTest, ASaleAfterAReadIsTakenInByItsNumberWithoutReadingTheListAgain) {
+// The store filters and counts: a sale beyond the first page, older than
+// any page read, is found by its day and by its number, and the totals count
+// everything the criteria keep, not the pages read.
+TEST_F(InvoiceCubitTest, FiltersReachSalesBeyondThePagesReadAndTotalsCountThemAll) {
+    for (int day = 1; day <= 5; ++day)
+        store(sale(QStringLiteral("SINV-25060000%1").arg(day), QDateTime(QDate(2025, 6, day), QTime(9, 0)),
+                   {line("P1", "Tea")}, day == 4));
+    InvoiceCubit cubit(InvoiceCubit::Dependencies{.repository = std::make_shared<SalesRepositoryImpl>(), .pageSize = 2});
+    cubit.loadSales();
+    ASSERT_TRUE(waitUntilLoaded(cubit));
+    EXPECT_EQ(ids(cubit.state().sales), (QStringList{"SINV-250600005", "SINV-250600004"}));
+    EXPECT_EQ(cubit.state().totals.documents, 5);
+    EXPECT_EQ(cubit.state().totals.sales, 4);
+    EXPECT_DOUBLE_EQ(cubit.state().totals.net, 15.0);
+
+    cubit.loadMore();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cubit.state().sales.size() == 4; }, 5000));
+    cubit.loadMore();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cubit.state().sales.size() == 5; }, 5000));
+    EXPECT_FALSE(cubit.state().hasMore());
+    EXPECT_EQ(ids(cubit.state().sales).last(), QStringLiteral("SINV-250600001"));
+
+    cubit.setDate(QDateTime(QDate(2025, 6, 1), QTime(0, 0)), QDateTime(QDate(2025, 6, 1), QTime(0, 0)));
+    ASSERT_TRUE(waitUntilLoaded(cubit));
+    EXPECT_EQ(ids(cubit.state().sales), QStringList{"SINV-250600001"});
+    EXPECT_EQ(cubit.state().totals.documents, 1);
+
+    cubit.resetFilters();
+    cubit.setSearchQuery(QStringLiteral("0600002"));
+    ASSERT_TRUE(waitUntilLoaded(cubit));
+    EXPECT_EQ(ids(cubit.state().sales), QStringList{"SINV-250600002"});
+}
+
+// A sale's notice reloads the first page and the totals, with the criteria
+// in force.
+TEST_F(InvoiceCubitTest, ASaleStoredAfterAReadIsListedAndCountedWithTheCriteriaInForce) {
     auto repository = std::make_shared<FakeSalesRepository>();
     repository->stored = {sale(QStringLiteral("SINV-250600002"), QDateTime(kDay, QTime(10, 0)), {}),
                           sale(QStringLiteral("SINV-250600001"), QDateTime(kDay, QTime(9, 0)), {})};
     InvoiceCubit cubit(repository);
     cubit.loadSales();
     ASSERT_TRUE(waitUntilLoaded(cubit));
-    ASSERT_EQ(repository->reads, 1);
 
     repository->stored.prepend(sale(QStringLiteral("SINV-250600003"), QDateTime(kDay, QTime(11, 0)), {}));
     // As checkout sends them: the notice, the activity entry, the list told.
@@ -246,19 +309,15 @@ TEST_F(InvoiceCubitTest, ASaleAfterAReadIsTakenInByItsNumberWithoutReadingTheLis
     cubit.salesStored();
     EXPECT_TRUE(cubit.state().loading);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !cubit.state().loading; }, 5000));
-    EXPECT_EQ(repository->reads, 1);
-    EXPECT_EQ(ids(cubit.state().sales),
-              (QStringList{"SINV-250600003", "SINV-250600002", "SINV-250600001"}));
+    EXPECT_EQ(ids(cubit.state().sales), (QStringList{"SINV-250600003", "SINV-250600002", "SINV-250600001"}));
+    EXPECT_EQ(cubit.state().totals.documents, 3);
 
-    // The criteria in force apply to it as to the rest.
     cubit.setFilterType(InvoiceFilterType::refunded);
     ASSERT_TRUE(waitUntilLoaded(cubit));
     repository->stored.prepend(sale(QStringLiteral("CN250600001"), QDateTime(kDay, QTime(12, 0)), {}, true));
-    const int reads = repository->reads;
     StateSynchronizer::notify(QStringLiteral("sale"), QStringLiteral("create"), QStringLiteral("CN250600001"));
     cubit.salesStored();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !cubit.state().loading; }, 5000));
-    EXPECT_EQ(repository->reads, reads);
     EXPECT_EQ(ids(cubit.state().sales), QStringList{"CN250600001"});
 }
 
@@ -291,4 +350,57 @@ TEST_F(InvoiceCubitTest, ReloadsOnlyWhenTheNewestActivityIsASaleARefundOrAnInvoi
                                            QStringLiteral("Sara"));
     processEvents();
     EXPECT_EQ(repository->reads, 1);
+}
+
+// Deleting is a manager's act, checked by the list itself and not only by
+// the buttons it is offered through; a bulk delete needs both days, so no
+// search text alone can pick what goes.
+TEST_F(InvoiceCubitTest, DeletesAreAManagersAndABulkDeleteTakesAWholeDateRange) {
+    Localization::instance().setLanguageCode(QStringLiteral("en"));
+    const QDate day(2025, 6, 10);
+    store(sale(QStringLiteral("SINV-250600001"), QDateTime(day.addDays(-1), QTime(23, 59, 59, 999)), {line("P1", "Tea")}));
+    store(sale(QStringLiteral("SINV-250600002"), QDateTime(day, QTime(0, 0)), {line("P1", "Tea")}));
+    store(sale(QStringLiteral("CN250600001"), QDateTime(day, QTime(23, 59, 59, 999)), {line("P1", "Tea")}, true));
+    store(sale(QStringLiteral("SINV-250600003"), QDateTime(day.addDays(1), QTime(0, 0)), {line("P1", "Tea")}));
+    const auto storedIds = [&] {
+        return ids(SalesRepositoryImpl().findSales(SaleQuery{}, 0, 100).value());
+    };
+
+    User signedIn{.username = QStringLiteral("sara"), .name = QStringLiteral("Sara")};
+    InvoiceCubit cubit(InvoiceCubit::Dependencies{
+        .repository = std::make_shared<SalesRepositoryImpl>(),
+        .signedInUser = [&] { return std::optional<User>(signedIn); },
+        .ensureBusinessDay = [](const QString&) { return Result<QString>(QStringLiteral("1")); },
+    });
+    cubit.loadSales();
+    ASSERT_TRUE(waitUntilLoaded(cubit));
+    const std::optional<QDateTime> from = QDateTime(day, QTime(0, 0)), to = QDateTime(day, QTime(0, 0));
+
+    // A cashier is refused both, and nothing goes.
+    EXPECT_FALSE(cubit.deleteSale(QStringLiteral("SINV-250600002")).has_value());
+    EXPECT_FALSE(cubit.deleteInvoices(from, to, {}).has_value());
+    EXPECT_EQ(storedIds().size(), 4);
+
+    signedIn.userType = UserType::manager;
+    struct Case {
+        const char* name;
+        std::optional<QDateTime> start, end;
+    };
+    for (const Case& c : {Case{"no dates", {}, {}}, Case{"start only", from, {}}, Case{"end only", {}, to}}) {
+        SCOPED_TRACE(c.name);
+        const Result<void> refused = cubit.deleteInvoices(c.start, c.end, QStringLiteral("SINV"));
+        ASSERT_FALSE(refused.has_value());
+        EXPECT_EQ(refused.error().message, QStringLiteral("A date range must be specified to delete invoices"));
+        EXPECT_EQ(storedIds().size(), 4);
+    }
+
+    // The whole day goes, its refund and its last millisecond included,
+    // whatever the search text; the days around it stay.
+    ASSERT_TRUE(cubit.deleteInvoices(from, to, QStringLiteral("no such text")).has_value());
+    EXPECT_EQ(storedIds(), (QStringList{"SINV-250600003", "SINV-250600001"}));
+    ASSERT_TRUE(waitUntilLoaded(cubit));
+    ASSERT_TRUE(cubit.deleteSale(QStringLiteral("SINV-250600001")).has_value());
+    EXPECT_EQ(storedIds(), QStringList{"SINV-250600003"});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !cubit.state().loading && cubit.state().sales.size() == 1; }, 5000));
+    EXPECT_EQ(cubit.state().totals.documents, 1);
 }

@@ -5,27 +5,12 @@
 #include "core/utils/clock.h"
 #include "features/sales/data/sale.h"
 
-#include <QCoreApplication>
-#include <QDeadlineTimer>
-#include <QThread>
-
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <mutex>
 
 using namespace std::chrono;
-
-namespace {
-
-Sale document(double total, bool refund) {
-    Sale sale;
-    sale.total = total;
-    sale.invoiceTypeIndex = refund ? 1 : 0;
-    return sale;
-}
-
-}  // namespace
 
 TEST(SessionAgeBannerTest, AgeTextsAndThresholds) {
     struct Case {
@@ -63,22 +48,9 @@ TEST(SessionAgeBannerTest, AgeTextsAndThresholds) {
     EXPECT_FALSE(SessionAgeBanner::of(std::nullopt, false).has_value());
 }
 
-TEST(DashboardCountersTest, SalesInvoicesAndNetFollowTheListsRefunds) {
-    struct Case {
-        QList<Sale> list;
-        int sales;
-        const char* net;
-    };
-    const Case cases[] = {
-        {{document(1000.4, false), document(500, false), document(100, true)}, 2, "1400"},
-        {{document(40, true), document(60, true)}, 0, "-100"},  // the list filtered to refunds
-        {{document(0.4, false), document(0.8, true)}, 1, "0"},  // no minus sign on a rounded zero
-        {{}, 0, "0"},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(DashboardCounters::saleCount(c.list), c.sales);
-        EXPECT_EQ(DashboardCounters::netText(c.list), QString::fromUtf8(c.net));
-    }
+TEST(DashboardCountersTest, TheNetIsRoundedToWholeRiyalsWithoutAMinusOnZero) {
+    const std::pair<double, const char*> cases[] = {{1400.4, "1400"}, {-100, "-100"}, {-0.4, "0"}, {0, "0"}};
+    for (const auto& [net, text] : cases) EXPECT_EQ(DashboardCounters::netText(net), QString::fromUtf8(text));
 }
 
 TEST(DashboardCountersTest, ClosedDaysShowZeroUntilCountedAndTheLastCountWhileCountingAgain) {

@@ -131,6 +131,31 @@ TEST(InvoiceDataModel, CheckoutCarriesTheVatTheBrowserLetsTheDocumentSplitIt) {
     EXPECT_NEAR(a.vat, b.vat, 1e-9);
 }
 
+TEST(InvoiceDataModel, AReprintedDiscountedSaleShowsTheDiscountSoItsLinesAddUpToItsTotal) {
+    Sale sale;
+    sale.id = QStringLiteral("SINV-2503-00008");
+    sale.date = QDateTime(QDate(2025, 3, 7), QTime(10, 0));
+    SaleItem latte;
+    latte.name = QStringLiteral("Latte");
+    latte.price = 40;
+    latte.quantity = 3;
+    latte.total = 120;
+    sale.saleItems = {latte};
+    sale.discountAmount = 12.5;
+    sale.total = 107.5;
+
+    const InvoiceData reprint = InvoiceData::fromStoredSale(sale, false);
+    double lines = 0;
+    for (const InvoiceLine& line : reprint.lines) lines += line.total;
+    EXPECT_DOUBLE_EQ(lines - reprint.discount, reprint.total);
+
+    const QString text = pdfToText(InvoicePdfService::receiptDocument(reprint, 80, sampleStore()).toPdf(), 0, true, true)
+                             .simplified();
+    const qsizetype discountAt = text.indexOf(QStringLiteral("Discount - ") + Money::format(12.5));
+    EXPECT_GE(discountAt, 0) << text.toStdString();
+    EXPECT_GT(text.indexOf(Money::format(107.5), discountAt), discountAt) << text.toStdString();
+}
+
 TEST(ReceiptGeometry, PageWidthMarginsAndScaleFollowTheRoll) {
     struct Case {
         double mm;

@@ -412,7 +412,7 @@ TEST_F(RefundTest, ASaleOlderThanTheNewestTenThousandIsFoundAndRefunded) {
     const Sale old = storeSale(QStringLiteral("SINV-250100001"), {{"A", 2, 10}});
     Clock::setFixed(QDateTime(QDate(2025, 6, 10), QTime(10, 30)));
     store().transaction([](SqlOperations& tx) {
-        for (int i = 0; i < InvoiceCubit::kReadLimit; ++i)
+        for (int i = 0; i < 10000; ++i)
             tx.execute(QStringLiteral("INSERT INTO sales (id, total, created_at) VALUES (?, 1, ?)"),
                        {QStringLiteral("SINV-2506%1").arg(i + 1, 5, 10, QLatin1Char('0')),
                         QStringLiteral("2025-06-%1T08:00:00.000").arg(1 + i % 9, 2, 10, QLatin1Char('0'))});

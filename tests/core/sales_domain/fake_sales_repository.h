@@ -23,6 +23,8 @@ public:
     }
 
     Result<QList<Sale>> getRecentSales(int) override { return refuse<QList<Sale>>(); }
+    Result<QList<Sale>> findSales(const SaleQuery&, int, int) override { return refuse<QList<Sale>>(); }
+    Result<SaleTotals> countSales(const SaleQuery&) override { return refuse<SaleTotals>(); }
     Result<QList<Sale>> getSalesByIds(const QStringList&) override { return refuse<QList<Sale>>(); }
     Result<std::optional<Sale>> getSaleById(const QString&) override { return refuse<std::optional<Sale>>(); }
     Result<QList<Sale>> getSalesForSession(const QString&, std::optional<QDateTime>, std::optional<QDateTime>) override {

@@ -45,32 +45,22 @@ DashboardCounters::~DashboardCounters() {
     m_count.disconnect(this);
 }
 
-int DashboardCounters::saleCount(const QList<Sale>& list) {
-    int count = 0;
-    for (const Sale& sale : list)
-        if (!sale.isRefund()) ++count;
-    return count;
-}
-
-QString DashboardCounters::netText(const QList<Sale>& list) {
-    // Refunds are stored with positive totals.
-    double net = 0;
-    for (const Sale& sale : list) net += sale.isRefund() ? -sale.total : sale.total;
+QString DashboardCounters::netText(double net) {
     const qint64 whole = std::llround(net);
     return QString::number(whole);
 }
 
 std::optional<QString> DashboardCounters::text(DashboardCardType type) const {
     auto number = [](qsizetype n) { return QString::number(n); };
-    static const QList<Sale> none;
-    const QList<Sale>& list = m_deps.invoices ? m_deps.invoices->state().sales : none;
+    // Counted by the store over everything listed, not over the pages read.
+    const SaleTotals totals = m_deps.invoices ? m_deps.invoices->state().totals : SaleTotals{};
     switch (type) {
     case DashboardCardType::sales:
-        return number(saleCount(list));
+        return number(totals.sales);
     case DashboardCardType::invoices:
-        return number(list.size());
+        return number(totals.documents);
     case DashboardCardType::reports:
-        return netText(list);
+        return netText(totals.net);
     case DashboardCardType::products:
         return number(m_deps.products ? m_deps.products->products().size() : 0);
     case DashboardCardType::stockSummary:

@@ -45,10 +45,8 @@ public:
     // Reads the closed-day count again (folded into one read while one runs).
     void refreshClosedDays();
 
-    // Sales that are not refunds; every entry; the net of sales minus refunds,
-    // rounded to a whole amount.
-    static int saleCount(const QList<Sale>& list);
-    static QString netText(const QList<Sale>& list);
+    // The net of sales minus refunds as the card shows it: whole riyals; a rounded zero has no minus sign.
+    static QString netText(double net);
 
 signals:
     void changed(DashboardCardType type);

@@ -1,5 +1,7 @@
 #include "features/invoice/domain/invoice_data.h"
 
+#include <algorithm>
+
 namespace {
 
 QList<InvoiceLine> linesOf(const Sale& sale) {
@@ -22,5 +24,8 @@ InvoiceData InvoiceData::fromStoredSale(const Sale& sale, bool uiIsArabic) {
     for (const SaleItem& item : sale.saleItems) storedLines += item.total;
     QString cashier = sale.cashierName.value_or(QString());
     if (cashier.isEmpty()) cashier = uiIsArabic ? QStringLiteral("الكاشير") : QStringLiteral("Cashier");
-    return InvoiceData{sale.id, sale.date, cashier, linesOf(sale), storedLines, 0, 0, sale.total};
+    // The lines print at list price; without the discount given at checkout
+    // they would not add up to the total the customer paid.
+    const double discount = std::max(0.0, sale.discountAmount);
+    return InvoiceData{sale.id, sale.date, cashier, linesOf(sale), storedLines, discount, 0, sale.total};
 }

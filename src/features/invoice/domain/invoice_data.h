@@ -37,8 +37,8 @@ struct InvoiceData {
     // A sale just stored by checkout: VAT = total × r ÷ (r + 1).
     static InvoiceData forCheckout(const Sale& sale, const QString& cashierName, double discount, double total,
                                    double vatRate);
-    // A stored sale reprinted or opened from the invoice browser: no
-    // discount line and no carried VAT, so the documents split the stored
-    // total with the store's rate at the time of printing.
+    // A stored sale reprinted or opened from the invoice browser: its
+    // stored discount, and no carried VAT, so the documents split the
+    // stored total with the store's rate at the time of printing.
     static InvoiceData fromStoredSale(const Sale& sale, bool uiIsArabic);
 };

@@ -20,15 +20,6 @@ bool reloadsTheList(ActivityType type) {
     return type == ActivityType::sale || type == ActivityType::refund || type == ActivityType::invoiceDelete;
 }
 
-bool matchesText(const Sale& sale, const QString& text) {
-    if (sale.id.contains(text)) return true;
-    const QString lowered = text.toLower();
-    for (const SaleItem& item : sale.saleItems) {
-        if (item.productId.contains(text) || item.name.toLower().contains(lowered)) return true;
-    }
-    return false;
-}
-
 }  // namespace
 
 InvoiceCubit::InvoiceCubit(std::shared_ptr<SalesRepository> repository, QObject* parent)
@@ -39,7 +30,8 @@ InvoiceCubit::InvoiceCubit(Dependencies dependencies, QObject* parent)
       m_repository(std::move(dependencies.repository)),
       m_signedInUser(std::move(dependencies.signedInUser)),
       m_ensureBusinessDay(std::move(dependencies.ensureBusinessDay)),
-      m_burst([this](const ChangeSet& changes) { onChanges(changes); }) {
+      m_pageSize(std::max(1, dependencies.pageSize)),
+      m_burst([this](const ChangeSet&) { reload(); }) {
     if (!m_signedInUser) m_signedInUser = [] { return std::optional<User>(); };
     if (!m_ensureBusinessDay)
         m_ensureBusinessDay = [](const QString& userName) { return SessionManager::instance().ensureSessionId(userName); };
@@ -51,11 +43,14 @@ InvoiceCubit::InvoiceCubit(Dependencies dependencies, QObject* parent)
         onActivities(activities);
     });
     connect(&m_read, &QFutureWatcherBase::finished, this, &InvoiceCubit::readFinished);
+    connect(&m_more, &QFutureWatcherBase::finished, this, &InvoiceCubit::moreFinished);
 }
 
 InvoiceCubit::~InvoiceCubit() {
     m_read.disconnect(this);
+    m_more.disconnect(this);
     m_read.waitForFinished();
+    m_more.waitForFinished();
 }
 
 void InvoiceCubit::emitState(InvoiceState state) {
@@ -73,47 +68,8 @@ void InvoiceCubit::salesStored() {
     if (m_closed) return;
     // Shown as a reload at once; what is read is decided when the turn ends.
     emitState(InvoiceState::loadingState(m_state.searchQuery, m_state.startDate, m_state.endDate, m_state.filterType,
-                                         m_state.sales));
+                                         m_state.sales, m_state.totals));
     m_burst.activity();
-}
-
-void InvoiceCubit::onChanges(const ChangeSet& changes) {
-    if (m_closed) return;
-    // Without a list read before, or with a read under way that may predate
-    // these sales, only a whole read tells.
-    if (changes.everything || !m_recent || m_reading) {
-        reload();
-        return;
-    }
-    takeIn(changes.saleIds);
-}
-
-void InvoiceCubit::takeIn(const QStringList& saleIds) {
-    const Result<QList<Sale>> read = m_repository->getSalesByIds(saleIds);
-    if (!read) {
-        reload();
-        return;
-    }
-    // The state on show may share the list: letting go of it first lets the
-    // new sales go in place instead of copying every sale held. A new state
-    // follows at once.
-    m_state.sales = {};
-    QList<Sale>& recent = *m_recent;
-    recent.removeIf([&](const Sale& held) { return saleIds.contains(held.id); });
-    for (const Sale& sale : *read) {
-        // Newest first, as the store orders them.
-        const auto at = std::find_if(recent.begin(), recent.end(),
-                                     [&](const Sale& held) { return held.date < sale.date; });
-        recent.insert(at, sale);
-    }
-    if (recent.size() > kReadLimit) recent.resize(kReadLimit);
-    showRecent();
-}
-
-void InvoiceCubit::showRecent() {
-    emitState(InvoiceState::loaded(
-        _filterSales(*m_recent, m_state.searchQuery, m_state.startDate, m_state.endDate, m_state.filterType),
-        m_state.searchQuery, m_state.startDate, m_state.endDate, m_state.filterType));
 }
 
 void InvoiceCubit::setDate(std::optional<QDateTime> startDate, std::optional<QDateTime> endDate) {
@@ -153,10 +109,11 @@ void InvoiceCubit::close() {
 
 void InvoiceCubit::reload() {
     if (m_closed) return;
+    ++m_generation;
     // The list of the state before stays shown while reading; an error
     // state had none to keep.
     emitState(InvoiceState::loadingState(m_state.searchQuery, m_state.startDate, m_state.endDate, m_state.filterType,
-                                         m_state.sales));
+                                         m_state.sales, m_state.totals));
     if (m_reading) {
         m_readAgain = true;
         return;
@@ -167,7 +124,12 @@ void InvoiceCubit::reload() {
 void InvoiceCubit::startRead() {
     m_reading = true;
     m_readAgain = false;
-    m_read.setFuture(QtConcurrent::run([repository = m_repository] { return repository->getRecentSales(kReadLimit); }));
+    const SaleQuery query = queryOf(m_state.searchQuery, m_state.startDate, m_state.endDate, m_state.filterType);
+    m_read.setFuture(QtConcurrent::run([repository = m_repository, query, limit = m_pageSize] {
+        FirstPage page{repository->findSales(query, 0, limit), SaleTotals{}};
+        if (page.sales) page.totals = repository->countSales(query);
+        return page;
+    }));
 }
 
 void InvoiceCubit::readFinished() {
@@ -178,42 +140,102 @@ void InvoiceCubit::readFinished() {
     }
     m_reading = false;
     if (m_closed) return;
-    Result<QList<Sale>> read = m_read.result();
-    // Criteria are taken now: one changed during the read is already applied.
-    if (!read) {
-        FileLogger::error(QStringLiteral("Invoice list could not be read"), read.error().message,
+    FirstPage read = m_read.result();
+    const Failure* failure = !read.sales ? &read.sales.error() : !read.totals ? &read.totals.error() : nullptr;
+    if (failure) {
+        FileLogger::error(QStringLiteral("Invoice list could not be read"), failure->message,
                           QStringLiteral("InvoiceCubit"));
-        m_recent.reset();
-        emitState(InvoiceState::failed(read.error().message, m_state.searchQuery, m_state.startDate, m_state.endDate,
+        emitState(InvoiceState::failed(failure->message, m_state.searchQuery, m_state.startDate, m_state.endDate,
                                        m_state.filterType));
         return;
     }
-    m_recent = std::move(*read);
-    showRecent();
+    emitState(InvoiceState::loaded(std::move(*read.sales), m_state.searchQuery, m_state.startDate, m_state.endDate,
+                                   m_state.filterType, *read.totals));
 }
 
-QList<Sale> InvoiceCubit::_filterSales(const QList<Sale>& sales, const QString& searchQuery,
-                                       const std::optional<QDateTime>& startDate,
-                                       const std::optional<QDateTime>& endDate, InvoiceFilterType type) {
+void InvoiceCubit::loadMore() {
+    if (m_closed || m_state.loading || m_reading || m_more.isRunning() || !m_state.hasMore()) return;
+    m_moreGeneration = m_generation;
+    const SaleQuery query = queryOf(m_state.searchQuery, m_state.startDate, m_state.endDate, m_state.filterType);
+    m_more.setFuture(QtConcurrent::run([repository = m_repository, query, offset = int(m_state.sales.size()),
+                                        limit = m_pageSize] { return repository->findSales(query, offset, limit); }));
+}
+
+void InvoiceCubit::moreFinished() {
+    if (m_closed || m_moreGeneration != m_generation) return;
+    Result<QList<Sale>> page = m_more.result();
+    if (!page) {
+        // The pages shown stay; scrolling to the end asks again.
+        FileLogger::error(QStringLiteral("Invoice list page could not be read"), page.error().message,
+                          QStringLiteral("InvoiceCubit"));
+        return;
+    }
+    InvoiceState next = m_state;
+    next.sales.append(std::move(*page));
+    emitState(std::move(next));
+}
+
+Result<User> InvoiceCubit::deletingManager() const {
+    using Bilingual::pick;
+    const std::optional<User> user = m_signedInUser();
+    if (!user || !user->isManager())
+        return fail(Failure(pick(QStringLiteral("حذف الفواتير متاح للمدير فقط"),
+                                 QStringLiteral("Only a manager can delete invoices"))));
+    return *user;
+}
+
+Result<void> InvoiceCubit::deleteSale(const QString& saleId) {
+    const Result<User> manager = deletingManager();
+    if (!manager) return fail(manager.error());
+    const auto listed = std::find_if(m_state.sales.cbegin(), m_state.sales.cend(),
+                                     [&](const Sale& sale) { return sale.id == saleId; });
+    const std::optional<Sale> sale = listed == m_state.sales.cend() ? std::nullopt : std::optional<Sale>(*listed);
+    if (const Result<void> deleted = m_repository->deleteSale(saleId); !deleted) return deleted;
+
+    if (sale) {
+        if (const Result<QString> day = m_ensureBusinessDay(manager->name); day) {
+            const ActivityDetails details{{QStringLiteral("saleId"), sale->id}, {QStringLiteral("items"), sale->items}};
+            ActivityLogger::instance().logActivity(QStringLiteral("حذف فاتورة: ") + Money::format(sale->total), *day,
+                                                   ActivityType::invoiceDelete, manager->name, details);
+        }
+    }
+    loadSales();
+    return {};
+}
+
+Result<void> InvoiceCubit::deleteInvoices(const std::optional<QDateTime>& startDate,
+                                          const std::optional<QDateTime>& endDate, const QString& searchQuery) {
+    const Result<User> manager = deletingManager();
+    if (!manager) return fail(manager.error());
+    // Without both days the range would be open-ended.
+    if (!startDate || !endDate || !startDate->isValid() || !endDate->isValid())
+        return fail(Failure(Bilingual::pick(QStringLiteral("يجب تحديد نطاق التاريخ لحذف الفواتير"),
+                                            QStringLiteral("A date range must be specified to delete invoices"))));
+    if (const Result<void> deleted = m_repository->deleteSalesInRange(*startDate, *endDate); !deleted) return deleted;
+
+    if (const Result<QString> day = m_ensureBusinessDay(manager->name); day) {
+        const ActivityDetails details{{QStringLiteral("startDate"), startDate->toString(Qt::ISODateWithMs)},
+                                      {QStringLiteral("endDate"), endDate->toString(Qt::ISODateWithMs)},
+                                      {QStringLiteral("searchQuery"), searchQuery}};
+        ActivityLogger::instance().logActivity(QStringLiteral("حذف فواتير جماعي"), *day, ActivityType::invoiceDelete,
+                                               manager->name, details);
+    }
+    loadSales();
+    return {};
+}
+
+SaleQuery InvoiceCubit::queryOf(const QString& searchQuery, const std::optional<QDateTime>& startDate,
+                                const std::optional<QDateTime>& endDate, InvoiceFilterType type) {
+    SaleQuery query;
+    query.kind = type == InvoiceFilterType::sales      ? SaleQuery::Kind::sales
+                 : type == InvoiceFilterType::refunded ? SaleQuery::Kind::refunds
+                                                       : SaleQuery::Kind::all;
+    if (startDate && startDate->isValid()) query.from = *startDate;
     // The end date stands for its whole day: everything before the next
     // midnight, so a sale in the last second of the day is still listed.
-    std::optional<QDateTime> endBefore;
-    if (endDate && endDate->isValid()) endBefore = QDateTime(endDate->date().addDays(1), QTime(0, 0));
-
-    // Without criteria the list is shown as read: no copy of ten thousand
-    // sales after each one stored.
-    if (type == InvoiceFilterType::all && !(startDate && startDate->isValid()) && !endBefore && searchQuery.isEmpty())
-        return sales;
-    QList<Sale> kept;
-    for (const Sale& sale : sales) {
-        if (type == InvoiceFilterType::sales && sale.isRefund()) continue;
-        if (type == InvoiceFilterType::refunded && !sale.isRefund()) continue;
-        if (startDate && startDate->isValid() && sale.date < *startDate) continue;
-        if (endBefore && sale.date >= *endBefore) continue;
-        if (!searchQuery.isEmpty() && !matchesText(sale, searchQuery)) continue;
-        kept.append(sale);
-    }
-    return kept;
+    if (endDate && endDate->isValid()) query.before = QDateTime(endDate->date().addDays(1), QTime(0, 0));
+    query.text = searchQuery;
+    return query;
 }
 
 namespace {

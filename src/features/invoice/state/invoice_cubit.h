@@ -17,20 +17,20 @@
 
 // The stored sales and refunds the invoices page lists, with the criteria
 // that filter them: type, a start moment, an end day and a search text.
-// Every load reads the newest sales again and filters them in memory.
+// The store applies the criteria, so any stored document can be listed
+// however many there are; the list is read a page at a time, with the
+// totals of everything the criteria keep.
 //
-// The read runs on a worker thread: it can take a noticeable moment on a
-// till with many stored sales, and the till reloads this list after every
+// Reads run on a worker thread: the till reloads this list after every
 // sale. At most one read runs at a time; requests that arrive meanwhile are
 // folded into one more read after it, so the list shown always comes from
-// a read started after the last request.
-//
-// A sale's own change notice names it, so after a sale only that sale is read
-// (a lookup by key) and put in its place in the list read before.
+// a read started after the last request. Sale notices that arrive together
+// are folded into one reload.
 class InvoiceCubit final : public QObject {
     Q_OBJECT
 public:
-    static constexpr int kReadLimit = 10000;
+    // Enough cards to fill a tall window several times over.
+    static constexpr int kPageSize = 100;
 
     struct Dependencies {
         std::shared_ptr<SalesRepository> repository;
@@ -39,6 +39,7 @@ public:
         // The open business day for a display name, opening one when none is
         // open; the day manager's when not given.
         std::function<Result<QString>(const QString& userName)> ensureBusinessDay;
+        int pageSize = kPageSize;
     };
 
     // Subscribes to the activity log: a new sale, refund or invoice deletion reloads.
@@ -59,6 +60,9 @@ public:
     void setSearchQuery(const QString& query);
     void setFilterType(InvoiceFilterType type);
     void resetFilters();
+    // Reads the next page of the current criteria onto the list; nothing
+    // while a page or a reload is being read, or when all are listed.
+    void loadMore();
     // Stops following the activity log.
     void close();
 
@@ -70,10 +74,20 @@ public:
     // and a reload. Gives the stored refund, or why nothing was stored.
     Result<Sale> createPartialRefund(const QList<RefundItem>& items, const Sale& original);
 
-    // The documents of `sales` that pass the criteria, in their order.
-    static QList<Sale> _filterSales(const QList<Sale>& sales, const QString& searchQuery,
-                                    const std::optional<QDateTime>& startDate,
-                                    const std::optional<QDateTime>& endDate, InvoiceFilterType type);
+    // Deletes one stored sale or refund; a manager's act only, checked here
+    // whatever the page offers. A sale on the list is recorded in the
+    // activity log. The list is read again.
+    Result<void> deleteSale(const QString& saleId);
+    // Deletes every sale and refund from the start of the first day to the
+    // end of the last, whatever the search text and type; a manager's act
+    // only, and only with both days. `searchQuery` is recorded with it.
+    Result<void> deleteInvoices(const std::optional<QDateTime>& startDate, const std::optional<QDateTime>& endDate,
+                                const QString& searchQuery);
+
+    // The store's search for these criteria: from the start moment to the
+    // end of the end date's day.
+    static SaleQuery queryOf(const QString& searchQuery, const std::optional<QDateTime>& startDate,
+                             const std::optional<QDateTime>& endDate, InvoiceFilterType type);
 
 public slots:
     // The activity log's broadcast: its entries, newest first.
@@ -83,26 +97,33 @@ signals:
     void stateChanged(const InvoiceState& state);
 
 private:
-    void onChanges(const ChangeSet& changes);
-    // Reads the named sales and puts them in place in the newest sales read
-    // before; falls back to reading everything when that cannot be done.
-    void takeIn(const QStringList& saleIds);
-    void showRecent();
+    struct FirstPage {
+        Result<QList<Sale>> sales;
+        Result<SaleTotals> totals;
+    };
+
     void reload();
+    // The signed-in manager, or why nobody may delete.
+    Result<User> deletingManager() const;
     void startRead();
     void readFinished();
+    void moreFinished();
     void emitState(InvoiceState state);
 
     std::shared_ptr<SalesRepository> m_repository;
     std::function<std::optional<User>()> m_signedInUser;
     std::function<Result<QString>(const QString&)> m_ensureBusinessDay;
+    int m_pageSize;
     InvoiceState m_state = InvoiceState::initial();
-    // The newest sales as read, before the criteria; set once a read succeeded.
-    std::optional<QList<Sale>> m_recent;
     ChangeBurst m_burst;
     QMetaObject::Connection m_saleSubscription;
     QMetaObject::Connection m_activitySubscription;
-    QFutureWatcher<Result<QList<Sale>>> m_read;
+    QFutureWatcher<FirstPage> m_read;
+    QFutureWatcher<Result<QList<Sale>>> m_more;
+    // Counts reloads: a further page read before the last one began belongs
+    // to criteria or a list that are gone.
+    quint64 m_generation = 0;
+    quint64 m_moreGeneration = 0;
     bool m_reading = false;
     bool m_readAgain = false;
     bool m_closed = false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/sales/data/sale.h"
+#include "features/sales/data/sale_query.h"
 
 #include <QDateTime>
 #include <QList>
@@ -19,7 +20,7 @@ enum class InvoiceFilterType {
 // The invoice list and the criteria it was filtered with. A new object for
 // every change; made only through the named constructors.
 struct InvoiceState {
-    QList<Sale> sales;  // filtered, newest first
+    QList<Sale> sales;  // the pages read so far of what the criteria keep, newest first
     bool loading = false;
     QString searchQuery;  // "" applies no text filter
     std::optional<QDateTime> startDate;
@@ -28,19 +29,22 @@ struct InvoiceState {
     // Set when the stored sales could not be read: the list is then empty
     // because nothing could be read, not because nothing matched.
     std::optional<QString> error;
+    // Everything the criteria keep in the store, not only the pages read.
+    SaleTotals totals;
 
     bool isError() const { return error.has_value(); }
+    bool hasMore() const { return sales.size() < totals.documents; }
 
     static InvoiceState initial() { return {}; }
     // The list of the state it replaces stays shown while reading.
     static InvoiceState loadingState(const QString& searchQuery, std::optional<QDateTime> startDate,
                                      std::optional<QDateTime> endDate, InvoiceFilterType filterType,
-                                     QList<Sale> sales) {
-        return {std::move(sales), true, searchQuery, std::move(startDate), std::move(endDate), filterType, {}};
+                                     QList<Sale> sales, SaleTotals totals = {}) {
+        return {std::move(sales), true, searchQuery, std::move(startDate), std::move(endDate), filterType, {}, totals};
     }
     static InvoiceState loaded(QList<Sale> sales, const QString& searchQuery, std::optional<QDateTime> startDate,
-                               std::optional<QDateTime> endDate, InvoiceFilterType filterType) {
-        return {std::move(sales), false, searchQuery, std::move(startDate), std::move(endDate), filterType, {}};
+                               std::optional<QDateTime> endDate, InvoiceFilterType filterType, SaleTotals totals) {
+        return {std::move(sales), false, searchQuery, std::move(startDate), std::move(endDate), filterType, {}, totals};
     }
     static InvoiceState failed(const QString& message, const QString& searchQuery, std::optional<QDateTime> startDate,
                                std::optional<QDateTime> endDate, InvoiceFilterType filterType) {

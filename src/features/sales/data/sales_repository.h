@@ -3,6 +3,7 @@
 #include "core/error/failure.h"
 #include "features/products/data/product.h"
 #include "features/sales/data/sale.h"
+#include "features/sales/data/sale_query.h"
 
 #include <QDateTime>
 #include <QList>
@@ -19,6 +20,11 @@ public:
 
     // The newest `limit` sales and refunds, newest first, each with its lines.
     virtual Result<QList<Sale>> getRecentSales(int limit) = 0;
+    // The documents the query keeps, newest first, with their lines: `limit`
+    // of them after skipping `offset`.
+    virtual Result<QList<Sale>> findSales(const SaleQuery& query, int offset, int limit) = 0;
+    // The counts and the net amount of everything the query keeps.
+    virtual Result<SaleTotals> countSales(const SaleQuery& query) = 0;
     // The stored sales and refunds among these ids, newest first, with lines.
     virtual Result<QList<Sale>> getSalesByIds(const QStringList& ids) = 0;
     // The stored sale or refund with this number, with its lines; nothing

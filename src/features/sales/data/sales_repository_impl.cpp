@@ -42,6 +42,39 @@ bool matchesNothingInParticular(const QString& text) {
     return true;
 }
 
+// The WHERE clause of a search and its bound values. The dates narrow the
+// scan through the index on created_at; the text is only ever bound.
+struct Where {
+    QString sql;
+    QVariantList args;
+};
+
+Where whereOf(const SaleQuery& query) {
+    QStringList terms;
+    Where where;
+    if (query.kind == SaleQuery::Kind::sales) terms << QStringLiteral("s.is_refund = 0");
+    if (query.kind == SaleQuery::Kind::refunds) terms << QStringLiteral("s.is_refund = 1");
+    if (query.from && query.from->isValid()) {
+        terms << QStringLiteral("s.created_at >= ?");
+        where.args << isoTimestamp(*query.from);
+    }
+    if (query.before && query.before->isValid()) {
+        terms << QStringLiteral("s.created_at < ?");
+        where.args << isoTimestamp(*query.before);
+    }
+    if (!query.text.isEmpty()) {
+        // instr keeps number and product id matches exact in case, as a
+        // scanned code is; LIKE folds Latin case for names.
+        terms << QStringLiteral(
+            "(instr(s.id, ?) > 0 OR EXISTS (SELECT 1 FROM sale_items si WHERE si.sale_id = s.id AND "
+            "(instr(si.product_id, ?) > 0 OR si.product_name LIKE ? ESCAPE '\\')))");
+        where.args << query.text << query.text
+                   << QString(QStringLiteral("%") + SqlText::escapeLike(query.text) + QStringLiteral("%"));
+    }
+    if (!terms.isEmpty()) where.sql = QStringLiteral(" WHERE ") + terms.join(QStringLiteral(" AND "));
+    return where;
+}
+
 QString dayStart(const QDate& day) { return day.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral("T00:00:00.000"); }
 
 void deleteSalesWithLines(const SqlOperations& tx, const QStringList& ids) {
@@ -128,6 +161,38 @@ Result<QList<Sale>> SalesRepositoryImpl::getRecentSales(int limit) {
         return globalSqliteManager().read([&](const SqlOperations& ops) {
             return readWithLines(ops, ops.select(QStringLiteral("SELECT * FROM sales ORDER BY created_at DESC LIMIT ?"),
                                                  {limit}));
+        });
+    });
+}
+
+Result<QList<Sale>> SalesRepositoryImpl::findSales(const SaleQuery& query, int offset, int limit) {
+    return withMessage(QStringLiteral("فشل في جلب آخر المبيعات: "), [&]() -> Result<QList<Sale>> {
+        Where where = whereOf(query);
+        where.args << limit << offset;
+        return globalSqliteManager().read([&](const SqlOperations& ops) {
+            return readWithLines(
+                ops, ops.select(QStringLiteral("SELECT s.* FROM sales s%1 ORDER BY s.created_at DESC LIMIT ? OFFSET ?")
+                                    .arg(where.sql),
+                                where.args));
+        });
+    });
+}
+
+Result<SaleTotals> SalesRepositoryImpl::countSales(const SaleQuery& query) {
+    return withMessage(QStringLiteral("فشل في جلب آخر المبيعات: "), [&]() -> Result<SaleTotals> {
+        const Where where = whereOf(query);
+        return globalSqliteManager().read([&](const SqlOperations& ops) {
+            const SqlRows rows = ops.select(
+                QStringLiteral("SELECT COUNT(*) AS documents, TOTAL(s.is_refund = 0) AS sales, "
+                               "TOTAL(CASE WHEN s.is_refund = 1 THEN -s.total ELSE s.total END) AS net FROM sales s%1")
+                    .arg(where.sql),
+                where.args);
+            SaleTotals totals;
+            if (rows.isEmpty()) return totals;
+            totals.documents = rows.first().value(QStringLiteral("documents")).toLongLong();
+            totals.sales = qint64(rows.first().value(QStringLiteral("sales")).toDouble());
+            totals.net = rows.first().value(QStringLiteral("net")).toDouble();
+            return totals;
         });
     });
 }

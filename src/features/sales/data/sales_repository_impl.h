@@ -9,6 +9,8 @@ public:
     static constexpr int kIdsPerStatement = 500;
 
     Result<QList<Sale>> getRecentSales(int limit) override;
+    Result<QList<Sale>> findSales(const SaleQuery& query, int offset, int limit) override;
+    Result<SaleTotals> countSales(const SaleQuery& query) override;
     Result<QList<Sale>> getSalesByIds(const QStringList& ids) override;
     Result<std::optional<Sale>> getSaleById(const QString& id) override;
     Result<QList<Sale>> getSalesForSession(const QString& sessionId, std::optional<QDateTime> openedAt = std::nullopt,

@@ -1,17 +1,11 @@
 #include "features/sales/domain/scanner_buffer.h"
 
-namespace {
-
-// The key's character, or its one-character label when it has no text;
-// empty for keys that type nothing printable.
-QString printable(const QString& text, const QString& label) {
+QString ScannerBuffer::printable(const QString& text, const QString& label) {
     QString character = text;
     if (character.isEmpty() && label.size() == 1) character = label;
     if (character.isEmpty() || character.at(0).unicode() < 32) return {};
     return character;
 }
-
-}  // namespace
 
 ScannerBuffer::ScannerBuffer(CommitHandler onCommit, std::unique_ptr<OneShotTimer> timer)
     : m_onCommit(std::move(onCommit)), m_timer(timer ? std::move(timer) : std::make_unique<QtOneShotTimer>()) {}

@@ -23,6 +23,10 @@ public:
 
     using CommitHandler = std::function<void(const QString& code)>;
 
+    // The key's character, or its one-character label when it has no text;
+    // empty for keys that type nothing printable (controls, modifiers).
+    static QString printable(const QString& text, const QString& label);
+
     explicit ScannerBuffer(CommitHandler onCommit, std::unique_ptr<OneShotTimer> timer = nullptr);
 
     // One key with no text field focused: `text` is the key's character

@@ -1,0 +1,30 @@
+#include "scale/ui/page_wiring.h"
+
+#include "app/setup.h"
+#include "core/di/service_locator.h"
+#include "core/services/activity_logger.h"
+#include "features/sessions/state/session_manager.h"
+#include "scale/scale_store.h"
+#include "scale/ui/till_app.h"
+
+#include <QThreadPool>
+
+PageWiring::PageWiring() {
+    ScaleStore::get().install();
+    getIt().reset();
+    setup();
+    SessionManager::instance().loadSession();
+    context.isManager = true;
+    User manager;
+    manager.username = QStringLiteral("admin");
+    manager.name = QStringLiteral("Admin");
+    manager.userType = UserType::manager;
+    context.currentUser = manager;
+    ActivityLogger::instance().setActor(manager.username);
+    TillApp::waitFor([] { return QThreadPool::globalInstance()->activeThreadCount() == 0; });
+}
+
+PageWiring::~PageWiring() {
+    QThreadPool::globalInstance()->waitForDone();
+    getIt().reset();
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "features/sales/data/sale.h"
+
+#include <QList>
+#include <QRect>
+#include <QString>
+
+#include <optional>
+
+class QPainter;
+
+// How one listed sale or refund is drawn and where its buttons sit. The
+// list paints cards instead of holding a widget per document, so a store of
+// many thousands of sales costs only the cards in view.
+class InvoiceCard {
+public:
+    enum class Action { refund, remove, issueNote, print };
+
+    // Below this window width a card takes its two-row layout.
+    static constexpr int kCompactBelow = 700;
+    static constexpr int kWideHeight = 88;
+    static constexpr int kCompactHeight = 128;
+    static constexpr int kActionSide = 36;
+    static constexpr int kActionGap = 8;
+    static constexpr int kPadding = 16;
+
+    // The buttons a card offers, in the order drawn: a refund and a note
+    // for a sale only, a delete for a manager only, a print always.
+    static QList<Action> actions(const Sale& sale, bool isManager);
+    static QString actionLabel(Action action, bool ar);
+
+    static int height(bool compact) { return compact ? kCompactHeight : kWideHeight; }
+    // The whole number: a month's numbers share their first characters.
+    static QString title(const Sale& sale, bool ar);
+    static QString cashierText(const Sale& sale, bool ar);
+    static QString itemsText(const Sale& sale, bool ar);
+    static QString timeText(const Sale& sale, bool ar);
+    static QString amountText(const Sale& sale);
+
+    // Where button `index` of `count` sits in a card placed at `card`.
+    static QRect actionRect(const QRect& card, int index, int count, bool compact, bool rtl);
+
+    struct Look {
+        bool compact = false;
+        bool rtl = false;
+        bool ar = false;
+        bool hovered = false;
+        std::optional<Action> hoveredAction;
+    };
+    static void paint(QPainter& painter, const QRect& card, const Sale& sale, bool isManager, const Look& look);
+};

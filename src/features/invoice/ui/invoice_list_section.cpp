@@ -1,0 +1,267 @@
+#include "features/invoice/ui/invoice_list_section.h"
+
+#include "core/locale/bilingual.h"
+#include "core/locale/localization.h"
+#include "core/theme/palette.h"
+#include "core/ui/components/kit_icon.h"
+
+#include <QHelpEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QProgressBar>
+#include <QScrollBar>
+#include <QStackedWidget>
+#include <QToolTip>
+#include <QVBoxLayout>
+
+namespace {
+
+bool uiIsArabic() { return Localization::instance().isAr(); }
+
+// What is left below the view before the next page is asked for: a few
+// screens' worth, so a steady scroll never reaches the end of what was read.
+constexpr int kScreensAhead = 3;
+
+}  // namespace
+
+QWidget* makeListLoadingView(QWidget* parent, QLabel* caption) {
+    auto* view = new QWidget(parent);
+    auto* layout = new QVBoxLayout(view);
+    layout->addStretch(1);
+    auto* spinner = new QProgressBar(view);
+    spinner->setRange(0, 0);
+    spinner->setTextVisible(false);
+    spinner->setFixedSize(160, 6);
+    layout->addWidget(spinner, 0, Qt::AlignHCenter);
+    if (caption) {
+        caption->setParent(view);
+        caption->setAlignment(Qt::AlignCenter);
+        layout->addWidget(caption);
+    }
+    layout->addStretch(1);
+    return view;
+}
+
+InvoiceListView::InvoiceListView(QWidget* parent) : QAbstractScrollArea(parent) {
+    setObjectName(QStringLiteral("invoiceList"));
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    viewport()->setMouseTracking(true);
+    viewport()->setAutoFillBackground(false);
+    verticalScrollBar()->setSingleStep(40);
+}
+
+void InvoiceListView::setSales(QList<Sale> sales, bool hasMore, bool isManager) {
+    // A new first page (new criteria) starts at the top; a further page
+    // appended keeps the place.
+    const bool appended = !m_sales.isEmpty() && sales.size() > m_sales.size() && sales.first().id == m_sales.first().id;
+    m_sales = std::move(sales);
+    m_hasMore = hasMore;
+    m_manager = isManager;
+    m_hoverRow = -1;
+    m_hoverAction.reset();
+    m_pressRow = -1;
+    updateScrollRange();
+    if (!appended) verticalScrollBar()->setValue(0);
+    viewport()->update();
+    askForMoreWhenNearEnd();
+}
+
+bool InvoiceListView::compact() const { return window()->width() < InvoiceCard::kCompactBelow; }
+
+int InvoiceListView::contentHeight() const {
+    const int n = static_cast<int>(m_sales.size());
+    return n == 0 ? 0 : n * cardHeight() + (n - 1) * kGap + kEndRoom;
+}
+
+QRect InvoiceListView::cardRect(int row) const {
+    const int y = row * (cardHeight() + kGap) - verticalScrollBar()->value();
+    return QRect(0, y, viewport()->width() - 1, cardHeight());
+}
+
+QRect InvoiceListView::actionRect(int row, InvoiceCard::Action action) const {
+    if (row < 0 || row >= m_sales.size()) return {};
+    const QList<InvoiceCard::Action> shown = InvoiceCard::actions(m_sales[row], m_manager);
+    const int index = static_cast<int>(shown.indexOf(action));
+    if (index < 0) return {};
+    return InvoiceCard::actionRect(cardRect(row), index, static_cast<int>(shown.size()), compact(),
+                                   layoutDirection() == Qt::RightToLeft);
+}
+
+int InvoiceListView::rowAt(const QPoint& point) const {
+    const int y = point.y() + verticalScrollBar()->value();
+    if (y < 0) return -1;
+    const int row = y / (cardHeight() + kGap);
+    if (row >= m_sales.size() || y - row * (cardHeight() + kGap) >= cardHeight()) return -1;
+    return row;
+}
+
+void InvoiceListView::scrollToRow(int row) { verticalScrollBar()->setValue(row * (cardHeight() + kGap)); }
+
+std::optional<InvoiceCard::Action> InvoiceListView::actionAt(int row, const QPoint& point) const {
+    if (row < 0) return std::nullopt;
+    for (const InvoiceCard::Action action : InvoiceCard::actions(m_sales[row], m_manager))
+        if (actionRect(row, action).contains(point)) return action;
+    return std::nullopt;
+}
+
+void InvoiceListView::updateScrollRange() {
+    QScrollBar* bar = verticalScrollBar();
+    bar->setPageStep(viewport()->height());
+    bar->setRange(0, std::max(0, contentHeight() - viewport()->height()));
+}
+
+void InvoiceListView::askForMoreWhenNearEnd() {
+    if (!m_hasMore) return;
+    const int below = contentHeight() - verticalScrollBar()->value() - viewport()->height();
+    if (below < kScreensAhead * std::max(1, viewport()->height())) emit nearEnd();
+}
+
+void InvoiceListView::scrollContentsBy(int, int) {
+    viewport()->update();
+    askForMoreWhenNearEnd();
+}
+
+void InvoiceListView::resizeEvent(QResizeEvent* event) {
+    QAbstractScrollArea::resizeEvent(event);
+    updateScrollRange();
+    askForMoreWhenNearEnd();
+}
+
+void InvoiceListView::paintEvent(QPaintEvent*) {
+    QPainter painter(viewport());
+    if (m_sales.isEmpty()) return;
+    const int step = cardHeight() + kGap;
+    const int top = verticalScrollBar()->value();
+    const int first = std::max(0, top / step);
+    const int last = std::min(static_cast<int>(m_sales.size()) - 1, (top + viewport()->height()) / step);
+    InvoiceCard::Look look;
+    look.compact = compact();
+    look.rtl = layoutDirection() == Qt::RightToLeft;
+    look.ar = uiIsArabic();
+    for (int row = first; row <= last; ++row) {
+        look.hovered = row == m_hoverRow;
+        look.hoveredAction = row == m_hoverRow ? m_hoverAction : std::nullopt;
+        InvoiceCard::paint(painter, cardRect(row), m_sales[row], m_manager, look);
+    }
+}
+
+void InvoiceListView::setHover(int row, std::optional<InvoiceCard::Action> action) {
+    if (row == m_hoverRow && action == m_hoverAction) return;
+    m_hoverRow = row;
+    m_hoverAction = action;
+    viewport()->setCursor(row >= 0 ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    viewport()->update();
+}
+
+void InvoiceListView::mouseMoveEvent(QMouseEvent* event) {
+    const int row = rowAt(event->position().toPoint());
+    setHover(row, actionAt(row, event->position().toPoint()));
+}
+
+void InvoiceListView::leaveEvent(QEvent* event) {
+    setHover(-1, std::nullopt);
+    QAbstractScrollArea::leaveEvent(event);
+}
+
+void InvoiceListView::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return;
+    m_pressRow = rowAt(event->position().toPoint());
+    m_pressAction = actionAt(m_pressRow, event->position().toPoint());
+}
+
+void InvoiceListView::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) return;
+    const int row = rowAt(event->position().toPoint());
+    const auto action = actionAt(row, event->position().toPoint());
+    const bool same = row >= 0 && row == m_pressRow && action == m_pressAction;
+    m_pressRow = -1;
+    if (!same) return;
+    if (action) emit actionTriggered(row, *action);
+    else emit opened(row);
+}
+
+bool InvoiceListView::viewportEvent(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        const int row = rowAt(help->pos());
+        if (const auto action = actionAt(row, help->pos()))
+            QToolTip::showText(help->globalPos(), InvoiceCard::actionLabel(*action, uiIsArabic()), viewport());
+        else
+            QToolTip::hideText();
+        return true;
+    }
+    return QAbstractScrollArea::viewportEvent(event);
+}
+
+InvoiceListSection::InvoiceListSection(QWidget* parent) : QWidget(parent) {
+    m_stack = new QStackedWidget(this);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_stack);
+
+    m_loadingText = new QLabel;
+    m_loadingText->setStyleSheet(QStringLiteral("color:#6B7280; font-size:14px;"));
+    m_loading = makeListLoadingView(m_stack, m_loadingText);
+
+    m_empty = new QWidget(m_stack);
+    auto* emptyLayout = new QVBoxLayout(m_empty);
+    emptyLayout->addStretch(1);
+    auto* icon = new QLabel(m_empty);
+    icon->setAlignment(Qt::AlignCenter);
+    icon->setFixedSize(120, 120);
+    icon->setStyleSheet(QStringLiteral("background:#E6F4F0; border-radius:60px;"));
+    icon->setPixmap(KitIcon::receipt().toIcon(QColor::fromRgba(Palette::kBrand), 56).pixmap(56, 56));
+    emptyLayout->addWidget(icon, 0, Qt::AlignHCenter);
+    m_emptyTitle = new QLabel(m_empty);
+    m_emptyTitle->setAlignment(Qt::AlignCenter);
+    m_emptyTitle->setStyleSheet(QStringLiteral("color:#1F2937; font-size:20px; font-weight:700;"));
+    emptyLayout->addWidget(m_emptyTitle);
+    m_emptyHint = new QLabel(m_empty);
+    m_emptyHint->setAlignment(Qt::AlignCenter);
+    m_emptyHint->setStyleSheet(QStringLiteral("color:#6B7280; font-size:14px;"));
+    emptyLayout->addWidget(m_emptyHint);
+    emptyLayout->addStretch(1);
+
+    m_list = new InvoiceListView(m_stack);
+    m_stack->addWidget(m_loading);
+    m_stack->addWidget(m_empty);
+    m_stack->addWidget(m_list);
+    m_stack->setCurrentWidget(m_empty);
+
+    connect(m_list, &InvoiceListView::opened, this, [this](int row) { emit openRequested(m_list->sales().at(row)); });
+    connect(m_list, &InvoiceListView::actionTriggered, this,
+            [this](int row, InvoiceCard::Action action) { emit actionRequested(m_list->sales().at(row), action); });
+    connect(m_list, &InvoiceListView::nearEnd, this, &InvoiceListSection::moreWanted);
+    connect(&Localization::instance(), &Localization::languageChanged, this, [this] {
+        retranslate();
+        m_list->viewport()->update();
+    });
+    retranslate();
+}
+
+void InvoiceListSection::setState(const InvoiceState& state, bool isManager) {
+    m_period = state.startDate.has_value() || state.endDate.has_value();
+    retranslate();
+    if (state.loading) {
+        m_stack->setCurrentWidget(m_loading);
+        return;
+    }
+    m_list->setSales(state.sales, state.hasMore(), isManager);
+    m_stack->setCurrentWidget(state.sales.isEmpty() ? m_empty : static_cast<QWidget*>(m_list));
+}
+
+bool InvoiceListSection::showsLoading() const { return m_stack->currentWidget() == m_loading; }
+bool InvoiceListSection::showsEmpty() const { return m_stack->currentWidget() == m_empty; }
+QString InvoiceListSection::emptyTitle() const { return m_emptyTitle->text(); }
+
+void InvoiceListSection::retranslate() {
+    const bool ar = uiIsArabic();
+    m_loadingText->setText(Bilingual::pick(ar, QStringLiteral("جاري تحميل الفواتير..."), QStringLiteral("Loading invoices...")));
+    m_emptyTitle->setText(m_period ? Bilingual::pick(ar, QStringLiteral("لا توجد فواتير في الفترة المحددة"),
+                                                     QStringLiteral("No invoices in the selected period"))
+                                   : Bilingual::pick(ar, QStringLiteral("لا توجد فواتير حديثة"), QStringLiteral("No recent invoices")));
+    m_emptyHint->setText(Bilingual::pick(ar, QStringLiteral("جرب تغيير معايير البحث أو الفلتر"),
+                                         QStringLiteral("Try changing search or filter criteria")));
+}

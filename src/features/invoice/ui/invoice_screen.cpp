@@ -1,0 +1,390 @@
+#include "features/invoice/ui/invoice_screen.h"
+
+#include "core/locale/bilingual.h"
+#include "core/locale/localization.h"
+#include "core/services/printing/printing_service.h"
+#include "core/ui/components/gradient_icon_button.h"
+#include "core/ui/components/prompt.h"
+#include "core/ui/functions/motion_snack_bar.h"
+#include "core/utils/clock.h"
+#include "features/invoice/domain/invoice_data.h"
+#include "features/invoice/domain/invoice_pdf_service.h"
+#include "features/invoice/state/invoice_cubit.h"
+#include "features/invoice/ui/date_popup.h"
+#include "features/invoice/ui/invoice_filter_section.h"
+#include "features/invoice/ui/invoice_list_section.h"
+#include "features/invoice/ui/invoice_preview_screen.h"
+#include "features/invoice/ui/notes_tab.h"
+#include "features/notes/domain/debit_credit_note_pdf_service.h"
+#include "features/notes/state/debit_credit_note_cubit.h"
+#include "features/sales/domain/scanner_buffer.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QLineEdit>
+#include <QPointer>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+bool uiIsArabic() { return Localization::instance().isAr(); }
+
+const char* const kCannotUndoAr = "\n\nهذا الإجراء لا يمكن التراجع عنه.";
+const char* const kCannotUndoEn = "\n\nThis action cannot be undone.";
+
+ConfirmDialog::Options deleteQuestion(const QString& title, const QString& message) {
+    ConfirmDialog::Options options;
+    options.title = title;
+    options.message = message;
+    options.icon = KitIcon::trash();
+    options.accent = QColor::fromRgba(0xFFEF4444);
+    options.confirmColor = QColor::fromRgba(0xFFEF4444);
+    options.confirmLabel = Bilingual::pick("تأكيد الحذف", "Confirm Delete").toUpper();
+    options.cancelLabel = Bilingual::pick("إلغاء", "Cancel").toUpper();
+    return options;
+}
+
+// year-month-day without padding, as the question reads it out
+QString spokenDate(const QDateTime& date) {
+    return QStringLiteral("%1-%2-%3").arg(date.date().year()).arg(date.date().month()).arg(date.date().day());
+}
+
+}  // namespace
+
+InvoiceScreen::InvoiceScreen(Dependencies dependencies, QWidget* parent)
+    : QWidget(parent),
+      m_invoices(std::move(dependencies.invoices)),
+      m_notes(std::move(dependencies.notes)),
+      m_manager(dependencies.isManager),
+      m_headerUser(std::move(dependencies.headerUser)),
+      m_refund(std::move(dependencies.refund)),
+      m_openNoteForm(std::move(dependencies.openNoteForm)),
+      m_showPage(std::move(dependencies.showPage)) {
+    setObjectName(QStringLiteral("invoiceScreen"));
+    m_scanTimer.setSingleShot(true);
+    m_scanTimer.setInterval(kScanSilenceMs);
+    connect(&m_scanTimer, &QTimer::timeout, this, &InvoiceScreen::commitScan);
+    m_searchPause.setSingleShot(true);
+    m_searchPause.setInterval(kSearchPauseMs);
+    connect(&m_searchPause, &QTimer::timeout, this, [this] { applySearch(searchField()->text()); });
+
+    build();
+    connect(m_invoices.get(), &InvoiceCubit::stateChanged, this, &InvoiceScreen::render);
+    render(m_invoices->state());
+    if (m_notes) {
+        connect(m_notes.get(), &DebitCreditNoteCubit::stateChanged, m_notesTab, &NotesTab::setState);
+        m_notesTab->setState(m_notes->state());
+    }
+    connect(&Localization::instance(), &Localization::languageChanged, this, &InvoiceScreen::retranslate);
+    // A scanner types wherever the focus is; the page listens to every key
+    // of the application and lets each one go on.
+    qApp->installEventFilter(this);
+}
+
+InvoiceScreen::~InvoiceScreen() {
+    qApp->removeEventFilter(this);
+    m_scanTimer.stop();
+    m_searchPause.stop();
+    m_invoices->close();
+    if (m_notes) m_notes->close();
+}
+
+QLineEdit* InvoiceScreen::searchField() const { return m_filters->searchField(); }
+
+void InvoiceScreen::build() {
+    auto* page = new QVBoxLayout(this);
+    page->setSpacing(16);
+
+    auto* tabs = new QHBoxLayout;
+    tabs->setSpacing(12);
+    m_invoicesTab = new GradientIconButton(QString(), this);
+    m_invoicesTab->setObjectName(QStringLiteral("invoicesTabButton"));
+    m_invoicesTab->setIcon(KitIcon::receipt());
+    m_invoicesTab->setOnPressed([this] { selectTab(0); });
+    m_notesTabButton = new GradientIconButton(QString(), this);
+    m_notesTabButton->setObjectName(QStringLiteral("notesTabButton"));
+    m_notesTabButton->setIcon(KitIcon::note());
+    m_notesTabButton->setOnPressed([this] { selectTab(1); });
+    m_issueNote = new GradientIconButton(QString(), GradientIconButton::Variant::Primary, this);
+    m_issueNote->setObjectName(QStringLiteral("issueNoteButton"));
+    m_issueNote->setIcon(KitIcon::plus());
+    m_issueNote->setOnPressed([this] {
+        if (m_openNoteForm && m_notes) m_openNoteForm(*m_notes, QString());
+    });
+    for (GradientIconButton* button : {m_invoicesTab, m_notesTabButton, m_issueNote}) button->setButtonHeight(44);
+    tabs->addWidget(m_invoicesTab);
+    tabs->addWidget(m_notesTabButton);
+    tabs->addStretch(1);
+    tabs->addWidget(m_issueNote);
+
+    m_tabs = new QStackedWidget(this);
+    auto* invoicesTab = new QWidget(m_tabs);
+    auto* invoicesLayout = new QVBoxLayout(invoicesTab);
+    invoicesLayout->setContentsMargins(0, 0, 0, 0);
+    invoicesLayout->setSpacing(16);
+    m_filters = new InvoiceFilterSection(invoicesTab);
+    m_filters->setManager(m_manager);
+    m_list = new InvoiceListSection(invoicesTab);
+    invoicesLayout->addWidget(m_filters);
+    invoicesLayout->addWidget(m_list, 1);
+    m_notesTab = new NotesTab([this](const DebitCreditNote& note) { printNote(note); }, m_tabs);
+    m_tabs->addWidget(invoicesTab);
+    m_tabs->addWidget(m_notesTab);
+
+    page->addLayout(tabs);
+    page->addWidget(m_tabs, 1);
+
+    connect(m_filters, &InvoiceFilterSection::searchEdited, this, &InvoiceScreen::onSearchEdited);
+    connect(m_filters, &InvoiceFilterSection::searchSubmitted, this, [this](const QString& text) {
+        m_searchPause.stop();
+        applySearch(text);
+    });
+    connect(m_filters, &InvoiceFilterSection::clearSearchRequested, this, [this] {
+        m_searchPause.stop();
+        searchField()->clear();
+        applySearch(QString());
+    });
+    connect(m_filters, &InvoiceFilterSection::filterTypeChosen, this,
+            [this](InvoiceFilterType type) { m_invoices->setFilterType(type); });
+    connect(m_filters, &InvoiceFilterSection::dateRequested, this, &InvoiceScreen::selectDate);
+    connect(m_filters, &InvoiceFilterSection::clearFiltersRequested, this, &InvoiceScreen::clearFilters);
+    connect(m_filters, &InvoiceFilterSection::deleteInvoicesRequested, this, &InvoiceScreen::deleteInvoices);
+    connect(m_list, &InvoiceListSection::openRequested, this, &InvoiceScreen::openInvoice);
+    connect(m_list, &InvoiceListSection::actionRequested, this, &InvoiceScreen::onCardAction);
+    connect(m_list, &InvoiceListSection::moreWanted, this, [this] { m_invoices->loadMore(); });
+
+    retranslate();
+}
+
+void InvoiceScreen::retranslate() {
+    const bool ar = uiIsArabic();
+    setLayoutDirection(Localization::instance().layoutDirection());
+    auto* header = new ScreenHeader({.title = Bilingual::pick(ar, QStringLiteral("الفواتير"), QStringLiteral("Invoices")),
+                                     .subtitle = Bilingual::pick(ar, QStringLiteral("عرض وطباعة الفواتير الصادرة"),
+                                                                 QStringLiteral("View and print issued invoices")),
+                                     .icon = KitIcon::receipt()},
+                                    this);
+    header->setCurrentUser(m_headerUser);
+    auto* page = static_cast<QVBoxLayout*>(layout());
+    if (m_header) {
+        delete page->replaceWidget(m_header, header);
+        m_header->deleteLater();
+    } else {
+        page->insertWidget(0, header);
+    }
+    m_header = header;
+    m_invoicesTab->setLabel(Bilingual::pick(ar, QStringLiteral("الفواتير الضريبية"), QStringLiteral("Tax Invoices")));
+    m_notesTabButton->setLabel(
+        Bilingual::pick(ar, QStringLiteral("الإشعارات الدائنة والمدينة"), QStringLiteral("Debit & Credit Notes")));
+    m_issueNote->setLabel(Bilingual::pick(ar, QStringLiteral("إصدار إشعار"), QStringLiteral("Issue Note")));
+    selectTab(m_tab);
+}
+
+void InvoiceScreen::selectTab(int tab) {
+    m_tab = tab == 1 ? 1 : 0;
+    m_tabs->setCurrentIndex(m_tab);
+    m_invoicesTab->applyVariant(m_tab == 0 ? GradientIconButton::Variant::Primary : GradientIconButton::Variant::Secondary);
+    m_notesTabButton->applyVariant(m_tab == 1 ? GradientIconButton::Variant::Primary
+                                              : GradientIconButton::Variant::Secondary);
+    m_issueNote->setVisible(m_tab == 1);
+}
+
+void InvoiceScreen::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (m_loadedOnce) return;
+    m_loadedOnce = true;
+    // After the first frame, so the page appears before the store is read.
+    QTimer::singleShot(0, this, [this] { m_invoices->loadSales(); });
+}
+
+void InvoiceScreen::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    m_wide = window()->width() >= kWideFrom;
+    const int margin = m_wide ? 32 : 24;
+    layout()->setContentsMargins(margin, margin, margin, margin);
+    m_filters->setWide(m_wide);
+}
+
+void InvoiceScreen::render(const InvoiceState& state) {
+    m_filters->setState(state);
+    m_list->setState(state, m_manager);
+}
+
+void InvoiceScreen::applySearch(const QString& text) { m_invoices->setSearchQuery(text); }
+
+void InvoiceScreen::onSearchEdited(const QString& text) {
+    m_searchPause.stop();
+    // Emptying the field shows everything again at once.
+    if (text.isEmpty()) applySearch(text);
+    else m_searchPause.start();
+}
+
+void InvoiceScreen::commitScan() {
+    m_scanTimer.stop();
+    const QString code = m_scanBuffer.trimmed();
+    m_scanBuffer.clear();
+    applySearch(code);
+}
+
+bool InvoiceScreen::takesScannerKey(QObject* watched, const QKeyEvent* event) const {
+    if (event->isAutoRepeat() || !isVisible()) return false;
+    // A dialog, a popup or another page over this one has the keys.
+    if (QApplication::activeModalWidget() || QApplication::activePopupWidget()) return false;
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || widget->window() != window()) return false;
+    // The key travels up from the focus widget through its parents: take it once.
+    QWidget* focus = QApplication::focusWidget();
+    if (focus ? widget != focus : !widget->isWindow()) return false;
+    return focus != searchField();
+}
+
+bool InvoiceScreen::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (takesScannerKey(watched, key)) {
+            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+                commitScan();
+            } else {
+                const QString character =
+                    ScannerBuffer::printable(key->text(), QKeySequence(key->key()).toString(QKeySequence::PortableText));
+                if (!character.isEmpty()) {
+                    m_scanBuffer += character;
+                    // Shown in the field, not applied as typing.
+                    searchField()->setText(m_scanBuffer);
+                    m_scanTimer.start();
+                }
+            }
+        }
+    }
+    // Every key goes on to the rest of the application.
+    return QWidget::eventFilter(watched, event);
+}
+
+void InvoiceScreen::selectDate(bool start) {
+    QWidget* anchor = start ? static_cast<QWidget*>(m_filters->fromButton()) : m_filters->toButton();
+    const QPointer<InvoiceScreen> self(this);
+    DatePopup::open(anchor, Clock::today(), [self, start](std::optional<QDate> day) {
+        if (!self || !day) return;
+        const QDateTime midnight(*day, QTime(0, 0));
+        const InvoiceState& state = self->m_invoices->state();
+        if (start) self->m_invoices->setDate(midnight, state.endDate);
+        else self->m_invoices->setDate(state.startDate, midnight);
+    });
+}
+
+void InvoiceScreen::onCardAction(const Sale& sale, InvoiceCard::Action action) {
+    switch (action) {
+        case InvoiceCard::Action::refund: refundSale(sale); break;
+        case InvoiceCard::Action::remove: deleteSale(sale); break;
+        case InvoiceCard::Action::issueNote: issueNote(sale); break;
+        case InvoiceCard::Action::print: printInvoice(sale); break;
+    }
+}
+
+void InvoiceScreen::printRoll(const QString& jobName, const QString& sentText,
+                              const std::function<pdf::Document()>& build) {
+    const QPointer<InvoiceScreen> self(this);
+    const QPointer<MotionToast> progress = motionSnackBarInfo(this, Bilingual::pick("جاري الطباعة...", "Printing..."));
+    // Never straight to the till's printer: staff choose where a copy goes.
+    const Result<bool> printed = PrintingService::printWithDialog(jobName, [&build] { return PrintDocument(build()); });
+    if (!self) return;
+    if (progress) progress->dismiss();
+    if (!printed) {
+        motionSnackBarError(this, Bilingual::pick("خطأ في الطباعة: ", "Printing error: ") + printed.error().message);
+        return;
+    }
+    // Cancelled: nothing went to a printer, and nothing claims so.
+    if (*printed) motionSnackBarSuccess(this, sentText);
+}
+
+void InvoiceScreen::printInvoice(const Sale& sale) {
+    const InvoiceData data = InvoiceData::fromStoredSale(sale, uiIsArabic());
+    printRoll(QStringLiteral("Invoice ") + sale.id, Bilingual::pick("تم إرسال الفاتورة للطباعة", "Invoice sent to printer"),
+              [data] { return InvoicePdfService::receiptDocument(data, 80); });
+}
+
+void InvoiceScreen::printNote(const DebitCreditNote& note) {
+    printRoll(QStringLiteral("Note ") + note.id, Bilingual::pick("تم إرسال الإشعار للطباعة", "Note sent to printer"),
+              [note] { return DebitCreditNotePdfService::receiptDocument(note); });
+}
+
+void InvoiceScreen::openInvoice(const Sale& sale) {
+    if (!m_showPage) return;
+    m_showPage(new InvoicePreviewScreen(InvoiceData::fromStoredSale(sale, uiIsArabic()), false));
+}
+
+void InvoiceScreen::issueNote(const Sale& sale) {
+    if (sale.invoiceTypeIndex == 1 || !m_openNoteForm || !m_notes) return;
+    m_openNoteForm(*m_notes, sale.id);
+}
+
+void InvoiceScreen::refundSale(const Sale& sale) {
+    if (sale.invoiceTypeIndex == 1 || !m_refund.refundableItems) return;
+    auto* dialog = new PartialRefundDialog(sale, m_refund, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    const QPointer<InvoiceScreen> self(this);
+    connect(dialog, &QDialog::finished, this, [self, dialog, sale](int) {
+        if (!self) return;
+        const std::optional<QList<RefundItem>> chosen = dialog->chosenItems();
+        if (!chosen || chosen->isEmpty()) return;
+        const Result<Sale> refund = self->m_invoices->createPartialRefund(*chosen, sale);
+        if (refund) motionSnackBarSuccess(self, Bilingual::pick("تم المرتجع بنجاح", "Refund completed successfully"));
+        else motionSnackBarError(self, refund.error().message);
+    });
+    dialog->open();
+}
+
+void InvoiceScreen::deleteSale(const Sale& sale) {
+    const QString id = sale.id;
+    const QString message =
+        uiIsArabic() ? QStringLiteral("هل أنت متأكد من حذف الفاتورة (#") + id + QStringLiteral(") نهائياً؟") + QString::fromUtf8(kCannotUndoAr)
+                     : QStringLiteral("Are you sure you want to delete invoice (#") + id + QStringLiteral(") permanently?") +
+                           QString::fromUtf8(kCannotUndoEn);
+    const QPointer<InvoiceScreen> self(this);
+    Prompt::question(this, deleteQuestion(Bilingual::pick("تأكيد حذف الفاتورة", "Confirm Delete Invoice"), message),
+                     [self, id](bool yes) {
+                         if (!self || !yes) return;
+                         const Result<void> deleted = self->m_invoices->deleteSale(id);
+                         if (deleted) motionSnackBarSuccess(self, Bilingual::pick("تم حذف الفاتورة بنجاح", "Invoice deleted successfully"));
+                         else
+                             motionSnackBarError(self, Bilingual::pick("فشل حذف الفاتورة: ", "Failed to delete invoice: ") +
+                                                           deleted.error().message);
+                     });
+}
+
+void InvoiceScreen::deleteInvoices() {
+    const InvoiceState& state = m_invoices->state();
+    if (!state.startDate || !state.endDate) {
+        motionSnackBarError(this, Bilingual::pick("يجب تحديد نطاق التاريخ لحذف الفواتير", "A date range must be specified to delete invoices"));
+        return;
+    }
+    const auto start = state.startDate;
+    const auto end = state.endDate;
+    const QString searchQuery = state.searchQuery;
+    const QString message =
+        uiIsArabic() ? QStringLiteral("هل أنت متأكد من حذف جميع الفواتير من ") + spokenDate(*start) + QStringLiteral(" إلى ") +
+                           spokenDate(*end) + QStringLiteral("؟") + QString::fromUtf8(kCannotUndoAr)
+                     : QStringLiteral("Are you sure you want to delete all invoices from ") + spokenDate(*start) +
+                           QStringLiteral(" to ") + spokenDate(*end) + QStringLiteral("?") + QString::fromUtf8(kCannotUndoEn);
+    const QPointer<InvoiceScreen> self(this);
+    Prompt::question(this, deleteQuestion(Bilingual::pick("تأكيد حذف الفواتير", "Confirm Delete Invoices"), message),
+                     [self, start, end, searchQuery](bool yes) {
+                         if (!self || !yes) return;
+                         const Result<void> deleted = self->m_invoices->deleteInvoices(start, end, searchQuery);
+                         if (deleted) motionSnackBarSuccess(self, Bilingual::pick("تم حذف الفواتير بنجاح", "Invoices deleted successfully"));
+                         else
+                             motionSnackBarError(self, Bilingual::pick("فشل حذف الفواتير: ", "Failed to delete invoices: ") +
+                                                           deleted.error().message);
+                     });
+}
+
+void InvoiceScreen::clearFilters() {
+    m_searchPause.stop();
+    m_scanTimer.stop();
+    m_scanBuffer.clear();
+    searchField()->clear();
+    m_invoices->resetFilters();
+}

@@ -1,0 +1,151 @@
+#include "features/invoice/ui/notes_tab.h"
+
+#include "core/locale/bilingual.h"
+#include "core/locale/localization.h"
+#include "core/theme/palette.h"
+#include "core/ui/components/gradient_icon_button.h"
+#include "core/ui/components/kit_icon.h"
+#include "core/utils/money.h"
+#include "features/invoice/ui/invoice_list_section.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+bool uiIsArabic() { return Localization::instance().isAr(); }
+
+QLabel* styledLabel(const QString& text, const QString& style, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setStyleSheet(style);
+    return label;
+}
+
+}  // namespace
+
+NotesTab::NotesTab(std::function<void(const DebitCreditNote&)> onPrint, QWidget* parent)
+    : QWidget(parent), m_onPrint(std::move(onPrint)) {
+    setObjectName(QStringLiteral("notesTab"));
+    m_stack = new QStackedWidget(this);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_stack);
+
+    m_loading = makeListLoadingView(m_stack);
+
+    m_emptyText = styledLabel(QStringLiteral("No Debit or Credit Notes issued yet.\nلم يتم إصدار إشعارات مدينة أو دائنة بعد."),
+                              QStringLiteral("color:#6B7280; font-size:16px;"), m_stack);
+    m_emptyText->setAlignment(Qt::AlignCenter);
+
+    auto* scroll = new QScrollArea(m_stack);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    m_listHost = new QWidget;
+    m_listHost->setObjectName(QStringLiteral("notesList"));
+    m_listHost->setStyleSheet(QStringLiteral("#notesList { background: transparent; }"));
+    m_listLayout = new QVBoxLayout(m_listHost);
+    m_listLayout->setContentsMargins(0, 0, 0, 0);
+    m_listLayout->setSpacing(12);
+    scroll->setWidget(m_listHost);
+
+    m_stack->addWidget(m_loading);
+    m_stack->addWidget(m_emptyText);
+    m_stack->addWidget(scroll);
+    m_stack->setCurrentWidget(m_emptyText);
+    connect(&Localization::instance(), &Localization::languageChanged, this, &NotesTab::rebuild);
+}
+
+void NotesTab::setState(const DebitCreditNoteState& state) {
+    m_state = state;
+    rebuild();
+}
+
+bool NotesTab::showsLoading() const { return m_stack->currentWidget() == m_loading; }
+bool NotesTab::showsEmpty() const { return m_stack->currentWidget() == m_emptyText; }
+
+QList<QWidget*> NotesTab::cards() const {
+    QList<QWidget*> shown;
+    for (int i = 0; i < m_listLayout->count(); ++i)
+        if (QWidget* w = m_listLayout->itemAt(i)->widget()) shown << w;
+    return shown;
+}
+
+QString NotesTab::amountText(const DebitCreditNote& note) {
+    return (note.isDebit() ? QStringLiteral("+ ") : QStringLiteral("- ")) + Money::format(note.grandTotalChange);
+}
+
+QString NotesTab::titleText(const DebitCreditNote& note, bool ar) {
+    return (note.isDebit() ? Bilingual::pick(ar, QStringLiteral("إشعار مدين: "), QStringLiteral("Debit Note: "))
+                           : Bilingual::pick(ar, QStringLiteral("إشعار دائن: "), QStringLiteral("Credit Note: "))) +
+           note.id;
+}
+
+void NotesTab::rebuild() {
+    if (m_state.loading) {
+        m_stack->setCurrentWidget(m_loading);
+        return;
+    }
+    while (QLayoutItem* item = m_listLayout->takeAt(0)) {
+        if (QWidget* w = item->widget()) w->deleteLater();
+        delete item;
+    }
+    if (m_state.notes.isEmpty()) {
+        m_stack->setCurrentWidget(m_emptyText);
+        return;
+    }
+    // Notes are a handful a day, unlike sales: a widget per note is cheap.
+    for (const DebitCreditNote& note : m_state.notes) m_listLayout->addWidget(card(note));
+    m_listLayout->addStretch(1);
+    m_stack->setCurrentIndex(2);
+}
+
+QWidget* NotesTab::card(const DebitCreditNote& note) {
+    const bool ar = uiIsArabic();
+    const QColor accent = QColor::fromRgba(note.isDebit() ? Palette::kGreen : Palette::kRed);
+    auto* frame = new QFrame(m_listHost);
+    frame->setObjectName(QStringLiteral("noteCard"));
+    frame->setStyleSheet(QStringLiteral("#noteCard { background:white; border:1px solid #E5E7EB; border-radius:14px; }"));
+    auto* row = new QHBoxLayout(frame);
+    row->setContentsMargins(16, 14, 16, 14);
+    row->setSpacing(14);
+
+    auto* icon = new QLabel(frame);
+    icon->setFixedSize(44, 44);
+    icon->setAlignment(Qt::AlignCenter);
+    icon->setStyleSheet(QStringLiteral("background:%1; border-radius:22px;").arg(accent.name()));
+    icon->setPixmap(KitIcon::receipt().toIcon(Qt::white, 22).pixmap(22, 22));
+    row->addWidget(icon);
+
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(4);
+    texts->addWidget(styledLabel(titleText(note, ar), QStringLiteral("color:#1F2937; font-size:15px; font-weight:700;"), frame));
+    const QString small = QStringLiteral("color:#6B7280; font-size:13px;");
+    texts->addWidget(styledLabel(Bilingual::pick(ar, QStringLiteral("الفاتورة الأصلية: "), QStringLiteral("Original Invoice: ")) +
+                                     note.originalInvoiceId,
+                                 small, frame));
+    texts->addWidget(styledLabel(Bilingual::pick(ar, QStringLiteral("تم الإصدار: "), QStringLiteral("Issued: ")) +
+                                     QChar(0x2066) + note.createdAt.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")) +
+                                     QChar(0x2069),
+                                 small, frame));
+    row->addLayout(texts, 1);
+
+    auto* amount = styledLabel(amountText(note), QStringLiteral("color:%1; font-size:17px; font-weight:800;").arg(accent.name()), frame);
+    amount->setObjectName(QStringLiteral("noteAmount"));
+    // A sign and a figure read left to right in Arabic too.
+    amount->setLayoutDirection(Qt::LeftToRight);
+    row->addWidget(amount);
+    auto* print = new GradientIconButton(Bilingual::pick(ar, QStringLiteral("طباعة"), QStringLiteral("Print")),
+                                         GradientIconButton::Variant::Primary, frame);
+    print->setObjectName(QStringLiteral("notePrint"));
+    print->setIcon(KitIcon::print());
+    print->setButtonHeight(40);
+    print->setOnPressed([this, note] {
+        if (m_onPrint) m_onPrint(note);
+    });
+    row->addWidget(print);
+    return frame;
+}

@@ -1,0 +1,570 @@
+// The invoices page over the application's own registry and store, driven
+// as staff drive it: taps on cards and chips, a scanner's burst of keys
+// wherever the focus is, typing in the search field, the date popup.
+
+#include "app/ui/invoices_page.h"
+#include "core/invoice/document_tools.h"
+#include "core/printing/fake_print_service.h"
+#include "core/services/printing/printing_service.h"
+#include "core/ui/components/gradient_icon_button.h"
+#include "core/ui/components/prompt.h"
+#include "core/utils/money.h"
+#include "features/invoice/state/invoice_cubit.h"
+#include "features/invoice/ui/date_popup.h"
+#include "features/invoice/ui/invoice_filter_section.h"
+#include "features/invoice/ui/invoice_list_section.h"
+#include "features/invoice/ui/invoice_preview_screen.h"
+#include "features/invoice/ui/invoice_screen.h"
+#include "features/invoice/ui/notes_tab.h"
+#include "features/invoice/ui/partial_refund_dialog.h"
+#include "features/notes/data/debit_credit_note_repository.h"
+#include "features/notes/state/debit_credit_note_cubit.h"
+#include "features/notes/ui/debit_credit_note_form_screen.h"
+#include "features/sales/data/sales_repository.h"
+#include "shell_environment.h"
+#include "support/shown_toasts.h"
+
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStackedWidget>
+
+namespace {
+
+const QDateTime kNow(QDate(2025, 6, 12), QTime(18, 0));
+
+Sale storedSale(const QString& id, const QDateTime& at, double total, bool refund = false, double discount = 0) {
+    SaleItem item;
+    item.lineId = id + QStringLiteral("-1");
+    item.productId = QStringLiteral("6281000000011");
+    item.name = QStringLiteral("Cappuccino");
+    item.price = (total + discount) / 2;
+    item.quantity = 2;
+    item.total = total + discount;
+    Sale sale;
+    sale.id = id;
+    sale.date = at;
+    sale.total = total;
+    sale.discountAmount = discount;
+    sale.items = 1;
+    sale.saleItems = {item};
+    sale.cashierName = QStringLiteral("Sara Ali");
+    sale.invoiceTypeIndex = refund ? 1 : 0;
+    if (refund) sale.refundOriginalInvoiceId = QStringLiteral("SINV-2506-00001");
+    return sale;
+}
+
+void store(const QList<Sale>& sales) {
+    auto& repository = getIt().get<SalesRepository>();
+    for (const Sale& sale : sales) QVERIFY(repository.saveSale(sale).has_value());
+}
+
+QStringList listedIds(const InvoiceScreen& screen) {
+    QStringList ids;
+    for (const Sale& sale : screen.listSection()->listView()->sales()) ids << sale.id;
+    return ids;
+}
+
+// The page shown on the navigator's stack, as the main window shows it, once its first read is in.
+struct Page {
+    QStackedWidget host;
+    InvoiceScreen* screen = nullptr;
+    bool read = false;  // the first read is in
+
+    explicit Page(bool manager, int width = 1280) {
+        DashboardPageContext context;
+        context.isManager = manager;
+        context.currentUser = getIt().get<UserCubit>().user();
+        screen = makeInvoicesPage(context);
+        QObject::connect(&screen->invoices(), &InvoiceCubit::stateChanged, &host,
+                         [this](const InvoiceState& state) { read = read || !state.loading; });
+        host.resize(width, 860);
+        AppNavigator::instance().setHost(&host);
+        AppNavigator::instance().push(screen);
+        host.show();
+        if (!QTest::qWaitForWindowActive(&host)) qWarning("the page's window did not become active");
+    }
+    ~Page() { AppNavigator::instance().setHost(nullptr); }
+
+    bool settled() const {
+        return QTest::qWaitFor(
+            [this] { return read && !screen->invoices().state().loading && !screen->listSection()->showsLoading(); }, 5000);
+    }
+    InvoiceListView* list() const { return screen->listSection()->listView(); }
+    void tapCard(int row, std::optional<InvoiceCard::Action> action = std::nullopt) const {
+        const QRect at = action ? list()->actionRect(row, *action) : list()->cardRect(row).adjusted(80, 10, -400, -10);
+        QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, at.center());
+    }
+    void tapBlankBelowCards() const {
+        QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, QPoint(list()->viewport()->width() / 2, list()->viewport()->height() - 5));
+    }
+};
+
+void typeKeys(const QString& text) {
+    for (const QChar c : text) QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+}
+
+}  // namespace
+
+class InvoiceScreenTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void init() {
+        m_env = std::make_unique<ShellEnvironment>();
+        ShellEnvironment::setLanguage(QStringLiteral("en"));
+        Clock::setFixed(kNow);
+        m_printer = std::make_shared<FakePrintService>();
+        PrintingService::setPrintService(m_printer);
+    }
+    void cleanup() {
+        PrintingService::setPrintService(nullptr);
+        m_env.reset();
+    }
+
+    void aScanAfterATapOnTheListFindsTheInvoiceByItsWholeNumber();
+    void typingInTheSearchFieldWaitsForAPauseAndClearingAppliesAtOnce();
+    void chipsAndDatesNarrowTheListAndACancelledPopupChangesNothing();
+    void cardsAndTheFilterBarOfferDeleteToAManagerOnly_data();
+    void cardsAndTheFilterBarOfferDeleteToAManagerOnly();
+    void aManagerClearsADayIncludingWhatTheSearchHidesAndDeletesOneCard();
+    void aRefundAndANoteAreReachedFromASaleCard();
+    void aReprintGoesThroughTheDialogOnTheRollAndOnlyAPrintClaimsSo();
+    void theNotesTabListsSignedAmountsAndItsOwnIssueButton();
+    // With TALLORA_SCREENSHOT_DIR set: pictures of both tabs, wide and
+    // narrow, and of the refund dialog, in Arabic and English.
+    void pictures_data();
+    void pictures();
+
+private:
+    std::unique_ptr<ShellEnvironment> m_env;
+    std::shared_ptr<FakePrintService> m_printer;
+};
+
+void InvoiceScreenTest::aScanAfterATapOnTheListFindsTheInvoiceByItsWholeNumber() {
+    ShellEnvironment::loginAs(QStringLiteral("sara"), UserType::cashier, QStringLiteral("Sara Ali"));
+    // One month's numbers share their first eight characters.
+    store({storedSale(QStringLiteral("SINV-2506-00001"), kNow.addSecs(-3600), 10),
+           storedSale(QStringLiteral("SINV-2506-00002"), kNow.addSecs(-1800), 20),
+           storedSale(QStringLiteral("SINV-2506-00003"), kNow.addSecs(-600), 30)});
+    Page page(false);
+    QVERIFY(page.settled());
+    QCOMPARE(listedIds(*page.screen).size(), 3);
+    QLineEdit* field = page.screen->searchField();
+
+    // The cashier was in the search field, then tapped the list: the scanner's keys land there.
+    QTest::mouseClick(field, Qt::LeftButton);
+    QCOMPARE(QApplication::focusWidget(), field);
+    page.tapBlankBelowCards();
+    QVERIFY(QApplication::focusWidget() != field);
+    typeKeys(QStringLiteral("SINV-2506-00002"));
+    QCOMPARE(field->text(), QStringLiteral("SINV-2506-00002"));
+    QCOMPARE(page.screen->invoices().state().searchQuery, QString());  // shown, not yet applied
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCOMPARE(page.screen->invoices().state().searchQuery, QStringLiteral("SINV-2506-00002"));
+    QVERIFY(page.settled());
+    QCOMPARE(listedIds(*page.screen), QStringList{QStringLiteral("SINV-2506-00002")});
+    QCOMPARE(page.screen->filterSection()->searchBadgeLabel()->text(), QStringLiteral("Search: SINV-2506-00002"));
+    QVERIFY(page.screen->filterSection()->searchBadge()->isVisible());
+
+    // A burst without Enter is applied after the scanner's pause; a control
+    // key or a modifier in it types nothing and does not end it.
+    typeKeys(QStringLiteral("SINV-2506"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Shift);
+    typeKeys(QStringLiteral("-00003"));
+    QCOMPARE(field->text(), QStringLiteral("SINV-2506-00003"));
+    QTRY_COMPARE(page.screen->invoices().state().searchQuery, QStringLiteral("SINV-2506-00003"));
+    QVERIFY(page.settled());
+    QCOMPARE(listedIds(*page.screen), QStringList{QStringLiteral("SINV-2506-00003")});
+
+    // Enter with nothing scanned applies the empty search; the field keeps what it showed.
+    page.tapBlankBelowCards();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter);
+    QCOMPARE(page.screen->invoices().state().searchQuery, QString());
+    QCOMPARE(field->text(), QStringLiteral("SINV-2506-00003"));
+    QVERIFY(page.settled());
+    QCOMPARE(listedIds(*page.screen).size(), 3);
+
+    // While a question lies over the page the keys are the question's.
+    PromptScript noDialogs;
+    ConfirmDialog over({.title = QStringLiteral("Busy")}, &page.host);
+    over.open();
+    QVERIFY(QTest::qWaitForWindowActive(&over));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_7);
+    QTest::qWait(InvoiceScreen::kScanSilenceMs * 2);
+    QCOMPARE(field->text(), QStringLiteral("SINV-2506-00003"));
+    QCOMPARE(page.screen->invoices().state().searchQuery, QString());
+}
+
+void InvoiceScreenTest::typingInTheSearchFieldWaitsForAPauseAndClearingAppliesAtOnce() {
+    ShellEnvironment::loginAs(QStringLiteral("sara"), UserType::cashier, QStringLiteral("Sara Ali"));
+    Sale named = storedSale(QStringLiteral("SINV-2506-00001"), kNow.addSecs(-60), 10);
+    named.saleItems[0].name = QStringLiteral("Chocolate Cake");
+    named.saleItems[0].productId = QStringLiteral("6281000000028");
+    store({named, storedSale(QStringLiteral("SINV-2506-00002"), kNow.addSecs(-30), 20)});
+    Page page(false);
+    QVERIFY(page.settled());
+    QLineEdit* field = page.screen->searchField();
+    QTest::mouseClick(field, Qt::LeftButton);
+
+    // A product's name, a product's barcode, an invoice number: each typed, each found after the pause.
+    struct Case {
+        QString typed;
+        QStringList found;
+    };
+    for (const Case& c : {Case{QStringLiteral("Chocolate"), {QStringLiteral("SINV-2506-00001")}},
+                          Case{QStringLiteral("6281000000011"), {QStringLiteral("SINV-2506-00002")}},
+                          Case{QStringLiteral("-00002"), {QStringLiteral("SINV-2506-00002")}}}) {
+        field->selectAll();
+        QTest::keyClick(field, Qt::Key_Backspace);
+        typeKeys(c.typed);
+        QCOMPARE(QApplication::focusWidget(), field);
+        QCOMPARE(page.screen->invoices().state().searchQuery, QString());  // not while typing
+        QTRY_COMPARE(page.screen->invoices().state().searchQuery, c.typed);
+        QVERIFY(page.settled());
+        QVERIFY2(listedIds(*page.screen) == c.found, qPrintable(c.typed + QStringLiteral(": ") + listedIds(*page.screen).join(QLatin1Char(','))));
+    }
+    // Enter applies at once; emptying the field shows everything at once.
+    typeKeys(QStringLiteral("9"));
+    QTest::keyClick(field, Qt::Key_Return);
+    QCOMPARE(page.screen->invoices().state().searchQuery, QStringLiteral("-000029"));
+    field->selectAll();
+    QTest::keyClick(field, Qt::Key_Backspace);
+    QCOMPARE(page.screen->invoices().state().searchQuery, QString());
+    QVERIFY(page.settled());
+    QCOMPARE(listedIds(*page.screen).size(), 2);
+}
+
+void InvoiceScreenTest::chipsAndDatesNarrowTheListAndACancelledPopupChangesNothing() {
+    ShellEnvironment::loginAs(QStringLiteral("sara"), UserType::cashier, QStringLiteral("Sara Ali"));
+    store({storedSale(QStringLiteral("SINV-2506-00001"), QDateTime(QDate(2025, 6, 10), QTime(0, 0)), 10),
+           storedSale(QStringLiteral("SINV-2506-00002"), QDateTime(QDate(2025, 6, 11), QTime(23, 59, 59)), 20),
+           storedSale(QStringLiteral("CN-2506-00001"), QDateTime(QDate(2025, 6, 11), QTime(12, 0)), 5, true),
+           storedSale(QStringLiteral("SINV-2506-00003"), QDateTime(QDate(2025, 6, 12), QTime(0, 0)), 30)});
+    Page page(false);
+    QVERIFY(page.settled());
+    InvoiceFilterSection* bar = page.screen->filterSection();
+
+    struct Chip {
+        InvoiceFilterType type;
+        QStringList listed;
+    };
+    for (const Chip& c : {Chip{InvoiceFilterType::refunded, {QStringLiteral("CN-2506-00001")}},
+                          Chip{InvoiceFilterType::sales,
+                               {QStringLiteral("SINV-2506-00003"), QStringLiteral("SINV-2506-00002"), QStringLiteral("SINV-2506-00001")}},
+                          Chip{InvoiceFilterType::all,
+                               {QStringLiteral("SINV-2506-00003"), QStringLiteral("SINV-2506-00002"),
+                                QStringLiteral("CN-2506-00001"), QStringLiteral("SINV-2506-00001")}}}) {
+        QTest::mouseClick(bar->typeChip(c.type), Qt::LeftButton);
+        QVERIFY(page.settled());
+        QCOMPARE(listedIds(*page.screen), c.listed);
+        QVERIFY(bar->typeChip(c.type)->isSelected());
+    }
+
+    const auto pickDay = [&](FilterBarButton* button, const QDate& day) {
+        QTest::mouseClick(button, Qt::LeftButton);
+        auto* popup = page.screen->findChild<DatePopup*>();
+        QVERIFY(popup);
+        QTRY_VERIFY(popup->isVisible());
+        QCOMPARE(popup->calendar()->selectedDate(), kNow.date());
+        QCOMPARE(popup->calendar()->maximumDate(), kNow.date());
+        QCOMPARE(popup->calendar()->minimumDate(), QDate(2020, 1, 1));
+        popup->calendar()->setSelectedDate(day);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTRY_VERIFY(!page.screen->findChild<DatePopup*>());
+    };
+    // Both days count whole: 00:00 of the first to 23:59:59 of the last.
+    pickDay(bar->fromButton(), QDate(2025, 6, 11));
+    pickDay(bar->toButton(), QDate(2025, 6, 11));
+    QVERIFY(page.settled());
+    QCOMPARE(listedIds(*page.screen), (QStringList{QStringLiteral("SINV-2506-00002"), QStringLiteral("CN-2506-00001")}));
+    QCOMPARE(bar->fromButton()->text(), QStringLiteral("2025-06-11"));
+
+    // Escape closes the popup without a day.
+    QTest::mouseClick(bar->toButton(), Qt::LeftButton);
+    QTRY_VERIFY(page.screen->findChild<DatePopup*>() && page.screen->findChild<DatePopup*>()->isVisible());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QTRY_VERIFY(!page.screen->findChild<DatePopup*>());
+    QCOMPARE(page.screen->invoices().state().endDate->date(), QDate(2025, 6, 11));
+
+    // An end before the start is taken as given: nothing in the period.
+    pickDay(bar->toButton(), QDate(2025, 6, 10));
+    QVERIFY(page.settled());
+    QVERIFY(page.screen->listSection()->showsEmpty());
+    QCOMPARE(page.screen->listSection()->emptyTitle(), QStringLiteral("No invoices in the selected period"));
+
+    QTest::mouseClick(bar->clearFiltersButton(), Qt::LeftButton);
+    QVERIFY(page.settled());
+    const InvoiceState& state = page.screen->invoices().state();
+    QVERIFY(!state.startDate && !state.endDate);
+    QCOMPARE(state.filterType, InvoiceFilterType::all);
+    QCOMPARE(listedIds(*page.screen).size(), 4);
+    QCOMPARE(bar->fromButton()->text(), QStringLiteral("Choose Date"));
+}
+
+void InvoiceScreenTest::cardsAndTheFilterBarOfferDeleteToAManagerOnly_data() {
+    QTest::addColumn<bool>("manager");
+    QTest::newRow("cashier") << false;
+    QTest::newRow("manager") << true;
+}
+
+void InvoiceScreenTest::cardsAndTheFilterBarOfferDeleteToAManagerOnly() {
+    QFETCH(bool, manager);
+    ShellEnvironment::loginAs(QStringLiteral("ali"), manager ? UserType::manager : UserType::cashier);
+    store({storedSale(QStringLiteral("SINV-2506-00001"), kNow.addSecs(-60), 10),
+           storedSale(QStringLiteral("CN-2506-00001"), kNow.addSecs(-30), 5, true)});
+    Page page(manager);
+    QVERIFY(page.settled());
+    using A = InvoiceCard::Action;
+    const QList<A> sale = manager ? QList<A>{A::refund, A::remove, A::issueNote, A::print}
+                                  : QList<A>{A::refund, A::issueNote, A::print};
+    const QList<A> refund = manager ? QList<A>{A::remove, A::print} : QList<A>{A::print};
+    QCOMPARE(listedIds(*page.screen), (QStringList{QStringLiteral("CN-2506-00001"), QStringLiteral("SINV-2506-00001")}));
+    for (const A action : {A::refund, A::remove, A::issueNote, A::print}) {
+        QCOMPARE(!page.list()->actionRect(1, action).isEmpty(), sale.contains(action));
+        QCOMPARE(!page.list()->actionRect(0, action).isEmpty(), refund.contains(action));
+    }
+    QCOMPARE(InvoiceCard::actions(page.list()->sales().at(1), manager), sale);
+    // The whole number: a month's numbers share their first eight characters.
+    QCOMPARE(InvoiceCard::title(page.list()->sales().at(1), false), QStringLiteral("Invoice #SINV-2506-00001"));
+
+    GradientIconButton* clear = page.screen->filterSection()->deleteButton();
+    QCOMPARE(clear != nullptr, manager);
+    if (!manager) return;
+    // Grey and inert until both days are chosen.
+    QVERIFY(clear->isVisible());
+    QVERIFY(!clear->isActionEnabled());
+    QCOMPARE(clear->toolTip(), QStringLiteral("Please select a date range first"));
+    page.screen->invoices().setDate(QDateTime(kNow.date(), QTime(0, 0)), std::nullopt);
+    QVERIFY(page.settled());
+    QVERIFY(!clear->isActionEnabled());
+    PromptScript script;
+    QTest::mouseClick(clear, Qt::LeftButton);
+    QVERIFY(script.asked().isEmpty());
+    page.screen->invoices().setDate(QDateTime(kNow.date(), QTime(0, 0)), QDateTime(kNow.date(), QTime(0, 0)));
+    QVERIFY(page.settled());
+    QVERIFY(clear->isActionEnabled());
+    QCOMPARE(clear->toolTip(), QStringLiteral("Delete Invoices"));
+}
+
+void InvoiceScreenTest::aManagerClearsADayIncludingWhatTheSearchHidesAndDeletesOneCard() {
+    ShellEnvironment::loginAs(QStringLiteral("mona"), UserType::manager, QStringLiteral("Mona"));
+    store({storedSale(QStringLiteral("SINV-2506-00001"), QDateTime(QDate(2025, 6, 10), QTime(9, 0)), 10),
+           storedSale(QStringLiteral("SINV-2506-00002"), QDateTime(QDate(2025, 6, 11), QTime(9, 0)), 20),
+           storedSale(QStringLiteral("CN-2506-00001"), QDateTime(QDate(2025, 6, 11), QTime(10, 0)), 5, true),
+           storedSale(QStringLiteral("SINV-2506-00003"), QDateTime(QDate(2025, 6, 12), QTime(9, 0)), 30)});
+    Page page(true);
+    QVERIFY(page.settled());
+    InvoiceCubit& invoices = page.screen->invoices();
+
+    // One card: asked first, with its whole number; No keeps it, Yes deletes it.
+    PromptScript script;
+    script.answerNext(false);
+    page.tapCard(0, InvoiceCard::Action::remove);
+    QCOMPARE(script.asked().size(), 1);
+    QCOMPARE(script.asked().at(0).title, QStringLiteral("Confirm Delete Invoice"));
+    QCOMPARE(script.asked().at(0).message,
+             QStringLiteral("Are you sure you want to delete invoice (#SINV-2506-00003) permanently?\n\nThis action cannot be undone."));
+    QCOMPARE(listedIds(*page.screen).size(), 4);
+    script.answerNext(true);
+    page.tapCard(0, InvoiceCard::Action::remove);
+    QTRY_VERIFY(shownToasts(page.screen->window()).contains(QStringLiteral("success: Invoice deleted successfully")));
+    QTRY_COMPARE(listedIds(*page.screen).size(), 3);
+    QVERIFY(!getIt().get<SalesRepository>().getSaleById(QStringLiteral("SINV-2506-00003"))->has_value());
+
+    // The day's sales and refunds go, also those the search and the type hide.
+    invoices.setSearchQuery(QStringLiteral("nothing like this"));
+    invoices.setFilterType(InvoiceFilterType::sales);
+    invoices.setDate(QDateTime(QDate(2025, 6, 11), QTime(0, 0)), QDateTime(QDate(2025, 6, 11), QTime(0, 0)));
+    QVERIFY(page.settled());
+    script.answerNext(true);
+    QTest::mouseClick(page.screen->filterSection()->deleteButton(), Qt::LeftButton);
+    QCOMPARE(script.asked().size(), 3);
+    QCOMPARE(script.asked().at(2).message,
+             QStringLiteral("Are you sure you want to delete all invoices from 2025-6-11 to 2025-6-11?\n\nThis action cannot be undone."));
+    QTRY_VERIFY(shownToasts(page.screen->window()).contains(QStringLiteral("success: Invoices deleted successfully")));
+    auto& repository = getIt().get<SalesRepository>();
+    QVERIFY(!repository.getSaleById(QStringLiteral("SINV-2506-00002"))->has_value());
+    QVERIFY(!repository.getSaleById(QStringLiteral("CN-2506-00001"))->has_value());
+    QVERIFY(repository.getSaleById(QStringLiteral("SINV-2506-00001"))->has_value());
+}
+
+void InvoiceScreenTest::aRefundAndANoteAreReachedFromASaleCard() {
+    ShellEnvironment::loginAs(QStringLiteral("sara"), UserType::cashier, QStringLiteral("Sara Ali"));
+    globalSqliteManager().transaction([](SqlOperations& tx) {
+        tx.insert(QStringLiteral("products"), {{QStringLiteral("id"), QStringLiteral("6281000000011")},
+                                               {QStringLiteral("barcode"), QStringLiteral("6281000000011")},
+                                               {QStringLiteral("name"), QStringLiteral("Cappuccino")},
+                                               {QStringLiteral("price"), 5.0},
+                                               {QStringLiteral("stock"), 20},
+                                               {QStringLiteral("created_at"), isoTimestamp(Clock::now())}});
+    });
+    store({storedSale(QStringLiteral("SINV-2506-00001"), kNow.addSecs(-60), 10)});
+    Page page(false);
+    QVERIFY(page.settled());
+
+    page.tapCard(0, InvoiceCard::Action::refund);
+    PartialRefundDialog* dialog = nullptr;
+    QTRY_VERIFY((dialog = page.screen->findChild<PartialRefundDialog*>()) && dialog->isVisible());
+    QTRY_VERIFY(!dialog->isLoading());
+    QVERIFY(QTest::qWaitForWindowActive(dialog));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_1);
+    QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton, {}, dialog->confirmButton()->rect().center());
+    QTRY_VERIFY(shownToasts(page.screen->window()).contains(QStringLiteral("success: Refund completed successfully")));
+    QTRY_COMPARE(listedIds(*page.screen).size(), 2);
+    const Sale refund = page.list()->sales().first();
+    QCOMPARE(refund.invoiceTypeIndex, 1);
+    QCOMPARE(refund.total, 5.0);
+
+    // The note form opens over the page for the sale, on the page's own note holder.
+    page.tapCard(1, InvoiceCard::Action::issueNote);
+    auto* form = qobject_cast<DebitCreditNoteFormScreen*>(AppNavigator::instance().current());
+    QVERIFY(form);
+    QCOMPARE(form->invoiceField()->text(), QStringLiteral("SINV-2506-00001"));
+    // A page over it: scanner keys are not the invoice list's any more.
+    QTRY_VERIFY(!page.screen->isVisible());
+    QTest::keyClick(&page.host, Qt::Key_5);
+    QTest::qWait(InvoiceScreen::kScanSilenceMs * 2);
+    QCOMPARE(page.screen->invoices().state().searchQuery, QString());
+}
+
+void InvoiceScreenTest::aReprintGoesThroughTheDialogOnTheRollAndOnlyAPrintClaimsSo() {
+    ShellEnvironment::loginAs(QStringLiteral("sara"), UserType::cashier, QStringLiteral("Sara Ali"));
+    store({storedSale(QStringLiteral("SINV-2506-00001"), kNow.addSecs(-60), 18, false, 2)});
+    Page page(false);
+    QVERIFY(page.settled());
+    const auto toasts = [&] { return shownToasts(page.screen->window()); };
+
+    m_printer->dialogPrints = false;
+    page.tapCard(0, InvoiceCard::Action::print);
+    QCOMPARE(m_printer->dialogs.size(), 1);
+    QVERIFY(m_printer->jobs.isEmpty());  // never straight to the till's printer
+    QVERIFY(!toasts().contains(QStringLiteral("success: Invoice sent to printer")));
+
+    m_printer->dialogPrints = true;
+    page.tapCard(0, InvoiceCard::Action::print);
+    QVERIFY(toasts().contains(QStringLiteral("success: Invoice sent to printer")));
+    QVERIFY(m_printer->dialogDocument && m_printer->dialogDocument->layout);
+    const pdf::Document& roll = *m_printer->dialogDocument->layout;
+    QCOMPARE(qRound(roll.pageSize.width() * 100), 22677);
+    QCOMPARE(roll.pages.size(), size_t(1));
+    double left = 1e9;
+    for (const pdf::Op& op : roll.pages.front().ops)
+        if (const auto* text = std::get_if<pdf::TextOp>(&op)) left = std::min(left, text->topLeft.x());
+    QVERIFY2(left >= 14.17 - 0.01, qPrintable(QString::number(left)));
+    const QString text = doctest_tools::pdfToText(m_printer->dialogDocument->pdf, 0, true, true).simplified();
+    QVERIFY2(text.contains(QStringLiteral("Discount - ") + Money::format(2)), qPrintable(text));
+
+    m_printer->failDialog = true;
+    page.tapCard(0, InvoiceCard::Action::print);
+    QVERIFY(toasts().contains(QStringLiteral("error: Printing error: dialog failed")));
+}
+
+void InvoiceScreenTest::theNotesTabListsSignedAmountsAndItsOwnIssueButton() {
+    ShellEnvironment::loginAs(QStringLiteral("sara"), UserType::cashier, QStringLiteral("Sara Ali"));
+    auto& notes = getIt().get<DebitCreditNoteRepository>();
+    for (const auto& [id, type, amount] : {std::tuple{"DN-2506-00001", DebitCreditNote::kDebit, 11.5},
+                                           std::tuple{"CN-2506-00009", DebitCreditNote::kCredit, 23.0}}) {
+        DebitCreditNote note;
+        note.id = QString::fromLatin1(id);
+        note.type = type;
+        note.originalInvoiceId = QStringLiteral("SINV-2506-00001");
+        note.originalInvoiceDate = kNow.addDays(-1);
+        note.originalInvoiceTotal = 100;
+        note.grandTotalChange = amount;
+        note.netChange = amount / 1.15;
+        note.vatChange = amount - note.netChange;
+        note.createdAt = kNow;
+        note.cashierName = QStringLiteral("Sara Ali");
+        QVERIFY(notes.saveNote(note).has_value());
+    }
+    Page page(false);
+    QVERIFY(page.settled());
+    QVERIFY(!page.screen->issueNoteButton()->isVisible());
+    QTest::mouseClick(page.screen->notesTabButton(), Qt::LeftButton);
+    QCOMPARE(page.screen->selectedTab(), 1);
+    QVERIFY(page.screen->issueNoteButton()->isVisible());
+    NotesTab* tab = page.screen->notesTab();
+    QTRY_COMPARE(tab->cards().size(), 2);
+    QStringList amounts;
+    for (QWidget* card : tab->cards()) amounts << card->findChild<QLabel*>(QStringLiteral("noteAmount"))->text();
+    amounts.sort();
+    QCOMPARE(amounts, (QStringList{QStringLiteral("+ ") + Money::format(11.5), QStringLiteral("- ") + Money::format(23)}));
+
+    auto* print = tab->cards().first()->findChild<GradientIconButton*>(QStringLiteral("notePrint"));
+    QTest::mouseClick(print, Qt::LeftButton, {}, print->rect().center());
+    QCOMPARE(m_printer->dialogs.size(), 1);
+    QVERIFY(shownToasts(page.screen->window()).contains(QStringLiteral("success: Note sent to printer")));
+    QCOMPARE(qRound(m_printer->dialogDocument->layout->pageSize.width() * 100), 22677);
+
+    QTest::mouseClick(page.screen->invoicesTabButton(), Qt::LeftButton);
+    QVERIFY(!page.screen->issueNoteButton()->isVisible());
+}
+
+void InvoiceScreenTest::pictures_data() {
+    QTest::addColumn<QString>("language");
+    QTest::newRow("English") << QStringLiteral("en");
+    QTest::newRow("Arabic") << QStringLiteral("ar");
+}
+
+void InvoiceScreenTest::pictures() {
+    QFETCH(QString, language);
+    const QString shots = qEnvironmentVariable("TALLORA_SCREENSHOT_DIR");
+    if (shots.isEmpty()) QSKIP("TALLORA_SCREENSHOT_DIR is not set");
+    QDir().mkpath(shots);
+    ShellEnvironment::setLanguage(language);
+    ShellEnvironment::loginAs(QStringLiteral("mona"), UserType::manager, QStringLiteral("Mona Saleh"));
+    QList<Sale> sales;
+    for (int i = 1; i <= 12; ++i)
+        sales << storedSale(QStringLiteral("SINV-2506-%1").arg(i, 5, 10, QLatin1Char('0')), kNow.addSecs(-600 * (13 - i)),
+                            12.5 * i, false, i % 4 == 0 ? 5 : 0);
+    sales << storedSale(QStringLiteral("CN-2506-00001"), kNow.addSecs(-120), 11.5, true);
+    store(sales);
+    DebitCreditNote note;
+    note.id = QStringLiteral("DN-2506-00001");
+    note.type = DebitCreditNote::kDebit;
+    note.originalInvoiceId = QStringLiteral("SINV-2506-00003");
+    note.originalInvoiceDate = kNow.addDays(-1);
+    note.grandTotalChange = 23;
+    note.createdAt = kNow;
+    QVERIFY(getIt().get<DebitCreditNoteRepository>().saveNote(note).has_value());
+    note.id = QStringLiteral("CN-2506-00002");
+    note.type = DebitCreditNote::kCredit;
+    note.grandTotalChange = 11.5;
+    QVERIFY(getIt().get<DebitCreditNoteRepository>().saveNote(note).has_value());
+
+    Page page(true, 1440);
+    QVERIFY(page.settled());
+    page.screen->invoices().setSearchQuery(QStringLiteral("SINV-2506"));
+    QVERIFY(page.settled());
+    const auto save = [&](QWidget* widget, const QString& name) {
+        QTest::qWait(300);
+        QVERIFY(widget->grab().save(QDir(shots).filePath(name + QLatin1Char('_') + language + QStringLiteral(".png"))));
+    };
+    save(&page.host, QStringLiteral("invoices_wide"));
+    page.screen->invoices().setSearchQuery(QString());
+    page.screen->invoices().setDate(QDateTime(kNow.date(), QTime(0, 0)), std::nullopt);
+    QVERIFY(page.settled());
+    page.host.resize(680, 900);
+    save(&page.host, QStringLiteral("invoices_narrow"));
+    page.host.resize(1440, 860);
+    page.tapCard(1, InvoiceCard::Action::refund);
+    PartialRefundDialog* dialog = nullptr;
+    QTRY_VERIFY((dialog = page.screen->findChild<PartialRefundDialog*>()) && dialog->isVisible());
+    QTRY_VERIFY(!dialog->isLoading());
+    save(dialog, QStringLiteral("invoices_refund_dialog"));
+    dialog->reject();
+    QTest::mouseClick(page.screen->notesTabButton(), Qt::LeftButton);
+    QTRY_COMPARE(page.screen->notesTab()->cards().size(), 2);
+    save(&page.host, QStringLiteral("invoices_notes_tab"));
+    page.tapCard(0, InvoiceCard::Action::print);  // nothing: the notes tab is shown
+    QTest::mouseClick(page.screen->invoicesTabButton(), Qt::LeftButton);
+    page.tapCard(1, InvoiceCard::Action::issueNote);
+    QTRY_VERIFY(qobject_cast<DebitCreditNoteFormScreen*>(AppNavigator::instance().current()));
+    save(&page.host, QStringLiteral("invoices_note_form"));
+}
+
+QTEST_MAIN(InvoiceScreenTest)
+#include "invoice_screen_test.moc"
