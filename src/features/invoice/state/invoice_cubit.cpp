@@ -5,6 +5,7 @@
 #include "core/locale/bilingual.h"
 #include "core/logging/file_logger.h"
 #include "core/services/activity_logger.h"
+#include "core/state/release_off_thread.h"
 #include "core/state/state_synchronizer.h"
 #include "core/utils/money.h"
 #include "features/invoice/domain/refund_transaction.h"
@@ -59,7 +60,9 @@ InvoiceCubit::~InvoiceCubit() {
 }
 
 void InvoiceCubit::emitState(InvoiceState state) {
+    QList<Sale> previous = std::move(m_state.sales);
     m_state = std::move(state);
+    releaseOffThread(std::move(previous));
     emit stateChanged(m_state);
 }
 
@@ -188,8 +191,9 @@ void InvoiceCubit::readFinished() {
                                        m_state.filterType));
         return;
     }
-    m_recent = std::move(*read);
+    std::optional<QList<Sale>> previous = std::exchange(m_recent, std::move(*read));
     showRecent();
+    if (previous) releaseOffThread(std::move(*previous));
 }
 
 QList<Sale> InvoiceCubit::_filterSales(const QList<Sale>& sales, const QString& searchQuery,
