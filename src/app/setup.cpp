@@ -49,9 +49,11 @@ std::shared_ptr<ProductCubit> makeProductCubit() {
 }
 
 // The low-stock holder over a repository of its own; restocking asks the
-// same role check as the screens and writes the activity log.
+// same role check as the screens and writes the activity log. It holds the
+// whole catalogue only while the low-stock page is open.
 std::shared_ptr<StockCubit> makeStockCubit() {
-    auto cubit = std::make_shared<StockCubit>(std::make_unique<ProductRepositoryImp>());
+    auto cubit =
+        std::make_shared<StockCubit>(std::make_unique<ProductRepositoryImp>(), StockCubit::Holding::shortOnly);
     cubit->setRestockPermissionCheck(currentUserIsManager);
     cubit->setActivityLogger([](ActivityType type, const QString& description, const ActivityDetails& details) {
         recordUserActivity(type, description, details);

@@ -18,7 +18,18 @@
 #include <QPointer>
 #include <QStyle>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 void startApplication(AppWindow& window) {
+#ifdef __GLIBC__
+    // Lists of thousands of rows are read on worker threads, and glibc gives
+    // each thread an arena of its own that keeps what it freed resident: a
+    // reload after every sale would leave a copy behind in each. Two arenas
+    // keep the till's footprint flat across sales.
+    mallopt(M_ARENA_MAX, 2);
+#endif
     window._setupWindow();
 
     setup();

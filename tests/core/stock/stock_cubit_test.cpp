@@ -28,14 +28,32 @@ protected:
         });
     }
 
-    std::unique_ptr<StockCubit> makeCubit(bool mayRestock = true) {
-        auto cubit = std::make_unique<StockCubit>(std::make_unique<ProductRepositoryImp>());
+    std::unique_ptr<StockCubit> makeCubit(bool mayRestock = true,
+                                          StockCubit::Holding holding = StockCubit::Holding::catalogue) {
+        auto cubit = std::make_unique<StockCubit>(std::make_unique<ProductRepositoryImp>(), holding);
         cubit->setRestockPermissionCheck([mayRestock] { return mayRestock; });
         cubit->setActivityLogger([this](ActivityType type, const QString& description, const ActivityDetails& details) {
             m_activities.append({type, description, details});
         });
         processEvents();  // its first load
         return cubit;
+    }
+
+    // A sale of `quantity` of `barcode`, stored as the till stores it, with
+    // the stock it leaves written beside it.
+    void sell(const QString& saleId, const QList<std::pair<QString, int>>& lines) {
+        Sale sold;
+        sold.id = saleId;
+        sold.date = QDateTime(QDate(2026, 1, 5), QTime(10, 0));
+        for (const auto& [barcode, quantity] : lines) {
+            db().execute(QStringLiteral("UPDATE products SET stock = stock - ? WHERE id = ?"), {quantity, barcode});
+            SaleItem line;
+            line.productId = barcode;
+            line.name = barcode;
+            line.quantity = quantity;
+            sold.saleItems << line;
+        }
+        SalesRepositoryImpl::insertSale(SqlOperations(db()), sold);
     }
 
     int storedStock(const QString& barcode) {
@@ -226,6 +244,85 @@ TEST_F(StockCubitTest, ProductNoticesUpdateDropAndAddTheNamedProductsAsAFullRead
     processEvents();
     EXPECT_EQ(barcodesOf(cubit->allProducts()), (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("d")}));
     EXPECT_EQ(cubit->allProducts().at(0).quantity, 1);
+}
+
+// Without the catalogue the holder keeps only what the counts and alerts
+// need. A burst of sales is one read of the sold rows: a product made short
+// behind the holder's back stays unseen until a whole read, which tells the
+// two apart.
+TEST_F(StockCubitTest, WithoutTheCatalogueASaleBurstRereadsOnlyTheSoldRowsAndKeepsTheCountsRight) {
+    addRows({makeProduct(QStringLiteral("a"), QStringLiteral("A"), 9, 5),
+             makeProduct(QStringLiteral("b"), QStringLiteral("B"), 9, 5),
+             makeProduct(QStringLiteral("c"), QStringLiteral("C"), 9, 5),
+             makeProduct(QStringLiteral("d"), QStringLiteral("D"), 2, 5),
+             makeProduct(QStringLiteral("e"), QStringLiteral("E"), 0, 5)});
+    auto cubit = makeCubit(true, StockCubit::Holding::shortOnly);
+    EXPECT_EQ(cubit->totalCount(), 5);
+    EXPECT_EQ(cubit->lowCount(), 1);
+    EXPECT_EQ(cubit->outCount(), 1);
+    EXPECT_EQ(barcodesOf(cubit->allProducts()), (QStringList{QStringLiteral("d"), QStringLiteral("e")}));
+    StockStateRecorder states(*cubit);
+
+    db().execute(QStringLiteral("UPDATE products SET stock = 1 WHERE id = 'c'"));
+    // d was restocked on another till before its sale.
+    db().execute(QStringLiteral("UPDATE products SET stock = 9 WHERE id = 'd'"));
+    sell(QStringLiteral("SINV-260100001"), {{QStringLiteral("a"), 9}});
+    sell(QStringLiteral("SINV-260100002"), {{QStringLiteral("b"), 5}, {QStringLiteral("d"), 1}});
+    for (const QString& id : {QStringLiteral("SINV-260100001"), QStringLiteral("SINV-260100002")}) {
+        StateSynchronizer::notify(QStringLiteral("sale"), QStringLiteral("create"), id);
+        ASSERT_TRUE(ActivityLogger::instance().logActivity(QStringLiteral("sale"), QStringLiteral("day-1"),
+                                                           ActivityType::sale, QStringLiteral("Sara")));
+    }
+    processEvents();
+
+    ASSERT_EQ(states.states().size(), 1);
+    EXPECT_EQ(cubit->totalCount(), 5);
+    EXPECT_EQ(cubit->outCount(), 2);  // e, and a sold to nothing
+    EXPECT_EQ(cubit->lowCount(), 1);  // b; d is above its minimum again; c unseen
+    EXPECT_EQ(barcodesOf(cubit->sendData()), (QStringList{QStringLiteral("e"), QStringLiteral("a"), QStringLiteral("b")}));
+
+    // A product added counts; a whole read finds c and lists by storage order.
+    addRows({makeProduct(QStringLiteral("f"), QStringLiteral("F"), 7, 5)});
+    StateSynchronizer::notify(QStringLiteral("product"), QStringLiteral("create"), QStringLiteral("f"));
+    processEvents();
+    EXPECT_EQ(cubit->totalCount(), 6);
+    cubit->loadData();
+    processEvents();
+    EXPECT_EQ(cubit->lowCount(), 2);
+    EXPECT_EQ(barcodesOf(cubit->allProducts()),
+              (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("e")}));
+}
+
+// The low-stock page lists every product while it is open; the holder lets
+// them go after it closes and keeps its counts.
+TEST_F(StockCubitTest, TheCatalogueIsHeldWhileAPageListsItAndLetGoAfter) {
+    addRows({makeProduct(QStringLiteral("a"), QStringLiteral("A"), 9, 5),
+             makeProduct(QStringLiteral("b"), QStringLiteral("B"), 3, 5),
+             makeProduct(QStringLiteral("c"), QStringLiteral("C"), 0, 5)});
+    auto cubit = makeCubit(true, StockCubit::Holding::shortOnly);
+    StockStateRecorder states(*cubit);
+
+    cubit->holdCatalogue();
+    cubit->holdCatalogue();  // a second page
+    ASSERT_FALSE(states.states().isEmpty());
+    EXPECT_TRUE(std::holds_alternative<StockLoadingState>(states.states().first())) << "not a short list under all";
+    processEvents();
+    EXPECT_EQ(barcodesOf(states.lastList()), (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}));
+
+    cubit->releaseCatalogue();
+    EXPECT_EQ(cubit->allProducts().size(), 3) << "one page still lists them";
+    cubit->releaseCatalogue();
+    EXPECT_EQ(barcodesOf(cubit->allProducts()), (QStringList{QStringLiteral("b"), QStringLiteral("c")}));
+    EXPECT_EQ(cubit->totalCount(), 3);
+    EXPECT_EQ(cubit->lowCount(), 1);
+    EXPECT_EQ(cubit->outCount(), 1);
+
+    // Let go while the read of every product was still running.
+    cubit->holdCatalogue();
+    cubit->releaseCatalogue();
+    processEvents();
+    EXPECT_EQ(barcodesOf(cubit->allProducts()), (QStringList{QStringLiteral("b"), QStringLiteral("c")}));
+    EXPECT_EQ(cubit->totalCount(), 3);
 }
 
 TEST_F(StockCubitTest, CloseStopsFollowingBothStreams) {

@@ -386,6 +386,7 @@ bool SqliteManager::_lacksDerived(SqliteConnection& connection) {
         QStringLiteral("idx_activity_logs_timestamp"), QStringLiteral("idx_sessions_is_open"),
         QStringLiteral("idx_products_name"),         QStringLiteral("idx_products_stock"),
         QStringLiteral("idx_products_category"),     QStringLiteral("idx_sale_items_product_id"),
+        QStringLiteral("idx_products_short"),
         QStringLiteral("idx_sales_number"),          QStringLiteral("idx_debit_credit_notes_number"),
     };
     QStringList marks;
@@ -418,6 +419,10 @@ void SqliteManager::_ensureIndexes(SqliteConnection& connection) {
     connection.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS idx_products_stock "
                                       "ON products(is_active, category_id, id, stock, wholesale_price, price)"));
     connection.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS idx_products_category ON products(id, category_id)"));
+    // The stock alerts: the few products out of stock or at or below their
+    // minimum, found without walking the catalogue.
+    connection.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS idx_products_short ON products(is_active, stock) "
+                                      "WHERE stock <= min_stock OR stock = 0"));
     // A product's newest sold line, when the one that was newest is deleted.
     connection.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS idx_sale_items_product_id ON sale_items(product_id)"));
     // The next document number is the highest of its kind and year plus one:

@@ -5,6 +5,7 @@
 #include "core/locale/bilingual.h"
 #include "core/logging/file_logger.h"
 #include "core/services/activity_logger.h"
+#include "core/state/release_off_thread.h"
 #include "core/state/state_synchronizer.h"
 #include "core/utils/money.h"
 #include "features/invoice/domain/refund_transaction.h"
@@ -54,7 +55,9 @@ InvoiceCubit::~InvoiceCubit() {
 }
 
 void InvoiceCubit::emitState(InvoiceState state) {
+    QList<Sale> previous = std::move(m_state.sales);
     m_state = std::move(state);
+    releaseOffThread(std::move(previous));
     emit stateChanged(m_state);
 }
 

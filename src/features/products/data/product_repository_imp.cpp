@@ -155,6 +155,31 @@ Result<QList<Product>> ProductRepositoryImp::getAllProduct() {
     }
 }
 
+Result<QList<Product>> ProductRepositoryImp::getShortProducts() {
+    DemoDataImporter(m_demoData).syncDemoProductNames();
+    try {
+        // The condition is the short-stock index's own, word for word: the
+        // planner uses a partial index only for a query that says so.
+        return readProducts(QStringLiteral("SELECT ") + kProductColumns +
+                            QStringLiteral(" FROM products WHERE is_active = 1 AND (stock <= min_stock OR stock = 0)"
+                                           " ORDER BY rowid"));
+    } catch (const std::exception& e) {
+        FileLogger::error(QStringLiteral("Failed to load the products short of stock"), exceptionText(e), kSource);
+        return fail(CacheFailure(kLoadProductsFailed + exceptionText(e)));
+    }
+}
+
+Result<int> ProductRepositoryImp::countActiveProducts() {
+    try {
+        return globalSqliteManager().read([](const SqlOperations& ops) {
+            return ops.scalar(QStringLiteral("SELECT COUNT(*) FROM products WHERE is_active = 1")).toInt();
+        });
+    } catch (const std::exception& e) {
+        FileLogger::error(QStringLiteral("Failed to count the products"), exceptionText(e), kSource);
+        return fail(CacheFailure(kLoadProductsFailed + exceptionText(e)));
+    }
+}
+
 Result<QList<Product>> ProductRepositoryImp::getActiveProducts(const QStringList& barcodes) {
     return activeAmong(QStringLiteral("id IN (%1)"), barcodes);
 }

@@ -15,6 +15,8 @@ public:
     Result<QList<Product>> getAllProduct() override;
     Result<QList<Product>> getActiveProducts(const QStringList& barcodes) override;
     Result<QList<Product>> getProductsSoldIn(const QStringList& saleIds) override;
+    Result<QList<Product>> getShortProducts() override;
+    Result<int> countActiveProducts() override;
     Result<QList<Product>> getProductsPaginated(const QString& availability, const QString& category, int page,
                                                 int pageSize, const QString& searchQuery,
                                                 SearchMatch match = SearchMatch::wildcards) override;

@@ -41,6 +41,20 @@ public:
     virtual Result<QList<Product>> getActiveProducts(const QStringList& barcodes) = 0;
     // The active products on the lines of these sales, in storage order.
     virtual Result<QList<Product>> getProductsSoldIn(const QStringList& saleIds) = 0;
+    // The active products out of stock or at or below their minimum, in
+    // storage order: the few a stock alert is about, without the catalogue.
+    virtual Result<QList<Product>> getShortProducts() {
+        auto all = getAllProduct();
+        if (!all) return all;
+        all->removeIf([](const Product& p) { return p.quantity > p.minQuantity && p.quantity != 0; });
+        return all;
+    }
+    // How many active products there are.
+    virtual Result<int> countActiveProducts() {
+        const auto all = getAllProduct();
+        if (!all) return fail(all.error());
+        return static_cast<int>(all->size());
+    }
     // One page of the product list, ordered by name.
     virtual Result<QList<Product>> getProductsPaginated(const QString& availability, const QString& category, int page,
                                                         int pageSize, const QString& searchQuery,

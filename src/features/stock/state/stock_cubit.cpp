@@ -15,9 +15,11 @@ namespace {
 const QString kSource = QStringLiteral("StockCubit");
 }  // namespace
 
-StockCubit::StockCubit(std::unique_ptr<ProductRepositoryInt> repository, QObject* parent)
+StockCubit::StockCubit(std::unique_ptr<ProductRepositoryInt> repository, Holding holding, QObject* parent)
     : QObject(parent),
       m_repository(std::move(repository)),
+      m_initialHolding(holding),
+      m_holding(holding),
       m_burst([this](const ChangeSet& changes) { onChanges(changes); }),
       m_reload([this] { return takeRead(); }, [this](Fetched fetched) { applyRead(std::move(fetched)); }) {
     qRegisterMetaType<StockStates>();
@@ -59,7 +61,7 @@ void StockCubit::emitState(StockStates state) {
 }
 
 void StockCubit::recount() {
-    m_totalCount = static_cast<int>(m_allProducts.size());
+    m_totalCount = m_listIsCatalogue ? static_cast<int>(m_allProducts.size()) : m_activeCount;
     m_outCount = static_cast<int>(std::count_if(m_allProducts.cbegin(), m_allProducts.cend(), StockClass::isOut));
     m_lowCount = static_cast<int>(std::count_if(m_allProducts.cbegin(), m_allProducts.cend(), StockClass::isLow));
 }
@@ -67,6 +69,34 @@ void StockCubit::recount() {
 void StockCubit::loadData() {
     m_pendingAll = true;
     m_reload.schedule();
+}
+
+void StockCubit::holdCatalogue() {
+    if (++m_catalogueHolds > 1 || holdsCatalogue()) return;
+    m_holding = Holding::catalogue;
+    // Until every product is in, the list under "all" would be short.
+    if (m_selectedFilter != kFilterLow && m_selectedFilter != kFilterOut &&
+        std::holds_alternative<StockSucssesState>(m_state))
+        emitState(StockLoadingState{});
+    loadData();
+}
+
+void StockCubit::releaseCatalogue() {
+    if (m_catalogueHolds == 0 || --m_catalogueHolds > 0 || m_initialHolding == Holding::catalogue) return;
+    m_holding = Holding::shortOnly;
+    // A read of every product still running is cut down when it is back.
+    if (auto* shown = std::get_if<StockSucssesState>(&m_state)) shown->products = QList<Product>();
+    dropProductsNotShort();
+    m_allProducts.squeeze();
+    recount();
+    filterProducts();
+}
+
+void StockCubit::dropProductsNotShort() {
+    if (holdsCatalogue()) return;
+    if (m_listIsCatalogue) m_activeCount = static_cast<int>(m_allProducts.size());
+    m_listIsCatalogue = false;
+    m_allProducts.removeIf([](const Product& held) { return !StockClass::isShortOrOut(held); });
 }
 
 void StockCubit::onChanges(const ChangeSet& changes) {
@@ -83,6 +113,7 @@ std::optional<BackgroundReload<StockCubit::Fetched>::Read> StockCubit::takeRead(
     if (!m_pendingAll && m_pendingProducts.isEmpty() && m_pendingSales.isEmpty()) return std::nullopt;
     Fetched asked;
     asked.everything = m_pendingAll;
+    asked.holding = m_holding;
     asked.named = std::exchange(m_pendingProducts, {});
     const QStringList sales = std::exchange(m_pendingSales, {});
     m_pendingAll = false;
@@ -90,23 +121,47 @@ std::optional<BackgroundReload<StockCubit::Fetched>::Read> StockCubit::takeRead(
     // holder lets the repository go.
     ProductRepositoryInt* repository = m_repository.get();
     return [repository, asked, sales]() mutable {
+        const bool shortOnly = asked.holding == Holding::shortOnly;
         if (asked.everything) {
-            asked.products = repository->getAllProduct();
+            asked.products = shortOnly ? repository->getShortProducts() : repository->getAllProduct();
         } else {
             asked.namedProducts = repository->getActiveProducts(asked.named);
             asked.soldProducts = repository->getProductsSoldIn(sales);
         }
+        // A sale adds and removes no product: only a change to the catalogue
+        // is counted again.
+        if (shortOnly && (asked.everything || !asked.named.isEmpty()))
+            asked.activeCount = repository->countActiveProducts();
         return asked;
     };
 }
 
 void StockCubit::applyRead(Fetched fetched) {
+    if (fetched.activeCount && !*fetched.activeCount) {
+        if (fetched.everything) {
+            emitState(StockErrorState{fetched.activeCount->error().message});
+            return;
+        }
+        FileLogger::warning(QStringLiteral("Changed products could not be counted; reloading all"), kSource);
+        loadData();
+        return;
+    }
+    if (fetched.activeCount) m_activeCount = **fetched.activeCount;
+    // Read before the catalogue was asked for: the read of it follows.
+    if (fetched.holding == Holding::shortOnly && holdsCatalogue()) return;
     if (fetched.everything) {
         if (!fetched.products) {
             emitState(StockErrorState{fetched.products.error().message});
             return;
         }
+        if (auto* shown = std::get_if<StockSucssesState>(&m_state)) shown->products = QList<Product>();
         m_allProducts = std::move(*fetched.products);
+        m_listIsCatalogue = fetched.holding == Holding::catalogue;
+        if (!holdsCatalogue()) {
+            // Let go while it was read.
+            dropProductsNotShort();
+            m_allProducts.squeeze();
+        }
     } else {
         if (!fetched.namedProducts || !fetched.soldProducts) {
             // What changed could not be read: everything is read instead.
@@ -121,6 +176,7 @@ void StockCubit::applyRead(Fetched fetched) {
         // state is emitted right after.
         if (auto* shown = std::get_if<StockSucssesState>(&m_state)) shown->products = QList<Product>();
         merge(fetched.named, fresh);
+        dropProductsNotShort();
     }
     recount();
     filterProducts();
@@ -192,6 +248,7 @@ void StockCubit::restockProduct(Product product, qint64 units) {
     for (Product& held : m_allProducts) {
         if (held.barcode == product.barcode) held.quantity = *stock;
     }
+    dropProductsNotShort();
     recount();
     filterProducts();
 

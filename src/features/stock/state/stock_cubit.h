@@ -17,19 +17,31 @@ inline bool isOut(const Product& p) { return p.quantity == 0; }
 inline bool isLow(const Product& p) { return p.quantity >= 1 && p.quantity <= p.minQuantity; }
 // At or below the minimum: out, low and any negative stock. The alerts come from these.
 inline bool isShort(const Product& p) { return p.quantity <= p.minQuantity; }
+// What the holder keeps without the catalogue: the counts and alerts come from these.
+inline bool isShortOrOut(const Product& p) { return isShort(p) || isOut(p); }
 }  // namespace StockClass
 
-// Every active product for the low-stock page, with the out/low/total counts,
-// the list under the chosen filter, the short products for the stock alerts,
-// and restocking. Reloads itself on product and sale changes.
+// The out/low/total counts, the short products for the stock alerts, and for
+// the low-stock page every active product under the chosen filter, with
+// restocking. Reloads itself on product and sale changes.
 //
-// Reading every product grows with the catalogue, so loads run on a worker
-// thread and their result is taken in on this object's thread; a load asked
-// for while one runs follows it. A change notice that names its sale or
-// product only re-reads those products and puts them in place.
+// Reads run on a worker thread and their result is taken in on this object's
+// thread; a load asked for while one runs follows it. A change notice that
+// names its sale or product only re-reads those products and puts them in
+// place.
+//
+// The whole catalogue is held only while a page lists it; otherwise the
+// holder keeps the products out of stock or at or below their minimum (what
+// the counts, the alerts and the low and out filters need) and the number of
+// active products.
 class StockCubit final : public QObject {
     Q_OBJECT
 public:
+    enum class Holding {
+        catalogue,  // every active product
+        shortOnly,  // the products out of stock or at or below their minimum
+    };
+
     static inline const QString kFilterAll = QStringLiteral("all");
     static inline const QString kFilterLow = QStringLiteral("low");
     static inline const QString kFilterOut = QStringLiteral("out");
@@ -40,7 +52,8 @@ public:
     using PermissionHook = std::function<bool()>;
 
     // Starts a first load at once and follows the activity log and the change notices.
-    explicit StockCubit(std::unique_ptr<ProductRepositoryInt> repository, QObject* parent = nullptr);
+    explicit StockCubit(std::unique_ptr<ProductRepositoryInt> repository, Holding holding = Holding::catalogue,
+                        QObject* parent = nullptr);
     ~StockCubit() override;
 
     // Until a check is set, every restock is refused.
@@ -48,7 +61,9 @@ public:
     void setActivityLogger(ActivityHook logActivity);
 
     const StockStates& state() const { return m_state; }
+    // Every active product, or only the short ones while the catalogue is not held.
     const QList<Product>& allProducts() const { return m_allProducts; }
+    bool holdsCatalogue() const { return m_holding == Holding::catalogue; }
     const QString& selectedFilter() const { return m_selectedFilter; }
     // The page writes the filter, then asks for the list.
     void setSelectedFilter(const QString& filter) { m_selectedFilter = filter; }
@@ -56,9 +71,14 @@ public:
     int outCount() const { return m_outCount; }
     int totalCount() const { return m_totalCount; }
 
-    // Reads every product again, off this thread; the state follows when the
+    // Reads what it holds again, off this thread; the state follows when the
     // read is back.
     void loadData();
+    // A page that lists every product holds the catalogue while it shows; a
+    // holder made with `Holding::shortOnly` reads it on the first hold and
+    // lets it go after the last release.
+    void holdCatalogue();
+    void releaseCatalogue();
     void filterProducts();
     // The short products, in list order; reads and emits nothing.
     QList<Product> sendData() const;
@@ -84,10 +104,13 @@ private:
     // barcode (those missing are gone) and those sold in the named sales.
     struct Fetched {
         bool everything = false;
+        Holding holding = Holding::catalogue;
         QStringList named;
         Result<QList<Product>> products = QList<Product>();
         Result<QList<Product>> namedProducts = QList<Product>();
         Result<QList<Product>> soldProducts = QList<Product>();
+        // Read with the short products only: a product added or deleted changes it.
+        std::optional<Result<int>> activeCount;
     };
 
     void emitState(StockStates state);
@@ -98,8 +121,17 @@ private:
     // Puts re-read products in place, drops the named ones no longer stored
     // and adds the new ones at the end, as a full read would order them.
     void merge(const QStringList& named, const QList<Product>& fresh);
+    // Without the catalogue, only the short products stay.
+    void dropProductsNotShort();
 
     std::unique_ptr<ProductRepositoryInt> m_repository;
+    const Holding m_initialHolding;
+    Holding m_holding;
+    int m_catalogueHolds = 0;
+    // Read while the holder holds only the short products.
+    int m_activeCount = 0;
+    // The list holds every active product, not only the short ones.
+    bool m_listIsCatalogue = false;
     PermissionHook m_mayRestock;
     ActivityHook m_logActivity;
     StockStates m_state = StockLoadingState{};

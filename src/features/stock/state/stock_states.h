@@ -8,7 +8,8 @@
 
 #include <variant>
 
-// Only the state a new holder starts in; reloads keep the last list on screen.
+// The state a new holder starts in, and the one a page listing every product
+// sees until the catalogue is read; reloads keep the last list on screen.
 struct StockLoadingState {};
 // A load or a filter change finished; `products` passed the current filter.
 struct StockSucssesState {

@@ -35,7 +35,15 @@ StockScreen::StockScreen(StockCubit& cubit, UserCubit* users, QWidget* parent)
     });
     if (m_users) connect(m_users, &UserCubit::stateChanged, this, &StockScreen::refreshHeaderUser);
     render(m_cubit.state());
-    m_cubit.loadData();
+    m_catalogueHolder = &m_cubit;
+    m_cubit.holdCatalogue();
+}
+
+StockScreen::~StockScreen() {
+    if (!m_catalogueHolder) return;
+    // The shorter list the release emits is not for a page being taken down.
+    m_catalogueHolder->disconnect(this);
+    m_catalogueHolder->releaseCatalogue();
 }
 
 int StockScreen::shownView() const { return m_views ? m_views->currentIndex() : -1; }

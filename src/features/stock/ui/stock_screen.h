@@ -20,6 +20,7 @@ class StockScreen final : public QWidget {
 public:
     // `users` gives the signed-in account for the header and the role check; none: nobody.
     StockScreen(StockCubit& cubit, UserCubit* users, QWidget* parent = nullptr);
+    ~StockScreen() override;
 
     StockCubit& cubit() const { return m_cubit; }
     FilterButtonsWidget* filterButtons() const { return m_filters; }
@@ -41,6 +42,8 @@ private:
     bool signedInManager() const;
 
     StockCubit& m_cubit;
+    // The holder may go first when the registry is reset under an open page.
+    QPointer<StockCubit> m_catalogueHolder;
     QPointer<UserCubit> m_users;
     QList<Product> m_shown;
     QStackedLayout* m_views = nullptr;
