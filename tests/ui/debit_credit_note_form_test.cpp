@@ -216,6 +216,8 @@ void DebitCreditNoteFormTest::debitNoteFoundBySuggestions() {
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("0001"));
     QTRY_COMPARE(form->suggestionList()->count(), 1);
     QListWidget* list = form->suggestionList();
+    // The popup may still be placing its rows on a busy machine.
+    QTRY_VERIFY(list->isVisible() && list->visualItemRect(list->item(0)).isValid());
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
     QTRY_VERIFY(form->linesCard()->isVisible());
     QTRY_VERIFY(form->suggestionList()->isHidden());
@@ -246,7 +248,10 @@ void DebitCreditNoteFormTest::debitNoteFoundBySuggestions() {
     QTest::mouseClick(form->invoiceField(), Qt::LeftButton);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("0006"));
-    QTRY_COMPARE(form->suggestionList()->count(), 1);
+    // The list still holds the earlier search's one row until the new answer comes.
+    QTRY_VERIFY(list->count() == 1 && list->item(0)->text().startsWith(QStringLiteral("SINV-260600006")));
+    // The popup may still be placing its rows on a busy machine.
+    QTRY_VERIFY(list->isVisible() && list->visualItemRect(list->item(0)).isValid());
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
     QTRY_VERIFY(m_cubit->state().referencedInvoice && m_cubit->state().referencedInvoice->id == QStringLiteral("SINV-260600006"));
     QTRY_VERIFY(form->lineTexts().isEmpty());
