@@ -251,7 +251,7 @@ TEST_F(RefundTest, WhatCreditNotesTookBackCannotBeRefundedAgain) {
                      {id, type, original.id});
         db().execute(QStringLiteral("INSERT INTO debit_credit_note_items (id, note_id, description, quantity, unit_price, "
                                     "vat_rate, line_total, line_vat) VALUES (?, ?, 'Product A', ?, 10, 0, 10, 0)"),
-                     {id + QStringLiteral("_1"), id, quantity});
+                     {QString(id + QStringLiteral("_1")), id, quantity});
     };
     creditNote(QStringLiteral("CN250600007"), QStringLiteral("credit"), 3);
     // A debit note adds to the bill and takes nothing back.
