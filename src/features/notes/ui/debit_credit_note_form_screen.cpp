@@ -141,6 +141,13 @@ QStringList DebitCreditNoteFormScreen::lineTexts() const {
 }
 
 void DebitCreditNoteFormScreen::build() {
+    // The form is a page of its own on the window's stack: it paints its own
+    // light ground rather than whatever the window shows beneath it.
+    setAutoFillBackground(true);
+    QPalette ground = palette();
+    ground.setColor(QPalette::Window, QColor::fromRgb(Palette::kPageGround));
+    setPalette(ground);
+
     auto* page = new QVBoxLayout(this);
     page->setContentsMargins(24, 16, 24, 16);
     page->setSpacing(16);
@@ -189,9 +196,9 @@ void DebitCreditNoteFormScreen::build() {
     for (QPushButton* b : {m_creditButton, m_debitButton}) {
         b->setCheckable(true);
         b->setMinimumHeight(36);
-        b->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid %1; background: white; padding: 0 14px; }"
+        b->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid %1; background: white; color: %3; padding: 0 14px; }"
                                         "QPushButton:checked { background: %2; color: white; border-color: %2; }")
-                             .arg(colour(Palette::kBorder), colour(Palette::kBrand)));
+                             .arg(colour(Palette::kBorder), colour(Palette::kBrand), colour(Palette::kText)));
         m_types->addButton(b);
         segments->addWidget(b);
     }
