@@ -304,6 +304,24 @@ QWidget* StockSummaryScreen::buildContent() {
     layout->setContentsMargins(16, 16, 16, 16);
     layout->setSpacing(0);
 
+    buildHeading(body, layout);
+
+    m_cards = new SummaryCardsRow(body);
+    layout->addWidget(m_cards);
+    layout->addSpacing(24);
+
+    layout->addWidget(buildFilterBar(body));
+    layout->addSpacing(16);
+
+    layout->addWidget(buildTableCard(body));
+    layout->addStretch(1);
+
+    m_scroll->setWidget(body);
+    return m_scroll;
+}
+
+// The page's title and the line under it.
+void StockSummaryScreen::buildHeading(QWidget* body, QVBoxLayout* layout) {
     m_title = label(QString(), 28, 700, kText, body);
     m_title->setObjectName(QStringLiteral("stockSummaryTitle"));
     layout->addWidget(m_title);
@@ -313,18 +331,19 @@ QWidget* StockSummaryScreen::buildContent() {
     m_subtitle->setWordWrap(true);
     layout->addWidget(m_subtitle);
     layout->addSpacing(24);
+}
 
-    m_cards = new SummaryCardsRow(body);
-    layout->addWidget(m_cards);
-    layout->addSpacing(24);
-
+// Category, sort order and its direction.
+StockFilterBar* StockSummaryScreen::buildFilterBar(QWidget* body) {
     m_filterBar = new StockFilterBar(body);
     connect(m_filterBar->categoryBox(), &QComboBox::activated, this, &StockSummaryScreen::chooseCategory);
     connect(m_filterBar->sortBox(), &QComboBox::activated, this, &StockSummaryScreen::chooseSort);
     connect(m_filterBar->directionButton(), &QToolButton::clicked, this, &StockSummaryScreen::flipDirection);
-    layout->addWidget(m_filterBar);
-    layout->addSpacing(16);
+    return m_filterBar;
+}
 
+// The valuation table on its white card.
+QFrame* StockSummaryScreen::buildTableCard(QWidget* body) {
     auto* tableCard = new QFrame(body);
     tableCard->setObjectName(QStringLiteral("stockTableCard"));
     tableCard->setAttribute(Qt::WA_StyledBackground);
@@ -369,11 +388,7 @@ QWidget* StockSummaryScreen::buildContent() {
         m_table->viewport()->setCursor(opens ? Qt::PointingHandCursor : Qt::ArrowCursor);
     });
     cardLayout->addWidget(m_table);
-    layout->addWidget(tableCard);
-    layout->addStretch(1);
-
-    m_scroll->setWidget(body);
-    return m_scroll;
+    return tableCard;
 }
 
 void StockSummaryScreen::applyTexts() {

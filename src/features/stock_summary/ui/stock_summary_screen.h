@@ -18,6 +18,7 @@ class QScrollArea;
 class QStackedWidget;
 class QTableWidget;
 class QToolButton;
+class QVBoxLayout;
 
 // One total of the valuation: icon, title with its explanation, the amount.
 class StockSummaryCard final : public QFrame {
@@ -101,6 +102,9 @@ public:
 private:
     void render(const StockSummaryState& state);
     QWidget* buildContent();
+    void buildHeading(QWidget* body, QVBoxLayout* layout);
+    StockFilterBar* buildFilterBar(QWidget* body);
+    QFrame* buildTableCard(QWidget* body);
     void applyTexts();
     void applyDirection();
     void fillTable();
