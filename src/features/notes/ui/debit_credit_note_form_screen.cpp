@@ -152,20 +152,7 @@ void DebitCreditNoteFormScreen::build() {
     page->setContentsMargins(24, 16, 24, 16);
     page->setSpacing(16);
 
-    // Title bar.
-    auto* bar = new QHBoxLayout;
-    m_back = new QToolButton;
-    m_back->setObjectName(QStringLiteral("noteBack"));
-    m_back->setIcon(KitIcon::arrowBack().toIcon(QColor::fromRgb(Palette::kText)));
-    if (arabic()) m_back->setIcon(QIcon(m_back->icon().pixmap(24).transformed(QTransform().scale(-1, 1))));
-    m_back->setIconSize(QSize(24, 24));
-    m_back->setAutoRaise(true);
-    m_back->setToolTip(Bilingual::pick("رجوع", "Back"));
-    connect(m_back, &QToolButton::clicked, this, &DebitCreditNoteFormScreen::closeRequested);
-    m_title = label({}, 18, true, Palette::kText);
-    bar->addWidget(m_back);
-    bar->addWidget(m_title, 1);
-    page->addLayout(bar);
+    page->addLayout(buildTitleBar());
 
     auto* columns = new QHBoxLayout;
     columns->setSpacing(16);
@@ -182,7 +169,33 @@ void DebitCreditNoteFormScreen::build() {
     scroll->setWidget(main);
     columns->addWidget(scroll, 3);
 
-    // 1. Document details.
+    mainLayout->addWidget(buildDetailsSection());
+
+    mainLayout->addWidget(buildLinesSection());
+    mainLayout->addStretch(1);
+
+    columns->addWidget(buildSummarySection(), 1);
+}
+
+// Back button and title.
+QHBoxLayout* DebitCreditNoteFormScreen::buildTitleBar() {
+    auto* bar = new QHBoxLayout;
+    m_back = new QToolButton;
+    m_back->setObjectName(QStringLiteral("noteBack"));
+    m_back->setIcon(KitIcon::arrowBack().toIcon(QColor::fromRgb(Palette::kText)));
+    if (arabic()) m_back->setIcon(QIcon(m_back->icon().pixmap(24).transformed(QTransform().scale(-1, 1))));
+    m_back->setIconSize(QSize(24, 24));
+    m_back->setAutoRaise(true);
+    m_back->setToolTip(Bilingual::pick("رجوع", "Back"));
+    connect(m_back, &QToolButton::clicked, this, &DebitCreditNoteFormScreen::closeRequested);
+    m_title = label({}, 18, true, Palette::kText);
+    bar->addWidget(m_back);
+    bar->addWidget(m_title, 1);
+    return bar;
+}
+
+// 1. Document details: the note's type and the sale it refers to.
+QWidget* DebitCreditNoteFormScreen::buildDetailsSection() {
     auto* details = new QWidget;
     auto* detailsLayout = new QVBoxLayout(details);
     detailsLayout->setSpacing(10);
@@ -245,9 +258,11 @@ void DebitCreditNoteFormScreen::build() {
     referenceLayout->addWidget(m_originalDate);
     referenceLayout->addWidget(m_originalTotal);
     detailsLayout->addWidget(m_referencePanel);
-    mainLayout->addWidget(new SectionCard(details));
+    return new SectionCard(details);
+}
 
-    // 2. Adjustment lines.
+// 2. Adjustment lines: the entry row and the lines drafted so far.
+QWidget* DebitCreditNoteFormScreen::buildLinesSection() {
     auto* linesBody = new QWidget;
     auto* linesLayout = new QVBoxLayout(linesBody);
     linesLayout->setSpacing(10);
@@ -312,10 +327,11 @@ void DebitCreditNoteFormScreen::build() {
     linesLayout->addWidget(m_lines);
     m_linesCard = new SectionCard(linesBody);
     m_linesCard->setObjectName(QStringLiteral("noteLinesCard"));
-    mainLayout->addWidget(m_linesCard);
-    mainLayout->addStretch(1);
+    return m_linesCard;
+}
 
-    // Summary column.
+// Summary column: the signed totals and Save.
+QWidget* DebitCreditNoteFormScreen::buildSummarySection() {
     auto* summaryBody = new QWidget;
     auto* summary = new QVBoxLayout(summaryBody);
     summary->setSpacing(8);
@@ -358,7 +374,7 @@ void DebitCreditNoteFormScreen::build() {
         m_cubit.saveNote(name, username);
     });
     summary->addWidget(m_save);
-    columns->addWidget(new SectionCard(summaryBody), 1);
+    return new SectionCard(summaryBody);
 }
 
 bool DebitCreditNoteFormScreen::eventFilter(QObject* watched, QEvent* event) {

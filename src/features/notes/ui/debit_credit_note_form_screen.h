@@ -12,6 +12,7 @@
 
 class QButtonGroup;
 class QComboBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -63,6 +64,10 @@ protected:
 
 private:
     void build();
+    QHBoxLayout* buildTitleBar();
+    QWidget* buildDetailsSection();
+    QWidget* buildLinesSection();
+    QWidget* buildSummarySection();
     void render(const DebitCreditNoteState& state);
     void renderPicker(const DebitCreditNoteState& state);
     void renderLines(const DebitCreditNoteState& state);
