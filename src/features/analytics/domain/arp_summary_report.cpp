@@ -31,12 +31,8 @@ DailyReport build(const ArpState& state, const ReportPeriod& period, const QDate
 
 Result<bool> printWithDialog(PrintService& printer, const QString& jobName, const DailyReport& report,
                              const Result<StoreInfo>& store) {
-    try {
-        const PrintDocument document(DailyReportPdfService::document(report, store));
-        return printer.printWithDialog(jobName, document);
-    } catch (const std::exception& error) {
-        return fail(Failure(QString::fromUtf8(error.what())));
-    }
+    return attempt(
+        [&] { return printer.printWithDialog(jobName, PrintDocument(DailyReportPdfService::document(report, store))); });
 }
 
 }  // namespace ArpSummaryReport
