@@ -236,12 +236,27 @@ void DashboardHomeTest::cashierSeesOnlyTheirOwnOperationsNewestFirst() {
     QCOMPARE(operationDescriptions(panel), (QStringList{"my first sale", QStringLiteral("تسجيل دخول")}));
     QCOMPARE(panel->model()->rows().first().count, 2);
 
-    // A sale recorded while the page is open goes on top, without the spinner.
+    // A sale recorded while the page is open goes on top, without the spinner;
+    // the lines already shown stay where the list laid them out.
+    const QPersistentModelIndex firstSale = panel->model()->index(2);
+    QSignalSpy resets(panel->model(), &QAbstractItemModel::modelReset);
+    QSignalSpy inserts(panel->model(), &QAbstractItemModel::rowsInserted);
     Clock::advance(60'000);
     ActivityLogger::instance().logActivity(QStringLiteral("my second sale"), day, ActivityType::sale,
                                            QStringLiteral("Sara"));
     QTRY_COMPARE(operationDescriptions(panel).value(0), QStringLiteral("my second sale"));
     QVERIFY(!panel->showsSpinner());
+    QCOMPARE(rowKinds(panel), (QStringList{"day", "logins", "op", "op", "op", "more"}));
+    QCOMPARE(operationDescriptions(panel),
+             (QStringList{"my second sale", "my first sale", QStringLiteral("تسجيل دخول")}));
+    QCOMPARE(panel->model()->rows().first().count, 3);
+    QCOMPARE(resets.count(), 0);
+    QCOMPARE(inserts.count(), 1);
+    QCOMPARE(inserts.first().at(1).toInt(), 2);
+    QCOMPARE(inserts.first().at(2).toInt(), 2);
+    QVERIFY(firstSale.isValid());
+    QCOMPARE(firstSale.row(), 3);
+    QCOMPARE(panel->model()->row(firstSale.row()).entry.description, QStringLiteral("my first sale"));
 }
 
 void DashboardHomeTest::loadMoreAddsFiveOlderDays() {

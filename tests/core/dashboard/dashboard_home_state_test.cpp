@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QThreadPool>
+
 #include <atomic>
 #include <mutex>
 
@@ -158,6 +160,7 @@ TEST(RecentOperationsCubitTest, NewEntriesOfTheOpenDayGoIntoItsLinesAndAnythingE
                                        entry("theirs", "D", ActivityType::sale, 10, "sara.b"),
                                        entry("s1", "D", ActivityType::sale, -30, "sara.a")};
     cubit.onActivities(broadcast);
+    ASSERT_TRUE(waitFor([&] { return !cubit.isMerging(); }));
     EXPECT_EQ(reads.load(), 1);
     QStringList lines;
     for (const RecentOperationsRow& row : cubit.rows()) lines << (row.kind == RecentOperationsRow::Kind::operation
@@ -166,13 +169,183 @@ TEST(RecentOperationsCubitTest, NewEntriesOfTheOpenDayGoIntoItsLinesAndAnythingE
     // Header, the login line, then the operations newest first, then "Load more".
     EXPECT_EQ(lines, (QStringList{"0", "1", "s3", "login", "s1", "5"}));
     EXPECT_EQ(cubit.rows().first().count, 3);
+    const quint64 version = cubit.version();
     cubit.onActivities(broadcast);  // the same broadcast again changes nothing
+    EXPECT_FALSE(cubit.isMerging());
     EXPECT_EQ(cubit.rows().size(), 6);
+    EXPECT_EQ(cubit.version(), version);
 
     // A day closes: the days are read again.
     Clock::advance(10'000);
     cubit.onActivities({entry("close", "D", ActivityType::sessionClose, 30, "sara.a")});
     ASSERT_TRUE(waitFor([&] { return !cubit.isReading(); }));
     EXPECT_EQ(reads.load(), 2);
+    Clock::reset();
+}
+
+namespace {
+
+// A list of lines written as "D:day:count" (a day's header), "L:day:count"
+// (its logins), "o:id" (an operation), "n:day", "-:day" (a divider) and "M".
+QList<RecentOperationsRow> lines(const QStringList& specs) {
+    using Kind = RecentOperationsRow::Kind;
+    QList<RecentOperationsRow> rows;
+    for (const QString& spec : specs) {
+        const QStringList part = spec.split(u':');
+        const QString tag = part.first();
+        RecentOperationsRow row;
+        row.kind = tag == u"D"   ? Kind::dayHeader
+                   : tag == u"L" ? Kind::logins
+                   : tag == u"o" ? Kind::operation
+                   : tag == u"n" ? Kind::noOperations
+                   : tag == u"-" ? Kind::divider
+                                 : Kind::loadMore;
+        if (row.kind == Kind::operation)
+            row.entry.id = part.value(1);
+        else
+            row.dayId = part.value(1);
+        row.count = part.value(2).toInt();
+        rows << row;
+    }
+    return rows;
+}
+
+}  // namespace
+
+TEST(RecentOperationsChangeTest, KeptLinesAreFoundByKeyAndALineGoneOrMovedTakesTheListWhole) {
+    using Run = std::pair<qsizetype, qsizetype>;
+    struct Case {
+        const char* what;
+        QStringList before;
+        QStringList after;
+        bool reset;
+        QList<Run> inserted;
+        QList<qsizetype> changed;
+    };
+    const Case cases[] = {
+        {"a sale on top", {"D:d1:1", "o:s1", "M"}, {"D:d1:2", "o:s2", "o:s1", "M"}, false, {{1, 1}}, {0}},
+        {"a first login", {"D:d1:1", "o:s1", "M"}, {"D:d1:2", "L:d1:1", "o:lg", "o:s1", "M"}, false, {{1, 2}}, {0}},
+        {"another login", {"D:d1:2", "L:d1:1", "o:lg", "M"}, {"D:d1:3", "L:d1:2", "o:lg2", "o:lg", "M"}, false,
+         {{2, 1}}, {0, 1}},
+        {"older days loaded", {"D:d1:1", "o:s1", "M"}, {"D:d1:1", "o:s1", "-:d2", "D:d2:1", "o:t1", "M"}, false,
+         {{2, 3}}, {}},
+        {"two places at once",
+         {"D:d1:1", "o:s1", "-:d2", "D:d2:1", "o:t1", "M"},
+         {"D:d1:2", "o:s2", "o:s1", "-:d2", "D:d2:1", "o:t1", "-:d3", "D:d3:1", "o:u1", "M"},
+         false,
+         {{1, 1}, {6, 3}},
+         {0}},
+        {"a new day over the last", {"D:d1:1", "o:s1", "M"}, {"D:d2:0", "n:d2", "-:d1", "D:d1:1", "o:s1", "M"},
+         false, {{0, 3}}, {}},
+        {"nothing new", {"D:d1:1", "o:s1", "M"}, {"D:d1:1", "o:s1", "M"}, false, {}, {}},
+        {"a line gone", {"D:d1:2", "o:s2", "o:s1", "M"}, {"D:d1:1", "o:s1", "M"}, true, {}, {}},
+        {"lines swapped", {"D:d1:2", "o:a", "o:b", "M"}, {"D:d1:2", "o:b", "o:a", "M"}, true, {}, {}},
+        {"nothing shown yet", {}, {"D:d1:1", "o:s1", "M"}, true, {}, {}},
+    };
+    for (const Case& c : cases) {
+        const RecentOperationsChange change = RecentOperationsChange::between(lines(c.before), lines(c.after));
+        EXPECT_EQ(change.reset, c.reset) << c.what;
+        QList<Run> inserted;
+        for (const auto& run : change.inserted) inserted << Run{run.at, run.count};
+        EXPECT_EQ(inserted, c.inserted) << c.what;
+        EXPECT_EQ(change.changed, c.changed) << c.what;
+    }
+}
+
+namespace {
+
+ActivityLog saleEntry(const QString& id, const QDateTime& at) {
+    ActivityLog log;
+    log.id = id;
+    log.sessionId = QStringLiteral("D");
+    log.type = ActivityType::sale;
+    log.timestamp = at;
+    log.description = id;
+    log.userName = QStringLiteral("Sara");
+    log.userId = QStringLiteral("sara.a");
+    log.details = ActivityDetails{{QStringLiteral("total"), 12.5}};
+    return log;
+}
+
+QStringList operationIds(const QList<RecentOperationsRow>& rows) {
+    QStringList ids;
+    for (const RecentOperationsRow& row : rows)
+        if (row.kind == RecentOperationsRow::Kind::operation) ids << row.entry.id;
+    return ids;
+}
+
+}  // namespace
+
+TEST(RecentOperationsCubitTest, ASaleIsMergedOnAWorkerKeepingTheShownLinesAndAReadDropsAMergeStillRunning) {
+    const QDateTime base(QDate(2026, 12, 10), QTime(9, 0));
+    Clock::setFixed(base);
+    std::mutex logLock;
+    QList<ActivityLog> logged{saleEntry(QStringLiteral("s1"), base.addSecs(-30)),
+                              saleEntry(QStringLiteral("s2"), base.addSecs(-20))};
+    std::atomic<int> reads{0};
+    RecentOperationsCubit cubit({.readGroups = [&](int, const std::optional<QString>&) {
+        ++reads;
+        SessionActivityGroup open;
+        open.isOpen = true;
+        std::lock_guard hold(logLock);
+        open.activities = logged;
+        return QList<SessionActivityGroup>{open};
+    }});
+    cubit.reload(false);
+    ASSERT_TRUE(waitFor([&] { return !cubit.isReading(); }));
+    ASSERT_EQ(operationIds(cubit.rows()), (QStringList{"s2", "s1"}));
+    const QList<RecentOperationsRow> before = cubit.rows();
+
+    Clock::advance(1000);
+    const ActivityLog s3 = saleEntry(QStringLiteral("s3"), Clock::now());
+    {
+        std::lock_guard hold(logLock);
+        logged << s3;
+    }
+    const quint64 version = cubit.version();
+    cubit.onActivities({s3});
+    EXPECT_TRUE(cubit.isMerging());
+    EXPECT_EQ(cubit.rows().size(), before.size());  // the UI thread only hands it over
+    ASSERT_TRUE(waitFor([&] { return !cubit.isMerging(); }));
+    EXPECT_EQ(reads.load(), 1);
+    EXPECT_EQ(cubit.version(), version + 1);
+    EXPECT_EQ(operationIds(cubit.rows()), (QStringList{"s3", "s2", "s1"}));
+    EXPECT_EQ(cubit.rows().first().count, 3);
+    // The lines already shown are the same lines, not built again.
+    for (qsizetype at = 1; at < before.size(); ++at)
+        EXPECT_EQ(cubit.rows().at(at + 1).details.constData(), before.at(at).details.constData()) << at;
+    EXPECT_FALSE(cubit.change().reset);
+    ASSERT_EQ(cubit.change().inserted.size(), 1);
+    EXPECT_EQ(cubit.change().inserted.first().at, 1);
+    EXPECT_EQ(cubit.change().inserted.first().count, 1);
+    EXPECT_EQ(cubit.change().changed, (QList<qsizetype>{0}));
+
+    // A merge waiting for a worker when a read starts is dropped: the read
+    // has the entry, and the lines never show the merge's list.
+    QThreadPool& pool = *QThreadPool::globalInstance();
+    const int threads = pool.maxThreadCount();
+    pool.setMaxThreadCount(1);
+    std::mutex gate;
+    gate.lock();
+    pool.start([&] { std::lock_guard hold(gate); });
+    Clock::advance(1000);
+    const ActivityLog s4 = saleEntry(QStringLiteral("s4"), Clock::now());
+    {
+        std::lock_guard hold(logLock);
+        logged << s4;
+    }
+    QList<quint64> shown;
+    QObject::connect(&cubit, &RecentOperationsCubit::changed, [&] { shown << cubit.version(); });
+    cubit.onActivities({s4});
+    EXPECT_TRUE(cubit.isMerging());
+    cubit.reload(true);
+    gate.unlock();
+    ASSERT_TRUE(waitFor([&] { return !cubit.isMerging() && !cubit.isReading(); }));
+    pool.setMaxThreadCount(threads);
+    EXPECT_EQ(reads.load(), 2);
+    EXPECT_EQ(shown, (QList<quint64>{version + 2}));
+    EXPECT_EQ(operationIds(cubit.rows()), (QStringList{"s4", "s3", "s2", "s1"}));
+    // The read found only the new line against the shown ones.
+    EXPECT_FALSE(cubit.change().reset);
     Clock::reset();
 }

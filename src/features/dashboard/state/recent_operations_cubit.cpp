@@ -1,18 +1,23 @@
 #include "features/dashboard/state/recent_operations_cubit.h"
 
+#include "core/state/release_off_thread.h"
 #include "core/utils/clock.h"
 
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <algorithm>
+
 RecentOperationsCubit::RecentOperationsCubit(Dependencies dependencies, QObject* parent)
     : QObject(parent), m_deps(std::move(dependencies)) {
     connect(&m_read, &QFutureWatcherBase::finished, this, &RecentOperationsCubit::readFinished);
+    connect(&m_merge, &QFutureWatcherBase::finished, this, &RecentOperationsCubit::mergeFinished);
 }
 
 RecentOperationsCubit::~RecentOperationsCubit() {
     // A read still running is left to finish on its own: it holds copies
     // only, and its result has nobody to reach.
     m_read.disconnect(this);
+    m_merge.disconnect(this);
 }
 
 void RecentOperationsCubit::start() {
@@ -44,43 +49,66 @@ void RecentOperationsCubit::onActivities(const QList<ActivityLog>& recent) {
     QList<ActivityLog> fresh;  // oldest first
     for (const ActivityLog& entry : recent) {
         if (entry.timestamp < m_horizon) break;
-        if (!m_ids.contains(entry.id)) fresh.prepend(entry);
+        if (!m_ids.contains(entry.id) && !m_merged.contains(entry.id)) fresh.prepend(entry);
     }
     if (fresh.isEmpty()) return;
-    if (merge(fresh)) {
-        emit changed();
+    if (!mergeable(fresh)) {
+        startRead();
         return;
     }
-    startRead();
+    for (const ActivityLog& entry : fresh) m_merged.insert(entry.id);
+    m_waiting << fresh;
+    if (!m_merging) startMerge();
 }
 
-bool RecentOperationsCubit::merge(const QList<ActivityLog>& fresh) {
+bool RecentOperationsCubit::mergeable(const QList<ActivityLog>& fresh) const {
     using Kind = RecentOperationsRow::Kind;
     // Only the open day at the top, with operations already shown, takes
     // entries in place: anything else changes which days or lines there are.
     if (m_rows.isEmpty() || m_rows.first().kind != Kind::dayHeader || !m_rows.first().dayOpen ||
         m_rows.first().count == 0)
         return false;
-    const QString day = m_rows.first().dayId;
-    for (const ActivityLog& entry : fresh)
-        if (isDayMark(entry.type) || entry.sessionId != day) return false;
+    const QString& day = m_rows.first().dayId;
+    return std::none_of(fresh.cbegin(), fresh.cend(), [&](const ActivityLog& entry) {
+        return isDayMark(entry.type) || entry.sessionId != day;
+    });
+}
 
-    for (const ActivityLog& entry : fresh) {
-        m_ids.insert(entry.id);
-        if (m_deps.onlyAccount && !keptForAccount(entry, *m_deps.onlyAccount)) continue;
-        qsizetype at = 1;
-        if (entry.type == ActivityType::login) {
-            if (m_rows.value(1).kind == Kind::logins) {
-                ++m_rows[1].count;
-            } else {
-                m_rows.insert(1, RecentOperationsRow{.kind = Kind::logins, .count = 1});
-            }
+void RecentOperationsCubit::startMerge() {
+    m_merging = true;
+    m_mergeRead = m_reads;
+    m_merge.setFuture(QtConcurrent::run(
+        [rows = m_rows, fresh = std::exchange(m_waiting, {}), account = m_deps.onlyAccount] {
+            Merged merged;
+            merged.rows = withOpenDayEntries(rows, fresh, account);
+            merged.change = RecentOperationsChange::between(rows, merged.rows);
+            for (const ActivityLog& entry : fresh) merged.ids << entry.id;
+            return merged;
+        }));
+}
+
+void RecentOperationsCubit::mergeFinished() {
+    m_merging = false;
+    Merged merged = m_merge.future().takeResult();
+    // A read started since has these entries and lays the lines out anew.
+    if (m_reads == m_mergeRead) {
+        for (const QString& id : std::as_const(merged.ids)) {
+            m_ids.insert(id);
+            m_merged.remove(id);
         }
-        if (m_rows.value(1).kind == Kind::logins) at = 2;
-        m_rows.insert(at, RecentOperationsRow::operation(entry));
-        ++m_rows[0].count;
+        show(std::move(merged.rows), std::move(merged.change));
+        emit changed();
+    } else {
+        releaseOffThread(std::move(merged.rows));
     }
-    return true;
+    if (!m_waiting.isEmpty() && !m_reading) startMerge();
+}
+
+void RecentOperationsCubit::show(QList<RecentOperationsRow> rows, RecentOperationsChange change) {
+    QList<RecentOperationsRow> shown = std::exchange(m_rows, std::move(rows));
+    m_change = std::move(change);
+    ++m_version;
+    releaseOffThread(std::move(shown));
 }
 
 void RecentOperationsCubit::startRead() {
@@ -95,23 +123,30 @@ void RecentOperationsCubit::startRead() {
     }
     m_reading = true;
     ++m_reads;
+    m_waiting.clear();
+    m_merged.clear();
     m_readLimit = m_limit;
+    m_readVersion = m_version;
     m_horizon = Clock::now();
-    m_read.setFuture(QtConcurrent::run([read = m_deps.readGroups, days = m_limit, account = m_deps.onlyAccount] {
+    m_read.setFuture(QtConcurrent::run([read = m_deps.readGroups, days = m_limit, account = m_deps.onlyAccount,
+                                        shown = m_rows] {
         const QList<SessionActivityGroup> groups = read(days, account);
         Snapshot snapshot;
         snapshot.days = static_cast<int>(groups.size());
         for (const SessionActivityGroup& group : groups)
             for (const ActivityLog& entry : group.activities) snapshot.ids.insert(entry.id);
         snapshot.rows = RecentOperationsRow::build(groups);
+        snapshot.change = RecentOperationsChange::between(shown, snapshot.rows);
         return snapshot;
     }));
 }
 
 void RecentOperationsCubit::readFinished() {
     m_reading = false;
-    Snapshot snapshot = m_read.result();
-    m_rows = std::move(snapshot.rows);
+    Snapshot snapshot = m_read.future().takeResult();
+    // Compared with the lines the read started from: anything else is shown anew.
+    if (m_version != m_readVersion) snapshot.change = {};
+    show(std::move(snapshot.rows), std::move(snapshot.change));
     m_days = snapshot.days;
     m_ids = std::move(snapshot.ids);
     if (!m_readAgain) m_loading = false;

@@ -13,11 +13,13 @@
 
 // The business days the recent-operations panel shows, as the panel's lines,
 // read and laid out off the UI thread. "Load more" asks for five more days.
-// After a recorded activity, entries of the open day shown first go straight
-// into its lines; anything else (a day opened or closed, another day) reads
+// After a recorded activity, entries of the open day shown first are put into
+// its lines on a worker (one merge at a time; entries arriving meanwhile wait
+// for the next); anything else (a day opened or closed, another day) reads
 // the days again. One read runs at a time: requests that arrive meanwhile
 // fold into one more read after it, so what is shown always comes from a
-// read started after the last request.
+// read started after the last request. A merge still running when a read
+// starts is dropped: the read has its entries.
 class RecentOperationsCubit final : public QObject {
     Q_OBJECT
 public:
@@ -35,12 +37,17 @@ public:
     ~RecentOperationsCubit() override;
 
     const QList<RecentOperationsRow>& rows() const { return m_rows; }
+    // Counts the lists `rows()` has had; `change()` says how the last one
+    // came from the one before, so a view showing that one can keep its lines.
+    quint64 version() const { return m_version; }
+    const RecentOperationsChange& change() const { return m_change; }
     // How many days the last read gave (days filtered empty included).
     int dayCount() const { return m_days; }
     bool isLoading() const { return m_loading; }
     bool isLoadingMore() const { return m_loadingMore; }
     int limit() const { return m_limit; }
     bool isReading() const { return m_reading; }
+    bool isMerging() const { return m_merging; }
     // How many reads of the days were started.
     int readCount() const { return m_reads; }
 
@@ -57,14 +64,23 @@ signals:
 private:
     struct Snapshot {
         QList<RecentOperationsRow> rows;
+        RecentOperationsChange change;
         int days = 0;
         QSet<QString> ids;
+    };
+    struct Merged {
+        QList<RecentOperationsRow> rows;
+        RecentOperationsChange change;
+        QStringList ids;
     };
 
     void startRead();
     void readFinished();
-    // Puts entries of the open day into its lines; false when they need a new read.
-    bool merge(const QList<ActivityLog>& fresh);
+    // Whether entries of the open day can go into its lines without a new read.
+    bool mergeable(const QList<ActivityLog>& fresh) const;
+    void startMerge();
+    void mergeFinished();
+    void show(QList<RecentOperationsRow> rows, RecentOperationsChange change);
 
     Dependencies m_deps;
     QList<RecentOperationsRow> m_rows;
@@ -75,8 +91,16 @@ private:
     bool m_loadingMore = false;
     int m_limit = kDaysPerStep;
     int m_readLimit = 0;
+    quint64 m_readVersion = 0;
+    int m_mergeRead = 0;
     int m_reads = 0;
     QFutureWatcher<Snapshot> m_read;
     bool m_reading = false;
     bool m_readAgain = false;
+    QFutureWatcher<Merged> m_merge;
+    bool m_merging = false;
+    QList<ActivityLog> m_waiting;  // oldest first, for the merge after the running one
+    QSet<QString> m_merged;        // ids in the running merge or waiting for one
+    quint64 m_version = 0;
+    RecentOperationsChange m_change;
 };

@@ -37,17 +37,78 @@ QList<RecentOperationsRow> RecentOperationsRow::build(const QList<SessionActivit
         }
         std::stable_sort(visible.begin(), visible.end(),
                          [](const ActivityLog& a, const ActivityLog& b) { return a.timestamp > b.timestamp; });
-        if (!rows.isEmpty()) rows << RecentOperationsRow{.kind = Kind::divider};
+        const QString day = group.activities.first().sessionId;
+        if (!rows.isEmpty()) rows << RecentOperationsRow{.kind = Kind::divider, .dayId = day};
         rows << RecentOperationsRow{.kind = Kind::dayHeader,
-                                    .dayId = group.activities.first().sessionId,
+                                    .dayId = day,
                                     .dayOpen = group.isOpen,
                                     .openedBy = group.userName,
                                     .openTime = group.openTime,
                                     .count = static_cast<int>(visible.size())};
-        if (logins > 0) rows << RecentOperationsRow{.kind = Kind::logins, .count = logins};
+        if (logins > 0) rows << RecentOperationsRow{.kind = Kind::logins, .dayId = day, .count = logins};
         for (ActivityLog& entry : visible) rows << operation(std::move(entry));
-        if (visible.isEmpty()) rows << RecentOperationsRow{.kind = Kind::noOperations};
+        if (visible.isEmpty()) rows << RecentOperationsRow{.kind = Kind::noOperations, .dayId = day};
     }
     if (!groups.isEmpty()) rows << RecentOperationsRow{.kind = Kind::loadMore};
     return rows;
+}
+
+bool RecentOperationsRow::sameLine(const RecentOperationsRow& other) const {
+    if (kind != other.kind) return false;
+    return kind == Kind::operation ? entry.id == other.entry.id : dayId == other.dayId;
+}
+
+namespace {
+
+// A logged entry never changes, so an operation line kept is drawn the same.
+bool sameLook(const RecentOperationsRow& a, const RecentOperationsRow& b) {
+    if (a.kind == RecentOperationsRow::Kind::operation) return true;
+    return a.count == b.count && a.dayOpen == b.dayOpen && a.openedBy == b.openedBy && a.openTime == b.openTime;
+}
+
+}  // namespace
+
+RecentOperationsChange RecentOperationsChange::between(const QList<RecentOperationsRow>& before,
+                                                       const QList<RecentOperationsRow>& after) {
+    RecentOperationsChange change;
+    if (before.isEmpty() || after.isEmpty()) return change;
+    qsizetype kept = 0;
+    for (qsizetype at = 0; at < after.size(); ++at) {
+        if (kept < before.size() && before.at(kept).sameLine(after.at(at))) {
+            if (!sameLook(before.at(kept), after.at(at))) change.changed << at;
+            ++kept;
+        } else if (!change.inserted.isEmpty() && change.inserted.last().at + change.inserted.last().count == at) {
+            ++change.inserted.last().count;
+        } else {
+            change.inserted << Run{at, 1};
+        }
+    }
+    // Every old line must be found, in its order, for the view to keep them.
+    if (kept != before.size()) return RecentOperationsChange{};
+    change.reset = false;
+    return change;
+}
+
+QList<RecentOperationsRow> withOpenDayEntries(const QList<RecentOperationsRow>& rows, const QList<ActivityLog>& fresh,
+                                              const std::optional<QString>& account) {
+    using Kind = RecentOperationsRow::Kind;
+    RecentOperationsRow header = rows.first();
+    const bool hadLogins = rows.value(1).kind == Kind::logins;
+    RecentOperationsRow logins =
+        hadLogins ? rows.at(1) : RecentOperationsRow{.kind = Kind::logins, .dayId = header.dayId};
+    QList<RecentOperationsRow> added;
+    for (auto entry = fresh.crbegin(); entry != fresh.crend(); ++entry) {
+        if (account && !keptForAccount(*entry, *account)) continue;
+        if (entry->type == ActivityType::login) ++logins.count;
+        added << RecentOperationsRow::operation(*entry);
+    }
+    header.count += static_cast<int>(added.size());
+    const qsizetype rest = hadLogins ? 2 : 1;
+    QList<RecentOperationsRow> merged;
+    merged.reserve(rows.size() + added.size() + 1);
+    merged << std::move(header);
+    if (logins.count > 0) merged << std::move(logins);
+    merged << std::move(added);
+    for (qsizetype at = rest; at < rows.size(); ++at) merged << rows.at(at);
+    return merged;
 }

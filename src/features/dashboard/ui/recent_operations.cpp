@@ -3,6 +3,7 @@
 #include "core/locale/bilingual.h"
 #include "core/services/activity_kind_label.h"
 #include "core/locale/localization.h"
+#include "core/state/release_off_thread.h"
 #include "core/theme/palette.h"
 #include "core/ui/components/kit_painting.h"
 #include "features/dashboard/state/recent_operations_cubit.h"
@@ -115,8 +116,33 @@ QVariant RecentOperationsModel::data(const QModelIndex& index, int role) const {
 
 void RecentOperationsModel::setRows(QList<RecentOperationsRow> rows) {
     beginResetModel();
-    m_rows = std::move(rows);
+    QList<RecentOperationsRow> shown = std::exchange(m_rows, std::move(rows));
     endResetModel();
+    releaseOffThread(std::move(shown));
+}
+
+void RecentOperationsModel::updateRows(QList<RecentOperationsRow> rows, const RecentOperationsChange& change) {
+    if (change.reset) {
+        setRows(std::move(rows));
+        return;
+    }
+    QList<RecentOperationsRow> shown = m_rows;
+    for (const RecentOperationsChange::Run& run : change.inserted) {
+        beginInsertRows({}, static_cast<int>(run.at), static_cast<int>(run.at + run.count - 1));
+        if (change.inserted.size() == 1) {
+            // One run: the new list is already what the view is told.
+            m_rows = rows;
+        } else {
+            for (qsizetype at = run.at; at < run.at + run.count; ++at) m_rows.insert(at, rows.at(at));
+        }
+        endInsertRows();
+    }
+    m_rows = std::move(rows);
+    for (const qsizetype at : change.changed) {
+        const QModelIndex line = index(static_cast<int>(at));
+        emit dataChanged(line, line);
+    }
+    releaseOffThread(std::move(shown));
 }
 
 void RecentOperationsModel::setLoadingMore(bool loadingMore) {
@@ -388,12 +414,19 @@ void RecentOperations::refresh() {
     }
     if (m_cubit->dayCount() == 0) {
         m_model->setRows({});
+        m_shownVersion = 0;
         m_body->setCurrentWidget(m_empty);
         return;
     }
     // Keep the reader's place across a quiet reload.
     const int scrolled = m_list->verticalScrollBar() ? m_list->verticalScrollBar()->value() : 0;
-    m_model->setRows(m_cubit->rows());
+    if (m_shownVersion != m_cubit->version()) {
+        if (m_shownVersion + 1 == m_cubit->version())
+            m_model->updateRows(m_cubit->rows(), m_cubit->change());
+        else
+            m_model->setRows(m_cubit->rows());
+        m_shownVersion = m_cubit->version();
+    }
     m_model->setLoadingMore(m_cubit->isLoadingMore());
     m_body->setCurrentWidget(m_list);
     m_list->verticalScrollBar()->setValue(scrolled);

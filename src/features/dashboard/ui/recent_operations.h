@@ -32,6 +32,9 @@ public:
     const QList<RecentOperationsRow>& rows() const { return m_rows; }
     // Replaces the lines, keeping the view's place when only lines were added.
     void setRows(QList<RecentOperationsRow> rows);
+    // Takes `rows` as `change` describes them against the lines shown: only
+    // the new lines are inserted, and kept lines whose look changed redrawn.
+    void updateRows(QList<RecentOperationsRow> rows, const RecentOperationsChange& change);
     void setLoadingMore(bool loadingMore);
     bool loadingMore() const { return m_loadingMore; }
 
@@ -71,4 +74,5 @@ private:
     QLabel* m_emptyLabel;
     QListView* m_list;
     RecentOperationsModel* m_model;
+    quint64 m_shownVersion = 0;  // the state holder's list the model has
 };
