@@ -7,8 +7,11 @@
 QStringList AppLocalizations::supportedLocales() { return {QStringLiteral("ar"), QStringLiteral("en")}; }
 
 QString languageCodeOf(const QString& localeName) {
-    const qsizetype cut = localeName.indexOf(QRegularExpression(QStringLiteral("[_\\-]")));
-    return (cut < 0 ? localeName : localeName.left(cut)).toLower();
+    // Every font a painter picks asks this: a plain scan, not a pattern
+    // compiled on each call.
+    const auto cut = std::find_if(localeName.cbegin(), localeName.cend(),
+                                  [](QChar c) { return c == u'_' || c == u'-'; });
+    return QStringView(localeName.cbegin(), cut).toString().toLower();
 }
 
 bool AppLocalizations::isSupported(const QString& languageCode) {

@@ -12,6 +12,13 @@ TEST(AppLocalizations, DelegateSupportsArabicAndEnglishOnly) {
     EXPECT_FALSE(AppLocalizations::isSupported(QStringLiteral("fr")));
 }
 
+TEST(AppLocalizations, TheLanguageOfALocaleNameIsWhatComesBeforeItsFirstSeparator) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"ar", "ar"}, {"ar_SA", "ar"}, {"en-US", "en"}, {"EN_gb", "en"}, {"zh_Hant-TW", "zh"}, {"", ""}, {"_x", ""}};
+    for (const auto& [name, language] : cases)
+        EXPECT_EQ(languageCodeOf(QString::fromLatin1(name)), QString::fromLatin1(language)) << name;
+}
+
 TEST(AppLocalizations, LookupGivesTheLanguageAndRefusesOthers) {
     EXPECT_EQ(lookupAppLocalizations("ar").localeName(), "ar");
     EXPECT_EQ(lookupAppLocalizations("en").localeName(), "en");
