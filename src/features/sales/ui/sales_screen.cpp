@@ -274,14 +274,15 @@ void SalesScreen::onCheckout() {
         finished();
         return;
     }
-    const std::optional<PaymentResult> payment =
-        showPaymentMethodDialog(this, m_model->discount(), m_model->totalAmount(), m_model->vatRate());
-    if (!self) return;
-    if (!payment || !isVisible() || !m_hooks.checkout) {
-        finished();
-        return;
-    }
-    m_hooks.checkout(*payment, finished);
+    showPaymentMethodDialog(this, m_model->discount(), m_model->totalAmount(), m_model->vatRate(),
+                            [self, finished](std::optional<PaymentResult> payment) {
+                                if (!self) return;
+                                if (!payment || !self->isVisible() || !self->m_hooks.checkout) {
+                                    finished();
+                                    return;
+                                }
+                                self->m_hooks.checkout(*payment, finished);
+                            });
 }
 
 void SalesScreen::onSaveOrder() {
@@ -291,13 +292,18 @@ void SalesScreen::onSaveOrder() {
 
 void SalesScreen::showDiscountDialog() {
     flushScanner();
-    if (const std::optional<double> discount = DiscountDialog::ask(this, m_model->discount()))
-        m_model->setDiscount(*discount);
+    QPointer<SalesScreen> self(this);
+    DiscountDialog::ask(this, m_model->discount(), [self](std::optional<double> discount) {
+        if (self && discount) self->m_model->setDiscount(*discount);
+    });
 }
 
 void SalesScreen::showNoteDialog() {
     flushScanner();
-    if (const auto note = NoteDialog::ask(this, m_model->note())) m_model->setNote(*note);
+    QPointer<SalesScreen> self(this);
+    NoteDialog::ask(this, m_model->note(), [self](std::optional<std::optional<QString>> note) {
+        if (self && note) self->m_model->setNote(*note);
+    });
 }
 
 bool SalesScreen::isSearchPending() const { return m_searchDebounce->isActive(); }
