@@ -41,11 +41,11 @@ void AboutDialogsTest::init() {
     StarRatingWidget::_resetForTests();
     m_opened.clear();
     m_copied.clear();
-    UrlOpener::setHandlerForTests([this](const QUrl& url) {
+    UrlOpener::setHandler([this](const QUrl& url) {
         m_opened << url;
         return false;  // no browser: nothing to tell the user
     });
-    Clipboard::setHandlerForTests([this](const QString& text) { m_copied << text; });
+    Clipboard::setHandler([this](const QString& text) { m_copied << text; });
     m_window = std::make_unique<QWidget>();
     m_window->resize(1440, 900);
     m_window->show();
@@ -56,8 +56,8 @@ void AboutDialogsTest::cleanup() {
     for (QWidget* w : QApplication::topLevelWidgets())
         if (qobject_cast<QDialog*>(w)) delete w;
     m_window.reset();
-    UrlOpener::setHandlerForTests({});
-    Clipboard::setHandlerForTests({});
+    UrlOpener::setHandler({});
+    Clipboard::setHandler({});
 }
 
 AboutDialog* AboutDialogsTest::openAbout(bool isAr) {

@@ -129,7 +129,7 @@ private slots:
         m_window.reset();
         PrintingService::setPrintService(nullptr);
         FileDialogs::setInstance(nullptr);
-        PdfFonts::resetForTests();
+        PdfFonts::setAssets({}, {}, {});
     }
 
     // Drawn width and raster by window class and roll; A4 pages are wider.
@@ -305,8 +305,8 @@ private slots:
     // Without its font the document cannot be made: the preview says so and
     // print and share end in their error toasts without opening a dialog.
     void documentThatCannotBeBuilt() {
-        PdfFonts::resetForTests();
-        PdfFonts::setAssetsForTests(QStringLiteral("fonts/missing-regular.ttf"), QString(), QString());
+        PdfFonts::setAssets({}, {}, {});
+        PdfFonts::setAssets(QStringLiteral("fonts/missing-regular.ttf"), QString(), QString());
         setLanguage(QStringLiteral("ar"));
         InvoicePreviewScreen* screen = open(true);
         QTRY_VERIFY(screen->previewView()->hasError());

@@ -98,7 +98,7 @@ void LoginScreenTest::init() {
         return page;
     });
     m_exitCodes.clear();
-    AppProcess::setExitHandlerForTests([this](int code, int) { m_exitCodes << code; });
+    AppProcess::setExitHandler([this](int code, int) { m_exitCodes << code; });
 }
 
 void LoginScreenTest::cleanup() {
@@ -109,7 +109,7 @@ void LoginScreenTest::cleanup() {
     m_env.reset();
     LoginScreen::setWindowController(nullptr);
     LoginScreen::setMainWindowFactory({});
-    AppProcess::setExitHandlerForTests({});
+    AppProcess::setExitHandler({});
 }
 
 LoginScreen* LoginScreenTest::showScreen() {

@@ -2,7 +2,11 @@
 #include "core/ui/components/pressable.h"
 #include "core/ui/components/prompt.h"
 
+#include <QDialog>
+#include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QVBoxLayout>
 #include <QtTest>
 
 #include <algorithm>
@@ -50,6 +54,33 @@ bool pressKey(QWidget* widget, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt
     return event.isAccepted();
 }
 
+// The smallest input form: an amount and a Save button.
+class AmountForm final : public QDialog {
+public:
+    explicit AmountForm(QWidget* parent) : QDialog(parent) {
+        setWindowTitle(QStringLiteral("Apply Discount"));
+        auto* column = new QVBoxLayout(this);
+        field = new QLineEdit(this);
+        save = new QPushButton(QStringLiteral("Save"), this);
+        save->setAutoDefault(false);
+        column->addWidget(field);
+        column->addWidget(save);
+        connect(save, &QPushButton::clicked, this, &QDialog::accept);
+    }
+    double amount() const { return field->text().toDouble(); }
+
+    QLineEdit* field;
+    QPushButton* save;
+};
+
+// Asks for an amount the way the till's forms do; the form it opened.
+QPointer<AmountForm> askAmount(QWidget* parent, std::function<void(std::optional<double>)> done) {
+    auto* form = new AmountForm(parent);
+    QPointer<AmountForm> opened(form);
+    Prompt::input<double>(form, [form] { return form->amount(); }, std::move(done));
+    return opened;
+}
+
 }  // namespace
 
 class PressablePromptTest : public QObject {
@@ -64,6 +95,9 @@ private slots:
     void aScriptAnswersQuestionsInOrderAndRecordsNotices();
     void withoutAScriptTheDialogAsksTheUser_data();
     void withoutAScriptTheDialogAsksTheUser();
+    void aScriptAnswersInputFormsWithValuesOrCancels();
+    void withoutAScriptAnInputFormTakesTheUsersValue_data();
+    void withoutAScriptAnInputFormTakesTheUsersValue();
 };
 
 void PressablePromptTest::aPressCountsOnlyWhenReleasedOnTheControl() {
@@ -251,6 +285,60 @@ void PressablePromptTest::withoutAScriptTheDialogAsksTheUser() {
     QTRY_VERIFY(answer.has_value());
     QCOMPARE(*answer, expected);
     QTRY_VERIFY(QApplication::activeModalWidget() == nullptr);
+}
+
+void PressablePromptTest::aScriptAnswersInputFormsWithValuesOrCancels() {
+    QWidget page;
+    QList<std::optional<double>> answers;
+    const auto record = [&](std::optional<double> value) { answers << value; };
+    PromptScript script;
+    script.answerNextInput(12.5);
+    script.cancelNextInput();
+    script.answerNext(true);  // a question's answer is not an input's
+    QList<QPointer<AmountForm>> forms;
+    for (int i = 0; i < 3; ++i) forms << askAmount(&page, record);
+    QCOMPARE(answers, (QList<std::optional<double>>{12.5, std::nullopt, std::nullopt}));
+    // No form was shown, and none is left behind.
+    QVERIFY(std::all_of(forms.begin(), forms.end(), [](const QPointer<AmountForm>& f) { return f.isNull(); }));
+    QCOMPARE(script.asked().size(), 3);
+    QCOMPARE(script.asked().at(0).kind, Prompt::Kind::input);
+    QCOMPARE(script.asked().at(0).title, QStringLiteral("Apply Discount"));
+}
+
+void PressablePromptTest::withoutAScriptAnInputFormTakesTheUsersValue_data() {
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<std::optional<double>>("expected");
+    QTest::addRow("save") << "save" << std::optional<double>(7.25);
+    QTest::addRow("escape") << "escape" << std::optional<double>();
+    QTest::addRow("window closed") << "close" << std::optional<double>();
+}
+
+void PressablePromptTest::withoutAScriptAnInputFormTakesTheUsersValue() {
+    QFETCH(QString, how);
+    QFETCH(std::optional<double>, expected);
+    QWidget window;
+    window.resize(500, 400);
+    auto* page = new QWidget(&window);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    bool answered = false;
+    std::optional<double> answer;
+    QPointer<AmountForm> form = askAmount(page, [&](std::optional<double> value) {
+        answered = true;
+        answer = value;
+    });
+    // The form waits for the user without holding up the caller, and holds
+    // the keys of its own window only.
+    QVERIFY(!answered);
+    QTRY_COMPARE(QApplication::activeModalWidget(), static_cast<QWidget*>(form.data()));
+    QCOMPARE(form->windowModality(), Qt::WindowModal);
+    QTest::keyClicks(form->field, QStringLiteral("7.25"));
+    if (how == QLatin1String("save")) QTest::mouseClick(form->save, Qt::LeftButton);
+    else if (how == QLatin1String("escape")) QTest::keyClick(form->field, Qt::Key_Escape);
+    else form->close();
+    QTRY_VERIFY(answered);
+    QCOMPARE(answer, expected);
+    QTRY_VERIFY(form.isNull());
 }
 
 QTEST_MAIN(PressablePromptTest)

@@ -442,7 +442,8 @@ private slots:
             QTest::mouseClick(d->cancelButton(), Qt::LeftButton);
         });
         showAddEditProductDialog(m_window.get(), cubit(), screenCategories());
-        QVERIFY(seen);
+        QTRY_VERIFY(seen);
+        QTRY_VERIFY(!QApplication::activeModalWidget());
         QCOMPARE(productCount(), 0);
 
         seen = false;
@@ -454,7 +455,8 @@ private slots:
             QTest::mouseClick(d->closeButton(), Qt::LeftButton);
         });
         showAddCategoryDialog(m_window.get(), cubit());
-        QVERIFY(seen);
+        QTRY_VERIFY(seen);
+        QTRY_VERIFY(!QApplication::activeModalWidget());
         QCOMPARE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM categories"), {}).toInt(), 2);
     }
 

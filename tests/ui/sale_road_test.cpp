@@ -29,6 +29,7 @@
 #include "features/settings/state/settings_cubit.h"
 #include "support/modal_helpers.h"
 #include "support/scoped_home.h"
+#include "support/shown_toasts.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -215,7 +216,7 @@ private slots:
             confirmed = dialog->result().has_value();
         });
         screen->onCheckout();
-        QVERIFY2(confirmed, "the dialog confirmed a cash payment");
+        QTRY_VERIFY2(confirmed, "the dialog confirmed a cash payment");
 
         // The stored sale with its two lines.
         const SqlRows sales = db().select(
@@ -448,6 +449,45 @@ private slots:
         QVERIFY2(!paymentAsked, "Cancel settles nothing");
         QCOMPARE(heldCount(), 2);
         QCOMPARE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM sales"), {}).toInt(), 0);
+    }
+
+    // Each order's payment opens once the last one closed; a cancelled one
+    // stays held and the summary says so.
+    void processAllAsksEachPaymentInTurnAndKeepsACancelledOrderHeld() {
+        addProduct(kTea, QStringLiteral("Tea"), 11.5, 10);
+        SalesScreen* screen = openSalesPage();
+        QVERIFY(screen);
+        holdTeas(screen, 2, 1);
+        Clock::advance(1);
+        holdTeas(screen, 1, 2);
+        QTRY_COMPARE_WITH_TIMEOUT(screen->model().pendingOrders().size(), qsizetype(2), 5000);
+
+        if (!screen->cartPanel()->pendingOrders()->isExpanded()) screen->cartPanel()->pendingOrders()->toggle();
+        QTest::mouseClick(screen->cartPanel()->pendingOrders()->processAllButton(), Qt::LeftButton);
+        ConfirmDialog* question = openQuestion();
+        QVERIFY2(question, "settling all asks first");
+        QTest::mouseClick(question->confirmButton(), Qt::LeftButton);
+
+        QPointer<PaymentDialog> first;
+        QTRY_VERIFY((first = qobject_cast<PaymentDialog*>(QApplication::activeModalWidget())) != nullptr);
+        const double firstTotal = first->model().orderTotal();
+        first->chooseMethod(PaymentMethod::card);
+        QTest::mouseClick(first->confirmButton(), Qt::LeftButton);
+        QPointer<PaymentDialog> second;
+        QTRY_VERIFY((second = qobject_cast<PaymentDialog*>(QApplication::activeModalWidget())) != nullptr &&
+                    second != first);
+        const double secondTotal = second->model().orderTotal();
+        QVERIFY(secondTotal != firstTotal);
+        QTest::mouseClick(second->cancelButton(), Qt::LeftButton);
+
+        QTRY_VERIFY_WITH_TIMEOUT(shownToasts(screen->window())
+                                     .contains(QStringLiteral("warning: Settled 1 of 2 orders: 1 skipped, 0 failed")),
+                                 5000);
+        QVERIFY(!QApplication::activeModalWidget());
+        QCOMPARE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM sales"), {}).toInt(), 1);
+        QCOMPARE(heldCount(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(screen->model().pendingOrders().size(), qsizetype(1), 5000);
+        QCOMPARE(screen->model().pendingOrders().first().subtotal(), secondTotal);
     }
 };
 

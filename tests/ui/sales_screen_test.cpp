@@ -540,7 +540,7 @@ private slots:
             dialog->saveButton()->click();
         });
         QTest::mouseClick(panel->discountLink(), Qt::LeftButton);
-        QCOMPARE(screen.model().discount(), 200.45);
+        QTRY_COMPARE(screen.model().discount(), 200.45);
         QVERIFY(panel->showsDiscountRow());
         QCOMPARE(panel->discountText(), QStringLiteral("-") + Money::format(200.45));
         QCOMPARE(panel->totalText(), Money::format(0));
@@ -552,7 +552,7 @@ private slots:
             dialog->saveButton()->click();
         });
         QTest::mouseClick(panel->discountLink(), Qt::LeftButton);
-        QCOMPARE(screen.model().discount(), 0.0);
+        QTRY_COMPARE(screen.model().discount(), 0.0);
     }
 
     void noteOfOnlySpacesIsNoNote() {

@@ -217,7 +217,7 @@ private slots:
             QVERIFY(!editor->isVisible());
         });
         QTest::mouseClick(cart.row(1)->lineTotalLabel(), Qt::LeftButton);
-        QCOMPARE(calls.last(), QStringLiteral("price 1 8"));
+        QTRY_COMPARE(calls.last(), QStringLiteral("price 1 8"));
     }
 
     void priceEditorTakesDigitsAndTwoDecimalsOnly() {
@@ -394,7 +394,9 @@ private slots:
             }
             dialog->cancelButton()->click();
         });
-        showPaymentMethodDialog(nullptr, 0, 50, 0.15);
+        bool closed = false;
+        showPaymentMethodDialog(nullptr, 0, 50, 0.15, [&closed](const std::optional<PaymentResult>&) { closed = true; });
+        QTRY_VERIFY(closed);
         QCOMPARE(confirmAt.size(), 4);
         for (const QPoint& at : confirmAt) QCOMPARE(at, confirmAt.first());
     }
@@ -430,7 +432,12 @@ private slots:
                 if (way == 0) dialog->cancelButton()->click();
                 else dialog->closeButton()->click();
             });
-            result = showPaymentMethodDialog(nullptr, 0, 50, 0.15);
+            bool closed = false;
+            showPaymentMethodDialog(nullptr, 0, 50, 0.15, [&](std::optional<PaymentResult> answer) {
+                result = answer;
+                closed = true;
+            });
+            QTRY_VERIFY(closed);
             QVERIFY(!result.has_value());
         }
     }

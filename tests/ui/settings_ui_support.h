@@ -144,7 +144,7 @@ public:
         m_printers = std::make_shared<FakePrintService>();
         PrintingService::setPrintService(m_printers);
         m_exits.clear();
-        AppProcess::setExitHandlerForTests([this](int code, int delayMs) { m_exits.append({code, delayMs}); });
+        AppProcess::setExitHandler([this](int code, int delayMs) { m_exits.append({code, delayMs}); });
     }
 
     void tearDown() {
@@ -159,7 +159,7 @@ public:
         answerOpenDialogs({});
         PrintingService::setPrintService(nullptr);
         m_printers.reset();
-        AppProcess::setExitHandlerForTests({});
+        AppProcess::setExitHandler({});
         SettingsRoutes::setLoginPageFactory({});
         SettingsRoutes::setDayReportPageFactory({});
         getIt().reset();

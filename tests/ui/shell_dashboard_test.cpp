@@ -393,7 +393,7 @@ void ShellDashboardTest::idleLockWithThePaymentDialogOpenCancelsThePaymentFirst(
     QCOMPARE(sales->model().cart().size(), 1);
 
     // The cashier opens the payment and walks away; the lock falls due while
-    // the dialog's own loop is running.
+    // the dialog is open.
     bool sawPayment = false;
     bool closedByTheLock = false;
     whenModalOpens([&](QWidget* modal) {
@@ -405,15 +405,15 @@ void ShellDashboardTest::idleLockWithThePaymentDialogOpenCancelsThePaymentFirst(
         Clock::advance(61'000);
         QTRY_VERIFY(!payment || !payment->isVisible());
         closedByTheLock = true;
-        // Still inside the dialog's loop: the window it belongs to is not gone yet.
+        // The dialog went first: the window it belongs to is not gone yet.
         QVERIFY(!guard.isNull());
     });
     GradientIconButton* pay = sales->cartPanel()->payButton();
     // Once the page is laid out, the button is what lies under the cashier's finger.
     QTRY_COMPARE(pay->window()->childAt(pay->mapTo(pay->window(), pay->rect().center())), pay);
     QTest::mouseClick(pay, Qt::LeftButton, {}, pay->rect().center());
-    QVERIFY(sawPayment);
-    QVERIFY(closedByTheLock);
+    QTRY_VERIFY(sawPayment);
+    QTRY_VERIFY(closedByTheLock);
 
     QTRY_COMPARE(AppNavigator::instance().current()->objectName(), QStringLiteral("loginScreen"));
     QTRY_VERIFY(guard.isNull());

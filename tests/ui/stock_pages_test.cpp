@@ -341,11 +341,12 @@ void StockPagesTest::managerRestocksThroughTheDialog() {
     };
     answer(QStringLiteral("4"), false);
     press(page->productList()->builtCards().value(0)->restockButton());
+    QTRY_VERIFY(!QApplication::activeModalWidget());
     QCOMPARE(storedStock(QStringLiteral("a")), 3);
 
     answer(QStringLiteral("10"), true);
     press(page->productList()->builtCards().value(0)->restockButton());
-    QCOMPARE(storedStock(QStringLiteral("a")), 13);
+    QTRY_COMPARE(storedStock(QStringLiteral("a")), 13);
     QTRY_COMPARE(page->productList()->builtCards().value(0)->product().quantity, 13);
     QCOMPARE(page->filterButtons()->card("low")->count(), 0);
     QVERIFY(toasts().isEmpty());  // the changed card is the feedback
@@ -378,7 +379,7 @@ void StockPagesTest::aReloadWhileTheDialogIsOpenRestocksTheProductChosen() {
     });
     press(page->productList()->builtCards().value(0)->restockButton());
 
-    QCOMPARE(storedStock(QStringLiteral("a")), 2 + 5);
+    QTRY_COMPARE(storedStock(QStringLiteral("a")), 2 + 5);
     QCOMPARE(storedStock(QStringLiteral("b")), 2);
     QTRY_COMPARE(page->productList()->builtCards().value(1)->product().quantity, 7);
     QVERIFY(toasts().isEmpty());

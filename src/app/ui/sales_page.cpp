@@ -58,6 +58,34 @@ CheckoutRequest requestFor(const SalesScreenModel& model, const PaymentResult& p
     return request;
 }
 
+// Settling every held order: each order's payment is asked in turn, the next
+// once the last dialog closed.
+struct SettleRun {
+    QList<SavedOrder> orders;
+    qsizetype next = 0;
+    SettleAllReport report;
+    User cashier;
+};
+
+void settleNext(QPointer<SalesScreen> alive, HeldOrderService* held, std::shared_ptr<SettleRun> run) {
+    // The service goes with the screen: a run whose screen went just stops.
+    if (!alive) return;
+    if (run->next >= run->orders.size()) {
+        held->finishSettleAll(run->report);
+        showCheckoutToast(alive, run->report.toast);
+        return;
+    }
+    const SavedOrder order = run->orders.at(run->next++);
+    showPaymentMethodDialog(alive, order.discountAmount, order.subtotal(), held->vatRate(),
+                            [alive, held, run, order](std::optional<PaymentResult> payment) {
+                                if (!alive) return;
+                                std::optional<SettlePayment> paid;
+                                if (payment) paid = SettlePayment{payment->method, payment->discount, payment->total};
+                                held->settleInto(run->report, order, paid, run->cashier);
+                                settleNext(alive, held, run);
+                            });
+}
+
 }  // namespace
 
 SalesScreen* makeSalesScreen(QWidget* parent) {
@@ -157,17 +185,9 @@ SalesScreen* makeSalesPage(QWidget* parent) {
         QPointer<SalesScreen> alive(screen);
         HeldOrderPrompts::askProcessAll(screen, orders, [alive, held, orders](bool confirmed) {
             if (!confirmed || !alive) return;
-            const SettleAllReport report = held->settleAll(
-                orders,
-                [alive, held](const SavedOrder& order) -> std::optional<SettlePayment> {
-                    if (!alive) return std::nullopt;
-                    const std::optional<PaymentResult> payment =
-                        showPaymentMethodDialog(alive, order.discountAmount, order.subtotal(), held->vatRate());
-                    if (!payment) return std::nullopt;
-                    return SettlePayment{payment->method, payment->discount, payment->total};
-                },
-                currentUser(), [alive] { return !alive.isNull(); });
-            if (alive) showCheckoutToast(alive, report.toast);
+            auto run = std::make_shared<SettleRun>(SettleRun{orders, 0, {}, currentUser()});
+            run->report.total = static_cast<int>(orders.size());
+            settleNext(alive, held, run);
         });
     };
     // Each choice in the picker reaches the cart at once; closing it keeps them.

@@ -11,7 +11,7 @@ namespace {
 std::function<void(int, int)> g_handler;
 }
 
-void AppProcess::setExitHandlerForTests(std::function<void(int, int)> handler) { g_handler = std::move(handler); }
+void AppProcess::setExitHandler(std::function<void(int, int)> handler) { g_handler = std::move(handler); }
 
 void AppProcess::exit(int code, int delayMs) {
     if (g_handler) {

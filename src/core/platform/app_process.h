@@ -7,6 +7,7 @@
 namespace AppProcess {
 // Quits the event loop and ends the process with `code` (after `delayMs`).
 void exit(int code, int delayMs = 0);
-// Tests only: receives the exit request instead; an empty function restores the real one.
-void setExitHandlerForTests(std::function<void(int code, int delayMs)> handler);
+// The seam: a handler receives the exit request instead (a test's recorder);
+// an empty function restores the real exit.
+void setExitHandler(std::function<void(int code, int delayMs)> handler);
 }  // namespace AppProcess

@@ -7,7 +7,7 @@ namespace {
 std::function<void(const QString&)> g_handler;
 }
 
-void Clipboard::setHandlerForTests(std::function<void(const QString&)> handler) { g_handler = std::move(handler); }
+void Clipboard::setHandler(std::function<void(const QString&)> handler) { g_handler = std::move(handler); }
 
 void Clipboard::setText(const QString& text) {
     if (g_handler) {

@@ -8,6 +8,7 @@
 // without touching the desktop's clipboard.
 namespace Clipboard {
 void setText(const QString& text);
-// Tests only: receives the text instead; an empty function restores the real clipboard.
-void setHandlerForTests(std::function<void(const QString&)> handler);
+// The seam: a handler receives the text instead (a test's recorder); an
+// empty function restores the real clipboard.
+void setHandler(std::function<void(const QString&)> handler);
 }  // namespace Clipboard

@@ -6,7 +6,7 @@ namespace {
 std::function<bool(const QUrl&)> g_handler;
 }
 
-void UrlOpener::setHandlerForTests(std::function<bool(const QUrl&)> handler) { g_handler = std::move(handler); }
+void UrlOpener::setHandler(std::function<bool(const QUrl&)> handler) { g_handler = std::move(handler); }
 
 bool UrlOpener::open(const QUrl& url) {
     if (g_handler) return g_handler(url);

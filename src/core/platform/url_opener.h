@@ -9,6 +9,7 @@
 namespace UrlOpener {
 // True when the address was handed to the browser.
 bool open(const QUrl& url);
-// Tests only: receives the request instead; an empty function restores the real one.
-void setHandlerForTests(std::function<bool(const QUrl&)> handler);
+// The seam: a handler receives the request instead (a test's recorder); an
+// empty function restores the browser.
+void setHandler(std::function<bool(const QUrl&)> handler);
 }  // namespace UrlOpener

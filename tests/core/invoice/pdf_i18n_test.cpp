@@ -110,7 +110,7 @@ TEST(DocumentStoreDefault, UsedWhenTheSettingsCannotBeRead) {
 
 class PdfFontsTest : public ::testing::Test {
 protected:
-    void TearDown() override { PdfFonts::resetForTests(); }
+    void TearDown() override { PdfFonts::setAssets({}, {}, {}); }
 };
 
 TEST_F(PdfFontsTest, DocumentFontsFallBackToTheRiyalFont) {
@@ -124,7 +124,7 @@ TEST_F(PdfFontsTest, DocumentFontsFallBackToTheRiyalFont) {
 }
 
 TEST_F(PdfFontsTest, MissingBoldFaceIsReplacedByTheRegularOneSilently) {
-    PdfFonts::setAssetsForTests({}, QStringLiteral("fonts/missing-bold.ttf"), {});
+    PdfFonts::setAssets({}, QStringLiteral("fonts/missing-bold.ttf"), {});
     EXPECT_NO_THROW(PdfFonts::font(10, true));
     EXPECT_FALSE(PdfFonts::hasBoldFace());
     EXPECT_EQ(PdfFonts::boldFamily(), PdfFonts::regularFamily());
@@ -138,12 +138,12 @@ TEST_F(PdfFontsTest, MissingBoldFaceIsReplacedByTheRegularOneSilently) {
 TEST_F(PdfFontsTest, MissingRegularOrRiyalFontFailsTheDocument) {
     InvoiceData data;
     data.total = 10;
-    PdfFonts::setAssetsForTests(QStringLiteral("fonts/missing-regular.ttf"), {}, {});
+    PdfFonts::setAssets(QStringLiteral("fonts/missing-regular.ttf"), {}, {});
     EXPECT_THROW(PdfFonts::regularFamily(), PdfFontError);
     EXPECT_THROW(InvoicePdfService::buildReceipt(data, 80), PdfFontError);
     EXPECT_THROW(InvoicePdfService::buildA4(data), PdfFontError);
 
-    PdfFonts::setAssetsForTests({}, {}, QStringLiteral("fonts/missing-riyal.ttf"));
+    PdfFonts::setAssets({}, {}, QStringLiteral("fonts/missing-riyal.ttf"));
     EXPECT_THROW(PdfFonts::fallback(), PdfFontError);
     EXPECT_THROW(InvoicePdfService::buildReceipt(data, 58), PdfFontError);
 }

@@ -208,9 +208,9 @@ TEST(DailyReportPdf, MissingFontFailsAndALostLogoFallsBackToTheApplications) {
     s.logoPath = broken;
     EXPECT_THROW(pdfOf(busyDay(), s), std::exception);
 
-    PdfFonts::setAssetsForTests(QString(), QStringLiteral("/nonexistent/bold.ttf"), QString());
+    PdfFonts::setAssets(QString(), QStringLiteral("/nonexistent/bold.ttf"), QString());
     EXPECT_THROW(pdfOf(busyDay(), store(QStringLiteral("en"))), PdfFontError);
-    PdfFonts::resetForTests();
+    PdfFonts::setAssets({}, {}, {});
     EXPECT_NO_THROW(pdfOf(busyDay(), store(QStringLiteral("en"))));
 }
 

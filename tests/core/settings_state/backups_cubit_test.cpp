@@ -15,11 +15,11 @@ class BackupsCubitTest : public PersistenceTest {
 protected:
     void SetUp() override {
         PersistenceTest::SetUp();
-        AppProcess::setExitHandlerForTests([this](int code, int delayMs) { m_exits.append({code, delayMs}); });
+        AppProcess::setExitHandler([this](int code, int delayMs) { m_exits.append({code, delayMs}); });
     }
     void TearDown() override {
         m_cubit.reset();
-        AppProcess::setExitHandlerForTests({});
+        AppProcess::setExitHandler({});
         PersistenceTest::TearDown();
     }
 

@@ -117,7 +117,7 @@ QFont PdfFonts::font(double pointSize, bool bold) {
 
 void PdfFonts::preload() { font(10, true); }
 
-void PdfFonts::setAssetsForTests(const QString& regular, const QString& bold, const QString& riyal) {
+void PdfFonts::setAssets(const QString& regular, const QString& bold, const QString& riyal) {
     auto& s = fontSlots();
     std::lock_guard lock(s.mutex);
     s.regularAsset = regular.isEmpty() ? kRegularAsset : regular;
@@ -129,4 +129,3 @@ void PdfFonts::setAssetsForTests(const QString& regular, const QString& bold, co
     s.boldIsRegular = false;
 }
 
-void PdfFonts::resetForTests() { setAssetsForTests({}, {}, {}); }

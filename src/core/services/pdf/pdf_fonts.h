@@ -33,8 +33,8 @@ public:
     // Loads every font now so the first document does not pay for it.
     static void preload();
 
-    // Tests only: other asset files (relative to assets/ or absolute) and
-    // empty slots; an empty argument keeps the shipped asset.
-    static void setAssetsForTests(const QString& regular, const QString& bold, const QString& riyal);
-    static void resetForTests();
+    // The seam for the font files: others (relative to assets/ or absolute,
+    // a test's missing file), each loaded again on next use; an empty
+    // argument keeps the shipped asset, so all three empty restore them.
+    static void setAssets(const QString& regular, const QString& bold, const QString& riyal);
 };

@@ -1,5 +1,6 @@
 #include "core/ui/components/prompt.h"
 
+#include <QDialog>
 #include <QWidget>
 
 namespace {
@@ -40,6 +41,22 @@ void Prompt::error(QWidget* parent, ConfirmDialog::Options options, std::functio
     open(parent, Kind::error, std::move(options), ignoringAnswer(std::move(done)));
 }
 
+void Prompt::openForm(QDialog* form, std::function<void(bool)> closed,
+                      std::function<void(const std::optional<std::any>&)> scripted) {
+    if (PromptScript* script = PromptScript::current()) {
+        const std::optional<std::any> answer = script->takeInput({Kind::input, form->windowTitle(), QString()});
+        delete form;
+        if (scripted) scripted(answer);
+        return;
+    }
+    form->setAttribute(Qt::WA_DeleteOnClose);
+    // The value is read while the form still stands: it goes once this returns.
+    QObject::connect(form, &QDialog::finished, form, [closed = std::move(closed)](int result) {
+        if (closed) closed(result == QDialog::Accepted);
+    });
+    form->open();
+}
+
 PromptScript::PromptScript() : m_outer(g_script) { g_script = this; }
 
 PromptScript::~PromptScript() { g_script = m_outer; }
@@ -51,5 +68,13 @@ bool PromptScript::take(const Prompt::Asked& asked) {
     if (asked.kind != Prompt::Kind::question || m_answers.empty()) return false;
     const bool answer = m_answers.front();
     m_answers.pop_front();
+    return answer;
+}
+
+std::optional<std::any> PromptScript::takeInput(const Prompt::Asked& asked) {
+    m_asked.append(asked);
+    if (m_inputs.empty()) return std::nullopt;
+    std::optional<std::any> answer = std::move(m_inputs.front());
+    m_inputs.pop_front();
     return answer;
 }

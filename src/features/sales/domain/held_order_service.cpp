@@ -260,19 +260,28 @@ SettleAllReport HeldOrderService::settleAll(const QList<SavedOrder>& orders,
     report.total = static_cast<int>(orders.size());
     for (const SavedOrder& order : orders) {
         if (keepGoing && !keepGoing()) break;
-        const std::optional<SettlePayment> payment = pay(order);
-        if (!payment) {
-            ++report.skipped;
-            continue;
-        }
-        SettleOutcome outcome = settle(order, *payment, cashier);
-        if (outcome.settled) {
-            ++report.settled;
-        } else {
-            ++report.failed;
-            report.failures.append(std::move(outcome));
-        }
+        settleInto(report, order, pay(order), cashier);
     }
+    finishSettleAll(report);
+    return report;
+}
+
+void HeldOrderService::settleInto(SettleAllReport& report, const SavedOrder& order,
+                                  const std::optional<SettlePayment>& payment, const User& cashier) {
+    if (!payment) {
+        ++report.skipped;
+        return;
+    }
+    SettleOutcome outcome = settle(order, *payment, cashier);
+    if (outcome.settled) {
+        ++report.settled;
+    } else {
+        ++report.failed;
+        report.failures.append(std::move(outcome));
+    }
+}
+
+void HeldOrderService::finishSettleAll(SettleAllReport& report) {
     // Orders the run never reached stay held, as skipped ones do.
     report.skipped = report.total - report.settled - report.failed;
     loadPendingOrders();
@@ -293,5 +302,4 @@ SettleAllReport HeldOrderService::settleAll(const QList<SavedOrder>& orders,
                             .arg(report.skipped)
                             .arg(report.failed)};
     }
-    return report;
 }

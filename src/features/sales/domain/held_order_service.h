@@ -122,6 +122,13 @@ public:
     SettleAllReport settleAll(const QList<SavedOrder>& orders,
                               const std::function<std::optional<SettlePayment>(const SavedOrder&)>& pay,
                               const User& cashier, const std::function<bool()>& keepGoing = {});
+    // The same run one order at a time, for a caller that asks each payment
+    // without waiting in place: `report.total` set first, each order settled
+    // (or skipped, nothing paid) into the report, then the run finished:
+    // orders it never reached stay held, the list reloads, the toast is worded.
+    void settleInto(SettleAllReport& report, const SavedOrder& order, const std::optional<SettlePayment>& payment,
+                    const User& cashier);
+    void finishSettleAll(SettleAllReport& report);
 
     // Held dine-in orders by table, the oldest of each table.
     static QMap<int, SavedOrder> occupiedTablesOf(const QList<SavedOrder>& orders);

@@ -15,6 +15,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVariantAnimation>
@@ -122,8 +123,10 @@ bool CartItemRow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void CartItemRow::showEditPriceDialog() {
-    const std::optional<double> price = EditPriceDialog::ask(this, m_price, m_minPrice);
-    if (price && m_callbacks.onPriceChanged) m_callbacks.onPriceChanged(*price);
+    QPointer<CartItemRow> alive(this);
+    EditPriceDialog::ask(this, m_price, m_minPrice, [alive](std::optional<double> price) {
+        if (alive && price && alive->m_callbacks.onPriceChanged) alive->m_callbacks.onPriceChanged(*price);
+    });
 }
 
 CartSection::CartSection(QWidget* parent) : QWidget(parent) {

@@ -1,5 +1,6 @@
 #include "features/sales/ui/edit_price_dialog.h"
 
+#include "core/ui/components/prompt.h"
 #include "core/utils/money.h"
 #include "features/sales/domain/price_editor.h"
 #include "features/sales/ui/sales_ui_helpers.h"
@@ -75,8 +76,9 @@ void EditPriceDialog::save() {
     accept();
 }
 
-std::optional<double> EditPriceDialog::ask(QWidget* parent, double currentPrice, double minPrice) {
-    EditPriceDialog dialog(currentPrice, minPrice, parent);
-    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
-    return dialog.acceptedPrice();
+void EditPriceDialog::ask(QWidget* parent, double currentPrice, double minPrice,
+                          std::function<void(std::optional<double>)> done) {
+    auto* dialog = new EditPriceDialog(currentPrice, minPrice, parent);
+    // Accepted only once a price was read, so there is always one here.
+    Prompt::input<double>(dialog, [dialog] { return dialog->acceptedPrice().value_or(0); }, std::move(done));
 }

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 
+#include <functional>
 #include <optional>
 
 class QLabel;
@@ -14,8 +15,10 @@ class EditPriceDialog final : public QDialog {
 public:
     EditPriceDialog(double currentPrice, double minPrice, QWidget* parent = nullptr);
 
-    // Opens it modally; the accepted price, or nothing when cancelled.
-    static std::optional<double> ask(QWidget* parent, double currentPrice, double minPrice);
+    // Opens it over `parent`'s window; `done` gets the accepted price, or
+    // nothing when cancelled.
+    static void ask(QWidget* parent, double currentPrice, double minPrice,
+                    std::function<void(std::optional<double>)> done);
 
     QLineEdit* field() const { return m_field; }
     QLabel* minimumLabel() const { return m_minimum; }

@@ -1,5 +1,6 @@
 #include "features/sales/ui/order_dialogs.h"
 
+#include "core/ui/components/prompt.h"
 #include "core/utils/money.h"
 #include "features/sales/domain/amount_text.h"
 #include "features/sales/ui/sales_ui_helpers.h"
@@ -104,10 +105,9 @@ DiscountDialog::DiscountDialog(double currentDiscount, QWidget* parent) : QDialo
 
 double DiscountDialog::value() const { return AmountText::readOrZero(m_field->text()); }
 
-std::optional<double> DiscountDialog::ask(QWidget* parent, double currentDiscount) {
-    DiscountDialog dialog(currentDiscount, parent);
-    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
-    return dialog.value();
+void DiscountDialog::ask(QWidget* parent, double currentDiscount, std::function<void(std::optional<double>)> done) {
+    auto* dialog = new DiscountDialog(currentDiscount, parent);
+    Prompt::input<double>(dialog, [dialog] { return dialog->value(); }, std::move(done));
 }
 
 NoteDialog::NoteDialog(const std::optional<QString>& note, QWidget* parent) : QDialog(parent) {
@@ -129,8 +129,8 @@ std::optional<QString> NoteDialog::value() const {
     return text;
 }
 
-std::optional<std::optional<QString>> NoteDialog::ask(QWidget* parent, const std::optional<QString>& note) {
-    NoteDialog dialog(note, parent);
-    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
-    return dialog.value();
+void NoteDialog::ask(QWidget* parent, const std::optional<QString>& note,
+                     std::function<void(std::optional<std::optional<QString>>)> done) {
+    auto* dialog = new NoteDialog(note, parent);
+    Prompt::input<std::optional<QString>>(dialog, [dialog] { return dialog->value(); }, std::move(done));
 }

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 
+#include <functional>
 #include <optional>
 
 class QLineEdit;
@@ -14,9 +15,10 @@ class DiscountDialog final : public QDialog {
 public:
     DiscountDialog(double currentDiscount, QWidget* parent = nullptr);
 
-    // The new discount, or nothing when cancelled. Text that does not read
-    // as a number (empty, a lone point) saves as 0.
-    static std::optional<double> ask(QWidget* parent, double currentDiscount);
+    // Opens it over `parent`'s window; `done` gets the new discount, or
+    // nothing when cancelled. Text that does not read as a number (empty, a
+    // lone point) saves as 0.
+    static void ask(QWidget* parent, double currentDiscount, std::function<void(std::optional<double>)> done);
 
     QLineEdit* field() const { return m_field; }
     QPushButton* saveButton() const { return m_save; }
@@ -35,9 +37,11 @@ class NoteDialog final : public QDialog {
 public:
     NoteDialog(const std::optional<QString>& note, QWidget* parent = nullptr);
 
-    // Saved: the trimmed text, or nothing when only blanks are left. Not
-    // saved: no value at all (the outer optional is empty).
-    static std::optional<std::optional<QString>> ask(QWidget* parent, const std::optional<QString>& note);
+    // Opens it over `parent`'s window. Saved: `done` gets the trimmed text,
+    // or nothing when only blanks are left. Not saved: no value at all (the
+    // outer optional is empty).
+    static void ask(QWidget* parent, const std::optional<QString>& note,
+                    std::function<void(std::optional<std::optional<QString>>)> done);
 
     QPlainTextEdit* field() const { return m_field; }
     QPushButton* saveButton() const { return m_save; }

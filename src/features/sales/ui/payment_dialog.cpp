@@ -1,6 +1,7 @@
 #include "features/sales/ui/payment_dialog.h"
 
 #include "core/ui/components/gradient_icon_button.h"
+#include "core/ui/components/prompt.h"
 #include "core/utils/money.h"
 #include "features/sales/domain/vat.h"
 #include "features/sales/ui/flow_layout.h"
@@ -385,9 +386,10 @@ void PaymentDialog::showEvent(QShowEvent* event) {
     m_fade->start();
 }
 
-std::optional<PaymentResult> showPaymentMethodDialog(QWidget* context, double currentDiscount, double orderTotal,
-                                                     double vatRate) {
-    PaymentDialog dialog(orderTotal, currentDiscount, vatRate, context);
-    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
-    return dialog.result();
+void showPaymentMethodDialog(QWidget* context, double currentDiscount, double orderTotal, double vatRate,
+                             std::function<void(std::optional<PaymentResult>)> done) {
+    auto* dialog = new PaymentDialog(orderTotal, currentDiscount, vatRate, context);
+    // Confirmed only with a result, so there is always one here.
+    Prompt::input<PaymentResult>(
+        dialog, [dialog] { return dialog->result().value_or(PaymentResult{}); }, std::move(done));
 }

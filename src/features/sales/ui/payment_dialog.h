@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QList>
 
+#include <functional>
 #include <optional>
 
 class GradientIconButton;
@@ -123,7 +124,8 @@ private:
     QVariantAnimation* m_fade;
 };
 
-// Opens the payment dialog modally over `context`; the choice when the
-// cashier confirms, nothing when the dialog is closed any other way.
-std::optional<PaymentResult> showPaymentMethodDialog(QWidget* context, double currentDiscount, double orderTotal,
-                                                     double vatRate);
+// Opens the payment dialog over the window of `context`; `done` gets the
+// choice when the cashier confirms, nothing when the dialog is closed any
+// other way.
+void showPaymentMethodDialog(QWidget* context, double currentDiscount, double orderTotal, double vatRate,
+                             std::function<void(std::optional<PaymentResult>)> done);

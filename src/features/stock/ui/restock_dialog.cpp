@@ -2,6 +2,7 @@
 
 #include "core/ui/components/gradient_icon_button.h"
 #include "core/ui/components/kit_icon.h"
+#include "core/ui/components/prompt.h"
 #include "features/stock/ui/stock_ui.h"
 
 #include <QFrame>
@@ -173,10 +174,10 @@ QHBoxLayout* RestockDialog::buildButtons() {
     return buttons;
 }
 
-std::optional<qint64> RestockDialog::ask(QWidget* parent, const Product& product) {
-    RestockDialog dialog(product, parent);
-    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
-    return dialog.quantity();
+void RestockDialog::ask(QWidget* parent, const Product& product, std::function<void(std::optional<qint64>)> done) {
+    auto* dialog = new RestockDialog(product, parent);
+    // Confirmed only with a quantity, so there is always one here.
+    Prompt::input<qint64>(dialog, [dialog] { return dialog->quantity().value_or(0); }, std::move(done));
 }
 
 void RestockDialog::computeAfter() {

@@ -4,6 +4,7 @@
 
 #include <QDialog>
 
+#include <functional>
 #include <optional>
 
 class GradientIconButton;
@@ -22,8 +23,9 @@ public:
 
     explicit RestockDialog(const Product& product, QWidget* parent = nullptr);
 
-    // Opens the dialog modally; the quantity when it was confirmed.
-    static std::optional<qint64> ask(QWidget* parent, const Product& product);
+    // Opens the dialog over `parent`'s window; `done` gets the quantity when
+    // it was confirmed, nothing otherwise.
+    static void ask(QWidget* parent, const Product& product, std::function<void(std::optional<qint64>)> done);
 
     std::optional<qint64> quantity() const { return m_quantity; }
     qint64 quantityAfter() const { return m_after; }

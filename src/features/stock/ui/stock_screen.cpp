@@ -174,9 +174,9 @@ void StockScreen::_openRestockDialog(const Product& product) {
         return;
     }
     QPointer<StockScreen> alive(this);
-    const std::optional<qint64> units = RestockDialog::ask(this, product);
-    if (!alive || !units) return;
-    m_cubit.restockProduct(product, *units);
+    RestockDialog::ask(this, product, [alive, product](std::optional<qint64> units) {
+        if (alive && units) alive->m_cubit.restockProduct(product, *units);
+    });
 }
 
 bool StockScreen::signedInManager() const {

@@ -5,7 +5,7 @@
 #include "features/products/ui/dialogs/add_categories.h"
 #include "features/products/ui/dialogs/enhanced_add_edit_product_dialog.h"
 
-#include <QPointer>
+#include <QDialog>
 #include <QWidget>
 
 namespace {
@@ -16,12 +16,11 @@ SavedProductStockReporter& reporter() {
 
 QWidget* hostOf(QWidget* parent) { return parent ? parent->window() : nullptr; }
 
-template <class Dialog>
-void runModal(Dialog* dialog) {
-    QPointer<Dialog> guard(dialog);
-    dialog->exec();
-    // The dialog may go with its host while it is open (a logout, an idle lock).
-    delete guard.data();
+// Window-modal over the host, without waiting in place; the dialog goes once
+// closed, or with its host while it is open (a logout, an idle lock).
+void runModal(QDialog* dialog) {
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
 }
 }  // namespace
 

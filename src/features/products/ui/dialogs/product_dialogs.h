@@ -10,9 +10,9 @@
 class ProductCubit;
 class QWidget;
 
-// The catalogue's form dialogs. Each is modal over the window of `parent`,
-// saves through the given product state holder itself, and returns once it
-// is closed, with no result.
+// The catalogue's form dialogs. Each opens modal over the window of `parent`
+// and returns at once; it saves through the given product state holder
+// itself and has no result.
 
 // Adds a product (no `product`) or edits the given one. `categories` are the
 // names the products screen holds: the all-categories word first, then the
