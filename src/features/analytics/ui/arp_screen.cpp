@@ -58,7 +58,6 @@ ArpScreen::ArpScreen(Dependencies dependencies, QWidget* parent)
     : QWidget(parent), m_deps(std::move(dependencies)), m_cubit(m_deps.cubit), m_isArabic(LocalizedBuildContext::isAr()) {
     setObjectName(QStringLiteral("arpScreen"));
     if (m_cubit) m_cubit->setParent(this);
-    const auto pick = [this](const char* ar, const char* en) { return Bilingual::pick(m_isArabic, ar, en); };
 
     const QDateTime now = Clock::now();
     m_defaultStart = now.addSecs(-30 * ArpPeriods::kDaySeconds);
@@ -66,6 +65,30 @@ ArpScreen::ArpScreen(Dependencies dependencies, QWidget* parent)
     m_startDate = m_defaultStart;
     m_endDate = m_defaultEnd;
 
+    QWidget* content = buildScroll();
+    m_chrome->addLayout(buildHeader(content));
+
+    m_chips = new ArpWrapRow(8, content);
+    m_chips->setObjectName(QStringLiteral("arpFilterChips"));
+    m_chrome->addWidget(m_chips);
+    m_chrome->addWidget(buildFilterToolbar(content));
+
+    m_body = new QWidget(content);
+    m_column->addWidget(m_body);
+    m_column->addStretch(1);
+
+    if (m_cubit) {
+        connect(m_cubit, &ArpCubit::stateChanged, this, &ArpScreen::showState);
+        showState(m_cubit->state());
+    }
+    refreshChrome();
+    applyWidth();
+    _loadSessions();
+    load();
+}
+
+// The scrolling page and its column; gives the page's content widget.
+QWidget* ArpScreen::buildScroll() {
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     m_scroll = new QScrollArea(this);
@@ -91,8 +114,12 @@ ArpScreen::ArpScreen(Dependencies dependencies, QWidget* parent)
     m_chrome = new QVBoxLayout(chrome);
     m_chrome->setSpacing(20);
     m_column->addWidget(chrome);
+    return content;
+}
 
-    // Header: icon, title and period, then the page's actions.
+// Icon, title and period, then the page's actions.
+QHBoxLayout* ArpScreen::buildHeader(QWidget* content) {
+    const auto pick = [this](const char* ar, const char* en) { return Bilingual::pick(m_isArabic, ar, en); };
     auto* header = new QHBoxLayout;
     header->setSpacing(12);
     auto* tile = new IconView(KitIcon::chart(), 24, kBrand, content);
@@ -115,6 +142,13 @@ ArpScreen::ArpScreen(Dependencies dependencies, QWidget* parent)
          [this, pick] { _showNotice(pick("جاري تجهيز التقرير للإرسال بالإيميل", "Preparing Email Report...")); }},
         m_isArabic, content);
     header->addWidget(m_quickActions, 1);
+    addPeriodButtons(header, content);
+    return header;
+}
+
+// Choosing the period, filtering by day, and the day history when the page can open it.
+void ArpScreen::addPeriodButtons(QHBoxLayout* header, QWidget* content) {
+    const auto pick = [this](const char* ar, const char* en) { return Bilingual::pick(m_isArabic, ar, en); };
     m_calendar = new ArpActionButton(QString(), KitIcon::calendar(), kBrand, ArpActionButton::Look::tinted, content);
     m_calendar->setObjectName(QStringLiteral("selectPeriod"));
     m_calendar->setToolTip(pick("اختيار الفترة", "Select Period"));
@@ -139,12 +173,9 @@ ArpScreen::ArpScreen(Dependencies dependencies, QWidget* parent)
         if (m_deps.openHistory) m_deps.openHistory();
     });
     header->addWidget(m_history);
-    m_chrome->addLayout(header);
+}
 
-    m_chips = new ArpWrapRow(8, content);
-    m_chips->setObjectName(QStringLiteral("arpFilterChips"));
-    m_chrome->addWidget(m_chips);
-
+SmartFilterToolbar* ArpScreen::buildFilterToolbar(QWidget* content) {
     SmartFilterToolbar::Actions actions;
     actions.onPresetSelected = [this](DatePreset preset) { _onPresetSelected(preset); };
     actions.onCustomRange = [this] { _selectDateRange(); };
@@ -169,20 +200,7 @@ ArpScreen::ArpScreen(Dependencies dependencies, QWidget* parent)
     };
     actions.onReset = [this] { _resetFilters(); };
     m_toolbar = new SmartFilterToolbar(std::move(actions), content);
-    m_chrome->addWidget(m_toolbar);
-
-    m_body = new QWidget(content);
-    m_column->addWidget(m_body);
-    m_column->addStretch(1);
-
-    if (m_cubit) {
-        connect(m_cubit, &ArpCubit::stateChanged, this, &ArpScreen::showState);
-        showState(m_cubit->state());
-    }
-    refreshChrome();
-    applyWidth();
-    _loadSessions();
-    load();
+    return m_toolbar;
 }
 
 ArpScreen::~ArpScreen() = default;

@@ -21,6 +21,7 @@
 class ArpActionButton;
 class ArpCubit;
 class QuickActionToolbar;
+class QHBoxLayout;
 class QLabel;
 class QScrollArea;
 class QVBoxLayout;
@@ -91,6 +92,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    QWidget* buildScroll();
+    QHBoxLayout* buildHeader(QWidget* content);
+    void addPeriodButtons(QHBoxLayout* header, QWidget* content);
+    SmartFilterToolbar* buildFilterToolbar(QWidget* content);
     QFuture<void> _loadSessions();
     void load();
     void showState(const ArpState& state);

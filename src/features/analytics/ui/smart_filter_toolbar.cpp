@@ -40,7 +40,13 @@ SmartFilterToolbar::SmartFilterToolbar(Actions actions, QWidget* parent)
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(20, 16, 20, 18);
     column->setSpacing(12);
+    column->addLayout(buildHeader());
+    column->addWidget(ArpUi::sideways(buildPresetStrip(), this));
+    column->addWidget(buildAdvancedPanel());
+    setSettings(m_settings);
+}
 
+QHBoxLayout* SmartFilterToolbar::buildHeader() {
     auto* header = new QHBoxLayout;
     header->setSpacing(10);
     header->addWidget(new IconView(KitIcon::filter(), 20, kBrand, this));
@@ -50,8 +56,11 @@ SmartFilterToolbar::SmartFilterToolbar(Actions actions, QWidget* parent)
     m_toggle->setObjectName(QStringLiteral("advancedToggle"));
     connect(m_toggle, &QAbstractButton::clicked, this, &SmartFilterToolbar::toggleAdvanced);
     header->addWidget(m_toggle);
-    column->addLayout(header);
+    return header;
+}
 
+// The quick periods and the custom range, on one line that scrolls sideways.
+QWidget* SmartFilterToolbar::buildPresetStrip() {
     auto* strip = new QWidget;
     auto* chips = new QHBoxLayout(strip);
     chips->setContentsMargins(0, 0, 0, 0);
@@ -75,8 +84,11 @@ SmartFilterToolbar::SmartFilterToolbar(Actions actions, QWidget* parent)
     chips->addStretch(1);
     // Room for the widest labels, so the strip keeps its height.
     strip->setMinimumHeight(36);
-    column->addWidget(ArpUi::sideways(strip, this));
+    return strip;
+}
 
+// The dropdowns, the two flags and the reset, hidden until the toggle opens them.
+QWidget* SmartFilterToolbar::buildAdvancedPanel() {
     m_advanced = new QWidget(this);
     m_advanced->setObjectName(QStringLiteral("advancedFilters"));
     auto* panel = new QVBoxLayout(m_advanced);
@@ -114,8 +126,7 @@ SmartFilterToolbar::SmartFilterToolbar(Actions actions, QWidget* parent)
     row->add(m_reset);
     panel->addWidget(row);
     m_advanced->setVisible(false);
-    column->addWidget(m_advanced);
-    setSettings(m_settings);
+    return m_advanced;
 }
 
 QComboBox* SmartFilterToolbar::_buildDropdown(const QString& name, const TextChange& onChanged, QWidget* panel,

@@ -10,6 +10,7 @@
 #include <optional>
 
 class QComboBox;
+class QHBoxLayout;
 class QVBoxLayout;
 
 // The period presets, the custom-range chip and, on demand, the advanced
@@ -64,6 +65,9 @@ public:
     QAbstractButton* resetButton() const { return m_reset; }
 
 private:
+    QHBoxLayout* buildHeader();
+    QWidget* buildPresetStrip();
+    QWidget* buildAdvancedPanel();
     QComboBox* _buildDropdown(const QString& label, const TextChange& onChanged, QWidget* panel, QLayout* row);
     void fillDropdown(QComboBox* box, const QStringList& choices, const std::optional<QString>& current);
     void toggleAdvanced();

@@ -203,18 +203,36 @@ void LoginScreen::_buildBody() {
     column->setContentsMargins(40, 32, 40, 22);
     column->setSpacing(0);
 
-    // Header.
+    _buildHeader();
+    column->addWidget(m_logoCircle, 0, Qt::AlignHCenter);
+    column->addSpacing(18);
+    column->addWidget(m_storeName);
+    column->addSpacing(20);
+    column->addWidget(_buildDayBanner());
+    column->addWidget(_buildSettingsNotice());
+    m_settingsNotice->hide();
+
+    m_sectionLabel = makeLoginLabel(QString(), 14, 700, QColor::fromRgb(kGlowGreen), m_card);
+    column->addWidget(m_sectionLabel);
+    column->addSpacing(20);
+    column->addWidget(_buildUserArea(), 1);
+    column->addSpacing(24 - LoginButton::kRoomTop);
+    column->addLayout(_buildActions());
+
+    m_toggle = new LanguageToggle(m_backdrop);
+}
+
+// The logo on its disc and the store's name.
+void LoginScreen::_buildHeader() {
     m_logoCircle = new LogoCircle(m_card);
     m_logo = new AppLogo(76, 76, Qt::KeepAspectRatio, m_logoCircle);
     m_logo->move(10, 10);
-    column->addWidget(m_logoCircle, 0, Qt::AlignHCenter);
-    column->addSpacing(18);
     auto* name = new FitText(30, m_card);
     m_storeName = name;
-    column->addWidget(m_storeName);
-    column->addSpacing(20);
+}
 
-    // Open-day notice; takes no space when hidden.
+// The open-day notice; takes no space when hidden.
+QWidget* LoginScreen::_buildDayBanner() {
     m_banner = new QWidget(m_card);
     auto* bannerColumn = new QVBoxLayout(m_banner);
     bannerColumn->setContentsMargins(0, 0, 0, 20);
@@ -225,9 +243,11 @@ void LoginScreen::_buildBody() {
                                   Qt::AlignVCenter | Qt::AlignLeading);
     bannerRow->addWidget(m_bannerText);
     bannerColumn->addWidget(bannerBox);
-    column->addWidget(m_banner);
+    return m_banner;
+}
 
-    // Store settings that could not be read: the error and a retry.
+// Store settings that could not be read: the error and a retry.
+QWidget* LoginScreen::_buildSettingsNotice() {
     m_settingsNotice = new QWidget(m_card);
     auto* noticeColumn = new QVBoxLayout(m_settingsNotice);
     noticeColumn->setContentsMargins(0, 0, 0, 20);
@@ -243,14 +263,12 @@ void LoginScreen::_buildBody() {
     m_settingsRetry->setOnPressed([this] { runStartup(); });
     noticeRow->addWidget(m_settingsRetry);
     noticeColumn->addWidget(noticeBox);
-    column->addWidget(m_settingsNotice);
-    m_settingsNotice->hide();
+    return m_settingsNotice;
+}
 
-    m_sectionLabel = makeLoginLabel(QString(), 14, 700, QColor::fromRgb(kGlowGreen), m_card);
-    column->addWidget(m_sectionLabel);
-    column->addSpacing(20);
-
-    // The user area.
+// One page each for loading, a message, a failed read with its retry, and the
+// users' cards.
+QWidget* LoginScreen::_buildUserArea() {
     m_userArea = new QStackedWidget(m_card);
     auto* spinnerPage = new QWidget(m_userArea);
     auto* spinnerLayout = new QVBoxLayout(spinnerPage);
@@ -294,10 +312,11 @@ void LoginScreen::_buildBody() {
     m_cardScroll->viewport()->installEventFilter(this);
     connect(m_cards, &UserCardGrid::userChosen, this, &LoginScreen::_showPasswordDialog);
     m_userArea->addWidget(m_cardScroll);
-    column->addWidget(m_userArea, 1);
-    column->addSpacing(24 - LoginButton::kRoomTop);
+    return m_userArea;
+}
 
-    // Bottom actions, at the end of the line.
+// About, support and exit, at the end of the line.
+QHBoxLayout* LoginScreen::_buildActions() {
     auto* actions = new QHBoxLayout();
     actions->setSpacing(10 - 2 * LoginButton::kRoomX);
     actions->addStretch(1);
@@ -313,9 +332,7 @@ void LoginScreen::_buildBody() {
     actions->addWidget(m_about);
     actions->addWidget(m_support);
     actions->addWidget(m_exit);
-    column->addLayout(actions);
-
-    m_toggle = new LanguageToggle(m_backdrop);
+    return actions;
 }
 
 void LoginScreen::retranslate() {

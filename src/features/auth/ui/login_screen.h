@@ -14,6 +14,7 @@ class FirstRunSetup;
 class GlassCard;
 class LanguageToggle;
 class LoginBackdrop;
+class QHBoxLayout;
 class QLabel;
 class QScrollArea;
 class QStackedWidget;
@@ -101,6 +102,11 @@ protected:
 
 private:
     void _buildBody();
+    void _buildHeader();
+    QWidget* _buildDayBanner();
+    QWidget* _buildSettingsNotice();
+    QWidget* _buildUserArea();
+    QHBoxLayout* _buildActions();
     void retranslate();
     void rebuild();
     void renderUserArea(const UserState& state);

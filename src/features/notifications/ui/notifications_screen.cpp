@@ -359,6 +359,50 @@ void NotificationCard::resizeEvent(QResizeEvent* event) {
 
 void NotificationCard::rebuild(bool narrow) {
     m_narrow = narrow;
+    QWidget* const host = renewBody();
+    m_chips.clear();
+    const AppLocalizations& loc = LocalizedBuildContext::loc();
+    const QRgb color = priorityColor(m_item.priority);
+
+    buildActionButtons(host);
+    QLabel* avatar = buildAvatar(color, narrow, host);
+    auto* title = new ElidedLabel(m_item.getTitle(loc), host);
+    title->setObjectName(QStringLiteral("alertTitle"));
+    title->setFont(StockUi::font(narrow ? 15 : 16, 700));
+    title->setStyleSheet(QStringLiteral("color: %1;").arg(css(kText)));
+    auto* message = label(m_item.getMessage(loc), narrow ? 13 : 14, 400, 0xFF4B5563, host);
+    message->setObjectName(QStringLiteral("alertMessage"));
+    message->setWordWrap(true);
+    if (narrow) {
+        message->setMaximumHeight(message->fontMetrics().lineSpacing() * 2 + 2);
+        message->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    }
+
+    QHBoxLayout* chips = buildChips(narrow, host);
+
+    auto* titleLine = new QHBoxLayout;
+    titleLine->setSpacing(8);
+    titleLine->addWidget(title, 0);
+    titleLine->addWidget(badge(m_item.getBadge(loc), color, narrow, host));
+    titleLine->addStretch(1);
+
+    auto* topLine = new QHBoxLayout;
+    topLine->setSpacing(2);
+    topLine->addWidget(m_deleteButton);
+    topLine->addWidget(m_selectButton);
+    topLine->addStretch(1);
+
+    auto* column = new QVBoxLayout(host);
+    column->setContentsMargins(narrow ? 12 : 16, 8, narrow ? 12 : 16, narrow ? 10 : 14);
+    column->setSpacing(6);
+    column->addLayout(topLine);
+    if (narrow)
+        arrangeNarrow(column, avatar, titleLine, message, chips);
+    else
+        arrangeWide(column, avatar, titleLine, message, chips);
+}
+
+QWidget* NotificationCard::renewBody() {
     // The card keeps its own layout (it may be mid-resize); only the body is made again.
     if (!m_built) {
         m_built = true;
@@ -372,11 +416,11 @@ void NotificationCard::rebuild(bool narrow) {
     }
     m_body = new QWidget(this);
     layout()->addWidget(m_body);
-    QWidget* const host = m_body;
-    m_chips.clear();
-    const AppLocalizations& loc = LocalizedBuildContext::loc();
-    const QRgb color = priorityColor(m_item.priority);
+    return m_body;
+}
 
+// Delete, select and read, each a round icon button with its tooltip.
+void NotificationCard::buildActionButtons(QWidget* host) {
     m_deleteButton = roundButton(KitIcon::trashNarrow(), kRed, pick(QStringLiteral("حذف"), QStringLiteral("Delete")),
                                  QStringLiteral("deleteAlert"), host);
     m_selectButton = roundButton(m_selected ? KitIcon::checkboxTicked() : KitIcon::checkboxEmpty(), kMuted,
@@ -396,26 +440,21 @@ void NotificationCard::rebuild(bool narrow) {
     connect(m_readButton, &QToolButton::clicked, this, [this] {
         if (m_actions.toggleRead) m_actions.toggleRead();
     });
+}
 
+QLabel* NotificationCard::buildAvatar(QRgb color, bool narrow, QWidget* host) {
     auto* avatar = new QLabel(host);
     const int avatarSize = narrow ? 40 : 48;
     avatar->setFixedSize(avatarSize, avatarSize);
     avatar->setAlignment(Qt::AlignCenter);
     avatar->setPixmap(KitIcon::inventory().toIcon(QColor::fromRgba(color), avatarSize / 2).pixmap(avatarSize / 2, avatarSize / 2));
     avatar->setStyleSheet(QStringLiteral("background: %1; border-radius: %2px;").arg(css(color, 0.16)).arg(avatarSize / 2));
+    return avatar;
+}
 
-    auto* title = new ElidedLabel(m_item.getTitle(loc), host);
-    title->setObjectName(QStringLiteral("alertTitle"));
-    title->setFont(StockUi::font(narrow ? 15 : 16, 700));
-    title->setStyleSheet(QStringLiteral("color: %1;").arg(css(kText)));
-    auto* message = label(m_item.getMessage(loc), narrow ? 13 : 14, 400, 0xFF4B5563, host);
-    message->setObjectName(QStringLiteral("alertMessage"));
-    message->setWordWrap(true);
-    if (narrow) {
-        message->setMaximumHeight(message->fontMetrics().lineSpacing() * 2 + 2);
-        message->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    }
-
+// The product's code, the quantity when there is one, and the kind of alert.
+QHBoxLayout* NotificationCard::buildChips(bool narrow, QWidget* host) {
+    const AppLocalizations& loc = LocalizedBuildContext::loc();
     auto* chips = new QHBoxLayout;
     chips->setSpacing(6);
     const QString codeText =
@@ -425,54 +464,52 @@ void NotificationCard::rebuild(bool narrow) {
     m_chips << metaChip(KitIcon::inventory(), QString(), narrow, host);
     for (QLabel* chip : std::as_const(m_chips)) chips->addWidget(chip);
     chips->addStretch(1);
+    return chips;
+}
 
-    auto* titleLine = new QHBoxLayout;
-    titleLine->setSpacing(8);
-    titleLine->addWidget(title, 0);
-    titleLine->addWidget(badge(m_item.getBadge(loc), color, narrow, host));
-    titleLine->addStretch(1);
+namespace {
 
-    auto* topLine = new QHBoxLayout;
-    topLine->setSpacing(2);
-    topLine->addWidget(m_deleteButton);
-    topLine->addWidget(m_selectButton);
-    topLine->addStretch(1);
+// The avatar at the top of `line`, and the column of the title line and the
+// message that goes beside it (returned, for the caller to add).
+QVBoxLayout* besideAvatar(QHBoxLayout* line, QWidget* avatar, QHBoxLayout* titleLine, QWidget* message,
+                          int textSpacing) {
+    line->addWidget(avatar, 0, Qt::AlignTop);
+    auto* text = new QVBoxLayout;
+    text->setSpacing(textSpacing);
+    text->addLayout(titleLine);
+    text->addWidget(message);
+    return text;
+}
 
-    auto* column = new QVBoxLayout(host);
-    column->setContentsMargins(narrow ? 12 : 16, 8, narrow ? 12 : 16, narrow ? 10 : 14);
-    column->setSpacing(6);
-    column->addLayout(topLine);
-    if (narrow) {
-        auto* head = new QHBoxLayout;
-        head->setSpacing(10);
-        head->addWidget(avatar, 0, Qt::AlignTop);
-        auto* text = new QVBoxLayout;
-        text->setSpacing(4);
-        text->addLayout(titleLine);
-        text->addWidget(message);
-        head->addLayout(text, 1);
-        column->addLayout(head);
-        column->addLayout(chips);
-        auto* readLine = new QHBoxLayout;
-        // At the left edge whatever the reading direction.
-        readLine->setDirection(QBoxLayout::LeftToRight);
-        if (layoutDirection() == Qt::RightToLeft) readLine->setDirection(QBoxLayout::RightToLeft);
-        readLine->addWidget(m_readButton);
-        readLine->addStretch(1);
-        column->addLayout(readLine);
-    } else {
-        auto* body = new QHBoxLayout;
-        body->setSpacing(14);
-        body->addWidget(avatar, 0, Qt::AlignTop);
-        auto* text = new QVBoxLayout;
-        text->setSpacing(6);
-        text->addLayout(titleLine);
-        text->addWidget(message);
-        text->addLayout(chips);
-        body->addLayout(text, 1);
-        body->addWidget(m_readButton, 0, Qt::AlignVCenter);
-        column->addLayout(body);
-    }
+}  // namespace
+
+// On a narrow card the avatar sits beside the title and message, the chips
+// below them, and the read button on a line of its own.
+void NotificationCard::arrangeNarrow(QVBoxLayout* column, QWidget* avatar, QHBoxLayout* titleLine, QWidget* message,
+                                     QHBoxLayout* chips) {
+    auto* head = new QHBoxLayout;
+    head->setSpacing(10);
+    head->addLayout(besideAvatar(head, avatar, titleLine, message, 4), 1);
+    column->addLayout(head);
+    column->addLayout(chips);
+    auto* readLine = new QHBoxLayout;
+    // At the left edge whatever the reading direction.
+    readLine->setDirection(QBoxLayout::LeftToRight);
+    if (layoutDirection() == Qt::RightToLeft) readLine->setDirection(QBoxLayout::RightToLeft);
+    readLine->addWidget(m_readButton);
+    readLine->addStretch(1);
+    column->addLayout(readLine);
+}
+
+void NotificationCard::arrangeWide(QVBoxLayout* column, QWidget* avatar, QHBoxLayout* titleLine, QWidget* message,
+                                   QHBoxLayout* chips) {
+    auto* body = new QHBoxLayout;
+    body->setSpacing(14);
+    QVBoxLayout* text = besideAvatar(body, avatar, titleLine, message, 6);
+    text->addLayout(chips);
+    body->addLayout(text, 1);
+    body->addWidget(m_readButton, 0, Qt::AlignVCenter);
+    column->addLayout(body);
 }
 
 void NotificationCard::paintEvent(QPaintEvent*) {
@@ -525,57 +562,7 @@ void NotificationsScreen::refreshHeaderUser() {
 void NotificationsScreen::rebuild() {
     const NotificationsStates& state = m_cubit.state();
     const bool narrow = width() > 0 && width() < kNarrowBelow;
-    if (!m_content) {
-        m_content = new QWidget(this);
-        auto* stack = new QStackedLayout(m_content);
-        auto* loading = new QWidget(m_content);
-        auto* loadingLayout = new QVBoxLayout(loading);
-        loadingLayout->addStretch(1);
-        loadingLayout->addWidget(new StockSpinner(loading), 0, Qt::AlignCenter);
-        loadingLayout->addStretch(1);
-        stack->addWidget(loading);
-
-        auto* page = new QWidget(m_content);
-        page->setObjectName(QStringLiteral("notificationsPage"));
-        auto* column = new QVBoxLayout(page);
-        column->setContentsMargins(24, 20, 24, 16);
-        column->setSpacing(16);
-        ScreenHeader::Options header;
-        header.title = pick(QStringLiteral("التنبيهات"), QStringLiteral("Notifications"));
-        header.subtitle = pick(QStringLiteral("إدارة التنبيهات والإشعارات"), QStringLiteral("Manage alerts and notifications"));
-        header.icon = KitIcon::bell();
-        m_header = new ScreenHeader(header, page);
-        column->addWidget(m_header);
-        refreshHeaderUser();
-        auto* summaryCard = new SectionCard(nullptr, page);
-        summaryCard->setObjectName(QStringLiteral("summarySection"));
-        column->addWidget(summaryCard);
-        auto* filtersCard = new SectionCard(nullptr, page);
-        filtersCard->setObjectName(QStringLiteral("filtersSection"));
-        column->addWidget(filtersCard);
-        auto* listCard = new SectionCard(nullptr, page);
-        listCard->setObjectName(QStringLiteral("listSection"));
-        auto* scroll = new QScrollArea;
-        scroll->setObjectName(QStringLiteral("alertsScroll"));
-        scroll->setFrameShape(QFrame::NoFrame);
-        scroll->setWidgetResizable(true);
-        scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
-        scroll->viewport()->setAutoFillBackground(false);
-        listCard->setChild(scroll);
-        column->addWidget(listCard, 1);
-        stack->addWidget(page);
-
-        auto* unexpected = new QWidget(m_content);
-        auto* unexpectedLayout = new QVBoxLayout(unexpected);
-        auto* text = label(pick(QStringLiteral("حدث خطأ غير متوقع"), QStringLiteral("An unexpected error occurred")),
-                           narrow ? 16 : 20, 700, kRed, unexpected);
-        text->setObjectName(QStringLiteral("unexpectedError"));
-        text->setAlignment(Qt::AlignCenter);
-        unexpectedLayout->addWidget(text);
-        stack->addWidget(unexpected);
-        m_root->addWidget(m_content);
-    }
+    if (!m_content) buildContent(narrow);
     auto* stack = static_cast<QStackedLayout*>(m_content->layout());
     if (std::holds_alternative<NotificationsLoading>(state)) {
         m_view = 0;
@@ -590,14 +577,85 @@ void NotificationsScreen::rebuild() {
     }
     m_view = 1;
     stack->setCurrentIndex(1);
+    showSummary();
+    showFilters();
+    showList(*loaded, narrow);
+}
 
+// The three views the state switches between: loading, the page and the
+// unexpected error. The page's sections are filled by `rebuild`.
+void NotificationsScreen::buildContent(bool narrow) {
+    m_content = new QWidget(this);
+    auto* stack = new QStackedLayout(m_content);
+    stack->addWidget(buildLoadingView());
+    stack->addWidget(buildPageView());
+    stack->addWidget(buildErrorView(narrow));
+    m_root->addWidget(m_content);
+}
+
+QWidget* NotificationsScreen::buildLoadingView() {
+    auto* loading = new QWidget(m_content);
+    auto* loadingLayout = new QVBoxLayout(loading);
+    loadingLayout->addStretch(1);
+    loadingLayout->addWidget(new StockSpinner(loading), 0, Qt::AlignCenter);
+    loadingLayout->addStretch(1);
+    return loading;
+}
+
+// The header and the empty section cards: counters, filters and the list.
+QWidget* NotificationsScreen::buildPageView() {
+    auto* page = new QWidget(m_content);
+    page->setObjectName(QStringLiteral("notificationsPage"));
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(24, 20, 24, 16);
+    column->setSpacing(16);
+    ScreenHeader::Options header;
+    header.title = pick(QStringLiteral("التنبيهات"), QStringLiteral("Notifications"));
+    header.subtitle = pick(QStringLiteral("إدارة التنبيهات والإشعارات"), QStringLiteral("Manage alerts and notifications"));
+    header.icon = KitIcon::bell();
+    m_header = new ScreenHeader(header, page);
+    column->addWidget(m_header);
+    refreshHeaderUser();
+    auto* summaryCard = new SectionCard(nullptr, page);
+    summaryCard->setObjectName(QStringLiteral("summarySection"));
+    column->addWidget(summaryCard);
+    auto* filtersCard = new SectionCard(nullptr, page);
+    filtersCard->setObjectName(QStringLiteral("filtersSection"));
+    column->addWidget(filtersCard);
+    auto* listCard = new SectionCard(nullptr, page);
+    listCard->setObjectName(QStringLiteral("listSection"));
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("alertsScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    scroll->viewport()->setAutoFillBackground(false);
+    listCard->setChild(scroll);
+    column->addWidget(listCard, 1);
+    return page;
+}
+
+QWidget* NotificationsScreen::buildErrorView(bool narrow) {
+    auto* unexpected = new QWidget(m_content);
+    auto* unexpectedLayout = new QVBoxLayout(unexpected);
+    auto* text = label(pick(QStringLiteral("حدث خطأ غير متوقع"), QStringLiteral("An unexpected error occurred")),
+                       narrow ? 16 : 20, 700, kRed, unexpected);
+    text->setObjectName(QStringLiteral("unexpectedError"));
+    text->setAlignment(Qt::AlignCenter);
+    unexpectedLayout->addWidget(text);
+    return unexpected;
+}
+
+void NotificationsScreen::showSummary() {
     auto* summaryCard = m_content->findChild<SectionCard*>(QStringLiteral("summarySection"));
-    auto* filtersCard = m_content->findChild<SectionCard*>(QStringLiteral("filtersSection"));
-    auto* scroll = m_content->findChild<QScrollArea*>(QStringLiteral("alertsScroll"));
     if (QWidget* old = summaryCard->child()) old->deleteLater();
     m_summary = new SummaryRow(m_cubit.readCount(), m_cubit.urgentCount(), m_cubit.unreadCount());
     summaryCard->setChild(m_summary);
+}
 
+void NotificationsScreen::showFilters() {
+    auto* filtersCard = m_content->findChild<SectionCard*>(QStringLiteral("filtersSection"));
     if (QWidget* old = filtersCard->child()) old->deleteLater();
     FiltersBar::Input input;
     input.filter = m_cubit.selectedFilter();
@@ -610,7 +668,11 @@ void NotificationsScreen::rebuild() {
     if (!m_cubit.selectedIds().isEmpty()) input.onDeleteSelected = [cubit] { cubit->removeSelected(); };
     m_filters = new FiltersBar(std::move(input));
     filtersCard->setChild(m_filters);
+}
 
+void NotificationsScreen::showList(const NotificationsLoaded& loaded, bool narrow) {
+    auto* scroll = m_content->findChild<QScrollArea*>(QStringLiteral("alertsScroll"));
+    NotificationsCubit* cubit = &m_cubit;
     // The list is made again in place; its scroll position stays.
     const int scrollPosition = scroll->verticalScrollBar()->value();
     QWidget* old = scroll->takeWidget();
@@ -622,14 +684,14 @@ void NotificationsScreen::rebuild() {
     auto* listLayout = new QVBoxLayout(m_list);
     listLayout->setContentsMargins(0, 0, 4, 0);
     listLayout->setSpacing(narrow ? 8 : 12);
-    if (loaded->items.isEmpty()) {
+    if (loaded.items.isEmpty()) {
         m_empty = new EmptyState({.variant = EmptyStateVariant::notifications}, m_list);
         m_empty->setObjectName(QStringLiteral("alertsEmpty"));
         listLayout->addStretch(1);
         listLayout->addWidget(m_empty);
         listLayout->addStretch(1);
     } else {
-        for (const NotifyItem& item : loaded->items) {
+        for (const NotifyItem& item : loaded.items) {
             const QString id = item.id;
             const bool selected = m_cubit.selectedIds().contains(id);
             NotificationCard::Actions actions;

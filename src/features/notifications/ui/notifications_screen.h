@@ -12,6 +12,7 @@
 class GradientIconButton;
 class NotificationsCubit;
 class QGridLayout;
+class QHBoxLayout;
 class QLabel;
 class QToolButton;
 class QVBoxLayout;
@@ -154,6 +155,14 @@ protected:
 
 private:
     void rebuild(bool narrow);
+    QWidget* renewBody();
+    void buildActionButtons(QWidget* host);
+    QLabel* buildAvatar(QRgb color, bool narrow, QWidget* host);
+    QHBoxLayout* buildChips(bool narrow, QWidget* host);
+    void arrangeNarrow(QVBoxLayout* column, QWidget* avatar, QHBoxLayout* titleLine, QWidget* message,
+                       QHBoxLayout* chips);
+    void arrangeWide(QVBoxLayout* column, QWidget* avatar, QHBoxLayout* titleLine, QWidget* message,
+                     QHBoxLayout* chips);
 
     NotifyItem m_item;
     bool m_selected;
@@ -185,6 +194,13 @@ public:
 
 private:
     void rebuild();
+    void buildContent(bool narrow);
+    QWidget* buildLoadingView();
+    QWidget* buildPageView();
+    QWidget* buildErrorView(bool narrow);
+    void showSummary();
+    void showFilters();
+    void showList(const NotificationsLoaded& loaded, bool narrow);
     void refreshHeaderUser();
 
     NotificationsCubit& m_cubit;

@@ -72,7 +72,32 @@ SalesScreen::SalesScreen(Dependencies dependencies, QWidget* parent)
     : QWidget(parent), m_deps(std::move(dependencies)) {
     setObjectName(QStringLiteral("salesScreen"));
     setFocusPolicy(Qt::NoFocus);
+    buildModel();
 
+    auto* root = new QHBoxLayout(this);
+    root->setContentsMargins(16, 16, 16, 16);
+    root->setSpacing(16);
+    root->addWidget(buildProductSide(), 7);
+    m_cartPanel = makeCartPanel(this);
+    root->addWidget(m_cartPanel, 4);
+
+    wireSearch();
+    wireModel();
+    connect(&Localization::instance(), &Localization::languageChanged, this, &SalesScreen::retranslate);
+
+    // Every key press of the window reaches the screen first.
+    qApp->installEventFilter(this);
+
+    retranslate();
+    m_wide = ProductBrowsing::isWideLayout(width());
+    applyLayout();
+    loadPendingOrders();
+    refreshGrid();
+    showCategories();
+    if (m_deps.products) m_deps.products->getAllProducts();
+}
+
+void SalesScreen::buildModel() {
     SalesScreenEnvironment env;
     env.repository = m_deps.repository;
     env.storeInfo = m_deps.storeInfo;
@@ -83,13 +108,38 @@ SalesScreen::SalesScreen(Dependencies dependencies, QWidget* parent)
     if (!m_deps.catalogue) m_deps.catalogue = std::make_unique<ProductRepositoryImp>();
     m_catalogue = new SalesProductBrowser(*m_deps.catalogue, this);
     m_keyClock.start();
+}
 
-    // --- the product side ---
+// The search bar, the category chips, the grid and, on a narrow window, the
+// button that opens the cart.
+QWidget* SalesScreen::buildProductSide() {
     m_browser = new QWidget(this);
     auto* browser = new QVBoxLayout(m_browser);
     browser->setContentsMargins(0, 0, 0, 0);
     browser->setSpacing(10);
+    browser->addLayout(buildSearchBar());
 
+    m_categories = new SalesCategoryBar(m_browser);
+    m_categories->setOnTap([this](const QString& name) { m_model->setSelectedCategory(name); });
+    browser->addWidget(m_categories);
+
+    m_grid = new PosProductGrid(m_browser);
+    m_grid->setOnProductTap([this](const Product& product) { addProductFromSearch(product); });
+    browser->addWidget(m_grid, 1);
+
+    m_mobileDivider = divider(m_browser);
+    browser->addWidget(m_mobileDivider);
+    m_viewCart = new GradientIconButton(QString(), GradientIconButton::Variant::Primary, m_browser);
+    m_viewCart->setGradient(ButtonGradient::horizontal(kBrand, kBrand));
+    m_viewCart->setIcon(KitIcon::cart());
+    m_viewCart->setButtonHeight(48);
+    m_viewCart->setFocusPolicy(Qt::NoFocus);
+    m_viewCart->setOnPressed([this] { openCartSheet(); });
+    browser->addWidget(m_viewCart);
+    return m_browser;
+}
+
+QHBoxLayout* SalesScreen::buildSearchBar() {
     auto* header = new QHBoxLayout;
     header->setSpacing(8);
     auto* searchBox = new QWidget(m_browser);
@@ -123,36 +173,10 @@ SalesScreen::SalesScreen(Dependencies dependencies, QWidget* parent)
     m_filter->setMenu(m_filterMenu);
     m_filter->setPopupMode(QToolButton::InstantPopup);
     for (QToolButton* b : {m_qr, m_voice, m_filter}) header->addWidget(b);
-    browser->addLayout(header);
+    return header;
+}
 
-    m_categories = new SalesCategoryBar(m_browser);
-    m_categories->setOnTap([this](const QString& name) { m_model->setSelectedCategory(name); });
-    browser->addWidget(m_categories);
-
-    m_grid = new PosProductGrid(m_browser);
-    m_grid->setOnProductTap([this](const Product& product) { addProductFromSearch(product); });
-    browser->addWidget(m_grid, 1);
-
-    m_mobileDivider = divider(m_browser);
-    browser->addWidget(m_mobileDivider);
-    m_viewCart = new GradientIconButton(QString(), GradientIconButton::Variant::Primary, m_browser);
-    m_viewCart->setGradient(ButtonGradient::horizontal(kBrand, kBrand));
-    m_viewCart->setIcon(KitIcon::cart());
-    m_viewCart->setButtonHeight(48);
-    m_viewCart->setFocusPolicy(Qt::NoFocus);
-    m_viewCart->setOnPressed([this] { openCartSheet(); });
-    browser->addWidget(m_viewCart);
-
-    // --- the cart side ---
-    m_cartPanel = makeCartPanel(this);
-
-    auto* root = new QHBoxLayout(this);
-    root->setContentsMargins(16, 16, 16, 16);
-    root->setSpacing(16);
-    root->addWidget(m_browser, 7);
-    root->addWidget(m_cartPanel, 4);
-
-    // --- wiring ---
+void SalesScreen::wireSearch() {
     m_searchDebounce = new QTimer(this);
     m_searchDebounce->setSingleShot(true);
     m_searchDebounce->setInterval(kSearchPauseMs);
@@ -172,7 +196,9 @@ SalesScreen::SalesScreen(Dependencies dependencies, QWidget* parent)
     connect(m_scanIcon, &QToolButton::clicked, this, &SalesScreen::focusSearch);
     connect(m_qr, &QToolButton::clicked, this, &SalesScreen::focusSearch);
     connect(m_voice, &QToolButton::clicked, this, [this] { showToast(this, SalesMessages::voiceSearch()); });
+}
 
+void SalesScreen::wireModel() {
     connect(m_model.get(), &SalesScreenModel::changed, this, &SalesScreen::refresh);
     connect(m_model.get(), &SalesScreenModel::toastRequested, this,
             [this](const SalesToast& toast) { showToast(this, toast); });
@@ -191,18 +217,6 @@ SalesScreen::SalesScreen(Dependencies dependencies, QWidget* parent)
             if (std::holds_alternative<CategoryLoadedState>(state)) showCategories();
         });
     }
-    connect(&Localization::instance(), &Localization::languageChanged, this, &SalesScreen::retranslate);
-
-    // Every key press of the window reaches the screen first.
-    qApp->installEventFilter(this);
-
-    retranslate();
-    m_wide = ProductBrowsing::isWideLayout(width());
-    applyLayout();
-    loadPendingOrders();
-    refreshGrid();
-    showCategories();
-    if (m_deps.products) m_deps.products->getAllProducts();
 }
 
 SalesScreen::~SalesScreen() {

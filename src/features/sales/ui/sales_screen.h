@@ -20,6 +20,7 @@ class GradientIconButton;
 class PosProductGrid;
 class ProductCubit;
 class ProductRepositoryInt;
+class QHBoxLayout;
 class QLineEdit;
 class QMenu;
 class QTimer;
@@ -110,6 +111,11 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    void buildModel();
+    QWidget* buildProductSide();
+    QHBoxLayout* buildSearchBar();
+    void wireSearch();
+    void wireModel();
     bool handleKey(QObject* receiver, QKeyEvent* event);
     void applyLayout();
     void refresh();

@@ -106,6 +106,25 @@ EnhancedAddEditProductDialog::EnhancedAddEditProductDialog(ProductCubit& cubit, 
     m_title = header.title;
     m_close = header.close;
 
+    root->addWidget(buildForm(), 1);
+
+    const auto buttons = FormDialogParts::addButtons(
+        this, root, isEditing() ? pick("حفظ التعديلات", "Save Changes") : pick("إضافة المنتج", "Add Product"),
+        isEditing() ? KitIcon::check() : KitIcon::addBox());
+    m_cancel = buttons.cancel;
+    m_submit = buttons.primary;
+    m_submit->setOnPressed([this] { submit(); });
+
+    setImagePath(m_imagePath);
+    placeFields(true);
+    resize(kMaxWidth, 100);
+    fitHeight();
+    m_name->setFocus();
+}
+
+// The scrolling grid of the picture and the fields; `placeFields` puts them in
+// their cells for the dialog's width.
+QScrollArea* EnhancedAddEditProductDialog::buildForm() {
     m_scroll = new QScrollArea(this);
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
@@ -123,6 +142,20 @@ EnhancedAddEditProductDialog::EnhancedAddEditProductDialog(ProductCubit& cubit, 
     connect(m_tile, &ProductImageTile::pickRequested, this, &EnhancedAddEditProductDialog::pickImage);
     connect(m_tile, &ProductImageTile::removeRequested, this, [this] { setImagePath(std::nullopt); });
 
+    buildTextFields();
+    buildCategoryField();
+
+    setTabOrder(m_name->input(), m_barcode->input());
+    setTabOrder(m_barcode->input(), m_price->input());
+    setTabOrder(m_price->input(), m_quantity->input());
+    setTabOrder(m_quantity->input(), m_minQuantity->input());
+    setTabOrder(m_minQuantity->input(), m_category);
+
+    m_scroll->setWidget(m_body);
+    return m_scroll;
+}
+
+void EnhancedAddEditProductDialog::buildTextFields() {
     const auto number = [](double v) { return QString::number(v); };
     const Product* p = m_editing ? &*m_editing : nullptr;
     m_name = buildTextField(m_body, p ? p->name : QString(), pick("اسم المنتج", "Product Name"),
@@ -140,7 +173,10 @@ EnhancedAddEditProductDialog::EnhancedAddEditProductDialog(ProductCubit& cubit, 
     m_price->setObjectName(QStringLiteral("priceField"));
     m_quantity->setObjectName(QStringLiteral("quantityField"));
     m_minQuantity->setObjectName(QStringLiteral("minQuantityField"));
+}
 
+// The category picker sits inside a field's box like the text fields.
+void EnhancedAddEditProductDialog::buildCategoryField() {
     m_category = new ChoiceBox;
     m_category->setObjectName(QStringLiteral("categoryBox"));
     // Inside the field's own box: no second border, room for the chevron at the reading end.
@@ -160,28 +196,6 @@ EnhancedAddEditProductDialog::EnhancedAddEditProductDialog(ProductCubit& cubit, 
     m_categoryField->setObjectName(QStringLiteral("categoryField"));
     m_categoryField->setValidator(
         [this] { return ProductForm::validateCategory(m_selectedCategory, !LocalizedBuildContext::isAr()); });
-
-    setTabOrder(m_name->input(), m_barcode->input());
-    setTabOrder(m_barcode->input(), m_price->input());
-    setTabOrder(m_price->input(), m_quantity->input());
-    setTabOrder(m_quantity->input(), m_minQuantity->input());
-    setTabOrder(m_minQuantity->input(), m_category);
-
-    m_scroll->setWidget(m_body);
-    root->addWidget(m_scroll, 1);
-
-    const auto buttons = FormDialogParts::addButtons(
-        this, root, isEditing() ? pick("حفظ التعديلات", "Save Changes") : pick("إضافة المنتج", "Add Product"),
-        isEditing() ? KitIcon::check() : KitIcon::addBox());
-    m_cancel = buttons.cancel;
-    m_submit = buttons.primary;
-    m_submit->setOnPressed([this] { submit(); });
-
-    setImagePath(m_imagePath);
-    placeFields(true);
-    resize(kMaxWidth, 100);
-    fitHeight();
-    m_name->setFocus();
 }
 
 QString EnhancedAddEditProductDialog::titleText() const { return m_title->text(); }

@@ -79,6 +79,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    QScrollArea* buildForm();
+    void buildTextFields();
+    void buildCategoryField();
     void placeFields(bool wide);
     void fitHeight();
 
