@@ -3,6 +3,7 @@
 // TALLORA_SCREENSHOT_DIR names a folder to write them to.
 #include "app/ui/app_pages.h"
 #include "app/ui/app_screens.h"
+#include "core/theme/ui/theme_applier.h"
 #include "core/ui/navigation/app_navigator.h"
 #include "features/analytics/ui/arp_screen.h"
 #include "features/dashboard/ui/dashboard_screen.h"
@@ -134,7 +135,7 @@ void ArpScreenshotsTest::page() {
     Clock::setFixed(QDateTime(QDate(2026, 12, 15), QTime(21, 0)));
     ShellEnvironment::loginAs(QStringLiteral("boss"), UserType::manager, QStringLiteral("Mona Saleh"));
     ShellEnvironment::setLanguage(language);
-    QGuiApplication::setLayoutDirection(language == QLatin1String("ar") ? Qt::RightToLeft : Qt::LeftToRight);
+    ThemeApplier::applyCurrentLanguage();
     QStackedWidget host;
     AppNavigator::instance().setHost(&host);
     auto* window = makeDashboardScreen();

@@ -4,6 +4,7 @@
 #include "app/ui/app_screens.h"
 #include "app/ui/home_page.h"
 #include "core/services/activity_logger.h"
+#include "core/theme/ui/theme_applier.h"
 #include "features/dashboard/ui/dashboard_card.h"
 #include "features/dashboard/ui/dashboard_home.h"
 #include "features/dashboard/ui/dashboard_screen.h"
@@ -95,7 +96,7 @@ void DashboardHomeScreenshotsTest::home() {
     Clock::advance(40 * 60'000);
 
     ShellEnvironment::setLanguage(language);
-    QGuiApplication::setLayoutDirection(language == QLatin1String("ar") ? Qt::RightToLeft : Qt::LeftToRight);
+    ThemeApplier::applyCurrentLanguage();
     QStackedWidget host;
     AppNavigator::instance().setHost(&host);
     auto* window = makeDashboardScreen();

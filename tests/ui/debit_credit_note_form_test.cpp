@@ -14,6 +14,7 @@
 
 #include "core/data/persistence/persistence_manager.h"
 #include "core/locale/localization.h"
+#include "core/theme/ui/theme_applier.h"
 #include "core/ui/functions/motion_snack_bar.h"
 #include "core/utils/clock.h"
 #include "core/utils/money.h"
@@ -32,6 +33,7 @@ using SaleBuilders::sale;
 void screenshot(QWidget* page, const QString& name) {
     const QByteArray dir = qgetenv("TALLORA_SCREENSHOT_DIR");
     if (dir.isEmpty()) return;
+    ThemeApplier::applyCurrentLanguage();
     QTest::qWait(300);
     page->grab().save(QDir(QString::fromLocal8Bit(dir)).filePath(name));
 }

@@ -6,6 +6,7 @@
 #include "core/invoice/document_tools.h"
 #include "core/printing/fake_print_service.h"
 #include "core/services/printing/printing_service.h"
+#include "core/theme/ui/theme_applier.h"
 #include "core/ui/components/gradient_icon_button.h"
 #include "core/ui/components/prompt.h"
 #include "core/utils/money.h"
@@ -515,6 +516,7 @@ void InvoiceScreenTest::pictures() {
     if (shots.isEmpty()) QSKIP("TALLORA_SCREENSHOT_DIR is not set");
     QDir().mkpath(shots);
     ShellEnvironment::setLanguage(language);
+    ThemeApplier::applyCurrentLanguage();
     ShellEnvironment::loginAs(QStringLiteral("mona"), UserType::manager, QStringLiteral("Mona Saleh"));
     QList<Sale> sales;
     for (int i = 1; i <= 12; ++i)

@@ -8,6 +8,7 @@
 #include "core/locale/localization.h"
 #include "core/platform/ui/image_file_picker.h"
 #include "core/theme/font_loader.h"
+#include "core/theme/ui/theme_applier.h"
 #include "core/ui/components/gradient_icon_button.h"
 #include "features/auth/data/user_repository_int.h"
 #include "features/auth/state/user_cubit.h"
@@ -514,6 +515,7 @@ private slots:
         const Product tea = Product::fromRow(*productRow(kTea));
         for (const QString& lang : {QStringLiteral("en"), QStringLiteral("ar")}) {
             Localization::instance().setLanguageCode(lang);
+            ThemeApplier::applyCurrentLanguage();
             QPointer<EnhancedAddEditProductDialog> add = productDialog();
             save(add, QStringLiteral("product_add_") + lang + QStringLiteral(".png"));
             type(add->priceField(), QStringLiteral("abc"));

@@ -4,6 +4,7 @@
 // TALLORA_SCREENSHOT_DIR set it also leaves pictures of the dialog and the
 // refund's receipt (PDF) there, in Arabic and English.
 
+#include "core/theme/ui/theme_applier.h"
 #include "features/invoice/domain/invoice_data.h"
 #include "features/invoice/domain/invoice_pdf_service.h"
 #include "features/invoice/state/invoice_cubit.h"
@@ -92,6 +93,7 @@ void RefundRoadTest::aCashierRefundsPartOfASaleThroughTheDialog() {
     const QString shots = qEnvironmentVariable("TALLORA_SCREENSHOT_DIR");
     if (!shots.isEmpty()) {
         QDir().mkpath(shots);
+        ThemeApplier::applyCurrentLanguage();
         QTest::qWait(400);
         QVERIFY(dialog.grab().save(QDir(shots).filePath(QStringLiteral("refund_dialog_%1.png").arg(language))));
     }

@@ -4,6 +4,7 @@
 
 #include "app/ui/app_screens.h"
 #include "app/ui/sales_page.h"
+#include "core/theme/ui/theme_applier.h"
 #include "features/dashboard/ui/dashboard_screen.h"
 #include "features/notifications/state/notifications_cubit.h"
 #include "features/notifications/ui/notifications_screen.h"
@@ -92,8 +93,8 @@ void StockScreenshotsTest::pages() {
     QFETCH(QString, language);
     QFETCH(int, width);
     ShellEnvironment::setLanguage(language);
-    // The application's direction follows the language in the real start.
-    QGuiApplication::setLayoutDirection(language == QLatin1String("ar") ? Qt::RightToLeft : Qt::LeftToRight);
+    // The application's theme and direction follow the language in the real start.
+    ThemeApplier::applyCurrentLanguage();
     QStackedWidget host;
     AppNavigator::instance().setHost(&host);
     auto* window = makeDashboardScreen();

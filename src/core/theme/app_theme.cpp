@@ -1,6 +1,7 @@
 #include "core/theme/app_theme.h"
 
 #include "core/theme/font_loader.h"
+#include "core/theme/widget_styles.h"
 #include "l10n/app_localizations.h"
 
 #include <cmath>
@@ -138,6 +139,9 @@ QString AppTheme::styleSheet() {
                           " border: none; max-height: 1px; }\n")
                .arg(grey);
     qss += QStringLiteral("QToolTip { background: #333333; color: white; border: none; padding: 6px; }\n");
+    // The screens' own looks come last, so where one of their rules and a base rule
+    // weigh the same, the screen's wins, as its inline sheet did.
+    qss += WidgetStyles::styleSheet();
     return qss;
 }
 

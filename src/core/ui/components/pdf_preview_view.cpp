@@ -131,12 +131,12 @@ PdfPreviewView::PdfPreviewView(Builder builder, double pageWidth, double dpi, QW
     icon->setAlignment(Qt::AlignCenter);
     m_errorTitle = new QLabel(m_errorPanel);
     m_errorTitle->setAlignment(Qt::AlignCenter);
-    m_errorTitle->setStyleSheet(QStringLiteral("color: #333333; font-size: 16px; font-weight: 600;"));
+    m_errorTitle->setObjectName(QStringLiteral("previewErrorTitle"));
     m_errorDetail = new QLabel(m_errorPanel);
     m_errorDetail->setAlignment(Qt::AlignCenter);
     m_errorDetail->setWordWrap(true);
     m_errorDetail->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    m_errorDetail->setStyleSheet(QStringLiteral("color: #777777; font-size: 13px;"));
+    m_errorDetail->setObjectName(QStringLiteral("previewErrorDetail"));
     errorLayout->addStretch(1);
     errorLayout->addWidget(icon);
     errorLayout->addWidget(m_errorTitle);

@@ -104,8 +104,9 @@ QPushButton* filledButton(const QString& text, const QColor& color, QWidget* par
     button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 10px;"
                                          " padding: 10px 20px; font-weight: 600; }"
                                          "QPushButton:hover { background: %2; }"
-                                         "QPushButton:disabled { background: #E0E0E0; color: #9E9E9E; }")
-                              .arg(color.name(), hover.name()));
+                                         "QPushButton:disabled { background: %3; color: %4; }")
+                              .arg(color.name(), hover.name(), QColor::fromRgba(Palette::kLightGrey).name(),
+                                   QColor::fromRgba(Palette::kHintGrey).name()));
     button->setCursor(Qt::PointingHandCursor);
     return button;
 }
@@ -140,14 +141,6 @@ void setIconAndLabel(QPushButton* button, const KitIcon& icon, const QColor& col
     text->setAttribute(Qt::WA_TransparentForMouseEvents);
     layout->addWidget(text);
     layout->addStretch(1);
-}
-
-QString comboStyle() {
-    return QStringLiteral("QComboBox { background: white; border: 1px solid #E0E0E0; border-radius: 10px; padding: 8px 12px;"
-                          " min-height: 22px; } QComboBox:focus { border: 2px solid #10B981; padding: 7px 11px; }"
-                          "QComboBox:disabled { background: #F3F4F6; color: #9E9E9E; }"
-                          "QComboBox::drop-down { border: none; width: 32px; }"
-                          "QComboBox::down-arrow { image: none; width: 0px; height: 0px; border: none; }");
 }
 
 void paintPanel(QWidget* widget, double radius) { RoundedDialog::paintPanel(widget, radius); }
@@ -275,7 +268,7 @@ void SpinnerView::paintEvent(QPaintEvent*) {
 }
 
 ChoiceBox::ChoiceBox(QWidget* parent) : QComboBox(parent) {
-    setStyleSheet(SettingsUi::comboStyle());
+    setProperty("role", QStringLiteral("choice"));
     setCursor(Qt::PointingHandCursor);
 }
 

@@ -53,8 +53,6 @@ QPushButton* textButton(const QString& text, const QColor& color, QWidget* paren
 void setIconAndLabel(QPushButton* button, const KitIcon& icon, const QColor& color, const QString& text,
                      double pixelSize, int weight);
 
-// The look of the drop-down fields.
-QString comboStyle();
 
 // The white rounded panel that frameless dialogs paint as their background.
 void paintPanel(QWidget* widget, double radius);

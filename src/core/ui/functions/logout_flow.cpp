@@ -63,13 +63,13 @@ LogoutConfirmationDialog::LogoutConfirmationDialog(bool arabic, QWidget* parent)
     titleRow->addWidget(new LogoutIconDisc(this));
     m_title = new QLabel(pick(arabic, "تأكيد تسجيل الخروج", "Confirm Logout"), this);
     m_title->setFont(KitPainting::themeFont(22, 700));
-    m_title->setStyleSheet(QStringLiteral("color: #1F2937; background: transparent;"));
+    m_title->setProperty("role", QStringLiteral("text"));
     titleRow->addWidget(m_title, 1);
     root->addLayout(titleRow);
 
     m_question = new QLabel(pick(arabic, "هل أنت متأكد من تسجيل الخروج؟", "Are you sure you want to log out?"), this);
     m_question->setFont(KitPainting::themeFont(16, 500));
-    m_question->setStyleSheet(QStringLiteral("color: #374151; background: transparent;"));
+    m_question->setProperty("role", QStringLiteral("slate"));
     m_question->setWordWrap(true);
     root->addWidget(m_question);
 
@@ -78,7 +78,7 @@ LogoutConfirmationDialog::LogoutConfirmationDialog(bool arabic, QWidget* parent)
                              "You will return to the login screen; the business day stays open."),
                         this);
     m_info->setFont(KitPainting::themeFont(13, 400));
-    m_info->setStyleSheet(QStringLiteral("color: #6B7280; background: transparent;"));
+    m_info->setProperty("role", QStringLiteral("muted"));
     m_info->setWordWrap(true);
     root->addWidget(m_info);
     root->addSpacing(8);

@@ -66,7 +66,7 @@ AiBusinessInsightsWidget::AiBusinessInsightsWidget(const ArpSummaryModel& summar
     pillRow->setSpacing(6);
     auto* dot = new QWidget(pill);
     dot->setFixedSize(8, 8);
-    dot->setStyleSheet(QStringLiteral("background: #10B981; border-radius: 4px;"));
+    dot->setObjectName(QStringLiteral("insightsDot"));
     pillRow->addWidget(dot);
     pillRow->addWidget(ArpUi::label(pick("تحليل مباشر (SQL)", "Real-time SQL AI"), 11, 500, QColor(226, 232, 240), pill));
     header->addWidget(pill);

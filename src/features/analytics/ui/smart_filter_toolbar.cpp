@@ -137,7 +137,7 @@ QComboBox* SmartFilterToolbar::_buildDropdown(const QString& name, const TextCha
     auto* box = new QComboBox(holder);
     box->setObjectName(name);
     box->setGeometry(0, 8, 170, 44);
-    box->setStyleSheet(SettingsUi::comboStyle());
+    box->setProperty("role", QStringLiteral("choice"));
     QLabel* caption = ArpUi::label(QString(), 11, 600, QColor::fromRgb(Palette::kMuted), holder);
     caption->setObjectName(name + QStringLiteral("Label"));
     caption->setStyleSheet(QStringLiteral("background: white; padding: 0 4px;"));

@@ -149,7 +149,7 @@ void OpeningCashDialog::buildHeading(QVBoxLayout* col, bool ar) {
     m_title = new QLabel(pick(ar, "النقد الافتتاحي", "Opening Cash"), content());
     m_title->setFont(KitPainting::themeFont(20, 700));
     m_title->setAlignment(Qt::AlignCenter);
-    m_title->setStyleSheet(QStringLiteral("color: #1F2937; background: transparent;"));
+    m_title->setProperty("role", QStringLiteral("text"));
     col->addWidget(m_title);
     col->addSpacing(6);
     m_hint = new QLabel(pick(ar, "أدخل مبلغ النقد المتوفر في الدرج عند بداية المناوبة",
@@ -158,7 +158,7 @@ void OpeningCashDialog::buildHeading(QVBoxLayout* col, bool ar) {
     m_hint->setFont(KitPainting::themeFont(13, 400));
     m_hint->setAlignment(Qt::AlignCenter);
     m_hint->setWordWrap(true);
-    m_hint->setStyleSheet(QStringLiteral("color: #6B7280; background: transparent;"));
+    m_hint->setProperty("role", QStringLiteral("muted"));
     col->addWidget(m_hint);
 }
 
@@ -176,11 +176,10 @@ QWidget* OpeningCashDialog::buildAmountBox(bool ar) {
     m_input->setPlaceholderText(QStringLiteral("0.00"));
     m_input->setFont(KitPainting::themeFont(32, 700));
     m_input->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-    m_input->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; color: #111827; }"));
     boxRow->addWidget(m_input, 1);
     auto* currency = new QLabel(pick(ar, "ر.س", "SAR"), box);
     currency->setFont(KitPainting::themeFont(15, 700));
-    currency->setStyleSheet(QStringLiteral("color: #0E4D3A; background: transparent;"));
+    currency->setProperty("role", QStringLiteral("brand"));
     boxRow->addWidget(currency);
     return box;
 }

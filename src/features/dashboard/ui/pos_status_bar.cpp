@@ -63,7 +63,7 @@ private:
 QLabel* smallLabel(QWidget* parent) {
     auto* label = new QLabel(parent);
     label->setFont(KitPainting::themeFont(12, 500));
-    label->setStyleSheet(QStringLiteral("color: #64748B; background: transparent;"));
+    label->setProperty("role", QStringLiteral("status"));
     return label;
 }
 

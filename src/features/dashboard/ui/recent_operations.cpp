@@ -346,7 +346,6 @@ RecentOperations::RecentOperations(RecentOperationsCubit* cubit, QWidget* parent
     m_title = new QLabel(this);
     m_title->setObjectName(QStringLiteral("recentOperationsTitle"));
     m_title->setFont(KitPainting::themeFont(18, QFont::Bold));
-    m_title->setStyleSheet(QStringLiteral("color: #333333;"));
     column->addWidget(m_title);
 
     m_body = new QStackedWidget(this);
@@ -361,7 +360,7 @@ RecentOperations::RecentOperations(RecentOperationsCubit* cubit, QWidget* parent
     m_emptyLabel = new QLabel(m_empty);
     m_emptyLabel->setAlignment(Qt::AlignCenter);
     m_emptyLabel->setFont(KitPainting::themeFont(14, QFont::Normal));
-    m_emptyLabel->setStyleSheet(QStringLiteral("color: #9CA3AF;"));
+    m_emptyLabel->setObjectName(QStringLiteral("recentOperationsEmpty"));
     emptyColumn->addWidget(m_emptyLabel);
     emptyColumn->addStretch(1);
 

@@ -15,10 +15,7 @@ DatePopup::DatePopup(QDate today, QWidget* parent) : QDialog(parent, Qt::Popup) 
     m_calendar->setSelectedDate(today);
     m_calendar->setGridVisible(false);
     m_calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
-    m_calendar->setStyleSheet(QStringLiteral(
-        "QCalendarWidget QWidget#qt_calendar_navigationbar { background:#0E4D3A; }"
-        "QCalendarWidget QToolButton { color:white; font-weight:600; }"
-        "QCalendarWidget QAbstractItemView:enabled { selection-background-color:#0E4D3A; selection-color:white; }"));
+    m_calendar->setObjectName(QStringLiteral("invoiceDateCalendar"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(6, 6, 6, 6);
     layout->addWidget(m_calendar);

@@ -111,19 +111,15 @@ InvoiceFilterSection::InvoiceFilterSection(QWidget* parent) : QFrame(parent) {
     m_search->setClearButtonEnabled(false);
     m_search->addAction(KitIcon::search().toIcon(rgba(Palette::kMuted)), QLineEdit::LeadingPosition);
     m_search->setMinimumHeight(46);
-    m_search->setStyleSheet(QStringLiteral(
-        "QLineEdit { background:#F9FAFB; border:1px solid #E5E7EB; border-radius:12px; padding:0 10px; font-size:15px; }"
-        "QLineEdit:focus { border:2px solid #0E4D3A; }"));
 
     m_badge = new QFrame(this);
     m_badge->setObjectName(QStringLiteral("invoiceSearchBadge"));
-    m_badge->setStyleSheet(QStringLiteral("#invoiceSearchBadge { background:#E6F4F0; border-radius:16px; }"));
     auto* badgeRow = new QHBoxLayout(m_badge);
     badgeRow->setContentsMargins(12, 4, 8, 4);
     auto* badgeIcon = new QLabel(m_badge);
     badgeIcon->setPixmap(KitIcon::search().toIcon(rgba(Palette::kBrand), 16).pixmap(16, 16));
     m_badgeText = new QLabel(m_badge);
-    m_badgeText->setStyleSheet(QStringLiteral("color:#0E4D3A; font-weight:600;"));
+    m_badgeText->setObjectName(QStringLiteral("invoiceSearchBadgeText"));
     m_badgeClose = new FilterBarButton(FilterBarButton::Style::mark, m_badge);
     badgeRow->addWidget(badgeIcon);
     badgeRow->addWidget(m_badgeText);
@@ -135,7 +131,7 @@ InvoiceFilterSection::InvoiceFilterSection(QWidget* parent) : QFrame(parent) {
     m_refunds = new FilterBarButton(FilterBarButton::Style::chip, this);
     m_divider = new QFrame(this);
     m_divider->setFrameShape(QFrame::VLine);
-    m_divider->setStyleSheet(QStringLiteral("color:#E5E7EB;"));
+    m_divider->setObjectName(QStringLiteral("invoiceFilterDivider"));
     m_from = new FilterBarButton(FilterBarButton::Style::date, this);
     m_from->setObjectName(QStringLiteral("invoiceFromDate"));
     m_to = new FilterBarButton(FilterBarButton::Style::date, this);

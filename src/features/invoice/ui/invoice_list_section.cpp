@@ -202,7 +202,7 @@ InvoiceListSection::InvoiceListSection(QWidget* parent) : QWidget(parent) {
     layout->addWidget(m_stack);
 
     m_loadingText = new QLabel;
-    m_loadingText->setStyleSheet(QStringLiteral("color:#6B7280; font-size:14px;"));
+    m_loadingText->setObjectName(QStringLiteral("invoiceListHint"));
     m_loading = makeListLoadingView(m_stack, m_loadingText);
 
     m_empty = new QWidget(m_stack);
@@ -211,16 +211,16 @@ InvoiceListSection::InvoiceListSection(QWidget* parent) : QWidget(parent) {
     auto* icon = new QLabel(m_empty);
     icon->setAlignment(Qt::AlignCenter);
     icon->setFixedSize(120, 120);
-    icon->setStyleSheet(QStringLiteral("background:#E6F4F0; border-radius:60px;"));
+    icon->setObjectName(QStringLiteral("invoiceEmptyIcon"));
     icon->setPixmap(KitIcon::receipt().toIcon(QColor::fromRgba(Palette::kBrand), 56).pixmap(56, 56));
     emptyLayout->addWidget(icon, 0, Qt::AlignHCenter);
     m_emptyTitle = new QLabel(m_empty);
     m_emptyTitle->setAlignment(Qt::AlignCenter);
-    m_emptyTitle->setStyleSheet(QStringLiteral("color:#1F2937; font-size:20px; font-weight:700;"));
+    m_emptyTitle->setObjectName(QStringLiteral("invoiceEmptyTitle"));
     emptyLayout->addWidget(m_emptyTitle);
     m_emptyHint = new QLabel(m_empty);
     m_emptyHint->setAlignment(Qt::AlignCenter);
-    m_emptyHint->setStyleSheet(QStringLiteral("color:#6B7280; font-size:14px;"));
+    m_emptyHint->setObjectName(QStringLiteral("invoiceListHint"));
     emptyLayout->addWidget(m_emptyHint);
     emptyLayout->addStretch(1);
 

@@ -42,10 +42,7 @@ QToolButton* barButton(const QString& name, QWidget* parent) {
     button->setCursor(Qt::PointingHandCursor);
     button->setIconSize(QSize(24, 24));
     button->setFixedSize(40, 40);
-    button->setStyleSheet(
-        QStringLiteral("QToolButton { border: none; border-radius: 20px; background: transparent; }"
-                       "QToolButton:hover { background: rgba(255, 255, 255, 31); }"
-                       "QToolButton:pressed { background: rgba(255, 255, 255, 61); }"));
+    button->setProperty("role", QStringLiteral("previewBarButton"));
     return button;
 }
 
@@ -67,19 +64,15 @@ InvoicePreviewScreen::InvoicePreviewScreen(InvoiceData data, bool receiptMode, Q
     : QWidget(parent), m_data(std::move(data)), m_receiptMode(receiptMode) {
     setObjectName(QStringLiteral("invoicePreviewScreen"));
     setAttribute(Qt::WA_StyledBackground, true);
-    setStyleSheet(QStringLiteral("#invoicePreviewScreen { background: %1; }").arg(QColor::fromRgba(kBodyColor).name()));
 
     // Top bar: the title centred over the whole bar, back at the start, the
     // actions at the end.
     auto* bar = new QFrame(this);
     bar->setObjectName(QStringLiteral("previewBar"));
     bar->setFixedHeight(kBarHeight);
-    bar->setStyleSheet(
-        QStringLiteral("#previewBar { background: %1; border: none; }").arg(QColor::fromRgba(kBarColor).name()));
     m_title = new QLabel(bar);
     m_title->setObjectName(QStringLiteral("previewTitle"));
     m_title->setAlignment(Qt::AlignCenter);
-    m_title->setStyleSheet(QStringLiteral("color: white; font-size: 20px; font-weight: 600; background: transparent;"));
 
     auto* buttons = new QWidget(bar);
     auto* row = new QHBoxLayout(buttons);

@@ -18,9 +18,10 @@ namespace {
 
 bool uiIsArabic() { return Localization::instance().isAr(); }
 
-QLabel* styledLabel(const QString& text, const QString& style, QWidget* parent) {
+// The theme styles a label by its name.
+QLabel* namedLabel(const QString& text, const QString& name, QWidget* parent) {
     auto* label = new QLabel(text, parent);
-    label->setStyleSheet(style);
+    label->setObjectName(name);
     return label;
 }
 
@@ -36,8 +37,8 @@ NotesTab::NotesTab(std::function<void(const DebitCreditNote&)> onPrint, QWidget*
 
     m_loading = makeListLoadingView(m_stack);
 
-    m_emptyText = styledLabel(QStringLiteral("No Debit or Credit Notes issued yet.\nلم يتم إصدار إشعارات مدينة أو دائنة بعد."),
-                              QStringLiteral("color:#6B7280; font-size:16px;"), m_stack);
+    m_emptyText = namedLabel(QStringLiteral("No Debit or Credit Notes issued yet.\nلم يتم إصدار إشعارات مدينة أو دائنة بعد."),
+                             QStringLiteral("notesEmptyText"), m_stack);
     m_emptyText->setAlignment(Qt::AlignCenter);
 
     auto* scroll = new QScrollArea(m_stack);
@@ -46,7 +47,6 @@ NotesTab::NotesTab(std::function<void(const DebitCreditNote&)> onPrint, QWidget*
     scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     m_listHost = new QWidget;
     m_listHost->setObjectName(QStringLiteral("notesList"));
-    m_listHost->setStyleSheet(QStringLiteral("#notesList { background: transparent; }"));
     m_listLayout = new QVBoxLayout(m_listHost);
     m_listLayout->setContentsMargins(0, 0, 0, 0);
     m_listLayout->setSpacing(12);
@@ -105,10 +105,9 @@ void NotesTab::rebuild() {
 
 QWidget* NotesTab::card(const DebitCreditNote& note) {
     const bool ar = uiIsArabic();
-    const QColor accent = QColor::fromRgba(note.isDebit() ? Palette::kGreen : Palette::kRed);
+    const QString tone = note.isDebit() ? QStringLiteral("debit") : QStringLiteral("credit");
     auto* frame = new QFrame(m_listHost);
     frame->setObjectName(QStringLiteral("noteCard"));
-    frame->setStyleSheet(QStringLiteral("#noteCard { background:white; border:1px solid #E5E7EB; border-radius:14px; }"));
     auto* row = new QHBoxLayout(frame);
     row->setContentsMargins(16, 14, 16, 14);
     row->setSpacing(14);
@@ -116,25 +115,26 @@ QWidget* NotesTab::card(const DebitCreditNote& note) {
     auto* icon = new QLabel(frame);
     icon->setFixedSize(44, 44);
     icon->setAlignment(Qt::AlignCenter);
-    icon->setStyleSheet(QStringLiteral("background:%1; border-radius:22px;").arg(accent.name()));
+    icon->setObjectName(QStringLiteral("noteIcon"));
+    icon->setProperty("tone", tone);
     icon->setPixmap(KitIcon::receipt().toIcon(Qt::white, 22).pixmap(22, 22));
     row->addWidget(icon);
 
     auto* texts = new QVBoxLayout;
     texts->setSpacing(4);
-    texts->addWidget(styledLabel(titleText(note, ar), QStringLiteral("color:#1F2937; font-size:15px; font-weight:700;"), frame));
-    const QString small = QStringLiteral("color:#6B7280; font-size:13px;");
-    texts->addWidget(styledLabel(Bilingual::pick(ar, QStringLiteral("الفاتورة الأصلية: "), QStringLiteral("Original Invoice: ")) +
+    texts->addWidget(namedLabel(titleText(note, ar), QStringLiteral("noteTitle"), frame));
+    const QString small = QStringLiteral("noteDetail");
+    texts->addWidget(namedLabel(Bilingual::pick(ar, QStringLiteral("الفاتورة الأصلية: "), QStringLiteral("Original Invoice: ")) +
                                      note.originalInvoiceId,
                                  small, frame));
-    texts->addWidget(styledLabel(Bilingual::pick(ar, QStringLiteral("تم الإصدار: "), QStringLiteral("Issued: ")) +
+    texts->addWidget(namedLabel(Bilingual::pick(ar, QStringLiteral("تم الإصدار: "), QStringLiteral("Issued: ")) +
                                      QChar(0x2066) + note.createdAt.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")) +
                                      QChar(0x2069),
                                  small, frame));
     row->addLayout(texts, 1);
 
-    auto* amount = styledLabel(amountText(note), QStringLiteral("color:%1; font-size:17px; font-weight:800;").arg(accent.name()), frame);
-    amount->setObjectName(QStringLiteral("noteAmount"));
+    auto* amount = namedLabel(amountText(note), QStringLiteral("noteAmount"), frame);
+    amount->setProperty("tone", tone);
     // A sign and a figure read left to right in Arabic too.
     amount->setLayoutDirection(Qt::LeftToRight);
     row->addWidget(amount);

@@ -148,8 +148,6 @@ QWidget* PartialRefundDialog::buildHeader() {
     m_close->setAutoRaise(true);
     m_close->setCursor(Qt::PointingHandCursor);
     m_close->setAccessibleName(pick(QStringLiteral("إغلاق"), QStringLiteral("Close")));
-    m_close->setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: 16px; padding: 6px; }"
-                                          "QToolButton:hover { background: #F3F4F6; }"));
     connect(m_close, &QToolButton::clicked, this, &QDialog::reject);
     row->addWidget(m_close, 0, Qt::AlignTop);
     return header;

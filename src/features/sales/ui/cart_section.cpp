@@ -63,7 +63,7 @@ CartItemRow::CartItemRow(const QString& name, double price, int qty, double minP
     if (!m_picture.isNull()) {
         picture->setPixmap(m_picture);
     } else {
-        picture->setStyleSheet(QStringLiteral("background: #F3F4F6; border-radius: 6px;"));
+        picture->setObjectName(QStringLiteral("cartPictureWell"));
         picture->setPixmap(KitIcon::food().toIcon(QColor::fromRgba(kBrand), 20).pixmap(20, 20));
     }
     row->addWidget(picture);

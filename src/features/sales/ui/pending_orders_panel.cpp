@@ -29,7 +29,7 @@ PendingOrderRow::PendingOrderRow(const SavedOrder& order, const QDateTime& now, 
         m_tableBadge = label(QString::number(order.tableNumber), 13, 700, 0xFFFFFFFF, this);
         m_tableBadge->setAlignment(Qt::AlignCenter);
         m_tableBadge->setFixedSize(30, 30);
-        m_tableBadge->setStyleSheet(QStringLiteral("background: #F59E0B; border-radius: 8px;"));
+        m_tableBadge->setObjectName(QStringLiteral("pendingTableBadge"));
         row->addWidget(m_tableBadge);
     } else {
         auto* icon = new QLabel(this);
@@ -76,8 +76,6 @@ PendingOrdersPanel::PendingOrdersPanel(QWidget* parent) : QWidget(parent), m_ctr
     m_bar = new QWidget(this);
     m_bar->setObjectName(QStringLiteral("pendingBar"));
     m_bar->setAttribute(Qt::WA_StyledBackground);
-    m_bar->setStyleSheet(QStringLiteral("#pendingBar { background: #FFFBEB; border: 1px solid #FCD34D; "
-                                        "border-radius: 10px; }"));
     m_bar->setCursor(Qt::PointingHandCursor);
     m_bar->installEventFilter(this);
     auto* bar = new QHBoxLayout(m_bar);
@@ -86,7 +84,7 @@ PendingOrdersPanel::PendingOrdersPanel(QWidget* parent) : QWidget(parent), m_ctr
     m_badge = label(QStringLiteral("0"), 12, 700, 0xFFFFFFFF, m_bar);
     m_badge->setAlignment(Qt::AlignCenter);
     m_badge->setFixedSize(24, 24);
-    m_badge->setStyleSheet(QStringLiteral("background: #F59E0B; border-radius: 12px;"));
+    m_badge->setObjectName(QStringLiteral("pendingCountBadge"));
     bar->addWidget(m_badge);
     m_barText = label(QString(), 13, 600, 0xFF92400E, m_bar);
     bar->addWidget(m_barText, 1);

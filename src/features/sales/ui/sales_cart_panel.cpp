@@ -1,5 +1,6 @@
 #include "features/sales/ui/sales_cart_panel.h"
 
+#include "core/theme/ui/style_role.h"
 #include "core/ui/components/gradient_icon_button.h"
 #include "core/utils/clock.h"
 #include "core/utils/money.h"
@@ -89,7 +90,6 @@ SalesCartPanel::SalesCartPanel(SalesScreenModel& model, Actions actions, QWidget
     : QWidget(parent), m_model(model), m_actions(std::move(actions)) {
     setObjectName(QStringLiteral("salesCartPanel"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#salesCartPanel { background: white; border: 1px solid #E5E7EB; border-radius: 16px; }"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(12, 12, 12, 6);
     layout->setSpacing(8);
@@ -128,7 +128,7 @@ void SalesCartPanel::addOrderType(QVBoxLayout* layout) {
     m_tableLabel = label(QString(), 14, 700, kText, m_table);
     table->addWidget(m_tableLabel);
     m_occupied = label(QString(), 11, 700, 0xFFFFFFFF, m_table);
-    m_occupied->setStyleSheet(QStringLiteral("background: #F59E0B; border-radius: 8px; padding: 2px 8px;"));
+    m_occupied->setObjectName(QStringLiteral("tableOccupiedBadge"));
     table->addWidget(m_occupied);
     table->addStretch(1);
     m_guests = label(QString(), 13, 500, kMuted, m_table);
@@ -213,9 +213,7 @@ void SalesCartPanel::refresh() {
     m_table->setVisible(m_model.isDineIn());
     const bool occupied = m_model.isTableOccupied(m_model.tableNumber());
     const QRgb accent = occupied ? kAmber : kBrand;
-    m_table->setStyleSheet(QStringLiteral("#tableSelector { background: white; border: 1px solid %1; border-radius: "
-                                          "10px; }")
-                               .arg(occupied ? QStringLiteral("#F59E0B") : QStringLiteral("#E5E7EB")));
+    StyleRole::setProperty(m_table, "occupied", occupied);
     m_tableIcon->setPixmap(KitIcon::diningTable().toIcon(QColor::fromRgba(accent), 20).pixmap(20, 20));
     const QString table = QString::number(m_model.tableNumber());
     m_tableLabel->setText(pick(QStringLiteral("طاولة ") + table, QStringLiteral("Table ") + table));

@@ -18,8 +18,7 @@ QToolButton* iconButton(const KitIcon& icon, QRgb color, int iconSize, QWidget* 
     b->setAutoRaise(true);
     b->setFocusPolicy(Qt::NoFocus);
     b->setCursor(Qt::PointingHandCursor);
-    b->setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: 6px; padding: 3px; }"
-                                    "QToolButton:hover { background: #F3F4F6; }"));
+    b->setProperty("role", QStringLiteral("salesIcon"));
     return b;
 }
 
@@ -27,7 +26,7 @@ QFrame* divider(QWidget* parent) {
     auto* line = new QFrame(parent);
     line->setFrameShape(QFrame::HLine);
     line->setFixedHeight(1);
-    line->setStyleSheet(QStringLiteral("background: #E5E7EB; border: none;"));
+    line->setProperty("role", QStringLiteral("salesDivider"));
     return line;
 }
 

@@ -113,9 +113,7 @@ protected:
 QToolButton* stepButton(const KitIcon& icon, const QString& name, QWidget* parent) {
     QToolButton* b = iconButton(icon, kBrand, 30, parent);
     b->setObjectName(name);
-    b->setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: 19px; padding: 4px; background: white; }"
-                                    "QToolButton:hover { background: #E6F4F0; }"
-                                    "QToolButton:pressed { background: #CDEBE1; }"));
+    b->setProperty("role", QStringLiteral("tableStep"));
     return b;
 }
 
@@ -474,7 +472,6 @@ QWidget* TableStatusGrid::buildGuests(QWidget* parent) {
     auto* box = new QWidget(parent);
     box->setObjectName(QStringLiteral("guestsRow"));
     box->setAttribute(Qt::WA_StyledBackground);
-    box->setStyleSheet(QStringLiteral("#guestsRow { background: #F3F4F6; border-radius: 14px; }"));
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(14, 8, 10, 8);
     row->setSpacing(10);

@@ -50,11 +50,7 @@ QToolButton* barAction(const QString& name, const KitIcon& icon, const QString& 
     button->setText(text);
     button->setToolTip(text);
     button->setFocusPolicy(Qt::StrongFocus);
-    button->setStyleSheet(QStringLiteral(
-        "QToolButton { color: white; background: rgba(255,255,255,38); border: none; border-radius: 10px;"
-        " padding: 8px 12px; font-size: 14px; font-weight: 600; }"
-        "QToolButton:hover { background: rgba(255,255,255,64); } QToolButton:pressed { background: rgba(255,255,255,90); }"
-        "QToolButton:focus { outline: none; border: 1px solid rgba(255,255,255,160); }"));
+    button->setProperty("role", QStringLiteral("reportBarAction"));
     return button;
 }
 
@@ -82,7 +78,6 @@ DailyReportPreviewScreen::DailyReportPreviewScreen(DailyReport report, std::opti
     setObjectName(QStringLiteral("dailyReportPreview"));
     setLayoutDirection(Localization::instance().layoutDirection());
     setAttribute(Qt::WA_StyledBackground, true);
-    setStyleSheet(QStringLiteral("#dailyReportPreview { background: %1; }").arg(kGround.name()));
     setFocusPolicy(Qt::StrongFocus);
     m_class = widthClassFor(parent ? parent->window()->width() : 1440);
 
@@ -112,8 +107,6 @@ DailyReportPreviewScreen::DailyReportPreviewScreen(DailyReport report, std::opti
     auto* card = new QWidget(m_column);
     card->setObjectName(QStringLiteral("reportDocumentCard"));
     card->setAttribute(Qt::WA_StyledBackground, true);
-    card->setStyleSheet(QStringLiteral("#reportDocumentCard { background: %1; border: 1px solid %2; border-radius: 16px; }")
-                            .arg(kGround.name(), kBorder.name()));
     auto* cardLayout = new QVBoxLayout(card);
     cardLayout->setContentsMargins(0, 0, 0, 0);
     m_view = new PdfPreviewView(builder, pageWidthFor(m_class), dpiFor(m_class), card);
@@ -131,7 +124,6 @@ QWidget* DailyReportPreviewScreen::buildAppBar() {
     bar->setObjectName(QStringLiteral("reportPreviewBar"));
     bar->setAttribute(Qt::WA_StyledBackground, true);
     bar->setFixedHeight(kBarHeight);
-    bar->setStyleSheet(QStringLiteral("#reportPreviewBar { background: %1; }").arg(kBar.name()));
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(12, 8, 16, 8);
     row->setSpacing(10);
@@ -170,8 +162,6 @@ QWidget* DailyReportPreviewScreen::buildDetailsCard() {
     auto* card = new QWidget(this);
     card->setObjectName(QStringLiteral("reportSessionCard"));
     card->setAttribute(Qt::WA_StyledBackground, true);
-    card->setStyleSheet(QStringLiteral("#reportSessionCard { background: white; border: 1px solid %1; border-radius: 16px; }")
-                            .arg(kBorder.name()));
     auto* row = new QHBoxLayout(card);
     row->setContentsMargins(16, 14, 16, 14);
     row->setSpacing(12);
@@ -198,7 +188,7 @@ QWidget* DailyReportPreviewScreen::buildDetailsCard() {
         auto* line = new QWidget(card);
         line->setFixedWidth(1);
         line->setAttribute(Qt::WA_StyledBackground, true);
-        line->setStyleSheet(QStringLiteral("background: %1;").arg(kBorder.name()));
+        line->setProperty("role", QStringLiteral("reportRule"));
         return line;
     };
     row->addWidget(chip(QStringLiteral("openTimeChip"), kGreen, KitIcon::login(), pick("وقت الفتح", "Open Time"),
@@ -220,7 +210,6 @@ QWidget* DailyReportPreviewScreen::buildEmbeddedActions() {
     auto* bar = new QWidget(this);
     bar->setObjectName(QStringLiteral("reportPreviewActions"));
     bar->setAttribute(Qt::WA_StyledBackground, true);
-    bar->setStyleSheet(QStringLiteral("#reportPreviewActions { background: %1; }").arg(kBar.name()));
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(8, 6, 8, 6);
     row->addStretch(1);

@@ -177,7 +177,7 @@ SessionHistoryScreen::SessionHistoryScreen(Dependencies deps, bool embedded, QWi
     row->addWidget(left);
     auto* divider = new QWidget(body);
     divider->setFixedWidth(1);
-    divider->setStyleSheet(QStringLiteral("background: #E5E7EB;"));
+    divider->setProperty("role", QStringLiteral("historyRule"));
     row->addWidget(divider);
     row->addWidget(buildRightPane(), 1);
     outer->addWidget(body, 1);
@@ -289,7 +289,6 @@ QWidget* SessionHistoryScreen::buildLeftPane() {
     heading->addWidget(label(pick("الأيام", "Sessions"), 15, 700, rgb(Palette::kText), listPage));
     m_badge = label(QString(), 11, 700, rgb(Palette::kBrand), listPage);
     m_badge->setObjectName(QStringLiteral("historyDayCount"));
-    m_badge->setStyleSheet(QStringLiteral("background: #E6F4F0; border-radius: 9px; padding: 1px 8px;"));
     heading->addWidget(m_badge);
     heading->addStretch(1);
     listColumn->addLayout(heading);
@@ -398,9 +397,6 @@ QWidget* SessionHistoryScreen::buildRightPane() {
     column->setSpacing(0);
     m_header = new QWidget(detail);
     m_header->setObjectName(QStringLiteral("historyDetailHeader"));
-    m_header->setStyleSheet(QStringLiteral(
-        "#historyDetailHeader { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #EEF7F3, stop:1 #FFFFFF); "
-        "border-bottom: 1px solid #E5E7EB; }"));
     m_header->setAttribute(Qt::WA_StyledBackground);
     m_headerLayout = new QVBoxLayout(m_header);
     m_headerLayout->setContentsMargins(20, 16, 20, 14);
@@ -413,9 +409,6 @@ QWidget* SessionHistoryScreen::buildRightPane() {
     m_tabs->addTab(pick("التقرير اليومي", "Daily Report"));
     m_tabs->setExpanding(true);
     m_tabs->setDrawBase(false);
-    m_tabs->setStyleSheet(QStringLiteral(
-        "QTabBar::tab { padding: 10px 18px; color: #6B7280; border: none; border-bottom: 2px solid transparent;"
-        " font-weight: 600; } QTabBar::tab:selected { color: #0E4D3A; border-bottom: 2px solid #0E4D3A; }"));
     column->addWidget(m_tabs);
     m_tabStack = new QStackedWidget(detail);
     m_tabStack->addWidget(buildLogTab());
@@ -535,9 +528,6 @@ QWidget* SessionHistoryScreen::buildLogTab() {
     m_search->addAction(KitIcon::search().toIcon(rgb(Palette::kSoftGrey), 18), QLineEdit::LeadingPosition);
     m_search->setClearButtonEnabled(true);
     m_search->setMinimumHeight(40);
-    m_search->setStyleSheet(QStringLiteral(
-        "QLineEdit { background: #F9FAFB; border: 1px solid #E5E7EB; border-radius: 10px; padding: 0 8px; }"
-        "QLineEdit:focus { border-color: #10B981; }"));
     connect(m_search, &QLineEdit::textChanged, m_cubit, &SessionHistoryCubit::setSearchQuery);
     bar->addWidget(m_search, 1);
     m_kind = new ChoiceBox(tab);
@@ -669,8 +659,6 @@ void SessionHistoryScreen::renderReport() {
     auto* bar = new QWidget(m_reportReady);
     bar->setObjectName(QStringLiteral("historyReportFigures"));
     bar->setAttribute(Qt::WA_StyledBackground);
-    bar->setStyleSheet(QStringLiteral(
-        "#historyReportFigures { background: white; border: 1px solid #E5E7EB; border-radius: 14px; }"));
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(16, 10, 12, 10);
     row->setSpacing(14);
@@ -678,7 +666,7 @@ void SessionHistoryScreen::renderReport() {
         if (!m_reportFigures.isEmpty()) {
             auto* rule = new QWidget(bar);
             rule->setFixedSize(1, 32);
-            rule->setStyleSheet(QStringLiteral("background: #E5E7EB;"));
+            rule->setProperty("role", QStringLiteral("historyRule"));
             row->addWidget(rule);
         }
         auto* tile = new IconView(icon, 16, color, bar);

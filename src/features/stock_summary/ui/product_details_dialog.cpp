@@ -1,5 +1,6 @@
 #include "features/stock_summary/ui/product_details_dialog.h"
 
+#include "core/theme/ui/style_role.h"
 #include "features/stock_summary/ui/stock_summary_ui.h"
 
 #include <QApplication>
@@ -24,7 +25,7 @@ QFrame* divider(QWidget* parent) {
     auto* line = new QFrame(parent);
     line->setFrameShape(QFrame::NoFrame);
     line->setFixedHeight(1);
-    line->setStyleSheet(QStringLiteral("background: #E5E7EB; border: none;"));
+    line->setObjectName(QStringLiteral("detailsRule"));
     return line;
 }
 
@@ -38,7 +39,8 @@ QTableWidgetItem* textItem(const QString& text, bool numeric, int weight = 400) 
 }
 
 // A quantity in a pale box, at the cell's end like a number.
-QWidget* boxedQuantity(qint64 value, QRgb textColor, const char* background, QWidget* parent) {
+// `tone` names the box's ground in the theme.
+QWidget* boxedQuantity(qint64 value, QRgb textColor, const char* tone, QWidget* parent) {
     auto* cell = new QWidget(parent);
     auto* layout = new QHBoxLayout(cell);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -47,8 +49,7 @@ QWidget* boxedQuantity(qint64 value, QRgb textColor, const char* background, QWi
     box->setObjectName(QStringLiteral("quantityBox"));
     box->setAlignment(Qt::AlignCenter);
     box->setMinimumWidth(44);
-    box->setStyleSheet(QStringLiteral("background: %1; border-radius: 6px; padding: 3px 10px;")
-                           .arg(QString::fromLatin1(background)));
+    box->setProperty("tone", QString::fromLatin1(tone));
     layout->addWidget(box, 0, Qt::AlignVCenter);
     return cell;
 }
@@ -97,8 +98,6 @@ void ProductDetailsDialog::addHeader(QVBoxLayout* root) {
     close->setAutoRaise(true);
     close->setCursor(Qt::PointingHandCursor);
     close->setToolTip(pick(QStringLiteral("إغلاق"), QStringLiteral("Close")));
-    close->setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: 8px; padding: 6px; }"
-                                        "QToolButton:hover { background: #F3F4F6; }"));
     connect(close, &QToolButton::clicked, this, &QDialog::reject);
     header->addWidget(close);
     root->addLayout(header);
@@ -130,20 +129,16 @@ void ProductDetailsDialog::addTable(QVBoxLayout* root, const QList<ProductSalesD
     head->setHighlightSections(false);
     head->setSectionResizeMode(QHeaderView::Stretch);
     head->setSectionResizeMode(0, QHeaderView::Stretch);
-    m_table->setStyleSheet(QStringLiteral(
-        "QTableWidget { border: 1px solid #E5E7EB; border-radius: 10px; background: white; }"
-        "QTableWidget::item { border-bottom: 1px solid #F1F3F4; padding: 0 10px; }"
-        "QHeaderView::section { background: #F3F6F5; color: #374151; border: none; "
-        "border-bottom: 1px solid #E5E7EB; padding: 0 10px; font-weight: 700; }"));
+    StyleRole::restyle(m_table);
     head->setFont(uiFont(13, 700));
 
     for (int r = 0; r < details.size(); ++r) {
         const ProductSalesDetail& d = details.at(r);
         m_table->setItem(r, 0, textItem(d.productName, false));
         m_table->setItem(r, 1, textItem(QString::number(d.soldQuantity), true));
-        m_table->setCellWidget(r, 1, boxedQuantity(d.soldQuantity, kRed, "#FEF2F2", m_table));
+        m_table->setCellWidget(r, 1, boxedQuantity(d.soldQuantity, kRed, "sold", m_table));
         m_table->setItem(r, 2, textItem(QString::number(d.refundedQuantity), true));
-        m_table->setCellWidget(r, 2, boxedQuantity(d.refundedQuantity, kBrand, "#E6F4F0", m_table));
+        m_table->setCellWidget(r, 2, boxedQuantity(d.refundedQuantity, kBrand, "refunded", m_table));
         m_table->setItem(r, 3, textItem(QString::number(d.netQuantity), true, 700));
     }
     // The item texts of the boxed cells stay for reading the table, unseen.

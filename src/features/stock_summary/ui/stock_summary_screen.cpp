@@ -1,6 +1,7 @@
 #include "features/stock_summary/ui/stock_summary_screen.h"
 
 #include "core/locale/localization.h"
+#include "core/theme/widget_styles.h"
 #include "core/ui/components/animated_value.h"
 #include "core/ui/components/kit_painting.h"
 #include "core/utils/money.h"
@@ -113,16 +114,6 @@ std::pair<QRgb, QRgb> marginColors(double margin) {
     return {kRed, kRed};
 }
 
-QString comboStyle() {
-    return QStringLiteral(
-        "QComboBox { background: white; border: 1px solid #E5E7EB; border-radius: 12px; padding: 0 14px; "
-        "color: #1F2937; min-height: 46px; }"
-        "QComboBox:hover { border-color: #0E4D3A; }"
-        "QComboBox::drop-down { border: none; width: 28px; }"
-        "QComboBox QAbstractItemView { background: white; border: 1px solid #E5E7EB; selection-background-color: "
-        "#E6F4F0; selection-color: #0E4D3A; outline: none; padding: 4px; }");
-}
-
 }  // namespace
 
 // --- StockSummaryCard ---
@@ -130,7 +121,6 @@ QString comboStyle() {
 StockSummaryCard::StockSummaryCard(const KitIcon& icon, QRgb accent, QWidget* parent) : QFrame(parent) {
     setObjectName(QStringLiteral("summaryCard"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#summaryCard { background: white; border: 1px solid #E5E7EB; border-radius: 16px; }"));
     setMinimumHeight(128);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(20, 18, 20, 18);
@@ -200,7 +190,7 @@ StockFilterBar::StockFilterBar(QWidget* parent) : QWidget(parent) {
     m_sort = new QComboBox(this);
     m_sort->setObjectName(QStringLiteral("sortOption"));
     for (QComboBox* box : {m_category, m_sort}) {
-        box->setStyleSheet(comboStyle());
+        box->setProperty("role", QStringLiteral("summaryChoice"));
         box->setFont(uiFont(14));
         box->setCursor(Qt::PointingHandCursor);
         box->setIconSize(QSize(18, 18));
@@ -212,9 +202,6 @@ StockFilterBar::StockFilterBar(QWidget* parent) : QWidget(parent) {
     m_direction->setFixedSize(48, 48);
     m_direction->setIconSize(QSize(22, 22));
     m_direction->setCursor(Qt::PointingHandCursor);
-    m_direction->setStyleSheet(
-        QStringLiteral("QToolButton { background: white; border: 1px solid #E5E7EB; border-radius: 12px; }"
-                       "QToolButton:hover { background: #F3F6F5; border-color: #0E4D3A; }"));
     arrange(true);
 }
 
@@ -346,9 +333,8 @@ StockFilterBar* StockSummaryScreen::buildFilterBar(QWidget* body) {
 QFrame* StockSummaryScreen::buildTableCard(QWidget* body) {
     auto* tableCard = new QFrame(body);
     tableCard->setObjectName(QStringLiteral("stockTableCard"));
+    tableCard->setStyleSheet(WidgetStyles::resolve(QStringLiteral("#stockTableCard { background: white; border: 1px solid $Border; border-radius: 16px; }")));
     tableCard->setAttribute(Qt::WA_StyledBackground);
-    tableCard->setStyleSheet(
-        QStringLiteral("#stockTableCard { background: white; border: 1px solid #E5E7EB; border-radius: 16px; }"));
     auto* cardLayout = new QVBoxLayout(tableCard);
     cardLayout->setContentsMargins(12, 12, 12, 12);
     auto* table = new ValuationTable(tableCard);
@@ -372,16 +358,18 @@ QFrame* StockSummaryScreen::buildTableCard(QWidget* body) {
     head->setSectionsClickable(false);
     head->setSectionResizeMode(QHeaderView::Fixed);
     head->setFont(uiFont(13, 700));
-    m_table->setStyleSheet(QStringLiteral(
+    // The table keeps a sheet of its own: its column widths are measured against
+    // it, and the theme's rules reach the header only after they are taken.
+    m_table->setStyleSheet(WidgetStyles::resolve(QStringLiteral(
         "QTableWidget { background: white; border: none; }"
-        "QTableWidget::item { border-bottom: 1px solid #F1F3F4; padding: 0 14px; }"
-        "QHeaderView::section { background: #F3F6F5; color: #374151; border: none; "
-        "border-bottom: 1px solid #E5E7EB; padding: 0 14px; font-weight: 700; }"
+        "QTableWidget::item { border-bottom: 1px solid $RowRule; padding: 0 14px; }"
+        "QHeaderView::section { background: $HeaderShade; color: $SlateGrey; border: none; "
+        "border-bottom: 1px solid $Border; padding: 0 14px; font-weight: 700; }"
         "QScrollBar:horizontal { background: transparent; height: 10px; margin: 2px 0 0 0; }"
-        "QScrollBar::handle:horizontal { background: #D1D5DB; border-radius: 4px; min-width: 40px; }"
-        "QScrollBar::handle:horizontal:hover { background: #9CA3AF; }"
+        "QScrollBar::handle:horizontal { background: $TicketRule; border-radius: 4px; min-width: 40px; }"
+        "QScrollBar::handle:horizontal:hover { background: $SoftGrey; }"
         "QScrollBar::add-line:horizontal, QScrollBar::sub-line:horizontal { width: 0; }"
-        "QScrollBar::add-page:horizontal, QScrollBar::sub-page:horizontal { background: none; }"));
+        "QScrollBar::add-page:horizontal, QScrollBar::sub-page:horizontal { background: none; }")));
     connect(m_table, &QTableWidget::cellClicked, this, [this](int row, int) { openDetails(row); });
     connect(m_table, &QTableWidget::cellEntered, this, [this](int row, int) {
         const bool opens = row >= 0 && row < m_shown.size() && !m_shown.at(row).productDetails.isEmpty();

@@ -47,8 +47,7 @@ PremiumTextField::PremiumTextField(const QString& hint, const KitIcon& icon, QWi
     m_input->setPlaceholderText(hint);
     m_input->setFrame(false);
     m_input->setFont(KitPainting::themeFont(18, 500));
-    m_input->setStyleSheet(QStringLiteral("QLineEdit { border: none; background: transparent; color: #222222;"
-                                          " padding: 18px 0px; }"));
+    m_input->setObjectName(QStringLiteral("premiumInput"));
     QPalette pal = m_input->palette();
     pal.setColor(QPalette::PlaceholderText, QColor(0x8C, 0x93, 0x9C));
     m_input->setPalette(pal);
@@ -61,7 +60,7 @@ PremiumTextField::PremiumTextField(const QString& hint, const KitIcon& icon, QWi
 
     m_error = new QLabel(this);
     m_error->setFont(KitPainting::themeFont(13, 500));
-    m_error->setStyleSheet(QStringLiteral("color: #EF4444; background: transparent;"));
+    m_error->setProperty("role", QStringLiteral("error"));
     m_error->setContentsMargins(20, 6, 20, 0);
     m_error->setMaximumHeight(0);
     m_error->setAlignment(Qt::AlignAbsolute | Qt::AlignTop | Qt::AlignLeft);

@@ -79,7 +79,7 @@ void ArpTopProducts::rebuild() {
             rule->setContentsMargins(0, 0, 0, 0);
             auto* line = new QWidget;
             line->setFixedHeight(1);
-            line->setStyleSheet(QStringLiteral("background: #EEEEEE;"));
+            line->setObjectName(QStringLiteral("topProductsRule"));
             rule->addWidget(line, 0, Qt::AlignVCenter);
             items->addWidget(divider);
         }

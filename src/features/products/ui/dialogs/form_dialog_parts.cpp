@@ -26,8 +26,6 @@ Header addHeader(QDialog* dialog, QBoxLayout* root, const KitIcon& icon, const Q
     close->setIcon(KitIcon::close().toIcon(kGrey, 20));
     close->setFixedSize(36, 36);
     close->setCursor(Qt::PointingHandCursor);
-    close->setStyleSheet(QStringLiteral("QPushButton { background: transparent; border: none; border-radius: 18px; padding: 0; }"
-                                        "QPushButton:hover { background: #F3F4F6; }"));
     QObject::connect(close, &QPushButton::clicked, dialog, &QDialog::reject);
     row->addWidget(close);
     root->addLayout(row);

@@ -99,8 +99,7 @@ ProductFormField* buildTextField(QWidget* parent, const QString& value, const QS
     edit->setFrame(false);
     edit->setReadOnly(readOnly);
     edit->setPlaceholderText(label);
-    edit->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; color: #1F2937; padding: 0 4px; }"
-                                       "QLineEdit:read-only { color: #6B7280; }"));
+    edit->setProperty("role", QStringLiteral("productFormInput"));
     // Codes and numbers are Latin text; they still start at the page's reading start.
     edit->setAlignment(Qt::AlignAbsolute | Qt::AlignVCenter |
                        (Localization::instance().isRightToLeft() ? Qt::AlignRight : Qt::AlignLeft));

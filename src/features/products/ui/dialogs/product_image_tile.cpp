@@ -31,8 +31,6 @@ ProductImageTile::ProductImageTile(int side, QWidget* parent)
     m_remove->setCursor(Qt::PointingHandCursor);
     m_remove->setIcon(KitIcon::close().toIcon(Qt::white, 14));
     m_remove->setIconSize(QSize(14, 14));
-    m_remove->setStyleSheet(QStringLiteral("QPushButton { background: #EF4444; border: 2px solid white; border-radius: 13px;"
-                                           " padding: 0; } QPushButton:hover { background: #DC2626; }"));
     m_remove->setToolTip(pick("إزالة الصورة", "Remove image"));
     connect(m_remove, &QPushButton::clicked, this, &ProductImageTile::removeRequested);
     m_remove->hide();

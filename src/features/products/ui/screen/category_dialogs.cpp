@@ -216,7 +216,6 @@ QPushButton* RenameCategoryDialog::buildImageTile() {
     m_clearImage->setIconSize(QSize(12, 12));
     m_clearImage->setFixedSize(22, 22);
     m_clearImage->setCursor(Qt::PointingHandCursor);
-    m_clearImage->setStyleSheet(QStringLiteral("QToolButton { background: #EF4444; border: none; border-radius: 11px; }"));
     connect(m_clearImage, &QToolButton::clicked, this, &RenameCategoryDialog::clearImage);
     connect(m_tile, &QPushButton::clicked, this, &RenameCategoryDialog::pickImage);
     return m_tile;
@@ -235,9 +234,7 @@ QVBoxLayout* RenameCategoryDialog::buildNameField() {
     m_name = new QLineEdit(m_oldName, this);
     m_name->setFont(ProductsUi::font(15));
     m_name->setMinimumHeight(44);
-    m_name->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid #D1D5DB; border-radius: 10px; padding: 0 12px; "
-                                         "background: white; color: #1F2937; }"
-                                         "QLineEdit:focus { border: 2px solid #0E4D3A; }"));
+    m_name->setObjectName(QStringLiteral("categoryNameField"));
     field->addWidget(m_name);
     m_error = errorLabel(this);
     field->addWidget(m_error);
@@ -280,9 +277,6 @@ void RenameCategoryDialog::refreshTile() {
         m_tile->setText(pick(Texts::addImage()));
     }
     if (!picture.isNull()) m_tile->setIconSize(QSize(76, 76));
-    m_tile->setStyleSheet(QStringLiteral("QPushButton { background: #F0FDF4; border: 1px dashed #10B981; "
-                                         "border-radius: 12px; color: #0E4D3A; font-size: 11px; }"
-                                         "QPushButton:hover { background: #DCFCE7; }"));
     m_clearImage->setVisible(image && !picture.isNull());
     const bool rtl = layoutDirection() == Qt::RightToLeft;
     m_clearImage->move(rtl ? 2 : m_tile->width() - m_clearImage->width() - 2, 2);

@@ -135,8 +135,6 @@ void DropDownFilter::openPopup() {
     popup->setAttribute(Qt::WA_DeleteOnClose);
     popup->setLayoutDirection(layoutDirection());
     popup->setObjectName(QStringLiteral("dropDownPopup"));
-    popup->setStyleSheet(QStringLiteral("#dropDownPopup { background: white; border: 1px solid #E5E7EB; "
-                                        "border-radius: 10px; }"));
     auto* outer = new QVBoxLayout(popup);
     outer->setContentsMargins(4, 6, 4, 6);
     auto* scroll = new QScrollArea(popup);
@@ -145,7 +143,6 @@ void DropDownFilter::openPopup() {
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* list = new QWidget(scroll);
     list->setObjectName(QStringLiteral("dropDownList"));
-    list->setStyleSheet(QStringLiteral("#dropDownList { background: white; }"));
     auto* rows = new QVBoxLayout(list);
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(0);
@@ -167,8 +164,6 @@ void DropDownFilter::openPopup() {
             del->setFixedSize(26, 26);
             del->setCursor(Qt::PointingHandCursor);
             del->setToolTip(pick(Texts::deleteLabel()));
-            del->setStyleSheet(QStringLiteral("QToolButton { background: #EF4444; border: none; border-radius: 13px; }"
-                                              "QToolButton:hover { background: #DC2626; }"));
             connect(del, &QToolButton::clicked, this, [this, entry] {
                 if (m_popup) m_popup->close();
                 showDeleteCategoryConfirmation(entry);

@@ -1,6 +1,7 @@
 #include "features/products/ui/screen/products_filter_section.h"
 
 #include "core/locale/localization.h"
+#include "core/theme/ui/style_role.h"
 #include "core/ui/components/category_tabs.h"
 #include "core/ui/components/gradient_icon_button.h"
 #include "core/ui/components/kit_painting.h"
@@ -58,7 +59,7 @@ public:
         row->addWidget(icon);
         field->setParent(this);
         field->setFrame(false);
-        field->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; color: #1F2937; }"));
+        field->setProperty("role", QStringLiteral("bareField"));
         field->setFont(ProductsUi::font(15));
         // An empty right-to-left field would otherwise keep its caret at the left.
         field->setAlignment(Qt::AlignVCenter | Qt::AlignAbsolute |
@@ -179,19 +180,16 @@ void ProductsFilterSection::addCountRow(QVBoxLayout* column) {
     m_count->setObjectName(QStringLiteral("productCountBadge"));
     m_count->setAlignment(Qt::AlignCenter);
     m_count->setMinimumWidth(28);
-    m_count->setStyleSheet(QStringLiteral("#productCountBadge { background: #0E4D3A; color: white; "
-                                          "border-radius: 11px; padding: 2px 9px; }"));
     countRow->addWidget(m_count);
     countRow->addStretch(1);
     auto* switchBox = new QFrame(this);
     switchBox->setObjectName(QStringLiteral("viewSwitch"));
-    switchBox->setStyleSheet(QStringLiteral("#viewSwitch { background: #F3F4F6; border: 1px solid #E5E7EB; "
-                                            "border-radius: 10px; }"));
     auto* switchRow = new QHBoxLayout(switchBox);
     switchRow->setContentsMargins(3, 3, 3, 3);
     switchRow->setSpacing(2);
     m_gridButton = iconButton(KitIcon::gridRounded(), kGrey, 20, pick(Texts::gridView()), switchBox);
     m_tableButton = iconButton(KitIcon::tableView(), kGrey, 20, pick(Texts::tableView()), switchBox);
+    for (QToolButton* b : {m_gridButton, m_tableButton}) b->setProperty("role", QStringLiteral("viewSwitchButton"));
     connect(m_gridButton, &QToolButton::clicked, this, [this] {
         if (m_inputs.viewModeChosen) m_inputs.viewModeChosen(false);
     });
@@ -238,12 +236,8 @@ void ProductsFilterSection::applyInputs() {
     const QRgb off = kGrey;
     m_gridButton->setIcon(KitIcon::gridRounded().toIcon(QColor::fromRgba(m_inputs.tableMode ? off : on), 20));
     m_tableButton->setIcon(KitIcon::tableView().toIcon(QColor::fromRgba(m_inputs.tableMode ? on : off), 20));
-    const QString active = QStringLiteral("QToolButton { border: none; border-radius: 8px; padding: 5px; "
-                                          "background: white; }");
-    const QString idle = QStringLiteral("QToolButton { border: none; border-radius: 8px; padding: 5px; }"
-                                        "QToolButton:hover { background: #E5E7EB; }");
-    m_gridButton->setStyleSheet(m_inputs.tableMode ? idle : active);
-    m_tableButton->setStyleSheet(m_inputs.tableMode ? active : idle);
+    StyleRole::setProperty(m_gridButton, "active", !m_inputs.tableMode);
+    StyleRole::setProperty(m_tableButton, "active", m_inputs.tableMode);
     m_gridButton->setProperty("activeColor", QColor::fromRgba(m_inputs.tableMode ? off : on));
     m_tableButton->setProperty("activeColor", QColor::fromRgba(m_inputs.tableMode ? on : off));
 }

@@ -20,8 +20,7 @@ QToolButton* iconButton(const KitIcon& icon, QRgb color, int iconSize, const QSt
     b->setAutoRaise(true);
     b->setToolTip(tooltip);
     b->setCursor(Qt::PointingHandCursor);
-    b->setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: 8px; padding: 4px; }"
-                                    "QToolButton:hover { background: #F3F4F6; }"));
+    b->setProperty("role", QStringLiteral("productsIcon"));
     return b;
 }
 

@@ -50,7 +50,6 @@ QWidget* infoChip(const KitIcon& icon, const QString& value, QWidget* parent) {
     auto* chip = new QWidget(parent);
     chip->setObjectName(QStringLiteral("infoChip"));
     chip->setAttribute(Qt::WA_StyledBackground);
-    chip->setStyleSheet(QStringLiteral("#infoChip { background: #F3F4F6; border-radius: 8px; }"));
     auto* layout = new QHBoxLayout(chip);
     layout->setContentsMargins(8, 4, 10, 4);
     layout->setSpacing(5);
@@ -86,8 +85,6 @@ QWidget* latestBadge(QWidget* parent) {
     auto* badge = new QLabel(pick("الأحدث", "Latest"), parent);
     badge->setObjectName(QStringLiteral("latestBadge"));
     badge->setFont(SettingsUi::font(11, 700));
-    badge->setStyleSheet(QStringLiteral("QLabel#latestBadge { color: white; background: #10B981; border-radius: 8px;"
-                                        " padding: 2px 8px; }"));
     return badge;
 }
 
@@ -435,8 +432,6 @@ QWidget* DataManagementScreen::buildHeader() {
     auto* header = new QWidget(m_view);
     header->setObjectName(QStringLiteral("dataHeader"));
     header->setAttribute(Qt::WA_StyledBackground);
-    header->setStyleSheet(QStringLiteral("#dataHeader { background: #0E4D3A; border-bottom-left-radius: 24px;"
-                                         " border-bottom-right-radius: 24px; }"));
     auto* layout = new QHBoxLayout(header);
     layout->setContentsMargins(24, 20, 24, 22);
     layout->setSpacing(16);
@@ -451,8 +446,6 @@ QWidget* DataManagementScreen::buildHeader() {
     m_back->setFixedSize(44, 44);
     m_back->setToolTip(pick("رجوع", "Back"));
     m_back->setCursor(Qt::PointingHandCursor);
-    m_back->setStyleSheet(QStringLiteral("QPushButton { background: rgba(255,255,255,0.14); border: none; border-radius: 12px;"
-                                         " padding: 0; } QPushButton:hover { background: rgba(255,255,255,0.24); }"));
     connect(m_back, &QPushButton::clicked, this, [] { AppNavigator::instance().pop(); });
     layout->addWidget(m_back);
 
@@ -467,7 +460,6 @@ QWidget* DataManagementScreen::buildHeader() {
         auto* box = new QWidget(header);
         box->setObjectName(QStringLiteral("statBadge"));
         box->setAttribute(Qt::WA_StyledBackground);
-        box->setStyleSheet(QStringLiteral("#statBadge { background: rgba(255,255,255,0.12); border-radius: 14px; }"));
         auto* boxLayout = new QVBoxLayout(box);
         boxLayout->setContentsMargins(16, 8, 16, 8);
         boxLayout->setSpacing(2);
@@ -491,7 +483,6 @@ QWidget* DataManagementScreen::buildTabBar() {
     auto* strip = new QWidget;
     strip->setObjectName(QStringLiteral("tabStrip"));
     strip->setAttribute(Qt::WA_StyledBackground);
-    strip->setStyleSheet(QStringLiteral("#tabStrip { background: #E5E7EB; border-radius: 14px; }"));
     auto* layout = new QHBoxLayout(strip);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->setSpacing(4);
@@ -507,9 +498,8 @@ QWidget* DataManagementScreen::buildTabBar() {
         button->setChecked(selected);
         button->setMinimumHeight(40);
         button->setCursor(Qt::PointingHandCursor);
-        button->setStyleSheet(selected ? QStringLiteral("QPushButton { background: white; border: none; border-radius: 11px; }")
-                                       : QStringLiteral("QPushButton { background: transparent; border: none; border-radius: 11px; }"
-                                                        "QPushButton:hover { background: rgba(255,255,255,0.5); }"));
+        button->setProperty("role", QStringLiteral("dataTab"));
+        button->setProperty("selected", selected);
         setIconAndLabel(button, tabs.at(i).first, selected ? kDarkGreen : kGrey, tabs.at(i).second, 14,
                         selected ? 700 : 500);
         connect(button, &QPushButton::clicked, this, [this, i] { setCurrentTab(i); });
@@ -555,7 +545,6 @@ QWidget* DataManagementScreen::buildBackupsTab() {
     scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     auto* list = new QWidget;
     list->setObjectName(QStringLiteral("backupList"));
-    list->setStyleSheet(QStringLiteral("#backupList { background: transparent; }"));
     auto* listLayout = new QVBoxLayout(list);
     listLayout->setContentsMargins(0, 0, 0, 0);
     listLayout->setSpacing(10);
@@ -583,7 +572,6 @@ QWidget* DataManagementScreen::buildCheckpointsTab() {
     scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     auto* list = new QWidget;
     list->setObjectName(QStringLiteral("checkpointList"));
-    list->setStyleSheet(QStringLiteral("#checkpointList { background: transparent; }"));
     auto* listLayout = new QVBoxLayout(list);
     listLayout->setContentsMargins(0, 0, 0, 0);
     listLayout->setSpacing(10);

@@ -87,7 +87,7 @@ QScrollArea* scrolling(QWidget* content) {
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
-    content->setStyleSheet(content->styleSheet() + QStringLiteral(" background: transparent;"));
+    content->setProperty("role", QStringLiteral("clearPage"));
     scroll->setWidget(content);
     return scroll;
 }
@@ -129,8 +129,6 @@ LogoCircle::LogoCircle(int side, QWidget* parent) : QWidget(parent), m_side(side
     badge->setIcon(KitIcon::camera().toIcon(Qt::white, 16));
     badge->setIconSize(QSize(16, 16));
     badge->setCursor(Qt::PointingHandCursor);
-    badge->setStyleSheet(QStringLiteral("QPushButton { background: #10B981; border: 2px solid white; border-radius: 15px;"
-                                        " padding: 0; } QPushButton:hover { background: #0E9F6E; }"));
     connect(badge, &QPushButton::clicked, this, &LogoCircle::badgeTapped);
     m_badge = badge;
     setPath(QString());
@@ -230,8 +228,6 @@ EditStoreInfoDialog::EditStoreInfoDialog(const StoreEditMap& map, QWidget* paren
     m_closeButton->setObjectName(QStringLiteral("dialogClose"));
     m_closeButton->setIcon(KitIcon::close().toIcon(kGrey, 20));
     m_closeButton->setFixedSize(36, 36);
-    m_closeButton->setStyleSheet(QStringLiteral("QPushButton { background: transparent; border: none; border-radius: 18px; padding: 0; }"
-                                                "QPushButton:hover { background: #F3F4F6; }"));
     m_closeButton->setToolTip(pick("إغلاق", "Close"));
     connect(m_closeButton, &QPushButton::clicked, this, &QDialog::reject);
     header->addWidget(m_closeButton);
@@ -240,11 +236,7 @@ EditStoreInfoDialog::EditStoreInfoDialog(const StoreEditMap& map, QWidget* paren
     // Tabs.
     m_tabs = new QTabWidget(this);
     m_tabs->setDocumentMode(true);
-    m_tabs->setStyleSheet(QStringLiteral(
-        "QTabWidget::pane { border: none; }"
-        "QTabBar::tab { background: transparent; color: #6B7280; padding: 10px 18px; border: none;"
-        " border-bottom: 2px solid #E5E7EB; font-weight: 600; }"
-        "QTabBar::tab:selected { color: #0E4D3A; border-bottom: 3px solid #0E4D3A; }"));
+    m_tabs->setObjectName(QStringLiteral("storeInfoTabs"));
     m_tabs->addTab(scrolling(buildStoreTab()), KitIcon::store().toIcon(kDarkGreen, 18),
                    pick("معلومات المتجر", "Store Info"));
     m_tabs->addTab(scrolling(buildOperationsTab()), KitIcon::printer().toIcon(kDarkGreen, 18),
@@ -289,8 +281,7 @@ QWidget* EditStoreInfoDialog::field(QLineEdit** target, const QString& value, co
     layout->addWidget(label(labelText, 12, 600, QColor(0x4B, 0x55, 0x63), box));
     auto* edit = new QLineEdit(value, box);
     edit->addAction(icon.toIcon(kGrey, 18), QLineEdit::LeadingPosition);
-    edit->setStyleSheet(QStringLiteral("QLineEdit { background: white; border: 1px solid #E0E0E0; border-radius: 10px;"
-                                       " padding: 9px 10px; } QLineEdit:focus { border: 2px solid #10B981; padding: 8px 9px; }"));
+    edit->setObjectName(QStringLiteral("settingsFormField"));
     edit->setPlaceholderText(labelText);
     layout->addWidget(edit);
     *target = edit;
@@ -393,7 +384,6 @@ QWidget* EditStoreInfoDialog::buildOperationsTab() {
 QWidget* EditStoreInfoDialog::buildAutoPrintTile(QWidget* page) {
     auto* toggle = new QWidget(page);
     toggle->setObjectName(QStringLiteral("autoPrintTile"));
-    toggle->setStyleSheet(QStringLiteral("#autoPrintTile { background: #F9FAFB; border: 1px solid #E5E7EB; border-radius: 12px; }"));
     auto* toggleLayout = new QHBoxLayout(toggle);
     toggleLayout->setContentsMargins(14, 12, 14, 12);
     auto* toggleTexts = new QVBoxLayout;
@@ -438,7 +428,6 @@ void EditStoreInfoDialog::buildPrinterSection(QWidget* page, QVBoxLayout* layout
 
     m_noPrinters = new QWidget(page);
     m_noPrinters->setObjectName(QStringLiteral("noPrintersCard"));
-    m_noPrinters->setStyleSheet(QStringLiteral("#noPrintersCard { background: #FFFBEB; border: 1px solid #FCD34D; border-radius: 12px; }"));
     auto* amberLayout = new QHBoxLayout(m_noPrinters);
     amberLayout->setContentsMargins(14, 12, 14, 12);
     amberLayout->setSpacing(10);

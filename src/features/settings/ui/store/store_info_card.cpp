@@ -104,8 +104,6 @@ StoreLogoTile::StoreLogoTile(const QString& path, bool withBadge, QWidget* paren
         m_badge->setIconSize(QSize(16, 16));
         m_badge->setCursor(Qt::PointingHandCursor);
         m_badge->setToolTip(pick("تغيير الشعار", "Change logo"));
-        m_badge->setStyleSheet(QStringLiteral("QPushButton { background: #0E4D3A; border: 2px solid white; border-radius: 16px;"
-                                              " padding: 0; } QPushButton:hover { background: #136B51; }"));
         connect(m_badge, &QPushButton::clicked, this, &StoreLogoTile::badgeTapped);
     }
 }
@@ -203,8 +201,6 @@ void StoreInfoCard::rebuild() {
         m_edit->setFixedSize(38, 38);
         m_edit->setToolTip(pick("تعديل معلومات المتجر", "Edit Store Info"));
         m_edit->setCursor(Qt::PointingHandCursor);
-        m_edit->setStyleSheet(QStringLiteral("QPushButton { background: #E6F4F0; border: none; border-radius: 10px; padding: 0; }"
-                                             "QPushButton:hover { background: #D1ECE3; }"));
         connect(m_edit, &QPushButton::clicked, this, &StoreInfoCard::showEditDialog);
         heading->addWidget(m_edit);
     }

@@ -107,8 +107,6 @@ QHBoxLayout* AddEditUserDialog::buildHeader() {
     m_close->setObjectName(QStringLiteral("dialogClose"));
     m_close->setIcon(KitIcon::close().toIcon(kGrey, 20));
     m_close->setFixedSize(36, 36);
-    m_close->setStyleSheet(QStringLiteral("QPushButton { background: transparent; border: none; border-radius: 18px; padding: 0; }"
-                                          "QPushButton:hover { background: #F3F4F6; }"));
     connect(m_close, &QPushButton::clicked, this, &QDialog::reject);
     header->addWidget(m_close);
     return header;
@@ -122,7 +120,7 @@ QWidget* AddEditUserDialog::buildForm() {
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     auto* body = new QWidget;
-    body->setStyleSheet(QStringLiteral("background: transparent;"));
+    body->setProperty("role", QStringLiteral("clearPage"));
     auto* form = new QVBoxLayout(body);
     form->setContentsMargins(2, 4, 2, 4);
     form->setSpacing(12);
@@ -242,9 +240,7 @@ QLineEdit* AddEditUserDialog::textField(const QString& value, const QString& lab
     edit->setReadOnly(readOnly);
     edit->addAction(icon.toIcon(kGrey, 18), QLineEdit::LeadingPosition);
     edit->setPlaceholderText(labelText);
-    edit->setStyleSheet(QStringLiteral("QLineEdit { background: white; border: 1px solid #E0E0E0; border-radius: 10px;"
-                                       " padding: 9px 10px; } QLineEdit:focus { border: 2px solid #10B981; padding: 8px 9px; }"
-                                       "QLineEdit:read-only { background: #F3F4F6; color: #6B7280; }"));
+    edit->setObjectName(QStringLiteral("settingsFormField"));
     layout->addWidget(edit);
     return edit;
 }

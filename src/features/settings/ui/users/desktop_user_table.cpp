@@ -135,8 +135,6 @@ DesktopUserTable::DesktopUserTable(UserCubit& cubit, QList<UserRow> rows, QList<
     m_header = new QWidget(this);
     m_header->setObjectName(QStringLiteral("userTableHeader"));
     m_header->setAttribute(Qt::WA_StyledBackground);
-    m_header->setStyleSheet(QStringLiteral("#userTableHeader { background: #0E4D3A; border-top-left-radius: 12px;"
-                                           " border-top-right-radius: 12px; }"));
     auto* headerLayout = new QHBoxLayout(m_header);
     headerLayout->setContentsMargins(16, 12, 16, 12);
     headerLayout->setSpacing(12);
@@ -155,7 +153,6 @@ DesktopUserTable::DesktopUserTable(UserCubit& cubit, QList<UserRow> rows, QList<
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* body = new QWidget;
     body->setObjectName(QStringLiteral("userTableBody"));
-    body->setStyleSheet(QStringLiteral("#userTableBody { background: white; }"));
     auto* bodyLayout = new QVBoxLayout(body);
     bodyLayout->setContentsMargins(0, 0, 0, 0);
     bodyLayout->setSpacing(0);
