@@ -79,10 +79,8 @@ void BM_ProductSearchKeystroke(benchmark::State& state) {
     ScaleStore::get().install();
     auto cubit = productsPage();
     const QStringList texts = typedTexts(static_cast<int>(state.range(0)));
-    std::vector<double> keystrokes;
-    double slowest = 0;
+    std::vector<std::pair<double, QString>> keystrokes;
     double uiThread = 0;
-    QString slowestText;
     for (auto _ : state) {
         for (const QString& text : texts) {
             const Keystroke keystroke = typeSearch(*cubit, text);
@@ -90,19 +88,23 @@ void BM_ProductSearchKeystroke(benchmark::State& state) {
                 state.SkipWithError("the search failed");
                 return;
             }
-            keystrokes.push_back(keystroke.ms);
+            keystrokes.emplace_back(keystroke.ms, text);
             uiThread = std::max(uiThread, keystroke.uiThreadMs);
-            if (keystroke.ms > slowest) {
-                slowest = keystroke.ms;
-                slowestText = text;
-            }
         }
     }
     std::sort(keystrokes.begin(), keystrokes.end());
-    state.counters["median_ms"] = keystrokes[keystrokes.size() / 2];
-    state.counters["max_ms"] = keystrokes.back();
+    state.counters["median_ms"] = keystrokes[keystrokes.size() / 2].first;
+    state.counters["max_ms"] = keystrokes.back().first;
+    state.counters["over_16ms"] = static_cast<double>(
+        std::count_if(keystrokes.cbegin(), keystrokes.cend(), [](const auto& keystroke) { return keystroke.first > 16; }));
     state.counters["ui_thread_max_ms"] = uiThread;
-    state.SetLabel(QStringLiteral("%1 texts, slowest \"%2\"").arg(texts.size()).arg(slowestText).toStdString());
+    QStringList slowest;
+    for (auto it = keystrokes.crbegin(); it != keystrokes.crend() && slowest.size() < 3; ++it)
+        if (!slowest.contains(it->second)) slowest << it->second;
+    state.SetLabel(QStringLiteral("%1 keystrokes, slowest \"%2\"")
+                       .arg(keystrokes.size())
+                       .arg(slowest.join(QStringLiteral("\", \"")))
+                       .toStdString());
 }
 BENCHMARK(BM_ProductSearchKeystroke)
     ->ArgName("letters")
