@@ -6,6 +6,7 @@
 #include "scale/scale_store.h"
 
 #include <QDir>
+#include <QEventLoop>
 
 #include <benchmark/benchmark.h>
 
@@ -28,45 +29,98 @@ bool loaded(const ProductCubit& cubit) { return std::holds_alternative<ProductLo
 const QStringList kTyped = {QStringLiteral("milk"), QStringLiteral("sunvale cola"), QStringLiteral("حليب"),
                             QStringLiteral("6280")};
 
+// What the first keys of a search may be: every Latin and Arabic letter and
+// digit, then those letters followed by a common and a rare one.
+QStringList firstKeys(int letters) {
+    const QString alphabet = QStringLiteral("abcdefghijklmnopqrstuvwxyz0123456789ابتثجحخدذرزسشصضطظعغفقكلمنهوي");
+    QStringList texts;
+    for (const QChar c : alphabet) {
+        if (letters == 1) texts << QString(c);
+        else texts << QString(c) + QLatin1Char('a') << QString(c) + QLatin1Char('q') << QString(c) + QChar(u'ل');
+    }
+    return texts;
+}
+
+// The texts of the keystrokes of one length: 1, 2, or 3 for three and more.
+QStringList typedTexts(int letters) {
+    if (letters < 3) return firstKeys(letters);
+    QStringList texts;
+    for (const QString& word : kTyped)
+        for (qsizetype length = 3; length <= word.size(); ++length) texts << word.left(length);
+    return texts;
+}
+
+// One keystroke: the text handed to the products page until its rows are
+// in, and the part of that the UI thread spends in the call.
+struct Keystroke {
+    double ms = 0;
+    double uiThreadMs = 0;
+    bool loaded = false;
+};
+
+Keystroke typeSearch(ProductCubit& cubit, const QString& text) {
+    QEventLoop wait;
+    const QMetaObject::Connection done =
+        QObject::connect(&cubit, &ProductCubit::stateChanged, &wait, [&wait](const ProductStates& state) {
+            if (!std::holds_alternative<ProductLoadingState>(state)) wait.quit();
+        });
+    Keystroke keystroke;
+    const auto start = std::chrono::steady_clock::now();
+    cubit.searchProducts(text);
+    keystroke.uiThreadMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    if (std::holds_alternative<ProductLoadingState>(cubit.state())) wait.exec();
+    keystroke.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    QObject::disconnect(done);
+    keystroke.loaded = loaded(cubit);
+    return keystroke;
+}
+
 void BM_ProductSearchKeystroke(benchmark::State& state) {
     ScaleStore::get().install();
     auto cubit = productsPage();
-    std::vector<double> keystrokes;
-    double slowest = 0;
-    QString slowestText;
+    const QStringList texts = typedTexts(static_cast<int>(state.range(0)));
+    std::vector<std::pair<double, QString>> keystrokes;
+    double uiThread = 0;
     for (auto _ : state) {
-        for (const QString& word : kTyped) {
-            for (int length = 1; length <= word.size(); ++length) {
-                const auto start = std::chrono::steady_clock::now();
-                cubit->searchProducts(word.left(length));
-                keystrokes.push_back(
-                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-                if (keystrokes.back() > slowest) {
-                    slowest = keystrokes.back();
-                    slowestText = word.left(length);
-                }
-                if (!loaded(*cubit)) {
-                    state.SkipWithError("the search failed");
-                    return;
-                }
+        for (const QString& text : texts) {
+            const Keystroke keystroke = typeSearch(*cubit, text);
+            if (!keystroke.loaded) {
+                state.SkipWithError("the search failed");
+                return;
             }
+            keystrokes.emplace_back(keystroke.ms, text);
+            uiThread = std::max(uiThread, keystroke.uiThreadMs);
         }
     }
     std::sort(keystrokes.begin(), keystrokes.end());
-    state.counters["median_ms"] = keystrokes[keystrokes.size() / 2];
-    state.counters["max_ms"] = keystrokes.back();
-    state.SetLabel(QStringLiteral("slowest after \"%1\"").arg(slowestText).toStdString());
+    state.counters["median_ms"] = keystrokes[keystrokes.size() / 2].first;
+    state.counters["max_ms"] = keystrokes.back().first;
+    state.counters["over_16ms"] = static_cast<double>(
+        std::count_if(keystrokes.cbegin(), keystrokes.cend(), [](const auto& keystroke) { return keystroke.first > 16; }));
+    state.counters["ui_thread_max_ms"] = uiThread;
+    QStringList slowest;
+    for (auto it = keystrokes.crbegin(); it != keystrokes.crend() && slowest.size() < 3; ++it)
+        if (!slowest.contains(it->second)) slowest << it->second;
+    state.SetLabel(QStringLiteral("%1 keystrokes, slowest \"%2\"")
+                       .arg(keystrokes.size())
+                       .arg(slowest.join(QStringLiteral("\", \"")))
+                       .toStdString());
 }
-BENCHMARK(BM_ProductSearchKeystroke)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_ProductSearchKeystroke)
+    ->ArgName("letters")
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(3)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
 
 // One search by itself, to see which kind of text costs what.
 void BM_ProductSearch(benchmark::State& state, QString text) {
     ScaleStore::get().install();
     auto cubit = productsPage();
-    for (auto _ : state) {
-        cubit->searchProducts(text);
-        if (!loaded(*cubit)) state.SkipWithError("the search failed");
-    }
+    for (auto _ : state)
+        if (!typeSearch(*cubit, text).loaded) state.SkipWithError("the search failed");
 }
 BENCHMARK_CAPTURE(BM_ProductSearch, one_letter, QStringLiteral("m"))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ProductSearch, common_word, QStringLiteral("milk"))->Unit(benchmark::kMillisecond);

@@ -32,6 +32,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMutex>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStandardPaths>
@@ -49,7 +50,15 @@ class RecordingRepository final : public ProductRepositoryInt {
 public:
     explicit RecordingRepository(DemoDataLocations demo) : m_inner(std::move(demo)) {}
 
-    QStringList searches;
+    // Pages are read on a worker: the record is kept under a lock.
+    QStringList searches() const {
+        const QMutexLocker lock(&m_lock);
+        return m_searches;
+    }
+    void clearSearches() {
+        const QMutexLocker lock(&m_lock);
+        m_searches.clear();
+    }
 
     Result<QList<Product>> getAllProduct() override { return m_inner.getAllProduct(); }
     Result<QList<Product>> getActiveProducts(const QStringList& barcodes) override {
@@ -61,7 +70,10 @@ public:
     Result<QList<Product>> getProductsPaginated(const QString& availability, const QString& category, int page,
                                                 int pageSize, const QString& search,
                                                 SearchMatch match = SearchMatch::wildcards) override {
-        if (page == 0) searches << search;
+        if (page == 0) {
+            const QMutexLocker lock(&m_lock);
+            m_searches << search;
+        }
         return m_inner.getProductsPaginated(availability, category, page, pageSize, search, match);
     }
     Result<QStringList> getProductCategories() override { return m_inner.getProductCategories(); }
@@ -88,6 +100,8 @@ public:
 
 private:
     ProductRepositoryImp m_inner;
+    mutable QMutex m_lock;
+    QStringList m_searches;
 };
 
 QStringList toastTexts() {
@@ -228,7 +242,7 @@ private slots:
         ProductsScreen& screen = open();
         QCOMPARE(m_cubit->selectedCategory(), ProductFilter::kAll);
         QCOMPARE(m_cubit->searchQuery(), QString());
-        QCOMPARE(screen.productList().size(), 4);
+        QTRY_COMPARE(screen.productList().size(), 4);
         QCOMPARE(screen.chosenCategory(), std::optional<QString>(ProductFilter::kAll));
         QCOMPARE(screen.filterSection()->countBadge()->text(), QStringLiteral("4"));
         // The tabs come with the categories, after the state holder's pause.
@@ -314,22 +328,22 @@ private slots:
     void searchRunsOnEachEditAndOnceMoreAfterThePause() {
         seedCafe();
         ProductsScreen& screen = openLoaded();
-        m_repo->searches.clear();
+        m_repo->clearSearches();
         QLineEdit* field = screen.filterSection()->searchField();
+        // Every edit asks; keys faster than a read are read as the newest text.
         QTest::keyClicks(field, QStringLiteral("Jui"));
-        QCOMPARE(m_repo->searches, (QStringList{"J", "Ju", "Jui"}));
-        QCOMPARE(screen.productList().size(), 2);
+        QCOMPARE(m_cubit->searchQuery(), QStringLiteral("Jui"));
         QVERIFY(screen.searchTimer()->isActive());
-        QTRY_COMPARE_WITH_TIMEOUT(m_repo->searches.size(), 4, 5000);
-        QCOMPARE(m_repo->searches.last(), QStringLiteral("Jui"));
+        QTRY_COMPARE(screen.productList().size(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(m_repo->searches(), (QStringList{"Jui", "Jui"}), 5000);
 
         // Nothing found: the empty state; clearing the field: everything again.
         QTest::keyClicks(field, QStringLiteral("zz"));
-        QVERIFY(screen.emptyState());
+        QTRY_VERIFY(screen.emptyState());
         field->selectAll();
         QTest::keyClick(field, Qt::Key_Backspace);
         QCOMPARE(m_cubit->searchQuery(), QString());
-        QCOMPARE(screen.productList().size(), 4);
+        QTRY_COMPARE(screen.productList().size(), 4);
     }
 
     void filtersReachTheStateHolder() {
@@ -339,7 +353,7 @@ private slots:
 
         header->availabilityFilter()->choose(QStringLiteral("Out of Stock"));
         QCOMPARE(m_cubit->selectedAvailability(), ProductFilter::kOut);
-        QCOMPARE(screen.productList().size(), 1);
+        QTRY_COMPARE(screen.productList().size(), 1);
         QCOMPARE(screen.productList().first().barcode, QStringLiteral("1003"));
         header->availabilityFilter()->choose(QStringLiteral("Low"));
         QCOMPARE(m_cubit->selectedAvailability(), ProductFilter::kLow);
@@ -349,17 +363,17 @@ private slots:
         // A tab, then the dropdown: both set the filter, and both show it.
         QTest::mouseClick(header->tabs()->chip(QStringLiteral("Desserts")), Qt::LeftButton);
         QCOMPARE(m_cubit->selectedCategory(), QStringLiteral("Desserts"));
-        QCOMPARE(screen.productList().size(), 1);
+        QTRY_COMPARE(screen.productList().size(), 1);
         QCOMPARE(header->categoryFilter()->currentValue(), std::optional<QString>("Desserts"));
         QVERIFY(header->tabs()->chip(QStringLiteral("Desserts"))->isSelected());
         header->categoryFilter()->choose(QStringLiteral("All"));
         QCOMPARE(m_cubit->selectedCategory(), ProductFilter::kAll);
         QVERIFY(header->tabs()->chip(QStringLiteral("All"))->isSelected());
-        QCOMPARE(screen.productList().size(), 4);
+        QTRY_COMPARE(screen.productList().size(), 4);
 
         // A filter that finds nothing keeps its value on show.
         header->categoryFilter()->choose(QStringLiteral("Empty Shelf"));
-        QVERIFY(screen.emptyState());
+        QTRY_VERIFY(screen.emptyState());
         QCOMPARE(screen.chosenCategory(), std::optional<QString>("Empty Shelf"));
         QCOMPARE(header->categoryFilter()->currentValue(), std::optional<QString>("Empty Shelf"));
     }
@@ -443,7 +457,9 @@ private slots:
         for (int i = 0; i < 60; ++i)
             addProduct(QStringLiteral("Q%1").arg(i), QStringLiteral("Zed %1").arg(i), QStringLiteral("Drinks"), 9);
         m_cubit->getAllProducts();
+        QTRY_VERIFY(m_cubit->hasMore() && m_cubit->products().size() == ProductCubit::kPageSize);
         m_cubit->loadMoreProducts();
+        QTRY_VERIFY(!m_cubit->isLoadingMore());
         disconnect(watch);
         QVERIFY(spinnerDuringFetch);
         QVERIFY(!screen.listView()->showsSpinner());
@@ -748,7 +764,7 @@ private slots:
             auto* screen = qobject_cast<ProductsScreen*>(page.get());
             QVERIFY(screen);
             QCOMPARE(screen->isManager(), manager);
-            QCOMPARE(screen->productList().size(), 4);
+            QTRY_COMPARE(screen->productList().size(), 4);
             QCOMPARE(screen->filterSection()->addProductButton() != nullptr, manager);
         }
         getIt().reset();

@@ -2,6 +2,7 @@
 // drive it: keys, clicks and the timers of the event loop.
 #include "sales_ui_fixture.h"
 
+#include "core/state/background_reload.h"
 #include "core/ui/components/gradient_icon_button.h"
 #include "core/ui/functions/motion_snack_bar.h"
 #include "core/utils/money.h"
@@ -403,20 +404,20 @@ private slots:
         QCOMPARE(entries, (QStringList{QStringLiteral("All"), QStringLiteral("In Stock"), QStringLiteral("Low Stock"),
                                       QStringLiteral("Out of Stock")}));
         menu->actions()[3]->trigger();
-        QCOMPARE(screen.productGrid()->products().size(), 1);
+        QTRY_COMPARE(screen.productGrid()->products().size(), 1);
         QCOMPARE(screen.productGrid()->products().first().barcode, kStrawberry);
         menu->actions()[2]->trigger();  // low: stock 1 … minimum (Lemon 4/5, Shawarma 3/3)
-        QCOMPARE(screen.productGrid()->products().size(), 2);
+        QTRY_COMPARE(screen.productGrid()->products().size(), 2);
         menu->actions()[0]->trigger();
 
-        QCOMPARE(screen.categoryNames(), (QStringList{QStringLiteral("All"), QStringLiteral("Desserts"),
+        QTRY_COMPARE(screen.categoryNames(), (QStringList{QStringLiteral("All"), QStringLiteral("Desserts"),
                                                      QStringLiteral("Drinks"), QStringLiteral("Hot Beverages"),
                                                      QStringLiteral("Main Meals")}));
         SalesCategoryChip* chip = screen.categoryBar()->chip(QStringLiteral("Hot Beverages"));
         QVERIFY(chip);
         QCOMPARE(chip->labelText(), QStringLiteral("Hot Bev..."));
         QTest::mouseClick(chip, Qt::LeftButton);
-        QCOMPARE(screen.productGrid()->products().size(), 3);
+        QTRY_COMPARE(screen.productGrid()->products().size(), 3);
         QVERIFY(chip->isSelected());
         QVERIFY(!screen.categoryBar()->chip(QStringLiteral("All"))->isSelected());
     }
@@ -506,7 +507,39 @@ private slots:
         QVERIFY(screen.isSearchPending());
         QTRY_COMPARE(screen.gridRefreshCount(), before + 1);
         QVERIFY(!screen.isSearchPending());
-        QCOMPARE(screen.productGrid()->products().size(), 2);  // Orange and Strawberry Juice
+        QTRY_COMPARE(screen.productGrid()->products().size(), 2);  // Orange and Strawberry Juice
+    }
+
+    // Each pause in typing reads the grid again on a worker while the cashier
+    // types on: the grid ends on the last text's rows, and a scan that comes
+    // while a read is on its way adds its product at once.
+    void typingOnWhileTheGridIsReadShowsTheLastTextAndAScanStillAddsAtOnce() {
+        SalesScreen& screen = open();
+        PosProductGrid* grid = screen.productGrid();
+        QTRY_COMPARE(grid->products().size(), 10);
+        screen.focusSearch();
+        QTRY_COMPARE(QApplication::focusWidget(), screen.searchField());
+        // Keys just past the typing pause: every text is asked for in turn.
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("juice"), Qt::NoModifier,
+                         SalesScreen::kSearchPauseMs + 10);
+        QTRY_COMPARE(grid->products().size(), 2);
+        QVERIFY(BackgroundWork::settle());
+        QStringList names;
+        for (const Product& product : grid->products()) names << product.name;
+        QCOMPARE(names, (QStringList{QStringLiteral("Orange Juice"), QStringLiteral("Strawberry Juice")}));
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+        QTest::qWait(SalesScreen::kSearchPauseMs + 10);  // "juic" is read now
+        QTest::keyClicks(QApplication::focusWidget(), kLemon);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(f->sales.lookups, QStringList{kLemon});
+        QCOMPARE(screen.model().cart().size(), 1);
+        // The code was no search, and no late answer for the text before it
+        // takes the grid back.
+        QVERIFY(screen.searchField()->text().isEmpty());
+        QTRY_COMPARE(grid->products().size(), 10);
+        QVERIFY(BackgroundWork::settle());
+        QCOMPARE(grid->products().size(), 10);
     }
 
     void voiceButtonOnlyTellsSo() {
@@ -617,6 +650,7 @@ private slots:
         QCOMPARE(panel->guestsText(), QStringLiteral("2 ضيوف"));
         QCOMPARE(screen.categoryBar()->chip(QStringLiteral("All"))->labelText(), QStringLiteral("الكل"));
         // The first tile stands at the right.
+        QTRY_VERIFY(screen.productGrid()->products().size() > 1);
         QVERIFY(screen.productGrid()->tileRect(0).left() > screen.productGrid()->tileRect(1).left());
     }
 };

@@ -6,11 +6,35 @@
 #include "scale/scale_fixture.h"
 #include "scale/ui/till_app.h"
 
+#include <QFile>
+
 #include <benchmark/benchmark.h>
+
+#include <malloc.h>
 
 #include <exception>
 
 namespace {
+
+// Where the resident memory is: anonymous pages (the heap, thread stacks)
+// against mapped files (libraries, fonts), and of the heap what malloc holds
+// for live blocks against what it holds free without handing it back.
+void notePartsOfMemory(benchmark::State& state, const std::string& when) {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            for (const char* key : {"RssAnon:", "RssFile:"}) {
+                if (!line.startsWith(key)) continue;
+                const std::string name = std::string(key).substr(3, 4) == "Anon" ? "anon" : "file";
+                state.counters[when + "_" + name + "_MiB"] =
+                    line.mid(int(qstrlen(key))).trimmed().split(' ').first().toDouble() / 1024.0;
+            }
+        }
+    }
+    const struct mallinfo2 heap = mallinfo2();
+    state.counters[when + "_heap_used_MiB"] = double(heap.uordblks + heap.hblkhd) / (1024.0 * 1024.0);
+    state.counters[when + "_heap_free_MiB"] = double(heap.fordblks) / (1024.0 * 1024.0);
+}
 
 constexpr int kSales = 100;
 constexpr int kLines = 5;
@@ -29,6 +53,7 @@ void BM_ResidentMemory(benchmark::State& state) {
             till.openSales();
             BackgroundWork::settle(60000);
             state.counters["sales_page_MiB"] = TillApp::residentMiB();
+            notePartsOfMemory(state, "sales_page");
 
             const QStringList codes = TillApp::sellableCodes(kSales * kLines);
             double afterTen = 0;
@@ -39,6 +64,7 @@ void BM_ResidentMemory(benchmark::State& state) {
                 if (sale + 1 == 10) afterTen = TillApp::residentMiB();
             }
             const double afterAll = TillApp::residentMiB();
+            notePartsOfMemory(state, "after_100_sales");
             state.counters["after_10_sales_MiB"] = afterTen;
             state.counters["after_100_sales_MiB"] = afterAll;
             // Growth per sale over the last 90, in KiB: flat is about 0.

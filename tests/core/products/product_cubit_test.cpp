@@ -2,6 +2,7 @@
 #include "features/products/state/product_cubit.h"
 #include "product_test_support.h"
 
+#include <QSemaphore>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -152,6 +153,8 @@ protected:
     const State* last() const {
         return m_states.empty() ? nullptr : std::get_if<State>(&m_states.back());
     }
+    // Lets the reads asked for run and their pages arrive.
+    static void settle() { ASSERT_TRUE(BackgroundWork::settle()); }
     bool waitForCategories() {
         return QTest::qWaitFor(
             [&] {
@@ -180,14 +183,18 @@ TEST_F(ProductCubitTest, PagesAppendUntilAShortPageThenStop) {
     EXPECT_TRUE(std::holds_alternative<ProductInitialState>(cubit().state()));
 
     cubit().getAllProducts();
+    settle();
     EXPECT_EQ(cubit().products().size(), 50);
     EXPECT_TRUE(cubit().hasMore());
     cubit().loadMoreProducts();
+    settle();
     cubit().loadMoreProducts();
+    settle();
     EXPECT_EQ(barcodesOf(cubit().products()), barcodesOf(catalogue(120)));
     EXPECT_FALSE(cubit().hasMore());
     EXPECT_EQ(cubit().currentPage(), 2);
     cubit().loadMoreProducts();  // nothing left to fetch
+    settle();
     EXPECT_EQ(requestedPages(), (std::vector<int>{0, 1, 2}));
     ASSERT_NE(last<ProductLoadedState>(), nullptr);
     EXPECT_EQ(last<ProductLoadedState>()->products.size(), 120);
@@ -197,24 +204,29 @@ TEST_F(ProductCubitTest, PagesAppendUntilAShortPageThenStop) {
 TEST_F(ProductCubitTest, AFullPageExpectsMoreAndAnEmptyNextPageEndsIt) {
     repo().products = catalogue(50);
     cubit().getAllProducts();
+    settle();
     EXPECT_TRUE(cubit().hasMore());
     cubit().loadMoreProducts();
+    settle();
     EXPECT_FALSE(cubit().hasMore());
     EXPECT_EQ(cubit().products().size(), 50);
     cubit().loadMoreProducts();
+    settle();
     EXPECT_EQ(requestedPages(), (std::vector<int>{0, 1}));
 }
 
 TEST_F(ProductCubitTest, NextPageAskedAgainWhileLoadingIsFetchedOnce) {
     repo().products = catalogue(120);
     cubit().getAllProducts();
+    settle();
     // The screen asks on every scroll notification: once when the loading
     // row appears and once more while the page is still on its way.
     QObject::connect(&cubit(), &ProductCubit::stateChanged, &cubit(), [this] {
         if (cubit().isLoadingMore()) cubit().loadMoreProducts();
     });
-    repo().duringPage = [this](int) { cubit().loadMoreProducts(); };
     cubit().loadMoreProducts();
+    cubit().loadMoreProducts();
+    settle();
     EXPECT_EQ(requestedPages(), (std::vector<int>{0, 1}));
     EXPECT_EQ(cubit().products().size(), 100);
     EXPECT_FALSE(cubit().isLoadingMore());
@@ -223,9 +235,11 @@ TEST_F(ProductCubitTest, NextPageAskedAgainWhileLoadingIsFetchedOnce) {
 TEST_F(ProductCubitTest, FailedNextPageKeepsListAndPageForTheNextTry) {
     repo().products = catalogue(120);
     cubit().getAllProducts();
+    settle();
     repo().failingPages = {1};
     m_states.clear();
     cubit().loadMoreProducts();
+    settle();
     EXPECT_EQ(cubit().currentPage(), 0);
     EXPECT_FALSE(cubit().isLoadingMore());
     EXPECT_TRUE(cubit().hasMore());
@@ -234,6 +248,7 @@ TEST_F(ProductCubitTest, FailedNextPageKeepsListAndPageForTheNextTry) {
 
     repo().failingPages.clear();
     cubit().loadMoreProducts();
+    settle();
     EXPECT_EQ(requestedPages(), (std::vector<int>{0, 1, 1}));
     EXPECT_EQ(cubit().products().size(), 100);
 }
@@ -241,32 +256,54 @@ TEST_F(ProductCubitTest, FailedNextPageKeepsListAndPageForTheNextTry) {
 TEST_F(ProductCubitTest, FailedFirstPageEndsInErrorWithEmptyList) {
     repo().products = catalogue(10);
     cubit().getAllProducts();
+    settle();
     repo().failingPages = {0};
     cubit().getAllProducts();
+    settle();
     ASSERT_NE(last<ProductErrorState>(), nullptr);
     EXPECT_EQ(last<ProductErrorState>()->msg, ProductMsg::loadProductsFailed);
     EXPECT_TRUE(cubit().products().isEmpty());
     EXPECT_EQ(cubit().currentPage(), 0);
 }
 
-TEST_F(ProductCubitTest, ReloadDuringANextPageDropsTheLatePage) {
+// Lists asked for while a page is read: the page on its way belongs to a
+// list that is gone, and of the lists asked for meanwhile only the newest is
+// read, as a search asks at every keystroke.
+TEST_F(ProductCubitTest, ListsAskedForWhileAPageIsReadDropItAndReadOnlyTheNewest) {
     repo().products = catalogue(200);
     cubit().getAllProducts();
-    repo().duringPage = [this](int page) {
-        if (page == 1) cubit().filterByCategory(QStringLiteral("Desserts"));
+    settle();
+    QSemaphore reading, goOn;
+    repo().duringPage = [&](int page) {
+        if (page != 1) return;
+        reading.release();
+        goOn.acquire();
     };
     cubit().loadMoreProducts();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return reading.tryAcquire(); }, 3000));
+    cubit().searchProducts(QStringLiteral("Product 1"));
+    cubit().filterByCategory(QStringLiteral("Desserts"));
+    goOn.release();
+    settle();
     repo().duringPage = nullptr;
 
-    // Only the fresh first page of desserts, not the old page 1 on top of it.
+    // Only the fresh first page of desserts, not the old page 1 on top of it,
+    // and the search with all categories never read.
+    EXPECT_EQ(requestedPages(), (std::vector<int>{0, 1, 0}));
+    EXPECT_EQ(repo().pageRequests.back().category, QStringLiteral("Desserts"));
     EXPECT_EQ(cubit().products().size(), 50);
     for (const auto& product : cubit().products()) EXPECT_EQ(product.category, QStringLiteral("Desserts"));
     EXPECT_EQ(cubit().currentPage(), 0);
     EXPECT_FALSE(cubit().isLoadingMore());
     ASSERT_NE(last<ProductLoadedState>(), nullptr);
     EXPECT_EQ(last<ProductLoadedState>()->products.size(), 50);
+    EXPECT_EQ(std::count_if(m_states.cbegin(), m_states.cend(),
+                            [](const ProductStates& state) { return std::holds_alternative<ProductLoadedState>(state); }),
+              3)
+        << "the first page, the loading row and the desserts, nothing in between";
 
     cubit().loadMoreProducts();
+    settle();
     EXPECT_EQ(repo().pageRequests.back().page, 1);
     EXPECT_EQ(repo().pageRequests.back().category, QStringLiteral("Desserts"));
     EXPECT_EQ(cubit().products().size(), 100);
@@ -275,11 +312,17 @@ TEST_F(ProductCubitTest, ReloadDuringANextPageDropsTheLatePage) {
 TEST_F(ProductCubitTest, FiltersStayForLaterReloadsUntilCleared) {
     repo().products = catalogue(120);
     cubit().getAllProducts();
+    settle();
     cubit().loadMoreProducts();
+    settle();
     cubit().filterByCategory(QStringLiteral("Drinks"));
+    settle();
     cubit().filterByAvailability(ProductFilter::kLow);
+    settle();
     cubit().searchProducts(QStringLiteral("Product 1"));
+    settle();
     cubit().getAllProducts();  // e.g. the main window being built again
+    settle();
     const auto& request = repo().pageRequests.back();
     EXPECT_EQ(request.page, 0);
     EXPECT_EQ(request.category, QStringLiteral("Drinks"));
@@ -305,15 +348,18 @@ TEST_F(ProductCubitTest, SaveLogsAddOrUpdateByWhatTheStoreDidThenReloads) {
     repo().products = catalogue(3);
     // Only the desserts are shown: B000 is stored but not on the page.
     cubit().filterByCategory(QStringLiteral("Desserts"));
+    settle();
     ASSERT_EQ(barcodesOf(cubit().products()), QStringList{QStringLiteral("B001")});
     m_states.clear();
 
     Product hidden = repo().products.at(0);
     hidden.price = 9;
     cubit().saveProduct(hidden);
+    settle();
     Product fresh = makeProduct(QStringLiteral("NEW"), QStringLiteral("Karak"));
     fresh.price = 6;
     cubit().saveProduct(fresh);
+    settle();
 
     ASSERT_EQ(m_activities.size(), 2);
     EXPECT_EQ(m_activities[0].kind, QStringLiteral("productUpdate"));
@@ -333,15 +379,18 @@ TEST_F(ProductCubitTest, SaveLogsAddOrUpdateByWhatTheStoreDidThenReloads) {
 TEST_F(ProductCubitTest, AddingIsInsertOnlyAndATakenCodeFailsWithoutLogOrReload) {
     repo().products = catalogue(3);
     cubit().getAllProducts();
+    settle();
     m_states.clear();
 
     cubit().addProduct(makeProduct(QStringLiteral("NEW"), QStringLiteral("Karak")));
+    settle();
     ASSERT_EQ(m_activities.size(), 1);
     EXPECT_EQ(m_activities[0].kind, QStringLiteral("productAdd"));
     EXPECT_EQ(stateNames(), (std::vector<std::string>{"Loading", "Success", "Loading", "Loaded"}));
 
     m_states.clear();
     cubit().addProduct(makeProduct(QStringLiteral("B002"), QStringLiteral("Intruder")));
+    settle();
     EXPECT_EQ(stateNames(), (std::vector<std::string>{"Loading", "Error"}));
     EXPECT_EQ(std::get<ProductErrorState>(m_states.back()).msg, ProductMsg::saveProductFailed);
     EXPECT_EQ(m_activities.size(), 1);
@@ -351,8 +400,11 @@ TEST_F(ProductCubitTest, AddingIsInsertOnlyAndATakenCodeFailsWithoutLogOrReload)
 TEST_F(ProductCubitTest, DeleteLogsTheShownNameThenReloads) {
     repo().products = catalogue(3);
     cubit().getAllProducts();
+    settle();
     cubit().deleteProduct(QStringLiteral("B002"));
+    settle();
     cubit().deleteProduct(QStringLiteral("GONE"));
+    settle();
     ASSERT_EQ(m_activities.size(), 2);
     EXPECT_EQ(m_activities[0].kind, QStringLiteral("productDelete"));
     EXPECT_EQ(m_activities[0].description, QStringLiteral("حذف منتج: Product 2"));
@@ -364,6 +416,7 @@ TEST_F(ProductCubitTest, DeleteLogsTheShownNameThenReloads) {
 TEST_F(ProductCubitTest, FailedWritesEndInTheirErrorStatesWithoutLogOrReload) {
     repo().products = catalogue(3);
     cubit().getAllProducts();
+    settle();
     repo().writeFailure = CacheFailure(QStringLiteral("disk full"));
     const auto fetched = repo().pageRequests.size();
 
@@ -389,6 +442,7 @@ TEST_F(ProductCubitTest, FailedWritesEndInTheirErrorStatesWithoutLogOrReload) {
         SCOPED_TRACE(c.name);
         m_states.clear();
         c.run();
+        settle();
         EXPECT_EQ(stateNames(), (std::vector<std::string>{"Loading", c.state}));
         const auto msg = std::visit(
             [](const auto& s) -> std::optional<ProductMsg> {
@@ -408,6 +462,7 @@ TEST_F(ProductCubitTest, ImportReportsSuccessAndReloadsProductsAndCategories) {
     repo().products = catalogue(60);
     repo().categoryNames = {QStringLiteral("Drinks"), QStringLiteral("Desserts")};
     cubit().importDemoData();
+    settle();
     EXPECT_EQ(stateNames(), (std::vector<std::string>{"Loading", "Success", "Loading", "Loaded"}));
     EXPECT_EQ(std::get<ProductSuccessState>(m_states[1]).msg, ProductMsg::productSaved);
     ASSERT_TRUE(waitForCategories());
@@ -450,17 +505,20 @@ TEST_F(ProductCubitTest, CategoryChangesReportAndReload) {
     repo().categoryNames = {QStringLiteral("Drinks")};
 
     cubit().saveCategory(QStringLiteral("Tea"), QStringLiteral("/img/tea.png"));
+    settle();
     EXPECT_EQ(stateNames(), (std::vector<std::string>{"Loading", "CategorySuccess"}));
     EXPECT_EQ(std::get<CategorySuccessState>(m_states.back()).msg, ProductMsg::categoryAdded);
     EXPECT_TRUE(repo().pageRequests.empty());  // adding a category shows no new product
 
     m_states.clear();
     cubit().renameCategory(QStringLiteral("Tea"), QStringLiteral("Teas"), std::nullopt);
+    settle();
     EXPECT_EQ(stateNames(), (std::vector<std::string>{"Loading", "CategorySuccess", "Loading", "Loaded"}));
     EXPECT_EQ(std::get<CategorySuccessState>(m_states[1]).msg, ProductMsg::categoryUpdated);
 
     m_states.clear();
     cubit().deleteCategory(QStringLiteral("Teas"));
+    settle();
     EXPECT_EQ(std::get<CategorySuccessState>(m_states[1]).msg, ProductMsg::categoryDeleted);
     EXPECT_EQ(requestedPages(), (std::vector<int>{0, 0}));
     ASSERT_TRUE(waitForCategories());
@@ -470,12 +528,14 @@ TEST_F(ProductCubitTest, CategoryChangesReportAndReload) {
 TEST_F(ProductCubitTest, DeletingACategoryInUseOffersMoveOrForce) {
     repo().writeFailure = CacheFailure(QStringLiteral("has products"));
     cubit().deleteCategory(QStringLiteral("Juice"));
+    settle();
     ASSERT_NE(last<CategoryErrorDeleteState>(), nullptr);
     EXPECT_EQ(last<CategoryErrorDeleteState>()->category, QStringLiteral("Juice"));
     EXPECT_EQ(last<CategoryErrorDeleteState>()->msg, ProductMsg::categoryInUse);
 
     repo().writeFailure = NetworkFailure(QStringLiteral("storage"));
     cubit().deleteCategory(QStringLiteral("Juice"), true);
+    settle();
     ASSERT_NE(last<CategoryErrorState>(), nullptr);
     EXPECT_EQ(last<CategoryErrorState>()->msg, ProductMsg::deleteCategoryFailed);
     EXPECT_TRUE(repo().pageRequests.empty());
@@ -502,13 +562,13 @@ TEST_F(ProductCubitTest, StockActivitiesReloadOthersDoNot) {
     for (const auto& c : cases) {
         const auto before = repo().pageRequests.size();
         cubit().onActivities(c.kind);
-        QCoreApplication::sendPostedEvents();  // the reload follows once the turn has ended
+        settle();  // the reload follows once the turn has ended
         EXPECT_EQ(repo().pageRequests.size(), before + (c.reloads ? 1 : 0)) << c.kind.toStdString();
     }
     cubit().close();
     const auto before = repo().pageRequests.size();
     cubit().onActivities(QStringLiteral("sale"));
-    QCoreApplication::sendPostedEvents();
+    settle();
     EXPECT_EQ(repo().pageRequests.size(), before);
 }
 
@@ -517,7 +577,9 @@ TEST_F(ProductCubitTest, StockActivitiesReloadOthersDoNot) {
 TEST_F(ProductCubitTest, ASaleRefreshesTheSoldRowsOnShowWithoutFetchingPagesAgain) {
     repo().products = catalogue(120);
     cubit().getAllProducts();
+    settle();
     cubit().loadMoreProducts();
+    settle();
     ASSERT_EQ(cubit().products().size(), 100);
     const auto fetched = repo().pageRequests.size();
     m_states.clear();
@@ -538,10 +600,10 @@ TEST_F(ProductCubitTest, ASaleRefreshesTheSoldRowsOnShowWithoutFetchingPagesAgai
     // Under an availability filter the stock decides which rows the pages
     // hold, so a sale reloads them.
     cubit().filterByAvailability(ProductFilter::kAvailable);
+    settle();
     const auto filtered = repo().pageRequests.size();
     StateSynchronizer::notify(QStringLiteral("sale"), QStringLiteral("create"), QStringLiteral("SINV-260100002"));
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::sendPostedEvents();
+    settle();
     EXPECT_EQ(repo().pageRequests.size(), filtered + 1);
     EXPECT_EQ(repo().pageRequests.back().page, 0);
 }
@@ -549,6 +611,7 @@ TEST_F(ProductCubitTest, ASaleRefreshesTheSoldRowsOnShowWithoutFetchingPagesAgai
 TEST_F(ProductCubitTest, RefusedCatalogueChangesTouchNothing) {
     repo().products = catalogue(3);
     cubit().getAllProducts();
+    settle();
     const auto fetched = repo().pageRequests.size();
 
     const struct {
@@ -572,6 +635,7 @@ TEST_F(ProductCubitTest, RefusedCatalogueChangesTouchNothing) {
             SCOPED_TRACE(std::string(c.name) + (checkSet ? "" : " (no check)"));
             m_states.clear();
             c.run();
+            settle();
             EXPECT_EQ(stateNames(), std::vector<std::string>{c.state});
         }
     }

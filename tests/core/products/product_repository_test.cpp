@@ -44,6 +44,26 @@ protected:
         return db().scalar(QStringLiteral("SELECT ") + name + QStringLiteral(" FROM products WHERE id = ?"), {barcode});
     }
 
+    // A write that replaces the row, as the store's insert does by default.
+    void replaceRow(const QString& barcode, const QString& name) {
+        store().insert(QStringLiteral("products"), {{QStringLiteral("id"), barcode},
+                                                    {QStringLiteral("barcode"), barcode},
+                                                    {QStringLiteral("name"), name},
+                                                    {QStringLiteral("price"), 9.0},
+                                                    {QStringLiteral("created_at"), QStringLiteral("2026-01-01")}});
+    }
+
+    // The page a read of every product through `%text%` gives.
+    QStringList likeRead(const QString& text, int number) {
+        QStringList ids;
+        const QString pattern = QStringLiteral("%") + text + QStringLiteral("%");
+        for (const SqlRow& row : db().select(QStringLiteral("SELECT id FROM products WHERE is_active = 1 AND (name LIKE ? "
+                                                            "OR barcode LIKE ?) ORDER BY name, id LIMIT 50 OFFSET ?"),
+                                             {pattern, pattern, number * 50}))
+            ids << row.at(0).toString();
+        return ids;
+    }
+
     ProductRepositoryImp& repo() { return *m_repository; }
 
 private:
@@ -164,12 +184,7 @@ TEST_F(ProductRepositoryTest, TheSearchIndexFollowsEveryWriteOfAProduct) {
     EXPECT_TRUE(found(QStringLiteral("ffron")).isEmpty()) << "the old name is gone";
     EXPECT_EQ(found(QStringLiteral("asmat")), QStringList{QStringLiteral("6281001")});
 
-    // A write that replaces the row, as the store's insert does by default.
-    store().insert(QStringLiteral("products"), {{QStringLiteral("id"), QStringLiteral("6281001")},
-                                                {QStringLiteral("barcode"), QStringLiteral("6281001")},
-                                                {QStringLiteral("name"), QStringLiteral("Jasmine Rice")},
-                                                {QStringLiteral("price"), 9.0},
-                                                {QStringLiteral("created_at"), QStringLiteral("2026-01-01")}});
+    replaceRow(QStringLiteral("6281001"), QStringLiteral("Jasmine Rice"));
     EXPECT_TRUE(found(QStringLiteral("asmat")).isEmpty());
     EXPECT_EQ(found(QStringLiteral("smine")), QStringList{QStringLiteral("6281001")});
 
@@ -190,23 +205,68 @@ TEST_F(ProductRepositoryTest, ManyOrFewMatchesGiveThePagesAFullReadGives) {
     }
     seed(products);
     db().execute(QStringLiteral("UPDATE products SET is_active = 0 WHERE CAST(substr(id, 2) AS INTEGER) % 7 = 0"));
-    const auto fullRead = [&](const QString& text, int number) {
-        QStringList ids;
-        const QString pattern = QStringLiteral("%") + text + QStringLiteral("%");
-        for (const SqlRow& row : db().select(QStringLiteral("SELECT id FROM products WHERE is_active = 1 AND (name LIKE ? "
-                                                            "OR barcode LIKE ?) ORDER BY name, id LIMIT 50 OFFSET ?"),
-                                             {pattern, pattern, number * 50}))
-            ids << row.at(0).toString();
-        return ids;
-    };
     for (const QString& text : {QStringLiteral("Item"), QStringLiteral("tem 0"), QStringLiteral("ITEM 1"),
                                 QStringLiteral("Item 004"), QStringLiteral("hing 2"), QStringLiteral("B0042"),
-                                QStringLiteral("m_01"), QStringLiteral("%ing 1%5")}) {
+                                QStringLiteral("m_01"), QStringLiteral("%ing 1%5"), QStringLiteral("7"),
+                                QStringLiteral("e"), QStringLiteral("T"), QStringLiteral("02")}) {
         for (const int number : {0, 1, 20}) {
-            EXPECT_EQ(barcodesOf(page(kAll, kAll, number, text)), fullRead(text, number))
+            EXPECT_EQ(barcodesOf(page(kAll, kAll, number, text)), likeRead(text, number))
                 << text.toStdString() << " page " << number;
         }
     }
+}
+
+// One or two characters hold no run of three: they are found where runs
+// start, and in the last two characters of a name or barcode, which start
+// none. Each must give what reading every product gives.
+TEST_F(ProductRepositoryTest, OneOrTwoCharactersFindWhatAFullReadFinds) {
+    seed({makeProduct(QStringLiteral("6281001"), QStringLiteral("Apple")),
+          makeProduct(QStringLiteral("6281002"), QStringLiteral("Qatar Dates")),
+          makeProduct(QStringLiteral("5550"), QStringLiteral("Ox")), makeProduct(QStringLiteral("9"), QStringLiteral("Z")),
+          makeProduct(QStringLiteral("62800Q"), QStringLiteral("Salt")),
+          makeProduct(QStringLiteral("6282003"), QStringLiteral("حليب")),
+          makeProduct(QStringLiteral("6282004"), QStringLiteral("بن")),
+          makeProduct(QStringLiteral("6282005"), QStringLiteral("Éclair"))});
+    const QStringList texts = {
+        // start, middle and end of a name, either case
+        QStringLiteral("a"), QStringLiteral("A"), QStringLiteral("pl"), QStringLiteral("e"), QStringLiteral("LE"),
+        QStringLiteral("s"),
+        // names shorter than three
+        QStringLiteral("x"), QStringLiteral("ox"), QStringLiteral("Z"), QStringLiteral("بن"), QStringLiteral("ن"),
+        // barcodes, at their end too
+        QStringLiteral("9"), QStringLiteral("1"), QStringLiteral("01"), QStringLiteral("0q"), QStringLiteral("q"),
+        // Arabic at the start, middle and end
+        QStringLiteral("حل"), QStringLiteral("ي"), QStringLiteral("يب"), QStringLiteral("ب"),
+        // a letter the index folds its own way, wildcards, nothing
+        QStringLiteral("É"), QStringLiteral("é"), QStringLiteral("cl"), QStringLiteral("a%e"), QStringLiteral("t_"),
+        QStringLiteral("_"), QStringLiteral("zz")};
+    for (const QString& text : texts)
+        EXPECT_EQ(barcodesOf(page(kAll, kAll, 0, text)), likeRead(text, 0)) << text.toStdString();
+    EXPECT_EQ(barcodesOf(page(kAll, kAll, 0, QStringLiteral("x"))), QStringList{QStringLiteral("5550")});
+    EXPECT_EQ(barcodesOf(page(kAll, kAll, 0, QStringLiteral("يب"))), QStringList{QStringLiteral("6282003")});
+}
+
+TEST_F(ProductRepositoryTest, OneOrTwoCharactersFollowEveryWriteOfAProduct) {
+    const auto found = [&](const QString& text) { return barcodesOf(page(kAll, kAll, 0, text)); };
+    ASSERT_TRUE(repo().saveProduct(makeProduct(QStringLiteral("5550"), QStringLiteral("Ox"))));
+    ASSERT_TRUE(repo().saveProduct(makeProduct(QStringLiteral("6281001"), QStringLiteral("Apple"))));
+    EXPECT_EQ(found(QStringLiteral("x")), QStringList{QStringLiteral("5550")});
+    EXPECT_EQ(found(QStringLiteral("le")), QStringList{QStringLiteral("6281001")});
+
+    ASSERT_TRUE(repo().saveProduct(makeProduct(QStringLiteral("5550"), QStringLiteral("Oy"))));
+    ASSERT_TRUE(repo().saveProduct(makeProduct(QStringLiteral("6281001"), QStringLiteral("Applz"))));
+    EXPECT_TRUE(found(QStringLiteral("x")).isEmpty()) << "the old name is gone";
+    EXPECT_TRUE(found(QStringLiteral("le")).isEmpty());
+    EXPECT_EQ(found(QStringLiteral("y")), QStringList{QStringLiteral("5550")});
+    EXPECT_EQ(found(QStringLiteral("lz")), QStringList{QStringLiteral("6281001")});
+
+    replaceRow(QStringLiteral("5550"), QStringLiteral("Ok"));
+    EXPECT_TRUE(found(QStringLiteral("y")).isEmpty());
+    EXPECT_EQ(found(QStringLiteral("k")), QStringList{QStringLiteral("5550")});
+
+    ASSERT_TRUE(repo().deleteProduct(QStringLiteral("5550")));
+    EXPECT_TRUE(found(QStringLiteral("k")).isEmpty());
+    EXPECT_TRUE(found(QStringLiteral("55")).isEmpty());
 }
 
 TEST_F(ProductRepositoryTest, AFileWithoutASearchIndexInStepGetsOneAtOpen) {

@@ -1,4 +1,5 @@
 // The bundled sample menu, imported the way a new store imports it.
+#include "core/state/background_reload.h"
 #include "features/products/data/product_repository_imp.h"
 #include "features/products/state/product_cubit.h"
 #include "product_test_support.h"
@@ -115,14 +116,17 @@ TEST_F(SampleCatalogueTest, ManagerImportsThroughTheStateHolderAndPagesThroughIt
     ProductCubit cubit(std::make_unique<ProductRepositoryImp>(m_locations));
     cubit.setCatalogueManagerCheck([] { return true; });
     cubit.importDemoData();
+    ASSERT_TRUE(BackgroundWork::settle());
     ASSERT_TRUE(std::holds_alternative<ProductLoadedState>(cubit.state()));
     EXPECT_EQ(cubit.products().size(), 50);
     cubit.loadMoreProducts();
+    ASSERT_TRUE(BackgroundWork::settle());
     EXPECT_EQ(cubit.products().size(), sampleLines().size());
     EXPECT_FALSE(cubit.hasMore());
 
     cubit.filterByCategory(QStringLiteral("Shawarma"));
     cubit.searchProducts(QStringLiteral("Plate"));
+    ASSERT_TRUE(BackgroundWork::settle());
     EXPECT_EQ(namesOf(cubit.products()),
               (QStringList{QStringLiteral("Beef Shawarma Plate"), QStringLiteral("Chicken Shawarma Plate")}));
 }

@@ -75,6 +75,7 @@ TEST_F(SalesProductBrowserTest, EveryProductIsReachableBeyondTheFirstPage) {
     seed({makeProduct(QStringLiteral("2001"), QStringLiteral("Strawberry Juice"), 8, 5, QStringLiteral("Drinks")),
           makeProduct(QStringLiteral("2002"), QStringLiteral("Turkish Coffee"), 8, 5, QStringLiteral("Hot Drinks"))});
     browser().setFilters(PB::kAll, PB::StockFilter::all, QString());
+    processEvents();
     EXPECT_EQ(browser().products().size(), 50);
     EXPECT_TRUE(browser().hasMore());
     // The chips name the categories of products not yet on show.
@@ -82,7 +83,9 @@ TEST_F(SalesProductBrowserTest, EveryProductIsReachableBeyondTheFirstPage) {
                                                    QStringLiteral("Drinks"), QStringLiteral("Hot Drinks")}));
 
     browser().loadMore();
+    processEvents();
     browser().loadMore();
+    processEvents();
     EXPECT_EQ(browser().products().size(), 122);
     EXPECT_FALSE(browser().hasMore());
     EXPECT_EQ(browser().products().last().name, QStringLiteral("Turkish Coffee"));
@@ -90,8 +93,10 @@ TEST_F(SalesProductBrowserTest, EveryProductIsReachableBeyondTheFirstPage) {
     EXPECT_EQ(browser().products().size(), 122);
 
     browser().setFilters(PB::kAll, PB::StockFilter::all, QStringLiteral("  straw "));
+    processEvents();
     EXPECT_EQ(namesOf(browser().products()), QStringList{QStringLiteral("Strawberry Juice")});
     browser().setFilters(QStringLiteral("Hot Drinks"), PB::StockFilter::all, QString());
+    processEvents();
     EXPECT_EQ(namesOf(browser().products()), QStringList{QStringLiteral("Turkish Coffee")});
 }
 
@@ -124,6 +129,7 @@ TEST_F(SalesProductBrowserTest, FiltersCombineInTheDatabase) {
     };
     for (const auto& c : cases) {
         browser().setFilters(c.category, c.stock, c.search);
+        processEvents();
         EXPECT_EQ(namesOf(browser().products()), c.expected)
             << c.category.toStdString() << " / " << c.stock.toStdString() << " / " << c.search.toStdString();
     }
@@ -132,7 +138,9 @@ TEST_F(SalesProductBrowserTest, FiltersCombineInTheDatabase) {
 TEST_F(SalesProductBrowserTest, AReloadShowsNewStockAndKeepsTheRowsLoaded) {
     seedFiller();
     browser().setFilters(PB::kAll, PB::StockFilter::all, QString());
+    processEvents();
     browser().loadMore();
+    processEvents();
     ASSERT_EQ(browser().products().size(), 100);
     QList<SalesProductBrowser::Change> changes;
     QObject::connect(&browser(), &SalesProductBrowser::productsChanged,
@@ -147,6 +155,7 @@ TEST_F(SalesProductBrowserTest, AReloadShowsNewStockAndKeepsTheRowsLoaded) {
     EXPECT_TRUE(browser().categories().contains(QStringLiteral("Bakery")));
     // The next page starts where the shown rows end.
     browser().loadMore();
+    processEvents();
     EXPECT_EQ(browser().products().size(), 121);
     EXPECT_EQ(browser().products().last().name, QStringLiteral("Zaatar"));
     EXPECT_EQ(changes, (QList<SalesProductBrowser::Change>{SalesProductBrowser::Change::refreshed,
@@ -154,6 +163,7 @@ TEST_F(SalesProductBrowserTest, AReloadShowsNewStockAndKeepsTheRowsLoaded) {
 
     // Setting the same filters again reads nothing.
     browser().setFilters(PB::kAll, PB::StockFilter::all, QStringLiteral(" "));
+    processEvents();
     EXPECT_EQ(browser().products().size(), 121);
 }
 
@@ -163,7 +173,9 @@ TEST_F(SalesProductBrowserTest, AReloadShowsNewStockAndKeepsTheRowsLoaded) {
 TEST_F(SalesProductBrowserTest, SalesPutTheirProductsInPlaceWithOneReadPerBurst) {
     seedFiller();
     browser().setFilters(PB::kAll, PB::StockFilter::all, QString());
+    processEvents();
     browser().loadMore();
+    processEvents();
     ASSERT_EQ(browser().products().size(), 100);
     recordChanges();
 
@@ -180,6 +192,7 @@ TEST_F(SalesProductBrowserTest, SalesPutTheirProductsInPlaceWithOneReadPerBurst)
     EXPECT_EQ(browser().products().at(10).quantity, 10);
     // The next page still starts where the shown rows end.
     browser().loadMore();
+    processEvents();
     EXPECT_EQ(browser().products().size(), 120);
 }
 
@@ -215,11 +228,13 @@ TEST_F(SalesProductBrowserTest, ChangesThatMoveRowsReadThePagesOnShowAgain) {
         SCOPED_TRACE(c.what);
         db().execute(QStringLiteral("UPDATE products SET stock = 5"));
         browser().setFilters(PB::kAll, c.stockFilter, QString());
+        processEvents();
         c.change();
         processEvents();
         EXPECT_EQ(namesOf(browser().products()), c.names);
         EXPECT_TRUE(browser().categories().contains(c.chip)) << browser().categories().join(u',').toStdString();
         browser().setFilters(QStringLiteral("none"), c.stockFilter, QString());
+        processEvents();
     }
 }
 

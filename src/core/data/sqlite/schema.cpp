@@ -367,6 +367,17 @@ void SqliteManager::_ensureProductSearch(SqliteConnection& connection) {
         "INSERT OR REPLACE INTO derived_product_search (rowid, name, barcode) VALUES (NEW.rowid, NEW.name, NEW.barcode); END;"
         "CREATE TRIGGER IF NOT EXISTS derived_product_search_delete AFTER DELETE ON products BEGIN "
         "DELETE FROM derived_product_search WHERE rowid = OLD.rowid; END;"));
+    // Text of one or two characters holds no run of three: it is found as the
+    // start of the runs (the index's terms, listed in order by this table),
+    // and in a name's or barcode's last two characters, which start no run,
+    // through these indexes. NOCASE folds as LIKE does.
+    connection.executeScript(QStringLiteral(
+        "CREATE VIRTUAL TABLE IF NOT EXISTS derived_product_search_terms "
+        "USING fts5vocab(derived_product_search, instance);"
+        "CREATE INDEX IF NOT EXISTS idx_products_name_end ON products(substr(name, -2) COLLATE NOCASE);"
+        "CREATE INDEX IF NOT EXISTS idx_products_name_last ON products(substr(name, -1) COLLATE NOCASE);"
+        "CREATE INDEX IF NOT EXISTS idx_products_barcode_end ON products(substr(barcode, -2) COLLATE NOCASE);"
+        "CREATE INDEX IF NOT EXISTS idx_products_barcode_last ON products(substr(barcode, -1) COLLATE NOCASE);"));
     const QString highest = QStringLiteral("SELECT rowid FROM %1 ORDER BY rowid DESC LIMIT 1");
     if (existed && connection.scalar(highest.arg(QStringLiteral("products"))) ==
                        connection.scalar(highest.arg(QStringLiteral("derived_product_search"))))
@@ -386,7 +397,9 @@ bool SqliteManager::_lacksDerived(SqliteConnection& connection) {
         QStringLiteral("idx_activity_logs_timestamp"), QStringLiteral("idx_sessions_is_open"),
         QStringLiteral("idx_products_name"),         QStringLiteral("idx_products_stock"),
         QStringLiteral("idx_products_category"),     QStringLiteral("idx_sale_items_product_id"),
-        QStringLiteral("idx_products_short"),
+        QStringLiteral("idx_products_short"),        QStringLiteral("derived_product_search_terms"),
+        QStringLiteral("idx_products_name_end"),     QStringLiteral("idx_products_name_last"),
+        QStringLiteral("idx_products_barcode_end"),  QStringLiteral("idx_products_barcode_last"),
         QStringLiteral("idx_sales_number"),          QStringLiteral("idx_debit_credit_notes_number"),
     };
     QStringList marks;

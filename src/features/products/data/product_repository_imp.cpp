@@ -7,6 +7,7 @@
 #include "core/utils/clock.h"
 
 #include <QRegularExpression>
+#include <QSet>
 
 #include <algorithm>
 #include <cmath>
@@ -111,10 +112,8 @@ constexpr int kFewHits = 3000;
 // middle, last), all of which the row must hold in its name or barcode.
 // Empty when the text has no such run (or a character the index counts
 // differently), and the index cannot help.
-QString searchIndexQuery(const QString& text, bool literal) {
+QString searchIndexQuery(const QStringList& runs, const QString& text) {
     QStringList pieces;
-    const QStringList runs =
-        literal ? QStringList{text} : text.split(QRegularExpression(QStringLiteral("[%_]")), Qt::SkipEmptyParts);
     for (const QString& run : runs) {
         if (run.size() < 3) continue;
         for (const qsizetype at : {qsizetype(0), (run.size() - 3) / 2, run.size() - 3}) {
@@ -128,15 +127,78 @@ QString searchIndexQuery(const QString& text, bool literal) {
     return QStringLiteral("{name barcode} : (") + pieces.join(QStringLiteral(" AND ")) + QLatin1Char(')');
 }
 
-// The rows (by rowid) that may hold the text, or nothing when they are too
-// many to be worth reading one by one.
-std::optional<QVariantList> fewHits(const SqlOperations& ops, const QString& indexQuery) {
+// The search index keeps its runs in lower case. ASCII is folded here as
+// LIKE folds it; another cased letter may be folded differently by the
+// index, so for it there is no term to look up.
+std::optional<QString> indexTermStart(const QString& run) {
+    QString folded;
+    for (const QChar c : run) {
+        if (c.unicode() < 0x80)
+            folded += c.toLower();
+        else if (c.isSurrogate() || c.isUpper() || c.isLower() || c.isTitleCase())
+            return std::nullopt;
+        else
+            folded += c;
+    }
+    return folded;
+}
+
+// The rowids of the rows that hold `run` (one or two characters) in their
+// name or barcode, up to `limit`: where it starts one of the index's runs of
+// three, or sits in the last two characters, which start none.
+std::optional<QVariantList> shortRunHits(const SqlOperations& ops, const QString& run, int limit) {
+    const std::optional<QString> start = indexTermStart(run);
+    if (!start) return std::nullopt;
+    // Above every term of three characters that begins with `start`.
+    const QString top = *start + QStringLiteral("\U0010FFFF\U0010FFFF");
     QVariantList hits;
-    for (const SqlRow& row : ops.select(
-             QStringLiteral("SELECT rowid FROM derived_product_search WHERE derived_product_search MATCH ? LIMIT ?"),
-             {indexQuery, kFewHits + 1}))
-        hits << row.at(0);
-    if (hits.size() > kFewHits) return std::nullopt;
+    QSet<qint64> seen;
+    const auto take = [&](const SqlRow& row) {
+        if (!seen.contains(row.at(0).toLongLong())) {
+            seen.insert(row.at(0).toLongLong());
+            hits << row.at(0);
+        }
+    };
+    for (const SqlRow& row :
+         ops.select(QStringLiteral("SELECT DISTINCT doc FROM derived_product_search_terms WHERE term >= ? AND term <= ? "
+                                   "LIMIT ?"),
+                    {*start, top, limit}))
+        take(row);
+    if (hits.size() >= limit) return hits;
+    const SqlRows ends =
+        run.size() == 1
+            ? ops.select(QStringLiteral("SELECT rowid FROM products WHERE substr(name, -1) = ?1 COLLATE NOCASE "
+                                        "OR substr(barcode, -1) = ?1 COLLATE NOCASE "
+                                        "OR substr(name, -2) COLLATE NOCASE BETWEEN ?1 AND ?2 "
+                                        "OR substr(barcode, -2) COLLATE NOCASE BETWEEN ?1 AND ?2 LIMIT ?3"),
+                         {run, QString(run + QStringLiteral("\U0010FFFF")), limit})
+            : ops.select(QStringLiteral("SELECT rowid FROM products WHERE substr(name, -2) = ?1 COLLATE NOCASE "
+                                        "OR substr(barcode, -2) = ?1 COLLATE NOCASE LIMIT ?2"),
+                         {run, limit});
+    for (const SqlRow& row : ends) take(row);
+    return hits;
+}
+
+// The rows (by rowid) that may hold the text, or nothing when they are too
+// many to be worth reading one by one, or the indexes cannot tell.
+std::optional<QVariantList> fewHits(const SqlOperations& ops, const QString& text, bool literal) {
+    const QStringList runs =
+        literal ? QStringList{text} : text.split(QRegularExpression(QStringLiteral("[%_]")), Qt::SkipEmptyParts);
+    std::optional<QVariantList> hits;
+    const QString indexQuery = searchIndexQuery(runs, text);
+    if (!indexQuery.isEmpty()) {
+        hits.emplace();
+        for (const SqlRow& row : ops.select(
+                 QStringLiteral("SELECT rowid FROM derived_product_search WHERE derived_product_search MATCH ? LIMIT ?"),
+                 {indexQuery, kFewHits + 1}))
+            *hits << row.at(0);
+    } else if (std::all_of(runs.cbegin(), runs.cend(), [](const QString& run) { return run.size() < 3; })) {
+        // The longest run narrows most.
+        const auto longest = std::max_element(runs.cbegin(), runs.cend(),
+                                              [](const QString& a, const QString& b) { return a.size() < b.size(); });
+        if (longest != runs.cend() && !longest->isEmpty()) hits = shortRunHits(ops, *longest, kFewHits + 1);
+    }
+    if (hits && hits->size() > kFewHits) return std::nullopt;
     return hits;
 }
 
@@ -238,9 +300,7 @@ Result<QList<Product>> ProductRepositoryImp::getProductsPaginated(const QString&
             // only those rows are read and sorted; otherwise the names are
             // walked in order until the page is full. The LIKE above decides
             // in both, so both give the same rows.
-            const QString indexQuery = searchIndexQuery(searchQuery, literal);
-            const std::optional<QVariantList> hits =
-                indexQuery.isEmpty() ? std::nullopt : fewHits(ops, indexQuery);
+            const std::optional<QVariantList> hits = fewHits(ops, searchQuery, literal);
             if (hits && hits->isEmpty()) return {};
             QString from = QStringLiteral(" FROM products INDEXED BY idx_products_name");
             if (hits) {

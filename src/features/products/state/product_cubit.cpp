@@ -19,6 +19,7 @@ ProductCubit::ProductCubit(std::unique_ptr<ProductRepositoryInt> repository, QOb
     : QObject(parent),
       m_repository(std::move(repository)),
       m_burst([this](const ChangeSet& changes) { onChanges(changes); }),
+      m_pageRead([this] { return takePageRead(); }, [this](PageRead read) { putPage(std::move(read)); }),
       m_soldRead([this] { return takeSoldRead(); },
                  [this](Result<QList<Product>> sold) { putSoldInPlace(std::move(sold)); }) {
     qRegisterMetaType<ProductStates>();
@@ -62,43 +63,66 @@ void ProductCubit::getAllProducts() {
     const quint64 generation = ++m_generation;
     // A further page still on its way belongs to the list being replaced.
     m_isLoadingMore = false;
+    m_nextPageWanted = false;
     emitState(ProductLoadingState{});
     if (generation != m_generation) return;  // a listener already started a newer reload
 
     m_currentPage = 0;
     m_hasMore = true;
     m_products = {};
-    auto page =
-        m_repository->getProductsPaginated(m_selectedAvailability, m_selectedCategory, 0, kPageSize, m_searchQuery);
-    if (generation != m_generation) return;
-    if (!page) {
-        emitState(ProductErrorState{ProductMsg::loadProductsFailed});
-        return;
-    }
-    m_products = std::move(*page);
-    m_hasMore = m_products.size() >= kPageSize;
-    emitState(ProductLoadedState{m_products});
+    m_firstPageWanted = m_awaitingFirstPage = true;
+    m_pageRead.schedule();
 }
 
 void ProductCubit::loadMoreProducts() {
-    if (m_isLoadingMore || !m_hasMore) return;
+    // Not before the first page is in.
+    if (m_isLoadingMore || !m_hasMore || m_awaitingFirstPage) return;
     const quint64 generation = m_generation;
     m_isLoadingMore = true;
     emitState(ProductLoadedState{m_products});
     if (generation != m_generation) return;
+    m_nextPageWanted = true;
+    m_pageRead.schedule();
+}
 
-    const int page = ++m_currentPage;
-    auto rows =
-        m_repository->getProductsPaginated(m_selectedAvailability, m_selectedCategory, page, kPageSize, m_searchQuery);
+std::optional<BackgroundReload<ProductCubit::PageRead>::Read> ProductCubit::takePageRead() {
+    PageRead asked{m_generation, 0, QList<Product>()};
+    if (m_firstPageWanted)
+        m_firstPageWanted = false;
+    else if (m_nextPageWanted)
+        asked.page = m_currentPage + 1;
+    else
+        return std::nullopt;
+    m_nextPageWanted = false;
+    // The repository outlives the read: the reload waits for it first.
+    ProductRepositoryInt* repository = m_repository.get();
+    return [repository, asked, availability = m_selectedAvailability, category = m_selectedCategory,
+            search = m_searchQuery]() mutable {
+        asked.rows = repository->getProductsPaginated(availability, category, asked.page, kPageSize, search);
+        return asked;
+    };
+}
+
+void ProductCubit::putPage(PageRead read) {
     // The list was reloaded meanwhile: this page belongs to the old one.
-    if (generation != m_generation) return;
-    m_isLoadingMore = false;
-    if (!rows) {
-        m_currentPage = page - 1;  // the next scroll asks for the same page again
+    if (read.generation != m_generation) return;
+    if (read.page == 0) {
+        m_awaitingFirstPage = false;
+        if (!read.rows) {
+            emitState(ProductErrorState{ProductMsg::loadProductsFailed});
+            return;
+        }
+        m_products = std::move(*read.rows);
+        m_hasMore = m_products.size() >= kPageSize;
+        emitState(ProductLoadedState{m_products});
         return;
     }
-    m_hasMore = rows->size() >= kPageSize;
-    m_products.append(*rows);
+    m_isLoadingMore = false;
+    // A failed page keeps its number: the next scroll asks for it again.
+    if (!read.rows) return;
+    m_currentPage = read.page;
+    m_hasMore = read.rows->size() >= kPageSize;
+    m_products.append(*read.rows);
     emitState(ProductLoadedState{m_products});
 }
 
@@ -120,6 +144,7 @@ void ProductCubit::filterByAvailability(const QString& availability) {
 void ProductCubit::clearProducts() {
     ++m_generation;
     m_isLoadingMore = false;
+    m_firstPageWanted = m_nextPageWanted = m_awaitingFirstPage = false;
     m_products = {};
     m_currentPage = 0;
     m_hasMore = true;

@@ -22,6 +22,10 @@ struct ProductActivity {
 // The product list the screens show, page by page with its filters, the
 // category list with images, and every product and category change.
 //
+// Pages are read on a worker, one at a time: a list asked for again while one
+// is read (a search at every keystroke) reads only the newest, and a page of
+// a list that was replaced meanwhile is dropped.
+//
 // After a sale only the sold products' rows are read again (a lookup by key,
 // on a worker) and put in place; the list's pages stay as they are. A
 // stock-changing activity entry that no sale notice explains reloads the list.
@@ -97,7 +101,16 @@ signals:
     void stateChanged(const ProductStates& state);
 
 private:
+    // One page of the list as it was asked for.
+    struct PageRead {
+        quint64 generation = 0;
+        int page = 0;
+        Result<QList<Product>> rows = QList<Product>();
+    };
+
     void emitState(ProductStates state);
+    std::optional<BackgroundReload<PageRead>::Read> takePageRead();
+    void putPage(PageRead read);
     void onChanges(const ChangeSet& changes);
     // Reads the sold products' stored rows on a worker and puts them in
     // place of the rows on show.
@@ -126,9 +139,14 @@ private:
     bool m_closed = false;
     // Bumped by every reload: a page fetched for an older list is dropped.
     quint64 m_generation = 0;
+    // The first page is asked for (and not yet taken by a read) / on its way.
+    bool m_firstPageWanted = false;
+    bool m_awaitingFirstPage = false;
+    bool m_nextPageWanted = false;
     ChangeBurst m_burst;
     QMetaObject::Connection m_saleSubscription;
     QStringList m_pendingSales;
-    // Last: it waits for a read still running before the repository goes.
+    // Last: they wait for a read still running before the repository goes.
+    BackgroundReload<PageRead> m_pageRead;
     BackgroundReload<Result<QList<Product>>> m_soldRead;
 };

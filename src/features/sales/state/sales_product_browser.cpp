@@ -32,28 +32,21 @@ void SalesProductBrowser::setFilters(const QString& category, const QString& sto
     const QString search = searchText.trimmed();
     if (m_loaded && category == m_filters.category && stockFilter == m_filters.stockFilter && search == m_filters.search)
         return;
-    const bool first = !m_loaded;
     m_filters = {category, stockFilter, search};
     m_loaded = true;
     ++m_generation;
-    auto rows = readPage(m_catalogue, m_filters, 0, kPageSize);
-    // A failed read shows the empty grid; the repository has logged why.
-    m_products = rows ? std::move(*rows) : QList<Product>();
-    m_hasMore = rows && m_products.size() >= kPageSize;
-    if (first) loadCategories();
-    emit productsChanged(Change::filtered);
+    // Each key of a search asks again: only the newest filters are read, and
+    // no page is added to rows that are about to be replaced.
+    m_pendingFilters = true;
+    m_pageWanted = false;
+    m_hasMore = false;
+    m_reload.schedule();
 }
 
 void SalesProductBrowser::loadMore() {
-    if (!m_loaded || !m_hasMore) return;
-    auto rows = readPage(m_catalogue, m_filters, static_cast<int>(m_products.size() / kPageSize), kPageSize);
-    // Left as it is: the next scroll asks for the same page again.
-    if (!rows) return;
-    m_hasMore = rows->size() >= kPageSize;
-    if (rows->isEmpty()) return;
-    ++m_generation;
-    m_products.append(*rows);
-    emit productsChanged(Change::appended);
+    if (!m_loaded || !m_hasMore || m_pendingFilters || m_pageWanted) return;
+    m_pageWanted = true;
+    m_reload.schedule();
 }
 
 void SalesProductBrowser::reload() {
@@ -62,13 +55,9 @@ void SalesProductBrowser::reload() {
     m_reload.schedule();
 }
 
-void SalesProductBrowser::loadCategories() {
-    auto names = m_catalogue.getProductCategories();
-    if (names) showCategories(std::move(*names));
-}
-
 void SalesProductBrowser::showCategories(QStringList names) {
     const QStringList chips = ProductBrowsing::categoryChips(std::move(names));
+    m_categoriesShown = true;
     if (chips == m_categories) return;
     m_categories = chips;
     emit categoriesChanged();
@@ -86,62 +75,99 @@ void SalesProductBrowser::onChanges(const ChangeSet& changes) {
 }
 
 std::optional<BackgroundReload<SalesProductBrowser::Fetched>::Read> SalesProductBrowser::takeRead() {
-    if (!m_pendingAll && m_pendingSales.isEmpty()) return std::nullopt;
     Fetched asked;
     asked.generation = m_generation;
-    // Under a stock filter a sale may move its products in or out of the list.
-    asked.everything = m_pendingAll || m_filters.stockFilter != ProductBrowsing::StockFilter::all;
-    // Whole pages, so the next page starts where the shown rows end.
-    const qsizetype shown = std::max<qsizetype>(m_products.size(), kPageSize);
-    asked.size = static_cast<int>((shown + kPageSize - 1) / kPageSize * kPageSize);
-    const QStringList sales = std::exchange(m_pendingSales, {});
-    m_pendingAll = false;
+    QStringList sales;
+    if (m_pendingFilters) {
+        // Read after every change noticed so far, so it answers those too.
+        asked.read = Read::filtered;
+        asked.size = kPageSize;
+        asked.withCategories = m_pendingAll || !m_categoriesShown;
+        m_pendingFilters = m_pendingAll = false;
+        m_pendingSales.clear();
+    } else if (m_pendingAll || !m_pendingSales.isEmpty()) {
+        // Under a stock filter a sale may move its products in or out of the list.
+        const bool everything = m_pendingAll || m_filters.stockFilter != ProductBrowsing::StockFilter::all;
+        asked.read = everything ? Read::everything : Read::sold;
+        asked.withCategories = everything;
+        // Whole pages, so the next page starts where the shown rows end.
+        const qsizetype shown = std::max<qsizetype>(m_products.size(), kPageSize);
+        asked.size = static_cast<int>((shown + kPageSize - 1) / kPageSize * kPageSize);
+        sales = std::exchange(m_pendingSales, {});
+        m_pendingAll = false;
+    } else if (m_pageWanted) {
+        asked.read = Read::nextPage;
+        asked.page = static_cast<int>(m_products.size() / kPageSize);
+        asked.size = kPageSize;
+    } else {
+        return std::nullopt;
+    }
     // The catalogue outlives the read: the reload waits for it before the
     // browser goes.
     ProductRepositoryInt* catalogue = &m_catalogue;
     return [catalogue, filters = m_filters, sales, asked]() mutable {
-        if (asked.everything) {
-            asked.rows = readPage(*catalogue, filters, 0, asked.size);
-            asked.categories = catalogue->getProductCategories();
-        } else {
+        if (asked.read == Read::sold)
             asked.rows = catalogue->getProductsSoldIn(sales);
-        }
+        else
+            asked.rows = readPage(*catalogue, filters, asked.page, asked.size);
+        if (asked.withCategories) asked.categories = catalogue->getProductCategories();
         return asked;
     };
 }
 
 void SalesProductBrowser::applyRead(Fetched fetched) {
-    if (!fetched.everything) {
-        if (!fetched.rows) {
-            // The sold products could not be read: the pages are read instead.
-            reload();
-            return;
-        }
-        // Put in place by key: the rows on show stay where they are, whatever
-        // was read or scrolled in meanwhile.
-        QHash<QString, const Product*> sold;
-        for (const Product& product : std::as_const(*fetched.rows)) sold.insert(product.barcode, &product);
-        bool changed = false;
-        const QList<Product>& shown = std::as_const(m_products);
-        for (qsizetype i = 0; i < shown.size(); ++i) {
-            const auto it = sold.constFind(shown.at(i).barcode);
-            if (it == sold.cend()) continue;
-            m_products[i] = **it;
-            changed = true;
-        }
-        if (changed) emit productsChanged(Change::refreshed);
+    if (fetched.read == Read::sold) {
+        // The sold products could not be read: the pages are read instead.
+        if (fetched.rows) applySold(*fetched.rows);
+        else reload();
         return;
     }
-    // Other filters or another page came in while reading: the rows now on
-    // show are read instead.
+    if (fetched.read == Read::nextPage) m_pageWanted = false;
     if (fetched.generation != m_generation) {
-        reload();
+        // Newer filters bring rows of their own. Another page came in while
+        // the rows on show were read: they are read again.
+        if (fetched.read == Read::everything) reload();
         return;
     }
-    if (fetched.rows) {
+    applyPage(std::move(fetched));
+}
+
+void SalesProductBrowser::applySold(const QList<Product>& sold) {
+    // Put in place by key: the rows on show stay where they are, whatever
+    // was read or scrolled in meanwhile.
+    QHash<QString, const Product*> byCode;
+    for (const Product& product : sold) byCode.insert(product.barcode, &product);
+    bool changed = false;
+    const QList<Product>& shown = std::as_const(m_products);
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        const auto it = byCode.constFind(shown.at(i).barcode);
+        if (it == byCode.cend()) continue;
+        m_products[i] = **it;
+        changed = true;
+    }
+    if (changed) emit productsChanged(Change::refreshed);
+}
+
+void SalesProductBrowser::applyPage(Fetched fetched) {
+    if (fetched.read == Read::nextPage) {
+        // Left as it is: the next scroll asks for the same page again.
+        if (!fetched.rows) return;
+        m_hasMore = fetched.rows->size() >= kPageSize;
+        if (fetched.rows->isEmpty()) return;
+        ++m_generation;
+        m_products.append(*fetched.rows);
+        emit productsChanged(Change::appended);
+        return;
+    }
+    if (fetched.read == Read::filtered) {
+        // A failed read shows the empty grid; the repository has logged why.
+        m_products = fetched.rows ? std::move(*fetched.rows) : QList<Product>();
+        m_hasMore = fetched.rows && m_products.size() >= kPageSize;
+        emit productsChanged(Change::filtered);
+    } else if (fetched.rows) {
         m_products = std::move(*fetched.rows);
         m_hasMore = m_products.size() >= fetched.size;
         emit productsChanged(Change::refreshed);
     }
-    if (fetched.categories) showCategories(std::move(*fetched.categories));
+    if (fetched.withCategories && fetched.categories) showCategories(std::move(*fetched.categories));
 }

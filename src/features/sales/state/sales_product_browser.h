@@ -14,10 +14,11 @@
 // category, stock filter and search text, read by name a page at a time as
 // the grid scrolls, and the categories of every active product for the chips.
 //
-// It follows the store's change notices by itself, once per burst and on a
-// worker thread: after a sale only the sold products are read again (by key)
-// and put in place; any other change reads the rows on show and the
-// categories again.
+// Every read runs on a worker thread, one at a time; what is asked meanwhile
+// waits for it and only the newest filters are read. It follows the store's
+// change notices by itself, once per burst: after a sale only the sold
+// products are read again (by key) and put in place; any other change reads
+// the rows on show and the categories again.
 class SalesProductBrowser final : public QObject {
     Q_OBJECT
 public:
@@ -35,9 +36,10 @@ public:
     // The category chip ("All" or a name), the stock filter (a value of
     // ProductBrowsing::StockFilter) and the search text (trimmed; any case;
     // its characters match only themselves). The first page is read again
-    // only when one of them changed.
+    // only when one of them changed; the rows on show stay until it comes.
     void setFilters(const QString& category, const QString& stockFilter, const QString& searchText);
-    // The next page, when the last one was full.
+    // The next page, when the last one was full and no other read of the
+    // list is on its way.
     void loadMore();
     // Reads again, on a worker, as many rows as are on show, and the
     // categories: the stock, names and prices may have changed since.
@@ -57,20 +59,25 @@ private:
         QString stockFilter;
         QString search;
     };
+    // What a background read is for.
+    enum class Read { sold, everything, filtered, nextPage };
     // What one background read brought.
     struct Fetched {
         // The rows on show when it was asked; a page read or new filters since
         // make a whole read stale.
         quint64 generation = 0;
-        bool everything = false;
+        Read read = Read::sold;
+        bool withCategories = false;
+        int page = 0;
         int size = 0;
         Result<QList<Product>> rows = QList<Product>();
         Result<QStringList> categories = QStringList();
     };
 
     static Result<QList<Product>> readPage(ProductRepositoryInt& catalogue, const Filters& filters, int page, int size);
-    void loadCategories();
     void showCategories(QStringList names);
+    void applyPage(Fetched fetched);
+    void applySold(const QList<Product>& sold);
     void onChanges(const ChangeSet& changes);
     std::optional<BackgroundReload<Fetched>::Read> takeRead();
     void applyRead(Fetched fetched);
@@ -83,6 +90,10 @@ private:
     bool m_hasMore = false;
     quint64 m_generation = 0;
     bool m_pendingAll = false;
+    bool m_pendingFilters = false;
+    // Asked for by a scroll, until it is read or new filters make it moot.
+    bool m_pageWanted = false;
+    bool m_categoriesShown = false;
     QStringList m_pendingSales;
     ChangeBurst m_burst;
     // Last: it waits for a read still running before the rest goes.
