@@ -160,7 +160,20 @@ QString sales() {
         "#guestsRow { background: $MistGrey; border-radius: 14px; }"
         "QToolButton[role=\"tableStep\"] { border: none; border-radius: 19px; padding: 4px; background: white; }"
         "QToolButton[role=\"tableStep\"]:hover { background: $ChipSelected; }"
-        "QToolButton[role=\"tableStep\"]:pressed { background: $ChipPressed; }");
+        "QToolButton[role=\"tableStep\"]:pressed { background: $ChipPressed; }"
+        "QToolButton[role=\"tillSquare\"] { background: white; border: 1px solid $Border; border-radius: 12px; }"
+        "QToolButton[role=\"tillSquare\"]:hover { background: $HeaderShade; }"
+        "QToolButton[role=\"tillSquare\"]::menu-indicator { image: none; width: 0; }"
+        "QWidget#searchBox { background: white; border: 1px solid $Border; border-radius: 12px; }"
+        "QWidget#searchBox QLineEdit { background: transparent; border: none; padding: 0; }"
+        "QWidget#searchBox QLineEdit:focus { border: none; padding: 0; }"
+        "#paymentDialog { background: white; }"
+        "#totalBand { background: $MintTint; border-radius: 12px; }"
+        "QPushButton[role=\"quickAmount\"] { background: $MistGrey; color: $Text; border: 1px solid $Border; border-radius: 16px; padding: 6px 14px; font-weight: 600; }"
+        "QPushButton[role=\"quickAmount\"]:hover { background: $ChipSelected; }"
+        "#changeRow { background: $PaleGrey; border-radius: 10px; }"
+        "#changeRow[covered=\"true\"] { background: $MintTint; }"
+        "QLabel#priceMessage { background: $Red; border-radius: 6px; padding: 8px; }");
 }
 
 // The settings pages: users, store information, data management.
@@ -287,6 +300,24 @@ QString analytics() {
         "QWidget#topProductsRule { background: $FieldFill; }");
 }
 
+// Stock: the restock dialog and the alerts page.
+QString stock() {
+    return QStringLiteral(
+        "#restockDialog { background: white; border-radius: 16px; }"
+        "QToolButton#restockClose { border: none; border-radius: 16px; padding: 6px; }"
+        "QToolButton#restockClose:hover { background: $MistGrey; }"
+        "#restockInfo { background: $PaleGrey; border: 1px solid $Border; border-radius: 12px; }"
+        "#restockAfter { background: $Green~0.08; border-radius: 10px; }"
+        "QLineEdit#restockQuantity { border: 1px solid $TicketRule; border-radius: 10px; padding: 0 12px; background: white; }"
+        "QLineEdit#restockQuantity:focus { border: 2px solid $Brand; }"
+        "QLineEdit#restockQuantity[invalid=\"true\"] { border: 2px solid $Red; }"
+        "QPushButton#deleteSelected { color: $Red; background: white; border: 1.5px solid $Red~0.6; border-radius: 20px; padding: 0 18px; }"
+        "QPushButton#deleteSelected:hover { background: $Red~0.06; }"
+        "QPushButton#deleteSelected:disabled { color: $SoftGrey; border-color: $Border; }"
+        "QLabel#alertTitle { color: $Text; }"
+        "#alertsList { background: transparent; }");
+}
+
 }  // namespace
 
 QString resolve(const QString& rules) {
@@ -313,7 +344,7 @@ QString resolve(const QString& rules) {
 
 QString styleSheet() {
     QString rules;
-    for (const QString& section : {kit(), invoice(), sales(), settings(), sessions(), products(), stockSummary(), auth(), dashboard(), analytics()}) rules += section + QLatin1Char('\n');
+    for (const QString& section : {kit(), invoice(), sales(), settings(), sessions(), products(), stockSummary(), auth(), dashboard(), analytics(), stock()}) rules += section + QLatin1Char('\n');
     return resolve(rules);
 }
 

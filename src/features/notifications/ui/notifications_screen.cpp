@@ -258,12 +258,6 @@ FiltersBar::FiltersBar(Input input, QWidget* parent) : QWidget(parent), m_input(
     m_delete->setFont(StockUi::font(14, 700));
     m_delete->setMinimumHeight(40);
     m_delete->setEnabled(static_cast<bool>(m_input.onDeleteSelected));
-    m_delete->setStyleSheet(
-        QStringLiteral("QPushButton { color: %1; background: white; border: 1.5px solid %2; border-radius: 20px;"
-                       " padding: 0 18px; }"
-                       "QPushButton:hover { background: %3; }"
-                       "QPushButton:disabled { color: #9CA3AF; border-color: #E5E7EB; }")
-            .arg(css(kRed), css(kRed, 0.6), css(kRed, 0.06)));
     connect(m_delete, &QPushButton::clicked, this, [this] {
         if (m_input.onDeleteSelected) m_input.onDeleteSelected();
     });
@@ -369,7 +363,6 @@ void NotificationCard::rebuild(bool narrow) {
     auto* title = new ElidedLabel(m_item.getTitle(loc), host);
     title->setObjectName(QStringLiteral("alertTitle"));
     title->setFont(StockUi::font(narrow ? 15 : 16, 700));
-    title->setStyleSheet(QStringLiteral("color: %1;").arg(css(kText)));
     auto* message = label(m_item.getMessage(loc), narrow ? 13 : 14, 400, 0xFF4B5563, host);
     message->setObjectName(QStringLiteral("alertMessage"));
     message->setWordWrap(true);
@@ -680,7 +673,6 @@ void NotificationsScreen::showList(const NotificationsLoaded& loaded, bool narro
     m_empty = nullptr;
     m_list = new QWidget;
     m_list->setObjectName(QStringLiteral("alertsList"));
-    m_list->setStyleSheet(QStringLiteral("#alertsList { background: transparent; }"));
     auto* listLayout = new QVBoxLayout(m_list);
     listLayout->setContentsMargins(0, 0, 4, 0);
     listLayout->setSpacing(narrow ? 8 : 12);

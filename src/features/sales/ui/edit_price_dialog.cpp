@@ -44,7 +44,6 @@ EditPriceDialog::EditPriceDialog(double currentPrice, double minPrice, QWidget* 
 
     m_message = label(pick(PriceEditor::belowMinimumMessage(minPrice)), 12, 600, 0xFFFFFFFF, this);
     m_message->setObjectName(QStringLiteral("priceMessage"));
-    m_message->setStyleSheet(QStringLiteral("background: #EF4444; border-radius: 6px; padding: 8px;"));
     m_message->setWordWrap(true);
     m_message->hide();
     layout->addWidget(m_message);

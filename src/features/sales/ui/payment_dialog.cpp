@@ -1,5 +1,6 @@
 #include "features/sales/ui/payment_dialog.h"
 
+#include "core/theme/ui/style_role.h"
 #include "core/ui/components/gradient_icon_button.h"
 #include "core/ui/components/prompt.h"
 #include "core/utils/money.h"
@@ -119,7 +120,6 @@ PaymentDialog::PaymentDialog(double orderTotal, double initialDiscount, double v
     setMinimumWidth(440);
     setFocusPolicy(Qt::StrongFocus);
     setObjectName(QStringLiteral("paymentDialog"));
-    setStyleSheet(QStringLiteral("#paymentDialog { background: white; }"));
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(22, 18, 22, 18);
@@ -166,7 +166,6 @@ void PaymentDialog::addTotalBand(QVBoxLayout* layout, double orderTotal) {
     auto* band = new QWidget(this);
     band->setObjectName(QStringLiteral("totalBand"));
     band->setAttribute(Qt::WA_StyledBackground);
-    band->setStyleSheet(QStringLiteral("#totalBand { background: #ECFDF5; border-radius: 12px; }"));
     auto* bandLayout = new QHBoxLayout(band);
     bandLayout->setContentsMargins(16, 12, 16, 12);
     bandLayout->addWidget(label(pick(QStringLiteral("إجمالي الطلب"), QStringLiteral("Order Total")), 14, 600, kBrand, band));
@@ -304,9 +303,7 @@ void PaymentDialog::rebuildChips() {
         chip->setFocusPolicy(Qt::NoFocus);
         chip->setAutoDefault(false);
         chip->setCursor(Qt::PointingHandCursor);
-        chip->setStyleSheet(QStringLiteral("QPushButton { background: #F3F4F6; color: #1F2937; border: 1px solid "
-                                           "#E5E7EB; border-radius: 16px; padding: 6px 14px; font-weight: 600; }"
-                                           "QPushButton:hover { background: #E6F4F0; }"));
+        chip->setProperty("role", QStringLiteral("quickAmount"));
         connect(chip, &QPushButton::clicked, this, [this, i] { tapQuickAmount(i); });
         m_chipRow->layout()->addWidget(chip);
         m_chips.append(chip);
@@ -325,8 +322,7 @@ void PaymentDialog::refresh() {
         p.setColor(QPalette::WindowText, QColor::fromRgba(green ? kGreen : kMuted));
         l->setPalette(p);
     }
-    m_changeRow->setStyleSheet(green ? QStringLiteral("#changeRow { background: #ECFDF5; border-radius: 10px; }")
-                                     : QStringLiteral("#changeRow { background: #F9FAFB; border-radius: 10px; }"));
+    StyleRole::setProperty(m_changeRow, "covered", green);
 
     m_summary->setVisible(m_model.showsSummary());
     m_subtotalValue->setText(Money::format(m_model.netSubtotal()));

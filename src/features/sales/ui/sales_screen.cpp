@@ -60,9 +60,7 @@ QToolButton* squareButton(const KitIcon& icon, QWidget* parent) {
     b->setFixedSize(48, 48);
     b->setFocusPolicy(Qt::NoFocus);
     b->setCursor(Qt::PointingHandCursor);
-    b->setStyleSheet(QStringLiteral("QToolButton { background: white; border: 1px solid #E5E7EB; border-radius: 12px; }"
-                                    "QToolButton:hover { background: #F3F6F5; }"
-                                    "QToolButton::menu-indicator { image: none; width: 0; }"));
+    b->setProperty("role", QStringLiteral("tillSquare"));
     return b;
 }
 
@@ -145,9 +143,6 @@ QHBoxLayout* SalesScreen::buildSearchBar() {
     auto* searchBox = new QWidget(m_browser);
     searchBox->setObjectName(QStringLiteral("searchBox"));
     searchBox->setAttribute(Qt::WA_StyledBackground);
-    searchBox->setStyleSheet(QStringLiteral("#searchBox { background: white; border: 1px solid #E5E7EB; border-radius: "
-                                            "12px; } QLineEdit { background: transparent; border: none; padding: 0; }"
-                                            "QLineEdit:focus { border: none; padding: 0; }"));
     searchBox->setFixedHeight(48);
     auto* box = new QHBoxLayout(searchBox);
     box->setContentsMargins(12, 0, 6, 0);

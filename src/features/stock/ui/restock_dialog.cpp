@@ -1,5 +1,6 @@
 #include "features/stock/ui/restock_dialog.h"
 
+#include "core/theme/ui/style_role.h"
 #include "core/ui/components/gradient_icon_button.h"
 #include "core/ui/components/kit_icon.h"
 #include "core/ui/components/prompt.h"
@@ -56,7 +57,6 @@ RestockDialog::RestockDialog(const Product& product, QWidget* parent)
     setModal(true);
     setMaximumWidth(kMaxWidth);
     setMinimumWidth(360);
-    setStyleSheet(QStringLiteral("#restockDialog { background: white; border-radius: 16px; }"));
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(24, 20, 24, 12);
@@ -104,8 +104,6 @@ QHBoxLayout* RestockDialog::buildTitleRow() {
     m_close->setIconSize(QSize(20, 20));
     m_close->setAutoRaise(true);
     m_close->setCursor(Qt::PointingHandCursor);
-    m_close->setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: 16px; padding: 6px; }"
-                                          "QToolButton:hover { background: #F3F4F6; }"));
     titleRow->addWidget(m_close);
     return titleRow;
 }
@@ -114,8 +112,6 @@ QHBoxLayout* RestockDialog::buildTitleRow() {
 QFrame* RestockDialog::buildProductInfo() {
     auto* info = new QFrame(this);
     info->setObjectName(QStringLiteral("restockInfo"));
-    info->setStyleSheet(QStringLiteral("#restockInfo { background: #F9FAFB; border: 1px solid #E5E7EB; "
-                                       "border-radius: 12px; }"));
     auto* infoColumn = new QVBoxLayout(info);
     infoColumn->setContentsMargins(16, 14, 16, 14);
     infoColumn->setSpacing(8);
@@ -143,7 +139,6 @@ QFrame* RestockDialog::buildProductInfo() {
 QFrame* RestockDialog::buildAfterBox() {
     auto* afterBox = new QFrame(this);
     afterBox->setObjectName(QStringLiteral("restockAfter"));
-    afterBox->setStyleSheet(QStringLiteral("#restockAfter { background: %1; border-radius: 10px; }").arg(css(kGreen, 0.08)));
     auto* afterRow = new QHBoxLayout(afterBox);
     afterRow->setContentsMargins(14, 10, 14, 10);
     afterRow->addWidget(
@@ -206,9 +201,5 @@ void RestockDialog::confirm() {
 void RestockDialog::showError() {
     m_errorLabel->setText(m_error.value_or(QString()));
     m_errorLabel->setVisible(m_error.has_value());
-    m_field->setStyleSheet(
-        QStringLiteral("QLineEdit { border: %1px solid %2; border-radius: 10px; padding: 0 12px; background: white; }"
-                       "QLineEdit:focus { border: 2px solid %3; }")
-            .arg(m_error ? 2 : 1)
-            .arg(m_error ? css(kRed) : css(0xFFD1D5DB), m_error ? css(kRed) : css(kBrand)));
+    StyleRole::setProperty(m_field, "invalid", m_error.has_value());
 }
