@@ -29,11 +29,6 @@ void startApplication(AppWindow& window) {
     // reload after every sale would leave a copy behind in each. Two arenas
     // keep the till's footprint flat across sales.
     mallopt(M_ARENA_MAX, 2);
-    // Blocks of a list's size come from the system and go back to it when
-    // freed. Left to itself glibc raises this bar to the largest block freed
-    // so far, and every later list of that size is cut from the heap, which
-    // keeps what it frees.
-    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
 #endif
     window._setupWindow();
 
