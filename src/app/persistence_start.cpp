@@ -19,24 +19,16 @@
 
 namespace {
 
-std::function<bool()> g_openStep;
 std::function<void()> g_languageStep;
 
-bool openStorage() {
-    if (g_openStep) return g_openStep();
-    return PersistenceInitializer::initialize();
-}
-
 }  // namespace
-
-void PersistenceStart::setOpenStepForTests(std::function<bool()> step) { g_openStep = std::move(step); }
 
 void PersistenceStart::setLanguageStep(std::function<void()> step) { g_languageStep = std::move(step); }
 
 void _initializePersistenceSystem() {
     bool opened = false;
     try {
-        opened = openStorage();
+        opened = PersistenceInitializer::initialize();
     } catch (const std::exception& e) {
         FileLogger::error(QStringLiteral("Persistence initialization error"), QString::fromUtf8(e.what()),
                           QStringLiteral("Main"));
@@ -44,7 +36,8 @@ void _initializePersistenceSystem() {
     PersistenceStart::_afterOpen(opened);
 }
 
-void PersistenceStart::begin(std::function<void()> finished, std::function<void()> building, int limitMs) {
+void PersistenceStart::begin(std::function<void()> finished, std::function<void()> building, int limitMs,
+                             std::function<bool()> open) {
     auto* watcher = new QFutureWatcher<bool>();
     auto done = std::make_shared<bool>(false);
     // The warning only: the start goes on in the background and the window
@@ -74,7 +67,8 @@ void PersistenceStart::begin(std::function<void()> finished, std::function<void(
     });
     if (QCoreApplication* app = QCoreApplication::instance())
         QObject::connect(app, &QCoreApplication::aboutToQuit, watcher, [] { SqliteManager::interruptOpening(); });
-    watcher->setFuture(QtConcurrent::run(openStorage));
+    if (!open) open = [] { return PersistenceInitializer::initialize(); };
+    watcher->setFuture(QtConcurrent::run(std::move(open)));
 }
 
 void PersistenceStart::_afterOpen(bool opened) {

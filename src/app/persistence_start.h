@@ -15,8 +15,10 @@ public:
     // open builds what the file lacks (once per file; long on a big store);
     // `finished` runs after the steps that follow the open. An open still
     // running when the application quits is stopped, and what it was
-    // building rolls back for the next start.
-    static void begin(std::function<void()> finished, std::function<void()> building = {}, int limitMs = kLimitMs);
+    // building rolls back for the next start. `open` is the open step itself
+    // (nothing: the store's own, PersistenceInitializer::initialize).
+    static void begin(std::function<void()> finished, std::function<void()> building = {}, int limitMs = kLimitMs,
+                      std::function<bool()> open = {});
 
     // The steps after the open, on the UI thread; never throws.
     static void _afterOpen(bool opened);
@@ -24,9 +26,6 @@ public:
     // The language load of the interface (the locale state holder), run after
     // the store settings are read.
     static void setLanguageStep(std::function<void()> step);
-
-    // Tests only: replaces the open step (normally PersistenceInitializer::initialize).
-    static void setOpenStepForTests(std::function<bool()> step);
 };
 
 // The whole of the storage start, run synchronously (open and the steps after it).

@@ -30,7 +30,6 @@ protected:
         setGlobalPersistenceManager(nullptr);
     }
     void TearDown() override {
-        PersistenceStart::setOpenStepForTests({});
         getIt().reset();
         setGlobalPersistenceManager(nullptr);
         SessionManager::instance()._resetForTests();
@@ -60,9 +59,8 @@ protected:
 
 TEST_F(PersistenceStartTest, FastOpenFinishesEveryStepWithinTheLimit) {
     setup();
-    PersistenceStart::setOpenStepForTests(openAfter(0));
     bool finished = false;
-    PersistenceStart::begin([&] { finished = true; }, {}, 5000);
+    PersistenceStart::begin([&] { finished = true; }, {}, 5000, openAfter(0));
     QTRY_VERIFY_WITH_TIMEOUT(finished, 5000);
     const QString text = log();
     EXPECT_TRUE(text.contains(QStringLiteral("[Init] Persistence system initialized successfully")));
@@ -75,11 +73,10 @@ TEST_F(PersistenceStartTest, FastOpenFinishesEveryStepWithinTheLimit) {
 // The caller is back at once (the window draws its splash meanwhile); a slow
 // open is logged as timed out and its steps still run in order.
 TEST_F(PersistenceStartTest, SlowOpenReturnsAtOnceTimesOutThenFinishesTheStepsInOrder) {
-    PersistenceStart::setOpenStepForTests(openAfter(600));
     bool finished = false;
     QElapsedTimer clock;
     clock.start();
-    PersistenceStart::begin([&] { finished = true; }, {}, 100);
+    PersistenceStart::begin([&] { finished = true; }, {}, 100, openAfter(600));
     EXPECT_FALSE(finished);
     EXPECT_FALSE(getIt().isRegistered<BackupManager>());
     QTRY_VERIFY(log().contains(QStringLiteral("[WARNING ] [Main] Persistence initialization timed out")));
@@ -93,9 +90,8 @@ TEST_F(PersistenceStartTest, SlowOpenReturnsAtOnceTimesOutThenFinishesTheStepsIn
 }
 
 TEST_F(PersistenceStartTest, FailedOpenIsLoggedAsAnErrorAndStillFinishes) {
-    PersistenceStart::setOpenStepForTests([] { return false; });
     bool finished = false;
-    PersistenceStart::begin([&] { finished = true; }, {}, 5000);
+    PersistenceStart::begin([&] { finished = true; }, {}, 5000, [] { return false; });
     QTRY_VERIFY_WITH_TIMEOUT(finished, 5000);
     const QString text = log();
     EXPECT_TRUE(text.contains(QStringLiteral("[ERROR   ] [Init] Persistence system initialization failed")));
@@ -106,7 +102,6 @@ TEST_F(PersistenceStartTest, FailedOpenIsLoggedAsAnErrorAndStillFinishes) {
 // A file that lacks the derived tables tells the window, on its own thread,
 // before the build; one that has them does not.
 TEST_F(PersistenceStartTest, TheBuildOfWhatTheFileLacksIsToldOnTheUiThread) {
-    PersistenceStart::setOpenStepForTests(openAfter(0));
     const QString root = QDir(m_dir.path()).filePath(QStringLiteral("merko_data"));
     QDir().mkpath(root);
     {
@@ -118,7 +113,8 @@ TEST_F(PersistenceStartTest, TheBuildOfWhatTheFileLacksIsToldOnTheUiThread) {
         bool finished = false;
         QList<bool> told;
         PersistenceStart::begin([&] { finished = true; },
-                                [&] { told << (QThread::currentThread() == qApp->thread()); }, 5000);
+                                [&] { told << (QThread::currentThread() == qApp->thread()); }, 5000,
+                                openAfter(0));
         QTRY_VERIFY_WITH_TIMEOUT(finished, 5000);
         EXPECT_EQ(told, lacking ? QList<bool>{true} : QList<bool>{}) << lacking;
         getIt().reset();
