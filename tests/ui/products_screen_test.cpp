@@ -47,7 +47,7 @@ namespace {
 // The real catalogue, with the search text of every page read recorded.
 class RecordingRepository final : public ProductRepositoryInt {
 public:
-    explicit RecordingRepository(DemoDataLocations demo) : m_inner(std::move(demo)) {}
+    explicit RecordingRepository(DemoDataLocations demo) : m_inner(globalStoreAccess(), std::move(demo)) {}
 
     QStringList searches;
 
