@@ -107,9 +107,9 @@ InvoiceCubit::Dependencies invoiceCubitDependencies(std::shared_ptr<SalesReposit
 }
 
 void registerStockSummaryCubit(ServiceLocator& registry) {
-    registry.registerFactory<StockSummaryCubit>(
-        [] {
-        return std::make_shared<StockSummaryCubit>(globalStoreAccess(), StockSummaryCubit::AccessCheck(currentUserIsManager));
+    registry.registerFactory<StockSummaryCubit>([] {
+        return std::make_shared<StockSummaryCubit>(globalStoreAccess(),
+                                                   StockSummaryCubit::AccessCheck(currentUserIsManager));
     });
 }
 
@@ -145,7 +145,8 @@ void setup() {
     registry.registerSingleton<SalesRepository>(sales);
     registry.registerSingleton<SalesRepositoryImpl>(sales);
 
-    registry.registerLazySingleton<SavedOrdersRepository>([store] { return std::make_shared<SavedOrdersRepository>(store); });  // 10
+    registry.registerLazySingleton<SavedOrdersRepository>(  // 10
+        [store] { return std::make_shared<SavedOrdersRepository>(store); });
 
     registry.registerSingleton<DebitCreditNoteRepository>(std::make_shared<DebitCreditNoteRepositoryImpl>(store));  // 9
 

@@ -341,6 +341,6 @@ void UserCubit::dayClosed() {
         return;
     }
     m_activityLog.logActivity(QStringLiteral("إغلاق يوم: \u20C1 ") + QString::number(closed->grossSales, 'f', 2),
-                                           closed->dayId, ActivityType::sessionClose, m_user.name);
+                              closed->dayId, ActivityType::sessionClose, m_user.name);
     emitState(UserSuccessWithReport{std::move(closed->report)});
 }

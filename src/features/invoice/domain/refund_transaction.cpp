@@ -38,7 +38,8 @@ Sale readOriginal(const SqlOperations& tx, const QString& originalId) {
 
 }  // namespace
 
-Sale commitRefund(SqliteManager& store, const QString& originalId, const QList<RefundItem>& items, const RefundStamp& stamp) {
+Sale commitRefund(SqliteManager& store, const QString& originalId, const QList<RefundItem>& items,
+                  const RefundStamp& stamp) {
     if (items.isEmpty())
         throw RefundError(QStringLiteral("No items were chosen for the refund"),
                           QStringLiteral("لم يتم اختيار أي منتج للاسترجاع"));

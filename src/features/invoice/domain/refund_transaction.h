@@ -43,4 +43,5 @@ struct RefundStamp {
 //
 // Returns the stored refund; throws RefundError or DatabaseException. Sends
 // no notice: the caller does that after this returns.
-Sale commitRefund(SqliteManager& store, const QString& originalId, const QList<RefundItem>& items, const RefundStamp& stamp);
+Sale commitRefund(SqliteManager& store, const QString& originalId, const QList<RefundItem>& items,
+                  const RefundStamp& stamp);

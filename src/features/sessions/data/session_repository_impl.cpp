@@ -320,7 +320,8 @@ Result<DailyReport> SessionRepositoryImpl::closeSessionWithReport(const QString&
 
 Result<QList<Session>> SessionRepositoryImpl::getClosedSessions() const {
     try {
-        const SqlRows rows = readRows(m_store.get(), QStringLiteral("SELECT * FROM sessions WHERE is_open = 0 ORDER BY open_time DESC"));
+        const SqlRows rows =
+            readRows(m_store.get(), QStringLiteral("SELECT * FROM sessions WHERE is_open = 0 ORDER BY open_time DESC"));
         QList<Session> sessions;
         sessions.reserve(rows.size());
         for (const auto& row : rows) sessions.append(_rowToSession(row));
@@ -333,7 +334,8 @@ Result<QList<Session>> SessionRepositoryImpl::getClosedSessions() const {
 Result<QList<Session>> SessionRepositoryImpl::getSessionsInRange(const QDateTime& start, const QDateTime& end) const {
     try {
         const SqlRows rows =
-            readRows(m_store.get(), QStringLiteral("SELECT * FROM sessions WHERE open_time BETWEEN ? AND ? ORDER BY open_time DESC"),
+            readRows(m_store.get(),
+                     QStringLiteral("SELECT * FROM sessions WHERE open_time BETWEEN ? AND ? ORDER BY open_time DESC"),
                      {isoTimestamp(start), isoTimestamp(end)});
         QList<Session> sessions;
         sessions.reserve(rows.size());
@@ -398,7 +400,8 @@ Result<std::optional<DailyReport>> SessionRepositoryImpl::generateDailyReport(co
 Result<QMap<QString, QVariantMap>> SessionRepositoryImpl::getPaymentBreakdown(const QString& sessionId) const {
     if (!m_store.available()) return fail(CacheFailure(kNoStore));
     try {
-        const SqlRows rows = readRows(m_store.get(),
+        const SqlRows rows = readRows(
+            m_store.get(),
             QStringLiteral("SELECT COALESCE(payment_method, 'cash') AS method, COALESCE(SUM(total), 0) AS total, "
                            "COUNT(*) AS cnt, COALESCE(SUM(discount_amount), 0) AS discounts "
                            "FROM sales WHERE shift_id = ? AND is_refund = 0 GROUP BY method"),
