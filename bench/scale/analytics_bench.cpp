@@ -2,6 +2,7 @@
 // every query started at once off the UI thread, until the state holder has
 // handed the loaded state back on the UI thread.
 #include "features/analytics/data/arp_repository_impl.h"
+#include "core/data/persistence/persistence_manager.h"
 #include "features/analytics/state/arp_cubit.h"
 #include "scale/scale_fixture.h"
 #include "scale/scale_store.h"
@@ -77,7 +78,7 @@ void loadPeriod(benchmark::State& state, int days) {
     ScaleStore::get().install();
     const QDateTime end = ScaleFixture::now();
     const QDateTime start = end.addDays(-days);
-    auto repo = std::make_shared<ArpRepositoryImpl>();
+    auto repo = std::make_shared<ArpRepositoryImpl>(globalStoreAccess());
     int invoices = 0;
     for (auto _ : state) {
         ArpCubit cubit(ArpCubit::Dependencies{repo});

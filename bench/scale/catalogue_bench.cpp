@@ -2,6 +2,7 @@
 // keystroke reads the first page of products whose name or barcode holds the
 // typed text, and the whole list the low-stock page and the note form read.
 #include "features/products/data/product_repository_imp.h"
+#include "core/data/persistence/persistence_manager.h"
 #include "features/products/state/product_cubit.h"
 #include "scale/scale_store.h"
 
@@ -19,7 +20,7 @@ namespace {
 std::unique_ptr<ProductCubit> productsPage() {
     // No sample file here: the once-per-process name sync finds nothing.
     const QString none = QDir(ScaleStore::get().dataRoot()).filePath(QStringLiteral("no-samples"));
-    return std::make_unique<ProductCubit>(std::make_unique<ProductRepositoryImp>(DemoDataLocations{none, none}));
+    return std::make_unique<ProductCubit>(std::make_unique<ProductRepositoryImp>(globalStoreAccess(), DemoDataLocations{none, none}));
 }
 
 bool loaded(const ProductCubit& cubit) { return std::holds_alternative<ProductLoadedState>(cubit.state()); }
@@ -133,7 +134,7 @@ BENCHMARK_CAPTURE(BM_ProductSearch, no_text, QString())->Unit(benchmark::kMillis
 void BM_AllProductsRead(benchmark::State& state) {
     ScaleStore::get().install();
     const QString none = QDir(ScaleStore::get().dataRoot()).filePath(QStringLiteral("no-samples"));
-    ProductRepositoryImp repository(DemoDataLocations{none, none});
+    ProductRepositoryImp repository(globalStoreAccess(), DemoDataLocations{none, none});
     for (auto _ : state) {
         auto all = repository.getAllProduct();
         if (!all || all->size() < 90'000) state.SkipWithError("products missing");

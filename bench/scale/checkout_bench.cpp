@@ -116,7 +116,7 @@ void BM_CheckoutCommit(benchmark::State& state) {
     QString number;
     for (auto _ : state) {
         try {
-            number = commitSale(fiveLineSale(n++)).id;
+            number = commitSale(globalStoreAccess().get(), fiveLineSale(n++)).id;
         } catch (const std::exception& e) {
             state.SkipWithError(e.what());
             return;
@@ -146,7 +146,7 @@ void BM_CommitOverBare(benchmark::State& state) {
         const Sale sale = fiveLineSale(n++);
         timer.start();
         try {
-            benchmark::DoNotOptimize(commitSale(sale));
+            benchmark::DoNotOptimize(commitSale(globalStoreAccess().get(), sale));
         } catch (const std::exception& e) {
             state.SkipWithError(e.what());
             return;
@@ -162,7 +162,7 @@ BENCHMARK(BM_CommitOverBare)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_FindProductByBarcode(benchmark::State& state) {
     ScaleStore::get().install();
-    SalesRepositoryImpl repository;
+    SalesRepositoryImpl repository(globalStoreAccess());
     int i = 0;
     for (auto _ : state) {
         const auto found = repository.findProductByBarcode(ScaleFixture::barcode((i += 7919) % 100'000));

@@ -5,6 +5,7 @@
 // thread. The tap's own share on the UI thread, before the work goes to a
 // worker, is counted apart ("tap_ms").
 #include "core/data/persistence/persistence_manager.h"
+#include "core/services/activity_logger.h"
 #include "features/auth/data/user_repository_imp.h"
 #include "features/auth/state/user_cubit.h"
 #include "features/sessions/data/session_repository_impl.h"
@@ -27,9 +28,14 @@ void reopenTheDay(SqliteManager& store) {
 
 void BM_CloseOfDay(benchmark::State& state) {
     SqliteManager& store = ScaleStore::get().install();
-    SessionRepositoryImpl sessions;
-    SessionManager::instance().initialize(sessions);
-    UserCubit cubit(sessions, std::make_shared<UserRepositoryImp>());
+    ActivityLogger::instance().setStore(globalStoreAccess());
+    SessionRepositoryImpl sessions(globalStoreAccess());
+    SessionManager::instance().initialize(sessions, ActivityLogger::instance());
+    UserCubit cubit(UserCubit::Dependencies{.sessionRepository = sessions,
+                                            .repository = std::make_shared<UserRepositoryImp>(globalStoreAccess()),
+                                            .sessions = SessionManager::instance(),
+                                            .activityLog = ActivityLogger::instance(),
+                                            .store = globalStoreAccess()});
     cubit.login(QStringLiteral("admin"), ScaleFixture::kPassword);
     ScaleFixture::processEventsUntil([&] { return !std::holds_alternative<UserLoading>(cubit.state()); });
     if (!std::holds_alternative<LoginSuccess>(cubit.state())) {
@@ -73,7 +79,7 @@ void BM_DailyReportOfAPastDay(benchmark::State& state) {
                             .scalar(QStringLiteral("SELECT id FROM sessions WHERE is_open = 0 ORDER BY open_time "
                                                    "LIMIT 1 OFFSET 180"))
                             .toString();
-    SessionRepositoryImpl repository;
+    SessionRepositoryImpl repository(globalStoreAccess());
     for (auto _ : state) {
         const auto report = repository.generateDailyReport(day);
         if (!report || !*report) {
@@ -87,7 +93,7 @@ BENCHMARK(BM_DailyReportOfAPastDay)->Unit(benchmark::kMillisecond)->UseRealTime(
 
 void BM_PaymentBreakdown(benchmark::State& state) {
     ScaleStore::get().install();
-    SessionRepositoryImpl repository;
+    SessionRepositoryImpl repository(globalStoreAccess());
     for (auto _ : state) benchmark::DoNotOptimize(repository.getPaymentBreakdown(ScaleFixture::openDayId())->size());
 }
 BENCHMARK(BM_PaymentBreakdown)->Unit(benchmark::kMillisecond)->UseRealTime();

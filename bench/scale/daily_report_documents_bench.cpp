@@ -3,6 +3,7 @@
 // from the store, then the documents from it. A second case carries 200
 // product lines, as a report of many products sold would.
 #include "features/sessions/data/session_repository_impl.h"
+#include "core/data/persistence/persistence_manager.h"
 #include "features/sessions/domain/daily_report_excel_service.h"
 #include "features/sessions/domain/daily_report_pdf_service.h"
 #include "features/settings/data/store_info_repository.h"
@@ -15,7 +16,7 @@ namespace {
 
 std::optional<DailyReport> openDayReport(int products) {
     ScaleStore::get().install();
-    SessionRepositoryImpl sessions;
+    SessionRepositoryImpl sessions(globalStoreAccess());
     // A failed read is logged by the repository; the benchmark then reports no day.
     std::optional<DailyReport> report = sessions.generateDailyReport(ScaleFixture::openDayId()).value_or(std::nullopt);
     if (!report || report->topProducts.isEmpty()) return report;
@@ -36,7 +37,7 @@ void BM_DailyReportPdf(benchmark::State& state) {
         state.SkipWithError("the open day has no report");
         return;
     }
-    StoreInfoRepository store;
+    StoreInfoRepository store(globalStoreAccess());
     qint64 bytes = 0;
     for (auto _ : state) {
         const QByteArray pdf = DailyReportPdfService::generateDailyReportPDF(*report, store.getStoreInfo());
@@ -55,7 +56,7 @@ void BM_DailyReportWorkbook(benchmark::State& state) {
         state.SkipWithError("the open day has no report");
         return;
     }
-    StoreInfoRepository store;
+    StoreInfoRepository store(globalStoreAccess());
     for (auto _ : state) {
         const Result<QByteArray> workbook =
             DailyReportExcelService::generateDailyReportExcel(*report, std::nullopt, store.getStoreInfo());

@@ -2,6 +2,7 @@
 // first page and the totals of a day, and the same day narrowed by a typed
 // search, each read in the background as the page asks for it.
 #include "features/invoice/state/invoice_cubit.h"
+#include "core/data/persistence/persistence_manager.h"
 #include "features/sales/data/sales_repository_impl.h"
 #include "scale/scale_store.h"
 
@@ -11,7 +12,7 @@ namespace {
 
 // A busy day of the store (its newest), so the page opens on thousands.
 QDateTime busyDay() {
-    const Result<QList<Sale>> newest = SalesRepositoryImpl().getRecentSales(1);
+    const Result<QList<Sale>> newest = SalesRepositoryImpl(globalStoreAccess()).getRecentSales(1);
     return QDateTime(newest.value().first().date.date(), QTime(0, 0));
 }
 
@@ -22,7 +23,7 @@ void waitForList(benchmark::State& state, InvoiceCubit& cubit) {
 
 void BM_InvoiceListOpenOnADay(benchmark::State& state) {
     ScaleStore::get().install();
-    InvoiceCubit cubit(std::make_shared<SalesRepositoryImpl>());
+    InvoiceCubit cubit(std::make_shared<SalesRepositoryImpl>(globalStoreAccess()));
     const QDateTime day = busyDay();
     for (auto _ : state) {
         cubit.setDate(day, day);
@@ -34,7 +35,7 @@ BENCHMARK(BM_InvoiceListOpenOnADay)->Unit(benchmark::kMillisecond)->UseRealTime(
 
 void BM_InvoiceListWholeStore(benchmark::State& state) {
     ScaleStore::get().install();
-    InvoiceCubit cubit(std::make_shared<SalesRepositoryImpl>());
+    InvoiceCubit cubit(std::make_shared<SalesRepositoryImpl>(globalStoreAccess()));
     for (auto _ : state) {
         cubit.loadSales();
         waitForList(state, cubit);
@@ -46,7 +47,7 @@ BENCHMARK(BM_InvoiceListWholeStore)->Unit(benchmark::kMillisecond)->UseRealTime(
 // A typed search on the open day, then cleared again: two filter changes.
 void BM_InvoiceListSearchOnADay(benchmark::State& state) {
     ScaleStore::get().install();
-    InvoiceCubit cubit(std::make_shared<SalesRepositoryImpl>());
+    InvoiceCubit cubit(std::make_shared<SalesRepositoryImpl>(globalStoreAccess()));
     const QDateTime day = busyDay();
     cubit.setDate(day, day);
     waitForList(state, cubit);

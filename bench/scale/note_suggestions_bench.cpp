@@ -2,6 +2,7 @@
 // keystroke starts it, from the state holder's call until the rows are back
 // in its state on the UI thread.
 #include "features/notes/data/debit_credit_note_repository_impl.h"
+#include "core/data/persistence/persistence_manager.h"
 #include "features/notes/state/debit_credit_note_cubit.h"
 #include "features/products/data/product_repository_imp.h"
 #include "features/sales/data/sales_repository_impl.h"
@@ -14,8 +15,9 @@ namespace {
 
 void BM_NoteInvoiceSuggestions(benchmark::State& state, QString text) {
     ScaleStore::get().install();
-    DebitCreditNoteCubit cubit({std::make_shared<DebitCreditNoteRepositoryImpl>(), std::make_shared<SalesRepositoryImpl>(),
-                                std::make_shared<ProductRepositoryImp>(), {}, {}, nullptr});
+    DebitCreditNoteCubit cubit({std::make_shared<DebitCreditNoteRepositoryImpl>(globalStoreAccess()),
+                                std::make_shared<SalesRepositoryImpl>(globalStoreAccess()),
+                                std::make_shared<ProductRepositoryImp>(globalStoreAccess()), {}, {}, nullptr});
     qsizetype rows = 0;
     for (auto _ : state) {
         QFuture<void> search = cubit.searchInvoiceSuggestions(text);
@@ -34,8 +36,9 @@ BENCHMARK_CAPTURE(BM_NoteInvoiceSuggestions, no_match, QStringLiteral("X9Z"))->U
 // and what earlier credit notes took back of it.
 void BM_NoteSelectInvoice(benchmark::State& state) {
     ScaleStore::get().install();
-    DebitCreditNoteCubit cubit({std::make_shared<DebitCreditNoteRepositoryImpl>(), std::make_shared<SalesRepositoryImpl>(),
-                                std::make_shared<ProductRepositoryImp>(), {}, {}, nullptr});
+    DebitCreditNoteCubit cubit({std::make_shared<DebitCreditNoteRepositoryImpl>(globalStoreAccess()),
+                                std::make_shared<SalesRepositoryImpl>(globalStoreAccess()),
+                                std::make_shared<ProductRepositoryImp>(globalStoreAccess()), {}, {}, nullptr});
     QFuture<void> first = cubit.searchInvoiceSuggestions(QStringLiteral("0000"));
     ScaleFixture::processEventsUntil([&] { return first.isFinished(); });
     if (cubit.state().suggestedInvoices.isEmpty()) {

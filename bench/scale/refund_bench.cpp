@@ -23,13 +23,19 @@ namespace {
 
 void BM_RefundOfAnOldSale(benchmark::State& state) {
     SqliteManager& store = ScaleStore::get().install();
-    SessionRepositoryImpl sessions;
-    SessionManager::instance().initialize(sessions);
+    ActivityLogger::instance().setStore(store);
+    SessionRepositoryImpl sessions(store);
+    SessionManager::instance().initialize(sessions, ActivityLogger::instance());
     SessionManager::instance().loadSession();
-    auto sales = std::make_shared<SalesRepositoryImpl>();
+    auto sales = std::make_shared<SalesRepositoryImpl>(store);
     const RefundCalculationService refunds(sales);
     InvoiceCubit invoices(InvoiceCubit::Dependencies{
-        sales, [] { return std::optional<User>(User{QStringLiteral("cashier1"), QStringLiteral("سارة")}); }, {}});
+        .repository = sales,
+        .signedInUser = [] { return std::optional<User>(User{QStringLiteral("cashier1"), QStringLiteral("سارة")}); },
+        .ensureBusinessDay = [](const QString& name) { return SessionManager::instance().ensureSessionId(name); },
+        .store = store,
+        .activityLog = &ActivityLogger::instance(),
+    });
 
     QStringList oldest;
     for (const SqlRow& row : store.database().select(

@@ -1,6 +1,7 @@
 // From a scanner's Enter to the cart line on the sales screen, in the scale
 // store's catalogue of 100,000 products.
 #include "features/sales/data/sales_repository_impl.h"
+#include "core/data/persistence/persistence_manager.h"
 #include "features/sales/state/sales_screen_model.h"
 #include "core/data/sqlite/sqlite_manager.h"
 #include "scale/scale_store.h"
@@ -26,7 +27,7 @@ QStringList codesInStock(SqliteManager& store) {
 // state.range(0): lines already in the cart when the code is scanned.
 void BM_ScannerEnterToCartLine(benchmark::State& state) {
     const QStringList codes = codesInStock(ScaleStore::get().install());
-    SalesRepositoryImpl repository;
+    SalesRepositoryImpl repository(globalStoreAccess());
     SalesScreenEnvironment env;
     env.repository = &repository;
     env.languageCode = [] { return QStringLiteral("ar"); };

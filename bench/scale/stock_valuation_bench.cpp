@@ -1,6 +1,7 @@
 // The stock valuation page over 100,000 products and 3,000,000 sold lines,
 // and what a cashier's scan meets while it computes.
 #include "features/sales/data/sales_repository_impl.h"
+#include "core/data/persistence/persistence_manager.h"
 #include "features/stock_summary/state/stock_summary_cubit.h"
 #include "scale/scale_fixture.h"
 #include "scale/scale_store.h"
@@ -23,7 +24,7 @@ bool reading(const StockSummaryCubit& cubit) { return std::holds_alternative<Sto
 void BM_StockValuation(benchmark::State& state) {
     ScaleStore::get().install();
     for (auto _ : state) {
-        StockSummaryCubit cubit([] { return true; });
+        StockSummaryCubit cubit(globalStoreAccess(), [] { return true; });
         cubit.loadData();
         ScaleFixture::processEventsUntil([&] { return !reading(cubit); });
         if (const auto* error = std::get_if<StockSummaryError>(&cubit.state())) {
@@ -40,8 +41,8 @@ BENCHMARK(BM_StockValuation)->Unit(benchmark::kMillisecond)->UseRealTime()->Iter
 // scans during it waited.
 void BM_ScanWhileStockValuationComputes(benchmark::State& state) {
     ScaleStore::get().install();
-    SalesRepositoryImpl repository;
-    StockSummaryCubit cubit([] { return true; });
+    SalesRepositoryImpl repository(globalStoreAccess());
+    StockSummaryCubit cubit(globalStoreAccess(), [] { return true; });
     std::vector<double> waits;
     int i = 0;
     for (auto _ : state) {

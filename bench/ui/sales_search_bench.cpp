@@ -46,7 +46,7 @@ public:
         SqliteConnection& db = globalSqliteManager().database();
         db.execute(QStringLiteral("PRAGMA synchronous=OFF"));
         ProductRepositoryImp catalogue(
-            DemoDataLocations{QDir(m_dir.path()).filePath(QStringLiteral("none")), m_dir.path()});
+            globalStoreAccess(), DemoDataLocations{QDir(m_dir.path()).filePath(QStringLiteral("none")), m_dir.path()});
         for (int i = 0; i < kProducts; ++i) {
             // Names in scattered order, so ordering by name is real work.
             const int key = static_cast<int>((qint64(i) * 7919) % kProducts);
@@ -120,12 +120,13 @@ void sendKey(QWidget* target, int key, const QString& text, Qt::KeyboardModifier
 
 void BM_SearchKeystrokeToRedrawnGrid(benchmark::State& state) {
     store();
-    ProductCubit products(std::make_unique<ProductRepositoryImp>());
-    SalesRepositoryImpl sales;
-    SavedOrdersRepository savedOrders;
+    ProductCubit products(std::make_unique<ProductRepositoryImp>(globalStoreAccess()));
+    SalesRepositoryImpl sales(globalStoreAccess());
+    SavedOrdersRepository savedOrders(globalStoreAccess());
     SalesScreen::Dependencies deps;
     deps.repository = &sales;
     deps.products = &products;
+    deps.catalogue = std::make_unique<ProductRepositoryImp>(globalStoreAccess());
     deps.savedOrders = &savedOrders;
     deps.storeInfo = [] { return std::optional<StoreInfo>(); };
     SalesScreen screen(std::move(deps));

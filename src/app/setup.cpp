@@ -2,6 +2,7 @@
 
 #include "app/store_info_language_store.h"
 #include "app/user_activity.h"
+#include "core/data/persistence/persistence_manager.h"
 #include "core/di/service_locator.h"
 #include "core/locale/locale_cubit.h"
 #include "core/services/activity_logger.h"
@@ -34,7 +35,7 @@ namespace {
 
 // The catalogue's state holder, wired to the activity log and the role check.
 std::shared_ptr<ProductCubit> makeProductCubit() {
-    auto cubit = std::make_shared<ProductCubit>(std::make_unique<ProductRepositoryImp>());
+    auto cubit = std::make_shared<ProductCubit>(std::make_unique<ProductRepositoryImp>(globalStoreAccess()));
     cubit->setCatalogueManagerCheck(currentUserIsManager);
     cubit->setActivityLogger([](const ProductActivity& activity) {
         ActivityDetails details;
@@ -53,7 +54,8 @@ std::shared_ptr<ProductCubit> makeProductCubit() {
 // whole catalogue only while the low-stock page is open.
 std::shared_ptr<StockCubit> makeStockCubit() {
     auto cubit =
-        std::make_shared<StockCubit>(std::make_unique<ProductRepositoryImp>(), StockCubit::Holding::shortOnly);
+        std::make_shared<StockCubit>(std::make_unique<ProductRepositoryImp>(globalStoreAccess()),
+                                     StockCubit::Holding::shortOnly);
     cubit->setRestockPermissionCheck(currentUserIsManager);
     cubit->setActivityLogger([](ActivityType type, const QString& description, const ActivityDetails& details) {
         recordUserActivity(type, description, details);
@@ -96,37 +98,57 @@ void wireStockAlerts(const std::shared_ptr<StockCubit>& stock, const std::shared
 }  // namespace
 
 InvoiceCubit::Dependencies invoiceCubitDependencies(std::shared_ptr<SalesRepository> sales) {
-    return {.repository = std::move(sales), .signedInUser = signedInUser, .ensureBusinessDay = {}};
+    SessionManager& days = getIt().get<SessionManager>();
+    return {.repository = std::move(sales),
+            .signedInUser = signedInUser,
+            .ensureBusinessDay = [&days](const QString& userName) { return days.ensureSessionId(userName); },
+            .store = globalStoreAccess(),
+            .activityLog = &getIt().get<ActivityLogger>()};
 }
 
 void registerStockSummaryCubit(ServiceLocator& registry) {
-    registry.registerFactory<StockSummaryCubit>(
-        [] { return std::make_shared<StockSummaryCubit>(StockSummaryCubit::AccessCheck(currentUserIsManager)); });
+    registry.registerFactory<StockSummaryCubit>([] {
+        return std::make_shared<StockSummaryCubit>(globalStoreAccess(),
+                                                   StockSummaryCubit::AccessCheck(currentUserIsManager));
+    });
 }
 
 void setup() {
     auto& registry = getIt();
 
-    registry.registerSingleton<ActivityLogger>(ActivityLogger::instance());  // 1
+    // The repositories are made before the storage start opens the store:
+    // each reaches it through this when it needs it.
+    const StoreAccess store = globalStoreAccess();
 
-    auto sessions = std::make_shared<SessionRepositoryImpl>();  // 2
+    ActivityLogger& activityLog = ActivityLogger::instance();  // 1
+    activityLog.setStore(store);
+    registry.registerSingleton<ActivityLogger>(activityLog);
+
+    auto sessions = std::make_shared<SessionRepositoryImpl>(store);  // 2
     registry.registerSingleton<SessionRepositoryImpl>(sessions);
-    SessionManager::instance().initialize(*sessions);  // 3
+    SessionManager::instance().initialize(*sessions, activityLog);  // 3
     registry.registerSingleton<SessionManager>(SessionManager::instance());
 
-    auto users = std::make_shared<UserRepositoryImp>();  // 4
+    auto users = std::make_shared<UserRepositoryImp>(store);  // 4
     registry.registerSingleton<UserRepositoryInt>(users);
-    registry.registerSingleton<UserCubit>(std::make_shared<UserCubit>(*sessions, users));  // 5
+    registry.registerSingleton<UserCubit>(std::make_shared<UserCubit>(UserCubit::Dependencies{  // 5
+        .sessionRepository = *sessions,
+        .repository = users,
+        .sessions = registry.get<SessionManager>(),
+        .activityLog = activityLog,
+        .store = store,
+    }));
 
     registry.registerSingleton<ProductCubit>(makeProductCubit());  // 6
 
-    auto sales = std::make_shared<SalesRepositoryImpl>();  // 7, 8: one object under both names
+    auto sales = std::make_shared<SalesRepositoryImpl>(store);  // 7, 8: one object under both names
     registry.registerSingleton<SalesRepository>(sales);
     registry.registerSingleton<SalesRepositoryImpl>(sales);
 
-    registry.registerLazySingleton<SavedOrdersRepository>([] { return std::make_shared<SavedOrdersRepository>(); });  // 10
+    registry.registerLazySingleton<SavedOrdersRepository>(  // 10
+        [store] { return std::make_shared<SavedOrdersRepository>(store); });
 
-    registry.registerSingleton<DebitCreditNoteRepository>(std::make_shared<DebitCreditNoteRepositoryImpl>());  // 9
+    registry.registerSingleton<DebitCreditNoteRepository>(std::make_shared<DebitCreditNoteRepositoryImpl>(store));  // 9
 
     auto stock = makeStockCubit();  // 11
     registry.registerSingleton<StockCubit>(stock);
@@ -141,13 +163,13 @@ void setup() {
     registry.registerSingleton<NotificationsCubit>(alerts);
     wireStockAlerts(stock, alerts);
 
-    auto analytics = std::make_shared<ArpRepositoryImpl>();  // 14
+    auto analytics = std::make_shared<ArpRepositoryImpl>(store);  // 14
     registry.registerSingleton<ArpRepository>(analytics);
     registry.registerSingleton<ArpCubit>(std::make_shared<ArpCubit>(ArpCubit::Dependencies{analytics}));  // 15
 
     registerStockSummaryCubit(registry);  // 16
 
-    auto storeInfo = std::make_shared<StoreInfoRepository>(std::make_shared<StoreInfoDataSource>());  // 17
+    auto storeInfo = std::make_shared<StoreInfoRepository>(std::make_shared<StoreInfoDataSource>(store));  // 17
     registry.registerSingleton<StoreInfoRepository>(storeInfo);
     // Documents read the store settings at each build; once the registry lets
     // go of them, they print with the defaults.

@@ -7,6 +7,7 @@
 // sale. The products must already be in the database.
 
 #include "core/data/persistence/persistence_manager.h"
+#include "core/services/activity_logger.h"
 #include "features/sales/domain/checkout_service.h"
 #include "features/sessions/data/session_repository_impl.h"
 #include "features/sessions/state/session_manager.h"
@@ -26,10 +27,14 @@ int main(int argc, char** argv) {
     manager->initialize();
     setGlobalPersistenceManager(std::move(manager));
 
-    SessionRepositoryImpl sessions;
-    SessionManager::instance().initialize(sessions);
+    SessionRepositoryImpl sessions(globalStoreAccess());
+    SessionManager::instance().initialize(sessions, ActivityLogger::instance());
+    ActivityLogger::instance().setStore(globalStoreAccess());
 
     CheckoutEnvironment environment;
+    environment.store = globalStoreAccess();
+    environment.activityLog = &ActivityLogger::instance();
+    environment.ensureBusinessDay = [](const QString& name) { return SessionManager::instance().ensureSessionId(name); };
     environment.storeInfo = [] { return std::optional<StoreInfo>(); };
     environment.reloadProducts = [] {};
     environment.reloadInvoices = [] {};

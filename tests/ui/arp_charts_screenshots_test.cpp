@@ -117,7 +117,7 @@ void ArpChartsScreenshotsTest::initTestCase() {
             }
         }
     }
-    m_repository = std::make_shared<ArpRepositoryImpl>();
+    m_repository = std::make_shared<ArpRepositoryImpl>(globalStoreAccess());
 }
 
 void ArpChartsScreenshotsTest::cleanupTestCase() {

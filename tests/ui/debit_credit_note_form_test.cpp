@@ -79,7 +79,7 @@ void DebitCreditNoteFormTest::init() {
     QGuiApplication::setLayoutDirection(Qt::LeftToRight);
     Clock::setFixed(QDateTime(QDate(2026, 6, 12), QTime(15, 0)));
 
-    SalesRepositoryImpl sales;
+    SalesRepositoryImpl sales(globalStoreAccess());
     const QDateTime first(QDate(2026, 6, 10), QTime(9, 30));
     QVERIFY(sales.saveSale(sale(QStringLiteral("SINV-260600001"),
                                 {line(QStringLiteral("111"), QStringLiteral("Tea"), 3, 11.5, 1),
@@ -93,7 +93,7 @@ void DebitCreditNoteFormTest::init() {
                        "('111', 'Tea', '111', 11.5, 9, 1, '2026-01-01T00:00:00.000'), "
                        "('999', 'Gift Box', '999', 21, 9, 1, '2026-01-01T00:00:00.000')"));
 
-    m_notes = std::make_shared<DebitCreditNoteRepositoryImpl>();
+    m_notes = std::make_shared<DebitCreditNoteRepositoryImpl>(globalStoreAccess());
     // An earlier credit note took one tea back.
     DebitCreditNote earlier;
     earlier.type = DebitCreditNote::kCredit;
@@ -104,7 +104,8 @@ void DebitCreditNoteFormTest::init() {
     QVERIFY(m_notes->issueNote(earlier));
 
     m_cubit = std::make_unique<DebitCreditNoteCubit>(DebitCreditNoteCubit::Dependencies{
-        m_notes, std::make_shared<SalesRepositoryImpl>(), std::make_shared<ProductRepositoryImp>(),
+        m_notes, std::make_shared<SalesRepositoryImpl>(globalStoreAccess()),
+        std::make_shared<ProductRepositoryImp>(globalStoreAccess()),
         [](const QString&) -> Result<QString> { return QStringLiteral("day"); },
         [](const QString&, const QString&, const QString&) {}, nullptr});
 }

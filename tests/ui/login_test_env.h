@@ -9,6 +9,7 @@
 #include "core/auth/install_settings.h"
 #include "core/auth/password_hasher.h"
 #include "core/data/persistence/persistence_manager.h"
+#include "core/services/activity_logger.h"
 #include "core/di/service_locator.h"
 #include "core/locale/localization.h"
 #include "core/theme/font_loader.h"
@@ -48,16 +49,23 @@ public:
         QDir().mkpath(m_root);
         if (openDatabase) installDatabase();
         SessionManager::instance()._resetForTests();
-        m_sessions = std::make_shared<SessionRepositoryImpl>();
-        SessionManager::instance().initialize(*m_sessions);
+        ActivityLogger::instance().setStore(globalStoreAccess());
+        m_sessions = std::make_shared<SessionRepositoryImpl>(globalStoreAccess());
+        SessionManager::instance().initialize(*m_sessions, ActivityLogger::instance());
         auto& registry = getIt();
         registry.reset();
         registry.registerSingleton<SessionRepositoryImpl>(m_sessions);
         registry.registerSingleton<SessionManager>(SessionManager::instance());
-        m_users = std::make_shared<UserRepositoryImp>(kQuick);
+        m_users = std::make_shared<UserRepositoryImp>(globalStoreAccess(), kQuick);
         registry.registerSingleton<UserRepositoryInt>(m_users);
-        registry.registerSingleton<UserCubit>(std::make_shared<UserCubit>(*m_sessions, m_users));
-        m_storeInfo = std::make_shared<StoreInfoRepository>();
+        registry.registerSingleton<UserCubit>(std::make_shared<UserCubit>(UserCubit::Dependencies{
+            .sessionRepository = *m_sessions,
+            .repository = m_users,
+            .sessions = SessionManager::instance(),
+            .activityLog = ActivityLogger::instance(),
+            .store = globalStoreAccess(),
+        }));
+        m_storeInfo = std::make_shared<StoreInfoRepository>(globalStoreAccess());
         registry.registerSingleton<StoreInfoRepository>(m_storeInfo);
         registry.registerLazySingleton<SettingsCubit>(
             [] { return std::make_shared<SettingsCubit>(getIt().getShared<StoreInfoRepository>(), getIt().get<UserCubit>()); });

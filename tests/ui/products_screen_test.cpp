@@ -48,7 +48,7 @@ namespace {
 // The real catalogue, with the search text of every page read recorded.
 class RecordingRepository final : public ProductRepositoryInt {
 public:
-    explicit RecordingRepository(DemoDataLocations demo) : m_inner(std::move(demo)) {}
+    explicit RecordingRepository(DemoDataLocations demo) : m_inner(globalStoreAccess(), std::move(demo)) {}
 
     // Pages are read on a worker: the record is kept under a lock.
     QStringList searches() const {

@@ -38,6 +38,7 @@ inline QString samplePhoto(const QString& file) {
 // The real store, with every look-up by code counted.
 class CountingSalesRepository final : public SalesRepositoryImpl {
 public:
+    CountingSalesRepository() : SalesRepositoryImpl(globalStoreAccess()) {}
     Result<std::optional<Product>> findProductByBarcode(const QString& code) override {
         lookups.append(code);
         return SalesRepositoryImpl::findProductByBarcode(code);
@@ -54,7 +55,7 @@ public:
         manager->initialize();
         setGlobalPersistenceManager(std::move(manager));
         setLanguage(language);
-        products = std::make_unique<ProductCubit>(std::make_unique<ProductRepositoryImp>());
+        products = std::make_unique<ProductCubit>(std::make_unique<ProductRepositoryImp>(globalStoreAccess()));
     }
     ~SalesUiFixture() {
         screen.reset();
@@ -86,6 +87,7 @@ public:
         SalesScreen::Dependencies deps;
         deps.repository = &sales;
         deps.products = products.get();
+        deps.catalogue = std::make_unique<ProductRepositoryImp>(globalStoreAccess());
         deps.savedOrders = &savedOrders;
         deps.storeInfo = [store] { return store; };
         screen = std::make_unique<SalesScreen>(std::move(deps));
@@ -95,7 +97,7 @@ public:
     QTemporaryDir m_dir;
     std::unique_ptr<ProductCubit> products;
     CountingSalesRepository sales;
-    SavedOrdersRepository savedOrders;
+    SavedOrdersRepository savedOrders{globalStoreAccess()};
     std::unique_ptr<SalesScreen> screen;
 };
 

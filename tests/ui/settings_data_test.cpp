@@ -81,7 +81,7 @@ private:
     void setStoreName(const QString& name) {
         StoreInfo info;
         info.name = name;
-        QVERIFY(StoreInfoRepository().saveStoreInfo(info));
+        QVERIFY(StoreInfoRepository(globalStoreAccess()).saveStoreInfo(info));
     }
     void clickRestoreOf(DataManagementScreen* page, const QString& folder) {
         for (BackupCard* card : page->backupCards())

@@ -66,7 +66,7 @@ void SettingsScreenshotsTest::pages() {
     info.vat = QStringLiteral("300000000000003");
     info.autoLockMinutes = 5;
     info.cashierPrinterName = QStringLiteral("Epson-TM-T20");
-    QVERIFY(StoreInfoRepository().saveStoreInfo(info));
+    QVERIFY(StoreInfoRepository(globalStoreAccess()).saveStoreInfo(info));
     getIt().get<SettingsCubit>().loadStoreInfo();
     m_env.printers().printers = printersNamed({QStringLiteral("Epson-TM-T20"), QStringLiteral("Star-Kitchen")});
     QVERIFY(m_env.userRepository().addUser(account(QStringLiteral("amal"), QStringLiteral("أمل"), UserType::cashier)));

@@ -76,7 +76,7 @@ private:
         return card;
     }
     void storeSettings(const StoreInfo& info) {
-        QVERIFY(StoreInfoRepository().saveStoreInfo(info));
+        QVERIFY(StoreInfoRepository(globalStoreAccess()).saveStoreInfo(info));
         getIt().get<SettingsCubit>().loadStoreInfo();
     }
     QString stored(const char* column) {

@@ -9,6 +9,7 @@
 #include "core/platform/ui/recording_file_dialogs.h"
 #include "core/auth/password_hasher.h"
 #include "core/data/persistence/persistence_manager.h"
+#include "core/services/activity_logger.h"
 #include "core/di/service_locator.h"
 #include "core/locale/localization.h"
 #include "core/platform/app_process.h"
@@ -111,16 +112,23 @@ public:
         setGlobalPersistenceManager(std::move(manager));
 
         getIt().reset();
-        m_sessions = std::make_shared<SessionRepositoryImpl>();
-        SessionManager::instance().initialize(*m_sessions);
+        ActivityLogger::instance().setStore(globalStoreAccess());
+        m_sessions = std::make_shared<SessionRepositoryImpl>(globalStoreAccess());
+        SessionManager::instance().initialize(*m_sessions, ActivityLogger::instance());
         getIt().registerSingleton<SessionManager>(SessionManager::instance());
-        m_users = std::make_shared<UserRepositoryImp>(PasswordHasher(1000));
-        auto cubit = std::make_shared<UserCubit>(
-            *m_sessions, m_users, InstallSettings(QDir(m_home->path()).filePath(QStringLiteral("tallora-pos.conf"))));
+        m_users = std::make_shared<UserRepositoryImp>(globalStoreAccess(), PasswordHasher(1000));
+        auto cubit = std::make_shared<UserCubit>(UserCubit::Dependencies{
+            .sessionRepository = *m_sessions,
+            .repository = m_users,
+            .sessions = SessionManager::instance(),
+            .activityLog = ActivityLogger::instance(),
+            .store = globalStoreAccess(),
+            .installSettings = InstallSettings(QDir(m_home->path()).filePath(QStringLiteral("tallora-pos.conf"))),
+        });
         m_userCubit = cubit.get();
         getIt().registerSingleton<UserCubit>(cubit);
         getIt().registerSingleton<SettingsCubit>(
-            std::make_shared<SettingsCubit>(std::make_shared<StoreInfoRepository>(), *cubit));
+            std::make_shared<SettingsCubit>(std::make_shared<StoreInfoRepository>(globalStoreAccess()), *cubit));
         if (withBackups) getIt().registerSingleton<BackupManager>(m_manager->backupManager());
 
         for (const User& user : {account(QStringLiteral("boss"), QStringLiteral("Mona Boss"), UserType::manager),

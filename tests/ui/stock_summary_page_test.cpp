@@ -137,7 +137,7 @@ void StockSummaryPageTest::seed() {
 }
 
 StockSummaryScreen* StockSummaryPageTest::openScreen(bool manager) {
-    m_cubit = std::make_shared<StockSummaryCubit>([manager] { return manager; });
+    m_cubit = std::make_shared<StockSummaryCubit>(globalStoreAccess(), [manager] { return manager; });
     m_screen = std::make_unique<StockSummaryScreen>(m_cubit);
     m_screen->resize(1280, 900);
     m_screen->show();
@@ -147,7 +147,7 @@ StockSummaryScreen* StockSummaryPageTest::openScreen(bool manager) {
 
 void StockSummaryPageTest::showsLoadingThenTheFigures() {
     seed();
-    m_cubit = std::make_shared<StockSummaryCubit>([] { return true; });
+    m_cubit = std::make_shared<StockSummaryCubit>(globalStoreAccess(), [] { return true; });
     m_screen = std::make_unique<StockSummaryScreen>(m_cubit);
     QCOMPARE(m_screen->currentView()->findChildren<QWidget*>().size(), 0);  // the initial state shows nothing
     m_cubit->loadData();
@@ -449,7 +449,7 @@ void StockSummaryPageTest::pageFromRegistryIsForManagersOnly() {
     int made = 0;
     getIt().registerFactory<StockSummaryCubit>([&made] {
         ++made;
-        return std::make_shared<StockSummaryCubit>([] { return true; });
+        return std::make_shared<StockSummaryCubit>(globalStoreAccess(), [] { return true; });
     });
     page.reset(makeStockSummaryPage());
     screen = qobject_cast<StockSummaryScreen*>(page.get());

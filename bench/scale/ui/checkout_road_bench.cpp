@@ -11,6 +11,7 @@
 // (the transaction, the change notice, the activity entry, the lists told of
 // the sale), the time being how long it holds the UI thread.
 #include "core/di/service_locator.h"
+#include "core/data/persistence/persistence_manager.h"
 #include "core/state/background_reload.h"
 #include "features/auth/state/user_cubit.h"
 #include "features/sales/data/sales_repository_impl.h"
@@ -86,7 +87,7 @@ void BM_CheckoutFiveLineCart(benchmark::State& state) {
     try {
         till();
         const QStringList codes = TillApp::sellableCodes(500);
-        SalesRepositoryImpl products;
+        SalesRepositoryImpl products(globalStoreAccess());
         CheckoutService service(checkoutEnvironment());
         double settledMs = 0;
         int sale = 0;

@@ -6,6 +6,7 @@
 #include "features/auth/state/first_run_setup.h"
 #include "features/auth/state/user_cubit.h"
 #include "features/auth/ui/login_screen.h"
+#include "features/dashboard/state/stock_alerts_hub.h"
 #include "features/dashboard/ui/dashboard_screen.h"
 #include "features/notifications/state/notifications_cubit.h"
 #include "features/notifications/ui/notifications_screen.h"
@@ -59,6 +60,7 @@ DashboardScreen* makeDashboardScreen(QWidget* parent) {
     if (registry.isRegistered<SettingsCubit>()) deps.settings = &registry.get<SettingsCubit>();
     if (registry.isRegistered<ProductCubit>()) deps.products = &registry.get<ProductCubit>();
     if (registry.isRegistered<SalesRepositoryImpl>()) deps.salesRepository = registry.getShared<SalesRepositoryImpl>();
+    deps.alerts = &StockAlertsHub::instance();
     return new DashboardScreen(std::move(deps), parent);
 }
 

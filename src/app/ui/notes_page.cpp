@@ -1,5 +1,6 @@
 #include "app/ui/notes_page.h"
 
+#include "core/data/persistence/persistence_manager.h"
 #include "core/di/service_locator.h"
 #include "core/services/activity_logger.h"
 #include "core/ui/navigation/app_navigator.h"
@@ -17,7 +18,7 @@ std::unique_ptr<DebitCreditNoteCubit> makeDebitCreditNoteCubit(QObject* parent) 
         DebitCreditNoteCubit::Dependencies{
             getIt().getShared<DebitCreditNoteRepository>(),
             getIt().getShared<SalesRepository>(),
-            std::make_shared<ProductRepositoryImp>(),
+            std::make_shared<ProductRepositoryImp>(globalStoreAccess()),
             [](const QString& userName) { return SessionManager::instance().ensureSessionId(userName); },
             [](const QString& description, const QString& sessionId, const QString& userName) {
                 ActivityLogger::instance().logActivity(description, sessionId, ActivityType::sale, userName);

@@ -1,6 +1,7 @@
 #include "app/ui/reports_page.h"
 
 #include "app/ui/app_pages.h"
+#include "core/data/persistence/persistence_manager.h"
 #include "core/di/service_locator.h"
 #include "core/ui/navigation/app_navigator.h"
 #include "features/analytics/data/arp_repository_impl.h"
@@ -15,7 +16,7 @@ namespace {
 
 // The analytics reader keeps nothing between calls, so one serves every visit.
 std::shared_ptr<ArpRepository> windowRepository() {
-    static const std::shared_ptr<ArpRepository> repository = std::make_shared<ArpRepositoryImpl>();
+    static const std::shared_ptr<ArpRepository> repository = std::make_shared<ArpRepositoryImpl>(globalStoreAccess());
     return repository;
 }
 

@@ -1,12 +1,14 @@
 #include "app/ui/sales_page.h"
 
 #include "app/checkout_wiring.h"
+#include "core/data/persistence/persistence_manager.h"
 #include "core/di/service_locator.h"
 #include "core/locale/localization.h"
 #include "core/ui/functions/motion_snack_bar.h"
 #include "core/ui/navigation/app_navigator.h"
 #include "features/auth/state/user_cubit.h"
 #include "features/invoice/ui/invoice_preview_screen.h"
+#include "features/products/data/product_repository_imp.h"
 #include "features/products/state/product_cubit.h"
 #include "features/sales/data/sales_repository_impl.h"
 #include "features/sales/data/saved_orders_repository.h"
@@ -92,6 +94,7 @@ SalesScreen* makeSalesScreen(QWidget* parent) {
     ServiceLocator& registry = getIt();
     SalesScreen::Dependencies deps;
     deps.repository = &registry.get<SalesRepositoryImpl>();
+    deps.catalogue = std::make_unique<ProductRepositoryImp>(globalStoreAccess());
     if (registry.isRegistered<ProductCubit>()) deps.products = &registry.get<ProductCubit>();
     if (registry.isRegistered<SavedOrdersRepository>()) deps.savedOrders = &registry.get<SavedOrdersRepository>();
     deps.storeInfo = []() -> std::optional<StoreInfo> {

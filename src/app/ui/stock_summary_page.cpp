@@ -1,6 +1,7 @@
 #include "app/ui/stock_summary_page.h"
 
 #include "app/user_activity.h"
+#include "core/data/persistence/persistence_manager.h"
 #include "core/di/service_locator.h"
 #include "features/stock_summary/ui/stock_summary_screen.h"
 
@@ -10,7 +11,8 @@ QWidget* makeStockSummaryPage(QWidget* parent) {
     std::shared_ptr<StockSummaryCubit> cubit =
         getIt().isRegistered<StockSummaryCubit>()
             ? getIt().getShared<StockSummaryCubit>()
-            : std::make_shared<StockSummaryCubit>(StockSummaryCubit::AccessCheck(currentUserIsManager));
+            : std::make_shared<StockSummaryCubit>(globalStoreAccess(),
+                                                  StockSummaryCubit::AccessCheck(currentUserIsManager));
     auto* screen = new StockSummaryScreen(cubit, parent);
     cubit->loadData();
     return screen;

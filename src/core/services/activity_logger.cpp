@@ -1,6 +1,5 @@
 #include "core/services/activity_logger.h"
 
-#include "core/data/persistence/persistence_manager.h"
 #include "core/error/exceptions.h"
 #include "core/logging/file_logger.h"
 #include "core/utils/clock.h"
@@ -50,6 +49,8 @@ ActivityLogger& ActivityLogger::instance() {
     return *logger;
 }
 
+void ActivityLogger::setStore(StoreAccess store) { m_store = std::move(store); }
+
 bool ActivityLogger::logActivity(const QString& description, const QString& sessionId, ActivityType type,
                                  const QString& userName, const std::optional<ActivityDetails>& details) {
     ActivityLog entry;
@@ -63,7 +64,7 @@ bool ActivityLogger::logActivity(const QString& description, const QString& sess
     entry.userId = actor();
 
     try {
-        globalSqliteManager().insert(kTable, entry.toMap());
+        m_store.get().insert(kTable, entry.toMap());
     } catch (const std::exception& e) {
         // Announcing an entry that is not stored would show the staff a
         // record that vanishes on the next reload.
@@ -87,7 +88,7 @@ void ActivityLogger::loadRecentActivities() {
     {
         QMutexLocker lock(&m_mutex);
         try {
-            const SqlRows rows = globalSqliteManager().query(
+            const SqlRows rows = m_store.get().query(
                 kTable, {.limit = kRecentLimit, .orderBy = QStringLiteral("timestamp DESC")});
             m_recent.clear();
             for (const auto& row : rows) m_recent.append(ActivityLog::fromMap(row));
@@ -103,7 +104,7 @@ void ActivityLogger::loadRecentActivities() {
 QList<ActivityLog> ActivityLogger::getActivitiesForSession(const QString& sessionId) const {
     try {
         // A day's entries grow with its sales: read on a reader, off the till's connection.
-        const SqlRows rows = globalSqliteManager().read([&](const SqlOperations& ops) {
+        const SqlRows rows = m_store.get().read([&](const SqlOperations& ops) {
             return ops.query(kTable, {.orderBy = QStringLiteral("timestamp DESC"),
                                       .where = QStringLiteral("session_id = ?"),
                                       .whereArgs = {sessionId}});
@@ -196,7 +197,7 @@ QList<SessionActivityGroup> ActivityLogger::getActivitiesGroupedBySession(
     int days, const std::optional<QString>& onlyAccount) const {
     if (days <= 0) return {};
     try {
-        return globalSqliteManager().read(
+        return m_store.get().read(
             [&](const SqlOperations& store) { return groupsOf(store, days, onlyAccount); });
     } catch (const std::exception& e) {
         FileLogger::error(QStringLiteral("Failed to get grouped activities: ") + errorText(e));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/data/persistence/store_access.h"
 #include "core/services/activity_log.h"
 
 #include <QMutex>
@@ -25,6 +26,10 @@ public:
     static constexpr int kRecentLimit = 100;
 
     static ActivityLogger& instance();
+
+    // The store the entries are written to and read from; until the
+    // application hands one in, every write fails and every read is empty.
+    void setStore(StoreAccess store);
 
     // Stores a new entry stamped with the business day and the current time.
     // Only a stored entry joins the recent list and is announced; returns
@@ -66,6 +71,7 @@ private:
     ActivityLogger();
 
     mutable QMutex m_mutex;
+    StoreAccess m_store;
     QList<ActivityLog> m_recent;
     QString m_actor;
 };

@@ -384,8 +384,8 @@ TEST_F(ArpCubitOnStoreTest, ReadsOneAfterTheOtherGiveWhatParallelReadsGive) {
                     .method = i % 3 ? QVariant("mada") : QVariant()});
         line(db(), id, i % 2 ? "A" : "B", i % 2 ? "Cola" : "Chips", 1 + i % 3, 10.0 + i, 2);
     }
-    const auto loadWith = [](QThreadPool* pool) {
-        ArpCubit cubit(ArpCubit::Dependencies{std::make_shared<ArpRepositoryImpl>(), pool});
+    const auto loadWith = [this](QThreadPool* pool) {
+        ArpCubit cubit(ArpCubit::Dependencies{std::make_shared<ArpRepositoryImpl>(store()), pool});
         waitFor(cubit.loadAnalytics(at("2025-03-01T00:00:00.000"), at("2025-03-31T00:00:00.000")));
         return cubit.state();
     };

@@ -35,7 +35,7 @@ QList<std::pair<Key, double>> entries(const ArpAmounts<Key>& amounts) {
 
 class ArpRepositoryTest : public PersistenceTest {
 protected:
-    ArpRepositoryImpl repo;
+    ArpRepositoryImpl repo{storeAccess()};
 };
 
 // Two sales, one refund and one sale of the week before, over a week.
@@ -355,7 +355,7 @@ TEST_F(ArpDayTest, ARecordThatCannotBeReadFailsTheReport) {
 }
 
 TEST_F(ArpRepositoryTest, EveryOperationTurnsAClosedStoreIntoItsFailure) {
-    setGlobalPersistenceManager(nullptr);
+    store().close();
     const QDateTime start = at("2025-03-01T00:00:00.000");
     const QDateTime end = at("2025-03-31T23:59:59.999");
     const auto message = [](const auto& result) -> std::optional<QString> {

@@ -11,6 +11,7 @@ namespace {
 // A store-settings repository whose reads fail, counting the writes it is asked for.
 class UnreadableStoreInfo final : public StoreInfoRepository {
 public:
+    UnreadableStoreInfo() : StoreInfoRepository(StoreAccess()) {}
     int saves = 0;
     Result<StoreInfo> getStoreInfo() override { return fail(CacheFailure(QStringLiteral("فشل في جلب معلومات المتجر"))); }
     Result<void> saveStoreInfo(const StoreInfo&) override {
@@ -24,7 +25,7 @@ public:
 class StoreInfoLanguageStoreTest : public PersistenceTest {};
 
 TEST_F(StoreInfoLanguageStoreTest, SavingChangesOnlyTheLanguage) {
-    auto repository = std::make_shared<StoreInfoRepository>();
+    auto repository = std::make_shared<StoreInfoRepository>(store());
     StoreInfo info = *repository->getStoreInfo();
     info.name = QStringLiteral("مطعم الواحة");
     info.vat = QStringLiteral("300000000000003");

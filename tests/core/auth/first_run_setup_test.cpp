@@ -1,4 +1,7 @@
 #include "features/auth/state/first_run_setup.h"
+#include "core/data/persistence/persistence_manager.h"
+#include "core/services/activity_logger.h"
+#include "features/sessions/state/session_manager.h"
 
 #include "core/auth/password_hasher.h"
 #include "features/auth/data/user_repository_imp.h"
@@ -43,9 +46,14 @@ class FirstRunSetupTest : public PersistenceTest {
 protected:
     void SetUp() override {
         PersistenceTest::SetUp();
-        m_users = std::make_shared<UserRepositoryImp>(kQuick);
-        m_storeInfo = std::make_shared<StoreInfoRepository>();
-        m_userCubit = std::make_unique<UserCubit>(m_sessions, m_users, install());
+        m_users = std::make_shared<UserRepositoryImp>(store(), kQuick);
+        m_storeInfo = std::make_shared<StoreInfoRepository>(store());
+        m_userCubit = std::make_unique<UserCubit>(UserCubit::Dependencies{.sessionRepository = m_sessions,
+                                                                   .repository = m_users,
+                                                                   .sessions = SessionManager::instance(),
+                                                                   .activityLog = ActivityLogger::instance(),
+                                                                   .store = store(),
+                                                                   .installSettings = install()});
         m_settings = std::make_unique<SettingsCubit>(m_storeInfo, *m_userCubit);
     }
 
@@ -59,7 +67,7 @@ protected:
     }
 
     ScopedHome m_home;
-    SessionRepositoryImpl m_sessions;
+    SessionRepositoryImpl m_sessions{storeAccess()};
     std::shared_ptr<UserRepositoryImp> m_users;
     std::shared_ptr<StoreInfoRepository> m_storeInfo;
     std::unique_ptr<UserCubit> m_userCubit;

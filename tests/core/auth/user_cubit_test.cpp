@@ -33,8 +33,8 @@ protected:
     void SetUp() override {
         PersistenceTest::SetUp();
         Clock::setFixed(kOpening);
-        SessionManager::instance().initialize(m_sessions);
-        m_repository = std::make_shared<UserRepositoryImp>(kQuick);
+        SessionManager::instance().initialize(m_sessions, ActivityLogger::instance());
+        m_repository = std::make_shared<UserRepositoryImp>(store(), kQuick);
         makeCubit();
     }
     void TearDown() override {
@@ -44,8 +44,16 @@ protected:
     }
 
     QString configFile() const { return QDir(m_home.path()).filePath(QStringLiteral("tallora-pos.conf")); }
+    UserCubit::Dependencies dependencies(SessionRepositoryImpl& days) {
+        return {.sessionRepository = days,
+                .repository = m_repository,
+                .sessions = SessionManager::instance(),
+                .activityLog = ActivityLogger::instance(),
+                .store = store(),
+                .installSettings = InstallSettings(configFile())};
+    }
     void makeCubit() {
-        m_cubit = std::make_unique<UserCubit>(m_sessions, m_repository, InstallSettings(configFile()));
+        m_cubit = std::make_unique<UserCubit>(dependencies(m_sessions));
         m_states.clear();
         QObject::connect(m_cubit.get(), &UserCubit::stateChanged,
                          [this](const UserState& state) { m_states.append(state); });
@@ -79,7 +87,7 @@ protected:
     }
 
     ScopedHome m_home;
-    SessionRepositoryImpl m_sessions;
+    SessionRepositoryImpl m_sessions{storeAccess()};
     std::shared_ptr<UserRepositoryImp> m_repository;
     std::unique_ptr<UserCubit> m_cubit;
     QList<UserState> m_states;
@@ -539,9 +547,9 @@ TEST_F(CloseSessionTest, NoOpenDayOrNobodySignedIn) {
 
 TEST_F(CloseSessionTest, ADayLeftInTheDatabaseButNotCachedIsClosed) {
     SessionManager::instance()._resetForTests();
-    SessionRepositoryImpl fresh;  // a cache that knows of no day
-    SessionManager::instance().initialize(fresh);
-    UserCubit cubit(fresh, m_repository, InstallSettings(configFile()));
+    SessionRepositoryImpl fresh(store());  // a cache that knows of no day
+    SessionManager::instance().initialize(fresh, ActivityLogger::instance());
+    UserCubit cubit(dependencies(fresh));
     cubit.login(m_closer.username, m_closer.password);
     ASSERT_TRUE(waitForLogin(cubit));
     ASSERT_TRUE(std::holds_alternative<LoginSuccess>(cubit.state()));

@@ -40,7 +40,7 @@ protected:
                       QStringLiteral("2020-01-01T00:00:00.000")});
     }
 
-    UserRepositoryImp repo{PasswordHasher(1000)};
+    UserRepositoryImp repo{storeAccess(), PasswordHasher(1000)};
     QList<DataChangeEvent> m_events;
     QMetaObject::Connection m_listener;
 };

@@ -20,7 +20,7 @@ protected:
     void SetUp() override {
         PersistenceTest::SetUp();
         Clock::setFixed(QDateTime(QDate(2025, 6, 10), QTime(10, 30)));
-        SessionManager::instance().initialize(m_sessions);
+        SessionManager::instance().initialize(m_sessions, ActivityLogger::instance());
         m_printer = std::make_shared<FakePrintService>();
         m_printer->printers = printersNamed({QStringLiteral("Counter"), QStringLiteral("Kitchen")});
         PrintingService::setPrintService(m_printer);
@@ -58,6 +58,9 @@ protected:
     // invoice lists and the store settings this test sets.
     CheckoutEnvironment environment() {
         CheckoutEnvironment env;
+        env.store = store();
+        env.activityLog = &ActivityLogger::instance();
+        env.ensureBusinessDay = [](const QString& name) { return SessionManager::instance().ensureSessionId(name); };
         env.storeInfo = [this] { return m_store; };
         env.reloadProducts = [this] { ++m_productReloads; };
         env.reloadInvoices = [this] { ++m_invoiceReloads; };
@@ -72,7 +75,7 @@ protected:
         return store;
     }
 
-    SessionRepositoryImpl m_sessions;
+    SessionRepositoryImpl m_sessions{storeAccess()};
     std::shared_ptr<FakePrintService> m_printer;
     User m_cashier;
     std::optional<StoreInfo> m_store;

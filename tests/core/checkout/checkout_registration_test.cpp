@@ -27,7 +27,7 @@ protected:
 
 TEST_F(CheckoutRegistrationTest, TheRegisteredInvoiceListFollowsSalesMadeThroughTheRegistry) {
     setup();
-    SessionManager::instance().initialize(m_sessions);  // setup() points it at its own repository
+    SessionManager::instance().initialize(m_sessions, ActivityLogger::instance());  // setup() points it at its own repository
     InvoiceCubit& invoices = getIt().get<InvoiceCubit>();
     EXPECT_EQ(&invoices, &getIt().get<InvoiceCubit>());
     EXPECT_FALSE(invoices.state().loading);

@@ -37,7 +37,7 @@ protected:
     int heldRows() { return count(QStringLiteral("SELECT COUNT(*) FROM saved_orders")); }
     int salesRows() { return count(QStringLiteral("SELECT COUNT(*) FROM sales")); }
 
-    std::shared_ptr<SavedOrdersRepository> m_repository = std::make_shared<SavedOrdersRepository>();
+    std::shared_ptr<SavedOrdersRepository> m_repository = std::make_shared<SavedOrdersRepository>(storeAccess());
 };
 
 SettlePayment paid(double total) { return {QStringLiteral("card"), 0, total}; }

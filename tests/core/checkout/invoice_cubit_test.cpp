@@ -159,7 +159,7 @@ TEST_F(InvoiceFilterTest, TypeDatesAndTextNarrowTheListInOrder) {
     cases.push_back({"percent matches itself", "%", none, none, T::all, {}});
     cases.push_back({"underscore matches itself", "_", none, none, T::all, {}});
     cases.push_back({"backslash matches itself", "\\", none, none, T::all, {}});
-    SalesRepositoryImpl repository;
+    SalesRepositoryImpl repository{storeAccess()};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const SaleQuery query = InvoiceCubit::queryOf(c.search, c.start, c.end, c.type);
@@ -188,7 +188,7 @@ protected:
 TEST_F(InvoiceCubitTest, LoadsStoredSalesWithTheirLinesNewestFirstAndKeepsTheListWhileReloading) {
     store(sale(QStringLiteral("SINV-250600001"), QDateTime(kDay, QTime(9, 0)), {line("P1", "Tea")}));
     store(sale(QStringLiteral("SINV-250600002"), QDateTime(kDay, QTime(10, 0)), {line("P2", "Coffee"), line("P1", "Tea")}));
-    InvoiceCubit cubit(std::make_shared<SalesRepositoryImpl>());
+    InvoiceCubit cubit(std::make_shared<SalesRepositoryImpl>(storeAccess()));
     QList<InvoiceState> seen;
     QObject::connect(&cubit, &InvoiceCubit::stateChanged, [&](const InvoiceState& s) { seen << s; });
 
@@ -266,7 +266,7 @@ TEST_F(InvoiceCubitTest, FiltersReachSalesBeyondThePagesReadAndTotalsCountThemAl
     for (int day = 1; day <= 5; ++day)
         store(sale(QStringLiteral("SINV-25060000%1").arg(day), QDateTime(QDate(2025, 6, day), QTime(9, 0)),
                    {line("P1", "Tea")}, day == 4));
-    InvoiceCubit cubit(InvoiceCubit::Dependencies{.repository = std::make_shared<SalesRepositoryImpl>(), .pageSize = 2});
+    InvoiceCubit cubit(InvoiceCubit::Dependencies{.repository = std::make_shared<SalesRepositoryImpl>(storeAccess()), .pageSize = 2});
     cubit.loadSales();
     ASSERT_TRUE(waitUntilLoaded(cubit));
     EXPECT_EQ(ids(cubit.state().sales), (QStringList{"SINV-250600005", "SINV-250600004"}));
@@ -363,14 +363,16 @@ TEST_F(InvoiceCubitTest, DeletesAreAManagersAndABulkDeleteTakesAWholeDateRange) 
     store(sale(QStringLiteral("CN250600001"), QDateTime(day, QTime(23, 59, 59, 999)), {line("P1", "Tea")}, true));
     store(sale(QStringLiteral("SINV-250600003"), QDateTime(day.addDays(1), QTime(0, 0)), {line("P1", "Tea")}));
     const auto storedIds = [&] {
-        return ids(SalesRepositoryImpl().findSales(SaleQuery{}, 0, 100).value());
+        return ids(SalesRepositoryImpl(storeAccess()).findSales(SaleQuery{}, 0, 100).value());
     };
 
     User signedIn{.username = QStringLiteral("sara"), .name = QStringLiteral("Sara")};
     InvoiceCubit cubit(InvoiceCubit::Dependencies{
-        .repository = std::make_shared<SalesRepositoryImpl>(),
+        .repository = std::make_shared<SalesRepositoryImpl>(storeAccess()),
         .signedInUser = [&] { return std::optional<User>(signedIn); },
         .ensureBusinessDay = [](const QString&) { return Result<QString>(QStringLiteral("1")); },
+        .store = storeAccess(),
+        .activityLog = &ActivityLogger::instance(),
     });
     cubit.loadSales();
     ASSERT_TRUE(waitUntilLoaded(cubit));

@@ -159,7 +159,7 @@ protected:
         PersistenceTest::TearDown();
     }
 
-    StoreInfoRepository m_repository;
+    StoreInfoRepository m_repository{storeAccess()};
 };
 
 TEST_F(DocumentStoreFromSettings, DocumentsReadTheSavedSettingsAndFallBackWhenTheyCannot) {

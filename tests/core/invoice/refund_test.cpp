@@ -17,10 +17,20 @@ protected:
     void SetUp() override {
         CheckoutFixture::SetUp();
         Localization::instance().setLanguageCode(QStringLiteral("en"));
-        m_repository = std::make_shared<SalesRepositoryImpl>();
+        m_repository = std::make_shared<SalesRepositoryImpl>(store());
         m_service = std::make_unique<RefundCalculationService>(m_repository);
-        m_cubit = std::make_unique<InvoiceCubit>(InvoiceCubit::Dependencies{
-            m_repository, [this] { return m_signedIn; }, m_ensureDay});
+        m_cubit = std::make_unique<InvoiceCubit>(invoiceDependencies());
+    }
+    // The signed-in user and business day this test sets; the day manager's
+    // day when the test sets none.
+    InvoiceCubit::Dependencies invoiceDependencies() {
+        std::function<Result<QString>(const QString&)> ensureDay = m_ensureDay;
+        if (!ensureDay) ensureDay = [](const QString& name) { return SessionManager::instance().ensureSessionId(name); };
+        return {.repository = m_repository,
+                .signedInUser = [this] { return m_signedIn; },
+                .ensureBusinessDay = std::move(ensureDay),
+                .store = store(),
+                .activityLog = &ActivityLogger::instance()};
     }
     void TearDown() override {
         m_cubit.reset();
@@ -258,7 +268,7 @@ TEST_F(RefundTest, WhatCreditNotesTookBackCannotBeRefundedAgain) {
     creditNote(QStringLiteral("DN250600001"), QStringLiteral("debit"), 2);
 
     // Read through the notes' own repository, as the application wires it.
-    auto notes = std::make_shared<DebitCreditNoteRepositoryImpl>();
+    auto notes = std::make_shared<DebitCreditNoteRepositoryImpl>(store());
     m_service = std::make_unique<RefundCalculationService>(
         m_repository, [notes](const QString& saleId) { return notes->creditedQuantities(saleId); });
     QList<int> left;
@@ -377,7 +387,7 @@ TEST_F(RefundTest, AFailingStepOrNoBusinessDayLeavesNothingChanged) {
     }
 
     m_ensureDay = [](const QString&) -> Result<QString> { return fail(Failure(QStringLiteral("the disk is full"))); };
-    m_cubit = std::make_unique<InvoiceCubit>(InvoiceCubit::Dependencies{m_repository, [this] { return m_signedIn; }, m_ensureDay});
+    m_cubit = std::make_unique<InvoiceCubit>(invoiceDependencies());
     const Result<Sale> noDay = m_cubit->createPartialRefund({pick(line, 1)}, original);
     ASSERT_FALSE(noDay.has_value());
     EXPECT_EQ(noDay.error().message, QStringLiteral("No business day could be opened: the disk is full"));
@@ -390,7 +400,7 @@ TEST_F(RefundTest, AFailingStepOrNoBusinessDayLeavesNothingChanged) {
 
     // The same refund once nothing fails: the failures drew no number.
     m_ensureDay = nullptr;
-    m_cubit = std::make_unique<InvoiceCubit>(InvoiceCubit::Dependencies{m_repository, [this] { return m_signedIn; }, m_ensureDay});
+    m_cubit = std::make_unique<InvoiceCubit>(invoiceDependencies());
     EXPECT_EQ(m_cubit->createPartialRefund({pick(line, 1)}, original)->id, QStringLiteral("CN250600001"));
 }
 

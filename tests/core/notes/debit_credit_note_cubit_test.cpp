@@ -27,8 +27,8 @@ protected:
         storeSale(sale(QStringLiteral("SINV-260600002"), {line(QStringLiteral("333"), QStringLiteral("Juice"), 1, 5.75)}));
         cubit = std::make_unique<DebitCreditNoteCubit>(DebitCreditNoteCubit::Dependencies{
             notes,
-            std::make_shared<SalesRepositoryImpl>(),
-            std::make_shared<ProductRepositoryImp>(),
+            std::make_shared<SalesRepositoryImpl>(store()),
+            std::make_shared<ProductRepositoryImp>(store()),
             [this](const QString& user) -> Result<QString> {
                 daysAsked << user;
                 return QStringLiteral("day-1");
@@ -46,7 +46,7 @@ protected:
     }
 
     QThreadPool pool;
-    std::shared_ptr<DebitCreditNoteRepositoryImpl> notes = std::make_shared<DebitCreditNoteRepositoryImpl>();
+    std::shared_ptr<DebitCreditNoteRepositoryImpl> notes = std::make_shared<DebitCreditNoteRepositoryImpl>(storeAccess());
     std::unique_ptr<DebitCreditNoteCubit> cubit;
     QList<DebitCreditNoteState> states;
     QStringList daysAsked;

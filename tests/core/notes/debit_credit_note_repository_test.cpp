@@ -8,7 +8,7 @@ namespace {
 
 class NoteRepositoryTest : public PersistenceTest {
 protected:
-    DebitCreditNoteRepositoryImpl repo;
+    DebitCreditNoteRepositoryImpl repo{storeAccess()};
 
     QStringList storedIds() const {
         QStringList ids;
@@ -183,7 +183,7 @@ TEST_F(NoteRepositoryTest, InvoiceSuggestionsWalkTheDateIndexWithoutSortingOrRea
 TEST_F(NoteRepositoryTest, ASaleIsFoundByItsExactNumberHoweverOld) {
     storeSale(sale(QStringLiteral("SINV-250100001"), {line(QStringLiteral("7"), QStringLiteral("Tea"), 3, 11.5, 1)},
                QDateTime(QDate(2025, 1, 2), QTime(10, 0))));
-    SalesRepositoryImpl sales;
+    SalesRepositoryImpl sales(store());
     const auto found = sales.getSaleById(QStringLiteral("SINV-250100001"));
     ASSERT_TRUE(found && *found);
     ASSERT_EQ((*found)->saleItems.size(), 1);

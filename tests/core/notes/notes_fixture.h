@@ -20,7 +20,7 @@ inline Sale sale(const QString& id, QList<SaleItem> lines, const QDateTime& at =
     return SaleBuilders::sale(id, std::move(lines), at, refund);
 }
 
-inline void storeSale(const Sale& s) { ASSERT_TRUE(SalesRepositoryImpl().saveSale(s)); }
+inline void storeSale(const Sale& s) { ASSERT_TRUE(SalesRepositoryImpl(globalStoreAccess()).saveSale(s)); }
 
 inline DebitCreditNote draft(const QString& type, const QString& saleId, QList<DebitCreditNoteItem> items,
                              const QDateTime& at = QDateTime(QDate(2026, 6, 12), QTime(14, 5, 7, 250))) {

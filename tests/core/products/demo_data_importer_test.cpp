@@ -38,7 +38,7 @@ protected:
     void addPhoto(const QString& name) {
         writeFile(QDir(m_locations.photosDir()).filePath(name), QByteArray("picture of ") + name.toUtf8());
     }
-    int importNow() { return DemoDataImporter(m_locations).importDemoData(); }
+    int importNow() { return DemoDataImporter(store(), m_locations).importDemoData(); }
 
     SqlRow productRow(const QString& barcode) {
         const auto rows = db().select(QStringLiteral("SELECT * FROM products WHERE id = ?"), {barcode});
@@ -241,7 +241,7 @@ TEST_F(DemoDataImporterTest, NameSyncRunsOncePerProcess) {
         insertProductRow(tx, tea);
         insertProductRow(tx, makeProduct(QStringLiteral("own"), QStringLiteral("Own")));
     });
-    ProductRepositoryImp repository(m_locations);
+    ProductRepositoryImp repository(store(), m_locations);
 
     const auto first = repository.getAllProduct();  // the first full read runs the sync
     ASSERT_TRUE(first);
@@ -250,8 +250,8 @@ TEST_F(DemoDataImporterTest, NameSyncRunsOncePerProcess) {
     EXPECT_EQ(first->at(1).name_ar, QStringLiteral("شاي"));  // no Arabic cell: the stored one stays
 
     db().execute(QStringLiteral("UPDATE products SET name = 'Changed' WHERE id = '2010'"));
-    ASSERT_TRUE(ProductRepositoryImp(m_locations).getAllProduct());
-    DemoDataImporter(m_locations).syncDemoProductNames();
+    ASSERT_TRUE(ProductRepositoryImp(store(), m_locations).getAllProduct());
+    DemoDataImporter(store(), m_locations).syncDemoProductNames();
     EXPECT_EQ(productRow(QStringLiteral("2010")).value(QStringLiteral("name")).toString(), QStringLiteral("Changed"));
 }
 
@@ -261,9 +261,9 @@ TEST_F(DemoDataImporterTest, NameSyncBeforeTheStoreOpensGivesUpForTheProcess) {
     store().transaction(
         [](SqlOperations& tx) { insertProductRow(tx, makeProduct(QStringLiteral("2010"), QStringLiteral("Old"))); });
     store().close();
-    DemoDataImporter(m_locations).syncDemoProductNames();  // must not throw
+    DemoDataImporter(store(), m_locations).syncDemoProductNames();  // must not throw
     store().initialize();
-    DemoDataImporter(m_locations).syncDemoProductNames();
+    DemoDataImporter(store(), m_locations).syncDemoProductNames();
     EXPECT_EQ(productRow(QStringLiteral("2010")).value(QStringLiteral("name")).toString(), QStringLiteral("Old"));
 }
 

@@ -19,7 +19,7 @@ protected:
         // The name sync reads the sample file; keep it away from the real one.
         DemoDataImporter::resetNameSyncForTests();
         m_repository = std::make_unique<ProductRepositoryImp>(
-            DemoDataLocations{tempPath(QStringLiteral("no_uploads")), tempPath(QStringLiteral("documents"))});
+            store(), DemoDataLocations{tempPath(QStringLiteral("no_uploads")), tempPath(QStringLiteral("documents"))});
     }
 
     void seed(const QList<Product>& products) {

@@ -75,7 +75,7 @@ TEST_F(SampleCatalogueTest, SampleFileIsAWellFormedMenu) {
 }
 
 TEST_F(SampleCatalogueTest, ImportIntoAFreshDatabaseGivesEveryProductItsPhoto) {
-    ProductRepositoryImp repository(m_locations);
+    ProductRepositoryImp repository(store(), m_locations);
     NoticeRecorder notices;
     const auto imported = repository.importDemoData();
     ASSERT_TRUE(imported) << imported.error().message.toStdString();
@@ -113,7 +113,7 @@ TEST_F(SampleCatalogueTest, ImportIntoAFreshDatabaseGivesEveryProductItsPhoto) {
 }
 
 TEST_F(SampleCatalogueTest, ManagerImportsThroughTheStateHolderAndPagesThroughIt) {
-    ProductCubit cubit(std::make_unique<ProductRepositoryImp>(m_locations));
+    ProductCubit cubit(std::make_unique<ProductRepositoryImp>(store(), m_locations));
     cubit.setCatalogueManagerCheck([] { return true; });
     cubit.importDemoData();
     ASSERT_TRUE(BackgroundWork::settle());

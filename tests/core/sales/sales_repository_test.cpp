@@ -82,7 +82,7 @@ protected:
         return out;
     }
 
-    SalesRepositoryImpl repo;
+    SalesRepositoryImpl repo{storeAccess()};
     QList<DataChangeEvent> notices;
 
 private:

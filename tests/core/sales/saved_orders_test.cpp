@@ -78,7 +78,7 @@ TEST(SavedOrderTotals, CountsUnitsAndNeverGoesBelowZero) {
 
 class SavedOrdersRepositoryTest : public PersistenceTest {
 protected:
-    SavedOrdersRepository repo;
+    SavedOrdersRepository repo{storeAccess()};
 };
 
 TEST_F(SavedOrdersRepositoryTest, HeldOrdersRoundTripNewestFirst) {

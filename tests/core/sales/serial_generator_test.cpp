@@ -30,13 +30,13 @@ protected:
                                     "'2025-01-01T00:00:00.000', 1, 1, 0, 1, '2025-01-01T00:00:00.000', 'c', 'c')"),
                      {id});
     }
-    static Result<QString> draw(NumberingCase::Kind kind, const QDateTime& at) {
+    Result<QString> draw(NumberingCase::Kind kind, const QDateTime& at) {
         switch (kind) {
-        case NumberingCase::Sales: return SerialGenerator::generateNextSalesInvoiceId(at);
-        case NumberingCase::Credit: return SerialGenerator::generateNextCreditNoteId(at);
+        case NumberingCase::Sales: return SerialGenerator::generateNextSalesInvoiceId(store(), at);
+        case NumberingCase::Credit: return SerialGenerator::generateNextCreditNoteId(store(), at);
         case NumberingCase::Debit: break;
         }
-        return SerialGenerator::generateNextDebitNoteId(at);
+        return SerialGenerator::generateNextDebitNoteId(store(), at);
     }
 };
 
@@ -108,8 +108,8 @@ TEST_F(SerialGeneratorTest, PastTheFiveDigitsTheSerialWidensAndKeepsCounting) {
 }
 
 TEST_F(SerialGeneratorTest, ClosedStoreFailsInsteadOfHandingOutAFallback) {
-    setGlobalPersistenceManager(nullptr);
-    const auto number = SerialGenerator::generateNextSalesInvoiceId(on(2025, 3));
+    store().close();
+    const auto number = SerialGenerator::generateNextSalesInvoiceId(store(), on(2025, 3));
     ASSERT_FALSE(number.has_value()) << number->toStdString();
     EXPECT_EQ(number.error().message,
               QStringLiteral("فشل في إنشاء رقم المستند: Database not initialized. Call initialize() first."));

@@ -18,7 +18,7 @@ protected:
     void SetUp() override {
         PersistenceTest::SetUp();
         m_catalogue = std::make_unique<ProductRepositoryImp>(
-            DemoDataLocations{tempPath(QStringLiteral("no_uploads")), tempPath(QStringLiteral("documents"))});
+            store(), DemoDataLocations{tempPath(QStringLiteral("no_uploads")), tempPath(QStringLiteral("documents"))});
         m_browser = std::make_unique<SalesProductBrowser>(*m_catalogue);
     }
     void TearDown() override {

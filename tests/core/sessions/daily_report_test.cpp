@@ -1,4 +1,5 @@
 #include "features/sessions/data/session_repository_impl.h"
+#include "core/services/activity_logger.h"
 #include "features/sessions/state/session_manager.h"
 #include "support/test_persistence.h"
 
@@ -84,7 +85,7 @@ protected:
                          {*rate});
     }
 
-    SessionRepositoryImpl repo;
+    SessionRepositoryImpl repo{storeAccess()};
 };
 
 }  // namespace
@@ -243,7 +244,7 @@ TEST(DailyReportModel, SessionDurationInWholeHoursAndMinutes) {
 
 TEST_F(DailyReportTest, DayCloseOverFortyThousandSales) {
     SessionManager& manager = SessionManager::instance();
-    manager.initialize(repo);
+    manager.initialize(repo, ActivityLogger::instance());
     const auto day = manager.ensureSessionId(QStringLiteral("Sara"));
     ASSERT_TRUE(day.has_value());
 

@@ -20,7 +20,7 @@ protected:
     void SetUp() override {
         PersistenceTest::SetUp();
         Clock::setFixed(kMorning);
-        manager().initialize(m_repository);
+        manager().initialize(m_repository, ActivityLogger::instance());
         ActivityLogger::instance().loadRecentActivities();
     }
     void TearDown() override {
@@ -44,7 +44,7 @@ protected:
     }
 
 private:
-    SessionRepositoryImpl m_repository;
+    SessionRepositoryImpl m_repository{storeAccess()};
 };
 
 }  // namespace

@@ -29,7 +29,7 @@ protected:
         return out;
     }
 
-    SessionRepositoryImpl repo;
+    SessionRepositoryImpl repo{storeAccess()};
 };
 
 SqlRow rowOf(const SqlValues& values) {

@@ -103,7 +103,7 @@ TEST(StoreInfoLanguage, CopyWithReplacesOnlyTheLanguage) {
 
 class StoreInfoRepositoryTest : public PersistenceTest {
 protected:
-    StoreInfoRepository repository;
+    StoreInfoRepository repository{storeAccess()};
 };
 
 TEST_F(StoreInfoRepositoryTest, FirstReadCreatesTheRowWithDefaults) {

@@ -14,6 +14,7 @@ namespace {
 // A store whose saves fail, as a locked or full disk would make them.
 class FailingSaves final : public StoreInfoRepository {
 public:
+    using StoreInfoRepository::StoreInfoRepository;
     Result<void> saveStoreInfo(const StoreInfo&) override { return fail(CacheFailure(QStringLiteral("disk full"))); }
 };
 
@@ -22,10 +23,16 @@ protected:
     void SetUp() override {
         PersistenceTest::SetUp();
         Clock::setFixed(QDateTime(QDate(2026, 5, 4), QTime(9, 0)));
-        SessionManager::instance().initialize(m_sessions);
-        m_users = std::make_shared<UserRepositoryImp>(PasswordHasher(1000));
-        m_userCubit = std::make_unique<UserCubit>(
-            m_sessions, m_users, InstallSettings(QDir(m_home.path()).filePath(QStringLiteral("tallora-pos.conf"))));
+        SessionManager::instance().initialize(m_sessions, ActivityLogger::instance());
+        m_users = std::make_shared<UserRepositoryImp>(store(), PasswordHasher(1000));
+        m_userCubit = std::make_unique<UserCubit>(UserCubit::Dependencies{
+            .sessionRepository = m_sessions,
+            .repository = m_users,
+            .sessions = SessionManager::instance(),
+            .activityLog = ActivityLogger::instance(),
+            .store = store(),
+            .installSettings = InstallSettings(QDir(m_home.path()).filePath(QStringLiteral("tallora-pos.conf"))),
+        });
         for (const auto& [username, type] : {std::pair{QStringLiteral("boss"), UserType::manager},
                                              std::pair{QStringLiteral("till"), UserType::cashier}}) {
             User user;
@@ -43,9 +50,10 @@ protected:
         PersistenceTest::TearDown();
     }
 
-    void makeSettings(std::shared_ptr<StoreInfoRepository> repository = std::make_shared<StoreInfoRepository>()) {
+    void makeSettings(std::shared_ptr<StoreInfoRepository> repository = nullptr) {
         m_states.clear();
         // The first load runs in the constructor; tests read it through state().
+        if (!repository) repository = std::make_shared<StoreInfoRepository>(store());
         m_settings = std::make_unique<SettingsCubit>(std::move(repository), *m_userCubit);
         QObject::connect(m_settings.get(), &SettingsCubit::stateChanged,
                          [this](const SettingsState& state) { m_states.append(state); });
@@ -73,7 +81,7 @@ protected:
     }
 
     ScopedHome m_home;
-    SessionRepositoryImpl m_sessions;
+    SessionRepositoryImpl m_sessions{storeAccess()};
     std::shared_ptr<UserRepositoryImp> m_users;
     std::unique_ptr<UserCubit> m_userCubit;
     std::unique_ptr<SettingsCubit> m_settings;
@@ -142,7 +150,7 @@ TEST_F(SettingsCubitTest, SaveKeepsALanguageSwitchedAfterTheSettingsWereLoaded) 
     login(QStringLiteral("boss"));
     ASSERT_EQ(m_settings->storeInfo()->language, QStringLiteral("ar"));
     // The language switch stores its choice in the same row, behind the cubit's back.
-    StoreInfoRepository repository;
+    StoreInfoRepository repository(store());
     ASSERT_TRUE(repository.saveStoreInfo(repository.getStoreInfo()->copyWith(QStringLiteral("en"))));
 
     m_settings->updateStoreInfo(editedMap(QStringLiteral("Corner Café"), QStringLiteral("ar")));
@@ -152,7 +160,7 @@ TEST_F(SettingsCubitTest, SaveKeepsALanguageSwitchedAfterTheSettingsWereLoaded) 
 }
 
 TEST_F(SettingsCubitTest, FailedSaveShowsThePreviousSettingsAgain) {
-    makeSettings(std::make_shared<FailingSaves>());
+    makeSettings(std::make_shared<FailingSaves>(store()));
     login(QStringLiteral("boss"));
     const StoreInfo before = *m_settings->storeInfo();
     m_states.clear();

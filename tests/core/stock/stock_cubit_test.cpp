@@ -30,7 +30,7 @@ protected:
 
     std::unique_ptr<StockCubit> makeCubit(bool mayRestock = true,
                                           StockCubit::Holding holding = StockCubit::Holding::catalogue) {
-        auto cubit = std::make_unique<StockCubit>(std::make_unique<ProductRepositoryImp>(), holding);
+        auto cubit = std::make_unique<StockCubit>(std::make_unique<ProductRepositoryImp>(store()), holding);
         cubit->setRestockPermissionCheck([mayRestock] { return mayRestock; });
         cubit->setActivityLogger([this](ActivityType type, const QString& description, const ActivityDetails& details) {
             m_activities.append({type, description, details});
@@ -429,7 +429,7 @@ TEST_F(StockCubitTest, RestockIsRefusedWithoutTheRightOrAProperQuantity) {
     }
 
     // A holder that was never given the check refuses too.
-    auto unchecked = std::make_unique<StockCubit>(std::make_unique<ProductRepositoryImp>());
+    auto unchecked = std::make_unique<StockCubit>(std::make_unique<ProductRepositoryImp>(store()));
     processEvents();
     unchecked->restockProduct(unchecked->allProducts().first(), 5);
     EXPECT_EQ(storedStock(QStringLiteral("cola")), 3);

@@ -65,7 +65,7 @@ protected:
 };
 
 TEST_F(SoldTotalsTest, TheTotalsFollowEveryWriteOfLinesAndSales) {
-    SalesRepositoryImpl repository;
+    SalesRepositoryImpl repository{storeAccess()};
     const struct {
         const char* step;
         std::function<void()> write;

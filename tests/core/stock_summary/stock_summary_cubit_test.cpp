@@ -43,7 +43,7 @@ class StockSummaryTest : public PersistenceTest {
 protected:
     void SetUp() override {
         PersistenceTest::SetUp();
-        m_cubit = std::make_unique<StockSummaryCubit>([this] { return m_manager; });
+        m_cubit = std::make_unique<StockSummaryCubit>(storeAccess(), [this] { return m_manager; });
         QObject::connect(m_cubit.get(), &StockSummaryCubit::stateChanged,
                          [this](const StockSummaryState& state) { m_emitted.append(state); });
     }

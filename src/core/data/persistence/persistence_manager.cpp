@@ -54,6 +54,13 @@ SqliteManager& globalSqliteManager() {
     return manager->sqliteManager();
 }
 
+StoreAccess globalStoreAccess() {
+    return StoreAccess([]() -> SqliteManager* {
+        PersistenceManager* manager = g_manager.load();
+        return manager && manager->hasSqliteManager() ? &manager->sqliteManager() : nullptr;
+    });
+}
+
 std::unique_ptr<PersistenceManager> setGlobalPersistenceManager(std::unique_ptr<PersistenceManager> manager) {
     std::lock_guard lock(g_mutex);
     g_manager.store(manager.get());

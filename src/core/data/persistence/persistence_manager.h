@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/data/persistence/backup_manager.h"
+#include "core/data/persistence/store_access.h"
 #include "core/data/sqlite/sqlite_manager.h"
 
 #include <atomic>
@@ -43,6 +44,9 @@ PersistenceManager* globalPersistenceManager();
 // The store of the global persistence manager; throws the store's
 // "not initialized" error when there is none yet.
 SqliteManager& globalSqliteManager();
+// The store of whichever global persistence manager is installed when asked:
+// what the application hands to its repositories, made before the store opens.
+StoreAccess globalStoreAccess();
 // Installs a manager (the storage start, and tests). Returns the previous one.
 std::unique_ptr<PersistenceManager> setGlobalPersistenceManager(std::unique_ptr<PersistenceManager> manager);
 

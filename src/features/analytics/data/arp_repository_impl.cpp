@@ -1,6 +1,5 @@
 #include "features/analytics/data/arp_repository_impl.h"
 
-#include "core/data/persistence/persistence_manager.h"
 #include "core/error/exceptions.h"
 #include "core/logging/crash_logger.h"
 #include "core/logging/file_logger.h"
@@ -154,14 +153,14 @@ double growth(double now, double before) { return before > 0 ? (now - before) / 
 
 // The store's readers: the loads of the page run side by side, each in one
 // snapshot, and the till's connection never waits behind them.
-ArpRepositoryImpl::ReadRunner storeReader() {
-    return [](const std::function<void(SqlOperations&)>& action) { globalSqliteManager().read(action); };
+ArpRepositoryImpl::ReadRunner storeReader(StoreAccess store) {
+    return [store = std::move(store)](const std::function<void(SqlOperations&)>& action) { store->read(action); };
 }
 
 }  // namespace
 
 ArpRepositoryImpl::ArpRepositoryImpl(Dependencies dependencies)
-    : m_read(dependencies.read ? std::move(dependencies.read) : storeReader()) {}
+    : m_read(dependencies.read ? std::move(dependencies.read) : storeReader(std::move(dependencies.store))) {}
 
 template <class T, class Read>
 Result<T> ArpRepositoryImpl::attempt(const FailureText& failure, Read&& read) {

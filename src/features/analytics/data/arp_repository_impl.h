@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/data/persistence/store_access.h"
 #include "features/analytics/data/arp_repository.h"
 
 #include <functional>
@@ -15,6 +16,7 @@ public:
     using ReadRunner = std::function<void(const std::function<void(SqlOperations&)>&)>;
 
     struct Dependencies {
+        StoreAccess store;
         // The store's connection for background reads when not given.
         ReadRunner read;
     };
@@ -29,7 +31,8 @@ public:
     static inline const QString kUncategorised = QStringLiteral("غير محدد");
     static inline const QString kGeneralCashier = QStringLiteral("كاشير عام");
 
-    explicit ArpRepositoryImpl(Dependencies dependencies = {});
+    explicit ArpRepositoryImpl(Dependencies dependencies);
+    explicit ArpRepositoryImpl(StoreAccess store) : ArpRepositoryImpl(Dependencies{.store = std::move(store)}) {}
 
     Result<ArpSummaryModel> getSummary(const QDateTime& start, const QDateTime& end) override;
     Result<Products> getTopProducts(const QDateTime& start, const QDateTime& end, int limit) override;

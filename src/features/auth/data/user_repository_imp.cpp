@@ -1,7 +1,6 @@
 #include "features/auth/data/user_repository_imp.h"
 
 #include "core/auth/password_policy.h"
-#include "core/data/persistence/persistence_manager.h"
 #include "core/error/error_handler.h"
 #include "core/logging/file_logger.h"
 #include "core/state/state_synchronizer.h"
@@ -22,7 +21,8 @@ enum class WriteOutcome { Written, Taken, Missing };
 
 }  // namespace
 
-UserRepositoryImp::UserRepositoryImp(PasswordHasher hasher) : m_hasher(hasher) {}
+UserRepositoryImp::UserRepositoryImp(StoreAccess store, PasswordHasher hasher)
+    : m_store(std::move(store)), m_hasher(hasher) {}
 
 User UserRepositoryImp::userFromRow(const SqlRow& row, bool withPassword) {
     User user;
@@ -38,7 +38,7 @@ User UserRepositoryImp::userFromRow(const SqlRow& row, bool withPassword) {
 Result<User> UserRepositoryImp::getUser(const QString& username) {
     log(QStringLiteral("👤 === GETTING USER: ") + username + QStringLiteral(" (SQLite) ==="));
     try {
-        const SqlRows rows = globalSqliteManager().query(
+        const SqlRows rows = m_store.get().query(
             kTable, {.where = QStringLiteral("username = ? AND is_active = 1"), .whereArgs = {username}});
         if (rows.isEmpty()) {
             log(QStringLiteral("  ❌ User not found"));
@@ -87,7 +87,7 @@ Result<void> UserRepositoryImp::write(const User& user, const std::optional<QStr
                 stored = storedPassword.value_or(PasswordHasher::kUnsetPassword);
             }
 
-            SqliteManager& store = globalSqliteManager();
+            SqliteManager& store = m_store.get();
             bool existed = false;
             const auto outcome = RepositoryPersistenceMixin::writeCritical(kEntity, [&] {
                 return store.transaction([&](SqlOperations& tx) {
@@ -136,7 +136,7 @@ Result<void> UserRepositoryImp::write(const User& user, const std::optional<QStr
 Result<QList<User>> UserRepositoryImp::getAllUsers() {
     log(QStringLiteral("👥 === LOADING USERS (SQLite) ==="));
     try {
-        const SqlRows rows = globalSqliteManager().query(kTable, {.where = QStringLiteral("is_active = 1")});
+        const SqlRows rows = m_store.get().query(kTable, {.where = QStringLiteral("is_active = 1")});
         log(QStringLiteral("  👤 Users found in SQL: ") + QString::number(rows.size()));
         QList<User> users;
         users.reserve(rows.size());
@@ -156,7 +156,7 @@ Result<QList<User>> UserRepositoryImp::getAllUsers() {
 Result<void> UserRepositoryImp::deleteUser(const QString& username) {
     try {
         const bool refused = RepositoryPersistenceMixin::deleteCritical(kEntity, [&] {
-            return globalSqliteManager().transaction([&](SqlOperations& tx) {
+            return m_store.get().transaction([&](SqlOperations& tx) {
                 const QVariant target = tx.scalar(
                     QStringLiteral("SELECT COUNT(*) FROM users WHERE username = ? AND is_active = 1 AND role IN "
                                    "('manager', 'admin')"),
@@ -187,7 +187,7 @@ Result<void> UserRepositoryImp::rehashPassword(const QString& username, const QS
     try {
         const QString stored = m_hasher.hash(PasswordPolicy::normalize(password));
         const int changed = RepositoryPersistenceMixin::updateCritical(kEntity, [&] {
-            return globalSqliteManager().update(kTable, {{QStringLiteral("password_hash"), stored}},
+            return m_store.get().update(kTable, {{QStringLiteral("password_hash"), stored}},
                                                 QStringLiteral("username = ? AND is_active = 1"), {username});
         });
         if (changed == 0) return fail(CacheFailure(kUserNotFound));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/auth/password_hasher.h"
+#include "core/data/persistence/store_access.h"
 #include "features/auth/data/user_repository_int.h"
 
 #include <optional>
@@ -9,7 +10,7 @@ class SqlRow;
 
 class UserRepositoryImp final : public UserRepositoryInt {
 public:
-    explicit UserRepositoryImp(PasswordHasher hasher = PasswordHasher());
+    explicit UserRepositoryImp(StoreAccess store, PasswordHasher hasher = PasswordHasher());
 
     Result<User> getUser(const QString& username) override;
     Result<void> saveUser(const User& user) override;
@@ -32,5 +33,6 @@ private:
     Result<void> write(const User& user, const std::optional<QString>& clearPassword,
                        const std::optional<QString>& storedPassword, WriteMode mode, const QString& operation);
 
+    StoreAccess m_store;
     PasswordHasher m_hasher;
 };

@@ -3,7 +3,6 @@
 #include "core/auth/password_hasher.h"
 #include "core/auth/password_policy.h"
 #include "core/auth/permissions.h"
-#include "core/data/persistence/persistence_manager.h"
 #include "core/error/exceptions.h"
 #include "core/logging/file_logger.h"
 #include "core/services/activity_logger.h"
@@ -44,12 +43,14 @@ QString idOrNull(const std::optional<Session>& session) {
 
 }  // namespace
 
-UserCubit::UserCubit(SessionRepositoryImpl& sessionRepository, std::shared_ptr<UserRepositoryInt> repository,
-                     InstallSettings installSettings, QObject* parent)
+UserCubit::UserCubit(Dependencies dependencies, QObject* parent)
     : QObject(parent),
-      m_sessionRepository(sessionRepository),
-      m_repository(std::move(repository)),
-      m_installSettings(std::move(installSettings)),
+      m_sessionRepository(dependencies.sessionRepository),
+      m_repository(std::move(dependencies.repository)),
+      m_sessions(dependencies.sessions),
+      m_activityLog(dependencies.activityLog),
+      m_store(std::move(dependencies.store)),
+      m_installSettings(std::move(dependencies.installSettings)),
       m_user(placeholderAdministrator()) {
     connect(&m_passwordCheck, &QFutureWatcherBase::finished, this, &UserCubit::passwordChecked);
     connect(&m_dayClose, &QFutureWatcherBase::finished, this, &UserCubit::dayClosed);
@@ -154,17 +155,17 @@ void UserCubit::completeLogin(User account, const QString& stored, const QString
     m_user = account;
     m_signedIn = true;
     // From the day's opening on, every entry names the account that acted.
-    ActivityLogger::instance().setActor(m_user.username);
+    m_activityLog.setActor(m_user.username);
 
     try {
-        SessionManager& sessions = SessionManager::instance();
+        SessionManager& sessions = m_sessions;
         // Nothing readable counts as no open day: the next step opens one.
         (void)sessions.loadSession();
         const auto before = sessions.currentSession();
         const bool dayWasOpen = before && before->isOpen;
         auto day = sessions.getOrCreateSession(m_user.name);
         if (!day) throw std::runtime_error(day.error().message.toStdString());
-        ActivityLogger::instance().logActivity(QStringLiteral("تسجيل دخول"), day->id, ActivityType::login, m_user.name);
+        m_activityLog.logActivity(QStringLiteral("تسجيل دخول"), day->id, ActivityType::login, m_user.name);
         CheckpointService().createCheckpoint(QStringLiteral("login_") + m_user.username, m_user.name);
         emitState(dayWasOpen ? LoginSuccess{UserMsg::loginExistingSession, true}
                              : LoginSuccess{UserMsg::loginNewSession, false});
@@ -179,18 +180,18 @@ void UserCubit::logout() {
     m_pendingLogin.reset();
     m_user = blankUser();
     m_signedIn = false;
-    ActivityLogger::instance().setActor({});
+    m_activityLog.setActor({});
     emitState(UserInitial{});
 }
 
 void UserCubit::recordActivity(const QString& description, ActivityType type) {
-    const auto dayId = SessionManager::instance().ensureSessionId(m_user.name);
+    const auto dayId = m_sessions.ensureSessionId(m_user.name);
     if (!dayId) {
         FileLogger::error(QStringLiteral("No business day for the activity entry: ") + description,
                           dayId.error().message, kSource);
         return;
     }
-    ActivityLogger::instance().logActivity(description, *dayId, type, m_user.name);
+    m_activityLog.logActivity(description, *dayId, type, m_user.name);
 }
 
 void UserCubit::saveUser(const User& user) {
@@ -281,7 +282,7 @@ void UserCubit::closeSession() {
     }
     std::optional<Session> day;
     try {
-        SessionManager& sessions = SessionManager::instance();
+        SessionManager& sessions = m_sessions;
         FileLogger::debug(QStringLiteral("DEBUG_SESSION: UserCubit.closeSession called"), kSource);
         FileLogger::debug(QStringLiteral("DEBUG_SESSION: Manager.currentSession: ") + idOrNull(sessions.currentSession()),
                           kSource);
@@ -312,14 +313,15 @@ void UserCubit::closeSession() {
     // The day's sales are read, linked and added up, the day closed and its
     // report built on a worker: that grows with the day, and the window stays
     // live meanwhile.
-    m_dayClose.setFuture(QtConcurrent::run([dayId = day->id, openTime = day->openTime,
-                                            closer = m_user]() -> std::expected<DayClosed, QString> {
+    m_dayClose.setFuture(QtConcurrent::run([dayId = day->id, openTime = day->openTime, closer = m_user,
+                                            &sessions = m_sessions,
+                                            store = m_store]() -> std::expected<DayClosed, QString> {
         try {
             // Stamped and added up in one transaction; when this throws, the day stays open.
             const CloseDayFigures figures =
-                DaySalesReader::linkAndAddUp(globalSqliteManager(), dayId, openTime, Clock::now());
+                DaySalesReader::linkAndAddUp(store.get(), dayId, openTime, Clock::now());
             // The report is built from the stored sales: the manager needs no copy of them.
-            auto report = SessionManager::instance().closeCurrentSession(
+            auto report = sessions.closeCurrentSession(
                 closer.username, closer.name, figures.refundedProducts, figures.soldProducts, figures.invoiceCount,
                 figures.netSales, figures.refundsTotal, figures.grossSales, {});
             if (!report) return std::unexpected(report.error().message);
@@ -338,7 +340,7 @@ void UserCubit::dayClosed() {
         emitState(CloseSessionFailure{{UserMsg::closeDayFailed}});
         return;
     }
-    ActivityLogger::instance().logActivity(QStringLiteral("إغلاق يوم: \u20C1 ") + QString::number(closed->grossSales, 'f', 2),
-                                           closed->dayId, ActivityType::sessionClose, m_user.name);
+    m_activityLog.logActivity(QStringLiteral("إغلاق يوم: \u20C1 ") + QString::number(closed->grossSales, 'f', 2),
+                              closed->dayId, ActivityType::sessionClose, m_user.name);
     emitState(UserSuccessWithReport{std::move(closed->report)});
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/auth/install_settings.h"
+#include "core/data/persistence/store_access.h"
 #include "core/services/activity_log.h"
 #include "features/auth/data/user_repository_int.h"
 #include "features/auth/state/user_state.h"
@@ -12,6 +13,8 @@
 #include <memory>
 #include <optional>
 
+class ActivityLogger;
+class SessionManager;
 class SessionRepositoryImpl;
 
 // The staff accounts and the person at the till, for the whole application:
@@ -25,8 +28,19 @@ public:
     static inline const QString kDefaultAdminUsername = QStringLiteral("admin");
     static inline const QString kDefaultAdminName = QStringLiteral("مدير النظام");
 
-    UserCubit(SessionRepositoryImpl& sessionRepository, std::shared_ptr<UserRepositoryInt> repository,
-              InstallSettings installSettings = InstallSettings(), QObject* parent = nullptr);
+    // The business-day gate, the audit trail and the store outlive the
+    // holder: the close of day uses them on its worker.
+    struct Dependencies {
+        SessionRepositoryImpl& sessionRepository;
+        std::shared_ptr<UserRepositoryInt> repository;
+        SessionManager& sessions;
+        ActivityLogger& activityLog;
+        // The store the close of day adds the day's sales up in.
+        StoreAccess store;
+        InstallSettings installSettings = InstallSettings();
+    };
+
+    explicit UserCubit(Dependencies dependencies, QObject* parent = nullptr);
 
     const UserState& state() const { return m_state; }
 
@@ -63,6 +77,10 @@ public:
 
     static User placeholderAdministrator();
 
+    // Records a change by the current user in the open business day (opening
+    // one when none is open); without a day the entry is only logged as lost.
+    void recordActivity(const QString& description, ActivityType type);
+
 signals:
     void stateChanged(const UserState& state);
 
@@ -87,11 +105,12 @@ private:
     void dayClosed();
     void completeLogin(User account, const QString& stored, const QString& typed);
     void loadUsers(bool maySeed);
-    // Records a user change in the open business day (opening one when none is open).
-    void recordActivity(const QString& description, ActivityType type);
 
     SessionRepositoryImpl& m_sessionRepository;
     std::shared_ptr<UserRepositoryInt> m_repository;
+    SessionManager& m_sessions;
+    ActivityLogger& m_activityLog;
+    StoreAccess m_store;
     InstallSettings m_installSettings;
     UserState m_state = UserInitial{};
     User m_user;

@@ -235,7 +235,8 @@ SidebarRow::SidebarRow(CustomSidebar* bar, int index, QWidget* parent) : Pressab
         m_background = v.value<QColor>();
         update();
     });
-    connect(&StockAlertsHub::instance(), &StockAlertsHub::alertsChanged, this, qOverload<>(&QWidget::update));
+    if (StockAlertsHub* alerts = m_bar->alerts())
+        connect(alerts, &StockAlertsHub::alertsChanged, this, qOverload<>(&QWidget::update));
     m_background = targetBackground();
 }
 
@@ -292,7 +293,7 @@ void SidebarRow::paintEvent(QPaintEvent*) {
     QFont badgeFont = KitPainting::manropeFont(11, 700);
     double badgeWidth = 0;
     if (showsBadge()) {
-        badgeText = QString::number(StockAlertsHub::instance().alertCount());
+        badgeText = QString::number(m_bar->alerts() ? m_bar->alerts()->alertCount() : 0);
         badgeWidth = std::max(20.0, QFontMetricsF(badgeFont).horizontalAdvance(badgeText) + 10);
     }
     const double room = std::max(0.0, end - textX - (badgeWidth > 0 ? badgeWidth + 8 : 0));
@@ -395,13 +396,14 @@ void SidebarUserPanel::paintEvent(QPaintEvent*) {
 
 CustomSidebar::CustomSidebar(QList<SidebarItem> items, int selectedIndex, std::function<void(int)> onItemSelected,
                              bool isCollapsed, std::function<void()> onToggleCollapse, UserCubit* users,
-                             QWidget* parent)
+                             StockAlertsHub* alerts, QWidget* parent)
     : QWidget(parent),
       m_items(std::move(items)),
       m_selectedIndex(selectedIndex),
       m_onItemSelected(std::move(onItemSelected)),
       m_isCollapsed(isCollapsed),
-      m_onToggleCollapse(std::move(onToggleCollapse)) {
+      m_onToggleCollapse(std::move(onToggleCollapse)),
+      m_alerts(alerts) {
     setObjectName(QStringLiteral("customSidebar"));
     setAttribute(Qt::WA_OpaquePaintEvent);
 

@@ -13,6 +13,7 @@
 #include <functional>
 
 class CustomSidebar;
+class StockAlertsHub;
 class UserCubit;
 class QScrollArea;
 class QVariantAnimation;
@@ -104,7 +105,7 @@ public:
 
     CustomSidebar(QList<SidebarItem> items, int selectedIndex, std::function<void(int)> onItemSelected,
                   bool isCollapsed, std::function<void()> onToggleCollapse = {}, UserCubit* users = nullptr,
-                  QWidget* parent = nullptr);
+                  StockAlertsHub* alerts = nullptr, QWidget* parent = nullptr);
 
     // The parent's rebuild: new entries, selection and collapsed flag. The
     // width animates toward the flag's end when it is not there already.
@@ -130,6 +131,8 @@ public:
     SidebarUserPanel* userPanel() const { return m_userPanel; }
     QWidget* logoutTile() const { return m_logout; }
     _SidebarHeader* header() const { return m_header; }
+    // The stock alerts the notifications entry counts; none: no count.
+    StockAlertsHub* alerts() const { return m_alerts; }
 
     void select(int index);
     void toggleCollapse();
@@ -152,6 +155,7 @@ private:
     bool m_isCollapsed;
     std::function<void()> m_onToggleCollapse;
     std::function<Result<void>()> m_navigateToLogin;
+    StockAlertsHub* m_alerts;
     int m_hovered = -1;
 
     double m_controller = 0;  // 0 expanded .. 1 collapsed

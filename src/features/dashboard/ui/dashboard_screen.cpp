@@ -184,7 +184,7 @@ DashboardScreen::DashboardScreen(Dependencies dependencies, QWidget* parent)
             m_collapsed = !m_collapsed;
             build();
         },
-        m_deps.users, m_frame);
+        m_deps.users, m_deps.alerts, m_frame);
     m_sidebar->setNavigateToLogin([this] { return goToLogin(); });
     body->addWidget(m_sidebar);
     m_pageArea = new PageArea(m_frame);
@@ -202,15 +202,16 @@ DashboardScreen::DashboardScreen(Dependencies dependencies, QWidget* parent)
     m_drawer = new DashboardDrawer(this);
     m_drawer->setSidebar(new CustomSidebar({}, 0, [this](int index) {
         _onSidebarSelected(index, m_drawer->sidebar()->items());
-    }, false, {}, m_deps.users));
+    }, false, {}, m_deps.users, m_deps.alerts));
     m_drawer->sidebar()->setNavigateToLogin([this] { return goToLogin(); });
 
-    auto& hub = StockAlertsHub::instance();
     // A finished stock reload rebuilds the alert list; an alert raised by a
     // product save becomes a warning toast.
-    connect(&hub, &StockAlertsHub::stockReloaded, this, [] { StockAlertsHub::instance().loadAlerts(); });
-    connect(&hub, &StockAlertsHub::alertRaised, this,
-            [this](const StockAlert& alert) { motionSnackBarWarning(this, stockAlertText(alert, m_builtArabic)); });
+    if (StockAlertsHub* hub = m_deps.alerts) {
+        connect(hub, &StockAlertsHub::stockReloaded, this, [hub] { hub->loadAlerts(); });
+        connect(hub, &StockAlertsHub::alertRaised, this,
+                [this](const StockAlert& alert) { motionSnackBarWarning(this, stockAlertText(alert, m_builtArabic)); });
+    }
     connect(&Localization::instance(), &Localization::languageChanged, this, &DashboardScreen::build);
     if (m_deps.settings)
         connect(m_deps.settings, &SettingsCubit::stateChanged, this, &DashboardScreen::updateTopBar);
@@ -306,10 +307,9 @@ void DashboardScreen::build() {
 
     // Nothing is cached between builds: the stock, the catalogue and the
     // alerts reload each time, without waiting.
-    auto& hub = StockAlertsHub::instance();
-    hub.loadStock();
+    if (m_deps.alerts) m_deps.alerts->loadStock();
     if (m_deps.products) m_deps.products->getAllProducts();
-    hub.loadAlerts();
+    if (m_deps.alerts) m_deps.alerts->loadAlerts();
 
     m_idle->setTimeoutMinutes(idleMinutes());
     m_sidebar->rebuild(items, m_selectedIndex, m_collapsed);

@@ -21,6 +21,7 @@ class QVariantAnimation;
 class ProductCubit;
 class SalesRepositoryImpl;
 class SettingsCubit;
+class StockAlertsHub;
 class UserCubit;
 struct StockAlert;
 
@@ -70,6 +71,8 @@ public:
         ProductCubit* products = nullptr;
         // Handed to the pages that read sales.
         std::shared_ptr<SalesRepositoryImpl> salesRepository;
+        // The stock reloads, the alert count and the alert toasts; none: no alerts.
+        StockAlertsHub* alerts = nullptr;
     };
 
     explicit DashboardScreen(Dependencies dependencies, QWidget* parent = nullptr);

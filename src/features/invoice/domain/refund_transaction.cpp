@@ -1,6 +1,6 @@
 #include "features/invoice/domain/refund_transaction.h"
 
-#include "core/data/persistence/persistence_manager.h"
+#include "core/data/sqlite/sqlite_manager.h"
 #include "core/utils/clock.h"
 #include "features/notes/data/debit_credit_note_repository_impl.h"
 #include "features/sales/data/sales_repository_impl.h"
@@ -38,11 +38,12 @@ Sale readOriginal(const SqlOperations& tx, const QString& originalId) {
 
 }  // namespace
 
-Sale commitRefund(const QString& originalId, const QList<RefundItem>& items, const RefundStamp& stamp) {
+Sale commitRefund(SqliteManager& store, const QString& originalId, const QList<RefundItem>& items,
+                  const RefundStamp& stamp) {
     if (items.isEmpty())
         throw RefundError(QStringLiteral("No items were chosen for the refund"),
                           QStringLiteral("لم يتم اختيار أي منتج للاسترجاع"));
-    return globalSqliteManager().transaction([&](SqlOperations& tx) {
+    return store.transaction([&](SqlOperations& tx) {
         const Sale original = readOriginal(tx, originalId);
 
         // What credit notes took back cannot be refunded again.

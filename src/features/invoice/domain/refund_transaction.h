@@ -8,6 +8,8 @@
 
 #include <stdexcept>
 
+class SqliteManager;
+
 // Why a refund could not be stored, in both languages.
 class RefundError : public std::runtime_error {
 public:
@@ -41,4 +43,5 @@ struct RefundStamp {
 //
 // Returns the stored refund; throws RefundError or DatabaseException. Sends
 // no notice: the caller does that after this returns.
-Sale commitRefund(const QString& originalId, const QList<RefundItem>& items, const RefundStamp& stamp);
+Sale commitRefund(SqliteManager& store, const QString& originalId, const QList<RefundItem>& items,
+                  const RefundStamp& stamp);

@@ -9,7 +9,6 @@
 #include "core/state/state_synchronizer.h"
 #include "core/utils/money.h"
 #include "features/invoice/domain/refund_transaction.h"
-#include "features/sessions/state/session_manager.h"
 
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -24,18 +23,22 @@ bool reloadsTheList(ActivityType type) {
 }  // namespace
 
 InvoiceCubit::InvoiceCubit(std::shared_ptr<SalesRepository> repository, QObject* parent)
-    : InvoiceCubit(Dependencies{std::move(repository), {}, {}}, parent) {}
+    : InvoiceCubit(Dependencies{.repository = std::move(repository)}, parent) {}
 
 InvoiceCubit::InvoiceCubit(Dependencies dependencies, QObject* parent)
     : QObject(parent),
       m_repository(std::move(dependencies.repository)),
       m_signedInUser(std::move(dependencies.signedInUser)),
       m_ensureBusinessDay(std::move(dependencies.ensureBusinessDay)),
+      m_store(std::move(dependencies.store)),
+      m_activityLog(dependencies.activityLog),
       m_pageSize(std::max(1, dependencies.pageSize)),
       m_burst([this](const ChangeSet&) { reload(); }) {
     if (!m_signedInUser) m_signedInUser = [] { return std::optional<User>(); };
     if (!m_ensureBusinessDay)
-        m_ensureBusinessDay = [](const QString& userName) { return SessionManager::instance().ensureSessionId(userName); };
+        m_ensureBusinessDay = [](const QString&) -> Result<QString> {
+            return fail(Failure(QStringLiteral("No business day can be opened here")));
+        };
     qRegisterMetaType<InvoiceState>();
     m_saleSubscription = StateSynchronizer::listen(this, [this](const DataChangeEvent& event) {
         if (event.entity == QLatin1String("sale") && !event.id.isEmpty()) m_burst.notice(event);
@@ -198,8 +201,8 @@ Result<void> InvoiceCubit::deleteSale(const QString& saleId) {
     if (sale) {
         if (const Result<QString> day = m_ensureBusinessDay(manager->name); day) {
             const ActivityDetails details{{QStringLiteral("saleId"), sale->id}, {QStringLiteral("items"), sale->items}};
-            ActivityLogger::instance().logActivity(QStringLiteral("حذف فاتورة: ") + Money::format(sale->total), *day,
-                                                   ActivityType::invoiceDelete, manager->name, details);
+            record(QStringLiteral("حذف فاتورة: ") + Money::format(sale->total), *day, ActivityType::invoiceDelete,
+                   manager->name, details);
         }
     }
     loadSales();
@@ -220,11 +223,15 @@ Result<void> InvoiceCubit::deleteInvoices(const std::optional<QDateTime>& startD
         const ActivityDetails details{{QStringLiteral("startDate"), startDate->toString(Qt::ISODateWithMs)},
                                       {QStringLiteral("endDate"), endDate->toString(Qt::ISODateWithMs)},
                                       {QStringLiteral("searchQuery"), searchQuery}};
-        ActivityLogger::instance().logActivity(QStringLiteral("حذف فواتير جماعي"), *day, ActivityType::invoiceDelete,
-                                               manager->name, details);
+        record(QStringLiteral("حذف فواتير جماعي"), *day, ActivityType::invoiceDelete, manager->name, details);
     }
     loadSales();
     return {};
+}
+
+bool InvoiceCubit::record(const QString& description, const QString& day, ActivityType type, const QString& userName,
+                          const ActivityDetails& details) {
+    return m_activityLog && m_activityLog->logActivity(description, day, type, userName, details);
 }
 
 SaleQuery InvoiceCubit::queryOf(const QString& searchQuery, const std::optional<QDateTime>& startDate,
@@ -264,7 +271,7 @@ Result<Sale> InvoiceCubit::createPartialRefund(const QList<RefundItem>& items, c
 
     Sale refund;
     try {
-        refund = commitRefund(original.id, items, {user->name, user->username, *day});
+        refund = commitRefund(m_store.get(), original.id, items, {user->name, user->username, *day});
     } catch (const RefundError& e) {
         FileLogger::error(QStringLiteral("Refund refused"), e.english(), kRefundSource);
         return fail(Failure(pick(e.arabic(), e.english())));
@@ -286,8 +293,8 @@ Result<Sale> InvoiceCubit::createPartialRefund(const QList<RefundItem>& items, c
         {QStringLiteral("originalInvoiceId"), original.id},
         {QStringLiteral("refundedItems"), names},
     };
-    if (!ActivityLogger::instance().logActivity(QStringLiteral("استرجاع: ") + Money::format(refund.total), *day,
-                                                ActivityType::refund, user->name, details))
+    if (!record(QStringLiteral("استرجاع: ") + Money::format(refund.total), *day, ActivityType::refund, user->name,
+                details))
         FileLogger::error(QStringLiteral("Refund stored but its activity entry was not"), refund.id, kRefundSource);
 
     loadSales();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/data/persistence/store_access.h"
 #include "core/error/failure.h"
 #include "core/services/activity_log.h"
 #include "core/state/change_burst.h"
@@ -14,6 +15,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+
+class ActivityLogger;
 
 // The stored sales and refunds the invoices page lists, with the criteria
 // that filter them: type, a start moment, an end day and a search text.
@@ -37,8 +40,12 @@ public:
         // Who is signed in; nobody refunds while nobody is.
         std::function<std::optional<User>()> signedInUser;
         // The open business day for a display name, opening one when none is
-        // open; the day manager's when not given.
+        // open; without it nothing is refunded and deletions are not recorded.
         std::function<Result<QString>(const QString& userName)> ensureBusinessDay;
+        // The store refunds are written to.
+        StoreAccess store;
+        // The audit trail of refunds and deletions; none records nothing.
+        ActivityLogger* activityLog = nullptr;
         int pageSize = kPageSize;
     };
 
@@ -105,6 +112,9 @@ private:
     void reload();
     // The signed-in manager, or why nobody may delete.
     Result<User> deletingManager() const;
+    // Whether the entry was stored in the audit trail.
+    bool record(const QString& description, const QString& day, ActivityType type, const QString& userName,
+                const ActivityDetails& details);
     void startRead();
     void readFinished();
     void moreFinished();
@@ -113,6 +123,8 @@ private:
     std::shared_ptr<SalesRepository> m_repository;
     std::function<std::optional<User>()> m_signedInUser;
     std::function<Result<QString>(const QString&)> m_ensureBusinessDay;
+    StoreAccess m_store;
+    ActivityLogger* m_activityLog = nullptr;
     int m_pageSize;
     InvoiceState m_state = InvoiceState::initial();
     ChangeBurst m_burst;

@@ -1,6 +1,5 @@
 #include "features/notes/data/debit_credit_note_repository_impl.h"
 
-#include "core/data/persistence/persistence_manager.h"
 #include "core/data/sqlite/sql_text.h"
 #include "core/error/error_handler.h"
 #include "core/utils/clock.h"
@@ -27,8 +26,8 @@ void DebitCreditNoteRepositoryImpl::insertNote(const SqlOperations& tx, const De
 
 Result<QList<DebitCreditNote>> DebitCreditNoteRepositoryImpl::getAllNotes() {
     return ErrorHandler::executeWithErrorHandling(
-        []() -> Result<QList<DebitCreditNote>> {
-            return globalSqliteManager().read([](const SqlOperations& ops) {
+        [this]() -> Result<QList<DebitCreditNote>> {
+            return m_store->read([](const SqlOperations& ops) {
                 // All lines in one pass, kept per note in the order the store returns them.
                 QHash<QString, QList<DebitCreditNoteItem>> lines;
                 for (const SqlRow& row : ops.select(QStringLiteral("SELECT * FROM debit_credit_note_items ORDER BY rowid")))
@@ -49,7 +48,7 @@ Result<QList<DebitCreditNote>> DebitCreditNoteRepositoryImpl::getAllNotes() {
 Result<void> DebitCreditNoteRepositoryImpl::saveNote(const DebitCreditNote& note) {
     return ErrorHandler::executeWithErrorHandling(
         [&]() -> Result<void> {
-            globalSqliteManager().transaction([&](const SqlOperations& tx) { insertNote(tx, note); });
+            m_store->transaction([&](const SqlOperations& tx) { insertNote(tx, note); });
             return {};
         },
         QStringLiteral("saveNote"), kSource, kSaveFailed);
@@ -58,7 +57,7 @@ Result<void> DebitCreditNoteRepositoryImpl::saveNote(const DebitCreditNote& note
 Result<DebitCreditNote> DebitCreditNoteRepositoryImpl::issueNote(const DebitCreditNote& draft) {
     return ErrorHandler::executeWithErrorHandling(
         [&]() -> Result<DebitCreditNote> {
-            return globalSqliteManager().transaction([&](const SqlOperations& tx) {
+            return m_store->transaction([&](const SqlOperations& tx) {
                 const Result<QString> number = draft.isDebit()
                                                    ? SerialGenerator::generateNextDebitNoteId(tx, draft.createdAt)
                                                    : SerialGenerator::generateNextCreditNoteId(tx, draft.createdAt);
@@ -76,14 +75,14 @@ Result<DebitCreditNote> DebitCreditNoteRepositoryImpl::issueNote(const DebitCred
 Result<QHash<QString, double>> DebitCreditNoteRepositoryImpl::creditedQuantities(const QString& saleId) {
     return ErrorHandler::executeWithErrorHandling(
         [&]() -> Result<QHash<QString, double>> {
-            return globalSqliteManager().read([&](const SqlOperations& ops) { return creditedIn(ops, saleId); });
+            return m_store->read([&](const SqlOperations& ops) { return creditedIn(ops, saleId); });
         },
         QStringLiteral("creditedQuantities"), kSource, kLoadFailed);
 }
 
 Result<QList<InvoiceSuggestion>> DebitCreditNoteRepositoryImpl::searchInvoices(const QString& text, int limit) {
     try {
-        return globalSqliteManager().read([&](const SqlOperations& ops) {
+        return m_store->read([&](const SqlOperations& ops) {
             // The date index carries the columns shown, so the newest rows
             // are read from it alone and the walk stops at the limit.
             const bool all = text.trimmed().isEmpty();

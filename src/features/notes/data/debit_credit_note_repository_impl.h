@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/data/persistence/store_access.h"
 #include "core/data/sqlite/sql_operations.h"
 #include "features/notes/data/debit_credit_note_repository.h"
 
@@ -7,6 +8,8 @@ class DebitCreditNoteRepositoryImpl final : public DebitCreditNoteRepository {
 public:
     static inline const QString kLoadFailed = QStringLiteral("فشل في تحميل جميع الإشعارات المدنية/الدائنة");
     static inline const QString kSaveFailed = QStringLiteral("فشل في حفظ الإشعار المدين/الدائن");
+
+    explicit DebitCreditNoteRepositoryImpl(StoreAccess store) : m_store(std::move(store)) {}
 
     Result<QList<DebitCreditNote>> getAllNotes() override;
     Result<void> saveNote(const DebitCreditNote& note) override;
@@ -19,4 +22,7 @@ public:
     // The quantities credit notes took back from a sale, by line name (notes
     // keep no product id), read on the caller's connection or transaction.
     static QHash<QString, double> creditedIn(const SqlOperations& ops, const QString& saleId);
+
+private:
+    StoreAccess m_store;
 };

@@ -1,6 +1,5 @@
 #include "features/products/data/demo_data_importer.h"
 
-#include "core/data/persistence/persistence_manager.h"
 #include "core/error/exceptions.h"
 #include "core/logging/file_logger.h"
 #include "core/utils/app_paths.h"
@@ -74,7 +73,8 @@ QString DemoDataLocations::productImagesDir() const {
     return QDir(resolvedDocumentsDir()).filePath(DemoDataImporter::kProductImagesFolder);
 }
 
-DemoDataImporter::DemoDataImporter(DemoDataLocations locations) : m_locations(std::move(locations)) {}
+DemoDataImporter::DemoDataImporter(StoreAccess store, DemoDataLocations locations)
+    : m_store(std::move(store)), m_locations(std::move(locations)) {}
 
 const QList<QPair<QString, QString>>& DemoDataImporter::categoryPhotos() {
     static const QList<QPair<QString, QString>> photos = {
@@ -144,7 +144,7 @@ int DemoDataImporter::importDemoData() {
         FileLogger::info(QStringLiteral("demo-data.txt is empty or contains only header"), kSource);
         return 0;
     }
-    SqliteManager& store = globalSqliteManager();
+    SqliteManager& store = m_store.get();
 
     const QString imagesDir = m_locations.productImagesDir();
     if (!QDir().mkpath(imagesDir)) throw FileSystemException(QStringLiteral("Cannot create the folder ") + imagesDir);
@@ -221,9 +221,8 @@ void DemoDataImporter::syncDemoProductNames() {
     try {
         const QStringList lines = readDataLines();
         if (lines.size() < 2) return;
-        PersistenceManager* persistence = globalPersistenceManager();
-        if (!persistence || !persistence->hasSqliteManager() || !persistence->sqliteManager().isOpen()) return;
-        const SqliteManager& store = persistence->sqliteManager();
+        if (!m_store.available() || !m_store->isOpen()) return;
+        const SqliteManager& store = m_store.get();
 
         // One transaction: a single commit instead of one per sample line.
         store.transaction([&](SqlOperations& tx) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/data/persistence/store_access.h"
+
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -32,7 +34,7 @@ public:
     static constexpr int kImportedStock = 50;
     static constexpr int kImportedMinStock = 5;
 
-    explicit DemoDataImporter(DemoDataLocations locations = {});
+    explicit DemoDataImporter(StoreAccess store, DemoDataLocations locations = {});
 
     // Writes every sample category and product (replacing earlier sample
     // rows) and gives the number of product lines written. Reading the file,
@@ -58,5 +60,6 @@ private:
     QStringList readDataLines() const;
     std::optional<QString> copyAssetPhoto(const QString& fileName, const QString& prefix = {}) const;
 
+    StoreAccess m_store;
     DemoDataLocations m_locations;
 };

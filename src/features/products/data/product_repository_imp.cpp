@@ -1,6 +1,5 @@
 #include "features/products/data/product_repository_imp.h"
 
-#include "core/data/persistence/persistence_manager.h"
 #include "core/data/sqlite/sql_text.h"
 #include "core/logging/file_logger.h"
 #include "core/state/state_synchronizer.h"
@@ -67,10 +66,10 @@ QList<Product> selectProducts(const SqlOperations& ops, const QString& sql, cons
 // (an "IN (...)" clause that the placeholders complete), in storage order.
 // Asked in slices, as SQLite caps the parameters of one statement. Lookups by
 // key, on a reader: the holders that ask run beside the till.
-QList<Product> selectActiveAmong(const QString& keyFilter, const QStringList& keys) {
+QList<Product> selectActiveAmong(const SqliteManager& store, const QString& keyFilter, const QStringList& keys) {
     constexpr qsizetype kSlice = 500;
     QList<std::pair<qint64, Product>> found;
-    globalSqliteManager().read([&](const SqlOperations& ops) {
+    store.read([&](const SqlOperations& ops) {
         for (qsizetype from = 0; from < keys.size(); from += kSlice) {
             const QStringList slice = keys.mid(from, kSlice);
             QStringList marks;
@@ -96,8 +95,8 @@ QList<Product> selectActiveAmong(const QString& keyFilter, const QStringList& ke
 }
 
 // Product lists grow with the catalogue: they read on a reader.
-QList<Product> readProducts(const QString& sql) {
-    return globalSqliteManager().read([&](const SqlOperations& ops) { return selectProducts(ops, sql); });
+QList<Product> readProducts(const SqliteManager& store, const QString& sql) {
+    return store.read([&](const SqlOperations& ops) { return selectProducts(ops, sql); });
 }
 
 // Up to this many hits, reading and sorting them is quicker than walking the
@@ -204,12 +203,13 @@ std::optional<QVariantList> fewHits(const SqlOperations& ops, const QString& tex
 
 }  // namespace
 
-ProductRepositoryImp::ProductRepositoryImp(DemoDataLocations demoData) : m_demoData(std::move(demoData)) {}
+ProductRepositoryImp::ProductRepositoryImp(StoreAccess store, DemoDataLocations demoData)
+    : m_store(std::move(store)), m_demoData(std::move(demoData)) {}
 
 Result<QList<Product>> ProductRepositoryImp::getAllProduct() {
-    DemoDataImporter(m_demoData).syncDemoProductNames();
+    DemoDataImporter(m_store, m_demoData).syncDemoProductNames();
     try {
-        return readProducts(QStringLiteral("SELECT ") + kProductColumns +
+        return readProducts(m_store.get(), QStringLiteral("SELECT ") + kProductColumns +
                             QStringLiteral(" FROM products WHERE is_active = 1 ORDER BY rowid"));
     } catch (const std::exception& e) {
         FileLogger::error(QStringLiteral("Failed to load products"), exceptionText(e), kSource);
@@ -218,11 +218,11 @@ Result<QList<Product>> ProductRepositoryImp::getAllProduct() {
 }
 
 Result<QList<Product>> ProductRepositoryImp::getShortProducts() {
-    DemoDataImporter(m_demoData).syncDemoProductNames();
+    DemoDataImporter(m_store, m_demoData).syncDemoProductNames();
     try {
         // The condition is the short-stock index's own, word for word: the
         // planner uses a partial index only for a query that says so.
-        return readProducts(QStringLiteral("SELECT ") + kProductColumns +
+        return readProducts(m_store.get(), QStringLiteral("SELECT ") + kProductColumns +
                             QStringLiteral(" FROM products WHERE is_active = 1 AND (stock <= min_stock OR stock = 0)"
                                            " ORDER BY rowid"));
     } catch (const std::exception& e) {
@@ -233,7 +233,7 @@ Result<QList<Product>> ProductRepositoryImp::getShortProducts() {
 
 Result<int> ProductRepositoryImp::countActiveProducts() {
     try {
-        return globalSqliteManager().read([](const SqlOperations& ops) {
+        return m_store.get().read([](const SqlOperations& ops) {
             return ops.scalar(QStringLiteral("SELECT COUNT(*) FROM products WHERE is_active = 1")).toInt();
         });
     } catch (const std::exception& e) {
@@ -253,7 +253,7 @@ Result<QList<Product>> ProductRepositoryImp::getProductsSoldIn(const QStringList
 Result<QList<Product>> ProductRepositoryImp::activeAmong(const QString& keyFilter, const QStringList& keys) {
     if (keys.isEmpty()) return QList<Product>();
     try {
-        return selectActiveAmong(keyFilter, keys);
+        return selectActiveAmong(m_store.get(), keyFilter, keys);
     } catch (const std::exception& e) {
         FileLogger::error(QStringLiteral("Failed to load the changed products"), exceptionText(e), kSource);
         return fail(CacheFailure(kLoadProductsFailed + exceptionText(e)));
@@ -295,7 +295,7 @@ Result<QList<Product>> ProductRepositoryImp::getProductsPaginated(const QString&
     const QString order = QStringLiteral(" ORDER BY name ASC, id ASC LIMIT ? OFFSET ?");
     const qint64 offset = qint64(page) * pageSize;
     try {
-        const QList<Product> products = globalSqliteManager().read([&](const SqlOperations& ops) -> QList<Product> {
+        const QList<Product> products = m_store.get().read([&](const SqlOperations& ops) -> QList<Product> {
             // Text that few products hold is looked up in the search index and
             // only those rows are read and sorted; otherwise the names are
             // walked in order until the page is full. The LIKE above decides
@@ -327,7 +327,7 @@ Result<QList<Product>> ProductRepositoryImp::getProductsPaginated(const QString&
 
 Result<QStringList> ProductRepositoryImp::getProductCategories() {
     try {
-        const SqlRows rows = globalSqliteManager().database().select(
+        const SqlRows rows = m_store.get().database().select(
             QStringLiteral("SELECT DISTINCT category_id FROM products WHERE is_active = 1"));
         QStringList names;
         names.reserve(rows.size());
@@ -366,7 +366,7 @@ Result<ProductSaveKind> ProductRepositoryImp::writeProduct(const Product& produc
     auto result = ErrorHandler::executeWithErrorHandlingV2(
         [&]() -> Result<ProductSaveKind> {
             writeCritical(kProductEntity, [&] {
-                globalSqliteManager().transaction([&](SqlOperations& tx) {
+                m_store.get().transaction([&](SqlOperations& tx) {
                     existed =
                         tx.scalar(QStringLiteral("SELECT 1 FROM products WHERE id = ?"), {product.barcode}).isValid();
                     // Adding must never overwrite the product that owns the code.
@@ -408,7 +408,7 @@ Result<int> ProductRepositoryImp::addStock(const QString& barcode, qint64 units)
     auto result = ErrorHandler::executeWithErrorHandlingV2(
         [&]() -> Result<int> {
             const std::optional<int> stock = updateCritical(kStockEntity, [&] {
-                return globalSqliteManager().transaction([&](SqlOperations& tx) -> std::optional<int> {
+                return m_store.get().transaction([&](SqlOperations& tx) -> std::optional<int> {
                     // Relative to the stored figure, so a sale stored since the
                     // caller read the product (here or in another process) stays
                     // counted. A sum the product record cannot hold is not written.
@@ -432,7 +432,7 @@ Result<void> ProductRepositoryImp::deleteProduct(const QString& barcode) {
     auto result = ErrorHandler::executeWithErrorHandlingV2(
         [&]() -> Result<void> {
             const int deleted = deleteCritical(kProductEntity, [&] {
-                return globalSqliteManager().deleteRows(kProducts, QStringLiteral("id = ?"), {barcode});
+                return m_store.get().deleteRows(kProducts, QStringLiteral("id = ?"), {barcode});
             });
             // The row went before this delete: nothing was deleted here.
             if (deleted == 0) return fail(CacheFailure(kDeleteProductFailed));
@@ -445,7 +445,7 @@ Result<void> ProductRepositoryImp::deleteProduct(const QString& barcode) {
 
 Result<bool> ProductRepositoryImp::productExists(const QString& barcode) {
     try {
-        return globalSqliteManager()
+        return m_store.get()
             .database()
             .scalar(QStringLiteral("SELECT 1 FROM products WHERE id = ?"), {barcode})
             .isValid();
@@ -458,7 +458,7 @@ Result<bool> ProductRepositoryImp::productExists(const QString& barcode) {
 Result<QStringList> ProductRepositoryImp::getAllCategory() {
     try {
         // Every row has sort order 0; the row id keeps the stored order.
-        const SqlRows rows = globalSqliteManager().query(
+        const SqlRows rows = m_store.get().query(
             kCategories, {.columns = {QStringLiteral("name")}, .orderBy = QStringLiteral("sort_order ASC, rowid ASC")});
         QStringList names;
         names.reserve(rows.size());
@@ -474,7 +474,7 @@ Result<CategoryImages> ProductRepositoryImp::getCategoryImages() {
     return ErrorHandler::executeWithErrorHandlingV2(
         [&]() -> Result<CategoryImages> {
             CategoryImages images;
-            const SqlRows rows = globalSqliteManager().query(
+            const SqlRows rows = m_store.get().query(
                 kCategories, {.columns = {QStringLiteral("name"), QStringLiteral("image_path")}});
             for (const auto& row : rows) {
                 const QVariant path = row.value(QStringLiteral("image_path"));
@@ -490,7 +490,7 @@ Result<void> ProductRepositoryImp::saveCategory(const QString& name, const std::
     auto result = ErrorHandler::executeWithErrorHandlingV2(
         [&]() -> Result<void> {
             writeCritical(kCategoryEntity, [&] {
-                globalSqliteManager().insert(kCategories, {{QStringLiteral("id"), name},
+                m_store.get().insert(kCategories, {{QStringLiteral("id"), name},
                                                            {QStringLiteral("name"), name},
                                                            {QStringLiteral("image_path"), optionalValue(imagePath)}});
             });
@@ -507,7 +507,7 @@ Result<void> ProductRepositoryImp::renameCategory(const QString& currentName, co
         [&]() -> Result<void> {
             // A new name that another category already has breaks the unique
             // name, and the whole rename rolls back.
-            const bool renamed = globalSqliteManager().transaction([&](SqlOperations& tx) {
+            const bool renamed = m_store.get().transaction([&](SqlOperations& tx) {
                 // A category that went meanwhile leaves its old products where they are.
                 if (tx.update(kCategories,
                               {{QStringLiteral("id"), newName},
@@ -548,7 +548,7 @@ Result<void> ProductRepositoryImp::deleteCategory(const QString& category, bool 
         // half-way must not leave some products moved or deleted and the
         // category still there.
         deleteCritical(kCategoryEntity, [&] {
-            globalSqliteManager().transaction([&](SqlOperations& tx) {
+            m_store.get().transaction([&](SqlOperations& tx) {
                 for (const auto& barcode : std::as_const(barcodes)) {
                     if (forceDelete)
                         tx.deleteRows(kProducts, QStringLiteral("id = ?"), {barcode});
@@ -571,7 +571,7 @@ Result<void> ProductRepositoryImp::deleteCategory(const QString& category, bool 
 
 Result<int> ProductRepositoryImp::importDemoData() {
     try {
-        const int count = DemoDataImporter(m_demoData).importDemoData();
+        const int count = DemoDataImporter(m_store, m_demoData).importDemoData();
         StateSynchronizer::notify(kProductEntity, QStringLiteral("create"));
         return count;
     } catch (const std::exception& e) {

@@ -10,7 +10,7 @@ class ProductRepositoryImp final : public ProductRepositoryInt, private Reposito
 public:
     // `demoData` tells where the sample catalogue and its photos are; the
     // default is the bundled sample and the user's documents folder.
-    explicit ProductRepositoryImp(DemoDataLocations demoData = {});
+    explicit ProductRepositoryImp(StoreAccess store, DemoDataLocations demoData = {});
 
     Result<QList<Product>> getAllProduct() override;
     Result<QList<Product>> getActiveProducts(const QStringList& barcodes) override;
@@ -40,9 +40,10 @@ public:
     static inline const QString kSource = QStringLiteral("ProductRepository");
 
 private:
-    static Result<QList<Product>> activeAmong(const QString& keyFilter, const QStringList& keys);
+    Result<QList<Product>> activeAmong(const QString& keyFilter, const QStringList& keys);
     // `mayUpdate` false: a stored barcode fails instead of being overwritten.
     Result<ProductSaveKind> writeProduct(const Product& product, bool mayUpdate, const QString& operation);
 
+    StoreAccess m_store;
     DemoDataLocations m_demoData;
 };

@@ -1,6 +1,5 @@
 #include "features/sales/data/sales_repository_impl.h"
 
-#include "core/data/persistence/persistence_manager.h"
 #include "core/data/sqlite/sql_text.h"
 #include "core/error/error_handler.h"
 #include "core/state/state_synchronizer.h"
@@ -158,7 +157,7 @@ QList<Sale> SalesRepositoryImpl::readWithLines(const SqlOperations& ops, const S
 
 Result<QList<Sale>> SalesRepositoryImpl::getRecentSales(int limit) {
     return withMessage(QStringLiteral("فشل في جلب آخر المبيعات: "), [&]() -> Result<QList<Sale>> {
-        return globalSqliteManager().read([&](const SqlOperations& ops) {
+        return m_store.get().read([&](const SqlOperations& ops) {
             return readWithLines(ops, ops.select(QStringLiteral("SELECT * FROM sales ORDER BY created_at DESC LIMIT ?"),
                                                  {limit}));
         });
@@ -169,7 +168,7 @@ Result<QList<Sale>> SalesRepositoryImpl::findSales(const SaleQuery& query, int o
     return withMessage(QStringLiteral("فشل في جلب آخر المبيعات: "), [&]() -> Result<QList<Sale>> {
         Where where = whereOf(query);
         where.args << limit << offset;
-        return globalSqliteManager().read([&](const SqlOperations& ops) {
+        return m_store.get().read([&](const SqlOperations& ops) {
             return readWithLines(
                 ops, ops.select(QStringLiteral("SELECT s.* FROM sales s%1 ORDER BY s.created_at DESC LIMIT ? OFFSET ?")
                                     .arg(where.sql),
@@ -181,7 +180,7 @@ Result<QList<Sale>> SalesRepositoryImpl::findSales(const SaleQuery& query, int o
 Result<SaleTotals> SalesRepositoryImpl::countSales(const SaleQuery& query) {
     return withMessage(QStringLiteral("فشل في جلب آخر المبيعات: "), [&]() -> Result<SaleTotals> {
         const Where where = whereOf(query);
-        return globalSqliteManager().read([&](const SqlOperations& ops) {
+        return m_store.get().read([&](const SqlOperations& ops) {
             const SqlRows rows = ops.select(
                 QStringLiteral("SELECT COUNT(*) AS documents, TOTAL(s.is_refund = 0) AS sales, "
                                "TOTAL(CASE WHEN s.is_refund = 1 THEN -s.total ELSE s.total END) AS net FROM sales s%1")
@@ -199,7 +198,7 @@ Result<SaleTotals> SalesRepositoryImpl::countSales(const SaleQuery& query) {
 
 Result<QList<Sale>> SalesRepositoryImpl::getSalesByIds(const QStringList& ids) {
     return withMessage(QStringLiteral("فشل في جلب آخر المبيعات: "), [&]() -> Result<QList<Sale>> {
-        SqliteManager& store = globalSqliteManager();
+        SqliteManager& store = m_store.get();
         const SqlOperations ops(store.database());
         SqlRows rows;
         forEachIdSlice(ids, [&](const QString& marks, const QVariantList& args) {
@@ -220,14 +219,14 @@ std::optional<Sale> SalesRepositoryImpl::readSale(const SqlOperations& ops, cons
 
 Result<std::optional<Sale>> SalesRepositoryImpl::getSaleById(const QString& id) {
     return withMessage(QStringLiteral("فشل في جلب الفاتورة: "), [&]() -> Result<std::optional<Sale>> {
-        return globalSqliteManager().read([&](const SqlOperations& ops) { return readSale(ops, id); });
+        return m_store.get().read([&](const SqlOperations& ops) { return readSale(ops, id); });
     });
 }
 
 Result<QList<Sale>> SalesRepositoryImpl::getSalesForSession(const QString& sessionId, std::optional<QDateTime> openedAt,
                                                             std::optional<QDateTime> until) {
     return withMessage(QStringLiteral("فشل في جلب مبيعات الجلسة: "), [&]() -> Result<QList<Sale>> {
-        return globalSqliteManager().read([&](const SqlOperations& ops) {
+        return m_store.get().read([&](const SqlOperations& ops) {
             SqlRows rows;
             if (openedAt) {
                 rows = ops.select(
@@ -245,7 +244,7 @@ Result<QList<Sale>> SalesRepositoryImpl::getSalesForSession(const QString& sessi
 
 Result<std::optional<Product>> SalesRepositoryImpl::findProductByBarcode(const QString& code) {
     return withMessage(QStringLiteral("فشل في العثور على المنتج: "), [&]() -> Result<std::optional<Product>> {
-        const SqlRows rows = globalSqliteManager().query(
+        const SqlRows rows = m_store.get().query(
             QStringLiteral("products"), {.limit = 1, .where = QStringLiteral("id = ?"), .whereArgs = {code}});
         if (rows.isEmpty()) return std::optional<Product>();
         return std::optional<Product>(Product::fromRow(rows.first()));
@@ -256,7 +255,7 @@ Result<void> SalesRepositoryImpl::saveSale(const Sale& sale) {
     return ErrorHandler::executeWithErrorHandling(
         [&]() -> Result<void> {
             RepositoryPersistenceMixin::writeCritical(QStringLiteral("sale"), [&] {
-                globalSqliteManager().transaction([&](SqlOperations& tx) { insertSale(tx, sale); });
+                m_store.get().transaction([&](SqlOperations& tx) { insertSale(tx, sale); });
             });
             StateSynchronizer::notify(QStringLiteral("sale"), QStringLiteral("create"), sale.id);
             return {};
@@ -267,7 +266,7 @@ Result<void> SalesRepositoryImpl::saveSale(const Sale& sale) {
 Result<void> SalesRepositoryImpl::updateSale(const Sale& sale) {
     return withMessage(QStringLiteral("فشل في تحديث البيع: "), [&]() -> Result<void> {
         RepositoryPersistenceMixin::updateCritical(QStringLiteral("sale"), [&] {
-            globalSqliteManager().transaction([&](SqlOperations& tx) {
+            m_store.get().transaction([&](SqlOperations& tx) {
                 SqlValues values = sale.toRow();
                 values.removeFirst();  // the id stays
                 if (tx.update(kSales, values, QStringLiteral("id = ?"), {sale.id}) == 0)
@@ -283,7 +282,7 @@ Result<void> SalesRepositoryImpl::updateSale(const Sale& sale) {
 Result<void> SalesRepositoryImpl::updateProductQuantity(const QString& productId, int newStock) {
     return withMessage(QStringLiteral("فشل في تحديث الكمية: "), [&]() -> Result<void> {
         RepositoryPersistenceMixin::updateCritical(QStringLiteral("product_stock"), [&] {
-            writeProductQuantity(SqlOperations(globalSqliteManager().database()), productId, newStock);
+            writeProductQuantity(SqlOperations(m_store.get().database()), productId, newStock);
         });
         return {};
     });
@@ -292,7 +291,7 @@ Result<void> SalesRepositoryImpl::updateProductQuantity(const QString& productId
 Result<void> SalesRepositoryImpl::deleteSale(const QString& saleId) {
     return withMessage(QStringLiteral("فشل في حذف البيع: "), [&]() -> Result<void> {
         RepositoryPersistenceMixin::deleteCritical(QStringLiteral("sale"), [&] {
-            globalSqliteManager().transaction([&](SqlOperations& tx) { deleteSalesWithLines(tx, {saleId}); });
+            m_store.get().transaction([&](SqlOperations& tx) { deleteSalesWithLines(tx, {saleId}); });
         });
         return {};
     });
@@ -309,7 +308,7 @@ Result<void> SalesRepositoryImpl::deleteSalesByQuery(const QString& query) {
     return withMessage(prefix, [&]() -> Result<void> {
         const QString pattern = QLatin1Char('%') + SqlText::escapeLike(query) + QLatin1Char('%');
         RepositoryPersistenceMixin::deleteCritical(QStringLiteral("sale"), [&] {
-            globalSqliteManager().transaction([&](SqlOperations& tx) {
+            m_store.get().transaction([&](SqlOperations& tx) {
                 const SqlRows rows = tx.select(
                     QStringLiteral("SELECT DISTINCT s.id FROM sales s LEFT JOIN sale_items si ON si.sale_id = s.id "
                                    "WHERE s.id LIKE ?1 ESCAPE '\\' OR si.product_barcode LIKE ?1 ESCAPE '\\' "
@@ -335,7 +334,7 @@ Result<void> SalesRepositoryImpl::deleteSalesInRange(const QDateTime& firstDay, 
         // in the last millisecond of the day is still inside.
         const QVariantList bounds{dayStart(firstDay.date()), dayStart(lastDay.date().addDays(1))};
         RepositoryPersistenceMixin::deleteCritical(QStringLiteral("sales_range"), [&] {
-            globalSqliteManager().transaction([&](SqlOperations& tx) {
+            m_store.get().transaction([&](SqlOperations& tx) {
                 tx.execute(QStringLiteral("DELETE FROM sale_items WHERE sale_id IN "
                                           "(SELECT id FROM sales WHERE created_at >= ? AND created_at < ?)"),
                            bounds);
@@ -350,7 +349,7 @@ Result<void> SalesRepositoryImpl::linkSalesToSession(const QStringList& saleIds,
     if (saleIds.isEmpty()) return {};
     return withMessage(QStringLiteral("فشل في ربط الفواتير بالجلسة: "), [&]() -> Result<void> {
         RepositoryPersistenceMixin::updateCritical(QStringLiteral("session_sales_link"), [&] {
-            globalSqliteManager().transaction([&](SqlOperations& tx) {
+            m_store.get().transaction([&](SqlOperations& tx) {
                 forEachIdSlice(saleIds, [&](const QString& marks, QVariantList args) {
                     args.prepend(sessionId);
                     tx.execute(QStringLiteral("UPDATE sales SET shift_id = ? WHERE id IN (%1)").arg(marks), args);

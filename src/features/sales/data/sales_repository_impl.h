@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/data/persistence/store_access.h"
 #include "core/data/sqlite/sql_operations.h"
 #include "features/sales/data/sales_repository.h"
 
@@ -7,6 +8,8 @@ class SalesRepositoryImpl : public SalesRepository {
 public:
     // Statements that list ids stay well under SQLite's limit on bound values.
     static constexpr int kIdsPerStatement = 500;
+
+    explicit SalesRepositoryImpl(StoreAccess store) : m_store(std::move(store)) {}
 
     Result<QList<Sale>> getRecentSales(int limit) override;
     Result<QList<Sale>> findSales(const SaleQuery& query, int offset, int limit) override;
@@ -37,4 +40,6 @@ public:
 
 private:
     static QList<Sale> readWithLines(const SqlOperations& ops, const SqlRows& saleRows);
+
+    StoreAccess m_store;
 };

@@ -1,6 +1,5 @@
 #include "features/sales/data/saved_orders_repository.h"
 
-#include "core/data/persistence/persistence_manager.h"
 #include "core/error/exceptions.h"
 #include "core/logging/file_logger.h"
 
@@ -10,9 +9,9 @@ const QString kNoStore = QStringLiteral("The database is not open");
 }  // namespace
 
 Result<QList<SavedOrder>> SavedOrdersRepository::getPendingOrders() {
-    if (!globalPersistenceManager()) return fail(CacheFailure(kNoStore));
+    if (!m_store.available()) return fail(CacheFailure(kNoStore));
     try {
-        const SqlRows rows = globalSqliteManager().query(kTable, {.orderBy = QStringLiteral("created_at DESC")});
+        const SqlRows rows = m_store.get().query(kTable, {.orderBy = QStringLiteral("created_at DESC")});
         QList<SavedOrder> orders;
         orders.reserve(rows.size());
         for (const SqlRow& row : rows) orders.append(SavedOrder::fromRow(row));
@@ -24,9 +23,9 @@ Result<QList<SavedOrder>> SavedOrdersRepository::getPendingOrders() {
 }
 
 Result<QString> SavedOrdersRepository::saveOrder(const SavedOrder& order) {
-    if (!globalPersistenceManager()) return fail(CacheFailure(kNoStore));
+    if (!m_store.available()) return fail(CacheFailure(kNoStore));
     try {
-        globalSqliteManager().insert(kTable, order.toRow());
+        m_store.get().insert(kTable, order.toRow());
         return order.id;
     } catch (const std::exception& e) {
         FileLogger::error(QStringLiteral("SavedOrdersRepo.saveOrder failed"), exceptionText(e));
@@ -35,9 +34,9 @@ Result<QString> SavedOrdersRepository::saveOrder(const SavedOrder& order) {
 }
 
 Result<void> SavedOrdersRepository::completeOrder(const QString& id) {
-    if (!globalPersistenceManager()) return fail(CacheFailure(kNoStore));
+    if (!m_store.available()) return fail(CacheFailure(kNoStore));
     try {
-        globalSqliteManager().deleteRows(kTable, QStringLiteral("id = ?"), {id});
+        m_store.get().deleteRows(kTable, QStringLiteral("id = ?"), {id});
         return {};
     } catch (const std::exception& e) {
         FileLogger::error(QStringLiteral("SavedOrdersRepo.completeOrder failed"), exceptionText(e));

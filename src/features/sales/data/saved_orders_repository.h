@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/data/persistence/store_access.h"
 #include "core/error/failure.h"
 #include "features/sales/data/saved_order.h"
 
@@ -9,6 +10,7 @@
 // Held orders. Every failure is logged here and given to the caller.
 class SavedOrdersRepository {
 public:
+    explicit SavedOrdersRepository(StoreAccess store) : m_store(std::move(store)) {}
     virtual ~SavedOrdersRepository() = default;
 
     // Every held order, newest first; one unreadable row fails the whole list.
@@ -17,4 +19,7 @@ public:
     virtual Result<QString> saveOrder(const SavedOrder& order);
     // Removes the held order (resumed, settled or deleted); an unknown id is no error.
     virtual Result<void> completeOrder(const QString& id);
+
+private:
+    StoreAccess m_store;
 };

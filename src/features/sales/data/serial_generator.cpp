@@ -1,6 +1,6 @@
 #include "features/sales/data/serial_generator.h"
 
-#include "core/data/persistence/persistence_manager.h"
+#include "core/data/sqlite/sqlite_manager.h"
 #include "core/error/exceptions.h"
 
 #include <algorithm>
@@ -13,9 +13,9 @@ const QString kFailurePrefix = QStringLiteral("فشل في إنشاء رقم ا�
 QString twoDigits(int value) { return QStringLiteral("%1").arg(value % 100, 2, 10, QLatin1Char('0')); }
 
 template <class Draw>
-Result<QString> withGlobalStore(Draw&& draw) {
+Result<QString> withStore(SqliteManager& store, Draw&& draw) {
     try {
-        const SqlOperations ops(globalSqliteManager().database());
+        const SqlOperations ops(store.database());
         return draw(ops);
     } catch (const std::exception& e) {
         return fail(CacheFailure(kFailurePrefix + exceptionText(e)));
@@ -65,14 +65,14 @@ Result<QString> SerialGenerator::generateNextDebitNoteId(const SqlOperations& tx
     return next(tx, kDebitPrefix, {QStringLiteral("debit_credit_notes")}, at);
 }
 
-Result<QString> SerialGenerator::generateNextSalesInvoiceId(const QDateTime& at) {
-    return withGlobalStore([&](const SqlOperations& ops) { return generateNextSalesInvoiceId(ops, at); });
+Result<QString> SerialGenerator::generateNextSalesInvoiceId(SqliteManager& store, const QDateTime& at) {
+    return withStore(store, [&](const SqlOperations& ops) { return generateNextSalesInvoiceId(ops, at); });
 }
 
-Result<QString> SerialGenerator::generateNextCreditNoteId(const QDateTime& at) {
-    return withGlobalStore([&](const SqlOperations& ops) { return generateNextCreditNoteId(ops, at); });
+Result<QString> SerialGenerator::generateNextCreditNoteId(SqliteManager& store, const QDateTime& at) {
+    return withStore(store, [&](const SqlOperations& ops) { return generateNextCreditNoteId(ops, at); });
 }
 
-Result<QString> SerialGenerator::generateNextDebitNoteId(const QDateTime& at) {
-    return withGlobalStore([&](const SqlOperations& ops) { return generateNextDebitNoteId(ops, at); });
+Result<QString> SerialGenerator::generateNextDebitNoteId(SqliteManager& store, const QDateTime& at) {
+    return withStore(store, [&](const SqlOperations& ops) { return generateNextDebitNoteId(ops, at); });
 }

@@ -8,6 +8,8 @@
 
 #include <initializer_list>
 
+class SqliteManager;
+
 // Document numbers: prefix, two-digit year, two-digit month and a serial of
 // at least five digits that counts per kind over the whole calendar year.
 // Past 99,999 the serial takes a sixth digit (then a seventh), so a busy
@@ -26,13 +28,13 @@ public:
     static constexpr int kSerialDigits = 5;
 
     // Sales invoices: over `sales.id`.
-    static Result<QString> generateNextSalesInvoiceId(const QDateTime& at);
+    static Result<QString> generateNextSalesInvoiceId(SqliteManager& store, const QDateTime& at);
     static Result<QString> generateNextSalesInvoiceId(const SqlOperations& tx, const QDateTime& at);
     // Refunds and credit notes share one sequence over `sales.id` and `debit_credit_notes.id`.
-    static Result<QString> generateNextCreditNoteId(const QDateTime& at);
+    static Result<QString> generateNextCreditNoteId(SqliteManager& store, const QDateTime& at);
     static Result<QString> generateNextCreditNoteId(const SqlOperations& tx, const QDateTime& at);
     // Debit notes: over `debit_credit_notes.id`.
-    static Result<QString> generateNextDebitNoteId(const QDateTime& at);
+    static Result<QString> generateNextDebitNoteId(SqliteManager& store, const QDateTime& at);
     static Result<QString> generateNextDebitNoteId(const SqlOperations& tx, const QDateTime& at);
 
 private:

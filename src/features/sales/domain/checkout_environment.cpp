@@ -3,13 +3,12 @@
 #include "core/services/printing/printing_service.h"
 #include "features/invoice/domain/invoice_pdf_service.h"
 #include "features/invoice/domain/kitchen_ticket_service.h"
-#include "features/sessions/state/session_manager.h"
 
 CheckoutEnvironment CheckoutEnvironment::withDefaults() const {
     CheckoutEnvironment env = *this;
     if (!env.ensureBusinessDay)
-        env.ensureBusinessDay = [](const QString& userName) {
-            return SessionManager::instance().ensureSessionId(userName);
+        env.ensureBusinessDay = [](const QString&) -> Result<QString> {
+            return fail(Failure(QStringLiteral("No business day can be opened here")));
         };
     if (!env.storeInfo) env.storeInfo = [] { return std::optional<StoreInfo>(); };
     if (!env.reloadProducts) env.reloadProducts = [] {};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/data/persistence/store_access.h"
 #include "core/error/failure.h"
 #include "core/services/printing/print_service.h"
 #include "features/invoice/domain/invoice_data.h"
@@ -11,12 +12,19 @@
 #include <functional>
 #include <optional>
 
+class ActivityLogger;
+
 // What checkout and held orders need from the rest of the application,
 // handed in so they run in tests without the registry, a printer or a
 // window. An empty member takes the application's own service (see
 // withDefaults).
 struct CheckoutEnvironment {
-    // The open business day for the user's display name, opening one when none is open.
+    // The store the sales are written to.
+    StoreAccess store;
+    // The audit trail each stored sale is recorded in; none records nothing.
+    ActivityLogger* activityLog = nullptr;
+    // The open business day for the user's display name, opening one when
+    // none is open; without one, no sale can be stored.
     std::function<Result<QString>(const QString& userName)> ensureBusinessDay;
     // The loaded store settings, read at each use; nothing while none is loaded.
     std::function<std::optional<StoreInfo>()> storeInfo;
@@ -30,9 +38,9 @@ struct CheckoutEnvironment {
     // Sends a document to the named printer; false when nothing was printed.
     std::function<bool(const PrintDocument&, const QString& jobName, const QString& printerName)> directPrint;
 
-    // Fills every empty member with the application's service: the business
-    // day manager, the receipt and kitchen-ticket builders, direct printing;
-    // no store settings and no reloads.
+    // Fills every empty member with the application's service: the receipt
+    // and kitchen-ticket builders, direct printing; no store settings, no
+    // reloads and no business day.
     CheckoutEnvironment withDefaults() const;
 };
 

@@ -83,7 +83,7 @@ CheckoutOutcome CheckoutService::checkout(const CheckoutRequest& request) {
 
     try {
         sale.date = Clock::now();
-        sale = commitSale(std::move(sale), request.heldOrderId);
+        sale = commitSale(m_env.store.get(), std::move(sale), request.heldOrderId);
     } catch (const CheckoutError& e) {
         FileLogger::error(QStringLiteral("Checkout failed"), e.english(), kSource);
         return failure(e.english(), e.arabic());
@@ -109,7 +109,8 @@ CheckoutOutcome CheckoutService::checkout(const CheckoutRequest& request) {
     };
     const QString description = QStringLiteral("عملية بيع: ") + Money::format(sale.total) +
                                 QStringLiteral(" — ") + request.paymentMethod.toUpper();
-    if (!ActivityLogger::instance().logActivity(description, *day, ActivityType::sale, request.cashier.name, details))
+    if (m_env.activityLog &&
+        !m_env.activityLog->logActivity(description, *day, ActivityType::sale, request.cashier.name, details))
         FileLogger::error(QStringLiteral("DEBUG_CHECKOUT: Failed to log activity: the entry was not stored"), {},
                           kSource);
 

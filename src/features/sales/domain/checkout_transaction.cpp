@@ -1,6 +1,6 @@
 #include "features/sales/domain/checkout_transaction.h"
 
-#include "core/data/persistence/persistence_manager.h"
+#include "core/data/sqlite/sqlite_manager.h"
 #include "features/sales/data/sales_repository_impl.h"
 #include "features/sales/data/serial_generator.h"
 #include "features/sales/domain/cart.h"
@@ -43,8 +43,8 @@ double saleTotalOf(const QList<SaleItem>& items, double discount, double confirm
     return total;
 }
 
-Sale commitSale(Sale sale, const std::optional<QString>& heldOrderId) {
-    return globalSqliteManager().transaction([&](SqlOperations& tx) {
+Sale commitSale(SqliteManager& store, Sale sale, const std::optional<QString>& heldOrderId) {
+    return store.transaction([&](SqlOperations& tx) {
         // Drawn inside the transaction that stores it: no other sale can take
         // the number between drawing and storing.
         const Result<QString> number = SerialGenerator::generateNextSalesInvoiceId(tx, sale.date);

@@ -8,6 +8,8 @@
 #include <optional>
 #include <stdexcept>
 
+class SqliteManager;
+
 // Why a sale could not be stored, in both languages.
 class CheckoutError : public std::runtime_error {
 public:
@@ -41,4 +43,4 @@ double saleTotalOf(const QList<SaleItem>& items, double discount, double confirm
 // of it is stored or none of it. Returns the sale with its
 // number; throws CheckoutError or DatabaseException. Sends no notice: the
 // caller does that after this returns.
-Sale commitSale(Sale sale, const std::optional<QString>& heldOrderId = std::nullopt);
+Sale commitSale(SqliteManager& store, Sale sale, const std::optional<QString>& heldOrderId = std::nullopt);

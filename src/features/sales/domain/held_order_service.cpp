@@ -1,6 +1,6 @@
 #include "features/sales/domain/held_order_service.h"
 
-#include "core/data/persistence/persistence_manager.h"
+#include "core/data/sqlite/sqlite_manager.h"
 #include "core/error/exceptions.h"
 #include "core/error/storage_failure.h"
 #include "core/logging/file_logger.h"
@@ -65,10 +65,10 @@ std::optional<CheckoutToast> HeldOrderService::storeHeld(const SavedOrder& order
     }
     // Held again after a resume: the new order takes the old one's place in
     // one write, so the order is never held twice nor lost in between.
-    if (!globalPersistenceManager()) return failed;
+    if (!m_env.store.available()) return failed;
     try {
         const QString replaced = *m_resumedOrderId;
-        globalSqliteManager().transaction([&](SqlOperations& tx) {
+        m_env.store->transaction([&](SqlOperations& tx) {
             tx.insert(QStringLiteral("saved_orders"), order.toRow());
             // Settled meanwhile (the settle-all run, another till): holding
             // the paid cart again would sell it a second time.
@@ -220,7 +220,7 @@ SettleOutcome HeldOrderService::settle(const SavedOrder& order, const SettlePaym
     sale.discountAmount = payment.discount;
 
     try {
-        sale = commitSale(std::move(sale), order.id);
+        sale = commitSale(m_env.store.get(), std::move(sale), order.id);
     } catch (const CheckoutError& e) {
         FileLogger::error(QStringLiteral("Settling a held order failed"), e.english(), kSource);
         outcome.toast = failedToSave(e.english(), e.arabic());

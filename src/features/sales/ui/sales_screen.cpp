@@ -3,7 +3,6 @@
 #include "core/locale/localization.h"
 #include "core/ui/components/gradient_icon_button.h"
 #include "core/utils/money.h"
-#include "features/products/data/product_repository_imp.h"
 #include "features/products/state/product_cubit.h"
 #include "features/sales/data/saved_orders_repository.h"
 #include "features/sales/domain/product_browsing.h"
@@ -103,7 +102,6 @@ void SalesScreen::buildModel() {
     env.scanTimer = std::move(m_deps.scanTimer);
     env.cartLocked = [] { return QApplication::activeModalWidget() != nullptr; };
     m_model = std::make_unique<SalesScreenModel>(std::move(env));
-    if (!m_deps.catalogue) m_deps.catalogue = std::make_unique<ProductRepositoryImp>();
     m_catalogue = new SalesProductBrowser(*m_deps.catalogue, this);
     m_keyClock.start();
 }

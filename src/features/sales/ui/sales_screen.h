@@ -58,7 +58,7 @@ public:
         // The registry's product holder: its reloads (after a sale, a product
         // change) refresh what the grid shows; its category pictures show on the chips.
         ProductCubit* products = nullptr;
-        // The catalogue the grid pages through, searched and filtered in SQL.
+        // The catalogue the grid pages through, searched and filtered in SQL; required.
         std::unique_ptr<ProductRepositoryInt> catalogue;
         SavedOrdersRepository* savedOrders = nullptr;
         // The loaded store settings, read at each use.

@@ -1,6 +1,5 @@
 #include "features/sessions/data/session_repository_impl.h"
 
-#include "core/data/persistence/persistence_manager.h"
 #include "core/locale/bilingual.h"
 #include "core/error/exceptions.h"
 #include "core/logging/file_logger.h"
@@ -40,8 +39,8 @@ std::optional<QDateTime> timeOr(const SqlRow& row, const QString& column) {
 }
 
 // Day history and reports grow with the store: they read on a reader.
-SqlRows readRows(const QString& sql, const QVariantList& args = {}) {
-    return globalSqliteManager().read([&](const SqlOperations& ops) { return ops.select(sql, args); });
+SqlRows readRows(const SqliteManager& store, const QString& sql, const QVariantList& args = {}) {
+    return store.read([&](const SqlOperations& ops) { return ops.select(sql, args); });
 }
 
 const QString kNoStore = QStringLiteral("The database is not open");
@@ -217,7 +216,7 @@ Result<Session> SessionRepositoryImpl::openSession(const QString& openerUsername
     try {
         // One transaction: a day that cannot be stored leaves the previous
         // open day open instead of leaving the store with none.
-        globalSqliteManager().transaction([&](SqlOperations& tx) {
+        m_store.get().transaction([&](SqlOperations& tx) {
             try {
                 tx.execute(QStringLiteral("UPDATE sessions SET is_open = 0, close_time = ? WHERE is_open = 1"),
                            {isoTimestamp(now)});
@@ -246,12 +245,12 @@ Result<Session> SessionRepositoryImpl::openSession(const QString& openerUsername
 }
 
 Result<std::optional<Session>> SessionRepositoryImpl::loadCurrentSession() {
-    if (!globalPersistenceManager()) {
+    if (!m_store.available()) {
         setCache(std::nullopt);
         return fail(CacheFailure(kNoStore));
     }
     try {
-        const SqlRows rows = globalSqliteManager().database().select(
+        const SqlRows rows = m_store.get().database().select(
             QStringLiteral("SELECT * FROM sessions WHERE is_open = 1 ORDER BY open_time DESC LIMIT 1"));
         if (rows.isEmpty()) {
             setCache(std::nullopt);
@@ -269,7 +268,7 @@ Result<std::optional<Session>> SessionRepositoryImpl::loadCurrentSession() {
 
 Result<void> SessionRepositoryImpl::setOpeningBalance(const QString& sessionId, double amount) {
     try {
-        globalSqliteManager().database().execute(QStringLiteral("UPDATE sessions SET opening_balance = ? WHERE id = ?"),
+        m_store.get().database().execute(QStringLiteral("UPDATE sessions SET opening_balance = ? WHERE id = ?"),
                                                  {amount, sessionId});
     } catch (const std::exception& e) {
         const QString error = errorText(e);
@@ -291,7 +290,7 @@ Result<DailyReport> SessionRepositoryImpl::closeSessionWithReport(const QString&
     const QString id = current ? current->id : QString::number(closeTime.toMSecsSinceEpoch());
 
     try {
-        globalSqliteManager().database().execute(
+        m_store.get().database().execute(
             QStringLiteral("UPDATE sessions SET is_open = 0, close_time = ?, closing_balance = ?, "
                            "closed_by_user_name = ?, closed_by_user_id = ? WHERE id = ?"),
             {isoTimestamp(closeTime), netSales, closingDisplayName, closingUsername, id});
@@ -321,7 +320,8 @@ Result<DailyReport> SessionRepositoryImpl::closeSessionWithReport(const QString&
 
 Result<QList<Session>> SessionRepositoryImpl::getClosedSessions() const {
     try {
-        const SqlRows rows = readRows(QStringLiteral("SELECT * FROM sessions WHERE is_open = 0 ORDER BY open_time DESC"));
+        const SqlRows rows =
+            readRows(m_store.get(), QStringLiteral("SELECT * FROM sessions WHERE is_open = 0 ORDER BY open_time DESC"));
         QList<Session> sessions;
         sessions.reserve(rows.size());
         for (const auto& row : rows) sessions.append(_rowToSession(row));
@@ -334,7 +334,8 @@ Result<QList<Session>> SessionRepositoryImpl::getClosedSessions() const {
 Result<QList<Session>> SessionRepositoryImpl::getSessionsInRange(const QDateTime& start, const QDateTime& end) const {
     try {
         const SqlRows rows =
-            readRows(QStringLiteral("SELECT * FROM sessions WHERE open_time BETWEEN ? AND ? ORDER BY open_time DESC"),
+            readRows(m_store.get(),
+                     QStringLiteral("SELECT * FROM sessions WHERE open_time BETWEEN ? AND ? ORDER BY open_time DESC"),
                      {isoTimestamp(start), isoTimestamp(end)});
         QList<Session> sessions;
         sessions.reserve(rows.size());
@@ -348,7 +349,7 @@ Result<QList<Session>> SessionRepositoryImpl::getSessionsInRange(const QDateTime
 Result<int> SessionRepositoryImpl::getSessionsCount() const {
     try {
         // Asked from worker threads (the home page's counter): a reader of its own.
-        const SqlRows rows = globalSqliteManager().read([](const SqlOperations& store) {
+        const SqlRows rows = m_store.get().read([](const SqlOperations& store) {
             return store.select(QStringLiteral("SELECT COUNT(*) AS cnt FROM sessions WHERE is_open = 0"));
         });
         return rows.isEmpty() ? 0 : intOr(rows.first(), QStringLiteral("cnt"));
@@ -362,7 +363,7 @@ Result<void> SessionRepositoryImpl::deleteSession(const Session& session, Permis
         return fail(Failure(Bilingual::pick("فقط المدير يمكنه حذف الأيام.", "Only the manager can delete days.")));
     bool refusedOpen = false;
     try {
-        globalSqliteManager().transaction([&](SqlOperations& tx) {
+        m_store.get().transaction([&](SqlOperations& tx) {
             // The stored flag decides, not the caller's copy: the day may have
             // been opened again since the list was read.
             if (tx.scalar(QStringLiteral("SELECT is_open FROM sessions WHERE id = ?"), {session.id}).toInt() == 1) {
@@ -389,7 +390,7 @@ Result<void> SessionRepositoryImpl::deleteSession(const Session& session, Permis
 Result<std::optional<DailyReport>> SessionRepositoryImpl::generateDailyReport(const QString& sessionId) const {
     try {
         // Its queries run on a reader: one snapshot, and the till is never held up.
-        return globalSqliteManager().read(
+        return m_store.get().read(
             [&](const SqlOperations& ops) { return dailyReportOf(ops.connection(), sessionId); });
     } catch (const std::exception& e) {
         return fail(readFailure(QStringLiteral("generateDailyReport"), e));
@@ -397,9 +398,10 @@ Result<std::optional<DailyReport>> SessionRepositoryImpl::generateDailyReport(co
 }
 
 Result<QMap<QString, QVariantMap>> SessionRepositoryImpl::getPaymentBreakdown(const QString& sessionId) const {
-    if (!globalPersistenceManager()) return fail(CacheFailure(kNoStore));
+    if (!m_store.available()) return fail(CacheFailure(kNoStore));
     try {
         const SqlRows rows = readRows(
+            m_store.get(),
             QStringLiteral("SELECT COALESCE(payment_method, 'cash') AS method, COALESCE(SUM(total), 0) AS total, "
                            "COUNT(*) AS cnt, COALESCE(SUM(discount_amount), 0) AS discounts "
                            "FROM sales WHERE shift_id = ? AND is_refund = 0 GROUP BY method"),

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/data/persistence/store_access.h"
 #include "core/data/sqlite/sqlite_types.h"
 #include "core/auth/permissions.h"
 #include "core/error/failure.h"
@@ -19,7 +20,7 @@ public:
     static inline const QString kLogSource = QStringLiteral("SessionRepo");
     static constexpr double kDefaultVatRate = 0.15;
 
-    SessionRepositoryImpl() = default;
+    explicit SessionRepositoryImpl(StoreAccess store) : m_store(std::move(store)) {}
     SessionRepositoryImpl(const SessionRepositoryImpl&) = delete;
     SessionRepositoryImpl& operator=(const SessionRepositoryImpl&) = delete;
 
@@ -60,6 +61,7 @@ public:
 private:
     void setCache(std::optional<Session> session);
 
+    StoreAccess m_store;
     mutable std::mutex m_mutex;
     std::optional<Session> m_current;
 };

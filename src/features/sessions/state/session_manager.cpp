@@ -14,15 +14,21 @@ SessionManager& SessionManager::instance() {
     return manager;
 }
 
-void SessionManager::initialize(SessionRepositoryImpl& repository) {
+void SessionManager::initialize(SessionRepositoryImpl& repository, ActivityLogger& activityLog) {
     std::lock_guard lock(m_mutex);
     m_repository = &repository;
+    m_activityLog = &activityLog;
 }
 
 SessionRepositoryImpl& SessionManager::_repo() const {
     std::lock_guard lock(m_mutex);
     if (!m_repository) throw SessionManagerStateError();
     return *m_repository;
+}
+
+ActivityLogger* SessionManager::_activityLog() const {
+    std::lock_guard lock(m_mutex);
+    return m_activityLog;
 }
 
 std::optional<Session> SessionManager::currentSession() const { return _repo().getCurrentSession(); }
@@ -77,8 +83,9 @@ Result<Session> SessionManager::_createSession(SessionRepositoryImpl& repository
         if (!opened) return opened;
 
         try {
-            ActivityLogger::instance().logActivity(QStringLiteral("فتح يوم جديد — ") + userName, opened->id,
-                                                   ActivityType::sessionOpen, userName);
+            if (ActivityLogger* log = _activityLog())
+                log->logActivity(QStringLiteral("فتح يوم جديد — ") + userName, opened->id, ActivityType::sessionOpen,
+                                 userName);
         } catch (const std::exception& e) {
             FileLogger::error(QStringLiteral("Warning: Failed to log auto-session creation: ") + exceptionText(e));
         }
@@ -138,5 +145,6 @@ QString SessionManager::_shiftNameFor(const QDateTime& at) {
 void SessionManager::_resetForTests() {
     std::lock_guard lock(m_mutex);
     m_repository = nullptr;
+    m_activityLog = nullptr;
     m_pending = {};
 }

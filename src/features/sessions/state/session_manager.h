@@ -10,6 +10,7 @@
 #include <optional>
 #include <stdexcept>
 
+class ActivityLogger;
 class SessionRepositoryImpl;
 
 // Raised by every member but initialize() while no repository is set.
@@ -28,8 +29,13 @@ public:
 
     static SessionManager& instance();
 
-    // The repository must outlive its use here; the registry owns it.
-    void initialize(SessionRepositoryImpl& repository);
+    SessionManager() = default;
+    SessionManager(const SessionManager&) = delete;
+    SessionManager& operator=(const SessionManager&) = delete;
+
+    // The repository and the audit trail (where a day's opening is recorded)
+    // must outlive their use here; the application owns them.
+    void initialize(SessionRepositoryImpl& repository, ActivityLogger& activityLog);
 
     std::optional<Session> currentSession() const;
     std::optional<QString> currentSessionId() const;
@@ -59,11 +65,12 @@ public:
     void _resetForTests();
 
 private:
-    SessionManager() = default;
     SessionRepositoryImpl& _repo() const;
+    ActivityLogger* _activityLog() const;
     Result<Session> _createSession(SessionRepositoryImpl& repository, const QString& userName);
 
     mutable std::mutex m_mutex;
     SessionRepositoryImpl* m_repository = nullptr;
+    ActivityLogger* m_activityLog = nullptr;
     std::shared_future<Result<Session>> m_pending;
 };

@@ -1,6 +1,5 @@
 #include "features/settings/data/store_info_data_source.h"
 
-#include "core/data/persistence/persistence_manager.h"
 #include "core/error/exceptions.h"
 #include "core/utils/clock.h"
 
@@ -79,7 +78,7 @@ StoreInfo StoreInfoDataSource::fromRow(const SqlRow& row) {
 std::optional<StoreInfo> StoreInfoDataSource::getStoreInfo() {
     try {
         const SqlRows rows =
-            globalSqliteManager().query(kTable, {.where = QStringLiteral("id = ?"), .whereArgs = {kRowId}});
+            m_store.get().query(kTable, {.where = QStringLiteral("id = ?"), .whereArgs = {kRowId}});
         if (rows.isEmpty()) return std::nullopt;
         return fromRow(rows.first());
     } catch (const std::exception& e) {
@@ -96,7 +95,7 @@ StoreInfo StoreInfoDataSource::getDefaultStoreInfo() const {
 void StoreInfoDataSource::saveStoreInfo(const StoreInfo& info) {
     const QString now = isoNow();
     try {
-        SqliteManager& store = globalSqliteManager();
+        SqliteManager& store = m_store.get();
         try {
             writeRow(store, fullValues(info, now), now);
         } catch (const DatabaseException& e) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/data/persistence/store_access.h"
 #include "core/data/sqlite/sqlite_types.h"
 #include "features/settings/data/store_info.h"
 
@@ -8,17 +9,16 @@
 #include <optional>
 #include <stdexcept>
 
-class SqliteManager;
-
 // Raised by the data source; the text already names the failed step.
 class StoreInfoException : public std::runtime_error {
 public:
     explicit StoreInfoException(const QString& message) : std::runtime_error(message.toStdString()) {}
 };
 
-// Reads and writes the one settings row through the global store.
+// Reads and writes the one settings row.
 class StoreInfoDataSource {
 public:
+    explicit StoreInfoDataSource(StoreAccess store) : m_store(std::move(store)) {}
     static inline const QString kRowId = QStringLiteral("store_settings_singleton");
     static inline const QString kTable = QStringLiteral("store_settings");
 
@@ -31,4 +31,7 @@ public:
     virtual void saveStoreInfo(const StoreInfo& info);
 
     static StoreInfo fromRow(const SqlRow& row);
+
+private:
+    StoreAccess m_store;
 };

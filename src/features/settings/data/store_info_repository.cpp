@@ -3,7 +3,10 @@
 #include "core/error/exceptions.h"
 
 StoreInfoRepository::StoreInfoRepository(std::shared_ptr<StoreInfoDataSource> dataSource)
-    : m_dataSource(dataSource ? std::move(dataSource) : std::make_shared<StoreInfoDataSource>()) {}
+    : m_dataSource(std::move(dataSource)) {}
+
+StoreInfoRepository::StoreInfoRepository(StoreAccess store)
+    : StoreInfoRepository(std::make_shared<StoreInfoDataSource>(std::move(store))) {}
 
 Result<StoreInfo> StoreInfoRepository::getStoreInfo() {
     try {

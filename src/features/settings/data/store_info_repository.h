@@ -10,7 +10,8 @@
 // terms, and the row created with defaults on first read.
 class StoreInfoRepository {
 public:
-    explicit StoreInfoRepository(std::shared_ptr<StoreInfoDataSource> dataSource = {});
+    explicit StoreInfoRepository(std::shared_ptr<StoreInfoDataSource> dataSource);
+    explicit StoreInfoRepository(StoreAccess store);
     virtual ~StoreInfoRepository() = default;
 
     virtual Result<StoreInfo> getStoreInfo();

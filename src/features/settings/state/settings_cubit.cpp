@@ -2,9 +2,7 @@
 
 #include "core/auth/permissions.h"
 #include "core/logging/file_logger.h"
-#include "core/services/activity_logger.h"
 #include "features/auth/state/user_cubit.h"
-#include "features/sessions/state/session_manager.h"
 
 #include <QPixmapCache>
 
@@ -65,16 +63,9 @@ void SettingsCubit::updateStoreInfo(QMap<QString, QString> map) {
     QPixmapCache::clear();
     emit storeInfoSaved(info);
 
-    const QString actor = m_userCubit.user().name;
-    if (auto dayId = SessionManager::instance().ensureSessionId(actor)) {
-        ActivityLogger::instance().logActivity(info.language == QLatin1String("ar")
-                                                   ? QStringLiteral("تحديث معلومات المتجر")
-                                                   : QStringLiteral("Update store settings"),
-                                               *dayId, ActivityType::settingsChange, actor);
-    } else {
-        FileLogger::error(QStringLiteral("No business day for the store settings entry"), dayId.error().message,
-                          kSource);
-    }
+    m_userCubit.recordActivity(info.language == QLatin1String("ar") ? QStringLiteral("تحديث معلومات المتجر")
+                                                                    : QStringLiteral("Update store settings"),
+                               ActivityType::settingsChange);
     emitState(StoreInfoUpdateSuccess{SettingsMsg::storeSaved});
     emitState(StoreInfoLoaded{info});
 }

@@ -1,6 +1,5 @@
 #include "features/stock_summary/state/stock_summary_cubit.h"
 
-#include "core/data/persistence/persistence_manager.h"
 #include "core/data/sqlite/sqlite_manager.h"
 #include "core/logging/file_logger.h"
 #include "core/utils/money.h"
@@ -14,8 +13,8 @@ namespace {
 const QString kSource = QStringLiteral("StockSummaryCubit");
 }
 
-StockSummaryCubit::StockSummaryCubit(AccessCheck mayViewStockValues, QObject* parent)
-    : QObject(parent), m_mayView(std::move(mayViewStockValues)) {
+StockSummaryCubit::StockSummaryCubit(StoreAccess store, AccessCheck mayViewStockValues, QObject* parent)
+    : QObject(parent), m_store(std::move(store)), m_mayView(std::move(mayViewStockValues)) {
     connect(&m_read, &QFutureWatcherBase::finished, this, &StockSummaryCubit::readFinished);
 }
 
@@ -49,7 +48,7 @@ void StockSummaryCubit::startRead() {
     m_readAgain = false;
     SqliteManager* store = nullptr;
     try {
-        store = &globalSqliteManager();
+        store = &m_store.get();
     } catch (const std::exception& error) {
         fail(QString::fromUtf8(error.what()));
         return;

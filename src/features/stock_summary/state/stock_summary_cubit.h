@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/data/persistence/store_access.h"
 #include "features/stock_summary/state/stock_summary_state.h"
 
 #include <QFutureWatcher>
@@ -18,7 +19,7 @@ public:
 
     static inline const QString kNotAllowedMessage = QStringLiteral("Only managers can view the stock summary");
 
-    explicit StockSummaryCubit(AccessCheck mayViewStockValues, QObject* parent = nullptr);
+    StockSummaryCubit(StoreAccess store, AccessCheck mayViewStockValues, QObject* parent = nullptr);
     ~StockSummaryCubit() override;
 
     const StockSummaryState& state() const { return m_state; }
@@ -41,6 +42,7 @@ private:
     void readFinished();
     void fail(const QString& message);
 
+    StoreAccess m_store;
     AccessCheck m_mayView;
     StockSummaryState m_state = StockSummaryInitial{};
     QFutureWatcher<Outcome> m_read;

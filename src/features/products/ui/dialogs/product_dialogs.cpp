@@ -1,7 +1,5 @@
 #include "features/products/ui/dialogs/product_dialogs.h"
 
-#include "features/dashboard/state/stock_alerts_hub.h"
-#include "features/products/domain/product_form.h"
 #include "features/products/ui/dialogs/add_categories.h"
 #include "features/products/ui/dialogs/enhanced_add_edit_product_dialog.h"
 
@@ -34,12 +32,6 @@ void showAddCategoryDialog(QWidget* parent, ProductCubit& cubit) { runModal(new 
 void setSavedProductStockReporter(SavedProductStockReporter reporter) { ::reporter() = std::move(reporter); }
 
 void reportSavedProductStock(const Product& product) {
-    // The stock alerts, when wired, raise the warning themselves; telling the
-    // hub here too would show it twice.
-    if (reporter()) {
-        reporter()(product);
-        return;
-    }
-    if (ProductForm::isShort(product))
-        StockAlertsHub::instance().reportAlert({product.name, product.quantity, product.quantity == 0});
+    // The stock alerts raise the warning themselves when the product is short.
+    if (reporter()) reporter()(product);
 }

@@ -29,6 +29,6 @@ using SavedProductStockReporter = std::function<void(const Product&)>;
 void setSavedProductStockReporter(SavedProductStockReporter reporter);
 
 // Called by the product form right after a save: hands the product to the
-// reporter and, when it is at or below its minimum stock, raises the
-// main window's stock warning.
+// reporter, whose stock alerts raise the main window's warning when it is at
+// or below its minimum stock.
 void reportSavedProductStock(const Product& product);
