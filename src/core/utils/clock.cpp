@@ -43,7 +43,41 @@ QString isoTimestamp(const QDateTime& at) {
     return at.toLocalTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
 }
 
+namespace {
+
+// The digits at [from, from + count) of text, or -1 when one is not a digit.
+int digitsAt(const QString& text, qsizetype from, int count) {
+    int value = 0;
+    for (qsizetype i = from; i < from + count; ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (c < u'0' || c > u'9') return -1;
+        value = value * 10 + (c - u'0');
+    }
+    return value;
+}
+
+// The form this program writes ("yyyy-MM-ddTHH:mm:ss.zzz") read by hand:
+// a day's report reads thousands of them, and the general ISO reader spends
+// as long on the text as the local-time conversion does. Anything else gives
+// an invalid result and goes the general way.
+QDateTime parseStoredForm(const QString& text) {
+    if (text.size() != 23 || text.at(4) != u'-' || text.at(7) != u'-' || text.at(10) != u'T' || text.at(13) != u':' ||
+        text.at(16) != u':' || text.at(19) != u'.')
+        return {};
+    const int year = digitsAt(text, 0, 4), month = digitsAt(text, 5, 2), day = digitsAt(text, 8, 2);
+    const int hour = digitsAt(text, 11, 2), minute = digitsAt(text, 14, 2), second = digitsAt(text, 17, 2);
+    const int ms = digitsAt(text, 20, 3);
+    if (year < 0 || month < 0 || day < 0 || hour < 0 || minute < 0 || second < 0 || ms < 0) return {};
+    const QDate date(year, month, day);
+    const QTime time(hour, minute, second, ms);
+    if (!date.isValid() || !time.isValid()) return {};
+    return QDateTime(date, time);
+}
+
+}  // namespace
+
 QDateTime parseIsoTimestamp(const QString& text) {
+    if (QDateTime stored = parseStoredForm(text); stored.isValid()) return stored;
     QDateTime parsed = QDateTime::fromString(text, Qt::ISODateWithMs);
     if (!parsed.isValid()) parsed = QDateTime::fromString(text, Qt::ISODate);
     // Times written by older builds may carry microseconds; keep the milliseconds.

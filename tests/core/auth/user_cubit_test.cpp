@@ -471,7 +471,7 @@ TEST_F(CloseSessionTest, FiguresCoverTheDaysSalesByDayIdAndByTime) {
     EXPECT_EQ(m_cubit->user().username, m_closer.username) << "closing does not log out";
 }
 
-TEST_F(CloseSessionTest, FiguresAddUpSignedProductLinesAndRefundLines) {
+TEST_F(CloseSessionTest, FiguresAddUpSalesAndRefundsByTheirAbsoluteAmount) {
     const QDateTime at10 = kOpening.addSecs(3600);
     addSale(QStringLiteral("SINV-1"), at10, m_dayId, 100, {{QStringLiteral("P1"), 2, 30, 20}, {QStringLiteral("P2"), 1, 40, 25}});
     addSale(QStringLiteral("SINV-2"), at10.addSecs(60), m_dayId, 50, {{QStringLiteral("P3"), 1, 50, 10}});
@@ -482,26 +482,9 @@ TEST_F(CloseSessionTest, FiguresAddUpSignedProductLinesAndRefundLines) {
     EXPECT_DOUBLE_EQ(figures.refundsTotal, 30);
     EXPECT_DOUBLE_EQ(figures.netSales, 120);
 
-    ASSERT_EQ(figures.soldProducts.size(), 3);
-    EXPECT_EQ(figures.soldProducts[0].productId, QStringLiteral("P3"));
-    EXPECT_EQ(figures.soldProducts[1].productId, QStringLiteral("P2"));
-    const auto& p1 = figures.soldProducts[2];
-    EXPECT_EQ(p1.productId, QStringLiteral("P1"));
-    EXPECT_EQ(p1.productName, QStringLiteral("Product P1"));
-    EXPECT_EQ(p1.quantitySold, 1);
-    EXPECT_DOUBLE_EQ(p1.revenue, 30);
-    EXPECT_DOUBLE_EQ(p1.profit, 10);
-    EXPECT_NEAR(p1.profitMargin, 33.333, 0.001);
-
-    ASSERT_EQ(figures.refundedProducts.size(), 1);
-    EXPECT_EQ(figures.refundedProducts[0].quantitySold, 1);
-    EXPECT_DOUBLE_EQ(figures.refundedProducts[0].revenue, 30);
-    EXPECT_DOUBLE_EQ(figures.refundedProducts[0].profit, 0);
-
     const auto empty = DaySalesReader::linkAndAddUp(store(), QStringLiteral("no-such-day"), kOpening, kOpening);
     EXPECT_EQ(empty.invoiceCount, 0);
     EXPECT_DOUBLE_EQ(empty.netSales, 0);
-    EXPECT_TRUE(empty.soldProducts.isEmpty());
 }
 
 TEST_F(CloseSessionTest, UnreadableSalesFailTheCloseAndKeepTheDayOpen) {

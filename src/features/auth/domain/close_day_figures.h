@@ -1,9 +1,5 @@
 #pragma once
 
-#include "features/sessions/data/daily_report.h"
-
-#include <QList>
-
 // The totals of one business day as the close hands them on: sales and
 // refunds of the day together, refunds counted by their absolute amount.
 struct CloseDayFigures {
@@ -11,8 +7,4 @@ struct CloseDayFigures {
     double grossSales = 0;    // sales that are not refunds
     double refundsTotal = 0;  // |total| of the refunds
     double netSales = 0;      // gross − refunds
-    // Per product over every line, a refund's lines counted negative; highest revenue first.
-    QList<ProductPerformanceModel> soldProducts;
-    // Per product over the refunds' lines only.
-    QList<ProductPerformanceModel> refundedProducts;
 };

@@ -320,10 +320,11 @@ void UserCubit::closeSession() {
             // Stamped and added up in one transaction; when this throws, the day stays open.
             const CloseDayFigures figures =
                 DaySalesReader::linkAndAddUp(store.get(), dayId, openTime, Clock::now());
-            // The report is built from the stored sales: the manager needs no copy of them.
+            // The report is built from the stored sales: the manager needs no copy of them, nor
+            // of their lines grouped per product (grouping a day's lines is most of the close's cost).
             auto report = sessions.closeCurrentSession(
-                closer.username, closer.name, figures.refundedProducts, figures.soldProducts, figures.invoiceCount,
-                figures.netSales, figures.refundsTotal, figures.grossSales, {});
+                closer.username, closer.name, {}, {}, figures.invoiceCount, figures.netSales, figures.refundsTotal,
+                figures.grossSales, {});
             if (!report) return std::unexpected(report.error().message);
             CheckpointService().createCheckpoint(QStringLiteral("session_close_") + closer.username, closer.name);
             return DayClosed{dayId, figures.grossSales, std::move(*report)};
