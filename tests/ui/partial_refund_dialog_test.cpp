@@ -230,7 +230,7 @@ void PartialRefundDialogTest::aSaleThatCannotBeRefundedShowsWhyInPlaceOfTheTable
     QVERIFY(dialog);
     QVERIFY(dialog->messageLabel()->isVisible());
     QCOMPARE(dialog->messageLabel()->text(), message);
-    QCOMPARE(dialog->messageLabel()->styleSheet().contains(QStringLiteral("#ffef4444")), fails);
+    QCOMPARE(dialog->messageLabel()->property("tone").toString(), fails ? QStringLiteral("red") : QStringLiteral("muted"));
     QCOMPARE(dialog->rowCount(), 0);
     QVERIFY(!dialog->confirmButton()->isActionEnabled());
     click(dialog->cancelButton());

@@ -2,6 +2,7 @@
 
 #include "core/locale/bilingual.h"
 #include "core/theme/palette.h"
+#include "core/theme/ui/style_role.h"
 #include "core/ui/components/gradient_icon_button.h"
 #include "core/ui/components/kit_icon.h"
 #include "core/ui/components/settings_ui.h"
@@ -36,18 +37,11 @@ const QColor kBodyText = QColor::fromRgba(Palette::kText);
 // Body pages: a spinner while loading, a message, or the table.
 enum Page { kLoadingPage = 0, kMessagePage = 1, kTablePage = 2 };
 
-void paintLabel(QLabel* label, const QColor& color) {
-    label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(color.name(QColor::HexArgb)));
-}
-
-QString fieldStyle(bool invalid) {
-    return QStringLiteral("QLineEdit { border: 1px solid %1; border-radius: 8px; padding: 6px; background: white; }"
-                          "QLineEdit:focus { border: %2px solid %3; }"
-                          "QLineEdit:disabled { background: %4; color: %5; }")
-        .arg(QColor::fromRgba(invalid ? Palette::kRed : Palette::kBorder).name())
-        .arg(invalid ? 1 : 2)
-        .arg(QColor::fromRgba(invalid ? Palette::kRed : Palette::kGreen).name())
-        .arg(QColor::fromRgba(Palette::kPaleGrey).name(), QColor::fromRgba(Palette::kSoftGrey).name());
+// The label's own sheet (from the kit) would outrank the theme's tone rules.
+void paintLabel(QLabel* label, const char* tone) {
+    label->setStyleSheet(QString());
+    StyleRole::set(label, "refundText");
+    StyleRole::setProperty(label, "tone", QString::fromLatin1(tone));
 }
 
 }  // namespace
@@ -219,7 +213,7 @@ QWidget* PartialRefundDialog::buildTable() {
         row.field->setPlaceholderText(QStringLiteral("0"));
         row.field->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
         row.field->setFont(SettingsUi::font(14));
-        row.field->setStyleSheet(fieldStyle(false));
+        StyleRole::set(row.field, "refundQuantity");
         row.field->setEnabled(item.remaining > 0);
         entryColumn->addWidget(row.field, 0, Qt::AlignHCenter);
         row.error = label(QString(), 11, 400, kRedText, entry);
@@ -279,7 +273,7 @@ void PartialRefundDialog::load() {
         return;
     }
     if (items->isEmpty()) {
-        paintLabel(m_message, kMutedText);
+        paintLabel(m_message, "muted");
         m_message->setText(pick(QStringLiteral("لا توجد منتجات قابلة للاسترجاع"), QStringLiteral("No refundable items found")));
         m_body->setCurrentIndex(kMessagePage);
         refreshTotals();
@@ -299,7 +293,7 @@ void PartialRefundDialog::load() {
 }
 
 void PartialRefundDialog::showFailure(const QString& message) {
-    paintLabel(m_message, kRedText);
+    paintLabel(m_message, "red");
     m_message->setText(message);
     m_body->setCurrentIndex(kMessagePage);
     refreshTotals();
@@ -311,7 +305,7 @@ void PartialRefundDialog::onQuantityTyped(int r) {
     row.entry = readQuantity(row.field->text(), row.item.remaining);
     row.error->setText(row.entry.error.value_or(QString()));
     row.error->setVisible(row.entry.error.has_value());
-    row.field->setStyleSheet(fieldStyle(row.entry.error.has_value()));
+    StyleRole::setProperty(row.field, "invalid", row.entry.error.has_value());
     refreshTotals();
 }
 
@@ -359,7 +353,7 @@ void PartialRefundDialog::refreshTotals() {
     const double share = paidShare();
     for (const Row& row : m_rows) {
         row.total->setText(Money::format(row.entry.quantity * row.item.price * share));
-        paintLabel(row.total, row.entry.quantity == 0 ? kGreyText : kRedText);
+        paintLabel(row.total, row.entry.quantity == 0 ? "grey" : "red");
     }
     m_total->setText(Money::format(totalRefundAmount()));
     if (hasSelectedItems())
