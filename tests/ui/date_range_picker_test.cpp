@@ -177,7 +177,9 @@ void DateRangePickerTest::aScriptAnswersInOrderAndRecordsWhatWasAsked() {
         DateRangePicker::ask(nullptr, june(), [&](std::optional<DateRange> r) { first = r; });
         QCOMPARE(first, (DateRange{d(1), d(2)}));
         // None left: dismissed, as Escape would.
-        QCOMPARE(DateRangePicker::pick(nullptr, {.title = QStringLiteral("Period")}), std::nullopt);
+        std::optional<DateRange> second = DateRange{d(3), d(3)};
+        DateRangePicker::ask(nullptr, {.title = QStringLiteral("Period")}, [&](std::optional<DateRange> r) { second = r; });
+        QCOMPARE(second, std::nullopt);
         QCOMPARE(script.asked().size(), 2);
         QCOMPARE(script.asked().at(0).lastDate, d(25));
         QCOMPARE(script.asked().at(1).title, QStringLiteral("Period"));

@@ -2,6 +2,7 @@
 
 #include "core/locale/bilingual.h"
 #include "core/theme/palette.h"
+#include "core/ui/components/prompt.h"
 #include "core/ui/components/settings_ui.h"
 
 #include <QAbstractItemView>
@@ -157,18 +158,11 @@ void DateRangePicker::ask(QWidget* parent, Options options, std::function<void(s
         return;
     }
     auto* dialog = new DateRangePicker(std::move(options), parent ? parent->window() : nullptr);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    QObject::connect(dialog, &QDialog::finished, dialog, [dialog, done = std::move(done)](int result) {
-        if (done) done(result == QDialog::Accepted ? dialog->range() : std::nullopt);
-    });
-    dialog->open();
-}
-
-std::optional<DateRange> DateRangePicker::pick(QWidget* parent, Options options) {
-    if (DateRangeScript* script = DateRangeScript::current()) return script->take(options);
-    DateRangePicker dialog(std::move(options), parent ? parent->window() : nullptr);
-    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
-    return dialog.range();
+    Prompt::input<std::optional<DateRange>>(
+        dialog, [dialog] { return dialog->range(); },
+        [done = std::move(done)](std::optional<std::optional<DateRange>> answer) {
+            if (done) done(answer ? *answer : std::nullopt);
+        });
 }
 
 DateRangeScript::DateRangeScript() : m_outer(g_script) { g_script = this; }

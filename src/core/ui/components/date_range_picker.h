@@ -47,8 +47,6 @@ public:
     // Opens the picker over `parent` without blocking and hands `done` the
     // range on OK, nothing on Cancel, Escape or closing the window.
     static void ask(QWidget* parent, Options options, std::function<void(std::optional<DateRange>)> done);
-    // The same, waiting for the answer: for callers that cannot go on without it.
-    static std::optional<DateRange> pick(QWidget* parent, Options options);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -323,18 +323,13 @@ void InvoiceScreen::issueNote(const Sale& sale) {
 
 void InvoiceScreen::refundSale(const Sale& sale) {
     if (sale.invoiceTypeIndex == 1 || !m_refund.refundableItems) return;
-    auto* dialog = new PartialRefundDialog(sale, m_refund, this);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
     const QPointer<InvoiceScreen> self(this);
-    connect(dialog, &QDialog::finished, this, [self, dialog, sale](int) {
-        if (!self) return;
-        const std::optional<QList<RefundItem>> chosen = dialog->chosenItems();
-        if (!chosen || chosen->isEmpty()) return;
+    PartialRefundDialog::ask(this, sale, m_refund, [self, sale](std::optional<QList<RefundItem>> chosen) {
+        if (!self || !chosen || chosen->isEmpty()) return;
         const Result<Sale> refund = self->m_invoices->createPartialRefund(*chosen, sale);
         if (refund) motionSnackBarSuccess(self, Bilingual::pick("تم المرتجع بنجاح", "Refund completed successfully"));
         else motionSnackBarError(self, refund.error().message);
     });
-    dialog->open();
 }
 
 void InvoiceScreen::deleteSale(const Sale& sale) {

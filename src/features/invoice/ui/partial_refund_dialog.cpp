@@ -5,6 +5,7 @@
 #include "core/theme/ui/style_role.h"
 #include "core/ui/components/gradient_icon_button.h"
 #include "core/ui/components/kit_icon.h"
+#include "core/ui/components/prompt.h"
 #include "core/ui/components/settings_ui.h"
 #include "core/utils/money.h"
 
@@ -113,10 +114,11 @@ PartialRefundDialog::PartialRefundDialog(Sale sale, Dependencies dependencies, Q
     QTimer::singleShot(0, this, &PartialRefundDialog::load);
 }
 
-std::optional<QList<RefundItem>> PartialRefundDialog::ask(QWidget* parent, const Sale& sale, Dependencies dependencies) {
-    PartialRefundDialog dialog(sale, std::move(dependencies), parent);
-    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
-    return dialog.chosenItems();
+void PartialRefundDialog::ask(QWidget* parent, const Sale& sale, Dependencies dependencies,
+                              std::function<void(std::optional<QList<RefundItem>>)> done) {
+    auto* dialog = new PartialRefundDialog(sale, std::move(dependencies), parent);
+    Prompt::input<QList<RefundItem>>(
+        dialog, [dialog] { return dialog->chosenItems().value_or(QList<RefundItem>{}); }, std::move(done));
 }
 
 QWidget* PartialRefundDialog::buildHeader() {

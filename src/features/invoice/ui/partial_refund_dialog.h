@@ -43,8 +43,10 @@ public:
 
     PartialRefundDialog(Sale sale, Dependencies dependencies, QWidget* parent = nullptr);
 
-    // Opens it modally; the chosen lines when confirmed, nothing otherwise.
-    static std::optional<QList<RefundItem>> ask(QWidget* parent, const Sale& sale, Dependencies dependencies);
+    // Opens it over `parent`'s window without blocking; `done` gets the chosen
+    // lines when confirmed, nothing otherwise.
+    static void ask(QWidget* parent, const Sale& sale, Dependencies dependencies,
+                    std::function<void(std::optional<QList<RefundItem>>)> done);
 
     // What the chosen units pay back, the sale's discount shared as the refund will share it.
     double totalRefundAmount() const;
