@@ -10,6 +10,7 @@
 #include "core/services/checkpoint_service.h"
 #include "core/services/recovery_service.h"
 #include "features/sessions/data/session_repository_impl.h"
+#include "features/stock/state/stock_cubit.h"
 #include "features/settings/data/store_info_repository.h"
 
 #include <QElapsedTimer>
@@ -114,6 +115,8 @@ void PersistenceStart::_afterOpen(bool opened) {
 
         RecoveryService().check();
         ActivityLogger::instance().loadRecentActivities();
+        // The stock alerts were made before the store opened and wait for it.
+        if (getIt().isRegistered<StockCubit>()) getIt().get<StockCubit>().loadData();
         CheckpointService().createCheckpoint(QStringLiteral("startup"), QStringLiteral("system"));
 
         if (!getIt().isRegistered<BackupManager>())

@@ -53,9 +53,13 @@ std::shared_ptr<ProductCubit> makeProductCubit() {
 // same role check as the screens and writes the activity log. It holds the
 // whole catalogue only while the low-stock page is open.
 std::shared_ptr<StockCubit> makeStockCubit() {
-    auto cubit =
-        std::make_shared<StockCubit>(std::make_unique<ProductRepositoryImp>(globalStoreAccess()),
-                                     StockCubit::Holding::shortOnly);
+    // At a normal start the store opens after this, on a worker, and its
+    // opening steps run the first load.
+    const StoreAccess store = globalStoreAccess();
+    const auto firstLoad =
+        store.available() && store->isOpen() ? StockCubit::FirstLoad::now : StockCubit::FirstLoad::later;
+    auto cubit = std::make_shared<StockCubit>(std::make_unique<ProductRepositoryImp>(store),
+                                              StockCubit::Holding::shortOnly, nullptr, firstLoad);
     cubit->setRestockPermissionCheck(currentUserIsManager);
     cubit->setActivityLogger([](ActivityType type, const QString& description, const ActivityDetails& details) {
         recordUserActivity(type, description, details);

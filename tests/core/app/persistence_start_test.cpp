@@ -7,6 +7,7 @@
 #include "core/logging/file_logger.h"
 #include "features/sessions/data/session_repository_impl.h"
 #include "features/sessions/state/session_manager.h"
+#include "features/stock/state/stock_cubit.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -68,6 +69,10 @@ TEST_F(PersistenceStartTest, FastOpenFinishesEveryStepWithinTheLimit) {
     EXPECT_TRUE(text.contains(QStringLiteral("[Init] No open session to resume")));
     EXPECT_TRUE(getIt().isRegistered<BackupManager>());
     EXPECT_FALSE(text.contains(QStringLiteral("timed out")));
+    // The stock alerts, made before the store opened, waited for it instead of
+    // logging a failed read, and loaded once it was open.
+    EXPECT_FALSE(text.contains(QStringLiteral("[ERROR"))) << text.toStdString();
+    QTRY_VERIFY(std::holds_alternative<StockSucssesState>(getIt().get<StockCubit>().state()));
 }
 
 // The caller is back at once (the window draws its splash meanwhile); a slow

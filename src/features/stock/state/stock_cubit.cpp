@@ -15,7 +15,8 @@ namespace {
 const QString kSource = QStringLiteral("StockCubit");
 }  // namespace
 
-StockCubit::StockCubit(std::unique_ptr<ProductRepositoryInt> repository, Holding holding, QObject* parent)
+StockCubit::StockCubit(std::unique_ptr<ProductRepositoryInt> repository, Holding holding, QObject* parent,
+                       FirstLoad firstLoad)
     : QObject(parent),
       m_repository(std::move(repository)),
       m_initialHolding(holding),
@@ -23,7 +24,7 @@ StockCubit::StockCubit(std::unique_ptr<ProductRepositoryInt> repository, Holding
       m_burst([this](const ChangeSet& changes) { onChanges(changes); }),
       m_reload([this] { return takeRead(); }, [this](Fetched fetched) { applyRead(std::move(fetched)); }) {
     qRegisterMetaType<StockStates>();
-    loadData();
+    if (firstLoad == FirstLoad::now) loadData();
     m_activitySubscription = ActivityLogger::listen(this, [this](const QList<ActivityLog>& activities) {
         if (!activities.isEmpty() && reloadsOnActivity(activities.first().type)) m_burst.activity();
     });

@@ -51,9 +51,13 @@ public:
     // Whether the current user may restock.
     using PermissionHook = std::function<bool()>;
 
-    // Starts a first load at once and follows the activity log and the change notices.
+    // When the first load runs: at once, or when the owner says the store is
+    // open (a holder made before the store has opened would only log a failure).
+    enum class FirstLoad { now, later };
+
+    // Follows the activity log and the change notices from the start.
     explicit StockCubit(std::unique_ptr<ProductRepositoryInt> repository, Holding holding = Holding::catalogue,
-                        QObject* parent = nullptr);
+                        QObject* parent = nullptr, FirstLoad firstLoad = FirstLoad::now);
     ~StockCubit() override;
 
     // Until a check is set, every restock is refused.
