@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -29,13 +30,20 @@ namespace {
 using SaleBuilders::line;
 using SaleBuilders::sale;
 
+bool takingPictures() { return !qgetenv("TALLORA_SCREENSHOT_DIR").isEmpty(); }
+
 // A picture of the page for a person; only when TALLORA_SCREENSHOT_DIR names a folder.
 void screenshot(QWidget* page, const QString& name) {
     const QByteArray dir = qgetenv("TALLORA_SCREENSHOT_DIR");
     if (dir.isEmpty()) return;
-    ThemeApplier::applyCurrentLanguage();
     QTest::qWait(300);
     page->grab().save(QDir(QString::fromLocal8Bit(dir)).filePath(name));
+}
+
+// The grand total's colour follows the note's type through the theme.
+QString grandTotalTone(QWidget* form) {
+    auto* grand = form->findChild<QLabel*>(QStringLiteral("noteGrandTotal"));
+    return grand ? grand->property("tone").toString() : QString();
 }
 
 QString signedAmount(const char* sign, double amount) { return QString::fromLatin1(sign) + Money::format(amount); }
@@ -119,6 +127,9 @@ void DebitCreditNoteFormTest::cleanup() {
 }
 
 DebitCreditNoteFormScreen* DebitCreditNoteFormTest::open(const QString& invoiceId, double vatRate) {
+    // The application themes itself before it builds a page; a theme arriving later leaves the fonts of
+    // widgets without a sheet of their own as they were, so pictures taken that way would not show the app.
+    if (takingPictures()) ThemeApplier::applyCurrentLanguage();
     StoreInfo store;
     store.vatRate = vatRate;
     m_form = std::make_unique<DebitCreditNoteFormScreen>(DebitCreditNoteFormScreen::Dependencies{
@@ -185,6 +196,7 @@ void DebitCreditNoteFormTest::creditNoteFromAnInvoiceCard() {
     QCOMPARE(form->picker()->itemText(0), QStringLiteral("Tea (Remaining: 0.0)"));
     QCOMPARE(form->summaryTexts(), (QStringList{signedAmount("- ", 10), signedAmount("- ", 1.5),
                                                 signedAmount("- ", 11.5), Money::format(80.5 - 11.5)}));
+    QCOMPARE(grandTotalTone(form), QStringLiteral("credit"));
 
     // Nothing chosen: refused.
     QTest::mouseClick(form->addButton(), Qt::LeftButton);
@@ -246,6 +258,7 @@ void DebitCreditNoteFormTest::debitNoteFoundBySuggestions() {
     QTRY_COMPARE(form->lineTexts().size(), 1);
     QCOMPARE(form->summaryTexts().mid(0, 3), (QStringList{signedAmount("+ ", 40), signedAmount("+ ", 2),
                                                           signedAmount("+ ", 42)}));
+    QCOMPARE(grandTotalTone(form), QStringLiteral("debit"));
 
     // Another sale: the lines drafted for this one go.
     QTest::mouseClick(form->invoiceField(), Qt::LeftButton);

@@ -2,6 +2,7 @@
 
 #include "core/locale/bilingual.h"
 #include "core/theme/palette.h"
+#include "core/theme/ui/style_role.h"
 #include "core/ui/components/kit_icon.h"
 #include "core/ui/components/section_card.h"
 #include "core/ui/functions/motion_snack_bar.h"
@@ -79,7 +80,7 @@ QLabel* label(const QString& text, int pointSize, bool bold, QRgb rgb, QWidget* 
 QFrame* rule() {
     auto* line = new QFrame;
     line->setFixedHeight(1);
-    line->setStyleSheet(QStringLiteral("background: %1;").arg(colour(Palette::kBorder)));
+    StyleRole::set(line, "noteRule");
     return line;
 }
 
@@ -209,9 +210,7 @@ QWidget* DebitCreditNoteFormScreen::buildDetailsSection() {
     for (QPushButton* b : {m_creditButton, m_debitButton}) {
         b->setCheckable(true);
         b->setMinimumHeight(36);
-        b->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid %1; background: white; color: %3; padding: 0 14px; }"
-                                        "QPushButton:checked { background: %2; color: white; border-color: %2; }")
-                             .arg(colour(Palette::kBorder), colour(Palette::kBrand), colour(Palette::kText)));
+        StyleRole::set(b, "noteType");
         m_types->addButton(b);
         segments->addWidget(b);
     }
@@ -250,8 +249,6 @@ QWidget* DebitCreditNoteFormScreen::buildDetailsSection() {
 
     m_referencePanel = new QFrame;
     m_referencePanel->setObjectName(QStringLiteral("noteReference"));
-    m_referencePanel->setStyleSheet(QStringLiteral("#noteReference { background: %1; border-radius: 8px; }")
-                                        .arg(colour(Palette::kPaleGreen)));
     auto* referenceLayout = new QVBoxLayout(m_referencePanel);
     m_originalDate = label({}, 10, false, Palette::kText);
     m_originalTotal = label({}, 10, true, Palette::kText);
@@ -302,7 +299,6 @@ QWidget* DebitCreditNoteFormScreen::buildLinesSection() {
     m_add->setIcon(KitIcon::plus().toIcon(Qt::white));
     m_add->setToolTip(Bilingual::pick("إضافة", "Add"));
     m_add->setMinimumSize(44, 36);
-    m_add->setStyleSheet(QStringLiteral("QPushButton { background: %1; border-radius: 8px; }").arg(colour(Palette::kBrand)));
     connect(m_add, &QPushButton::clicked, this, &DebitCreditNoteFormScreen::addItem);
     entry->addWidget(label(Bilingual::pick("اختر المنتج", "Select Product"), 9, false, Palette::kMuted), 0, 0);
     entry->addWidget(label(Bilingual::pick("الكمية", "Qty"), 9, false, Palette::kMuted), 0, 1);
@@ -352,6 +348,7 @@ QWidget* DebitCreditNoteFormScreen::buildSummarySection() {
     summaryRow(Bilingual::pick("تغيير الضريبة", "VAT Change"), m_vatTotal, false);
     summary->addWidget(rule());
     summaryRow(Bilingual::pick("إجمالي التغيير", "Grand Total Change"), m_grand, true);
+    m_grand->setObjectName(QStringLiteral("noteGrandTotal"));
     m_expectedRow = new QWidget;
     auto* expectedLayout = new QVBoxLayout(m_expectedRow);
     expectedLayout->setContentsMargins(0, 0, 0, 0);
@@ -366,9 +363,6 @@ QWidget* DebitCreditNoteFormScreen::buildSummarySection() {
     m_save = new QPushButton(Bilingual::pick("حفظ الإشعار", "Save Note"));
     m_save->setObjectName(QStringLiteral("noteSave"));
     m_save->setMinimumHeight(44);
-    m_save->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border-radius: 8px; font-weight: bold; }"
-                                         "QPushButton:disabled { background: %2; }")
-                              .arg(colour(Palette::kBrand), colour(Palette::kSoftGrey)));
     connect(m_save, &QPushButton::clicked, this, [this] {
         const auto [name, username] = m_deps.cashier ? m_deps.cashier() : std::pair<QString, QString>();
         m_cubit.saveNote(name, username);
@@ -460,7 +454,9 @@ void DebitCreditNoteFormScreen::render(const DebitCreditNoteState& state) {
     m_net->setText(signedAmount(debit, net));
     m_vatTotal->setText(signedAmount(debit, vat));
     m_grand->setText(signedAmount(debit, net + vat));
-    m_grand->setStyleSheet(QStringLiteral("color: %1;").arg(colour(debit ? Palette::kGreen : Palette::kRed)));
+    // The kit label's own colour would outrank the theme's rule for the note's type.
+    m_grand->setStyleSheet(QString());
+    StyleRole::setProperty(m_grand, "tone", debit ? QStringLiteral("debit") : QStringLiteral("credit"));
     m_expectedRow->setVisible(sale.has_value());
     if (sale) m_expected->setText(Money::format(debit ? sale->total + net + vat : sale->total - (net + vat)));
     m_save->setEnabled(sale.has_value() && !state.draftItems.isEmpty() && !state.saving);
