@@ -373,6 +373,10 @@ RecentOperations::RecentOperations(RecentOperationsCubit* cubit, QWidget* parent
     // A busy day has thousands of lines: laid out a batch per turn of the loop.
     m_list->setLayoutMode(QListView::Batched);
     m_list->setBatchSize(200);
+    // Lines take the list's width: when a long day brings the vertical bar,
+    // they are laid out again to the narrower width instead of running under it.
+    m_list->setResizeMode(QListView::Adjust);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_list->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
     m_model = new RecentOperationsModel(this);
     m_list->setModel(m_model);
