@@ -187,11 +187,11 @@ namespace {
 
 // A list of lines written as "D:day:count" (a day's header), "L:day:count"
 // (its logins), "o:id" (an operation), "n:day", "-:day" (a divider) and "M".
-QList<RecentOperationsRow> lines(const QStringList& specs) {
+QList<RecentOperationsRow> lines(const QStringList& written) {
     using Kind = RecentOperationsRow::Kind;
     QList<RecentOperationsRow> rows;
-    for (const QString& spec : specs) {
-        const QStringList part = spec.split(u':');
+    for (const QString& line : written) {
+        const QStringList part = line.split(u':');
         const QString tag = part.first();
         RecentOperationsRow row;
         row.kind = tag == u"D"   ? Kind::dayHeader
