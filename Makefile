@@ -8,7 +8,12 @@ CMAKE_FLAGS ?=
 export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_NOHASHDIR := 1
 
-.PHONY: setup configure build run test test-asan bench bench-scale clean
+# What the application needs; `make run` builds only these.
+APP_TARGETS := tallora tallora-set-admin-password
+BENCH_TARGETS := tallora_bench tallora_ui_bench
+SCALE_TARGETS := tallora-bench-scale tallora-scale-fixture tallora_scale_bench tallora_scale_ui_bench
+
+.PHONY: setup configure build build-app build-bench run test test-asan bench bench-scale clean
 
 setup:
 	bash scripts/setup.sh
@@ -18,10 +23,17 @@ configure: setup
 	  cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DTALLORA_WERROR=ON $(CMAKE_FLAGS); \
 	fi
 
+# The application and the tests.
 build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
-run: build
+build-app: configure
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target $(APP_TARGETS)
+
+build-bench: configure
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target $(BENCH_TARGETS) $(SCALE_TARGETS)
+
+run: build-app
 	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \
 	  echo "No display found: starting under Xvfb"; \
 	  xvfb-run -a -s "-screen 0 1440x900x24" $(BUILD_DIR)/tallora; \
@@ -54,13 +66,15 @@ test-asan:
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizer/lsan.supp:print_suppressions=0 \
 	$(MAKE) test BUILD_DIR=$(ASAN_BUILD_DIR) BUILD_TYPE=Debug CMAKE_FLAGS='$(ASAN_CMAKE_FLAGS)'
 
-bench: build
+bench: configure
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target $(BENCH_TARGETS)
 	QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/bench/tallora_bench
 	QT_QPA_PLATFORM=offscreen $(BUILD_DIR)/bench/ui/tallora_ui_bench
 
 # Till actions on a supermarket's year (written once into the build folder,
 # which takes a minute the first time); one table row per benchmark.
-bench-scale: build
+bench-scale: configure
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target $(APP_TARGETS) $(SCALE_TARGETS)
 	@if [ -z "$$DISPLAY" ] && [ -z "$$WAYLAND_DISPLAY" ]; then \
 	  xvfb-run -a -s "-screen 0 1440x900x24" $(BUILD_DIR)/bench/tallora-bench-scale --build $(BUILD_DIR) bench/scale/rows.txt; \
 	else \
