@@ -132,6 +132,7 @@ private slots:
     void aManagerClearsADayIncludingWhatTheSearchHidesAndDeletesOneCard();
     void aRefundAndANoteAreReachedFromASaleCard();
     void aReprintGoesThroughTheDialogOnTheRollAndOnlyAPrintClaimsSo();
+    void aRefundReprintsAndOpensAsACreditNoteNamingItsSale();
     void theNotesTabListsSignedAmountsAndItsOwnIssueButton();
     // With TALLORA_SCREENSHOT_DIR set: pictures of both tabs, wide and
     // narrow, and of the refund dialog, in Arabic and English.
@@ -461,6 +462,36 @@ void InvoiceScreenTest::aReprintGoesThroughTheDialogOnTheRollAndOnlyAPrintClaims
     m_printer->failDialog = true;
     page.tapCard(0, InvoiceCard::Action::print);
     QVERIFY(toasts().contains(QStringLiteral("error: Printing error: dialog failed")));
+}
+
+// The refund's card: its roll through the dialog and its A4 page both read
+// as a credit note naming the sale it paid back on, with that sale's date.
+void InvoiceScreenTest::aRefundReprintsAndOpensAsACreditNoteNamingItsSale() {
+    ShellEnvironment::loginAs(QStringLiteral("sara"), UserType::cashier, QStringLiteral("Sara Ali"));
+    store({storedSale(QStringLiteral("SINV-2506-00001"), QDateTime(QDate(2025, 6, 10), QTime(9, 30)), 40),
+           storedSale(QStringLiteral("CN250600002"), kNow.addSecs(-60), 10, true)});
+    Page page(false);
+    QVERIFY(page.settled());
+    QCOMPARE(listedIds(*page.screen).first(), QStringLiteral("CN250600002"));
+
+    const auto readsAsTheCreditNote = [](const QByteArray& pdf) {
+        const QString text = doctest_tools::pdfToText(pdf).simplified();
+        QVERIFY2(text.contains(QStringLiteral("Simplified Credit Note")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("SINV-2506-00001")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("2025/06/10 09:30")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("Grand Total Change (Refund)")), qPrintable(text));
+        QVERIFY2(!text.contains(QStringLiteral("Simplified Tax Invoice")), qPrintable(text));
+    };
+    page.tapCard(0, InvoiceCard::Action::print);
+    QVERIFY(m_printer->dialogDocument);
+    readsAsTheCreditNote(m_printer->dialogDocument->pdf);
+    if (QTest::currentTestFailed()) return;
+
+    page.tapCard(0);
+    auto* preview = qobject_cast<InvoicePreviewScreen*>(AppNavigator::instance().current());
+    QVERIFY(preview);
+    QVERIFY(!preview->receiptMode());
+    readsAsTheCreditNote(preview->_buildBytes());
 }
 
 void InvoiceScreenTest::theNotesTabListsSignedAmountsAndItsOwnIssueButton() {

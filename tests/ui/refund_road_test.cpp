@@ -2,7 +2,7 @@
 // opens the refund dialog for the sale, chooses units and the registered
 // invoice list stores the refund as that cashier. With
 // TALLORA_SCREENSHOT_DIR set it also leaves pictures of the dialog and the
-// refund's receipt (PDF) there, in Arabic and English.
+// refund's receipt and A4 page (PDF) there, in Arabic and English.
 
 #include "core/theme/ui/theme_applier.h"
 #include "features/invoice/domain/invoice_data.h"
@@ -115,11 +115,14 @@ void RefundRoadTest::aCashierRefundsPartOfASaleThroughTheDialog() {
                              10000);
 
     if (!shots.isEmpty()) {
-        const QByteArray pdf = InvoicePdfService::buildReceipt(
-            InvoiceData::fromStoredSale(**sales->getSaleById(refund->id), language == QStringLiteral("ar")), 80);
-        QFile file(QDir(shots).filePath(QStringLiteral("refund_receipt_%1.pdf").arg(language)));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(pdf);
+        const InvoiceData data = InvoiceData::fromStoredSale(**sales->getSaleById(refund->id),
+                                                             language == QStringLiteral("ar"), *sold.sale);
+        for (const auto& [name, pdf] : {std::pair{QStringLiteral("refund_receipt_%1.pdf"), InvoicePdfService::buildReceipt(data, 80)},
+                                        std::pair{QStringLiteral("refund_a4_%1.pdf"), InvoicePdfService::buildA4(data)}}) {
+            QFile file(QDir(shots).filePath(name.arg(language)));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(pdf);
+        }
     }
 }
 
