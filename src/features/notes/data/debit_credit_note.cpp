@@ -1,5 +1,6 @@
 #include "features/notes/data/debit_credit_note.h"
 
+#include "core/locale/bilingual.h"
 #include "core/utils/clock.h"
 
 #include <QUuid>
@@ -103,4 +104,11 @@ DebitCreditNote DebitCreditNote::fromMap(const QVariantMap& map, QList<DebitCred
     note.cashierUsername = map.value(QStringLiteral("cashier_username")).toString();
     note.items = std::move(items);
     return note;
+}
+
+QString DebitCreditNote::refundRefusal(const QString& refundId) {
+    return Bilingual::pick(QStringLiteral("يصدر الإشعار على فاتورة مبيعات فقط، و") + refundId +
+                               QStringLiteral(" فاتورة استرجاع"),
+                           QStringLiteral("A note is issued against a sales invoice only; ") + refundId +
+                               QStringLiteral(" is a refund"));
 }
