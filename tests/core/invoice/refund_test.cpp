@@ -124,7 +124,8 @@ TEST_F(RefundTest, RefundingPartOfALineStoresANumberedRefundAndGivesTheUnitsBack
     EXPECT_TRUE(stored.isRefund());
     EXPECT_EQ(stored.refundOriginalInvoiceId, original.id);
     EXPECT_EQ(stored.discountAmount, 0.0);
-    EXPECT_EQ(stored.paymentMethod, QStringLiteral("cash"));
+    // Paid back the way the sale was paid: a mada sale gets a mada refund.
+    EXPECT_EQ(stored.paymentMethod, QStringLiteral("mada"));
     EXPECT_EQ(stored.cashierName, QStringLiteral("Sara Ali"));
     EXPECT_EQ(stored.cashierUsername, QStringLiteral("sara"));
     EXPECT_EQ(stored.sessionId, SessionManager::instance().currentSessionId());
