@@ -304,7 +304,8 @@ void DebitCreditNoteFormTest::aRefundIsNeitherSuggestedNorTakenAsTheNotesInvoice
 
     // Handed in by its number, as a card would hand a sale's.
     form = open(QStringLiteral("CN260600005"));
-    QTRY_VERIFY(toasts(form).contains(QStringLiteral("A note is issued against a sales invoice only; CN260600005 is a refund")));
+    QTRY_VERIFY(toasts(form).contains(QStringLiteral("A note cannot be issued against a refund")));
+    screenshot(form, QStringLiteral("note_form_refund_refused.png"));
     QVERIFY(!m_cubit->state().referencedInvoice);
     QVERIFY(form->linesCard()->isHidden());
     QVERIFY(!form->saveButton()->isEnabled());

@@ -126,6 +126,15 @@ QString refundCell(PartialRefundDialog* dialog, int row, int column) {
     return label ? label->text() : QStringLiteral("<no cell>");
 }
 
+// With TALLORA_SCREENSHOT_DIR set, a picture of `widget` for a person to look at.
+void picture(QWidget* widget, const QString& name) {
+    const QString shots = qEnvironmentVariable("TALLORA_SCREENSHOT_DIR");
+    if (shots.isEmpty()) return;
+    QDir().mkpath(shots);
+    QTest::qWait(300);
+    widget->grab().save(QDir(shots).filePath(name + QStringLiteral(".png")));
+}
+
 void typeKeys(const QString& text) {
     for (const QChar c : text) QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
 }
@@ -519,6 +528,7 @@ void InvoiceScreenTest::aBulkDeleteFreesNoNumberAndARefundGoesBackByTheSalesMeth
     for (QLabel* label : page.screen->notesTab()->cards().first()->findChildren<QLabel*>(QStringLiteral("noteDetail")))
         details << label->text();
     QVERIFY2(details.contains(QStringLiteral("Original Invoice: SINV-250600003")), qPrintable(details.join(QLatin1Char('|'))));
+    picture(&page.host, QStringLiteral("walk_notes_tab"));
     QVERIFY(!getIt().get<SalesRepository>().getSaleById(QStringLiteral("SINV-250600003"))->has_value());
 
     QTest::mouseClick(page.screen->invoicesTabButton(), Qt::LeftButton);
@@ -533,6 +543,7 @@ void InvoiceScreenTest::aBulkDeleteFreesNoNumberAndARefundGoesBackByTheSalesMeth
     QCOMPARE(refundCell(dialog, 0, 1), QStringLiteral("3"));  // Sold Qty
     QCOMPARE(refundCell(dialog, 0, 2), QStringLiteral("0"));  // Refunded
     QCOMPARE(refundCell(dialog, 0, 3), QStringLiteral("3"));  // Remaining
+    picture(dialog, QStringLiteral("walk_refund_dialog"));
     QVERIFY(QTest::qWaitForWindowActive(dialog));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_1);
     QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton, {}, dialog->confirmButton()->rect().center());
@@ -562,9 +573,9 @@ void InvoiceScreenTest::aBulkDeleteFromLaterThanToIsRefusedWithoutAQuestion() {
     GradientIconButton* clear = page.screen->filterSection()->deleteButton();
     QTest::mouseClick(clear, Qt::LeftButton, {}, clear->rect().center());
     QTRY_VERIFY(shownToasts(page.screen->window())
-                    .contains(QStringLiteral("error: From Date is later than To Date: nothing was deleted. Choose a "
-                                             "From Date on or before the To Date")));
+                    .contains(QStringLiteral("error: From Date is later than To Date: nothing was deleted")));
     QVERIFY(script.asked().isEmpty());
+    picture(&page.host, QStringLiteral("backwards_range_refused"));
     QVERIFY(!shownToasts(page.screen->window()).contains(QStringLiteral("success: Invoices deleted successfully")));
     auto& repository = getIt().get<SalesRepository>();
     QVERIFY(repository.getSaleById(QStringLiteral("SINV-2506-00001"))->has_value());

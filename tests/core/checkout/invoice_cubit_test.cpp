@@ -385,8 +385,7 @@ TEST_F(InvoiceCubitTest, DeletesAreAManagersAndABulkDeleteTakesAWholeDateRange) 
 
     signedIn.userType = UserType::manager;
     const QString noRange = QStringLiteral("A date range must be specified to delete invoices");
-    const QString backwards = QStringLiteral("From Date is later than To Date: nothing was deleted. Choose a From "
-                                             "Date on or before the To Date");
+    const QString backwards = QStringLiteral("From Date is later than To Date: nothing was deleted");
     struct Case {
         const char* name;
         std::optional<QDateTime> start, end;

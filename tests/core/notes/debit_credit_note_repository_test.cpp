@@ -141,7 +141,7 @@ TEST_F(NoteRepositoryTest, TheStoreRefusesANoteAgainstARefundOrCreditingWhatIsGo
     storeSale(sale(QStringLiteral("CN260600001"), {line(QStringLiteral("1"), QStringLiteral("Tea"), 1, 11.5)},
                    kSaleTime.addSecs(60), true));
     const auto tea = [](double q) { return DebitCreditNoteItem::draft(QStringLiteral("Tea"), q, 10, 0.15); };
-    const QString refusal = QStringLiteral("A note is issued against a sales invoice only; CN260600001 is a refund");
+    const QString refusal = QStringLiteral("A note cannot be issued against a refund");
 
     struct Case {
         const char* name;

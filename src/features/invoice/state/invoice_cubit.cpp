@@ -234,9 +234,8 @@ std::optional<QString> InvoiceCubit::rangeRefusal(const std::optional<QDateTime>
                                QStringLiteral("A date range must be specified to delete invoices"));
     // Backwards it holds no day, and "deleted" would be a lie.
     if (startDate->date() > endDate->date())
-        return Bilingual::pick(QStringLiteral("«من تاريخ» بعد «إلى تاريخ»: لم يُحذف شيء. اختر «من تاريخ» لا يتجاوز «إلى تاريخ»"),
-                               QStringLiteral("From Date is later than To Date: nothing was deleted. Choose a From "
-                                              "Date on or before the To Date"));
+        return Bilingual::pick(QStringLiteral("«من تاريخ» بعد «إلى تاريخ»: لم يُحذف شيء"),
+                               QStringLiteral("From Date is later than To Date: nothing was deleted"));
     return std::nullopt;
 }
 

@@ -106,9 +106,7 @@ DebitCreditNote DebitCreditNote::fromMap(const QVariantMap& map, QList<DebitCred
     return note;
 }
 
-QString DebitCreditNote::refundRefusal(const QString& refundId) {
-    return Bilingual::pick(QStringLiteral("يصدر الإشعار على فاتورة مبيعات فقط، و") + refundId +
-                               QStringLiteral(" فاتورة استرجاع"),
-                           QStringLiteral("A note is issued against a sales invoice only; ") + refundId +
-                               QStringLiteral(" is a refund"));
+QString DebitCreditNote::refundRefusal() {
+    return Bilingual::pick(QStringLiteral("لا يصدر إشعار على فاتورة استرجاع"),
+                           QStringLiteral("A note cannot be issued against a refund"));
 }

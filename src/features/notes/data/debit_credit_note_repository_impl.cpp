@@ -52,7 +52,7 @@ Result<QList<DebitCreditNote>> DebitCreditNoteRepositoryImpl::getAllNotes() {
 std::optional<QString> DebitCreditNoteRepositoryImpl::refusalOf(const SqlOperations& tx, const DebitCreditNote& note) {
     const std::optional<Sale> sale = SalesRepositoryImpl::readSale(tx, note.originalInvoiceId);
     if (!sale) return std::nullopt;
-    if (sale->isRefund()) return DebitCreditNote::refundRefusal(sale->id);
+    if (sale->isRefund()) return DebitCreditNote::refundRefusal();
     if (note.isDebit()) return std::nullopt;
     // Per line name, as the notes keep it: a product sold on two lines counts both.
     QHash<QString, double> left;
