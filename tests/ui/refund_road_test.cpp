@@ -108,6 +108,8 @@ void RefundRoadTest::aCashierRefundsPartOfASaleThroughTheDialog() {
     QCOMPARE(refund->cashierName, QStringLiteral("Sara Ali"));
     QCOMPARE(refund->cashierUsername, QStringLiteral("sara"));
     QCOMPARE(refund->total, 23.0);
+    // The sale was paid by card: so is the refund, as stored.
+    QCOMPARE((*sales->getSaleById(refund->id))->paymentMethod, QStringLiteral("card"));
     QCOMPARE(stockOf(QStringLiteral("6281000000011")), 19);
     // The list shows the refund once it has read the store again.
     QTRY_VERIFY_WITH_TIMEOUT(!invoices.state().loading && !invoices.state().sales.isEmpty() &&

@@ -360,8 +360,9 @@ void InvoiceScreen::deleteSale(const Sale& sale) {
 
 void InvoiceScreen::deleteInvoices() {
     const InvoiceState& state = m_invoices->state();
-    if (!state.startDate || !state.endDate) {
-        motionSnackBarError(this, Bilingual::pick("يجب تحديد نطاق التاريخ لحذف الفواتير", "A date range must be specified to delete invoices"));
+    // Asked before the question: a range that cannot be deleted is not offered for confirmation.
+    if (const std::optional<QString> refused = InvoiceCubit::rangeRefusal(state.startDate, state.endDate)) {
+        motionSnackBarError(this, *refused);
         return;
     }
     const auto start = state.startDate;

@@ -1,5 +1,6 @@
 #include "features/notes/data/debit_credit_note.h"
 
+#include "core/locale/bilingual.h"
 #include "core/utils/clock.h"
 
 #include <QUuid>
@@ -103,4 +104,9 @@ DebitCreditNote DebitCreditNote::fromMap(const QVariantMap& map, QList<DebitCred
     note.cashierUsername = map.value(QStringLiteral("cashier_username")).toString();
     note.items = std::move(items);
     return note;
+}
+
+QString DebitCreditNote::refundRefusal() {
+    return Bilingual::pick(QStringLiteral("لا يصدر إشعار على فاتورة استرجاع"),
+                           QStringLiteral("A note cannot be issued against a refund"));
 }

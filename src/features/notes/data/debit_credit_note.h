@@ -50,6 +50,10 @@ struct DebitCreditNote {
 
     bool isDebit() const { return type == kDebit; }
 
+    // Notes adjust sales invoices; a refund is settled by its own document.
+    // The refusal of a note against a refund, in the interface language.
+    static QString refundRefusal();
+
     // The `debit_credit_notes` row, its eleven columns in order (no lines).
     SqlValues toRow() const;
     QVariantMap toMap() const;

@@ -102,6 +102,9 @@ QFuture<void> DebitCreditNoteCubit::selectInvoice(const QString& saleId) {
                     s.error = read.error().message;
                 } else if (!read->sale) {
                     s.error = kInvoiceNotFound;
+                } else if (read->sale->isRefund()) {
+                    // The referenced sale stays as it was, as for a number not found.
+                    s.error = DebitCreditNote::refundRefusal();
                 } else {
                     // Lines drafted against one sale mean nothing on another.
                     if (!s.referencedInvoice || s.referencedInvoice->id != read->sale->id) s.draftItems.clear();
