@@ -1,3 +1,4 @@
+#include "app/ui/app_pages.h"
 #include "app/ui/app_screens.h"
 #include "app/ui/sales_page.h"
 #include "core/di/service_locator.h"
@@ -6,6 +7,10 @@
 #include "features/dashboard/ui/custom_sidebar.h"
 #include "features/dashboard/ui/dashboard_screen.h"
 #include "features/dashboard/ui/idle_detector.h"
+#include "features/analytics/ui/arp_screen.h"
+#include "features/analytics/ui/arp_widgets.h"
+#include "features/sessions/ui/session_history_screen.h"
+#include "core/ui/components/prompt.h"
 #include "features/products/data/product.h"
 #include "features/sales/state/sales_screen_model.h"
 #include "features/sales/ui/payment_dialog.h"
@@ -57,6 +62,8 @@ private slots:
     void pagesComeFromTheirRegisteredFactory();
     void idleLockReturnsToLoginWithoutLoggingOut();
     void idleLockWithThePaymentDialogOpenCancelsThePaymentFirst();
+    void historyOpenedFromAnalyticsGoesBackToAnalytics_data();
+    void historyOpenedFromAnalyticsGoesBackToAnalytics();
 
 private:
     DashboardScreen* open(int width = 1280);
@@ -426,6 +433,46 @@ void ShellDashboardTest::idleLockWithThePaymentDialogOpenCancelsThePaymentFirst(
     QCOMPARE(getIt().get<UserCubit>().user().username, QStringLiteral("till"));
     QCOMPARE(SessionManager::instance().currentSessionId(), std::optional<QString>(day));
     QVERIFY(SessionManager::instance().currentSession()->isOpen);
+}
+
+void ShellDashboardTest::historyOpenedFromAnalyticsGoesBackToAnalytics_data() {
+    QTest::addColumn<bool>("byEscape");
+    QTest::addRow("back arrow") << false;
+    QTest::addRow("Escape") << true;
+}
+
+void ShellDashboardTest::historyOpenedFromAnalyticsGoesBackToAnalytics() {
+    QFETCH(bool, byEscape);
+    PromptScript prompts;  // a logout question would be recorded here
+    registerAppPages();
+    ShellEnvironment::loginAs(QStringLiteral("boss"), UserType::manager);
+    DashboardScreen* dashboard = open();
+    QVERIFY(dashboard);
+    clickRow(dashboard->sidebar(), QStringLiteral("reports"));
+    auto* analytics = qobject_cast<ArpScreen*>(dashboard->currentPage());
+    QVERIFY(analytics);
+    QTest::mouseClick(analytics->historyButton(), Qt::LeftButton, {}, analytics->historyButton()->rect().center());
+    auto* history = qobject_cast<SessionHistoryScreen*>(AppNavigator::instance().current());
+    QVERIFY(history);
+    QVERIFY(!history->embedded());
+    QTRY_VERIFY(history->isVisible());
+
+    if (byEscape) {
+        QTRY_VERIFY(history->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == history);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    } else {
+        QAbstractButton* back = history->backAction();
+        QVERIFY(back);
+        QTest::mouseClick(back, Qt::LeftButton, {}, back->rect().center());
+    }
+    // The analytics page as it was, still signed in, nothing asked.
+    QTRY_COMPARE(AppNavigator::instance().current(), static_cast<QWidget*>(dashboard));
+    QCOMPARE(AppNavigator::instance().depth(), 1);
+    QCOMPARE(dashboard->selectedId(), QStringLiteral("reports"));
+    QCOMPARE(dashboard->currentPage(), static_cast<QWidget*>(analytics));
+    QVERIFY(getIt().get<UserCubit>().isLoggedIn());
+    QVERIFY(prompts.asked().isEmpty());
+    QVERIFY(m_host->isVisible());
 }
 
 QTEST_MAIN(ShellDashboardTest)

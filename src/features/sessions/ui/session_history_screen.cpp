@@ -13,9 +13,11 @@
 #include "features/sessions/ui/daily_report_datasheet_screen.h"
 #include "features/sessions/ui/session_history_lists.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -155,6 +157,7 @@ SessionHistoryScreen::SessionHistoryScreen(Dependencies deps, bool embedded, QWi
     : QWidget(parent), m_deps(std::move(deps)), m_embedded(embedded),
       m_cubit(new SessionHistoryCubit(m_deps.history, this)) {
     setObjectName(QStringLiteral("sessionHistoryScreen"));
+    if (!m_embedded) setFocusPolicy(Qt::StrongFocus);
     setLayoutDirection(LocalizedBuildContext::isAr() ? Qt::RightToLeft : Qt::LeftToRight);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -212,7 +215,11 @@ QWidget* SessionHistoryScreen::buildAppBar() {
     row->setSpacing(12);
     auto* back = new SmallAction(KitIcon::arrowBack(), pick("رجوع", "Back"), Qt::white, false, bar);
     back->setObjectName(QStringLiteral("historyBack"));
-    connect(back, &QAbstractButton::clicked, this, [this] { window()->close(); });
+    // Back leads to the page that opened this one; only the log-out control logs out.
+    connect(back, &QAbstractButton::clicked, this, [this] {
+        if (m_deps.back) m_deps.back();
+    });
+    m_back = back;
     row->addWidget(back);
     row->addWidget(new IconView(KitIcon::history(), 24, Qt::white, bar));
     auto* titles = new QVBoxLayout;
@@ -236,6 +243,20 @@ QString SessionHistoryScreen::rightPage() const {
 void SessionHistoryScreen::changeEvent(QEvent* event) {
     if (event->type() == QEvent::LayoutDirectionChange && m_dayList) m_dayList->viewport()->update();
     QWidget::changeEvent(event);
+}
+
+void SessionHistoryScreen::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // A page of its own takes the keys from the page it covers, so Escape works at once.
+    if (!m_embedded && !isAncestorOf(QApplication::focusWidget())) setFocus(Qt::OtherFocusReason);
+}
+
+void SessionHistoryScreen::keyPressEvent(QKeyEvent* event) {
+    if (!m_embedded && event->key() == Qt::Key_Escape && m_deps.back) {
+        m_deps.back();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 // ---------------------------------------------------------------- left pane

@@ -33,6 +33,9 @@ public:
         DailyReportPreviewScreen::Dependencies preview;
         // Today, the last day the date filter offers.
         std::function<QDate()> today;
+        // Leaves the page of its own for the page that opened it (its back
+        // arrow and Escape); unused when embedded.
+        std::function<void()> back;
     };
 
     explicit SessionHistoryScreen(Dependencies deps, bool embedded, QWidget* parent = nullptr);
@@ -77,8 +80,13 @@ public:
     void deleteDay(const Session& day);
     void openTransactions();
 
+    // The back arrow of the page of its own; none when embedded.
+    QAbstractButton* backAction() const { return m_back; }
+
 protected:
     void changeEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     QWidget* buildAppBar();
@@ -100,6 +108,7 @@ private:
     const bool m_embedded;
     SessionHistoryCubit* m_cubit;
 
+    QAbstractButton* m_back = nullptr;
     QLabel* m_barSubtitle = nullptr;
     QStackedWidget* m_leftStack = nullptr;
     QWidget* m_filterRow = nullptr;
