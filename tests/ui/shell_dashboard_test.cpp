@@ -21,6 +21,9 @@
 #include "support/modal_helpers.h"
 
 #include <QFrame>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QLabel>
 #include <QStackedWidget>
 #include <QTemporaryDir>
@@ -62,6 +65,7 @@ private slots:
     void pagesComeFromTheirRegisteredFactory();
     void idleLockReturnsToLoginWithoutLoggingOut();
     void idleLockWithThePaymentDialogOpenCancelsThePaymentFirst();
+    void entriesBelowTheFoldAreShownAndReached();
     void historyOpenedFromAnalyticsGoesBackToAnalytics_data();
     void historyOpenedFromAnalyticsGoesBackToAnalytics();
 
@@ -433,6 +437,46 @@ void ShellDashboardTest::idleLockWithThePaymentDialogOpenCancelsThePaymentFirst(
     QCOMPARE(getIt().get<UserCubit>().user().username, QStringLiteral("till"));
     QCOMPARE(SessionManager::instance().currentSessionId(), std::optional<QString>(day));
     QVERIFY(SessionManager::instance().currentSession()->isOpen);
+}
+
+void ShellDashboardTest::entriesBelowTheFoldAreShownAndReached() {
+    ShellEnvironment::loginAs(QStringLiteral("boss"), UserType::manager);
+    DashboardScreen* dashboard = open(1024);
+    QVERIFY(dashboard);
+    m_host->resize(1024, 768);
+    CustomSidebar* bar = dashboard->sidebar();
+    QScrollArea* list = bar->entriesArea();
+    auto shown = [list](QWidget* row) {
+        const QRect inView(row->mapTo(list->viewport(), QPoint(0, 0)), row->size());
+        return list->viewport()->rect().contains(inView);
+    };
+    SidebarRow* settings = bar->row(QStringLiteral("settings"));
+    SidebarRow* notifications = bar->row(QStringLiteral("notifications"));
+    // At 768 px the last entries lie below the fold, and the bar says so.
+    QTRY_VERIFY(!shown(settings));
+    QVERIFY(bar->moreBelowCue()->isVisible());
+    QVERIFY(!bar->moreAboveCue()->isVisible());
+
+    // The keys: Down from an entry walks to the next, the list following.
+    notifications->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(notifications, Qt::Key_Down);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(settings));
+    QTRY_VERIFY(shown(settings));
+    QTRY_VERIFY(!bar->moreBelowCue()->isVisible());
+    QVERIFY(bar->moreAboveCue()->isVisible());
+
+    // A tap on the upper cue goes back up; the wheel, even over the cue, comes down again.
+    QTest::mouseClick(bar->moreAboveCue(), Qt::LeftButton);
+    QTRY_COMPARE(list->verticalScrollBar()->value(), 0);
+    QVERIFY(bar->moreBelowCue()->isVisible());
+    QWheelEvent wheel(QPointF(10, 10), bar->moreBelowCue()->mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, -240),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(bar->moreBelowCue(), &wheel);
+    QTRY_VERIFY(shown(settings));
+
+    // A window tall enough shows every entry and no cue.
+    m_host->resize(1024, 1000);
+    QTRY_VERIFY(!bar->moreBelowCue()->isVisible() && !bar->moreAboveCue()->isVisible());
 }
 
 void ShellDashboardTest::historyOpenedFromAnalyticsGoesBackToAnalytics_data() {
