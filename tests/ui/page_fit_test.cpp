@@ -196,8 +196,12 @@ QStringList faults(QWidget* window) {
         }
         if (const auto* button = qobject_cast<const QAbstractButton*>(w)) {
             // A label drawn shorter than it is must say the rest in a tooltip.
+            // Only a button that tells its label can be judged: a painted
+            // label without text() has a preferred width, not a need.
+            const auto* kit = qobject_cast<const GradientIconButton*>(button);
+            const bool told = kit ? !kit->label().isEmpty() : !button->text().isEmpty();
             const QSize wanted = button->sizeHint();
-            if (wanted.isValid() && button->width() + 1 < wanted.width() && button->toolTip().isEmpty())
+            if (told && wanted.isValid() && button->width() + 1 < wanted.width() && button->toolTip().isEmpty())
                 found << nameOf(w) + QStringLiteral(": label cut to %1 of %2 px without a tooltip")
                                          .arg(button->width()).arg(wanted.width());
             const QSize least = button->minimumSizeHint();

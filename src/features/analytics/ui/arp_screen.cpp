@@ -1,5 +1,6 @@
 #include "features/analytics/ui/arp_screen.h"
 
+#include "core/locale/clock_text.h"
 #include "core/locale/bilingual.h"
 #include "core/services/printing/printing_service.h"
 #include "core/theme/palette.h"
@@ -292,8 +293,10 @@ void ArpScreen::_buildSessionFilter() {
     for (const Session& session : m_sessions) {
         QString text = pick("يوم #", "Day #") + session.id;
         if (session.closeTime)
-            text += QStringLiteral("   ") + QLocale(QLocale::English).toString(*session.closeTime,
-                                                                              QStringLiteral("yyyy-MM-dd hh:mm AP"));
+            // The date kept whole after the Arabic words (its dashes would swap its parts).
+            text += QStringLiteral("   ") + QChar(0x2066) +
+                    QLocale::c().toString(*session.closeTime, QStringLiteral("yyyy-MM-dd")) + QChar(0x2069) +
+                    QLatin1Char(' ') + ClockText::format(*session.closeTime, QStringLiteral("hh:mm AP"), m_isArabic);
         entry(text, KitIcon::calendar(), m_selectedSessionId == session.id, session.id);
     }
     menu->popup(m_dayFilter->mapToGlobal(QPoint(0, m_dayFilter->height())));

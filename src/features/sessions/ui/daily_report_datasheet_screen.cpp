@@ -1,5 +1,7 @@
 #include "features/sessions/ui/daily_report_datasheet_screen.h"
 
+#include "core/locale/clock_text.h"
+#include "core/locale/localization.h"
 #include "core/locale/localization.h"
 #include "core/theme/palette.h"
 #include "core/ui/components/fade_slide_in.h"
@@ -82,7 +84,7 @@ int DailyReportTransactionsModel::columnCount(const QModelIndex& parent) const {
 QString DailyReportTransactionsModel::idText(const Sale& sale) { return QLatin1Char('#') + sale.id.left(8); }
 
 QString DailyReportTransactionsModel::timeText(const Sale& sale) {
-    return QLocale::c().toString(sale.date, QStringLiteral("hh:mm AP"));
+    return ClockText::format(sale.date, QStringLiteral("hh:mm AP"), LocalizedBuildContext::isAr());
 }
 
 QString DailyReportTransactionsModel::productsText(const Sale& sale) {

@@ -1,5 +1,7 @@
 #include "features/sessions/ui/session_history_lists.h"
 
+#include "core/locale/clock_text.h"
+#include "core/locale/localization.h"
 #include "core/locale/bilingual.h"
 #include "core/services/activity_logger.h"
 #include "core/theme/palette.h"
@@ -68,9 +70,13 @@ double textWidth(const QFont& font, const QString& text) { return QFontMetricsF(
 
 }  // namespace
 
-QString dayStampText(const QDateTime& at) { return QLocale::c().toString(at, QStringLiteral("dd/MM/yyyy hh:mm AP")); }
+QString dayStampText(const QDateTime& at) {
+    return ClockText::format(at, QStringLiteral("dd/MM/yyyy hh:mm AP"), LocalizedBuildContext::isAr());
+}
 
-QString clockText(const QDateTime& at) { return QLocale::c().toString(at, QStringLiteral("hh:mm AP")); }
+QString clockText(const QDateTime& at) {
+    return ClockText::format(at, QStringLiteral("hh:mm AP"), LocalizedBuildContext::isAr());
+}
 
 // ---------------------------------------------------------------- days
 
@@ -408,8 +414,12 @@ void ActivityRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
 
     p.setFont(descriptionFont(dayEvent));
     p.setPen(dayEvent ? look.color : rgb(Palette::kText));
-    p.drawText(inCard(0, 0, layout.descriptionWidth, layout.descriptionHeight),
-               start | Qt::AlignTop | Qt::TextWrapAnywhere, entry.description);
+    // Wrapped as it was measured: at word boundaries, a word longer than the
+    // line alone broken inside.
+    QTextOption wrap(start | Qt::AlignTop);
+    wrap.setTextDirection(dir);
+    wrap.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    p.drawText(inCard(0, 0, layout.descriptionWidth, layout.descriptionHeight), entry.description, wrap);
     p.setFont(smallFont());
     p.setPen(rgb(Palette::kMuted));
     drawLatin(p, inCard(inner.width() - layout.timeWidth, 0, layout.timeWidth, 18), end | Qt::AlignVCenter,

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 class ActivityLogModel;
+class QBoxLayout;
 class ActivityRowDelegate;
 class CategoryTabs;
 class DayListModel;
@@ -87,6 +88,7 @@ protected:
     void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QWidget* buildAppBar();
@@ -132,6 +134,9 @@ private:
     QTabBar* m_tabs = nullptr;
     QStackedWidget* m_tabStack = nullptr;
 
+    static constexpr int kLogBarOneRowFrom = 520;
+    QWidget* m_logTab = nullptr;
+    QBoxLayout* m_logBar = nullptr;
     QLineEdit* m_search = nullptr;
     QComboBox* m_kind = nullptr;
     QStackedWidget* m_logStack = nullptr;
@@ -142,6 +147,11 @@ private:
     QStackedWidget* m_reportStack = nullptr;
     QLabel* m_reportError = nullptr;
     QWidget* m_reportReady = nullptr;
+    // The document's height in the report tab, scrolled with the figures above it.
+    static constexpr int kReportDocumentHeight = 560;
+    QWidget* m_figuresBar = nullptr;
+    QBoxLayout* m_figuresLayout = nullptr;
+    int m_figuresOneRowWidth = 0;
     QVBoxLayout* m_reportLayout = nullptr;
     QAbstractButton* m_reportPrint = nullptr;
     QAbstractButton* m_reportTable = nullptr;
