@@ -210,7 +210,11 @@ QStringList faults(QWidget* window) {
                                          .arg(button->width()).arg(button->height())
                                          .arg(least.width()).arg(least.height());
         }
-        placed.append({w, shownRect(w, window)});
+        // The kit's buttons keep room for their shadow around the pill they draw.
+        QRect drawn = shownRect(w, window);
+        if (const auto* kit = qobject_cast<const GradientIconButton*>(w))
+            drawn &= kit->pillRect().toAlignedRect().translated(w->mapTo(window, QPoint(0, 0)));
+        placed.append({w, drawn});
     }
     for (qsizetype i = 0; i < placed.size(); ++i) {
         for (qsizetype j = i + 1; j < placed.size(); ++j) {

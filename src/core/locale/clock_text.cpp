@@ -6,25 +6,23 @@ namespace ClockText {
 
 namespace {
 
-QString arabicPattern(const QString& pattern, const QTime& time) {
-    QString out = pattern;
-    const QString marker = time.hour() < 12 ? QStringLiteral("'ص'") : QStringLiteral("'م'");
-    out.replace(QStringLiteral("AP"), marker, Qt::CaseInsensitive);
-    return out;
+// The English marker, read where the pattern put it, in Arabic words.
+QString arabicMarker(QString text) {
+    text.replace(QStringLiteral("AM"), QStringLiteral("ص")).replace(QStringLiteral("PM"), QStringLiteral("م"));
+    text.replace(QStringLiteral("am"), QStringLiteral("ص")).replace(QStringLiteral("pm"), QStringLiteral("م"));
+    return text;
 }
 
 }  // namespace
 
 QString format(const QDateTime& at, const QString& pattern, bool arabic) {
-    const QLocale english(QLocale::English, QLocale::UnitedStates);
-    if (!arabic) return english.toString(at, pattern);
-    return english.toString(at, arabicPattern(pattern, at.time()));
+    const QString text = QLocale(QLocale::English, QLocale::UnitedStates).toString(at, pattern);
+    return arabic ? arabicMarker(text) : text;
 }
 
 QString format(const QTime& at, const QString& pattern, bool arabic) {
-    const QLocale english(QLocale::English, QLocale::UnitedStates);
-    if (!arabic) return english.toString(at, pattern);
-    return english.toString(at, arabicPattern(pattern, at));
+    const QString text = QLocale(QLocale::English, QLocale::UnitedStates).toString(at, pattern);
+    return arabic ? arabicMarker(text) : text;
 }
 
 QLocale pageLocale(bool arabic) {

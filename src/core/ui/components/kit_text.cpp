@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QTextLayout>
 
 namespace KitText {
 
@@ -25,6 +26,23 @@ QLabel* label(const QString& text, const QFont& font, QRgb color, QWidget* paren
     p.setColor(QPalette::WindowText, QColor::fromRgba(color));
     l->setPalette(p);
     return l;
+}
+
+double wrappedHeight(const QFont& font, const QString& text, double width, int maxLines) {
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    double height = 0;
+    int lines = 0;
+    for (QTextLine line = layout.createLine(); line.isValid() && (maxLines <= 0 || lines < maxLines);
+         line = layout.createLine(), ++lines) {
+        line.setLineWidth(width);
+        height += line.height();
+    }
+    layout.endLayout();
+    return height;
 }
 
 }  // namespace KitText

@@ -222,22 +222,27 @@ void InvoiceFilterSection::relayout() {
         auto* second = new QHBoxLayout;
         second->setSpacing(12);
         second->addLayout(chips);
-        auto* dates = second;
         if (m_split) {
+            // Chips and buttons in one row, the two dates sharing the next.
             m_divider->hide();
             second->addStretch(1);
+            second->addWidget(m_clear);
+            if (m_manager) second->addWidget(m_delete);
             column->addLayout(second);
-            dates = new QHBoxLayout;
+            auto* dates = new QHBoxLayout;
             dates->setSpacing(12);
+            dates->addWidget(m_from, 1);
+            dates->addWidget(m_to, 1);
+            column->addLayout(dates);
         } else {
             second->addWidget(m_divider);
             m_divider->show();
+            second->addWidget(m_from, 1);
+            second->addWidget(m_to, 1);
+            second->addWidget(m_clear);
+            if (m_manager) second->addWidget(m_delete);
+            column->addLayout(second);
         }
-        dates->addWidget(m_from, 1);
-        dates->addWidget(m_to, 1);
-        dates->addWidget(m_clear);
-        if (m_manager) dates->addWidget(m_delete);
-        column->addLayout(dates);
         delete buttons;
     } else {
         m_divider->hide();
@@ -272,6 +277,9 @@ void InvoiceFilterSection::retranslate() {
     m_to->setSelected(m_state.endDate.has_value());
     m_clear->setLabel(Bilingual::pick(ar, QStringLiteral("مسح الفلاتر"), QStringLiteral("Clear Filters")));
     m_delete->setLabel(Bilingual::pick(ar, QStringLiteral("مسح الفواتير"), QStringLiteral("Clear Invoices")));
+    // Their labels whole: the date buttons share what is left.
+    m_clear->setMinimumWidth(m_clear->sizeHint().width());
+    m_delete->setMinimumWidth(m_delete->sizeHint().width());
     refreshDeleteButton();
     if (testAttribute(Qt::WA_Resized)) refreshSplit();
 }

@@ -56,7 +56,7 @@ public:
     void setWide(bool wide);
     bool isWide() const { return m_wide; }
     // In a wide window whose bar is too narrow for one row of filters, the
-    // dates and the buttons take a row of their own under the chips.
+    // buttons follow the chips and the dates take a row of their own.
     bool datesOnOwnRow() const { return m_wide && m_split; }
 
     QLineEdit* searchField() const { return m_search; }

@@ -16,6 +16,8 @@
 #include <QLocale>
 #include <QPainter>
 #include <QStackedLayout>
+#include <QApplication>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QToolButton>
@@ -38,10 +40,14 @@ public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        // The cell's ground without its text: the chip carries the text. (The
+        // base delegate's paint would fill the text in again.)
         QStyleOptionViewItem plain = option;
         initStyleOption(&plain, index);
         plain.text.clear();
-        QStyledItemDelegate::paint(painter, plain, index);
+        const QWidget* view = option.widget;
+        QStyle* style = view ? view->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &plain, painter, view);
         const bool refund = index.data(DailyReportTransactionsModel::kRefundRole).toBool();
         const QColor color = refund ? kRefundRed : kSaleGreen;
         const QString text = index.data(Qt::DisplayRole).toString();

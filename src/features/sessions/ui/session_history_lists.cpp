@@ -5,6 +5,7 @@
 #include "core/locale/bilingual.h"
 #include "core/services/activity_logger.h"
 #include "core/theme/palette.h"
+#include "core/ui/components/kit_text.h"
 #include "core/ui/components/kit_painting.h"
 #include "features/sessions/domain/day_history.h"
 
@@ -288,21 +289,7 @@ double wrappedHeight(const QFont& font, const QString& text, double width, int m
     // without shaping the text, which a day of thousands of entries would feel.
     const QFontMetricsF metrics(font);
     if (!text.contains(QLatin1Char('\n')) && text.size() * metrics.maxWidth() <= width) return metrics.height();
-    QTextLayout layout(text, font);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    double height = 0;
-    int lines = 0;
-    while (true) {
-        QTextLine line = layout.createLine();
-        if (!line.isValid() || (maxLines > 0 && lines == maxLines)) break;
-        line.setLineWidth(width);
-        height += line.height();
-        ++lines;
-    }
-    layout.endLayout();
+    const double height = KitText::wrappedHeight(font, text, width, maxLines);
     return std::max(height, metrics.height());
 }
 
