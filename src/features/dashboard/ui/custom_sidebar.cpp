@@ -416,9 +416,9 @@ void SidebarMoreCue::paintEvent(QPaintEvent*) {
     clear.setAlpha(0);
     QLinearGradient fade(0, m_below ? 0 : height(), 0, m_below ? height() : 0);
     fade.setColorAt(0, clear);
-    fade.setColorAt(0.7, solid);
+    fade.setColorAt(1, solid);
     p.fillRect(rect(), fade);
-    const QRectF chevron((width() - 18) / 2.0, m_below ? height() - 19 : 1, 18, 18);
+    const QRectF chevron((width() - 16) / 2.0, m_below ? height() - 16 : 0, 16, 16);
     p.save();
     if (!m_below) {
         // The same chevron turned to point up.

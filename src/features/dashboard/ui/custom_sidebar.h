@@ -98,7 +98,7 @@ private:
 class SidebarMoreCue final : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int kHeight = 28;
+    static constexpr int kHeight = 22;
     SidebarMoreCue(QScrollArea* scroll, bool below, QWidget* parent);
     bool below() const { return m_below; }
 
