@@ -4,8 +4,12 @@
 #include "core/theme/app_theme.h"
 
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QTextLayout>
+
+#include <algorithm>
+#include <cmath>
 
 namespace KitText {
 
@@ -43,6 +47,19 @@ double wrappedHeight(const QFont& font, const QString& text, double width, int m
     }
     layout.endLayout();
     return height;
+}
+
+int glyphRoomBelow(const QFont& font) {
+    const QFontMetricsF metrics(font);
+    // Only a font that draws Arabic itself: a Latin one's own marks stay inside.
+    if (!metrics.inFont(QChar(0x064A))) return 0;
+    const double ink = metrics.tightBoundingRect(QStringLiteral("\u064A\u0625\u062C\u0628")).bottom();
+    return std::max(0, static_cast<int>(std::ceil(ink - metrics.descent())));
+}
+
+void keepGlyphsWhole(QLabel* label) {
+    const QMargins was = label->contentsMargins();
+    label->setContentsMargins(was.left(), was.top(), was.right(), glyphRoomBelow(label->font()));
 }
 
 }  // namespace KitText

@@ -189,6 +189,7 @@ void ScreenHeader::applySizes() {
     const double titleSize = titleSizeFor(m_options.titleSize, width);
     m_title->setFont(KitPainting::themeFont(titleSize, 700));
     m_subtitle->setFont(KitPainting::themeFont(subtitleSizeFor(width), 500));
+    KitText::keepGlyphsWhole(m_subtitle);
     static_cast<IconTile*>(m_iconTile)->setIconSize(titleSize * 0.7);
     fitTitle();
     fitSubtitle();
@@ -199,7 +200,8 @@ void ScreenHeader::applySizes() {
 void ScreenHeader::fitSubtitle() {
     const int width = m_subtitle->width() > 0 ? m_subtitle->width() : m_subtitle->sizeHint().width();
     const double height = KitText::wrappedHeight(m_subtitle->font(), m_subtitle->text(), width, 2);
-    const int wanted = std::max(QFontMetrics(m_subtitle->font()).height(), static_cast<int>(std::ceil(height))) + 2;
+    const int wanted = std::max(QFontMetrics(m_subtitle->font()).height(), static_cast<int>(std::ceil(height))) + 2 +
+                       m_subtitle->contentsMargins().bottom();
     if (m_subtitle->height() != wanted || m_subtitle->minimumHeight() != wanted) m_subtitle->setFixedHeight(wanted);
 }
 
@@ -211,6 +213,7 @@ void ScreenHeader::fitTitle() {
     const double available = m_title->width();
     if (available > 0 && needed > available) font.setPixelSize(qMax(8, static_cast<int>(nominal * available / needed)));
     m_title->setFont(font);
+    KitText::keepGlyphsWhole(m_title);
 }
 
 int ScreenHeader::drawnTitlePixelSize() const { return m_title->font().pixelSize(); }

@@ -13,6 +13,7 @@
 #include "core/ui/components/form_kit/premium_text_field.h"
 #include "core/ui/components/form_kit/window_controller.h"
 #include "core/ui/components/kit_painting.h"
+#include "core/ui/components/kit_text.h"
 #include "core/ui/functions/motion_snack_bar.h"
 #include "core/utils/app_paths.h"
 #include "core/ui/components/kit_icon.h"
@@ -601,6 +602,7 @@ void SetupWizardScreen::retranslate() {
     }
     for (QLabel* label : {m_logoCaption, m_title, m_stepTitle, m_stepSubtitle, m_invoiceCaption, m_hint, m_skipHint}) {
         label->setFont(KitPainting::themeFont(label->property("fontSize").toDouble(), label->property("fontWeight").toInt()));
+        KitText::keepGlyphsWhole(label);
     }
     m_invoiceCaption->setText(loc.invoiceLanguageLabel());
     const QStringList languageLabels = {loc.invoiceLangArabic(), loc.invoiceLangEnglish(), loc.invoiceLangBoth(),
