@@ -153,6 +153,17 @@ TEST_F(DailyReportTest, DayFiguresFromTheStoredSales) {
         EXPECT_EQ(refund.date, at(11, 0));
         EXPECT_EQ(refund.sessionId, kDay);
         EXPECT_FALSE(report->transactions[3].cashierName.has_value());
+        // Each transaction carries its own lines, in the order they were stored (the datasheet lists them).
+        auto lineNames = [](const Sale& sale) {
+            QStringList names;
+            for (const SaleItem& item : sale.saleItems) names << item.name + QLatin1Char('x') + QString::number(item.quantity);
+            return names;
+        };
+        EXPECT_EQ(lineNames(report->transactions[0]), (QStringList{"P1x2", "P2x1"}));
+        EXPECT_EQ(lineNames(report->transactions[1]), (QStringList{"P1x1", "P3x1"}));
+        EXPECT_TRUE(report->transactions[3].saleItems.isEmpty());
+        EXPECT_EQ(lineNames(refund), QStringList{"P1x1"});
+        EXPECT_DOUBLE_EQ(report->transactions[0].saleItems[0].total, 60);
 
         EXPECT_EQ(report->date, kOpen);
         EXPECT_EQ(report->openTime, kOpen);

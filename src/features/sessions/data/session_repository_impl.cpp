@@ -5,6 +5,8 @@
 #include "core/logging/file_logger.h"
 #include "core/utils/clock.h"
 
+#include <QHash>
+
 namespace {
 
 const QString kSessions = QStringLiteral("sessions");
@@ -175,6 +177,23 @@ std::optional<DailyReport> dailyReportOf(SqliteConnection& db, const QString& se
     const SqlRows sales = db.select(QStringLiteral("SELECT id, created_at, total, is_refund, cashier_name "
                                                    "FROM sales WHERE shift_id = ? ORDER BY created_at ASC"),
                                     day);
+    // The lines of the day's sales, for the transactions' product lists.
+    QHash<QString, QList<SaleItem>> lines;
+    const SqlRows items = db.select(QStringLiteral("SELECT si.sale_id AS sale_id, si.product_id AS product_id, "
+                                                   "si.product_name AS product_name, si.quantity AS quantity, "
+                                                   "si.price AS price, si.subtotal AS subtotal "
+                                                   "FROM sales s JOIN sale_items si ON si.sale_id = s.id "
+                                                   "WHERE s.shift_id = ? ORDER BY si.rowid"),
+                                    day);
+    for (const auto& row : items) {
+        SaleItem item;
+        item.productId = textOr(row, QStringLiteral("product_id"));
+        item.name = textOr(row, QStringLiteral("product_name"));
+        item.quantity = intOr(row, QStringLiteral("quantity"));
+        item.price = realOr(row, QStringLiteral("price"));
+        item.total = realOr(row, QStringLiteral("subtotal"));
+        lines[textOr(row, QStringLiteral("sale_id"))].append(std::move(item));
+    }
     report.transactions.reserve(sales.size());
     for (const auto& row : sales) {
         Sale sale;
@@ -185,6 +204,7 @@ std::optional<DailyReport> dailyReportOf(SqliteConnection& db, const QString& se
         if (!isNull(cashier)) sale.cashierName = cashier.toString();
         sale.invoiceTypeIndex = intOr(row, QStringLiteral("is_refund")) == 1 ? 1 : 0;
         sale.sessionId = sessionId;
+        sale.saleItems = lines.take(sale.id);
         report.transactions.append(std::move(sale));
     }
     return report;
