@@ -382,19 +382,7 @@ Result<DailyReport> ArpRepositoryImpl::_buildReport(SaleScope scope, const QVari
 
             DailyReport report;
             report.date = date;
-            report.grossSales = figures.grossSales;
-            report.grossRevenue = figures.grossSales;
-            report.totalInvoices = figures.invoices;
-            report.totalRefunds = figures.refunds;
-            report.creditNotes = figures.creditNotes;
-            report.debitNotes = figures.debitNotes;
-            report.netSales = figures.netSales();
-            report.netRevenue = figures.netSales();
-            report.vatAmount = figures.vat;
-            report.totalDiscounts = figures.discounts;
-            report.netProfit = figures.netProfit();
-            report.averageBill = figures.averageBill;
-            report.largestBill = figures.largestBill;
+            figures.fill(report);
             report.topProducts = mostSold(ops, scope, args, 10);
             report.transactions.reserve(records.size());
             for (const auto& row : records) {

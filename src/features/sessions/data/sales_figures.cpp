@@ -119,6 +119,22 @@ SalesFigures SalesFigures::read(const SqlOperations& ops, const FigureScope& sco
     return figures;
 }
 
+void SalesFigures::fill(DailyReport& report) const {
+    report.grossSales = grossSales;
+    report.grossRevenue = grossSales;
+    report.totalInvoices = invoices;
+    report.totalRefunds = refunds;
+    report.creditNotes = creditNotes;
+    report.debitNotes = debitNotes;
+    report.netSales = netSales();
+    report.netRevenue = netSales();
+    report.totalDiscounts = discounts;
+    report.vatAmount = vat;
+    report.netProfit = netProfit();
+    report.averageBill = averageBill;
+    report.largestBill = largestBill;
+}
+
 QMap<QString, MethodFigures> SalesFigures::byPaymentMethod(const SqlOperations& ops, const FigureScope& scope) {
     // A refund gives its money back in the method it carries: the sale's
     // own since refunds keep it, cash on the rows older builds stored.

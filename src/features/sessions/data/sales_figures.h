@@ -1,5 +1,7 @@
 #pragma once
 
+#include "features/sessions/data/daily_report.h"
+
 #include <QDateTime>
 #include <QMap>
 #include <QString>
@@ -64,6 +66,9 @@ struct SalesFigures {
     double netProfit() const { return netSales() - vat - (soldCost - refundedCost); }
 
     bool operator==(const SalesFigures&) const = default;
+
+    // Puts these figures into the report's money fields, net revenue being net sales.
+    void fill(DailyReport& report) const;
 
     static SalesFigures read(const SqlOperations& ops, const FigureScope& scope);
     // Per payment method ("cash" for sales stored without one). A method

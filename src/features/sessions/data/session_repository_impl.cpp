@@ -63,19 +63,7 @@ std::optional<DailyReport> dailyReportOf(const SqlOperations& db, const QString&
     if (figures.invoices == 0 && figures.grossSales == 0) return std::nullopt;
 
     DailyReport report;
-    report.grossSales = figures.grossSales;
-    report.totalInvoices = figures.invoices;
-    report.totalRefunds = figures.refunds;
-    report.creditNotes = figures.creditNotes;
-    report.debitNotes = figures.debitNotes;
-    report.netSales = figures.netSales();
-    report.grossRevenue = figures.grossSales;
-    report.netRevenue = figures.netSales();
-    report.totalDiscounts = figures.discounts;
-    report.vatAmount = figures.vat;
-    report.netProfit = figures.netProfit();
-    report.averageBill = figures.averageBill;
-    report.largestBill = figures.largestBill;
+    figures.fill(report);
 
     const SqlRows dayRows = db.select(QStringLiteral("SELECT * FROM sessions WHERE id = ?"), day);
     const SqlRow dayRow = dayRows.isEmpty() ? SqlRow() : dayRows.first();
