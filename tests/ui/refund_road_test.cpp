@@ -13,6 +13,7 @@
 #include "app/checkout_wiring.h"
 #include "features/sales/domain/checkout_service.h"
 #include "core/ui/components/gradient_icon_button.h"
+#include "road_checkout.h"
 #include "shell_environment.h"
 
 #include <QApplication>
@@ -21,17 +22,6 @@
 #include <QLineEdit>
 
 namespace {
-
-CartLine cartLine(const QString& id, const QString& name, double price, int qty) {
-    CartLine l;
-    l.insert(CartLineKey::id, id);
-    l.insert(CartLineKey::name, name);
-    l.insert(CartLineKey::price, price);
-    l.insert(CartLineKey::qty, qty);
-    l.insert(CartLineKey::quantity, 50);
-    l.insert(CartLineKey::wholesalePrice, price / 2);
-    return l;
-}
 
 int stockOf(const QString& id) {
     return globalSqliteManager().database().scalar(QStringLiteral("SELECT stock FROM products WHERE id = ?"), {id}).toInt();
@@ -71,8 +61,8 @@ void RefundRoadTest::aCashierRefundsPartOfASaleThroughTheDialog() {
     });
 
     CheckoutRequest request;
-    request.lines = {cartLine(QStringLiteral("6281000000011"), QStringLiteral("Cappuccino"), 11.5, 3),
-                     cartLine(QStringLiteral("6281000000028"), QStringLiteral("Chocolate Cake"), 20.0, 1)};
+    request.lines = {roadCartLine(QStringLiteral("6281000000011"), QStringLiteral("Cappuccino"), 11.5, 3),
+                     roadCartLine(QStringLiteral("6281000000028"), QStringLiteral("Chocolate Cake"), 20.0, 1)};
     request.paymentMethod = QStringLiteral("card");
     request.total = 54.5;
     request.cashier = *getIt().get<UserCubit>().signedInUser();

@@ -166,7 +166,9 @@ QList<SessionActivityGroup> groupsOf(const SqlOperations& store, int days, const
             group.openTime = first.timestamp;
             group.userName = first.userName;
         }
-        group.isOpen = true;
+        // Only a stored open day is open: a deleted day keeps its entries,
+        // and they must not show it as running.
+        group.isOpen = false;
         try {
             const SqlRows dayRows = store.select(
                 QStringLiteral("SELECT open_time, user_id, is_open FROM sessions WHERE id = ?"), {id});

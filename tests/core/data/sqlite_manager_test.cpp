@@ -83,6 +83,8 @@ TEST_F(SqliteManagerTest, NewFileHasElevenTablesAtVersionSix) {
                            "logo_path", "language", "created_at", "updated_at", "vat_rate", "invoice_language",
                            "auto_print_receipt", "auto_lock_minutes", "cashier_printer_name",
                            "kitchen_printer_name"}));
+    // A note carries the business day it was issued in, after the columns it always had.
+    EXPECT_EQ(tableColumns(db, QStringLiteral("debit_credit_notes")).last(), QStringLiteral("shift_id"));
     EXPECT_EQ(db.scalar(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal"));
     EXPECT_EQ(db.scalar(QStringLiteral("PRAGMA synchronous")).toInt(), 2);  // FULL
     EXPECT_EQ(db.scalar(QStringLiteral("PRAGMA foreign_keys")).toInt(), 0);
@@ -92,8 +94,9 @@ TEST_F(SqliteManagerTest, NewFileHasElevenTablesAtVersionSix) {
         indexes << row.at(0).toString();
     EXPECT_EQ(indexes, (QStringList{"idx_activity_logs_session_id", "idx_activity_logs_session_time",
                                     "idx_activity_logs_timestamp",
-                                    "idx_debit_credit_note_items_note_id", "idx_debit_credit_notes_number",
-                                    "idx_debit_credit_notes_original", "idx_products_barcode_end",
+                                    "idx_debit_credit_note_items_note_id", "idx_debit_credit_notes_created_at",
+                                    "idx_debit_credit_notes_number", "idx_debit_credit_notes_original",
+                                    "idx_debit_credit_notes_shift", "idx_products_barcode_end",
                                     "idx_products_barcode_last", "idx_products_category", "idx_products_name",
                                     "idx_products_name_end", "idx_products_name_last", "idx_products_short", "idx_products_stock", "idx_sale_items_product_id",
                                     "idx_sale_items_sale_id", "idx_sales_created_at", "idx_sales_date_lookup",

@@ -268,10 +268,12 @@ TEST_F(ActivityLoggerTest, GroupsTheMostRecentlyActiveDaysOpenFirst) {
     const auto all = logger().getActivitiesGroupedBySession(10);
     QStringList order;
     for (const auto& group : all) order << group.activities.first().sessionId;
-    // Open days first (a day without a row counts as open), newest opening first.
-    EXPECT_EQ(order, (QStringList{"B", "D", "A", "C"}));
-    EXPECT_EQ(all[1].openTime, kBase.addDays(-3));
-    EXPECT_EQ(all[1].userName, QStringLiteral("Zed"));
+    // Open days first, newest opening first. A day without a row (deleted
+    // since) is never shown as running; its entries date it.
+    EXPECT_EQ(order, (QStringList{"B", "A", "D", "C"}));
+    EXPECT_FALSE(all[2].isOpen);
+    EXPECT_EQ(all[2].openTime, kBase.addDays(-3));
+    EXPECT_EQ(all[2].userName, QStringLiteral("Zed"));
 }
 
 TEST_F(ActivityLoggerTest, EntriesNameTheSignedInAccount) {

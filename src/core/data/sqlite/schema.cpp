@@ -217,6 +217,9 @@ void SqliteManager::_ensureSchema(SqliteConnection& connection) {
     alterIgnoringError(connection, QStringLiteral("categories"), QStringLiteral("image_path TEXT"));
 
     connection.execute(kCreateNotes);
+    // The business day a note was issued in, as sales carry theirs: the day's
+    // figures are net of its notes. Empty on notes stored before it.
+    alterIgnoringError(connection, QStringLiteral("debit_credit_notes"), QStringLiteral("shift_id TEXT"));
     connection.execute(kCreateNoteItems);
     connection.execute(kCreateSavedOrders);
 }
@@ -520,6 +523,11 @@ void SqliteManager::_ensureIndexes(SqliteConnection& connection) {
         "CREATE INDEX IF NOT EXISTS idx_debit_credit_notes_original ON debit_credit_notes(original_invoice_id)"));
     connection.execute(QStringLiteral(
         "CREATE INDEX IF NOT EXISTS idx_debit_credit_note_items_note_id ON debit_credit_note_items(note_id)"));
+    // The notes of a business day (those without a day by their time), and of a period.
+    connection.execute(QStringLiteral(
+        "CREATE INDEX IF NOT EXISTS idx_debit_credit_notes_shift ON debit_credit_notes(shift_id, created_at)"));
+    connection.execute(QStringLiteral(
+        "CREATE INDEX IF NOT EXISTS idx_debit_credit_notes_created_at ON debit_credit_notes(created_at)"));
     for (const QString& table : {QStringLiteral("sales"), QStringLiteral("debit_credit_notes")}) {
         connection.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS idx_%1_number ON %1(%2, %3)")
                                .arg(table, kDocumentNumberHead, kDocumentNumberSerial));

@@ -247,7 +247,7 @@ QWidget* DailyReportDatasheetScreen::buildSummary() {
     row->setSpacing(14);
     const QString riyal = Money::kRiyalSign;
     row->addWidget(summaryCard(pick("صافي المبيعات", "Net Sales"),
-                               Money::formatNumber(m_report.grossSales - m_report.totalRefunds), riyal, kSaleGreen,
+                               Money::formatNumber(m_report.netSales), riyal, kSaleGreen,
                                KitIcon::trendingUp()),
                    1);
     row->addWidget(summaryCard(pick("عدد المعاملات", "Transaction Count"), QString::number(m_report.totalTransactions()),

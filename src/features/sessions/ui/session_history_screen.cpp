@@ -736,7 +736,7 @@ void SessionHistoryScreen::renderReport() {
         m_reportFigures << caption + QStringLiteral(": ") + value;
     };
     figure(KitIcon::trendingUp(), pick("صافي المبيعات", "Net Sales"),
-           wholeRiyals(report.grossSales - report.totalRefunds), rgb(Palette::kGreen));
+           wholeRiyals(report.netSales), rgb(Palette::kGreen));
     figure(KitIcon::receipt(), pick("المعاملات", "Transactions"), QString::number(report.totalTransactions()),
            rgb(Palette::kBrand));
     figure(KitIcon::refund(), pick("المرتجعات", "Refunds"), wholeRiyals(report.totalRefunds), rgb(Palette::kRed));
