@@ -46,6 +46,7 @@ struct DebitCreditNote {
     QDateTime createdAt;
     QString cashierName;
     QString cashierUsername;
+    QString shiftId;  // the business day it was issued in; empty on notes stored before days were kept
     QList<DebitCreditNoteItem> items;  // stored in their own table
 
     bool isDebit() const { return type == kDebit; }
