@@ -11,7 +11,7 @@ export CCACHE_NOHASHDIR := 1
 # What the application needs; `make run` builds only these.
 APP_TARGETS := tallora tallora-set-admin-password
 BENCH_TARGETS := tallora_bench tallora_ui_bench
-SCALE_TARGETS := tallora-bench-scale tallora-scale-fixture tallora_scale_bench tallora_scale_ui_bench
+SCALE_TARGETS := tallora-bench-scale tallora-scale-fixture tallora-arp-figures tallora_scale_bench tallora_scale_ui_bench
 
 .PHONY: setup configure build build-app build-bench run test test-asan bench bench-scale clean
 

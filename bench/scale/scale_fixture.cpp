@@ -533,6 +533,9 @@ Summary generate(const QString& databasePath, const Size& size) {
             tx.execute(QStringLiteral("DROP TABLE derived_product_search"));
             tx.execute(QStringLiteral("DROP TABLE derived_product_sales"));
             tx.execute(QStringLiteral("DROP TABLE ") + SqliteManager::kDocumentNumberMarks);
+            for (const char* table : {"derived_sales_days", "derived_product_names", "derived_product_days",
+                                      "derived_product_months"})
+                tx.execute(QStringLiteral("DROP TABLE ") + QLatin1String(table));
             for (const SqlRow& row : tx.select(
                      QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'trigger' AND (name LIKE 'derived\\_%' "
                                     "ESCAPE '\\' OR name LIKE ? || '\\_%' ESCAPE '\\')"),
@@ -551,6 +554,7 @@ Summary generate(const QString& databasePath, const Size& size) {
         SqliteManager::_ensureProductSearch(db);
         SqliteManager::_ensureProductSales(db);
         SqliteManager::_ensureDocumentNumberMarks(db);
+        SqliteManager::_ensureSalesTotals(db);
         db.scalar(QStringLiteral("PRAGMA journal_mode=WAL"));
     }
     summary.milliseconds = timer.elapsed();

@@ -3,6 +3,8 @@
 // these statements, and readers may rely on it.
 #include "core/data/sqlite/sqlite_manager.h"
 
+#include <tuple>
+
 namespace {
 
 const QString kCreateUsers = QStringLiteral(
@@ -462,6 +464,195 @@ void SqliteManager::_ensureDocumentNumberMarks(SqliteConnection& connection) {
     transaction.commit();
 }
 
+namespace {
+
+// The day of a sale: the first ten characters of its time text, which the
+// period bounds are compared with. A time that is not text is in no period.
+QString saleDay(const QString& sale) {
+    return QStringLiteral("CASE WHEN typeof(%1.created_at) = 'text' THEN substr(%1.created_at, 1, 10) ELSE '' END")
+        .arg(sale);
+}
+
+// The groups of derived_sales_days: the keys the figures sum the sales by,
+// as their queries work them out, and what a record adds.
+const QString kSaleKeyNames = QStringLiteral("day, date, hour, kind, method, cashier");
+QString saleKeys(const QString& sale) {
+    return QStringLiteral("%2, COALESCE(DATE(%1.created_at), ''), COALESCE(CAST(strftime('%H', %1.created_at) AS "
+                          "INTEGER), 0), CASE %1.is_refund WHEN 0 THEN 0 WHEN 1 THEN 1 ELSE 2 END, "
+                          "COALESCE(%1.payment_method, 'cash'), COALESCE(%1.cashier_name, %1.user_id, '%3')")
+        .arg(sale, saleDay(sale), SqliteManager::kUnnamedCashier);
+}
+// A refund counts by its absolute amount, as older files stored some negative.
+QString saleTotal(const QString& sale) {
+    return QStringLiteral("CASE %1.is_refund WHEN 0 THEN %1.total WHEN 1 THEN abs(%1.total) ELSE 0 END").arg(sale);
+}
+QString saleDiscount(const QString& sale) {
+    return QStringLiteral("CASE %1.is_refund WHEN 0 THEN COALESCE(%1.discount_amount, 0) ELSE 0 END").arg(sale);
+}
+
+QString addSale(const QString& sale) {
+    return QStringLiteral("INSERT INTO derived_sales_days (%1, records, total, discount) SELECT %2, 1, %3, %4 "
+                          "WHERE true ON CONFLICT (%1) DO UPDATE SET records = records + 1, "
+                          "total = total + excluded.total, discount = discount + excluded.discount;")
+        .arg(kSaleKeyNames, saleKeys(sale), saleTotal(sale), saleDiscount(sale));
+}
+QString removeSale(const QString& sale) {
+    return QStringLiteral("UPDATE derived_sales_days SET records = records - 1, total = total - (%3), "
+                          "discount = discount - (%4) WHERE (%1) = (%2);"
+                          "DELETE FROM derived_sales_days WHERE (%1) = (%2) AND records <= 0;")
+        .arg(kSaleKeyNames, saleKeys(sale), saleTotal(sale), saleDiscount(sale));
+}
+
+// The lines of sales and refunds per day (or month) and product name.
+const QString kProductFigures = QStringLiteral(
+    "sold_lines, sold_qty, sold_revenue, sold_cost, refunded_lines, refunded_qty, refunded_revenue, refunded_cost");
+// Lines (`line`) of sales (`sale`) that `from` and `where` pick, summed per
+// day and product name. Either alias may be a trigger's row.
+QString productGroups(const QString& sale, const QString& line, const QString& from, const QString& where) {
+    return QStringLiteral(
+               "SELECT %5 AS day, n.key AS product_key, SUM(%1.is_refund = 0) AS sold_lines, "
+               "TOTAL(CASE WHEN %1.is_refund = 0 THEN %2.quantity END) AS sold_qty, "
+               "TOTAL(CASE WHEN %1.is_refund = 0 THEN %2.subtotal END) AS sold_revenue, "
+               "TOTAL(CASE WHEN %1.is_refund = 0 THEN %2.quantity * COALESCE(%2.wholesale_price, 0) END) AS sold_cost, "
+               "SUM(%1.is_refund = 1) AS refunded_lines, "
+               "TOTAL(CASE WHEN %1.is_refund = 1 THEN abs(%2.quantity) END) AS refunded_qty, "
+               "TOTAL(CASE WHEN %1.is_refund = 1 THEN abs(%2.subtotal) END) AS refunded_revenue, "
+               "TOTAL(CASE WHEN %1.is_refund = 1 THEN abs(%2.quantity) * COALESCE(%2.wholesale_price, 0) END) "
+               "AS refunded_cost FROM %3 JOIN derived_product_names n ON n.product_id = COALESCE(%2.product_id, '') "
+               "AND n.product_name = COALESCE(%2.product_name, '') WHERE %1.is_refund IN (0, 1) AND %4 GROUP BY 1, 2")
+        .arg(sale, line, from, where, saleDay(sale));
+}
+QString byMonth(const QString& groups) {
+    QStringList sums;
+    for (const QString& figure : kProductFigures.split(QStringLiteral(", ")))
+        sums << QStringLiteral("%1(g.%2) AS %2").arg(figure.endsWith(QLatin1String("_lines")) ? QStringLiteral("SUM") : QStringLiteral("TOTAL"), figure);
+    return QStringLiteral("SELECT substr(g.day, 1, 7) AS month, g.product_key AS product_key, %1 FROM (%2) g "
+                          "GROUP BY 1, 2")
+        .arg(sums.join(QStringLiteral(", ")), groups);
+}
+
+// Adds `groups` to the day and month totals, or takes them off; a product
+// left without lines on a day or in a month goes.
+template <class Statement>
+QString onDaysAndMonths(const QString& groups, Statement statement) {
+    QString sql;
+    for (const auto& [table, key, rows] : {std::tuple(QStringLiteral("derived_product_days"), QStringLiteral("day"), groups),
+                                           std::tuple(QStringLiteral("derived_product_months"), QStringLiteral("month"),
+                                                      byMonth(groups))})
+        sql += statement(table, key, rows);
+    return sql;
+}
+QString sumsOf(const QString& pattern, const QString& table) {
+    QStringList sums;
+    for (const QString& figure : kProductFigures.split(QStringLiteral(", "))) sums << pattern.arg(figure, table);
+    return sums.join(QStringLiteral(", "));
+}
+QString addProducts(const QString& groups) {
+    return onDaysAndMonths(groups, [](const QString& table, const QString& key, const QString& rows) {
+        return QStringLiteral("INSERT INTO %1 (%2, product_key, %3) %4 ON CONFLICT (%2, product_key) DO UPDATE SET %5;")
+            .arg(table, key, kProductFigures, rows, sumsOf(QStringLiteral("%1 = %1 + excluded.%1"), table));
+    });
+}
+QString removeProducts(const QString& groups) {
+    return onDaysAndMonths(groups, [](const QString& table, const QString& key, const QString& rows) {
+        return QStringLiteral("UPDATE %1 SET %3 FROM (%4) AS g WHERE %1.%2 = g.%2 AND %1.product_key = g.product_key;"
+                              "DELETE FROM %1 WHERE sold_lines + refunded_lines <= 0 AND (%2, product_key) IN "
+                              "(SELECT %2, product_key FROM (%4));")
+            .arg(table, key, sumsOf(QStringLiteral("%1 = %2.%1 - g.%1"), table), rows);
+    });
+}
+
+QString totalsTrigger(const QString& name, const QString& event, const QString& when, const QString& body) {
+    return QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1 %2%3 BEGIN %4 END;")
+        .arg(name, event, when.isEmpty() ? QString() : QStringLiteral(" WHEN ") + when, body);
+}
+
+}  // namespace
+
+QString SqliteManager::saleTotalsSql(const QString& where) {
+    return QStringLiteral("SELECT %1, COUNT(*) AS records, TOTAL(%2) AS total, TOTAL(%3) AS discount FROM sales s "
+                          "WHERE %4 GROUP BY 1, 2, 3, 4, 5, 6")
+        .arg(saleKeys(QStringLiteral("s")), saleTotal(QStringLiteral("s")), saleDiscount(QStringLiteral("s")), where);
+}
+
+QString SqliteManager::productTotalsSql(const QString& where) {
+    return productGroups(QStringLiteral("s"), QStringLiteral("l"),
+                         QStringLiteral("sales s JOIN sale_items l ON l.sale_id = s.id"), where);
+}
+
+void SqliteManager::_ensureSalesTotals(SqliteConnection& connection) {
+    // The analytics of a period read a few rows per day (and a row per
+    // product and day, or month) instead of every sale and line in it.
+    const bool existed =
+        connection.scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE name = 'derived_sales_days'")).isValid();
+    SqliteTransaction transaction(connection);
+    const QString productTable = QStringLiteral(
+        "CREATE TABLE IF NOT EXISTS %1 (%2 TEXT NOT NULL, product_key INTEGER NOT NULL, sold_lines INTEGER NOT NULL, "
+        "sold_qty REAL NOT NULL, sold_revenue REAL NOT NULL, sold_cost REAL NOT NULL, refunded_lines INTEGER NOT NULL, "
+        "refunded_qty REAL NOT NULL, refunded_revenue REAL NOT NULL, refunded_cost REAL NOT NULL, "
+        "PRIMARY KEY (%2, product_key)) WITHOUT ROWID;");
+    const QString s = QStringLiteral("s"), l = QStringLiteral("l");
+    const QString ofLine = QStringLiteral("sales s");
+    const QString ofSale = QStringLiteral("sale_items l");
+    // An upsert, not OR IGNORE: a statement's own conflict clause (OR
+    // ABORT, OR REPLACE) overrides a plain one in its triggers, and REPLACE
+    // would renumber a name the totals already refer to.
+    const QString name = QStringLiteral(
+        "INSERT INTO derived_product_names (product_id, product_name) "
+        "VALUES (COALESCE(NEW.product_id, ''), COALESCE(NEW.product_name, '')) ON CONFLICT DO NOTHING;");
+    const QString newLine = productGroups(s, QStringLiteral("NEW"), ofLine, QStringLiteral("s.id = NEW.sale_id"));
+    const QString oldLine = productGroups(s, QStringLiteral("OLD"), ofLine, QStringLiteral("s.id = OLD.sale_id"));
+    const QString newSale = productGroups(QStringLiteral("NEW"), l, ofSale, QStringLiteral("l.sale_id = NEW.id"));
+    const QString oldSale = productGroups(QStringLiteral("OLD"), l, ofSale, QStringLiteral("l.sale_id = OLD.id"));
+    connection.executeScript(
+        QStringLiteral("CREATE TABLE IF NOT EXISTS derived_sales_days (day TEXT NOT NULL, date TEXT NOT NULL, "
+                       "hour INTEGER NOT NULL, kind INTEGER NOT NULL, method TEXT NOT NULL, cashier TEXT NOT NULL, "
+                       "records INTEGER NOT NULL, total REAL NOT NULL, discount REAL NOT NULL, "
+                       "PRIMARY KEY (day, date, hour, kind, method, cashier)) WITHOUT ROWID;"
+                       "CREATE TABLE IF NOT EXISTS derived_product_names (key INTEGER PRIMARY KEY, "
+                       "product_id TEXT NOT NULL, product_name TEXT NOT NULL, UNIQUE (product_id, product_name));") +
+        productTable.arg(QStringLiteral("derived_product_days"), QStringLiteral("day")) +
+        productTable.arg(QStringLiteral("derived_product_months"), QStringLiteral("month")) +
+        totalsTrigger(QStringLiteral("derived_sales_days_insert"), QStringLiteral("AFTER INSERT ON sales"), {},
+                      addSale(QStringLiteral("NEW"))) +
+        totalsTrigger(QStringLiteral("derived_sales_days_delete"), QStringLiteral("AFTER DELETE ON sales"), {},
+                      removeSale(QStringLiteral("OLD"))) +
+        totalsTrigger(QStringLiteral("derived_sales_days_update"),
+                      QStringLiteral("AFTER UPDATE OF created_at, is_refund, total, discount_amount, payment_method, "
+                                     "cashier_name, user_id ON sales"),
+                      {}, removeSale(QStringLiteral("OLD")) + addSale(QStringLiteral("NEW"))) +
+        totalsTrigger(QStringLiteral("derived_product_days_line_insert"), QStringLiteral("AFTER INSERT ON sale_items"),
+                      {}, name + addProducts(newLine)) +
+        totalsTrigger(QStringLiteral("derived_product_days_line_delete"), QStringLiteral("AFTER DELETE ON sale_items"),
+                      {}, removeProducts(oldLine)) +
+        totalsTrigger(QStringLiteral("derived_product_days_line_update"),
+                      QStringLiteral("AFTER UPDATE OF sale_id, product_id, product_name, quantity, subtotal, "
+                                     "wholesale_price ON sale_items"),
+                      {}, removeProducts(oldLine) + name + addProducts(newLine)) +
+        totalsTrigger(QStringLiteral("derived_product_days_sale_insert"), QStringLiteral("AFTER INSERT ON sales"),
+                      QStringLiteral("NEW.is_refund IN (0, 1)"), addProducts(newSale)) +
+        totalsTrigger(QStringLiteral("derived_product_days_sale_delete"), QStringLiteral("AFTER DELETE ON sales"),
+                      QStringLiteral("OLD.is_refund IN (0, 1)"), removeProducts(oldSale)) +
+        totalsTrigger(QStringLiteral("derived_product_days_sale_update"),
+                      QStringLiteral("AFTER UPDATE OF id, created_at, is_refund ON sales"),
+                      QStringLiteral("OLD.id IS NOT NEW.id OR OLD.is_refund IS NOT NEW.is_refund OR %1 IS NOT %2")
+                          .arg(saleDay(QStringLiteral("OLD")), saleDay(QStringLiteral("NEW"))),
+                      removeProducts(oldSale) + addProducts(newSale)));
+    // A file from before the totals: added up once from its sales and lines.
+    if (!existed) {
+        connection.executeScript(
+            QStringLiteral("INSERT INTO derived_sales_days (%1, records, total, discount) %2;"
+                           "INSERT OR IGNORE INTO derived_product_names (product_id, product_name) "
+                           "SELECT COALESCE(product_id, ''), COALESCE(product_name, '') FROM sale_items;"
+                           "INSERT INTO derived_product_days (day, product_key, %3) %4;"
+                           "INSERT INTO derived_product_months (month, product_key, %3) %5;")
+                .arg(kSaleKeyNames, saleTotalsSql(QStringLiteral("true")), kProductFigures,
+                     productTotalsSql(QStringLiteral("true")),
+                     byMonth(QStringLiteral("SELECT day, product_key, %1 FROM derived_product_days").arg(kProductFigures))));
+    }
+    transaction.commit();
+}
+
 bool SqliteManager::_lacksDerived(SqliteConnection& connection) {
     static const QVariantList built = {
         QStringLiteral("derived_product_sales"),     QStringLiteral("derived_product_search"),
@@ -474,7 +665,9 @@ bool SqliteManager::_lacksDerived(SqliteConnection& connection) {
         QStringLiteral("idx_products_name_end"),     QStringLiteral("idx_products_name_last"),
         QStringLiteral("idx_products_barcode_end"),  QStringLiteral("idx_products_barcode_last"),
         QStringLiteral("idx_sales_number"),          QStringLiteral("idx_debit_credit_notes_number"),
-        kDocumentNumberMarks,
+        kDocumentNumberMarks,                        QStringLiteral("derived_sales_days"),
+        QStringLiteral("derived_product_names"),     QStringLiteral("derived_product_days"),
+        QStringLiteral("derived_product_months"),
     };
     QStringList marks;
     for (qsizetype i = 0; i < built.size(); ++i) marks << QStringLiteral("?");

@@ -31,6 +31,19 @@ public:
     // lowered, so a number freed by a deletion is not issued again.
     static inline const QString kDocumentNumberMarks = QStringLiteral("document_number_marks");
     static inline const QString kNotInitialized = kStoreNotInitialized;
+    // What the sales come to per calendar day, kept by triggers as sales and
+    // lines are written: `derived_sales_days` groups the records of a day
+    // by date, hour, kind (0 sale, 1 refund, 2 neither), payment method and
+    // cashier; `derived_product_days` and `derived_product_months` sum the
+    // lines of sales and refunds per product and name, which
+    // `derived_product_names` numbers. A day is the first ten characters of
+    // the sale's time text, so a period whose bounds leave none of a day's
+    // times out takes the day whole.
+    static inline const QString kUnnamedCashier = QStringLiteral("كاشير عام");
+    // The same rows as those tables hold, worked out afresh from the sales
+    // (`s`) that `where` picks: for the part of a day a period holds.
+    static QString saleTotalsSql(const QString& where);
+    static QString productTotalsSql(const QString& where);
 
     explicit SqliteManager(QString path);
     ~SqliteManager();
@@ -104,6 +117,7 @@ public:
     static void _ensureProductSearch(SqliteConnection& connection);
     static void _ensureProductSales(SqliteConnection& connection);
     static void _ensureDocumentNumberMarks(SqliteConnection& connection);
+    static void _ensureSalesTotals(SqliteConnection& connection);
     // Whether the file lacks a table or index that these routines build.
     static bool _lacksDerived(SqliteConnection& connection);
 

@@ -10,6 +10,22 @@
 
 #include <optional>
 
+// Every figure of a period, as the analytics page loads them together; each
+// is a value or its own failure.
+struct ArpPeriodFigures {
+    Result<ArpSummaryModel> summary;
+    Result<QList<ProductPerformanceModel>> topProducts;
+    Result<ArpAmounts<QString>> dailySales;
+    Result<ArpAmounts<int>> hourlySales;
+    Result<ArpAmounts<QString>> categorySales;
+    Result<ArpAmounts<QString>> monthlySales;
+    Result<ArpAmounts<QString>> yearlySales;
+    Result<ArpAmounts<QString>> paymentMethodSales;
+    Result<QList<ProductPerformanceModel>> slowMovingProducts;
+    Result<QList<ArpInventoryRow>> inventoryReport;
+    Result<QList<CashierPerformanceModel>> cashierPerformance;
+};
+
 // The analytics of the store over a period or one business day. Read-only;
 // every operation blocks while it reads, so callers run it off the UI
 // thread. A period is inclusive at both ends, to the millisecond.
@@ -34,6 +50,11 @@ public:
                                                                          const QDateTime& end) = 0;
     // The five lowest stocks of the whole catalogue, whatever the period.
     virtual Result<QList<ArpInventoryRow>> getInventoryDepletionReport() = 0;
+    // All of the above over one period, the best sellers up to `topLimit`
+    // and the slow movers up to `slowLimit`. Asks each operation in turn
+    // unless a store reads the period once for all of them.
+    virtual ArpPeriodFigures getPeriodFigures(const QDateTime& start, const QDateTime& end, int topLimit,
+                                              int slowLimit);
 
     // One business day, chosen by its id whatever the times of its sales.
     virtual Result<Products> getTopProductsForSession(const QString& sessionId, int limit) = 0;

@@ -5,12 +5,14 @@
 #include "core/logging/file_logger.h"
 #include "core/utils/clock.h"
 #include "core/utils/variant_kind.h"
+#include "features/analytics/data/arp_period_totals.h"
 #include "features/analytics/data/arp_sold_products.h"
 #include "features/sessions/data/sales_figures.h"
 
 #include <QDate>
 
 #include <cmath>
+#include <map>
 
 namespace {
 
@@ -41,13 +43,6 @@ FigureScope figureScope(const SqlOperations& ops, ArpRepositoryImpl::SaleScope s
     return {saleCondition(scope), args, notes, args};
 }
 
-// The previous window's sales: what the growth figures compare with.
-QString salesTotalsSql(ArpRepositoryImpl::SaleScope scope) {
-    return QStringLiteral("SELECT COALESCE(SUM(CASE WHEN s.is_refund = 0 THEN s.total END), 0) AS gross_revenue, "
-                          "COUNT(CASE WHEN s.is_refund = 0 THEN 1 END) AS total_invoices FROM sales s WHERE ") +
-           saleCondition(scope);
-}
-
 // One row per line of a scope, as the per-product sums read them. Category
 // and slow-mover figures count the lines of sales only; the best sellers
 // also those of refunds, which take back what they returned.
@@ -72,15 +67,8 @@ namespace {
 
 using Grouping = ArpRepositoryImpl::Grouping;
 
-const Grouping kByDay{QStringLiteral("DATE(s.created_at)"), QStringLiteral("sale_date"), QStringLiteral("daily_total")};
 const Grouping kByHour{QStringLiteral("CAST(strftime('%H', s.created_at) AS INTEGER)"), QStringLiteral("hour"),
                        QStringLiteral("hourly_total")};
-const Grouping kByMonth{QStringLiteral("strftime('%Y-%m', s.created_at)"), QStringLiteral("month"),
-                        QStringLiteral("monthly_total")};
-const Grouping kByYear{QStringLiteral("strftime('%Y', s.created_at)"), QStringLiteral("year"),
-                       QStringLiteral("yearly_total")};
-const Grouping kByPaymentMethod{QStringLiteral("COALESCE(s.payment_method, 'cash')"), QStringLiteral("p_method"),
-                                QStringLiteral("method_total")};
 
 QString salesByKeySql(const Grouping& grouping, ArpRepositoryImpl::SaleScope scope) {
     return QStringLiteral("SELECT ") + grouping.key + QStringLiteral(" AS ") + grouping.keyName +
@@ -106,18 +94,6 @@ int wholeOf(const SqlRow& row, const QString& column) {
 QString textOf(const SqlRow& row, const QString& column) {
     const QVariant value = row.value(column);
     return isNull(value) ? QString() : value.toString();
-}
-
-// The period's bounds as the same text the sales are stored with, so the
-// text comparison of `created_at` is a comparison of times.
-QVariantList periodArgs(const QDateTime& start, const QDateTime& end) {
-    return {isoTimestamp(start), isoTimestamp(end)};
-}
-
-ArpAmounts<QString> amountsByText(const SqlRows& rows, const Grouping& grouping) {
-    ArpAmounts<QString> out;
-    for (const auto& row : rows) out.add(textOf(row, grouping.keyName), realOf(row, grouping.totalName));
-    return out;
 }
 
 // A time the database cannot read has no hour; it joins hour 0.
@@ -186,34 +162,153 @@ Result<T> ArpRepositoryImpl::attempt(const FailureText& failure, Read&& read) {
     }
 }
 
+namespace {
+
+using SaleGroups = std::vector<ArpPeriodTotals::SaleGroup>;
+using SaleGroup = ArpPeriodTotals::SaleGroup;
+
+// The sales (not refunds) of the groups summed under a key, in the order
+// of the keys' bytes, as SQLite orders text.
+template <class KeyOf>
+ArpAmounts<QString> soldBy(const SaleGroups& groups, KeyOf keyOf) {
+    std::map<QByteArray, double> totals;
+    for (const SaleGroup& group : groups)
+        if (group.kind == 0) totals[keyOf(group).toUtf8()] += group.total;
+    ArpAmounts<QString> out;
+    for (const auto& [key, total] : totals) out.add(QString::fromUtf8(key), total);
+    return out;
+}
+
+ArpAmounts<QString> dailyOf(const SaleGroups& groups) {
+    return soldBy(groups, [](const SaleGroup& g) { return g.date; });
+}
+ArpAmounts<QString> monthlyOf(const SaleGroups& groups) {
+    return soldBy(groups, [](const SaleGroup& g) { return g.date.left(7); });
+}
+ArpAmounts<QString> yearlyOf(const SaleGroups& groups) {
+    return soldBy(groups, [](const SaleGroup& g) { return g.date.left(4); });
+}
+ArpAmounts<QString> methodsOf(const SaleGroups& groups) {
+    return soldBy(groups, [](const SaleGroup& g) { return g.method; });
+}
+
+ArpAmounts<int> hourlyOf(const SaleGroups& groups) {
+    std::map<int, double> totals;
+    for (const SaleGroup& group : groups)
+        if (group.kind == 0) totals[group.hour] += group.total;
+    ArpAmounts<int> out;
+    for (const auto& [hour, total] : totals) out.add(hour, total);
+    return out;
+}
+
+// Every cashier with a record in the period, most sold first; one who only
+// refunded sold nothing.
+QList<CashierPerformanceModel> cashiersOf(const SaleGroups& groups) {
+    struct Sums {
+        qint64 orders = 0;
+        double total = 0;
+    };
+    std::map<QByteArray, Sums> byName;
+    for (const SaleGroup& group : groups) {
+        Sums& sums = byName[group.cashier.toUtf8()];
+        if (group.kind != 0) continue;
+        sums.orders += group.records;
+        sums.total += group.total;
+    }
+    std::vector<std::pair<QByteArray, Sums>> ranked(byName.begin(), byName.end());
+    std::stable_sort(ranked.begin(), ranked.end(),
+                     [](const auto& a, const auto& b) { return a.second.total > b.second.total; });
+    QList<CashierPerformanceModel> out;
+    out.reserve(qsizetype(ranked.size()));
+    for (const auto& [name, sums] : ranked)
+        out.append({QString::fromUtf8(name), int(sums.orders), sums.total,
+                    sums.orders > 0 ? sums.total / double(sums.orders) : 0});
+    return out;
+}
+
+// The sales of a period as the figures count them.
+struct SaleSums {
+    double gross = 0;
+    qint64 invoices = 0;
+    double refunds = 0;
+    qint64 refundCount = 0;
+    double discounts = 0;
+};
+SaleSums sumsOf(const SaleGroups& groups) {
+    SaleSums sums;
+    for (const SaleGroup& group : groups) {
+        if (group.kind == 0) {
+            sums.gross += group.total;
+            sums.invoices += group.records;
+            sums.discounts += group.discount;
+        } else if (group.kind == 1) {
+            sums.refunds += group.total;
+            sums.refundCount += group.records;
+        }
+    }
+    return sums;
+}
+
+// The period's bounds as the sales store their times.
+std::pair<QString, QString> bounds(const QDateTime& start, const QDateTime& end) {
+    return {isoTimestamp(start), isoTimestamp(end)};
+}
+
+SaleGroups salesOf(const SqlOperations& ops, const QDateTime& start, const QDateTime& end) {
+    const auto [from, to] = bounds(start, end);
+    return ArpPeriodTotals::sales(ops, from, to);
+}
+
+ArpPeriodTotals::Products productsOf(const SqlOperations& ops, const QDateTime& start, const QDateTime& end) {
+    const auto [from, to] = bounds(start, end);
+    return ArpPeriodTotals::products(ops, from, to);
+}
+
+// The summary from the period's sales and lines, its notes, and the
+// window of equal length that ends just before it, which the growth
+// figures compare with; a period shorter than a day is compared with the
+// whole day before.
+ArpSummaryModel summaryOf(const SqlOperations& ops, const QDateTime& start, const QDateTime& end,
+                          const SaleGroups& groups, const ArpPeriodTotals::Products& products) {
+    const SaleSums sums = sumsOf(groups);
+    SalesFigures figures;
+    figures.grossSales = sums.gross;
+    figures.invoices = int(sums.invoices);
+    figures.refunds = sums.refunds;
+    figures.refundCount = int(sums.refundCount);
+    figures.discounts = sums.discounts;
+    figures.averageBill = sums.invoices > 0 ? sums.gross / double(sums.invoices) : 0;
+    figures.soldCost = products.soldCost;
+    figures.refundedCost = products.refundedCost;
+    figures.addNotes(ops, FigureScope::period(start, end));
+
+    qint64 span = start.msecsTo(end);
+    constexpr qint64 kDay = 24LL * 60 * 60 * 1000;
+    if (span / kDay == 0) span = kDay;
+    const SaleSums before = sumsOf(salesOf(ops, start.addMSecs(-span), start.addMSecs(-1)));
+
+    const double gross = figures.grossSales;
+    const int invoices = figures.invoices;
+    const double grossBefore = before.gross;
+    const int invoicesBefore = int(before.invoices);
+    const double average = invoices >= 1 ? gross / invoices : 0;
+    const double averageBefore = invoicesBefore >= 1 ? grossBefore / invoicesBefore : 0;
+
+    ArpSummaryModel summary = summaryOf(figures);
+    summary.revenueGrowth = growth(gross, grossBefore);
+    summary.invoiceGrowth = growth(invoices, invoicesBefore);
+    summary.averageOrderGrowth = growth(average, averageBefore);
+    summary.profitGrowth = summary.revenueGrowth;
+    return summary;
+}
+
+}  // namespace
+
 Result<ArpSummaryModel> ArpRepositoryImpl::getSummary(const QDateTime& start, const QDateTime& end) {
     return attempt<ArpSummaryModel>(
         {QStringLiteral("ArpRepository.getSummary failed"), QStringLiteral("فشل في تحميل الملخص: ")},
         [&](SqlOperations& ops) {
-            const SalesFigures figures = SalesFigures::read(ops, FigureScope::period(start, end));
-
-            // The window of equal length that ends just before this one; a
-            // period shorter than a day is compared with the whole day before.
-            qint64 span = start.msecsTo(end);
-            constexpr qint64 kDay = 24LL * 60 * 60 * 1000;
-            if (span / kDay == 0) span = kDay;
-            const SqlRow before =
-                ops.select(salesTotalsSql(SaleScope::Period), periodArgs(start.addMSecs(-span), start.addMSecs(-1)))
-                    .value(0);
-
-            const double gross = figures.grossSales;
-            const int invoices = figures.invoices;
-            const double grossBefore = realOf(before, QStringLiteral("gross_revenue"));
-            const int invoicesBefore = wholeOf(before, QStringLiteral("total_invoices"));
-            const double average = invoices >= 1 ? gross / invoices : 0;
-            const double averageBefore = invoicesBefore >= 1 ? grossBefore / invoicesBefore : 0;
-
-            ArpSummaryModel summary = summaryOf(figures);
-            summary.revenueGrowth = growth(gross, grossBefore);
-            summary.invoiceGrowth = growth(invoices, invoicesBefore);
-            summary.averageOrderGrowth = growth(average, averageBefore);
-            summary.profitGrowth = summary.revenueGrowth;
-            return summary;
+            return summaryOf(ops, start, end, salesOf(ops, start, end), productsOf(ops, start, end));
         });
 }
 
@@ -221,9 +316,7 @@ Result<ArpRepository::Products> ArpRepositoryImpl::getTopProducts(const QDateTim
                                                                   int limit) {
     return attempt<Products>(
         {QStringLiteral("ArpRepository.getTopProducts failed"), QStringLiteral("فشل في تحميل المنتجات: ")},
-        [&](SqlOperations& ops) {
-            return mostSold(ops, SaleScope::Period, periodArgs(start, end), limit);
-        });
+        [&](SqlOperations& ops) { return ArpSoldProducts::mostSold(productsOf(ops, start, end).net, limit); });
 }
 
 Result<ArpRepository::Products> ArpRepositoryImpl::getTopProductsForMonth(const QString& month) {
@@ -231,11 +324,9 @@ Result<ArpRepository::Products> ArpRepositoryImpl::getTopProductsForMonth(const 
         {QStringLiteral("ArpRepository.getTopProductsForMonth failed"),
          QStringLiteral("فشل في تحميل أفضل المنتجات للشهر: ")},
         [&](SqlOperations& ops) -> Products {
-            const QDate first = QDate::fromString(month + QStringLiteral("-01"), QStringLiteral("yyyy-MM-dd"));
             // No sale's time falls in a month that cannot be read.
-            if (!first.isValid()) return {};
-            const QString next = first.addMonths(1).toString(QStringLiteral("yyyy-MM"));
-            return mostSold(ops, SaleScope::Month, {month, next, month}, 10);
+            if (!QDate::fromString(month + QStringLiteral("-01"), QStringLiteral("yyyy-MM-dd")).isValid()) return {};
+            return ArpSoldProducts::mostSold(ArpPeriodTotals::productsOfMonth(ops, month).net, 10);
         });
 }
 
@@ -243,21 +334,20 @@ Result<ArpRepository::Products> ArpRepositoryImpl::getSlowMovingProducts(const Q
                                                                          int limit) {
     return attempt<Products>(
         {QStringLiteral("ArpRepository.getSlowMovingProducts failed"), {}}, [&](SqlOperations& ops) {
-            return ArpSoldProducts::fewestSold(
-                ops, soldProducts(ops, SaleScope::Period, periodArgs(start, end), ArpSoldProducts::Key::Id), limit);
+            return ArpSoldProducts::fewestSold(ops, productsOf(ops, start, end).sold, limit);
         });
 }
 
-Result<ArpAmounts<QString>> ArpRepositoryImpl::salesByText(const Grouping& grouping, const FailureText& failure,
-                                                           const QDateTime& start, const QDateTime& end) {
-    return attempt<ArpAmounts<QString>>(failure, [&](SqlOperations& ops) {
-        return amountsByText(ops.select(salesByKeySql(grouping, SaleScope::Period), periodArgs(start, end)), grouping);
-    });
+Result<ArpAmounts<QString>> ArpRepositoryImpl::salesByText(SalesOf of,
+                                                           const FailureText& failure, const QDateTime& start,
+                                                           const QDateTime& end) {
+    return attempt<ArpAmounts<QString>>(failure,
+                                        [&](SqlOperations& ops) { return of(salesOf(ops, start, end)); });
 }
 
 Result<ArpAmounts<QString>> ArpRepositoryImpl::getDailySales(const QDateTime& start, const QDateTime& end) {
     return salesByText(
-        kByDay,
+        dailyOf,
         {QStringLiteral("ArpRepository.getDailySales failed"), QStringLiteral("فشل في تحميل المبيعات اليومية: ")},
         start, end);
 }
@@ -265,21 +355,19 @@ Result<ArpAmounts<QString>> ArpRepositoryImpl::getDailySales(const QDateTime& st
 Result<ArpAmounts<int>> ArpRepositoryImpl::getHourlySales(const QDateTime& start, const QDateTime& end) {
     return attempt<ArpAmounts<int>>(
         {QStringLiteral("ArpRepository.getHourlySales failed"), QStringLiteral("فشل في تحميل المبيعات بالساعة: ")},
-        [&](SqlOperations& ops) {
-            return amountsByHour(ops.select(salesByKeySql(kByHour, SaleScope::Period), periodArgs(start, end)));
-        });
+        [&](SqlOperations& ops) { return hourlyOf(salesOf(ops, start, end)); });
 }
 
 Result<ArpAmounts<QString>> ArpRepositoryImpl::getMonthlySales(const QDateTime& start, const QDateTime& end) {
     return salesByText(
-        kByMonth,
+        monthlyOf,
         {QStringLiteral("ArpRepository.getMonthlySales failed"), QStringLiteral("فشل في تحميل المبيعات الشهرية: ")},
         start, end);
 }
 
 Result<ArpAmounts<QString>> ArpRepositoryImpl::getYearlySales(const QDateTime& start, const QDateTime& end) {
     return salesByText(
-        kByYear,
+        yearlyOf,
         {QStringLiteral("ArpRepository.getYearlySales failed"), QStringLiteral("فشل في تحميل المبيعات السنوية: ")},
         start, end);
 }
@@ -288,37 +376,49 @@ Result<ArpAmounts<QString>> ArpRepositoryImpl::getSalesByCategory(const QDateTim
     return attempt<ArpAmounts<QString>>(
         {QStringLiteral("ArpRepository.getSalesByCategory failed"), QStringLiteral("فشل في تحميل مبيعات الأقسام: ")},
         [&](SqlOperations& ops) {
-            return salesByCategory(ops, SaleScope::Period, periodArgs(start, end));
+            return ArpSoldProducts::byCategory(ops, productsOf(ops, start, end).sold, kUncategorised);
         });
 }
 
 Result<ArpAmounts<QString>> ArpRepositoryImpl::getPaymentMethodSales(const QDateTime& start, const QDateTime& end) {
-    return salesByText(kByPaymentMethod, {QStringLiteral("ArpRepository.getPaymentMethodSales failed"), {}}, start,
-                       end);
+    return salesByText(methodsOf, {QStringLiteral("ArpRepository.getPaymentMethodSales failed"), {}}, start, end);
 }
 
 Result<QList<CashierPerformanceModel>> ArpRepositoryImpl::getCashierPerformance(const QDateTime& start,
                                                                                 const QDateTime& end) {
     return attempt<QList<CashierPerformanceModel>>(
-        {QStringLiteral("ArpRepository.getCashierPerformance failed"), {}}, [&](SqlOperations& ops) {
-            // Grouped by the name shown: sales stored without a cashier name
-            // go under their own user, not under one user picked from all of them.
-            const SqlRows rows = ops.select(
-                QStringLiteral("SELECT COALESCE(s.cashier_name, s.user_id, '") + kGeneralCashier +
-                    QStringLiteral("') AS cashier, COUNT(CASE WHEN s.is_refund = 0 THEN 1 END) AS order_count, "
-                                   "COALESCE(SUM(CASE WHEN s.is_refund = 0 THEN s.total END), 0) AS total_sales, "
-                                   "COALESCE(AVG(CASE WHEN s.is_refund = 0 THEN s.total END), 0) AS aov "
-                                   "FROM sales s WHERE ") +
-                    saleCondition(SaleScope::Period) +
-                    QStringLiteral(" GROUP BY cashier ORDER BY total_sales DESC, cashier"),
-                periodArgs(start, end));
-            QList<CashierPerformanceModel> cashiers;
-            cashiers.reserve(rows.size());
-            for (const auto& row : rows)
-                cashiers.append({textOf(row, QStringLiteral("cashier")), wholeOf(row, QStringLiteral("order_count")),
-                                 realOf(row, QStringLiteral("total_sales")), realOf(row, QStringLiteral("aov"))});
-            return cashiers;
+        {QStringLiteral("ArpRepository.getCashierPerformance failed"), {}},
+        [&](SqlOperations& ops) { return cashiersOf(salesOf(ops, start, end)); });
+}
+
+ArpPeriodFigures ArpRepositoryImpl::getPeriodFigures(const QDateTime& start, const QDateTime& end, int topLimit,
+                                                     int slowLimit) {
+    // One snapshot, the period's sales and lines read once for every figure.
+    ArpPeriodFigures figures;
+    try {
+        m_read([&](SqlOperations& ops) {
+            const SaleGroups groups = salesOf(ops, start, end);
+            const ArpPeriodTotals::Products products = productsOf(ops, start, end);
+            figures.summary = summaryOf(ops, start, end, groups, products);
+            figures.topProducts = ArpSoldProducts::mostSold(products.net, topLimit);
+            figures.dailySales = dailyOf(groups);
+            figures.hourlySales = hourlyOf(groups);
+            figures.monthlySales = monthlyOf(groups);
+            figures.yearlySales = yearlyOf(groups);
+            figures.paymentMethodSales = methodsOf(groups);
+            figures.cashierPerformance = cashiersOf(groups);
+            figures.categorySales = ArpSoldProducts::byCategory(ops, products.sold, kUncategorised);
+            figures.slowMovingProducts = ArpSoldProducts::fewestSold(ops, products.sold, slowLimit);
         });
+    } catch (const std::exception& e) {
+        const QString error = errorText(e);
+        FileLogger::error(QStringLiteral("ArpRepository.getPeriodFigures failed"), error, {},
+                          CrashLogger::currentStackTrace());
+        const auto failed = fail(CacheFailure(QStringLiteral("فشل في تحميل البيانات: ") + error));
+        figures = {failed, failed, failed, failed, failed, failed, failed, failed, failed, failed, failed};
+    }
+    figures.inventoryReport = getInventoryDepletionReport();
+    return figures;
 }
 
 Result<QList<ArpInventoryRow>> ArpRepositoryImpl::getInventoryDepletionReport() {

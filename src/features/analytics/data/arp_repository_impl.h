@@ -4,8 +4,12 @@
 #include "features/analytics/data/arp_repository.h"
 
 #include <functional>
+#include <vector>
 
 class SqlOperations;
+namespace ArpPeriodTotals {
+struct SaleGroup;
+}
 
 // The analytics queries over the stored sales. Keeps nothing between calls;
 // each operation reads on a connection of its own, so several may run at
@@ -46,6 +50,8 @@ public:
     Result<ArpAmounts<QString>> getPaymentMethodSales(const QDateTime& start, const QDateTime& end) override;
     Result<QList<CashierPerformanceModel>> getCashierPerformance(const QDateTime& start, const QDateTime& end) override;
     Result<QList<ArpInventoryRow>> getInventoryDepletionReport() override;
+    ArpPeriodFigures getPeriodFigures(const QDateTime& start, const QDateTime& end, int topLimit,
+                                      int slowLimit) override;
 
     Result<Products> getTopProductsForSession(const QString& sessionId, int limit) override;
     Result<ArpAmounts<int>> getHourlySalesForSession(const QString& sessionId) override;
@@ -65,8 +71,9 @@ private:
 
     template <class T, class Read>
     Result<T> attempt(const FailureText& failure, Read&& read);
-    Result<ArpAmounts<QString>> salesByText(const Grouping& grouping, const FailureText& failure,
-                                            const QDateTime& start, const QDateTime& end);
+    using SalesOf = ArpAmounts<QString> (*)(const std::vector<ArpPeriodTotals::SaleGroup>&);
+    Result<ArpAmounts<QString>> salesByText(SalesOf of, const FailureText& failure, const QDateTime& start,
+                                            const QDateTime& end);
 
     ReadRunner m_read;
 };

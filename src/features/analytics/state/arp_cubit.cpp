@@ -69,29 +69,27 @@ struct ArpCubit::SharedReads {
     }
 };
 
-struct ArpCubit::PeriodReads : SharedReads {
-    Result<ArpSummaryModel> summary;
-    Result<ArpRepository::Products> topProducts;
-    Result<ArpAmounts<QString>> dailySales;
-    Result<ArpAmounts<int>> hourlySales;
-    Result<ArpAmounts<QString>> categorySales;
-    Result<ArpAmounts<QString>> monthlySales;
-    Result<ArpAmounts<QString>> yearlySales;
+// A period's figures come in one read, the period's sales and lines read once for all of them.
+struct ArpCubit::PeriodReads {
+    Result<ArpPeriodFigures> figures;
 
     ArpState settle() const {
-        if (!summary) return ArpError{ArpMsg::loadDataFailed};
-        if (!topProducts) return ArpError{ArpMsg::loadProductsFailed};
-        if (!dailySales) return ArpError{ArpMsg::loadDailySalesFailed};
+        if (!figures) return ArpError{ArpMsg::loadDataFailed};
+        const ArpPeriodFigures& read = *figures;
+        if (!read.summary) return ArpError{ArpMsg::loadDataFailed};
+        if (!read.topProducts) return ArpError{ArpMsg::loadProductsFailed};
+        if (!read.dailySales) return ArpError{ArpMsg::loadDailySalesFailed};
         ArpLoaded loaded;
-        loaded.summary = *summary;
-        loaded.topProducts = *topProducts;
-        loaded.dailySales = *dailySales;
-        loaded.hourlySales = hourlySales.value_or(ArpAmounts<int>{});
-        loaded.categorySales = categorySales.value_or(ArpAmounts<QString>{});
-        loaded.dailyTrend = *dailySales;
-        loaded.monthlySales = monthlySales.value_or(ArpAmounts<QString>{});
-        loaded.yearlySales = yearlySales.value_or(ArpAmounts<QString>{});
-        fill(loaded);
+        loaded.summary = *read.summary;
+        loaded.topProducts = *read.topProducts;
+        loaded.dailySales = *read.dailySales;
+        loaded.hourlySales = read.hourlySales.value_or(ArpAmounts<int>{});
+        loaded.categorySales = read.categorySales.value_or(ArpAmounts<QString>{});
+        loaded.dailyTrend = *read.dailySales;
+        loaded.monthlySales = read.monthlySales.value_or(ArpAmounts<QString>{});
+        loaded.yearlySales = read.yearlySales.value_or(ArpAmounts<QString>{});
+        SharedReads{read.paymentMethodSales, read.slowMovingProducts, read.inventoryReport, read.cashierPerformance}
+            .fill(loaded);
         return loaded;
     }
 };
@@ -134,7 +132,14 @@ struct ArpCubit::DayReads : SharedReads {
 ArpCubit::ArpCubit(Dependencies dependencies, QObject* parent)
     : QObject(parent),
       m_repository(std::move(dependencies.repository)),
-      m_pool(dependencies.pool ? dependencies.pool : QThreadPool::globalInstance()) {}
+      m_ownPool(dependencies.pool ? nullptr : std::make_unique<QThreadPool>()),
+      m_pool(dependencies.pool ? dependencies.pool : m_ownPool.get()) {
+    if (m_ownPool) {
+        // A period is one read and a day four, plus the figures both share.
+        m_ownPool->setMaxThreadCount(4);
+        m_ownPool->setObjectName(QStringLiteral("analytics reads"));
+    }
+}
 
 ArpCubit::~ArpCubit() {
     close();
@@ -200,15 +205,8 @@ void ArpCubit::loadPeriod(const std::shared_ptr<Load>& load, const QDateTime& st
     auto reads = std::make_shared<PeriodReads>();
     load->settle = [reads] { return reads->settle(); };
     const auto repo = m_repository;
-    // The daily sales feed both the daily chart and the trend: read once.
-    startRead(load, reads->summary, [repo, start, end] { return repo->getSummary(start, end); });
-    startRead(load, reads->topProducts, [repo, start, end] { return repo->getTopProducts(start, end, 10); });
-    startRead(load, reads->dailySales, [repo, start, end] { return repo->getDailySales(start, end); });
-    startRead(load, reads->hourlySales, [repo, start, end] { return repo->getHourlySales(start, end); });
-    startRead(load, reads->categorySales, [repo, start, end] { return repo->getSalesByCategory(start, end); });
-    startRead(load, reads->monthlySales, [repo, start, end] { return repo->getMonthlySales(start, end); });
-    startRead(load, reads->yearlySales, [repo, start, end] { return repo->getYearlySales(start, end); });
-    startShared(load, *reads, start, end);
+    startRead(load, reads->figures,
+              [repo, start, end] { return Result<ArpPeriodFigures>(repo->getPeriodFigures(start, end, 10, 5)); });
 }
 
 void ArpCubit::loadDay(const std::shared_ptr<Load>& load, const QString& sessionId, const QDateTime& start,

@@ -20,7 +20,8 @@ class ArpCubit final : public QObject {
 public:
     struct Dependencies {
         std::shared_ptr<ArpRepository> repository;
-        // Where the reads run: the application's shared pool when none. A
+        // Where the reads run: a pool of the holder's own when none, never
+        // the application's shared pool, which painting also waits on. A
         // pool of one thread reads them one after the other.
         QThreadPool* pool = nullptr;
     };
@@ -76,6 +77,7 @@ private:
     void emitState(ArpState state);
 
     std::shared_ptr<ArpRepository> m_repository;
+    std::unique_ptr<QThreadPool> m_ownPool;
     QThreadPool* m_pool;
     ArpState m_state = ArpInitial{};
     std::optional<QDateTime> m_startDate;

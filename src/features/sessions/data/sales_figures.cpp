@@ -86,6 +86,21 @@ SalesFigures SalesFigures::read(const SqlOperations& ops, const FigureScope& sco
                        "FROM sales s JOIN sale_items si ON si.sale_id = s.id WHERE s.is_refund IN (0, 1) AND ") +
             scope.sales,
         scope.salesArgs);
+    SalesFigures figures;
+    figures.grossSales = realOf(totals, QStringLiteral("gross"));
+    figures.invoices = wholeOf(totals, QStringLiteral("invoices"));
+    figures.refunds = realOf(totals, QStringLiteral("refunds"));
+    figures.refundCount = wholeOf(totals, QStringLiteral("refund_count"));
+    figures.discounts = realOf(totals, QStringLiteral("discounts"));
+    figures.averageBill = realOf(totals, QStringLiteral("average"));
+    figures.largestBill = realOf(totals, QStringLiteral("largest"));
+    figures.soldCost = realOf(costs, QStringLiteral("sold_cost"));
+    figures.refundedCost = realOf(costs, QStringLiteral("refunded_cost"));
+    figures.addNotes(ops, scope);
+    return figures;
+}
+
+void SalesFigures::addNotes(const SqlOperations& ops, const FigureScope& scope) {
     QVariantList noteArgs{DebitCreditNote::kCredit, DebitCreditNote::kCredit, DebitCreditNote::kDebit,
                           DebitCreditNote::kDebit};
     noteArgs += scope.notesArgs;
@@ -100,23 +115,12 @@ SalesFigures SalesFigures::read(const SqlOperations& ops, const FigureScope& sco
             scope.notes,
         noteArgs);
 
-    SalesFigures figures;
-    figures.grossSales = realOf(totals, QStringLiteral("gross"));
-    figures.invoices = wholeOf(totals, QStringLiteral("invoices"));
-    figures.refunds = realOf(totals, QStringLiteral("refunds"));
-    figures.refundCount = wholeOf(totals, QStringLiteral("refund_count"));
-    figures.discounts = realOf(totals, QStringLiteral("discounts"));
-    figures.averageBill = realOf(totals, QStringLiteral("average"));
-    figures.largestBill = realOf(totals, QStringLiteral("largest"));
-    figures.creditNotes = realOf(notes, QStringLiteral("credit_total"));
-    figures.debitNotes = realOf(notes, QStringLiteral("debit_total"));
+    creditNotes = realOf(notes, QStringLiteral("credit_total"));
+    debitNotes = realOf(notes, QStringLiteral("debit_total"));
     const double rate = vatRate(ops);
     const double contained = rate / (1 + rate);
-    figures.vat = (figures.grossSales - figures.refunds) * contained - realOf(notes, QStringLiteral("credit_vat")) +
-                  realOf(notes, QStringLiteral("debit_vat"));
-    figures.soldCost = realOf(costs, QStringLiteral("sold_cost"));
-    figures.refundedCost = realOf(costs, QStringLiteral("refunded_cost"));
-    return figures;
+    vat = (grossSales - refunds) * contained - realOf(notes, QStringLiteral("credit_vat")) +
+          realOf(notes, QStringLiteral("debit_vat"));
 }
 
 void SalesFigures::fill(DailyReport& report) const {

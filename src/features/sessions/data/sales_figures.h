@@ -71,6 +71,9 @@ struct SalesFigures {
     void fill(DailyReport& report) const;
 
     static SalesFigures read(const SqlOperations& ops, const FigureScope& scope);
+    // Takes in the notes of `scope` and works out the VAT, for figures whose
+    // sales and costs were read otherwise.
+    void addNotes(const SqlOperations& ops, const FigureScope& scope);
     // Per payment method ("cash" for sales stored without one). A method
     // that only refunded has a negative total and a count of 0.
     static QMap<QString, MethodFigures> byPaymentMethod(const SqlOperations& ops, const FigureScope& scope);

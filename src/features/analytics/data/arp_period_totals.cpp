@@ -1,0 +1,236 @@
+#include "features/analytics/data/arp_period_totals.h"
+
+#include "core/data/sqlite/sqlite_manager.h"
+
+#include <algorithm>
+#include <string_view>
+#include <unordered_map>
+
+namespace ArpPeriodTotals {
+
+namespace {
+
+// The smallest text above every text that starts with `prefix` (an ASCII
+// day or month): "2025-03-09" gives "2025-03-0:".
+QString after(const QString& prefix) {
+    QString next = prefix;
+    if (!next.isEmpty()) next[next.size() - 1] = QChar(next.back().unicode() + 1);
+    return next;
+}
+
+// Where a period's sales are read from. Keys are days ("yyyy-MM-dd") and
+// months ("yyyy-MM") as the totals name them; every range is [from, to).
+struct Range {
+    QString from;
+    QString to;
+    bool isEmpty() const { return from >= to; }
+};
+
+struct Plan {
+    bool empty = false;
+    QString start;
+    QString end;
+    // Days whose totals count whole.
+    Range days;
+    // Times of the sales read one by one: the part of a day the period cuts.
+    QList<Range> times;
+    // For the lines: whole months from the month totals, and the days of
+    // the months the period cuts.
+    Range months;
+    QList<Range> lineDays;
+};
+
+bool any(const SqlOperations& ops, const QString& sql, const QString& from, const QString& to) {
+    return ops.scalar(sql, {from, to}).isValid();
+}
+
+Plan plan(const SqlOperations& ops, const QString& start, const QString& end) {
+    Plan p;
+    p.start = start;
+    p.end = end;
+    if (start > end) {
+        p.empty = true;
+        return p;
+    }
+    const QString firstDay = start.left(10), lastDay = end.left(10);
+    // A bound that leaves none of its day's stored times out takes the day whole.
+    const QString timesBetween = QStringLiteral("SELECT 1 FROM sales WHERE created_at >= ? AND created_at < ? LIMIT 1");
+    const QString timesAfter = QStringLiteral("SELECT 1 FROM sales WHERE created_at > ? AND created_at < ? LIMIT 1");
+    const bool firstWhole = !any(ops, timesBetween, firstDay, start);
+    const bool lastWhole = !any(ops, timesAfter, end, after(lastDay));
+    p.days = {firstWhole ? firstDay : after(firstDay), lastWhole ? after(lastDay) : lastDay};
+    if (!firstWhole) p.times.append({firstDay, after(firstDay)});
+    if (!lastWhole && (lastDay != firstDay || firstWhole)) p.times.append({lastDay, after(lastDay)});
+
+    // A month counts whole when no stored day of it lies outside the days.
+    const QString firstMonth = firstDay.left(7), lastMonth = lastDay.left(7);
+    const QString daysBetween = QStringLiteral("SELECT 1 FROM derived_sales_days WHERE day >= ? AND day < ? LIMIT 1");
+    const QString daysAfter = QStringLiteral("SELECT 1 FROM derived_sales_days WHERE day > ? AND day < ? LIMIT 1");
+    const bool firstMonthWhole = firstWhole && !any(ops, daysBetween, firstMonth, firstDay);
+    const bool lastMonthWhole = lastWhole && !any(ops, daysAfter, lastDay, after(lastMonth));
+    if (firstMonth == lastMonth) {
+        if (firstMonthWhole && lastMonthWhole)
+            p.months = {firstMonth, after(firstMonth)};
+        else
+            p.lineDays.append(p.days);
+        return p;
+    }
+    p.months = {firstMonthWhole ? firstMonth : after(firstMonth), lastMonthWhole ? after(lastMonth) : lastMonth};
+    if (!firstMonthWhole) p.lineDays.append({p.days.from, after(firstMonth)});
+    if (!lastMonthWhole) p.lineDays.append({lastMonth, p.days.to});
+    return p;
+}
+
+// The times of `range` that the period holds.
+QString cutWhere() {
+    return QStringLiteral("s.created_at >= ? AND s.created_at < ? AND s.created_at BETWEEN ? AND ?");
+}
+QVariantList cutArgs(const Plan& p, const Range& range) { return {range.from, range.to, p.start, p.end}; }
+
+QString text(const SqliteStatement& row, int column) {
+    const QByteArrayView bytes = row.text(column);
+    return QString::fromUtf8(bytes.data(), bytes.size());
+}
+
+// The sums of one product name's lines, under the key the totals give it.
+struct KeyFigures {
+    qint64 soldLines = 0;
+    double soldQty = 0;
+    double soldRevenue = 0;
+    double soldCost = 0;
+    qint64 refundedLines = 0;
+    double refundedQty = 0;
+    double refundedRevenue = 0;
+    double refundedCost = 0;
+};
+
+// The rows of the product totals (key, then the eight figures from
+// `first`), added up per key. Keys are numbered from 1 as names are first
+// sold, so most fit a plain array.
+class KeySums {
+public:
+    void add(const SqliteStatement& row, int first) {
+        const qint64 key = qint64(row.real(first - 1));
+        KeyFigures& f = at(key);
+        f.soldLines += qint64(row.real(first));
+        f.soldQty += row.real(first + 1);
+        f.soldRevenue += row.real(first + 2);
+        f.soldCost += row.real(first + 3);
+        f.refundedLines += qint64(row.real(first + 4));
+        f.refundedQty += row.real(first + 5);
+        f.refundedRevenue += row.real(first + 6);
+        f.refundedCost += row.real(first + 7);
+    }
+    const KeyFigures* find(qint64 key) const {
+        if (key >= 0 && key < qint64(m_dense.size())) return m_seen[std::size_t(key)] ? &m_dense[std::size_t(key)] : nullptr;
+        const auto found = m_sparse.find(key);
+        return found == m_sparse.end() ? nullptr : &found->second;
+    }
+    bool isEmpty() const { return m_count == 0; }
+
+private:
+    static constexpr qint64 kDenseLimit = 1 << 24;
+
+    KeyFigures& at(qint64 key) {
+        if (key < 0 || key >= kDenseLimit) {
+            auto [it, added] = m_sparse.try_emplace(key);
+            m_count += added ? 1 : 0;
+            return it->second;
+        }
+        const auto index = std::size_t(key);
+        if (index >= m_dense.size()) {
+            m_dense.resize(std::max(index + 1, m_dense.size() * 2));
+            m_seen.resize(m_dense.size());
+        }
+        if (!m_seen[index]) {
+            m_seen[index] = true;
+            ++m_count;
+        }
+        return m_dense[index];
+    }
+
+    std::vector<KeyFigures> m_dense;
+    std::vector<bool> m_seen;
+    std::unordered_map<qint64, KeyFigures> m_sparse;
+    std::size_t m_count = 0;
+};
+
+const QString kFigures = QStringLiteral(
+    "product_key, sold_lines, sold_qty, sold_revenue, sold_cost, refunded_lines, refunded_qty, refunded_revenue, "
+    "refunded_cost");
+
+// The lines of sales per product and name, and per product.
+Products named(const SqlOperations& ops, const KeySums& sums) {
+    Products out;
+    if (sums.isEmpty()) return out;
+    std::unordered_map<std::string, std::size_t> soldAt;
+    ops.forEach(QStringLiteral("SELECT key, product_id, product_name FROM derived_product_names"), {},
+                [&](const SqliteStatement& row) {
+                    const KeyFigures* f = sums.find(qint64(row.real(0)));
+                    if (!f) return;
+                    const QByteArrayView id = row.text(1);
+                    const QByteArrayView name = row.text(2);
+                    out.soldCost += f->soldCost;
+                    out.refundedCost += f->refundedCost;
+                    if (f->soldLines + f->refundedLines > 0)
+                        out.net.push_back({std::string(id.data(), std::size_t(id.size())),
+                                           std::string(name.data(), std::size_t(name.size())),
+                                           f->soldQty - f->refundedQty, f->soldRevenue - f->refundedRevenue,
+                                           f->soldCost - f->refundedCost});
+                    if (f->soldLines <= 0) return;
+                    // A product sold under two names is one product here.
+                    auto [at, added] = soldAt.try_emplace(std::string(id.data(), std::size_t(id.size())), out.sold.size());
+                    if (added) out.sold.push_back({at->first, {}, 0, 0, 0});
+                    ArpSoldProduct& sold = out.sold[at->second];
+                    sold.quantity += f->soldQty;
+                    sold.revenue += f->soldRevenue;
+                    sold.cost += f->soldCost;
+                });
+    return out;
+}
+
+}  // namespace
+
+std::vector<SaleGroup> sales(const SqlOperations& ops, const QString& start, const QString& end) {
+    const Plan p = plan(ops, start, end);
+    std::vector<SaleGroup> out;
+    if (p.empty) return out;
+    const auto add = [&](const SqliteStatement& row) {
+        out.push_back({text(row, 1), int(row.real(2)), int(row.real(3)), text(row, 4), text(row, 5),
+                       qint64(row.real(6)), row.real(7), row.real(8)});
+    };
+    if (!p.days.isEmpty())
+        ops.forEach(QStringLiteral("SELECT day, date, hour, kind, method, cashier, records, total, discount "
+                                   "FROM derived_sales_days WHERE day >= ? AND day < ?"),
+                    {p.days.from, p.days.to}, add);
+    for (const Range& cut : p.times) ops.forEach(SqliteManager::saleTotalsSql(cutWhere()), cutArgs(p, cut), add);
+    return out;
+}
+
+Products products(const SqlOperations& ops, const QString& start, const QString& end) {
+    const Plan p = plan(ops, start, end);
+    KeySums sums;
+    if (p.empty) return {};
+    // The totals' rows start with the key; the lines worked out afresh, with their day.
+    const auto kept = [&](const SqliteStatement& row) { sums.add(row, 1); };
+    const auto cut = [&](const SqliteStatement& row) { sums.add(row, 2); };
+    if (!p.months.isEmpty())
+        ops.forEach(QStringLiteral("SELECT %1 FROM derived_product_months WHERE month >= ? AND month < ?").arg(kFigures),
+                    {p.months.from, p.months.to}, kept);
+    for (const Range& days : p.lineDays) {
+        if (days.isEmpty()) continue;
+        ops.forEach(QStringLiteral("SELECT %1 FROM derived_product_days WHERE day >= ? AND day < ?").arg(kFigures),
+                    {days.from, days.to}, kept);
+    }
+    for (const Range& part : p.times) ops.forEach(SqliteManager::productTotalsSql(cutWhere()), cutArgs(p, part), cut);
+    return named(ops, sums);
+}
+
+Products productsOfMonth(const SqlOperations& ops, const QString& month) {
+    KeySums sums;
+    ops.forEach(QStringLiteral("SELECT %1 FROM derived_product_months WHERE month = ?").arg(kFigures), {month},
+                [&](const SqliteStatement& row) { sums.add(row, 1); });
+    return named(ops, sums);
+}
+
+}  // namespace ArpPeriodTotals

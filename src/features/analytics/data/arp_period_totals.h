@@ -1,0 +1,47 @@
+#pragma once
+
+#include "features/analytics/data/arp_sold_products.h"
+
+#include <QString>
+
+#include <vector>
+
+class SqlOperations;
+
+// The sales and lines of a period, summed as the analytics figures sum
+// them. The days the period holds whole come from the totals the store
+// keeps per day (and per month for the lines); a day the period cuts, from
+// its stored sales. Either way a sale is in the period when its time's
+// text lies between the bounds' texts, both included.
+namespace ArpPeriodTotals {
+
+// The records of one kind on one date and hour, by one payment method and
+// cashier, as the figures' groups name them.
+struct SaleGroup {
+    QString date;  // yyyy-MM-dd; empty when the time cannot be read
+    int hour = 0;  // 0 when the time cannot be read
+    int kind = 0;  // 0 a sale, 1 a refund, 2 neither
+    QString method;
+    QString cashier;
+    qint64 records = 0;
+    double total = 0;  // a refund's by its absolute amount
+    double discount = 0;
+};
+
+std::vector<SaleGroup> sales(const SqlOperations& ops, const QString& start, const QString& end);
+
+// The lines of sales and refunds of a period per product.
+struct Products {
+    // Per product and name, sales less refunds: the best sellers' figures.
+    std::vector<ArpSoldProduct> net;
+    // Per product, the lines of sales alone, of products sold in the period.
+    std::vector<ArpSoldProduct> sold;
+    double soldCost = 0;      // of the goods on the sales' lines
+    double refundedCost = 0;  // of the goods the refunds took back
+};
+
+Products products(const SqlOperations& ops, const QString& start, const QString& end);
+// The lines of the sales of a calendar month, "yyyy-MM".
+Products productsOfMonth(const SqlOperations& ops, const QString& month);
+
+}  // namespace ArpPeriodTotals
