@@ -550,7 +550,7 @@ QString sumsOf(const QString& pattern, const QString& table) {
 QString addProducts(const QString& groups) {
     return onDaysAndMonths(groups, [](const QString& table, const QString& key, const QString& rows) {
         return QStringLiteral("INSERT INTO %1 (%2, product_key, %3) %4 ON CONFLICT (%2, product_key) DO UPDATE SET %5;")
-            .arg(table, key, kProductFigures, rows, sumsOf(QStringLiteral("%1 = %1 + excluded.%1"), table));
+            .arg(table, key, kProductFigures, rows, sumsOf(QStringLiteral("%1 = %2.%1 + excluded.%1"), table));
     });
 }
 QString removeProducts(const QString& groups) {
