@@ -127,6 +127,7 @@ public:
         return found == m_sparse.end() ? nullptr : &found->second;
     }
     bool isEmpty() const { return m_count == 0; }
+    std::size_t size() const { return m_count; }
 
 private:
     static constexpr qint64 kDenseLimit = 1 << 24;
@@ -163,7 +164,12 @@ const QString kFigures = QStringLiteral(
 Products named(const SqlOperations& ops, const KeySums& sums) {
     Products out;
     if (sums.isEmpty()) return out;
+    // A month of a supermarket sells tens of thousands of products: room
+    // for all of them at once rather than copying them over as they come.
+    out.net.reserve(sums.size());
+    out.sold.reserve(sums.size());
     std::unordered_map<std::string, std::size_t> soldAt;
+    soldAt.reserve(sums.size());
     ops.forEach(QStringLiteral("SELECT key, product_id, product_name FROM derived_product_names"), {},
                 [&](const SqliteStatement& row) {
                     const KeyFigures* f = sums.find(qint64(row.real(0)));

@@ -34,6 +34,8 @@ public:
     ~ArpCubit() override;
 
     const ArpState& state() const { return m_state; }
+    // Where this holder's reads run, for the page's other reads.
+    QThreadPool* readPool() const { return m_pool; }
 
     // Publishes ArpLoading, then ArpLoaded or ArpError. A bound not given
     // is the one of the last load, else the last 30 days; the period runs

@@ -461,7 +461,7 @@ QWidget* ArpScreen::chartPanel(ChartPanel panel, const ArpLoaded& loaded) {
         case ChartPanel::monthlySales: return new ArpMonthlySalesChart(loaded.monthlySales, m_isArabic);
         case ChartPanel::monthlyProducts:
             if (!m_deps.repository) return nullptr;
-            return new ArpMonthlyProductsSection({m_deps.repository, nullptr}, loaded.monthlySales, m_isArabic);
+            return new ArpMonthlyProductsSection({m_deps.repository, m_cubit ? m_cubit->readPool() : nullptr}, loaded.monthlySales, m_isArabic);
         case ChartPanel::hourlySales: return new ArpHourlyChart(loaded.hourlySales, m_isArabic);
         case ChartPanel::categoryShares: return new ArpCategoryPieChart(loaded.categorySales, m_isArabic);
         case ChartPanel::salesVsRefunds:

@@ -20,7 +20,7 @@ class ArpMonthlyProductsSection final : public ArpCard {
 public:
     struct Dependencies {
         std::shared_ptr<ArpRepository> repository;
-        // Where the reads run: the application's shared pool when none.
+        // Where the reads run (the page's own pool): the application's shared pool when none.
         QThreadPool* pool = nullptr;
     };
 
