@@ -1,6 +1,6 @@
 // The stock valuation page over 100,000 products and 3,000,000 sold lines,
 // and what a cashier's scan meets while it computes.
-#include "features/sales/data/sales_repository_impl.h"
+#include "shared/sale_record/sales_repository_impl.h"
 #include "core/data/persistence/persistence_manager.h"
 #include "features/stock_summary/state/stock_summary_cubit.h"
 #include "scale/scale_fixture.h"

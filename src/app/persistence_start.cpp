@@ -9,9 +9,9 @@
 #include "core/services/activity_logger.h"
 #include "core/services/checkpoint_service.h"
 #include "core/services/recovery_service.h"
-#include "features/sessions/data/session_repository_impl.h"
+#include "shared/business_day/session_repository_impl.h"
 #include "features/stock/state/stock_cubit.h"
-#include "features/settings/data/store_info_repository.h"
+#include "shared/store/store_info_repository.h"
 
 #include <QElapsedTimer>
 #include <QFutureWatcher>

@@ -8,7 +8,7 @@
 #include "features/dashboard/ui/dashboard_card.h"
 #include "features/dashboard/ui/dashboard_home.h"
 #include "features/dashboard/ui/dashboard_screen.h"
-#include "features/sales/data/sales_repository_impl.h"
+#include "shared/sale_record/sales_repository_impl.h"
 #include "shell_environment.h"
 
 #include <QStackedWidget>

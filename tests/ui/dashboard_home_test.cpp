@@ -9,7 +9,7 @@
 #include "features/dashboard/ui/dashboard_home.h"
 #include "features/dashboard/ui/dashboard_screen.h"
 #include "features/dashboard/ui/recent_operations.h"
-#include "features/sales/data/sales_repository_impl.h"
+#include "shared/sale_record/sales_repository_impl.h"
 #include "shell_environment.h"
 
 #include <QLabel>

@@ -22,7 +22,7 @@
 #include "features/notes/data/debit_credit_note_repository_impl.h"
 #include "features/notes/ui/debit_credit_note_form_screen.h"
 #include "features/products/data/product_repository_imp.h"
-#include "features/sales/data/sales_repository_impl.h"
+#include "shared/sale_record/sales_repository_impl.h"
 #include "support/sale_builders.h"
 
 namespace {

@@ -22,7 +22,7 @@
 #include "features/notes/data/debit_credit_note_repository.h"
 #include "features/notes/state/debit_credit_note_cubit.h"
 #include "features/notes/ui/debit_credit_note_form_screen.h"
-#include "features/sales/data/sales_repository.h"
+#include "shared/sale_record/sales_repository.h"
 #include "features/sales/domain/checkout_service.h"
 #include "shell_environment.h"
 #include "support/shown_toasts.h"

@@ -25,7 +25,7 @@
 #include "features/products/ui/screen/products_screen.h"
 #include "features/products/ui/screen/products_table_view.h"
 #include "core/ui/components/confirm_dialog.h"
-#include "features/sessions/state/session_manager.h"
+#include "shared/business_day/session_manager.h"
 #include "support/scoped_home.h"
 
 #include <QApplication>

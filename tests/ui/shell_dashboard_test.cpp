@@ -11,7 +11,7 @@
 #include "features/analytics/ui/arp_widgets.h"
 #include "features/sessions/ui/session_history_screen.h"
 #include "core/ui/components/prompt.h"
-#include "features/products/data/product.h"
+#include "shared/catalogue/product.h"
 #include "features/sales/state/sales_screen_model.h"
 #include "features/sales/ui/payment_dialog.h"
 #include "features/sales/ui/sales_cart_panel.h"

@@ -14,7 +14,7 @@
 #include "core/data/persistence/persistence_manager.h"
 #include "core/state/background_reload.h"
 #include "features/auth/state/user_cubit.h"
-#include "features/sales/data/sales_repository_impl.h"
+#include "shared/sale_record/sales_repository_impl.h"
 #include "app/checkout_wiring.h"
 #include "features/sales/domain/checkout_service.h"
 #include "scale/scale_fixture.h"

@@ -3,7 +3,7 @@
 #include "app/setup.h"
 #include "core/di/service_locator.h"
 #include "core/services/activity_logger.h"
-#include "features/sessions/state/session_manager.h"
+#include "shared/business_day/session_manager.h"
 #include "scale/scale_store.h"
 #include "scale/ui/till_app.h"
 

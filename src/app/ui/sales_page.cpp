@@ -10,7 +10,7 @@
 #include "features/invoice/ui/invoice_preview_screen.h"
 #include "features/products/data/product_repository_imp.h"
 #include "features/products/state/product_cubit.h"
-#include "features/sales/data/sales_repository_impl.h"
+#include "shared/sale_record/sales_repository_impl.h"
 #include "features/sales/data/saved_orders_repository.h"
 #include "features/sales/domain/checkout_service.h"
 #include "features/sales/domain/held_order_service.h"
@@ -21,7 +21,7 @@
 #include "features/sales/ui/sales_screen.h"
 #include "features/sales/ui/sales_ui_helpers.h"
 #include "features/sales/ui/table_status_grid.h"
-#include "features/settings/state/settings_cubit.h"
+#include "shared/store/settings_cubit.h"
 
 #include <QPointer>
 

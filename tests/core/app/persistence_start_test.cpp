@@ -5,8 +5,8 @@
 #include "core/data/sqlite/sqlite_manager.h"
 #include "core/di/service_locator.h"
 #include "core/logging/file_logger.h"
-#include "features/sessions/data/session_repository_impl.h"
-#include "features/sessions/state/session_manager.h"
+#include "shared/business_day/session_repository_impl.h"
+#include "shared/business_day/session_manager.h"
 #include "features/stock/state/stock_cubit.h"
 
 #include <QDir>

@@ -3,7 +3,7 @@
 #include "features/dashboard/state/recent_operations_cubit.h"
 #include "features/dashboard/state/session_age_banner.h"
 #include "core/utils/clock.h"
-#include "features/sales/data/sale.h"
+#include "shared/sale_record/sale.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "core/error/storage_failure.h"
-#include "features/sales/data/serial_generator.h"
+#include "shared/sale_record/serial_generator.h"
 #include "support/test_db.h"
 
 #include <QCryptographicHash>

@@ -4,7 +4,7 @@
 #include "features/invoice/domain/refund_calculation_service.h"
 #include "features/notes/data/debit_credit_note_repository_impl.h"
 #include "features/invoice/state/invoice_cubit.h"
-#include "features/sales/data/sales_repository_impl.h"
+#include "shared/sale_record/sales_repository_impl.h"
 
 #include "../checkout/checkout_fixture.h"
 #include "core/locale/localization.h"

@@ -1,4 +1,4 @@
-#include "features/sales/data/sales_repository_impl.h"
+#include "shared/sale_record/sales_repository_impl.h"
 
 #include "core/state/state_synchronizer.h"
 #include "support/test_persistence.h"

@@ -2,7 +2,7 @@
 // in the database and read a page at a time.
 #include "../products/product_test_support.h"
 #include "features/products/data/product_repository_imp.h"
-#include "features/sales/data/sales_repository_impl.h"
+#include "shared/sale_record/sales_repository_impl.h"
 #include "features/sales/domain/product_browsing.h"
 #include "features/sales/state/sales_product_browser.h"
 #include "support/test_persistence.h"

@@ -1,7 +1,7 @@
 // The stock valuation reads what each product's sold lines add up to from
 // totals the store keeps as lines and sales are written. Whatever is
 // written, they must equal adding the stored lines up afresh.
-#include "features/sales/data/sales_repository_impl.h"
+#include "shared/sale_record/sales_repository_impl.h"
 #include "support/test_persistence.h"
 
 #include <functional>

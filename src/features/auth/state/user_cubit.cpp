@@ -10,8 +10,8 @@
 #include "core/utils/clock.h"
 #include "features/auth/data/day_sales_reader.h"
 #include "features/auth/domain/close_day_figures.h"
-#include "features/sessions/data/session_repository_impl.h"
-#include "features/sessions/state/session_manager.h"
+#include "shared/business_day/session_repository_impl.h"
+#include "shared/business_day/session_manager.h"
 
 #include <QtConcurrent/QtConcurrentRun>
 

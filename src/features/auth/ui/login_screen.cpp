@@ -21,8 +21,8 @@
 #include "features/auth/ui/opening_cash_dialog.h"
 #include "features/auth/ui/user_card.h"
 #include "features/auth/ui/wizard/setup_wizard_screen.h"
-#include "features/sessions/state/session_manager.h"
-#include "features/settings/state/settings_cubit.h"
+#include "shared/business_day/session_manager.h"
+#include "shared/store/settings_cubit.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

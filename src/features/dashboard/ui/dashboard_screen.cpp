@@ -15,8 +15,8 @@
 #include "features/dashboard/ui/idle_detector.h"
 #include "features/dashboard/ui/pos_status_bar.h"
 #include "features/products/state/product_cubit.h"
-#include "features/sales/data/sales_repository_impl.h"
-#include "features/settings/state/settings_cubit.h"
+#include "shared/sale_record/sales_repository_impl.h"
+#include "shared/store/settings_cubit.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

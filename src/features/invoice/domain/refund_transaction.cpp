@@ -3,8 +3,8 @@
 #include "core/data/sqlite/sqlite_manager.h"
 #include "core/utils/clock.h"
 #include "features/notes/data/debit_credit_note_repository_impl.h"
-#include "features/sales/data/sales_repository_impl.h"
-#include "features/sales/data/serial_generator.h"
+#include "shared/sale_record/sales_repository_impl.h"
+#include "shared/sale_record/serial_generator.h"
 
 #include <QHash>
 

@@ -20,7 +20,7 @@
 #include "core/ui/components/kit_icon.h"
 #include "core/ui/functions/motion_snack_bar.h"
 #include "core/ui/navigation/app_navigator.h"
-#include "features/invoice/domain/invoice_pdf_service.h"
+#include "shared/documents/invoice_pdf_service.h"
 #include "core/ui/components/pdf_preview_view.h"
 #include "features/invoice/ui/paper_width_selector.h"
 

@@ -2,7 +2,7 @@
 
 #include "core/services/pdf/pdf_document.h"
 #include "core/ui/components/screen_header.h"
-#include "features/invoice/domain/invoice_data.h"
+#include "shared/documents/invoice_data.h"
 #include "features/invoice/state/invoice_state.h"
 #include "features/invoice/ui/invoice_card.h"
 #include "features/invoice/ui/partial_refund_dialog.h"

@@ -10,7 +10,7 @@
 
 #include "core/theme/app_theme.h"
 #include "core/ui/components/kit_icon.h"
-#include "features/invoice/domain/paper_width.h"
+#include "shared/documents/paper_width.h"
 
 namespace {
 

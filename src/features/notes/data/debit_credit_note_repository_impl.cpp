@@ -4,8 +4,8 @@
 #include "core/error/error_handler.h"
 #include "core/locale/bilingual.h"
 #include "core/utils/clock.h"
-#include "features/sales/data/sales_repository_impl.h"
-#include "features/sales/data/serial_generator.h"
+#include "shared/sale_record/sales_repository_impl.h"
+#include "shared/sale_record/serial_generator.h"
 
 #include <algorithm>
 

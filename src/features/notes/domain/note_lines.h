@@ -1,8 +1,8 @@
 #pragma once
 
-#include "features/notes/data/debit_credit_note.h"
-#include "features/products/data/product.h"
-#include "features/sales/data/sale.h"
+#include "shared/sale_record/debit_credit_note.h"
+#include "shared/catalogue/product.h"
+#include "shared/sale_record/sale.h"
 
 #include <QHash>
 #include <QList>

@@ -2,8 +2,8 @@
 
 #include "features/notes/data/debit_credit_note_repository.h"
 #include "features/notes/state/debit_credit_note_state.h"
-#include "features/products/data/product_repository_int.h"
-#include "features/sales/data/sales_repository.h"
+#include "shared/catalogue/product_repository_int.h"
+#include "shared/sale_record/sales_repository.h"
 
 #include <QFuture>
 #include <QList>

@@ -2,7 +2,7 @@
 
 #include "features/notes/domain/note_lines.h"
 #include "features/notes/state/debit_credit_note_cubit.h"
-#include "features/settings/data/store_info.h"
+#include "shared/store/store_info.h"
 
 #include <QString>
 #include <QWidget>

@@ -2,7 +2,7 @@
 
 #include "core/error/error_handler.h"
 #include "features/products/data/demo_data_importer.h"
-#include "features/products/data/product_repository_int.h"
+#include "shared/catalogue/product_repository_int.h"
 
 // The catalogue over the `products` and `categories` tables. Holds no state
 // of its own: several instances may share the one database.

@@ -1,7 +1,7 @@
 #include "features/products/domain/product_form.h"
 
 #include "core/locale/bilingual.h"
-#include "features/products/data/product_repository_int.h"
+#include "shared/catalogue/product_repository_int.h"
 
 #include <QLocale>
 

@@ -2,7 +2,7 @@
 
 #include "core/state/background_reload.h"
 #include "core/state/change_burst.h"
-#include "features/products/data/product_repository_int.h"
+#include "shared/catalogue/product_repository_int.h"
 #include "features/products/state/product_states.h"
 
 #include <QObject>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "features/auth/data/user.h"
-#include "features/invoice/domain/invoice_data.h"
-#include "features/sales/data/cart_line.h"
-#include "features/sales/data/sale.h"
+#include "shared/account/user.h"
+#include "shared/documents/invoice_data.h"
+#include "shared/sale_record/cart_line.h"
+#include "shared/sale_record/sale.h"
 #include "features/sales/domain/checkout_environment.h"
 
 #include <QList>

@@ -1,8 +1,8 @@
 #include "features/sales/domain/checkout_transaction.h"
 
 #include "core/data/sqlite/sqlite_manager.h"
-#include "features/sales/data/sales_repository_impl.h"
-#include "features/sales/data/serial_generator.h"
+#include "shared/sale_record/sales_repository_impl.h"
+#include "shared/sale_record/serial_generator.h"
 #include "features/sales/domain/cart.h"
 
 #include <cmath>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "features/products/data/product.h"
-#include "features/products/data/product_repository_int.h"
+#include "shared/catalogue/product.h"
+#include "shared/catalogue/product_repository_int.h"
 #include "features/sales/domain/localized_text.h"
 
 #include <QDateTime>

@@ -1,14 +1,14 @@
 #pragma once
 
-#include "features/sales/data/sales_repository.h"
-#include "features/sales/data/saved_order.h"
+#include "shared/sale_record/sales_repository.h"
+#include "shared/sale_record/saved_order.h"
 #include "features/sales/domain/barcode_lookup.h"
 #include "features/sales/domain/cart.h"
 #include "features/sales/domain/cart_totals.h"
 #include "features/sales/domain/localized_text.h"
 #include "features/sales/domain/product_browsing.h"
 #include "features/sales/domain/scanner_buffer.h"
-#include "features/settings/data/store_info.h"
+#include "shared/store/store_info.h"
 
 #include <QDateTime>
 #include <QList>

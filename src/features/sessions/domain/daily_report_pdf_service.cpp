@@ -8,8 +8,8 @@
 #include "core/utils/app_paths.h"
 #include "core/utils/clock.h"
 #include "core/utils/money.h"
-#include "features/invoice/domain/document_store.h"
-#include "features/invoice/domain/invoice_document_kit.h"
+#include "shared/documents/document_store.h"
+#include "shared/documents/invoice_document_kit.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -2,7 +2,7 @@
 
 #include "core/ui/components/kit_icon.h"
 #include "core/ui/components/pressable.h"
-#include "features/products/data/product.h"
+#include "shared/catalogue/product.h"
 
 #include <QLabel>
 #include <QScrollArea>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/ui/components/screen_header.h"
-#include "features/products/data/product.h"
+#include "shared/catalogue/product.h"
 #include "features/products/state/product_states.h"
 
 #include <QPointer>

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ui/components/confirm_dialog.h"
 #include "features/auth/state/user_state.h"
 
 #include <QPointer>
@@ -7,7 +8,6 @@
 
 #include <functional>
 
-class BlockingProgressDialog;
 class CloseDayCard;
 class DataManagementCard;
 class LogoutWarningBanner;

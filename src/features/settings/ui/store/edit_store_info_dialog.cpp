@@ -6,7 +6,7 @@
 #include "core/ui/components/app_logo.h"
 #include "core/ui/components/kit_painting.h"
 #include "core/ui/functions/motion_snack_bar.h"
-#include "features/settings/data/store_info.h"
+#include "shared/store/store_info.h"
 #include "core/platform/ui/image_file_picker.h"
 #include "core/ui/components/kit_icon.h"
 #include "core/ui/components/settings_ui.h"

@@ -4,7 +4,7 @@
 #include "core/ui/components/app_logo.h"
 #include "core/ui/components/section_card.h"
 #include "core/ui/functions/motion_snack_bar.h"
-#include "features/settings/state/settings_cubit.h"
+#include "shared/store/settings_cubit.h"
 #include "core/platform/ui/image_file_picker.h"
 #include "core/ui/components/kit_icon.h"
 #include "core/ui/components/settings_ui.h"

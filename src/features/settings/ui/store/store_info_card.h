@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/ui/components/kit_icon.h"
-#include "features/settings/data/store_info.h"
-#include "features/settings/state/settings_state.h"
+#include "shared/store/store_info.h"
+#include "shared/store/settings_state.h"
 
 #include <QWidget>
 
