@@ -3,6 +3,8 @@
 // these statements, and readers may rely on it.
 #include "core/data/sqlite/sqlite_manager.h"
 
+#include <sqlite3.h>
+
 namespace {
 
 const QString kCreateUsers = QStringLiteral(
@@ -162,11 +164,13 @@ const QStringList kStoreSettingsAdded = {
 };
 
 // An ALTER fails as a rule because the column is already there; that is
-// expected on every open after the first, so the error is dropped.
+// expected on every open after the first, so the error is dropped. Not when
+// another till's writing kept it from running: the open tries it again.
 void alterIgnoringError(SqliteConnection& connection, const QString& table, const QString& definition) {
     try {
         connection.execute(QStringLiteral("ALTER TABLE ") + table + QStringLiteral(" ADD COLUMN ") + definition);
-    } catch (const DatabaseException&) {
+    } catch (const DatabaseException& e) {
+        if (const int primary = e.code() & 0xff; primary == SQLITE_BUSY || primary == SQLITE_LOCKED) throw;
     }
 }
 
