@@ -1,6 +1,7 @@
 #include "app/persistence_start.h"
 
 #include "core/data/persistence/persistence_manager.h"
+#include "core/data/persistence/store_check.h"
 #include "core/data/sqlite/sqlite_manager.h"
 #include "core/di/service_locator.h"
 #include "app/setup.h"
@@ -124,6 +125,9 @@ void PersistenceStart::_afterOpen(bool opened) {
         // Off the UI thread: a large folder of old backups takes a while to remove.
         getIt().get<BackupManager>().tidyUpAsync();
         getIt().get<BackupManager>().startPeriodicBackup();
+        (void)QtConcurrent::run([] { CheckpointService().pruneOldCheckpoints(); });
+        // Every page read once, beside the till's work; a manager hears of damage.
+        StoreCheck::instance().start(manager->databasePath(), manager->backupManager().backupsPath());
     } catch (const std::exception& e) {
         const QString error = QString::fromUtf8(e.what());
         const QString trace = CrashLogger::currentStackTrace();
