@@ -63,11 +63,11 @@ void StoreStartTest::aStoreThatIsNotAStoreSaysSoOnTheStartScreenInBothLanguages(
         StartupFailureView* view = screen->failureView();
         QVERIFY(view->isVisible());
         QVERIFY(view->englishText().startsWith(QStringLiteral("The store's file cannot be read\n")));
-        QVERIFY(view->englishText().contains(database));
-        QVERIFY(view->englishText().contains(QStringLiteral("backup_1767600000000")));
+        QVERIFY(view->englishText().contains(QStringLiteral("To go back to the newest backup")));
         QVERIFY(view->arabicText().startsWith(QStringLiteral("تعذّرت قراءة ملف المتجر\n")));
-        QVERIFY(view->arabicText().contains(database));
-        QCOMPARE(view->pathText(), database);
+        QVERIFY(view->arabicText().contains(QStringLiteral("للعودة إلى أحدث نسخة احتياطية")));
+        QCOMPARE(view->pathTexts(),
+                 (QStringList{database, root, QDir(root).filePath(QStringLiteral("backups/backup_1767600000000"))}));
         // It stays: the root view, which could only fail to read, never comes.
         QTest::qWait(2000);
         QVERIFY(screen->isShowingSplash());

@@ -46,7 +46,7 @@ QFuture<void> StoreCheck::start(const QString& databasePath, const QString& back
         // Beside the till's work, never ahead of it.
         QThread::currentThread()->setPriority(QThread::LowPriority);
         const Result result = check(databasePath, backupsFolder);
-        QThread::currentThread()->setPriority(QThread::InheritPriority);
+        QThread::currentThread()->setPriority(QThread::NormalPriority);
         if (result.damaged)
             FileLogger::error(QStringLiteral("The store's file is damaged; the newest backup is ") +
                                   (result.newestBackup.isEmpty() ? QStringLiteral("(none)") : result.newestBackup),

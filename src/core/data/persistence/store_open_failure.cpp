@@ -16,9 +16,6 @@
 
 namespace {
 
-// A path inside a sentence keeps its left-to-right order in Arabic text too.
-QString isolated(const QString& path) { return QChar(0x2066) + QDir::toNativeSeparators(path) + QChar(0x2069); }
-
 bool mayWriteIn(const QString& folder) { return ::access(QFile::encodeName(folder).constData(), W_OK | X_OK) == 0; }
 
 bool mayReadAndWrite(const QString& file) { return ::access(QFile::encodeName(file).constData(), R_OK | W_OK) == 0; }
@@ -32,6 +29,14 @@ QString nearestExisting(const QString& path) {
         current = parent;
     }
     return current;
+}
+
+// Whether the place the failure is about is a folder (else the store's file,
+// or a file where a folder should be).
+bool isFolder(const StoreOpenFailure& failure) {
+    const QFileInfo info(failure.path);
+    if (info.exists()) return info.isDir();
+    return failure.path != QDir(failure.dataRoot).filePath(QStringLiteral("database.db"));
 }
 
 StoreOpenFailure made(StoreOpenFailure failure, StoreOpenFailure::Kind kind, const QString& path) {
@@ -115,71 +120,79 @@ QString StoreOpenFailure::title(bool arabic) const {
 }
 
 QString StoreOpenFailure::text(bool arabic) const {
-    const QString where = isolated(path);
+    const bool aFolder = isFolder(*this);
     switch (kind) {
         case Kind::newerVersion: {
             const QString version = QString::fromLatin1(build_settings::kAppVersion);
             const QString readsUpTo = QString::number(SqliteManager::kSchemaVersion);
-            return arabic ? QStringLiteral("حُفظ المتجر في %1 بإصدار أحدث من تالورا (إصدار المتجر %2)، وهذا الإصدار "
-                                           "(%3) يقرأ حتى إصدار المتجر %4 فقط. شغّله بالإصدار الذي حفظه أو بإصدار "
-                                           "أحدث منه. تُرك الملف كما هو.")
-                                .arg(where, QString::number(schemaVersion), version, readsUpTo)
-                          : QStringLiteral("The store in %1 was saved by a newer version of Tallora POS (store version "
-                                           "%2); this version (%3) reads up to store version %4. Start it with the "
-                                           "version that saved it, or a later one. The file was left as it is.")
-                                .arg(where, QString::number(schemaVersion), version, readsUpTo);
+            return arabic ? QStringLiteral("حُفظ المتجر في الملف أدناه بإصدار أحدث من تالورا (إصدار المتجر %1)، وهذا "
+                                           "الإصدار (%2) يقرأ حتى إصدار المتجر %3 فقط. شغّله بالإصدار الذي حفظه أو "
+                                           "بإصدار أحدث منه. تُرك الملف كما هو.")
+                                .arg(QString::number(schemaVersion), version, readsUpTo)
+                          : QStringLiteral("The store in the file below was saved by a newer version of Tallora POS "
+                                           "(store version %1); this version (%2) reads up to store version %3. Start "
+                                           "it with the version that saved it, or a later one. The file was left as "
+                                           "it is.")
+                                .arg(QString::number(schemaVersion), version, readsUpTo);
         }
         case Kind::notAStore: {
-            QString text = arabic ? QStringLiteral("%1 ليس متجر تالورا، أو أنه تالف. تُرك كما هو. ").arg(where)
-                                  : QStringLiteral("%1 is not a Tallora POS store, or it is damaged. It was left as "
-                                                   "it is. ")
-                                        .arg(where);
+            QString text = arabic ? QStringLiteral("ما في المسار أدناه ليس متجر تالورا، أو أنه تالف. تُرك كما هو. ")
+                                  : QStringLiteral("What is at the path below is not a Tallora POS store, or it is "
+                                                   "damaged. It was left as it is. ");
             if (!newestBackup.isEmpty()) {
-                const QString copy = isolated(QDir(newestBackup).filePath(QStringLiteral("database.db")));
-                text += arabic ? QStringLiteral("النسخ الاحتياطية في %1، وأحدثها %2. للاستعادة منها: أغلق التطبيق، "
-                                                "وانقل %3 خارج %4، وانسخ %5 إلى %4، ثم شغّل التطبيق من جديد.")
-                                     .arg(isolated(backupsFolder), isolated(newestBackup), where,
-                                          isolated(dataRoot), copy)
-                               : QStringLiteral("The backups are in %1; the newest is %2. To restore it: close "
-                                                "Tallora POS, move %3 out of %4, copy %5 into %4, and start Tallora "
-                                                "POS again.")
-                                     .arg(isolated(backupsFolder), isolated(newestBackup), where,
-                                          isolated(dataRoot), copy);
+                text += arabic ? QStringLiteral("للعودة إلى أحدث نسخة احتياطية: أغلق التطبيق، وانقله خارج مجلد البيانات، "
+                                                "وانسخ الملف database.db من مجلد أحدث نسخة احتياطية إلى مجلد البيانات، "
+                                                "ثم شغّل التطبيق من جديد.")
+                               : QStringLiteral("To go back to the newest backup: close Tallora POS, move it out of the "
+                                                "data folder, copy database.db from the newest backup's folder into "
+                                                "the data folder, and start Tallora POS again.");
             } else {
-                text += arabic ? QStringLiteral("لا توجد نسخة احتياطية في %1. انقل %2 خارج مجلد البيانات ليبدأ "
-                                                "التطبيق بمتجر فارغ، واحتفظ به لمن يستطيع إصلاحه.")
-                                     .arg(isolated(backupsFolder.isEmpty() ? dataRoot : backupsFolder), where)
-                               : QStringLiteral("No backup was found in %1. Move %2 out of the data folder to start "
-                                                "with an empty store, and keep it for someone who can repair it.")
-                                     .arg(isolated(backupsFolder.isEmpty() ? dataRoot : backupsFolder), where);
+                text += arabic ? QStringLiteral("لا توجد نسخة احتياطية. انقله خارج مجلد البيانات ليبدأ التطبيق بمتجر "
+                                                "فارغ، واحتفظ به لمن يستطيع إصلاحه.")
+                               : QStringLiteral("There is no backup. Move it out of the data folder to start with an "
+                                                "empty store, and keep it for someone who can repair it.");
             }
             return text;
         }
         case Kind::noPermission:
-            return arabic ? QStringLiteral("لا يُسمح للحساب الذي يشغّل تالورا بالكتابة في %1. امنحه إذن القراءة "
-                                           "والكتابة هناك (أو اطلب ذلك ممن يدير هذا الجهاز)، ثم شغّل التطبيق من "
-                                           "جديد. لم يتغير شيء.")
-                                .arg(where)
-                          : QStringLiteral("The account that runs Tallora POS may not write to %1. Give it permission "
-                                           "to read and write there (or ask whoever looks after this computer), then "
-                                           "start Tallora POS again. Nothing was changed.")
-                                .arg(where);
+            return aFolder ? (arabic ? QStringLiteral("لا يُسمح للحساب الذي يشغّل تالورا بالكتابة في المجلد أدناه. امنحه "
+                                                      "إذن القراءة والكتابة فيه (أو اطلب ذلك ممن يدير هذا الجهاز)، ثم "
+                                                      "شغّل التطبيق من جديد. لم يتغير شيء.")
+                                     : QStringLiteral("The account that runs Tallora POS may not write to the folder "
+                                                      "below. Give it permission to read and write there (or ask "
+                                                      "whoever looks after this computer), then start Tallora POS "
+                                                      "again. Nothing was changed."))
+                           : (arabic ? QStringLiteral("لا يُسمح للحساب الذي يشغّل تالورا بالقراءة والكتابة في الملف "
+                                                      "أدناه. امنحه الإذن (أو اطلب ذلك ممن يدير هذا الجهاز)، ثم شغّل "
+                                                      "التطبيق من جديد. لم يتغير شيء.")
+                                     : QStringLiteral("The account that runs Tallora POS may not read and write the "
+                                                      "file below. Give it permission (or ask whoever looks after this "
+                                                      "computer), then start Tallora POS again. Nothing was changed."));
         case Kind::inUse:
-            return arabic ? QStringLiteral("نافذة أخرى من تالورا تستبدل المتجر في %1 (استعادة نسخة احتياطية) أو "
-                                           "تشغله. انتظر حتى تنتهي، ثم شغّل التطبيق من جديد.")
-                                .arg(where)
-                          : QStringLiteral("Another Tallora POS window is replacing the store in %1 (a backup restore) "
-                                           "or keeps it busy. Wait until it is done, then start Tallora POS again.")
-                                .arg(where);
+            return arabic ? QStringLiteral("نافذة أخرى من تالورا تستبدل المتجر (استعادة نسخة احتياطية) أو تشغله. "
+                                           "انتظر حتى تنتهي، ثم شغّل التطبيق من جديد.")
+                          : QStringLiteral("Another Tallora POS window is replacing the store (a backup restore) or "
+                                           "keeps it busy. Wait until it is done, then start Tallora POS again.");
         case Kind::diskFull:
             return StorageFailure::diskFullAtStartText(arabic);
         case Kind::other:
             break;
     }
-    return arabic ? QStringLiteral("تعذّر فتح المتجر في %1: %2. لم يتغير شيء. شغّل التطبيق من جديد؛ وإن تكرر ذلك "
-                                   "فالسبب مدوّن في السجل.")
-                        .arg(where, detail)
-                  : QStringLiteral("The store in %1 could not be opened: %2. Nothing was changed. Start Tallora POS "
-                                   "again; if this keeps happening, the cause is in the log.")
-                        .arg(where, detail);
+    return arabic ? QStringLiteral("تعذّر فتح المتجر: %1. لم يتغير شيء. شغّل التطبيق من جديد؛ وإن تكرر ذلك فالسبب "
+                                   "مدوّن في السجل.")
+                        .arg(detail)
+                  : QStringLiteral("The store could not be opened: %1. Nothing was changed. Start Tallora POS again; "
+                                   "if this keeps happening, the cause is in the log.")
+                        .arg(detail);
+}
+
+QList<StoreOpenFailure::Place> StoreOpenFailure::places() const {
+    const bool aFolder = isFolder(*this);
+    QList<Place> places{aFolder ? Place{QStringLiteral("المجلد"), QStringLiteral("Folder"), path}
+                                : Place{QStringLiteral("الملف"), QStringLiteral("File"), path}};
+    if (kind == Kind::notAStore && !dataRoot.isEmpty() && path != dataRoot)
+        places << Place{QStringLiteral("مجلد البيانات"), QStringLiteral("Data folder"), dataRoot};
+    if (kind == Kind::notAStore && !newestBackup.isEmpty())
+        places << Place{QStringLiteral("أحدث نسخة احتياطية"), QStringLiteral("Newest backup"), newestBackup};
+    return places;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 #include <exception>
@@ -30,8 +31,19 @@ struct StoreOpenFailure {
     // The error as the storage gave it, for the log.
     QString detail;
 
+    // A file or folder the explanation speaks of, with what it is.
+    struct Place {
+        QString captionAr;
+        QString captionEn;
+        QString path;
+    };
+
     QString title(bool arabic) const;
+    // What is wrong and what to do; it names the places by what they are,
+    // and `places` gives their paths (kept out of the sentences, where a
+    // long path would break the lines of either language).
     QString text(bool arabic) const;
+    QList<Place> places() const;
 
     // Works the cause out from the open's error and the state of the files:
     // the data root (empty when it could not even be named) and the store's file.

@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kColumnWidth = 860;
@@ -22,7 +24,7 @@ std::pair<QLabel*, QLabel*> languageBlock(const StoreOpenFailure& failure, bool 
     const Qt::LayoutDirection direction = arabic ? Qt::RightToLeft : Qt::LeftToRight;
     auto* title = new SplashLabel(24, 700, 0, Qt::white, parent);
     title->setObjectName(arabic ? QStringLiteral("failureTitleAr") : QStringLiteral("failureTitleEn"));
-    auto* text = new SplashLabel(16, 400, 0.1, QColor::fromRgba(0xFFE5E7EB), parent);
+    auto* text = new SplashLabel(16, 400, 0, QColor::fromRgba(0xFFE5E7EB), parent);
     text->setObjectName(arabic ? QStringLiteral("failureTextAr") : QStringLiteral("failureTextEn"));
     for (QLabel* label : {title, text}) {
         label->setLayoutDirection(direction);
@@ -48,9 +50,8 @@ StartupFailureView::StartupFailureView(const StoreOpenFailure& failure, QWidget*
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(48, 40, 48, 40);
     auto* column = new QWidget(this);
-    column->setMaximumWidth(kColumnWidth);
     outer->addStretch(1);
-    outer->addWidget(column, 0, Qt::AlignHCenter);
+    outer->addWidget(column);
     outer->addStretch(1);
 
     auto* layout = new QVBoxLayout(column);
@@ -69,16 +70,25 @@ StartupFailureView::StartupFailureView(const StoreOpenFailure& failure, QWidget*
     layout->addSpacing(20);
     std::tie(m_englishTitle, m_englishText) = languageBlock(failure, false, column, layout);
 
-    layout->addSpacing(20);
-    m_path = new SplashLabel(14, 600, 0, QColor::fromRgba(Palette::kGreen), column);
-    m_path->setObjectName(QStringLiteral("failurePath"));
-    m_path->setLayoutDirection(Qt::LeftToRight);
-    m_path->setAlignment(Qt::AlignCenter);
-    m_path->setWordWrap(true);
-    m_path->setTextFormat(Qt::PlainText);
-    m_path->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    m_path->setText(QDir::toNativeSeparators(failure.path));
-    layout->addWidget(m_path);
+    // The places the texts speak of, left to right whatever the language.
+    for (const StoreOpenFailure::Place& place : failure.places()) {
+        layout->addSpacing(16);
+        auto* caption = new SplashLabel(12, 600, 0.3, QColor::fromRgba(Palette::kSoftGrey), column);
+        caption->setText(place.captionEn + QStringLiteral("  ·  ") + place.captionAr);
+        caption->setAlignment(Qt::AlignCenter);
+        layout->addWidget(caption);
+        layout->addSpacing(4);
+        auto* path = new SplashLabel(14, 600, 0, QColor::fromRgba(Palette::kGreen), column);
+        path->setObjectName(QStringLiteral("failurePath"));
+        path->setLayoutDirection(Qt::LeftToRight);
+        path->setAlignment(Qt::AlignCenter);
+        path->setWordWrap(true);
+        path->setTextFormat(Qt::PlainText);
+        path->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        path->setText(QDir::toNativeSeparators(place.path));
+        layout->addWidget(path);
+        m_paths << path;
+    }
 
     layout->addSpacing(28);
     m_close = SettingsUi::filledButton(QStringLiteral("إغلاق  ·  Close"), QColor::fromRgba(Palette::kBrand), column);
@@ -95,7 +105,19 @@ QString StartupFailureView::englishText() const {
     return m_englishTitle->text() + QLatin1Char('\n') + m_englishText->text();
 }
 
-QString StartupFailureView::pathText() const { return m_path->text(); }
+QStringList StartupFailureView::pathTexts() const {
+    QStringList paths;
+    for (const QLabel* path : m_paths) paths << path->text();
+    return paths;
+}
+
+void StartupFailureView::resizeEvent(QResizeEvent* event) {
+    // Centred by its margins rather than by an alignment, so the column keeps
+    // the layout's width and its wrapped lines get the height they need.
+    const int side = std::max(48, (width() - kColumnWidth) / 2);
+    layout()->setContentsMargins(side, 40, side, 40);
+    QWidget::resizeEvent(event);
+}
 
 void StartupFailureView::paintEvent(QPaintEvent*) {
     QPainter p(this);

@@ -17,7 +17,8 @@ public:
 
     QString arabicText() const;   // title and explanation
     QString englishText() const;  // title and explanation
-    QString pathText() const;
+    // The paths shown, the file or folder the cause is about first.
+    QStringList pathTexts() const;
     QPushButton* closeButton() const { return m_close; }
 
 signals:
@@ -25,12 +26,13 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     QLabel* m_arabicTitle;
     QLabel* m_arabicText;
     QLabel* m_englishTitle;
     QLabel* m_englishText;
-    QLabel* m_path;
+    QList<QLabel*> m_paths;
     QPushButton* m_close;
 };

@@ -215,11 +215,15 @@ TEST_F(PersistenceInitializerTest, AFailedStartSaysWhyWithThePathAndLeavesTheFil
         EXPECT_EQ(fileDigest(c.path), before);
         for (const bool arabic : {true, false}) {
             EXPECT_FALSE(failure->title(arabic).isEmpty());
-            EXPECT_TRUE(failure->text(arabic).contains(c.path)) << failure->text(arabic).toStdString();
-            // Where to restore from, when there is a backup to restore.
-            if (c.kind == Kind::notAStore && QFileInfo::exists(backupCopy)) {
-                EXPECT_TRUE(failure->text(arabic).contains(QFileInfo(backupCopy).path()));
-            }
+            EXPECT_FALSE(failure->text(arabic).isEmpty());
+        }
+        QStringList places;
+        for (const StoreOpenFailure::Place& place : failure->places()) places << place.path;
+        EXPECT_EQ(places.value(0), c.path);
+        // Where to restore from, when there is a backup to restore.
+        if (c.kind == Kind::notAStore && QFileInfo::exists(backupCopy)) {
+            EXPECT_TRUE(places.contains(QFileInfo(backupCopy).path())) << places.join(QLatin1Char(' ')).toStdString();
+            EXPECT_TRUE(failure->text(false).contains(QStringLiteral("newest backup")));
         }
         if (c.kind == Kind::newerVersion) {
             EXPECT_EQ(failure->schemaVersion, 7);
