@@ -223,6 +223,8 @@ void SqliteManager::initialize() {
     retryWhileBusy([&] { _ensureProductSearch(*connection); });
     OpeningSlot::check();
     retryWhileBusy([&] { _ensureProductSales(*connection); });
+    OpeningSlot::check();
+    retryWhileBusy([&] { _ensureDocumentNumberMarks(*connection); });
 }
 
 void SqliteManager::close() {
