@@ -314,9 +314,11 @@ void SqliteManager::_ensureProductSales(SqliteConnection& connection) {
     // What the sold lines of each product add up to, kept up to date by
     // triggers as lines and sales are written, so the stock valuation reads
     // one row per product instead of every line ever sold.
+    // Asked under the write lock: two tills opening an older file at once
+    // would otherwise both add its lines up.
+    SqliteTransaction transaction(connection);
     const bool existed =
         connection.scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE name = 'derived_product_sales'")).isValid();
-    SqliteTransaction transaction(connection);
     const QString lineUpdate = QStringLiteral(
         "AFTER UPDATE OF product_id, sale_id, quantity, refunded_quantity, wholesale_price, product_name ON sale_items");
     const QString saleUpdate = QStringLiteral("AFTER UPDATE OF id, is_refund ON sales");
@@ -435,11 +437,12 @@ void SqliteManager::_ensureDocumentNumberMarks(SqliteConnection& connection) {
     // when an older build of the till stores it. Numbers a refund or a note
     // names count too: a deleted sale that a note still names keeps its
     // number to itself.
+    // Asked under the write lock, as the sales totals are.
+    SqliteTransaction transaction(connection);
     const bool existed = connection
                              .scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE name = ?"),
                                      {kDocumentNumberMarks})
                              .isValid();
-    SqliteTransaction transaction(connection);
     connection.executeScript(
         QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (prefix_year TEXT PRIMARY KEY, "
                        "highest_serial INTEGER NOT NULL) WITHOUT ROWID;")
