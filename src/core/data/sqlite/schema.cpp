@@ -441,6 +441,9 @@ void SqliteManager::_ensureIndexes(SqliteConnection& connection) {
         "CREATE INDEX IF NOT EXISTS idx_activity_logs_timestamp ON activity_logs(timestamp);"
         // A day's newest entry in one step, and its entries in time order.
         "CREATE INDEX IF NOT EXISTS idx_activity_logs_session_time ON activity_logs(session_id, timestamp);"
+        // Each account's newest login, for the users list, without the rest of the log.
+        "CREATE INDEX IF NOT EXISTS idx_activity_logs_login ON activity_logs(user_id, timestamp) "
+        "WHERE type = 'login';"
         "CREATE INDEX IF NOT EXISTS idx_sessions_is_open ON sessions(is_open);"));
     // The product list is ordered by name, so a page is a short walk; the
     // search's own columns ride along, so rows that do not match are passed
