@@ -604,11 +604,15 @@ private slots:
     // own times tell that they came a scanner's few ms apart.
     void aScanHandedOverLateAndInBunchesStaysWhole_data() {
         QTest::addColumn<bool>("inSearchField");
-        QTest::addRow("nothing focused") << false;
-        QTest::addRow("in the search field, after a first scan") << true;
+        // A loaded machine may also stamp one key of a scan late.
+        QTest::addColumn<int>("stampedLateMs");
+        QTest::addRow("nothing focused") << false << 0;
+        QTest::addRow("in the search field, after a first scan") << true << 0;
+        QTest::addRow("in the search field, one key stamped late") << true << 130;
     }
     void aScanHandedOverLateAndInBunchesStaysWhole() {
         QFETCH(bool, inSearchField);
+        QFETCH(int, stampedLateMs);
         SalesScreen& screen = open();
         QWidget* window = screen.window();
         if (inSearchField) {
@@ -623,7 +627,9 @@ private slots:
         // ...then the screen is held up past the scanner's pause, and the
         // rest, typed 18 ms apart all along, is handed over after it.
         stall(ScannerBuffer::kSilenceMs + 80);
-        QTimer::singleShot(0, window, [window, t0] { postTyped(window, kOrange.mid(3), t0 + 3 * 18, 18, true); });
+        QTimer::singleShot(0, window, [window, t0, stampedLateMs] {
+            postTyped(window, kOrange.mid(3), t0 + 2 * 18 + stampedLateMs + 18, 18, true);
+        });
         QTRY_VERIFY(!f->sales.lookups.isEmpty());
         QTRY_COMPARE(screen.model().cart().size(), inSearchField ? 2 : 1);
         QCOMPARE(f->sales.lookups, QStringList{kOrange});

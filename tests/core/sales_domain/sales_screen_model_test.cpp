@@ -232,4 +232,23 @@ TEST_F(SalesScreenModelTest, AnUnknownRunTypedIntoTheSearchFieldStaysThere) {
     EXPECT_EQ(toasts.first().first().value<SalesToast>().text.en, QStringLiteral("Product not found: 99999"));
 }
 
+// A busy machine held a scan's key back past the pause: the pause looked up
+// the first part, which names nothing; the rest goes on from it, and the
+// Enter finds the whole code.
+TEST_F(SalesScreenModelTest, ACodeThePauseCutShortIsFoundWholeAtItsEnter) {
+    repo.put(sampleProduct(QStringLiteral("6281852005455"), 5, 9, QStringLiteral("Dates")));
+    QSignalSpy toasts(model.get(), &SalesScreenModel::toastRequested);
+    const QString code = QStringLiteral("6281852005455");
+    for (int i = 0; i < 6; ++i) model->collectTypedKey(QString(code.at(i)), QString(), 1000 + i * 19);
+    scanTimer->elapse();
+    EXPECT_EQ(repo.lookups, QStringList{QStringLiteral("628185")});
+    EXPECT_TRUE(model->isScanPending());
+    for (int i = 6; i < 13; ++i) model->collectTypedKey(QString(code.at(i)), QString(), 1000 + 5 * 19 + 133 + (i - 6) * 19);
+    model->commitScan();
+    EXPECT_EQ(repo.lookups.last(), code);
+    ASSERT_EQ(model->cartLines().size(), 1);
+    EXPECT_TRUE(toasts.isEmpty());
+    EXPECT_FALSE(model->isScanPending());
+}
+
 }  // namespace

@@ -192,8 +192,10 @@ TEST_P(TypedRuns, OnlyARunAtScannerSpeedIsACode) {
         EXPECT_EQ(s.buffer->hasCode(), !c.committed.isEmpty()) << c.name;
         if (byPause) s.fake->elapse();
         else s.buffer->commitNow();
-        EXPECT_EQ(s.commits, QStringList{c.committed}) << c.name << (byPause ? " by the pause" : " at Enter");
-        EXPECT_TRUE(s.buffer->text().isEmpty());
+        // Without a code the pause commits nothing: the keys are the field's.
+        const QStringList committed = byPause && c.committed.isEmpty() ? QStringList{} : QStringList{c.committed};
+        EXPECT_EQ(s.commits, committed) << c.name << (byPause ? " by the pause" : " at Enter");
+        EXPECT_EQ(s.buffer->text().isEmpty(), committed.size() == 1) << c.name;
     }
 }
 
@@ -204,6 +206,16 @@ INSTANTIATE_TEST_SUITE_P(
         TypedCase{"keys at the gap limit", typedRun(QStringLiteral("12345"), 0, ScannerBuffer::kScannerKeyGapMs),
                   QStringLiteral("12345")},
         TypedCase{"a quick hand", typedRun(QStringLiteral("lemon"), 0, 80), QString()},
+        TypedCase{"a hand at a typist's best", typedRun(QStringLiteral("burger"), 0, 50), QString()},
+        // A busy machine hands a key of a scan over late now and then.
+        TypedCase{"a scan with one late key", typedRun(QStringLiteral("628185"), 0, 18) + typedRun(QStringLiteral("2005455"), 150, 18),
+                  QStringLiteral("6281852005455")},
+        TypedCase{"a scan whose second key came late", typedRun(QStringLiteral("6"), 0, 18) + typedRun(QStringLiteral("281852005455"), 45, 18),
+                  QStringLiteral("6281852005455")},
+        TypedCase{"two quick keys, then a hand", typedRun(QStringLiteral("th"), 0, 10) + typedRun(QStringLiteral("ank"), 70, 60),
+                  QString()},
+        TypedCase{"a scan, then a key after the pause", typedRun(QStringLiteral("628185"), 0, 18) + typedRun(QStringLiteral("2"), 250, 18),
+                  QString()},
         TypedCase{"just over the gap", typedRun(QStringLiteral("12345"), 0, ScannerBuffer::kScannerKeyGapMs + 1),
                   QString()},
         TypedCase{"three fast keys", typedRun(QStringLiteral("the"), 0, 10), QString()},

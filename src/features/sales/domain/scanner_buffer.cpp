@@ -2,6 +2,8 @@
 
 #include <QElapsedTimer>
 
+#include <utility>
+
 namespace {
 
 qint64 steadyNowMs() {
@@ -42,7 +44,10 @@ void ScannerBuffer::restartTimer(int ms) {
 
 bool ScannerBuffer::collect(const QString& text, const QString& label, std::optional<qint64> atMs) {
     // What was typed into the search field stays there.
-    if (m_source == Source::searchField) m_buffer.clear();
+    if (m_source == Source::searchField) {
+        m_buffer.clear();
+        m_typedAt.clear();
+    }
     m_source = Source::screen;
     QString character = printable(text, label);
     // No code starts with a blank: a Space pressed on its own is the focused
@@ -62,18 +67,51 @@ bool ScannerBuffer::collect(const QString& text, const QString& label, std::opti
 bool ScannerBuffer::collectTyped(const QString& text, const QString& label, qint64 atMs) {
     const QString character = printable(text, label);
     if (character.isEmpty()) return false;
-    if (m_source != Source::searchField || !withinGap(m_lastTypedAt, atMs, kScannerKeyGapMs)) m_buffer.clear();
+    if (m_source != Source::searchField) {
+        m_buffer.clear();
+        m_typedAt.clear();
+    }
     m_source = Source::searchField;
-    m_lastTypedAt = atMs;
     m_lastKeyAt = atMs;
     m_pausedCodeEndedAt.reset();
     m_buffer += character;
+    for (qsizetype i = 0; i < character.size(); ++i) m_typedAt.append(atMs);
+    // What a search field holds is short; a code is at its end.
+    if (m_buffer.size() > kTypedKeysKept) {
+        m_buffer.remove(0, m_buffer.size() - kTypedKeysKept);
+        m_typedAt.remove(0, m_typedAt.size() - kTypedKeysKept);
+    }
     restartTimer();
     return true;
 }
 
+qsizetype ScannerBuffer::typedCodeStart() const {
+    // The run of the last keys typed at a scanner's speed: each within
+    // kScannerKeyGapMs of the one before, the last one too. A busy machine
+    // now and then hands one key of a scan over late: one gap of the run may
+    // be longer, up to kLateKeyMs, and when it is longer than twice a
+    // scanner's gap, the run had kept a scanner's pace for a few keys before
+    // it. A hand keeps neither.
+    const qsizetype last = m_typedAt.size() - 1;
+    qsizetype start = last;
+    std::optional<qsizetype> late;  // the key after the one late gap
+    for (qsizetype i = last - 1; i >= 0; --i) {
+        const qint64 gap = m_typedAt[i + 1] - m_typedAt[i];
+        if (gap < 0 || gap > kLateKeyMs) break;
+        if (gap > kScannerKeyGapMs) {
+            if (late || i + 1 == last) break;
+            late = i + 1;
+        }
+        const bool paced = !late || m_typedAt[*late] - m_typedAt[*late - 1] <= 2 * kScannerKeyGapMs ||
+                           *late - i >= kPacedKeys;
+        if (paced) start = i;
+    }
+    return start;
+}
+
 bool ScannerBuffer::hasCode() const {
-    if (m_source == Source::searchField) return m_buffer.size() >= kMinTypedCodeLength;
+    if (m_source == Source::searchField)
+        return !m_buffer.isEmpty() && m_buffer.size() - typedCodeStart() >= kMinTypedCodeLength;
     return !m_buffer.isEmpty();
 }
 
@@ -84,15 +122,28 @@ bool ScannerBuffer::isScanEnter(qint64 atMs) const {
 
 void ScannerBuffer::commit(bool byEnter) {
     m_timer->cancel();
+    const QString typed = m_buffer;
+    const QList<qint64> typedAt = m_typedAt;
+    const Source source = m_source;
     const bool code = hasCode();
     m_committing = {m_source == Source::searchField && code, byEnter};
-    const QString text = code ? m_buffer.trimmed() : QString();
+    const QString text = code ? (source == Source::searchField ? typed.mid(typedCodeStart()) : typed).trimmed()
+                              : QString();
     // Only a code the pause ended may still have its Enter to come.
     m_pausedCodeEndedAt = !byEnter && code ? m_lastKeyAt : std::nullopt;
     m_buffer.clear();
+    m_typedAt.clear();
     m_source = Source::none;
+    m_keepTyped = false;
     if (m_onCommit) m_onCommit(text);
     m_committing = {};
+    // The rest of a code the pause cut short may still come: it goes on
+    // from the keys typed so far.
+    if (std::exchange(m_keepTyped, false) && m_buffer.isEmpty()) {
+        m_buffer = typed;
+        m_typedAt = typedAt;
+        m_source = source;
+    }
 }
 
 void ScannerBuffer::commitNow() { commit(true); }
@@ -102,6 +153,10 @@ void ScannerBuffer::onSilence() {
         restartTimer();
         return;
     }
+    // Keys typed into the search field that are no code yet are the
+    // field's: the pause leaves them be, and a scanner's next key, should a
+    // busy machine have held it back, goes on from them.
+    if (m_source == Source::searchField && !hasCode()) return;
     // A few looks at most: on a machine that stays that busy the code is
     // committed all the same.
     if (m_now() - m_timerDueAt > kLateMs && m_rechecks < kMaxRechecks) {
@@ -115,6 +170,7 @@ void ScannerBuffer::onSilence() {
 void ScannerBuffer::cancel() {
     m_timer->cancel();
     m_buffer.clear();
+    m_typedAt.clear();
     m_source = Source::none;
     m_pausedCodeEndedAt.reset();
 }

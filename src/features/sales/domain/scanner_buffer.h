@@ -2,6 +2,7 @@
 
 #include "features/sales/domain/one_shot_timer.h"
 
+#include <QList>
 #include <QString>
 
 #include <functional>
@@ -22,6 +23,12 @@ public:
     // A scanner sends its keys a few milliseconds apart; a hand on the
     // keyboard seldom keeps under this gap for three keys running.
     static constexpr int kScannerKeyGapMs = 40;
+    // One key of a scan may come later than kScannerKeyGapMs, up to this,
+    // and past twice that gap only after this many keys at a scanner's pace.
+    static constexpr int kLateKeyMs = 250;
+    static constexpr int kPacedKeys = 3;
+    // The keys typed into the search field that are kept to find a code in.
+    static constexpr int kTypedKeysKept = 128;
     // In the search field a fast run is a code only from this length on, so
     // two keys that happen to come close together stay a search.
     static constexpr int kMinTypedCodeLength = 4;
@@ -53,9 +60,9 @@ public:
     // would start a code; every key restarts the silence timer while a code
     // is on its way. Returns whether the buffer grew.
     bool collect(const QString& text, const QString& label = {}, std::optional<qint64> atMs = std::nullopt);
-    // One key typed into the search field at `atMs`. A gap longer than a
-    // scanner's starts the run again; keys without a printable character are
-    // the field's alone. Returns whether the run grew.
+    // One key typed into the search field at `atMs`. The code is the run at
+    // the end typed at a scanner's speed (see typedCodeStart); keys without a
+    // printable character are the field's alone. Returns whether the key was kept.
     bool collectTyped(const QString& text, const QString& label, qint64 atMs);
     // Whether what was collected is a code: anything collected with no field
     // focused, a long enough fast run in the search field.
@@ -67,8 +74,14 @@ public:
     // Enter, or the silence timer: the trimmed code goes to the commit
     // handler (an empty text when there is none) and the buffer empties.
     void commitNow();
-    // The silence timer fired.
+    // The silence timer fired: a code is committed; keys typed into the
+    // search field that make no code stay as they are.
     void onSilence();
+    // Called by the commit handler of a run typed into the search field that
+    // the pause ended and that named nothing: its keys stay, and keys that
+    // follow go on from them, so a code whose rest was handed over late is
+    // still found whole at its Enter.
+    void keepTyped() { m_keepTyped = true; }
     // The screen went away, or the search was cleared: nothing pending may fire.
     void cancel();
     // While this holds (a dialog is open over the cart), a pause does not
@@ -85,6 +98,8 @@ public:
 private:
     enum class Source { none, screen, searchField };
     void restartTimer(int ms = kSilenceMs);
+    // Where the code begins among the keys typed into the search field.
+    qsizetype typedCodeStart() const;
     void commit(bool byEnter);
 
     CommitHandler m_onCommit;
@@ -93,7 +108,8 @@ private:
     std::function<qint64()> m_now;
     QString m_buffer;
     Source m_source = Source::none;
-    qint64 m_lastTypedAt = 0;
+    // The time of each character typed into the search field, as m_buffer holds them.
+    QList<qint64> m_typedAt;
     // The key time of the last key collected, either way.
     std::optional<qint64> m_lastKeyAt;
     // The last key of the code the pause committed last, until another key comes.
@@ -101,5 +117,6 @@ private:
     // When the silence timer is due, on m_now's clock.
     qint64 m_timerDueAt = 0;
     int m_rechecks = 0;
+    bool m_keepTyped = false;
     Commit m_committing;
 };

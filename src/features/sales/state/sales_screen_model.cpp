@@ -34,7 +34,10 @@ LookupOutcome SalesScreenModel::commitScanned(const QString& code) {
     // A fast run typed into the search field that names no product may well
     // be a quick hand: the text stays there as the search it is. A scan
     // ended by its Enter still says that nothing was found.
-    return lookUp(code, UnknownCode{.staysAsSearch = true, .toast = how.byEnter});
+    const LookupOutcome outcome = lookUp(code, UnknownCode{.staysAsSearch = true, .toast = how.byEnter});
+    // Cut short by a late key, perhaps: the rest may still come before the Enter.
+    if (outcome.kind == LookupOutcome::Kind::NotFound && !how.byEnter) m_scanner.keepTyped();
+    return outcome;
 }
 
 LookupOutcome SalesScreenModel::commitBarcode(const QString& code) { return lookUp(code, {}); }
