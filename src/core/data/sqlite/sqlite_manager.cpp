@@ -121,6 +121,8 @@ void SqliteManager::initialize() {
     _ensureProductSearch(*connection);
     OpeningSlot::check();
     _ensureProductSales(*connection);
+    OpeningSlot::check();
+    _ensureDocumentNumberMarks(*connection);
 }
 
 void SqliteManager::close() {

@@ -71,7 +71,9 @@ Sale commitRefund(SqliteManager& store, const QString& originalId, const QList<R
         refund.orderType = kTakeAway;
         refund.tableNumber = 0;
         refund.guestsCount = 1;
-        refund.paymentMethod = kCash;
+        // Money goes back the way it came: a card sale is refunded to the card.
+        // A sale stored with a method the till no longer takes is paid back in cash.
+        refund.paymentMethod = Sale::isPaymentMethod(original.paymentMethod) ? original.paymentMethod : kCash;
         qint64 refundedNow = 0;
         for (const RefundItem& item : items) {
             auto found = lines.find(item.lineId);

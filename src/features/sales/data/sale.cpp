@@ -121,9 +121,13 @@ std::optional<Refusal> orderSettingsProblem(const QString& orderType, int tableN
     return std::nullopt;
 }
 
-std::optional<Refusal> Sale::problem() const {
+bool Sale::isPaymentMethod(const QString& method) {
     static const QStringList methods = {QStringLiteral("cash"), QStringLiteral("mada"), QStringLiteral("card")};
-    if (!methods.contains(paymentMethod))
+    return methods.contains(method);
+}
+
+std::optional<Refusal> Sale::problem() const {
+    if (!isPaymentMethod(paymentMethod))
         return Refusal{QStringLiteral("The payment method must be cash, mada or card"),
                        QStringLiteral("طريقة الدفع يجب أن تكون نقداً أو مدى أو بطاقة")};
     if (auto problem = orderSettingsProblem(orderType, tableNumber, guestsCount)) return problem;

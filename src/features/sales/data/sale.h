@@ -60,6 +60,8 @@ struct Sale {
     // the total and discount within the money range, and lines of at least
     // one unit at a price in that range, whose totals are price × quantity.
     std::optional<Refusal> problem() const;
+    // Cash, mada or card: the methods the till takes.
+    static bool isPaymentMethod(const QString& method);
 
     QVariantMap toMap() const;
     // The `sales` row as the repository writes it (without lines).
