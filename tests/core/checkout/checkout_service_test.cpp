@@ -6,6 +6,7 @@
 
 #include <QRegularExpression>
 
+#include <functional>
 #include <limits>
 
 namespace {
@@ -308,6 +309,8 @@ TEST_F(CheckoutServiceTest, TheTotalIsWorkedOutFromTheLinesAndMustMatchWhatWasCo
         {"a negative discount", -5, 25.10, "the discount must be an amount from 0 up to the order total"},
         {"a discount above the order", 30, 0, "the discount must be an amount from 0 up to the order total"},
         {"not an amount", nan, 20.10, "the discount must be an amount from 0 up to the order total"},
+        // Its cents would pass what a whole number holds: once stored with a total of 0.
+        {"a discount of 1e20", 1e20, 0, "the discount must be an amount from 0 up to the order total"},
     };
     int sold = 0;
     for (const Case& c : cases) {
@@ -327,6 +330,53 @@ TEST_F(CheckoutServiceTest, TheTotalIsWorkedOutFromTheLinesAndMustMatchWhatWasCo
     }
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM sales")), sold);
     EXPECT_EQ(stockOf("P1"), 50 - 2 * sold);
+}
+
+TEST_F(CheckoutServiceTest, APaymentMethodTableOrGuestCountOutsideItsRangeSellsNothing) {
+    addProduct(QStringLiteral("P1"), 10, 5);
+    CheckoutService service(environment());
+    struct Case {
+        const char* name;
+        std::function<void(CheckoutRequest&)> spoil;
+        const char* refusal;
+    };
+    const std::vector<Case> cases{
+        {"no method", [](CheckoutRequest& r) { r.paymentMethod.clear(); }, "The payment method must be cash, mada or card"},
+        {"bitcoin", [](CheckoutRequest& r) { r.paymentMethod = QStringLiteral("bitcoin"); },
+         "The payment method must be cash, mada or card"},
+        {"table -5", [](CheckoutRequest& r) { r.tableNumber = -5; }, "The table number must be 1 or more"},
+        {"no guests", [](CheckoutRequest& r) { r.guests = 0; }, "The number of guests must be 1 or more"},
+        {"-3 guests", [](CheckoutRequest& r) { r.guests = -3; }, "The number of guests must be 1 or more"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CheckoutRequest r = request({line("P1", 10, 1)});
+        c.spoil(r);
+        const CheckoutOutcome outcome = service.checkout(r);
+        EXPECT_EQ(outcome.status, CheckoutOutcome::Status::Failed);
+        EXPECT_EQ(outcome.toast.en, QStringLiteral("Failed to save sale: ") + QLatin1String(c.refusal));
+        EXPECT_FALSE(outcome.toast.ar.isEmpty());
+    }
+    expectNothingSold(QStringLiteral("P1"), 5);
+}
+
+// Added up as doubles, 2000 lines of 0.10 come to 199.99999999999292.
+TEST_F(CheckoutServiceTest, ManyLinesAddUpToTheirTotalToTheCent) {
+    QList<CartLine> lines;
+    store().transaction([&](SqlOperations& tx) {
+        for (int i = 0; i < 2000; ++i) {
+            const QString id = QStringLiteral("C%1").arg(i);
+            tx.execute(QStringLiteral("INSERT INTO products (id, name, barcode, price, stock, created_at) "
+                                      "VALUES (?, ?, ?, 0.1, 5, '2026-01-01T08:00:00.000')"),
+                       {id, id, id});
+            lines << line(id, 0.1, 1);
+        }
+    });
+    CheckoutService service(environment());
+    const CheckoutOutcome outcome = service.checkout(request(lines));
+    ASSERT_TRUE(outcome.completed()) << outcome.toast.en.toStdString();
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT total FROM sales WHERE id = ?"), {outcome.sale->id}).toDouble(), 200.0);
+    EXPECT_EQ(outcome.sale->total, 200.0);
 }
 
 TEST_F(CheckoutServiceTest, AFullDiskIsToldInTheCashiersWords) {

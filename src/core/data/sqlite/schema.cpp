@@ -355,25 +355,43 @@ void SqliteManager::_ensureProductSales(SqliteConnection& connection) {
 }
 
 void SqliteManager::_ensureProductSearch(SqliteConnection& connection) {
-    // Names and barcodes cut into every run of three characters: a search for
-    // text anywhere in them looks the runs up instead of reading every
-    // product. The table follows `products` row for row (same rowid) through
-    // triggers; a replacing write fires the delete trigger too, since our
-    // connections turn recursive triggers on. An older file gets the table
-    // filled from its products, and so does one whose rows no longer match:
-    // its rows emptied by hand, or the products renumbered by VACUUM, which
-    // closes the gaps left by deleted rows. Either shows at the highest
-    // rowid, which is read in a step; counting both tables would read them
-    // whole at every start. A row the table holds in excess only costs a
-    // look at a product that the search's own test then turns down.
-    const bool existed =
-        connection.scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE name = 'derived_product_search'")).isValid();
+    // Names (English and Arabic) and barcodes cut into every run of three
+    // characters: a search for text anywhere in them looks the runs up
+    // instead of reading every product. The table follows `products` row for
+    // row (same rowid) through triggers; a replacing write fires the delete
+    // trigger too, since our connections turn recursive triggers on. An older
+    // file gets the table filled from its products, and so does one whose
+    // rows no longer match: its rows emptied by hand, or the products
+    // renumbered by VACUUM, which closes the gaps left by deleted rows. Either
+    // shows at the highest rowid, which is read in a step; counting both
+    // tables would read them whole at every start. A row the table holds in
+    // excess only costs a look at a product that the search's own test then
+    // turns down.
+    const QString shape =
+        connection.scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = 'derived_product_search'")).toString();
+    bool existed = !shape.isEmpty();
+    if (existed && !shape.contains(QStringLiteral("name_ar"))) {
+        // A table from before the Arabic names were searched: made again,
+        // with the triggers that fill it.
+        SqliteTransaction rebuild(connection);
+        connection.executeScript(QStringLiteral(
+            "DROP TRIGGER IF EXISTS derived_product_search_insert;"
+            "DROP TRIGGER IF EXISTS derived_product_search_update;"
+            "DROP TRIGGER IF EXISTS derived_product_search_delete;"
+            "DROP TABLE IF EXISTS derived_product_search_terms;"
+            "DROP TABLE derived_product_search;"));
+        rebuild.commit();
+        existed = false;
+    }
     connection.executeScript(QStringLiteral(
-        "CREATE VIRTUAL TABLE IF NOT EXISTS derived_product_search USING fts5(name, barcode, tokenize = 'trigram');"
+        "CREATE VIRTUAL TABLE IF NOT EXISTS derived_product_search USING fts5(name, name_ar, barcode, "
+        "tokenize = 'trigram');"
         "CREATE TRIGGER IF NOT EXISTS derived_product_search_insert AFTER INSERT ON products BEGIN "
-        "INSERT OR REPLACE INTO derived_product_search (rowid, name, barcode) VALUES (NEW.rowid, NEW.name, NEW.barcode); END;"
-        "CREATE TRIGGER IF NOT EXISTS derived_product_search_update AFTER UPDATE OF name, barcode ON products BEGIN "
-        "INSERT OR REPLACE INTO derived_product_search (rowid, name, barcode) VALUES (NEW.rowid, NEW.name, NEW.barcode); END;"
+        "INSERT OR REPLACE INTO derived_product_search (rowid, name, name_ar, barcode) "
+        "VALUES (NEW.rowid, NEW.name, NEW.name_ar, NEW.barcode); END;"
+        "CREATE TRIGGER IF NOT EXISTS derived_product_search_update AFTER UPDATE OF name, name_ar, barcode ON products "
+        "BEGIN INSERT OR REPLACE INTO derived_product_search (rowid, name, name_ar, barcode) "
+        "VALUES (NEW.rowid, NEW.name, NEW.name_ar, NEW.barcode); END;"
         "CREATE TRIGGER IF NOT EXISTS derived_product_search_delete AFTER DELETE ON products BEGIN "
         "DELETE FROM derived_product_search WHERE rowid = OLD.rowid; END;"));
     // Text of one or two characters holds no run of three: it is found as the
@@ -385,6 +403,8 @@ void SqliteManager::_ensureProductSearch(SqliteConnection& connection) {
         "USING fts5vocab(derived_product_search, instance);"
         "CREATE INDEX IF NOT EXISTS idx_products_name_end ON products(substr(name, -2) COLLATE NOCASE);"
         "CREATE INDEX IF NOT EXISTS idx_products_name_last ON products(substr(name, -1) COLLATE NOCASE);"
+        "CREATE INDEX IF NOT EXISTS idx_products_name_ar_end ON products(substr(name_ar, -2) COLLATE NOCASE);"
+        "CREATE INDEX IF NOT EXISTS idx_products_name_ar_last ON products(substr(name_ar, -1) COLLATE NOCASE);"
         "CREATE INDEX IF NOT EXISTS idx_products_barcode_end ON products(substr(barcode, -2) COLLATE NOCASE);"
         "CREATE INDEX IF NOT EXISTS idx_products_barcode_last ON products(substr(barcode, -1) COLLATE NOCASE);"));
     const QString highest = QStringLiteral("SELECT rowid FROM %1 ORDER BY rowid DESC LIMIT 1");
@@ -394,7 +414,8 @@ void SqliteManager::_ensureProductSearch(SqliteConnection& connection) {
     SqliteTransaction refill(connection);
     connection.executeScript(QStringLiteral(
         "DELETE FROM derived_product_search;"
-        "INSERT INTO derived_product_search (rowid, name, barcode) SELECT rowid, name, barcode FROM products;"));
+        "INSERT INTO derived_product_search (rowid, name, name_ar, barcode) "
+        "SELECT rowid, name, name_ar, barcode FROM products;"));
     refill.commit();
 }
 
@@ -481,6 +502,7 @@ bool SqliteManager::_lacksDerived(SqliteConnection& connection) {
         QStringLiteral("idx_products_name_end"),     QStringLiteral("idx_products_name_last"),
         QStringLiteral("idx_products_barcode_end"),  QStringLiteral("idx_products_barcode_last"),
         QStringLiteral("idx_sales_number"),          QStringLiteral("idx_debit_credit_notes_number"),
+        QStringLiteral("idx_products_name_ar_end"),  QStringLiteral("idx_products_name_ar_last"),
         kDocumentNumberMarks,
     };
     QStringList marks;
@@ -500,6 +522,9 @@ void SqliteManager::_ensureIndexes(SqliteConnection& connection) {
         "CREATE INDEX IF NOT EXISTS idx_activity_logs_timestamp ON activity_logs(timestamp);"
         // A day's newest entry in one step, and its entries in time order.
         "CREATE INDEX IF NOT EXISTS idx_activity_logs_session_time ON activity_logs(session_id, timestamp);"
+        // Each account's newest login, for the users list, without the rest of the log.
+        "CREATE INDEX IF NOT EXISTS idx_activity_logs_login ON activity_logs(user_id, timestamp) "
+        "WHERE type = 'login';"
         "CREATE INDEX IF NOT EXISTS idx_sessions_is_open ON sessions(is_open);"));
     // The product list is ordered by name, so a page is a short walk; the
     // search's own columns ride along, so rows that do not match are passed

@@ -285,6 +285,9 @@ Result<Sale> InvoiceCubit::createPartialRefund(const QList<RefundItem>& items, c
     } catch (const RefundError& e) {
         FileLogger::error(QStringLiteral("Refund refused"), e.english(), kRefundSource);
         return fail(Failure(pick(e.arabic(), e.english())));
+    } catch (const RefusedValue& e) {
+        FileLogger::error(QStringLiteral("Refund refused"), e.reason().en, kRefundSource);
+        return fail(Failure(pick(e.reason().ar, e.reason().en)));
     } catch (const std::exception& e) {
         FileLogger::error(QStringLiteral("Refund failed"), exceptionText(e), kRefundSource);
         return fail(CacheFailure(pick(QStringLiteral("فشل حفظ الاسترجاع: "), QStringLiteral("Failed to save refund: ")) +

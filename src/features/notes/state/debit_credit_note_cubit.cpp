@@ -129,6 +129,38 @@ QFuture<void> DebitCreditNoteCubit::loadProducts() {
         });
 }
 
+QFuture<void> DebitCreditNoteCubit::searchProducts(const QString& text) {
+    const quint64 serial = ++m_productSearchSerial;
+    const QString typed = text.trimmed();
+    if (typed.isEmpty()) {
+        publish([](DebitCreditNoteState& s) {
+            s.productSearch.clear();
+            s.foundProducts.reset();
+        });
+        return QtFuture::makeReadyFuture();
+    }
+    // Through the catalogue's search index, as the sales and products pages
+    // search: a supermarket's catalogue is never filtered here row by row.
+    return run(
+        [products = m_deps.products, typed] {
+            return guarded<QList<Product>>(QStringLiteral("Failed to load products: "), [&] {
+                return products->getProductsPaginated(ProductFilter::kAll, ProductFilter::kAll, 0, kFoundProductsShown,
+                                                      typed, SearchMatch::literal);
+            });
+        },
+        [this, serial, typed](Result<QList<Product>> read) {
+            if (serial != m_productSearchSerial) return;
+            publish([&](DebitCreditNoteState& s) {
+                if (!read) {
+                    s.error = read.error().message;
+                    return;
+                }
+                s.productSearch = typed;
+                s.foundProducts = std::move(*read);
+            });
+        });
+}
+
 QFuture<void> DebitCreditNoteCubit::searchInvoiceSuggestions(const QString& text) {
     const quint64 serial = ++m_searchSerial;
     return run([notes = m_deps.notes, text] { return notes->searchInvoices(text); },

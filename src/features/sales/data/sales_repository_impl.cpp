@@ -123,6 +123,8 @@ void insertLines(const SqlOperations& tx, const Sale& sale) {
 }  // namespace
 
 void SalesRepositoryImpl::insertSale(const SqlOperations& tx, const Sale& sale) {
+    // The last check before the rows are written, whoever built the sale.
+    if (std::optional<Refusal> problem = sale.problem()) throw RefusedValue(std::move(*problem));
     // A plain insert: a number that is already stored fails here instead of
     // replacing a stored tax document.
     tx.insert(kSales, sale.toRow(), ConflictAlgorithm::Abort);
@@ -252,6 +254,8 @@ Result<std::optional<Product>> SalesRepositoryImpl::findProductByBarcode(const Q
 }
 
 Result<void> SalesRepositoryImpl::saveSale(const Sale& sale) {
+    if (const std::optional<Refusal> problem = sale.problem())
+        return fail(CacheFailure(QStringLiteral("فشل في حفظ البيع: ") + problem->ar));
     return ErrorHandler::executeWithErrorHandling(
         [&]() -> Result<void> {
             RepositoryPersistenceMixin::writeCritical(QStringLiteral("sale"), [&] {
