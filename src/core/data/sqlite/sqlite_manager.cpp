@@ -121,6 +121,8 @@ void SqliteManager::initialize() {
     _ensureProductSearch(*connection);
     OpeningSlot::check();
     _ensureProductSales(*connection);
+    OpeningSlot::check();
+    _ensureSalesTotals(*connection);
 }
 
 void SqliteManager::close() {

@@ -4,6 +4,8 @@
 #include "features/sales/domain/sales_messages.h"
 #include "features/sales/domain/vat.h"
 
+#include <utility>
+
 SalesScreenModel::SalesScreenModel(SalesScreenEnvironment environment, QObject* parent)
     : QObject(parent),
       m_env(std::move(environment)),
@@ -27,6 +29,12 @@ QString SalesScreenModel::languageCode() const {
 
 LookupOutcome SalesScreenModel::commitBarcode(const QString& code) {
     if (code.isEmpty()) return {};
+    // While a paid cart is being written the code waits: the cart is emptied
+    // once the sale is stored, and a line added meanwhile would go with it.
+    if (m_isProcessing) {
+        m_waitingCodes << code;
+        return {};
+    }
     const Result<std::optional<Product>> answer =
         m_env.repository ? m_env.repository->findProductByBarcode(code)
                          : Result<std::optional<Product>>(fail(CacheFailure(QStringLiteral("no product store"))));
@@ -121,6 +129,8 @@ void SalesScreenModel::setStockFilter(const QString& filter) {
 void SalesScreenModel::setProcessing(bool processing) {
     m_isProcessing = processing;
     emit changed();
+    if (!processing)
+        for (const QString& code : std::exchange(m_waitingCodes, {})) commitBarcode(code);
 }
 
 void SalesScreenModel::setPendingOrders(QList<SavedOrder> orders) {
