@@ -19,6 +19,7 @@
 #include "scale/scale_fixture.h"
 #include "scale/ui/till_app.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTest>
@@ -76,11 +77,18 @@ void BM_InvoicesPageFromSideBar(benchmark::State& state) {
             tapEntry(window, QStringLiteral("invoices"));
             InvoiceScreen* page = nullptr;
             if (!TillApp::waitFor([&] {
-                    page = window->findChild<InvoiceScreen*>();
+                    page = nullptr;
+                    for (QWidget* widget : QApplication::allWidgets())
+                        if (auto* shown = qobject_cast<InvoiceScreen*>(widget); shown && shown->isVisible()) page = shown;
                     return page && page->isVisible() && !page->invoices().state().loading &&
                            page->invoices().state().totals.documents > 0;
                 }))
-                throw std::runtime_error("the invoices page did not fill");
+                throw std::runtime_error(
+                    page ? "the invoices page did not fill: " +
+                               page->invoices().state().error.value_or(QString()).toStdString() +
+                               (page->invoices().state().loading ? " (still reading)" : "") + " " +
+                               std::to_string(page->invoices().state().totals.documents) + " documents"
+                         : std::string("the invoices page did not open"));
             if (!TillApp::waitForPaint(page->listSection()->listView()->viewport()))
                 throw std::runtime_error("the cards were not drawn");
             state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);

@@ -143,6 +143,14 @@ void LoginBackdrop::resizeEvent(QResizeEvent*) {
     gradient.setColorAt(0, QColor::fromRgba(kNightGroundCentre));
     gradient.setColorAt(1, QColor::fromRgba(kNightGround));
     p.fillRect(rect(), gradient);
+    // The mesh is drawn once per size and laid over each frame in one go:
+    // fifty clipped lines a frame kept a core busy.
+    m_mesh = QPixmap(size());
+    m_mesh.fill(Qt::transparent);
+    QPainter mesh(&m_mesh);
+    mesh.setPen(QPen(white(0.022), 1));
+    for (int x : meshLines(width())) mesh.drawLine(x, 0, x, height());
+    for (int y : meshLines(height())) mesh.drawLine(0, y, width(), y);
 }
 
 void LoginBackdrop::paintEvent(QPaintEvent*) {
@@ -172,9 +180,7 @@ void LoginBackdrop::paintEvent(QPaintEvent*) {
     }
     p.setClipPath(open);
     p.setRenderHint(QPainter::Antialiasing, false);
-    p.setPen(QPen(white(0.022), 1));
-    for (int x : meshLines(width())) p.drawLine(x, 0, x, height());
-    for (int y : meshLines(height())) p.drawLine(0, y, width(), y);
+    p.drawPixmap(0, 0, m_mesh);
 }
 
 // ---------------------------------------------------------------- glass card

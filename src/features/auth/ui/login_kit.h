@@ -100,6 +100,7 @@ private:
     double m_progress = 0;
     QElapsedTimer m_sinceFrame;
     QPixmap m_ground;
+    QPixmap m_mesh;
     QList<Glass> m_glass;
 };
 
