@@ -532,8 +532,11 @@ Summary generate(const QString& databasePath, const Size& size) {
             // them: one pass each instead of trigger work for every row.
             tx.execute(QStringLiteral("DROP TABLE derived_product_search"));
             tx.execute(QStringLiteral("DROP TABLE derived_product_sales"));
-            for (const SqlRow& row : tx.select(QStringLiteral(
-                     "SELECT name FROM sqlite_master WHERE type = 'trigger' AND name LIKE 'derived\\_%' ESCAPE '\\'")))
+            tx.execute(QStringLiteral("DROP TABLE ") + SqliteManager::kDocumentNumberMarks);
+            for (const SqlRow& row : tx.select(
+                     QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'trigger' AND (name LIKE 'derived\\_%' "
+                                    "ESCAPE '\\' OR name LIKE ? || '\\_%' ESCAPE '\\')"),
+                     {SqliteManager::kDocumentNumberMarks}))
                 tx.execute(QStringLiteral("DROP TRIGGER ") + row.at(0).toString());
             // Lines come in sale order, products in no order: that index too is
             // built once from the whole table.
@@ -547,6 +550,7 @@ Summary generate(const QString& databasePath, const Size& size) {
         SqliteManager::_ensureIndexes(db);
         SqliteManager::_ensureProductSearch(db);
         SqliteManager::_ensureProductSales(db);
+        SqliteManager::_ensureDocumentNumberMarks(db);
         db.scalar(QStringLiteral("PRAGMA journal_mode=WAL"));
     }
     summary.milliseconds = timer.elapsed();

@@ -21,7 +21,8 @@ std::optional<User> signedInUser() {
 bool recordUserActivity(ActivityType type, const QString& description, const std::optional<ActivityDetails>& details) {
     if (!getIt().isRegistered<UserCubit>()) return false;
     const User& user = getIt().get<UserCubit>().user();
-    const auto day = SessionManager::instance().ensureSessionId(user.username);
+    // A day this opens names its opener as every other opening does: by display name.
+    const auto day = SessionManager::instance().ensureSessionId(user.name);
     if (!day) {
         FileLogger::warning(QStringLiteral("Activity not recorded: no business day"), QStringLiteral("Activity"),
                             day.error().message);

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QPieSeries>
 #include <QPieSlice>
+#include <QScatterSeries>
 #include <QSemaphore>
 #include <QThreadPool>
 #include <QValueAxis>
@@ -287,6 +288,20 @@ void ArpChartsTest::salesTrend() {
     view = section->findChild<ArpChartView*>(QStringLiteral("salesTrendChart"));
     QCOMPARE(axisLabels(view->chart(), Qt::Horizontal), QStringList{QString::fromUtf8("اليوم")});
     QCOMPARE(axisTop(view->chart()), 2875.0);
+    // A lone day has no curve to draw: its point shows as a visible dot.
+    auto dotsOf = [](QChart* chart) {
+        for (QAbstractSeries* series : chart->series())
+            if (auto* dots = qobject_cast<QScatterSeries*>(series)) return dots;
+        return static_cast<QScatterSeries*>(nullptr);
+    };
+    QScatterSeries* dots = dotsOf(view->chart());
+    QVERIFY(dots);
+    QCOMPARE(dots->count(), 1);
+    QVERIFY(dots->markerSize() >= 8);
+    QVERIFY(dots->color().alpha() > 0);
+    section->setData({amounts<QString>({{"2025-03-01", 10}, {"2025-03-02", 20}}), {}, {}, {}});
+    view = section->findChild<ArpChartView*>(QStringLiteral("salesTrendChart"));
+    QCOMPARE(dotsOf(view->chart())->color().alpha(), 0);  // the curve shows them; the dots only answer hovers
 
     section->setData({});
     QVERIFY(!section->findChild<ArpChartView*>(QStringLiteral("salesTrendChart")));

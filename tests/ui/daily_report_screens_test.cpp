@@ -38,6 +38,7 @@ DailyReport report() {
     r.grossSales = 300;
     r.totalInvoices = 3;
     r.totalRefunds = 12.5;
+    r.netSales = 287.5;
     r.closedByUserName = QStringLiteral("Omar");
     r.paymentTotals = {{QStringLiteral("cash"), 300}};
     r.paymentCounts = {{QStringLiteral("cash"), 3}};
@@ -312,6 +313,7 @@ private slots:
         DailyReport r = report();
         r.grossSales = 10;
         r.totalRefunds = 35;
+        r.netSales = -25;
         r.transactions = {
             sale(QStringLiteral("SINV-2603-00001"), QTime(9, 0), 10, false, QStringLiteral("Sara"),
                  {line(QStringLiteral("Tea"), 2), line(QStringLiteral("Cake"), 1)}),
@@ -392,6 +394,12 @@ private slots:
         QCOMPARE(tiles[3].countText(), QStringLiteral("7 txn"));
         QCOMPARE(tiles[2].label, QStringLiteral("Card"));
         QCOMPARE(tiles[1].label, QStringLiteral("MADA"));
+
+        // A method that only paid a refund back shows it, not a grey 0.
+        tiles = ShiftFinancialCard::tilesFor(breakdownOf({{"cash", 60, 2, 0}, {"card", -23, 0, 0}}));
+        QVERIFY(tiles[2].active());
+        QCOMPARE(tiles[2].amountText(), QStringLiteral("⃁ -23.00"));
+        QCOMPARE(tiles[2].countText(), QString());
     }
 
     void financialCardLoadsADayOnceAndHidesWithoutSales() {

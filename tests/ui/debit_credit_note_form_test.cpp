@@ -64,6 +64,7 @@ private slots:
     void cleanup();
     void creditNoteFromAnInvoiceCard();
     void debitNoteFoundBySuggestions();
+    void aRefundIsNeitherSuggestedNorTakenAsTheNotesInvoice();
     void arabicPage();
 
 private:
@@ -279,6 +280,36 @@ void DebitCreditNoteFormTest::debitNoteFoundBySuggestions() {
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("' OR 1=1 --"));
     QTest::qWait(300);
     QVERIFY(!m_cubit->state().error);
+}
+
+// Notes adjust sales invoices: a refund, however new and whatever is typed,
+// is not offered, and handed in by its number it is refused with the reason.
+void DebitCreditNoteFormTest::aRefundIsNeitherSuggestedNorTakenAsTheNotesInvoice() {
+    SalesRepositoryImpl sales(globalStoreAccess());
+    Sale refund = sale(QStringLiteral("CN260600005"), {line(QStringLiteral("111"), QStringLiteral("Tea"), 1, 11.5)},
+                       QDateTime(QDate(2026, 6, 11), QTime(8, 0)), true);
+    refund.refundOriginalInvoiceId = QStringLiteral("SINV-260600001");
+    QVERIFY(sales.saveSale(refund));
+
+    DebitCreditNoteFormScreen* form = open();
+    QTest::mouseClick(form->invoiceField(), Qt::LeftButton);
+    QTRY_COMPARE(form->suggestionList()->count(), 5);
+    QListWidget* list = form->suggestionList();
+    QVERIFY(list->item(0)->text().startsWith(QStringLiteral("SINV-260600007\n")));
+    for (int i = 0; i < list->count(); ++i) QVERIFY2(!list->item(i)->text().startsWith(QStringLiteral("CN")), qPrintable(list->item(i)->text()));
+    // Its own number finds nothing.
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("CN2606"));
+    QTRY_VERIFY(form->suggestionList()->isHidden());
+    QCOMPARE(m_cubit->state().suggestedInvoices.size(), 0);
+    m_form.reset();
+
+    // Handed in by its number, as a card would hand a sale's.
+    form = open(QStringLiteral("CN260600005"));
+    QTRY_VERIFY(toasts(form).contains(QStringLiteral("A note cannot be issued against a refund")));
+    screenshot(form, QStringLiteral("note_form_refund_refused.png"));
+    QVERIFY(!m_cubit->state().referencedInvoice);
+    QVERIFY(form->linesCard()->isHidden());
+    QVERIFY(!form->saveButton()->isEnabled());
 }
 
 void DebitCreditNoteFormTest::arabicPage() {

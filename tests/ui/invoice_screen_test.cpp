@@ -2,6 +2,7 @@
 // as staff drive it: taps on cards and chips, a scanner's burst of keys
 // wherever the focus is, typing in the search field, the date popup.
 
+#include "app/checkout_wiring.h"
 #include "app/ui/invoices_page.h"
 #include "core/invoice/document_tools.h"
 #include "core/printing/fake_print_service.h"
@@ -22,11 +23,13 @@
 #include "features/notes/state/debit_credit_note_cubit.h"
 #include "features/notes/ui/debit_credit_note_form_screen.h"
 #include "features/sales/data/sales_repository.h"
+#include "features/sales/domain/checkout_service.h"
 #include "shell_environment.h"
 #include "support/shown_toasts.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStackedWidget>
@@ -102,6 +105,36 @@ struct Page {
     }
 };
 
+// The one product the refund walks sell: the cappuccino the stored sales hold.
+void addCappuccino(double price, int stock) {
+    globalSqliteManager().transaction([&](SqlOperations& tx) {
+        tx.insert(QStringLiteral("products"), {{QStringLiteral("id"), QStringLiteral("6281000000011")},
+                                               {QStringLiteral("barcode"), QStringLiteral("6281000000011")},
+                                               {QStringLiteral("name"), QStringLiteral("Cappuccino")},
+                                               {QStringLiteral("price"), price},
+                                               {QStringLiteral("stock"), stock},
+                                               {QStringLiteral("created_at"), isoTimestamp(Clock::now())}});
+    });
+}
+
+// What the refund dialog shows in one cell of its table (row 0 is the first line).
+QString refundCell(PartialRefundDialog* dialog, int row, int column) {
+    auto* rows = dialog->findChild<QWidget*>(QStringLiteral("refundRows"));
+    auto* grid = rows ? qobject_cast<QGridLayout*>(rows->layout()) : nullptr;
+    QLayoutItem* item = grid ? grid->itemAtPosition(row + 1, column) : nullptr;
+    auto* label = item ? qobject_cast<QLabel*>(item->widget()) : nullptr;
+    return label ? label->text() : QStringLiteral("<no cell>");
+}
+
+// With TALLORA_SCREENSHOT_DIR set, a picture of `widget` for a person to look at.
+void picture(QWidget* widget, const QString& name) {
+    const QString shots = qEnvironmentVariable("TALLORA_SCREENSHOT_DIR");
+    if (shots.isEmpty()) return;
+    QDir().mkpath(shots);
+    QTest::qWait(300);
+    widget->grab().save(QDir(shots).filePath(name + QStringLiteral(".png")));
+}
+
 void typeKeys(const QString& text) {
     for (const QChar c : text) QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
 }
@@ -131,7 +164,10 @@ private slots:
     void cardsAndTheFilterBarOfferDeleteToAManagerOnly();
     void aManagerClearsADayIncludingWhatTheSearchHidesAndDeletesOneCard();
     void aRefundAndANoteAreReachedFromASaleCard();
+    void aBulkDeleteFreesNoNumberAndARefundGoesBackByTheSalesMethod();
+    void aBulkDeleteFromLaterThanToIsRefusedWithoutAQuestion();
     void aReprintGoesThroughTheDialogOnTheRollAndOnlyAPrintClaimsSo();
+    void aRefundReprintsAndOpensAsACreditNoteNamingItsSale();
     void theNotesTabListsSignedAmountsAndItsOwnIssueButton();
     // With TALLORA_SCREENSHOT_DIR set: pictures of both tabs, wide and
     // narrow, and of the refund dialog, in Arabic and English.
@@ -394,14 +430,7 @@ void InvoiceScreenTest::aManagerClearsADayIncludingWhatTheSearchHidesAndDeletesO
 
 void InvoiceScreenTest::aRefundAndANoteAreReachedFromASaleCard() {
     ShellEnvironment::loginAs(QStringLiteral("sara"), UserType::cashier, QStringLiteral("Sara Ali"));
-    globalSqliteManager().transaction([](SqlOperations& tx) {
-        tx.insert(QStringLiteral("products"), {{QStringLiteral("id"), QStringLiteral("6281000000011")},
-                                               {QStringLiteral("barcode"), QStringLiteral("6281000000011")},
-                                               {QStringLiteral("name"), QStringLiteral("Cappuccino")},
-                                               {QStringLiteral("price"), 5.0},
-                                               {QStringLiteral("stock"), 20},
-                                               {QStringLiteral("created_at"), isoTimestamp(Clock::now())}});
-    });
+    addCappuccino(5.0, 20);
     store({storedSale(QStringLiteral("SINV-2506-00001"), kNow.addSecs(-60), 10)});
     Page page(false);
     QVERIFY(page.settled());
@@ -429,6 +458,129 @@ void InvoiceScreenTest::aRefundAndANoteAreReachedFromASaleCard() {
     QTest::keyClick(&page.host, Qt::Key_5);
     QTest::qWait(InvoiceScreen::kScanSilenceMs * 2);
     QCOMPARE(page.screen->invoices().state().searchQuery, QString());
+}
+
+// A day as a store has it: three sales, a credit note against the third,
+// the day's invoices cleared, three more sales by card. No number comes back,
+// the note still names the invoice it was issued for, and the new third sale
+// shows nothing refunded and everything left; refunding one unit of it pays
+// back to the card.
+void InvoiceScreenTest::aBulkDeleteFreesNoNumberAndARefundGoesBackByTheSalesMethod() {
+    ShellEnvironment::loginAs(QStringLiteral("mona"), UserType::manager, QStringLiteral("Mona"));
+    addCappuccino(11.5, 50);
+    QStringList numbers;
+    const auto sell = [&](const QString& method) {
+        Clock::advance(60'000);
+        CartLine line;
+        line.insert(CartLineKey::id, QStringLiteral("6281000000011"));
+        line.insert(CartLineKey::name, QStringLiteral("Cappuccino"));
+        line.insert(CartLineKey::price, 11.5);
+        line.insert(CartLineKey::qty, 3);
+        line.insert(CartLineKey::quantity, 50);
+        line.insert(CartLineKey::wholesalePrice, 6.0);
+        CheckoutRequest request;
+        request.lines = {line};
+        request.paymentMethod = method;
+        request.total = 34.5;
+        request.cashier = *getIt().get<UserCubit>().signedInUser();
+        const CheckoutOutcome sold = CheckoutService(checkoutEnvironment()).checkout(request);
+        if (!sold.completed()) return Sale();
+        numbers << sold.sale->id;
+        return *sold.sale;
+    };
+    for (int i = 0; i < 3; ++i) sell(QStringLiteral("cash"));
+    const Sale third = **getIt().get<SalesRepository>().getSaleById(numbers.value(2));
+
+    DebitCreditNote credit;
+    credit.type = DebitCreditNote::kCredit;
+    credit.originalInvoiceId = third.id;
+    credit.originalInvoiceDate = third.date;
+    credit.originalInvoiceTotal = third.total;
+    credit.items = {DebitCreditNoteItem::draft(QStringLiteral("Cappuccino"), 1, 10, 0.15)};
+    credit.netChange = 10;
+    credit.vatChange = 1.5;
+    credit.grandTotalChange = 11.5;
+    credit.createdAt = Clock::now();
+    credit.cashierName = QStringLiteral("Mona");
+    credit.cashierUsername = QStringLiteral("mona");
+    QVERIFY(getIt().get<DebitCreditNoteRepository>().issueNote(credit).has_value());
+
+    Page page(true);
+    QVERIFY(page.settled());
+    QCOMPARE(listedIds(*page.screen).size(), 3);
+    page.screen->invoices().setDate(QDateTime(kNow.date(), QTime(0, 0)), QDateTime(kNow.date(), QTime(0, 0)));
+    QVERIFY(page.settled());
+    {
+        PromptScript script;
+        script.answerNext(true);
+        QTest::mouseClick(page.screen->filterSection()->deleteButton(), Qt::LeftButton);
+        QTRY_VERIFY(shownToasts(page.screen->window()).contains(QStringLiteral("success: Invoices deleted successfully")));
+    }
+    QTRY_VERIFY(page.settled() && listedIds(*page.screen).isEmpty());
+
+    for (int i = 0; i < 3; ++i) sell(QStringLiteral("card"));
+    QCOMPARE(numbers, (QStringList{"SINV-250600001", "SINV-250600002", "SINV-250600003", "SINV-250600004",
+                                   "SINV-250600005", "SINV-250600006"}));
+
+    // The note still names the invoice it was issued for, which no stored sale bears now.
+    QTest::mouseClick(page.screen->notesTabButton(), Qt::LeftButton);
+    QTRY_COMPARE(page.screen->notesTab()->cards().size(), 1);
+    QStringList details;
+    for (QLabel* label : page.screen->notesTab()->cards().first()->findChildren<QLabel*>(QStringLiteral("noteDetail")))
+        details << label->text();
+    QVERIFY2(details.contains(QStringLiteral("Original Invoice: SINV-250600003")), qPrintable(details.join(QLatin1Char('|'))));
+    picture(&page.host, QStringLiteral("walk_notes_tab"));
+    QVERIFY(!getIt().get<SalesRepository>().getSaleById(QStringLiteral("SINV-250600003"))->has_value());
+
+    QTest::mouseClick(page.screen->invoicesTabButton(), Qt::LeftButton);
+    QTRY_VERIFY(page.settled() && listedIds(*page.screen).size() == 3);
+    const int row = static_cast<int>(listedIds(*page.screen).indexOf(numbers.last()));
+    QVERIFY(row >= 0);
+    page.tapCard(row, InvoiceCard::Action::refund);
+    PartialRefundDialog* dialog = nullptr;
+    QTRY_VERIFY((dialog = page.screen->findChild<PartialRefundDialog*>()) && dialog->isVisible());
+    QTRY_VERIFY(!dialog->isLoading());
+    QCOMPARE(dialog->rowCount(), 1);
+    QCOMPARE(refundCell(dialog, 0, 1), QStringLiteral("3"));  // Sold Qty
+    QCOMPARE(refundCell(dialog, 0, 2), QStringLiteral("0"));  // Refunded
+    QCOMPARE(refundCell(dialog, 0, 3), QStringLiteral("3"));  // Remaining
+    picture(dialog, QStringLiteral("walk_refund_dialog"));
+    QVERIFY(QTest::qWaitForWindowActive(dialog));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_1);
+    QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton, {}, dialog->confirmButton()->rect().center());
+    QTRY_VERIFY(shownToasts(page.screen->window()).contains(QStringLiteral("success: Refund completed successfully")));
+
+    const SqlRows refunds = globalSqliteManager().database().select(
+        QStringLiteral("SELECT id, original_sale_id, payment_method, total FROM sales WHERE is_refund = 1"));
+    QCOMPARE(refunds.size(), 1);
+    // The credit note took CN…001: refunds and credit notes share one count.
+    QCOMPARE(refunds.first().at(0).toString(), QStringLiteral("CN250600002"));
+    QCOMPARE(refunds.first().at(1).toString(), numbers.last());
+    QCOMPARE(refunds.first().at(2).toString(), QStringLiteral("card"));
+    QCOMPARE(refunds.first().at(3).toDouble(), 11.5);
+}
+
+// A range that runs backwards holds no day: the page says so instead of
+// asking to delete it, and nothing is deleted.
+void InvoiceScreenTest::aBulkDeleteFromLaterThanToIsRefusedWithoutAQuestion() {
+    ShellEnvironment::loginAs(QStringLiteral("mona"), UserType::manager, QStringLiteral("Mona"));
+    store({storedSale(QStringLiteral("SINV-2506-00001"), QDateTime(QDate(2025, 6, 10), QTime(9, 0)), 10),
+           storedSale(QStringLiteral("SINV-2506-00002"), QDateTime(QDate(2025, 6, 11), QTime(9, 0)), 20)});
+    Page page(true);
+    QVERIFY(page.settled());
+    page.screen->invoices().setDate(QDateTime(QDate(2025, 6, 11), QTime(0, 0)), QDateTime(QDate(2025, 6, 10), QTime(0, 0)));
+    QVERIFY(page.settled());
+    PromptScript script;
+    GradientIconButton* clear = page.screen->filterSection()->deleteButton();
+    QTest::mouseClick(clear, Qt::LeftButton, {}, clear->rect().center());
+    QTRY_VERIFY(shownToasts(page.screen->window())
+                    .contains(QStringLiteral("error: From Date is later than To Date: nothing was deleted")));
+    QVERIFY(script.asked().isEmpty());
+    picture(&page.host, QStringLiteral("backwards_range_refused"));
+    QVERIFY(!shownToasts(page.screen->window()).contains(QStringLiteral("success: Invoices deleted successfully")));
+    auto& repository = getIt().get<SalesRepository>();
+    QVERIFY(repository.getSaleById(QStringLiteral("SINV-2506-00001"))->has_value());
+    QVERIFY(repository.getSaleById(QStringLiteral("SINV-2506-00002"))->has_value());
 }
 
 void InvoiceScreenTest::aReprintGoesThroughTheDialogOnTheRollAndOnlyAPrintClaimsSo() {
@@ -461,6 +613,36 @@ void InvoiceScreenTest::aReprintGoesThroughTheDialogOnTheRollAndOnlyAPrintClaims
     m_printer->failDialog = true;
     page.tapCard(0, InvoiceCard::Action::print);
     QVERIFY(toasts().contains(QStringLiteral("error: Printing error: dialog failed")));
+}
+
+// The refund's card: its roll through the dialog and its A4 page both read
+// as a credit note naming the sale it paid back on, with that sale's date.
+void InvoiceScreenTest::aRefundReprintsAndOpensAsACreditNoteNamingItsSale() {
+    ShellEnvironment::loginAs(QStringLiteral("sara"), UserType::cashier, QStringLiteral("Sara Ali"));
+    store({storedSale(QStringLiteral("SINV-2506-00001"), QDateTime(QDate(2025, 6, 10), QTime(9, 30)), 40),
+           storedSale(QStringLiteral("CN250600002"), kNow.addSecs(-60), 10, true)});
+    Page page(false);
+    QVERIFY(page.settled());
+    QCOMPARE(listedIds(*page.screen).first(), QStringLiteral("CN250600002"));
+
+    const auto readsAsTheCreditNote = [](const QByteArray& pdf) {
+        const QString text = doctest_tools::pdfToText(pdf).simplified();
+        QVERIFY2(text.contains(QStringLiteral("Simplified Credit Note")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("SINV-2506-00001")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("2025/06/10 09:30")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("Grand Total Change (Refund)")), qPrintable(text));
+        QVERIFY2(!text.contains(QStringLiteral("Simplified Tax Invoice")), qPrintable(text));
+    };
+    page.tapCard(0, InvoiceCard::Action::print);
+    QVERIFY(m_printer->dialogDocument);
+    readsAsTheCreditNote(m_printer->dialogDocument->pdf);
+    if (QTest::currentTestFailed()) return;
+
+    page.tapCard(0);
+    auto* preview = qobject_cast<InvoicePreviewScreen*>(AppNavigator::instance().current());
+    QVERIFY(preview);
+    QVERIFY(!preview->receiptMode());
+    readsAsTheCreditNote(preview->_buildBytes());
 }
 
 void InvoiceScreenTest::theNotesTabListsSignedAmountsAndItsOwnIssueButton() {

@@ -19,6 +19,7 @@ private slots:
     void tapClosesEarlyAndToastsAreIndependent();
     void followsTheWindowWhenItResizes();
     void withoutAViewNothingIsShown();
+    void aLongMessageGrowsTheToastInsteadOfBeingCut();
     void globalMessageUsesTheStoredRoot();
 
 private:
@@ -115,6 +116,16 @@ void MotionSnackBarTest::tapClosesEarlyAndToastsAreIndependent() {
     QTRY_VERIFY(first.isNull());
     QVERIFY(second && second->isVisible());
     QVERIFY(third && third->isVisible());
+}
+
+void MotionSnackBarTest::aLongMessageGrowsTheToastInsteadOfBeingCut() {
+    const QString message = QStringLiteral("Entered quantity (3.0) exceeds remaining allowed (2.0) for this product");
+    MotionToast* longOne = motionSnackBarSuccess(m_page, message);
+    MotionToast* shortOne = motionSnackBarSuccess(m_page, QStringLiteral("ok"));
+    QCOMPARE(shortOne->height(), MotionToast::kHeight);
+    QVERIFY(longOne->height() > MotionToast::kHeight);
+    // Still at the bottom corner, its whole height in the window.
+    QTRY_COMPARE_WITH_TIMEOUT(longOne->pos(), QPoint(634, 700 - 16 - longOne->height()), 5000);
 }
 
 void MotionSnackBarTest::followsTheWindowWhenItResizes() {

@@ -115,8 +115,19 @@ void PartialRefundDialogTest::typedQuantitiesAreCheckedAgainstWhatIsLeft() {
     auto dialog = open();
     QVERIFY(dialog);
     QCOMPARE(QApplication::focusWidget(), dialog->quantityField(0));
+    // Where the next line's field and this line's total stand: typing, and a
+    // message coming or going, moves neither.
+    const auto places = [&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QWidget* top = dialog->quantityField(0)->window();
+        return QList<QRect>{QRect(dialog->quantityField(1)->mapTo(top, QPoint(0, 0)), dialog->quantityField(1)->size()),
+                            QRect(dialog->rowTotalLabel(0)->mapTo(top, QPoint(0, 0)), dialog->rowTotalLabel(0)->size())};
+    };
+    const QList<QRect> before = places();
 
     type(typed);
+    QCOMPARE(places(), before);
     QCOMPARE(dialog->quantityField(0)->text(), typed);  // left as typed
     QCOMPARE(dialog->errorLabel(0)->isVisible(), !error.isEmpty());
     if (!error.isEmpty()) QCOMPARE(dialog->errorLabel(0)->text(), error);
@@ -127,6 +138,7 @@ void PartialRefundDialogTest::typedQuantitiesAreCheckedAgainstWhatIsLeft() {
     // Clearing the field takes the message away and counts the line as 0.
     selectAllAndType(QString());
     QVERIFY(!dialog->errorLabel(0)->isVisible());
+    QCOMPARE(places(), before);
     QCOMPARE(dialog->totalLabel()->text(), QStringLiteral("⃁ 0.00"));
     QVERIFY(!dialog->confirmButton()->isActionEnabled());
 }

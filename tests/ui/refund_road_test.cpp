@@ -2,7 +2,7 @@
 // opens the refund dialog for the sale, chooses units and the registered
 // invoice list stores the refund as that cashier. With
 // TALLORA_SCREENSHOT_DIR set it also leaves pictures of the dialog and the
-// refund's receipt (PDF) there, in Arabic and English.
+// refund's receipt and A4 page (PDF) there, in Arabic and English.
 
 #include "core/theme/ui/theme_applier.h"
 #include "features/invoice/domain/invoice_data.h"
@@ -13,6 +13,7 @@
 #include "app/checkout_wiring.h"
 #include "features/sales/domain/checkout_service.h"
 #include "core/ui/components/gradient_icon_button.h"
+#include "road_checkout.h"
 #include "shell_environment.h"
 
 #include <QApplication>
@@ -21,17 +22,6 @@
 #include <QLineEdit>
 
 namespace {
-
-CartLine cartLine(const QString& id, const QString& name, double price, int qty) {
-    CartLine l;
-    l.insert(CartLineKey::id, id);
-    l.insert(CartLineKey::name, name);
-    l.insert(CartLineKey::price, price);
-    l.insert(CartLineKey::qty, qty);
-    l.insert(CartLineKey::quantity, 50);
-    l.insert(CartLineKey::wholesalePrice, price / 2);
-    return l;
-}
 
 int stockOf(const QString& id) {
     return globalSqliteManager().database().scalar(QStringLiteral("SELECT stock FROM products WHERE id = ?"), {id}).toInt();
@@ -71,8 +61,8 @@ void RefundRoadTest::aCashierRefundsPartOfASaleThroughTheDialog() {
     });
 
     CheckoutRequest request;
-    request.lines = {cartLine(QStringLiteral("6281000000011"), QStringLiteral("Cappuccino"), 11.5, 3),
-                     cartLine(QStringLiteral("6281000000028"), QStringLiteral("Chocolate Cake"), 20.0, 1)};
+    request.lines = {roadCartLine(QStringLiteral("6281000000011"), QStringLiteral("Cappuccino"), 11.5, 3),
+                     roadCartLine(QStringLiteral("6281000000028"), QStringLiteral("Chocolate Cake"), 20.0, 1)};
     request.paymentMethod = QStringLiteral("card");
     request.total = 54.5;
     request.cashier = *getIt().get<UserCubit>().signedInUser();
@@ -108,6 +98,8 @@ void RefundRoadTest::aCashierRefundsPartOfASaleThroughTheDialog() {
     QCOMPARE(refund->cashierName, QStringLiteral("Sara Ali"));
     QCOMPARE(refund->cashierUsername, QStringLiteral("sara"));
     QCOMPARE(refund->total, 23.0);
+    // The sale was paid by card: so is the refund, as stored.
+    QCOMPARE((*sales->getSaleById(refund->id))->paymentMethod, QStringLiteral("card"));
     QCOMPARE(stockOf(QStringLiteral("6281000000011")), 19);
     // The list shows the refund once it has read the store again.
     QTRY_VERIFY_WITH_TIMEOUT(!invoices.state().loading && !invoices.state().sales.isEmpty() &&
@@ -115,11 +107,14 @@ void RefundRoadTest::aCashierRefundsPartOfASaleThroughTheDialog() {
                              10000);
 
     if (!shots.isEmpty()) {
-        const QByteArray pdf = InvoicePdfService::buildReceipt(
-            InvoiceData::fromStoredSale(**sales->getSaleById(refund->id), language == QStringLiteral("ar")), 80);
-        QFile file(QDir(shots).filePath(QStringLiteral("refund_receipt_%1.pdf").arg(language)));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(pdf);
+        const InvoiceData data = InvoiceData::fromStoredSale(**sales->getSaleById(refund->id),
+                                                             language == QStringLiteral("ar"), *sold.sale);
+        for (const auto& [name, pdf] : {std::pair{QStringLiteral("refund_receipt_%1.pdf"), InvoicePdfService::buildReceipt(data, 80)},
+                                        std::pair{QStringLiteral("refund_a4_%1.pdf"), InvoicePdfService::buildA4(data)}}) {
+            QFile file(QDir(shots).filePath(name.arg(language)));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(pdf);
+        }
     }
 }
 

@@ -652,6 +652,10 @@ private slots:
         // The first tile stands at the right.
         QTRY_VERIFY(screen.productGrid()->products().size() > 1);
         QVERIFY(screen.productGrid()->tileRect(0).left() > screen.productGrid()->tileRect(1).left());
+        // The narrow layout's cart button speaks Arabic too.
+        screen.resize(1000, 800);
+        QTRY_VERIFY(screen.viewCartButton()->isVisible());
+        QCOMPARE(screen.viewCartButton()->label(), QStringLiteral("عرض السلة (1 منتج) · ") + Money::format(12));
     }
 };
 

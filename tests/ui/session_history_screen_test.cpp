@@ -87,6 +87,7 @@ struct FakeStore {
             r.date = at(5, 8);
             r.grossSales = 1234.56;
             r.totalRefunds = 34.50;
+            r.netSales = 1200.06;
             Sale sale;
             sale.id = QStringLiteral("S1");
             sale.date = at(5, 9);
@@ -327,7 +328,7 @@ void SessionHistoryScreenTest::theReportTabForAClosedDayAnEmptyDayAndAFailure() 
     tapReportTab(screen);
     tapDay(screen, 2);
     QCOMPARE(screen.reportPage(), QStringLiteral("report"));
-    // 1,234.56 - 34.50 reads 1200; 34.5 rounds up to 35.
+    // The report's net sales, 1,200.06, read 1200; 34.5 rounds up to 35.
     QCOMPARE(screen.reportFigures(), (QStringList{"Net Sales: ⃁ 1200", "Transactions: 2", "Refunds: ⃁ 35"}));
     QVERIFY(screen.reportPane()->findChild<ShiftFinancialCard*>());
     auto* preview = screen.reportPane()->findChild<DailyReportPreviewScreen*>();

@@ -36,8 +36,8 @@ private slots:
     void cleanup() { m_env.tearDown(); }
 
     void withoutABackupManagerTheNoticeShows();
-    void backupsAreListedNewestFirstWithUsEnglishDates_data();
-    void backupsAreListedNewestFirstWithUsEnglishDates();
+    void backupsAreListedNewestFirstWithWesternDigitDates_data();
+    void backupsAreListedNewestFirstWithWesternDigitDates();
     void folderSizeCountsEveryFileBelow();
     void createBackupAddsOneAndAnnounces();
     void backupActionsNeedAManager();
@@ -113,16 +113,21 @@ void SettingsDataTest::withoutABackupManagerTheNoticeShows() {
     QCOMPARE(AppNavigator::instance().current(), below);
 }
 
-void SettingsDataTest::backupsAreListedNewestFirstWithUsEnglishDates_data() {
+void SettingsDataTest::backupsAreListedNewestFirstWithWesternDigitDates_data() {
     QTest::addColumn<QString>("language");
     QTest::addColumn<QString>("latest");
-    QTest::addRow("en") << "en" << "Latest";
-    QTest::addRow("ar") << "ar" << "الأحدث";
+    QTest::addColumn<QString>("evening");
+    QTest::addColumn<QString>("morning");
+    // Western digits in both; the day-period marker in the page's language.
+    QTest::addRow("en") << "en" << "Latest" << "09:05 PM" << "08:00 AM";
+    QTest::addRow("ar") << "ar" << "الأحدث" << "09:05 م" << "08:00 ص";
 }
 
-void SettingsDataTest::backupsAreListedNewestFirstWithUsEnglishDates() {
+void SettingsDataTest::backupsAreListedNewestFirstWithWesternDigitDates() {
     QFETCH(QString, language);
     QFETCH(QString, latest);
+    QFETCH(QString, evening);
+    QFETCH(QString, morning);
     Localization::instance().setLanguageCode(language);
     m_env.login(QStringLiteral("boss"));
     const QString oldest = makeBackup();
@@ -145,8 +150,8 @@ void SettingsDataTest::backupsAreListedNewestFirstWithUsEnglishDates() {
     QVERIFY(!labelTexts(cards.at(1)).contains(latest));
     QCOMPARE(cards.at(0)->nameText(), QFileInfo(newest).fileName());
     const QString size = DataManagementScreen::sizeText(DataManagementScreen::dirSize(newest));
-    QCOMPARE(cards.at(0)->chipTexts(), (QStringList{"2026/05/04", "09:05 PM", size}));
-    QCOMPARE(cards.at(2)->chipTexts().mid(0, 2), (QStringList{"2026/05/02", "08:00 AM"}));
+    QCOMPARE(cards.at(0)->chipTexts(), (QStringList{"2026/05/04", evening, size}));
+    QCOMPARE(cards.at(2)->chipTexts().mid(0, 2), (QStringList{"2026/05/02", morning}));
     QVERIFY(page->headerCounts().value(0).startsWith(QStringLiteral("3|")));
 }
 

@@ -1,3 +1,4 @@
+#include "app/ui/app_pages.h"
 #include "app/ui/app_screens.h"
 #include "app/ui/sales_page.h"
 #include "core/di/service_locator.h"
@@ -6,6 +7,10 @@
 #include "features/dashboard/ui/custom_sidebar.h"
 #include "features/dashboard/ui/dashboard_screen.h"
 #include "features/dashboard/ui/idle_detector.h"
+#include "features/analytics/ui/arp_screen.h"
+#include "features/analytics/ui/arp_widgets.h"
+#include "features/sessions/ui/session_history_screen.h"
+#include "core/ui/components/prompt.h"
 #include "features/products/data/product.h"
 #include "features/sales/state/sales_screen_model.h"
 #include "features/sales/ui/payment_dialog.h"
@@ -16,6 +21,9 @@
 #include "support/modal_helpers.h"
 
 #include <QFrame>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QLabel>
 #include <QStackedWidget>
 #include <QTemporaryDir>
@@ -57,6 +65,9 @@ private slots:
     void pagesComeFromTheirRegisteredFactory();
     void idleLockReturnsToLoginWithoutLoggingOut();
     void idleLockWithThePaymentDialogOpenCancelsThePaymentFirst();
+    void entriesBelowTheFoldAreShownAndReached();
+    void historyOpenedFromAnalyticsGoesBackToAnalytics_data();
+    void historyOpenedFromAnalyticsGoesBackToAnalytics();
 
 private:
     DashboardScreen* open(int width = 1280);
@@ -426,6 +437,86 @@ void ShellDashboardTest::idleLockWithThePaymentDialogOpenCancelsThePaymentFirst(
     QCOMPARE(getIt().get<UserCubit>().user().username, QStringLiteral("till"));
     QCOMPARE(SessionManager::instance().currentSessionId(), std::optional<QString>(day));
     QVERIFY(SessionManager::instance().currentSession()->isOpen);
+}
+
+void ShellDashboardTest::entriesBelowTheFoldAreShownAndReached() {
+    ShellEnvironment::loginAs(QStringLiteral("boss"), UserType::manager);
+    DashboardScreen* dashboard = open(1024);
+    QVERIFY(dashboard);
+    m_host->resize(1024, 768);
+    CustomSidebar* bar = dashboard->sidebar();
+    QScrollArea* list = bar->entriesArea();
+    auto shown = [list](QWidget* row) {
+        const QRect inView(row->mapTo(list->viewport(), QPoint(0, 0)), row->size());
+        return list->viewport()->rect().contains(inView);
+    };
+    SidebarRow* settings = bar->row(QStringLiteral("settings"));
+    SidebarRow* notifications = bar->row(QStringLiteral("notifications"));
+    // At 768 px the last entries lie below the fold, and the bar says so.
+    QTRY_VERIFY(!shown(settings));
+    QVERIFY(bar->moreBelowCue()->isVisible());
+    QVERIFY(!bar->moreAboveCue()->isVisible());
+
+    // The keys: Down from an entry walks to the next, the list following.
+    notifications->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(notifications, Qt::Key_Down);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(settings));
+    QTRY_VERIFY(shown(settings));
+    QTRY_VERIFY(!bar->moreBelowCue()->isVisible());
+    QVERIFY(bar->moreAboveCue()->isVisible());
+
+    // A tap on the upper cue goes back up; the wheel, even over the cue, comes down again.
+    QTest::mouseClick(bar->moreAboveCue(), Qt::LeftButton);
+    QTRY_COMPARE(list->verticalScrollBar()->value(), 0);
+    QVERIFY(bar->moreBelowCue()->isVisible());
+    QWheelEvent wheel(QPointF(10, 10), bar->moreBelowCue()->mapToGlobal(QPointF(10, 10)), QPoint(), QPoint(0, -240),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(bar->moreBelowCue(), &wheel);
+    QTRY_VERIFY(shown(settings));
+
+    // A window tall enough shows every entry and no cue.
+    m_host->resize(1024, 1000);
+    QTRY_VERIFY(!bar->moreBelowCue()->isVisible() && !bar->moreAboveCue()->isVisible());
+}
+
+void ShellDashboardTest::historyOpenedFromAnalyticsGoesBackToAnalytics_data() {
+    QTest::addColumn<bool>("byEscape");
+    QTest::addRow("back arrow") << false;
+    QTest::addRow("Escape") << true;
+}
+
+void ShellDashboardTest::historyOpenedFromAnalyticsGoesBackToAnalytics() {
+    QFETCH(bool, byEscape);
+    PromptScript prompts;  // a logout question would be recorded here
+    registerAppPages();
+    ShellEnvironment::loginAs(QStringLiteral("boss"), UserType::manager);
+    DashboardScreen* dashboard = open();
+    QVERIFY(dashboard);
+    clickRow(dashboard->sidebar(), QStringLiteral("reports"));
+    auto* analytics = qobject_cast<ArpScreen*>(dashboard->currentPage());
+    QVERIFY(analytics);
+    QTest::mouseClick(analytics->historyButton(), Qt::LeftButton, {}, analytics->historyButton()->rect().center());
+    auto* history = qobject_cast<SessionHistoryScreen*>(AppNavigator::instance().current());
+    QVERIFY(history);
+    QVERIFY(!history->embedded());
+    QTRY_VERIFY(history->isVisible());
+
+    if (byEscape) {
+        QTRY_VERIFY(history->isAncestorOf(QApplication::focusWidget()) || QApplication::focusWidget() == history);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    } else {
+        QAbstractButton* back = history->backAction();
+        QVERIFY(back);
+        QTest::mouseClick(back, Qt::LeftButton, {}, back->rect().center());
+    }
+    // The analytics page as it was, still signed in, nothing asked.
+    QTRY_COMPARE(AppNavigator::instance().current(), static_cast<QWidget*>(dashboard));
+    QCOMPARE(AppNavigator::instance().depth(), 1);
+    QCOMPARE(dashboard->selectedId(), QStringLiteral("reports"));
+    QCOMPARE(dashboard->currentPage(), static_cast<QWidget*>(analytics));
+    QVERIFY(getIt().get<UserCubit>().isLoggedIn());
+    QVERIFY(prompts.asked().isEmpty());
+    QVERIFY(m_host->isVisible());
 }
 
 QTEST_MAIN(ShellDashboardTest)

@@ -154,6 +154,9 @@ void ShellRootTest::languageSwitchRebuildsTextsAndDirectionButKeepsThePages() {
     QVERIFY(AppLanguage::qtArabicTextsInstalled());
     const QString cancel = QCoreApplication::translate("QPlatformTheme", "Cancel");
     QVERIFY(!cancel.isEmpty() && cancel.front().script() == QChar::Script_Arabic);
+    // Without shortcut marks, whose underline would break the Arabic letters' joining.
+    QCOMPARE(QCoreApplication::translate("QPrintDialog", "&Print"), QStringLiteral("اطبع"));
+    QCOMPARE(QCoreApplication::translate("QPrintDialog", "&Options >>"), QStringLiteral("خيارات >>"));
     dashboard->handleCardTap(QStringLiteral("products"));
 
     ShellEnvironment::setLanguage(QStringLiteral("en"));

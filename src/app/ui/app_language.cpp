@@ -1,6 +1,7 @@
 #include "app/ui/app_language.h"
 
 #include "core/locale/localization.h"
+#include "core/locale/mnemonics.h"
 #include "core/logging/file_logger.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/ui/theme_applier.h"
@@ -11,6 +12,15 @@
 
 namespace {
 
+// Qt's Arabic texts without their shortcut marks (see Mnemonics).
+class QtArabicTexts final : public QTranslator {
+public:
+    using QTranslator::QTranslator;
+    QString translate(const char* context, const char* source, const char* disambiguation, int n) const override {
+        return Mnemonics::stripped(QTranslator::translate(context, source, disambiguation, n));
+    }
+};
+
 QTranslator* g_qtArabic = nullptr;
 bool g_installed = false;
 QString g_applied;
@@ -18,7 +28,7 @@ QString g_applied;
 void installQtArabic(bool arabic) {
     if (arabic == g_installed) return;
     if (!g_qtArabic) {
-        g_qtArabic = new QTranslator(QCoreApplication::instance());
+        g_qtArabic = new QtArabicTexts(QCoreApplication::instance());
         if (!g_qtArabic->load(QStringLiteral("qtbase_ar"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
             FileLogger::warning(QStringLiteral("Qt's Arabic texts (qtbase_ar.qm) could not be loaded"),
                                 QStringLiteral("Main"));

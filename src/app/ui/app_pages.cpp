@@ -106,7 +106,11 @@ QWidget* makeSessionsPage() {
     return page;
 }
 
-QWidget* makeSessionHistoryPage() { return new SessionHistoryScreen(sessionHistoryDependencies(), false); }
+QWidget* makeSessionHistoryPage() {
+    SessionHistoryScreen::Dependencies deps = sessionHistoryDependencies();
+    deps.back = [] { AppNavigator::instance().pop(); };
+    return new SessionHistoryScreen(std::move(deps), false);
+}
 
 QWidget* makeDayReportPage(const DailyReport& report) {
     return new DailyReportPreviewScreen(report, std::nullopt, false, true, dailyReportDependencies());

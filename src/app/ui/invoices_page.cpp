@@ -33,5 +33,10 @@ InvoiceScreen* makeInvoicesPage(const DashboardPageContext& context, QWidget* pa
         AppNavigator::instance().push(makeDebitCreditNoteForm(notes, invoiceId));
     };
     deps.showPage = [](QWidget* page) { AppNavigator::instance().push(page); };
+    // One row by its key: short at any store size.
+    deps.storedSale = [sales](const QString& id) -> std::optional<Sale> {
+        Result<std::optional<Sale>> sale = sales->getSaleById(id);
+        return sale ? *sale : std::nullopt;
+    };
     return new InvoiceScreen(std::move(deps), parent);
 }

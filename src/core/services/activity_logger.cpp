@@ -3,6 +3,7 @@
 #include "core/error/exceptions.h"
 #include "core/logging/file_logger.h"
 #include "core/utils/clock.h"
+#include "core/utils/variant_kind.h"
 
 #include <QMutexLocker>
 #include <QUuid>
@@ -165,7 +166,9 @@ QList<SessionActivityGroup> groupsOf(const SqlOperations& store, int days, const
             group.openTime = first.timestamp;
             group.userName = first.userName;
         }
-        group.isOpen = true;
+        // Only a stored open day is open: a deleted day keeps its entries,
+        // and they must not show it as running.
+        group.isOpen = false;
         try {
             const SqlRows dayRows = store.select(
                 QStringLiteral("SELECT open_time, user_id, is_open FROM sessions WHERE id = ?"), {id});
@@ -210,6 +213,12 @@ QString ActivityLogger::formatDetailsArabic(ActivityType type, const std::option
     const ActivityDetails& d = *details;
     auto has = [&](const char* key) { return present(d, QLatin1String(key)); };
     auto text = [&](const char* key) { return activityValueText(d.value(QLatin1String(key))); };
+    // Amounts of money read as money everywhere else does: two decimals.
+    auto money = [&](const char* key) {
+        const QVariant value = d.value(QLatin1String(key));
+        if (VariantKind::isWhole(value) || VariantKind::isReal(value)) return QString::number(value.toDouble(), 'f', 2);
+        return activityValueText(value);
+    };
 
     QStringList parts;
     switch (type) {
@@ -221,7 +230,7 @@ QString ActivityLogger::formatDetailsArabic(ActivityType type, const std::option
             parts << QString(QStringLiteral("الأصناف: ") + joinedList(items));
         else if (has("refundedItems") && isList(refunded))
             parts << QString(QStringLiteral("الأصناف: ") + joinedList(refunded));
-        if (has("total")) parts << QString(QStringLiteral("الإجمالي: \u20C1 ") + text("total"));
+        if (has("total")) parts << QString(QStringLiteral("الإجمالي: \u20C1 ") + money("total"));
         break;
     }
     case ActivityType::productUpdate:
@@ -230,8 +239,8 @@ QString ActivityLogger::formatDetailsArabic(ActivityType type, const std::option
         if (has("oldQty") && has("newQty"))
             parts << QString(QStringLiteral("الكمية: ") + text("oldQty") + QStringLiteral(" \u2190 ") + text("newQty"));
         if (has("oldPrice") && has("newPrice"))
-            parts << QString(QStringLiteral("السعر: ") + text("oldPrice") + QStringLiteral(" \u2190 ") +
-                             text("newPrice"));
+            parts << QString(QStringLiteral("السعر: ") + money("oldPrice") + QStringLiteral(" \u2190 ") +
+                             money("newPrice"));
         break;
     case ActivityType::restock:
         if (has("productName")) parts << QString(QStringLiteral("المنتج: ") + text("productName"));
@@ -239,7 +248,7 @@ QString ActivityLogger::formatDetailsArabic(ActivityType type, const std::option
         break;
     case ActivityType::expense:
         if (has("category")) parts << QString(QStringLiteral("الفئة: ") + text("category"));
-        if (has("amount")) parts << QString(QStringLiteral("المبلغ: \u20C1 ") + text("amount"));
+        if (has("amount")) parts << QString(QStringLiteral("المبلغ: \u20C1 ") + money("amount"));
         break;
     case ActivityType::userAdd:
     case ActivityType::userUpdate:

@@ -86,6 +86,23 @@ QString kit() {
         "QLabel[role=\"muted\"] { color: $Muted; background: transparent; }"
         "QLabel[role=\"slate\"] { color: $SlateGrey; background: transparent; }"
         "QLabel[role=\"error\"] { color: $Red; background: transparent; }"
+        // Every scroll bar: a rounded handle on a clear track, no arrow buttons.
+        "QScrollBar:vertical { width: 8px; background: transparent; margin: 2px 1px; border: none; }"
+        "QScrollBar:horizontal { height: 8px; background: transparent; margin: 1px 2px; border: none; }"
+        "QScrollBar::handle:vertical { background: $TicketRule; border-radius: 3px; min-height: 32px; }"
+        "QScrollBar::handle:horizontal { background: $TicketRule; border-radius: 3px; min-width: 32px; }"
+        "QScrollBar::handle:hover { background: $SoftGrey; }"
+        "QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; border: none; background: none; }"
+        "QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }"
+        // Menus and the open lists of drop-downs: white, a light border, the chosen row tinted.
+        "QMenu { background: white; border: 1px solid $Border; padding: 6px; }"
+        "QMenu::item { color: $Text; padding: 8px 24px 8px 12px; border-radius: 6px; }"
+        "QMenu::item:selected { background: $ChipSelected; color: $Brand; }"
+        "QMenu::item:disabled { color: $HintGrey; }"
+        "QMenu::separator { height: 1px; background: $Border; margin: 4px 8px; }"
+        "QMenu::icon { padding-left: 8px; }"
+        "QComboBox QAbstractItemView { background: white; border: 1px solid $Border; outline: none;"
+        " selection-background-color: $ChipSelected; selection-color: $Brand; }"
         // Slim scroll bars (SlimScrollBar::kThickness thick): a thin rounded handle and no arrows.
         "QScrollBar[role=\"slim\"]:horizontal { height: 5px; background: transparent; margin: 0; }"
         "QScrollBar[role=\"slim\"]::handle:horizontal { background: $TicketRule; border-radius: 2px; min-width: 32px; }"

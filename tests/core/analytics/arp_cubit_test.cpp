@@ -39,8 +39,14 @@ public:
         DailyReport day;
         day.grossSales = 500;
         day.totalRefunds = 40;
+        day.netSales = 455;
         day.totalInvoices = 7;
         day.netProfit = 300;
+        day.vatAmount = 59.35;
+        day.totalDiscounts = 12;
+        Sale refund;
+        refund.invoiceTypeIndex = 1;
+        day.transactions = {Sale{}, refund, refund};
         return day;
     }();
     // A summary read whose start is this waits for `gate`.
@@ -285,8 +291,15 @@ TEST_F(ArpCubitTest, ADayLoadsItsOwnFiguresAndThePeriodsSharedOnes) {
     summary.refundAmount = 40;
     summary.netProfit = 300;
     summary.grossRevenue = 500;
+    // The day's own figures, as its report has them; only the comparisons stay 0.
+    summary.refundCount = 2;
+    summary.grossProfit = 300;
+    summary.customerCount = 7;
+    summary.vatAmount = 59.35;
+    summary.discountAmount = 12;
+    summary.netSales = 455;
     EXPECT_EQ(state.summary, summary);
-    EXPECT_EQ(state.dailySales, amounts(ArpCubit::kDayKey, 460.0));
+    EXPECT_EQ(state.dailySales, amounts(ArpCubit::kDayKey, 455.0));
     EXPECT_EQ(state.topProducts, QList<ProductPerformanceModel>{product("dayTop")});
     EXPECT_EQ(state.hourlySales, amounts(3, 9));
     EXPECT_EQ(state.categorySales, amounts<QString>("dayCategory", 8));

@@ -67,10 +67,12 @@ TEST_F(ArpSummaryTest, FiguresOfThePeriodAndGrowthAgainstThePreviousWindow) {
     EXPECT_DOUBLE_EQ(summary->refundAmount, 40);
     EXPECT_EQ(summary->refundCount, 1);
     EXPECT_DOUBLE_EQ(summary->discountAmount, 5);
-    // 345 − 40 − (2×20 + 15 + 4×20)
-    EXPECT_DOUBLE_EQ(summary->netProfit, 170);
-    EXPECT_DOUBLE_EQ(summary->grossProfit, 170);
-    EXPECT_DOUBLE_EQ(summary->vatAmount, 45);
+    // Net of the refund: 305, of which the VAT; the refunded Cola's cost is no cost.
+    const double vat = 305 * 0.15 / 1.15;
+    EXPECT_DOUBLE_EQ(summary->netSales, 305);
+    EXPECT_DOUBLE_EQ(summary->vatAmount, vat);
+    EXPECT_DOUBLE_EQ(summary->netProfit, 305 - vat - (2 * 20 + 15 + 4 * 20 - 20));
+    EXPECT_DOUBLE_EQ(summary->grossProfit, summary->netProfit);
     // The week before holds one sale of 100.
     EXPECT_DOUBLE_EQ(summary->revenueGrowth, 245);
     EXPECT_DOUBLE_EQ(summary->profitGrowth, 245);
@@ -82,7 +84,23 @@ TEST_F(ArpSummaryTest, VatUsesTheStoresRate) {
     vatRate(db(), 0.05);
     const auto summary = repo.getSummary(m_start, m_end);
     ASSERT_TRUE(summary.has_value());
-    EXPECT_NEAR(summary->vatAmount, 345 * 0.05 / 1.05, 1e-9);
+    EXPECT_NEAR(summary->vatAmount, 305 * 0.05 / 1.05, 1e-9);
+}
+
+// Notes issued in the period lower (credit) or raise (debit) its net sales
+// and its VAT by their own amounts; those of other weeks do not count.
+TEST_F(ArpSummaryTest, NotesOfThePeriodCountInItsNetSalesVatAndProfit) {
+    note(db(), {.id = "CN1", .invoice = "S1", .net = 20, .vat = 3, .createdAt = "2025-03-11T10:00:00.000"});
+    note(db(), {.id = "DN1", .type = "debit", .invoice = "S2", .net = 8, .vat = 1.2, .createdAt = "2025-03-16T23:59:59.999"});
+    note(db(), {.id = "CN0", .invoice = "S0", .net = 50, .vat = 7.5, .createdAt = "2025-03-09T23:59:59.999"});
+    const auto summary = repo.getSummary(m_start, m_end);
+    ASSERT_TRUE(summary.has_value());
+    const double vat = 305 * 0.15 / 1.15 - 3 + 1.2;
+    EXPECT_DOUBLE_EQ(summary->netSales, 305 - 23 + 9.2);
+    EXPECT_NEAR(summary->vatAmount, vat, 1e-9);
+    EXPECT_NEAR(summary->netProfit, 305 - 23 + 9.2 - vat - 115, 1e-9);
+    // The sales themselves are what they were.
+    EXPECT_DOUBLE_EQ(summary->grossRevenue, 345);
 }
 
 TEST_F(ArpSummaryTest, NothingToCompareWithGivesNoGrowthAndAnEmptyPeriodGivesZeros) {
@@ -152,7 +170,7 @@ protected:
         line(db(), "S4", "D", "Bread", 1, 5, 2);
         sale(db(),
              {.id = "R1", .total = 50, .createdAt = "2025-03-21T09:00:00.000", .refund = true, .cashier = "Huda"});
-        line(db(), "R1", "A", "Cola", 5, 50, 4);
+        line(db(), "R1", "A", "Cola", 1, 10, 4);
         sale(db(), {.id = "S5", .total = 100, .createdAt = "2025-04-01T00:00:00.000"});
         line(db(), "S5", "A", "Cola", 10, 100, 4);
         sale(db(), {.id = "S7", .total = 3, .createdAt = "2024-12-31T21:00:00.000"});
@@ -161,15 +179,16 @@ protected:
     const QDateTime m_end = at("2025-03-31T23:59:59.999");
 };
 
-TEST_F(ArpGroupingTest, TopProductsCountOnlySoldLinesPerProductAndName) {
+TEST_F(ArpGroupingTest, TopProductsAreNetOfRefundsPerProductAndName) {
     const auto top = repo.getTopProducts(m_start, m_end, 10);
     ASSERT_TRUE(top.has_value());
     EXPECT_EQ(productKeys(*top), (QStringList{"B/Chips", "A/Cola", "A/Cola 1L", "X/Gone", "D/Bread"}));
-    // 2.5 + 0.4 units show as 2; the refund's 5 units are not there.
+    // 2.5 + 0.4 units less the one refunded show as 1; the refunded unit's
+    // revenue and cost are taken back with it.
     const ProductPerformanceModel& cola = top->at(1);
-    EXPECT_EQ(cola.quantitySold, 2);
-    EXPECT_DOUBLE_EQ(cola.revenue, 29);
-    EXPECT_DOUBLE_EQ(cola.profit, 29 - 2.9 * 4);
+    EXPECT_EQ(cola.quantitySold, 1);
+    EXPECT_DOUBLE_EQ(cola.revenue, 19);
+    EXPECT_DOUBLE_EQ(cola.profit, 19 - 1.9 * 4);
     EXPECT_DOUBLE_EQ(cola.profitMargin, 60);
 
     const auto two = repo.getTopProducts(m_start, m_end, 2);
@@ -287,8 +306,10 @@ TEST_F(ArpDayTest, ReportOfTheDayFromItsStoredSales) {
     EXPECT_EQ(day.totalInvoices, 2);
     EXPECT_DOUBLE_EQ(day.totalRefunds, 20);
     EXPECT_DOUBLE_EQ(day.netSales, 130);
-    EXPECT_DOUBLE_EQ(day.netProfit, 70);  // 150 − 20 − (40 + 2×10)
-    EXPECT_EQ(productKeys(day.topProducts), (QStringList{"B/Chips", "A/Cola"}));
+    EXPECT_DOUBLE_EQ(day.vatAmount, 130 * 0.15 / 1.15);
+    // The refund took the day's one Cola back: its cost is no cost, and it is no best seller.
+    EXPECT_DOUBLE_EQ(day.netProfit, 130 - 130 * 0.15 / 1.15 - 2 * 10);
+    EXPECT_EQ(productKeys(day.topProducts), (QStringList{"B/Chips"}));
     QStringList ids;
     for (const auto& sale : day.transactions) ids << sale.id + (sale.isRefund() ? QStringLiteral("*") : QString());
     EXPECT_EQ(ids, (QStringList{"D1", "DR*", "D2"}));

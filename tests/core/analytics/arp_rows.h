@@ -51,6 +51,26 @@ inline void day(SqliteConnection& db, const QString& id, const QVariant& openTim
                {id, openTime});
 }
 
+// A debit or credit note; `day` is the business day it carries, none on
+// notes stored before notes carried one.
+struct NoteRow {
+    QString id;
+    QString type = QStringLiteral("credit");
+    QString invoice;
+    double net = 0;
+    double vat = 0;
+    QString createdAt;
+    QVariant day;
+};
+
+inline void note(SqliteConnection& db, const NoteRow& n) {
+    db.execute(QStringLiteral("INSERT INTO debit_credit_notes (id, type, original_invoice_id, original_invoice_date, "
+                              "original_invoice_total, net_change, vat_change, grand_total_change, created_at, "
+                              "cashier_name, cashier_username, shift_id) "
+                              "VALUES (?, ?, ?, ?, 0, ?, ?, ?, ?, 'Sara', 'sara', ?)"),
+               {n.id, n.type, n.invoice, n.createdAt, n.net, n.vat, n.net + n.vat, n.createdAt, n.day});
+}
+
 inline void vatRate(SqliteConnection& db, double rate) {
     db.execute(QStringLiteral("INSERT OR REPLACE INTO store_settings (id, store_name, vat_rate) "
                               "VALUES ('store_settings_singleton', 'Store', ?)"),

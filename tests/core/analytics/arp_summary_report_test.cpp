@@ -23,6 +23,8 @@ ArpLoaded november() {
     loaded.summary.netProfit = 2100;
     loaded.summary.vatAmount = 750;
     loaded.summary.discountAmount = 86.5;
+    // Less 120 of refunds and 30 of credit notes, plus 30.5 of debit notes.
+    loaded.summary.netSales = 5630.5;
     loaded.topProducts = {{"1", "Latte", 310, 4650, 0, 0}};
     return loaded;
 }
@@ -45,7 +47,7 @@ TEST(ArpSummaryReport, CarriesTheSummarysFiguresAndItsPeriod) {
     EXPECT_DOUBLE_EQ(report.grossSales, 5750);
     EXPECT_EQ(report.totalInvoices, 230);
     EXPECT_DOUBLE_EQ(report.totalRefunds, 120);
-    EXPECT_DOUBLE_EQ(report.netSales, 5630);
+    EXPECT_DOUBLE_EQ(report.netSales, 5630.5);
     EXPECT_DOUBLE_EQ(report.netProfit, 2100);
     EXPECT_DOUBLE_EQ(report.vatAmount, 750);
     EXPECT_DOUBLE_EQ(report.totalDiscounts, 86.5);
@@ -76,7 +78,7 @@ TEST(ArpSummaryReport, ThePrintedDocumentNamesThePeriodAndShowsTheSummarysFigure
     EXPECT_TRUE(text.contains(QStringLiteral("01/11/2026 00:00")));
     EXPECT_TRUE(text.contains(QStringLiteral("30/11/2026 23:59")));
     EXPECT_TRUE(text.contains(QStringLiteral("30"))) << "days covered";
-    for (const char* figure : {"750.00", "86.50", "25.00", "5,750.00", "5,630.00"})
+    for (const char* figure : {"750.00", "86.50", "25.00", "5,750.00", "5,630.50"})
         EXPECT_TRUE(text.contains(QLatin1String(figure)) || text.contains(QString(QLatin1String(figure)).remove(',')))
             << figure;
 

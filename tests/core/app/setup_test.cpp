@@ -1,4 +1,5 @@
 #include "app/setup.h"
+#include "app/user_activity.h"
 #include "core/di/service_locator.h"
 #include "features/analytics/data/arp_repository.h"
 #include "features/analytics/state/arp_cubit.h"
@@ -50,4 +51,16 @@ TEST(StockSummaryRegistry, EveryRequestMakesANewHolderInItsInitialState) {
     auto second = registry.getShared<StockSummaryCubit>();
     EXPECT_NE(first.get(), second.get());
     EXPECT_TRUE(std::holds_alternative<StockSummaryInitial>(first->state()));
+}
+
+// A product, user or settings change that opens the day names its opener as
+// every other opening does, by display name, so "My Sessions" finds it.
+TEST_F(SetupTest, ADayOpenedByAChangeNamesItsOpenerByDisplayName) {
+    setup();
+    const User& user = getIt().get<UserCubit>().user();
+    ASSERT_NE(user.name, user.username);
+    ASSERT_TRUE(recordUserActivity(ActivityType::productAdd, QStringLiteral("منتج جديد")));
+    const SqlRow day = db().select(QStringLiteral("SELECT user_id, user_name FROM sessions WHERE is_open = 1")).value(0);
+    EXPECT_EQ(day.value(QStringLiteral("user_id")).toString(), user.name);
+    EXPECT_EQ(day.value(QStringLiteral("user_name")).toString(), user.name);
 }

@@ -440,6 +440,10 @@ TEST_F(CloseSessionTest, FiguresCoverTheDaysSalesByDayIdAndByTime) {
     // Before the day opened, with no day or another day: left out.
     addSale(QStringLiteral("SINV-0"), kOpening.addSecs(-60), std::nullopt, 999, {{QStringLiteral("P9"), 1, 999, 1}});
     addSale(QStringLiteral("SINV-X"), kOpening.addDays(-1), QStringLiteral("older-day"), 777, {{QStringLiteral("P9"), 1, 777, 1}});
+    // Stored within the day's hours but stamped with another day (the clock was set back, or
+    // two days overlapped): it stays that day's.
+    addSale(QStringLiteral("SINV-Y"), at10.addSecs(300), QStringLiteral("overlapping-day"), 555,
+            {{QStringLiteral("P9"), 1, 555, 1}});
 
     Clock::setFixed(kOpening.addSecs(9 * 3600));
     m_cubit->closeSession();
@@ -460,6 +464,7 @@ TEST_F(CloseSessionTest, FiguresCoverTheDaysSalesByDayIdAndByTime) {
     EXPECT_EQ(shiftOf(QStringLiteral("SINV-2")).toString(), m_dayId);
     EXPECT_TRUE(shiftOf(QStringLiteral("SINV-0")).isNull());
     EXPECT_EQ(shiftOf(QStringLiteral("SINV-X")).toString(), QStringLiteral("older-day"));
+    EXPECT_EQ(shiftOf(QStringLiteral("SINV-Y")).toString(), QStringLiteral("overlapping-day"));
 
     const SqlRow day = db().select(QStringLiteral("SELECT * FROM sessions WHERE id = ?"), {m_dayId}).first();
     EXPECT_EQ(day.value(QStringLiteral("is_open")).toInt(), 0);

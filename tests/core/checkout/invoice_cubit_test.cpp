@@ -384,15 +384,21 @@ TEST_F(InvoiceCubitTest, DeletesAreAManagersAndABulkDeleteTakesAWholeDateRange) 
     EXPECT_EQ(storedIds().size(), 4);
 
     signedIn.userType = UserType::manager;
+    const QString noRange = QStringLiteral("A date range must be specified to delete invoices");
+    const QString backwards = QStringLiteral("From Date is later than To Date: nothing was deleted");
     struct Case {
         const char* name;
         std::optional<QDateTime> start, end;
+        QString message;
     };
-    for (const Case& c : {Case{"no dates", {}, {}}, Case{"start only", from, {}}, Case{"end only", {}, to}}) {
+    // A range that runs backwards holds no day: refused, never reported as deleted.
+    for (const Case& c : {Case{"no dates", {}, {}, noRange}, Case{"start only", from, {}, noRange},
+                          Case{"end only", {}, to, noRange},
+                          Case{"from later than to", QDateTime(day.addDays(1), QTime(0, 0)), to, backwards}}) {
         SCOPED_TRACE(c.name);
         const Result<void> refused = cubit.deleteInvoices(c.start, c.end, QStringLiteral("SINV"));
         ASSERT_FALSE(refused.has_value());
-        EXPECT_EQ(refused.error().message, QStringLiteral("A date range must be specified to delete invoices"));
+        EXPECT_EQ(refused.error().message, c.message);
         EXPECT_EQ(storedIds().size(), 4);
     }
 

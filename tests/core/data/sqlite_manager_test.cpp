@@ -70,6 +70,8 @@ TEST_F(SqliteManagerTest, NewFileHasElevenTablesAtVersionSix) {
                                            "debit_credit_notes", "products", "sale_items", "sales", "saved_orders",
                                            "sessions", "store_settings", "users"}));
     EXPECT_EQ(db.scalar(QStringLiteral("PRAGMA user_version")).toInt(), 6);
+    EXPECT_EQ(tableColumns(db, SqliteManager::kDocumentNumberMarks),
+              (QStringList{"prefix_year", "highest_serial"}));
     EXPECT_EQ(tableColumns(db, QStringLiteral("products")).last(), QStringLiteral("name_ar"));
     EXPECT_TRUE(tableColumns(db, QStringLiteral("categories")).contains(QStringLiteral("image_path")));
     EXPECT_EQ(tableColumns(db, QStringLiteral("sessions")),
@@ -81,6 +83,8 @@ TEST_F(SqliteManagerTest, NewFileHasElevenTablesAtVersionSix) {
                            "logo_path", "language", "created_at", "updated_at", "vat_rate", "invoice_language",
                            "auto_print_receipt", "auto_lock_minutes", "cashier_printer_name",
                            "kitchen_printer_name"}));
+    // A note carries the business day it was issued in, after the columns it always had.
+    EXPECT_EQ(tableColumns(db, QStringLiteral("debit_credit_notes")).last(), QStringLiteral("shift_id"));
     EXPECT_EQ(db.scalar(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal"));
     EXPECT_EQ(db.scalar(QStringLiteral("PRAGMA synchronous")).toInt(), 2);  // FULL
     EXPECT_EQ(db.scalar(QStringLiteral("PRAGMA foreign_keys")).toInt(), 0);
@@ -90,8 +94,9 @@ TEST_F(SqliteManagerTest, NewFileHasElevenTablesAtVersionSix) {
         indexes << row.at(0).toString();
     EXPECT_EQ(indexes, (QStringList{"idx_activity_logs_session_id", "idx_activity_logs_session_time",
                                     "idx_activity_logs_timestamp",
-                                    "idx_debit_credit_note_items_note_id", "idx_debit_credit_notes_number",
-                                    "idx_debit_credit_notes_original", "idx_products_barcode_end",
+                                    "idx_debit_credit_note_items_note_id", "idx_debit_credit_notes_created_at",
+                                    "idx_debit_credit_notes_number", "idx_debit_credit_notes_original",
+                                    "idx_debit_credit_notes_shift", "idx_products_barcode_end",
                                     "idx_products_barcode_last", "idx_products_category", "idx_products_name",
                                     "idx_products_name_end", "idx_products_name_last", "idx_products_short", "idx_products_stock", "idx_sale_items_product_id",
                                     "idx_sale_items_sale_id", "idx_sales_created_at", "idx_sales_date_lookup",
@@ -320,13 +325,19 @@ TEST_F(SqliteManagerTest, VersionOneFileIsUpgradedWithItsDataKept) {
 
 namespace {
 
-// A version-six file as the till wrote it before the search index, the sold
-// totals and the number index: two products, two sales and a refund.
-void writeFileFromBeforeTheDerivedTables(const QString& file) {
+// A version-six file with the tables alone, as a build before anything the
+// store derives from them wrote it, holding the rows `script` inserts.
+void writeVersionSixFile(const QString& file, const QString& script) {
     auto connection = SqliteConnection::open(file);
     SqliteManager::_createTables(*connection, 6);
     connection->execute(QStringLiteral("PRAGMA user_version = 6"));
-    connection->executeScript(QStringLiteral(
+    connection->executeScript(script);
+}
+
+// A version-six file as the till wrote it before the search index, the sold
+// totals and the number index: two products, two sales and a refund.
+void writeFileFromBeforeTheDerivedTables(const QString& file) {
+    writeVersionSixFile(file, QStringLiteral(
         "INSERT INTO products (id, name, barcode, price, stock, created_at) VALUES "
         "('6281001', 'Saffron Rice', '6281001', 12, 40, '2025-01-01T08:00:00.000'),"
         "('6281002', 'Cumin', '6281002', 4, 9, '2025-01-01T08:00:00.000');"
@@ -389,6 +400,51 @@ TEST_F(SqliteManagerTest, AVersionSixFileFromBeforeTheDerivedTablesGainsThemWith
                   ConflictAlgorithm::Abort);
     });
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT sold_qty FROM derived_product_sales WHERE product_id = '6281002'")).toDouble(), 3);
+}
+
+// A file from before the marks of issued numbers: what it holds and what
+// its refunds and notes name is taken as issued, so a sale deleted before
+// the upgrade that a note still names keeps its number. Older builds keep
+// opening and writing the file, and what they store raises the marks too.
+TEST_F(SqliteManagerTest, AFileFromBeforeTheNumberMarksIsSeededFromWhatItHoldsAndNames) {
+    const QString file = path(QStringLiteral("database.db"));
+    writeVersionSixFile(file, QStringLiteral(
+        "INSERT INTO sales (id, total, created_at, is_refund, original_sale_id) VALUES "
+        "('SINV-250300007', 4, '2025-03-02T10:00:00.000', 0, NULL),"
+        "('CN250300002', 12, '2025-03-03T10:00:00.000', 1, 'SINV-250300011'),"
+        "('SINV-240900030', 4, '2024-09-02T10:00:00.000', 0, NULL);"
+        "INSERT INTO debit_credit_notes (id, type, original_invoice_id, original_invoice_date, "
+        "original_invoice_total, net_change, vat_change, grand_total_change, created_at, cashier_name, "
+        "cashier_username) VALUES ('CN250300004', 'credit', 'SINV-250300015', '2025-03-04T09:00:00.000', "
+        "10, 1, 0.15, 1.15, '2025-03-04T12:00:00.000', 'c', 'c');"));
+    const QDateTime march(QDate(2025, 3, 20), QTime(9, 0));
+    const auto next = [&](SqliteManager& store) -> QString {
+        const SqlOperations ops(store.database());
+        return SerialGenerator::generateNextSalesInvoiceId(ops, march).value_or(QString()) + QLatin1Char(' ') +
+               SerialGenerator::generateNextCreditNoteId(ops, march).value_or(QString());
+    };
+    {
+        auto store = openStore();
+        EXPECT_EQ(store->database().scalar(QStringLiteral("PRAGMA user_version")).toInt(), 6);
+        EXPECT_EQ(next(*store), QStringLiteral("SINV-250300016 CN250300005"));
+        // Deleting every document the marks were seeded from changes nothing.
+        store->database().executeScript(QStringLiteral("DELETE FROM sales; DELETE FROM debit_credit_notes;"));
+        EXPECT_EQ(next(*store), QStringLiteral("SINV-250300016 CN250300005"));
+    }
+    {
+        // An older build opens the file as it always did, stores a sale with
+        // the number it derives from the stored ones, and deletes it again.
+        auto connection = SqliteConnection::open(file);
+        SqliteManager::_ensureSchema(*connection);
+        SqliteManager::_ensureIndexes(*connection);
+        SqliteManager::_ensureProductSearch(*connection);
+        SqliteManager::_ensureProductSales(*connection);
+        connection->execute(QStringLiteral("INSERT OR REPLACE INTO sales (id, total, created_at) "
+                                           "VALUES ('SINV-250300020', 4, '2025-03-20T09:00:00.000')"));
+        connection->execute(QStringLiteral("DELETE FROM sales WHERE id = 'SINV-250300020'"));
+    }
+    auto store = openStore();
+    EXPECT_EQ(next(*store), QStringLiteral("SINV-250300021 CN250300005"));
 }
 
 // The first open of a big store builds for minutes; the window says so, and

@@ -1,3 +1,4 @@
+#include "core/theme/palette.h"
 #include "core/utils/money.h"
 #include "features/invoice/domain/invoice_pdf_service.h"
 #include "document_tools.h"
@@ -151,4 +152,28 @@ TEST(A4Invoice, ArabicPagesMirrorTheRowsButNotTheTable) {
         InvoicePdfService::a4Document(invoiceWithLines(2), QPageSize(QPageSize::A4), store("both")).toPdf());
     EXPECT_LT(both.indexOf(QStringLiteral("سعر الوحدة")), both.indexOf(QStringLiteral("Unit Price")));
     EXPECT_LT(both.indexOf(QStringLiteral("لتعاملكم معنا")), both.indexOf(QStringLiteral("Thank you for your business")));
+}
+
+// The header, meta, original-reference and QR boxes are framed in light
+// grey; only the grand totals carry a strong frame (green on A4, black on
+// the roll).
+TEST(InvoiceFrames, BoxesAreLightGreyOnlyTheGrandTotalStandsOut) {
+    InvoiceData data = invoiceWithLines(3);
+    data.refundOf = RefundedInvoice{QStringLiteral("SINV-2503-00041"), data.date, 15.0};
+    for (const bool refund : {false, true}) {
+        InvoiceData shown = data;
+        if (!refund) shown.refundOf.reset();
+        for (const bool a4 : {true, false}) {
+            const pdf::Document doc = a4 ? InvoicePdfService::a4Document(shown, QPageSize(QPageSize::A4), store())
+                                         : InvoicePdfService::receiptDocument(shown, 80, store());
+            QList<QColor> frames;
+            for (const pdf::Op& op : doc.pages.front().ops)
+                if (const auto* box = std::get_if<pdf::BoxOp>(&op); box && box->borderWidth > 0) frames << box->border;
+            const QColor strong = a4 ? QColor::fromRgb(Palette::kDocumentGreen) : QColor(Qt::black);
+            EXPECT_EQ(frames.count(strong), 1) << (a4 ? "A4" : "roll") << (refund ? ", refund" : "");
+            const int greyFrames = (a4 ? 3 : 1) + (refund ? 1 : 0);  // header, meta and QR; the roll's QR; the reference
+            EXPECT_EQ(frames.count(QColor::fromRgb(Palette::kBorder)), greyFrames) << (a4 ? "A4" : "roll") << (refund ? ", refund" : "");
+            EXPECT_EQ(frames.size(), greyFrames + 1);
+        }
+    }
 }

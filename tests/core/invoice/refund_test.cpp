@@ -124,7 +124,8 @@ TEST_F(RefundTest, RefundingPartOfALineStoresANumberedRefundAndGivesTheUnitsBack
     EXPECT_TRUE(stored.isRefund());
     EXPECT_EQ(stored.refundOriginalInvoiceId, original.id);
     EXPECT_EQ(stored.discountAmount, 0.0);
-    EXPECT_EQ(stored.paymentMethod, QStringLiteral("cash"));
+    // Paid back the way the sale was paid: a mada sale gets a mada refund.
+    EXPECT_EQ(stored.paymentMethod, QStringLiteral("mada"));
     EXPECT_EQ(stored.cashierName, QStringLiteral("Sara Ali"));
     EXPECT_EQ(stored.cashierUsername, QStringLiteral("sara"));
     EXPECT_EQ(stored.sessionId, SessionManager::instance().currentSessionId());
@@ -256,9 +257,9 @@ TEST_F(RefundTest, WhatCreditNotesTookBackCannotBeRefundedAgain) {
     const auto creditNote = [&](const QString& id, const QString& type, double quantity) {
         db().execute(QStringLiteral("INSERT INTO debit_credit_notes (id, type, original_invoice_id, original_invoice_date, "
                                     "original_invoice_total, net_change, vat_change, grand_total_change, created_at, "
-                                    "cashier_name, cashier_username) VALUES (?, ?, ?, '2025-06-01T00:00:00.000', "
-                                    "58, 1, 0, 1, '2025-06-02T00:00:00.000', 'c', 'c')"),
-                     {id, type, original.id});
+                                    "cashier_name, cashier_username) VALUES (?, ?, ?, ?, "
+                                    "58, 1, 0, 1, '2025-06-12T00:00:00.000', 'c', 'c')"),
+                     {id, type, original.id, isoTimestamp(original.date)});
         db().execute(QStringLiteral("INSERT INTO debit_credit_note_items (id, note_id, description, quantity, unit_price, "
                                     "vat_rate, line_total, line_vat) VALUES (?, ?, 'Product A', ?, 10, 0, 10, 0)"),
                      {QString(id + QStringLiteral("_1")), id, quantity});
@@ -288,6 +289,39 @@ TEST_F(RefundTest, WhatCreditNotesTookBackCannotBeRefundedAgain) {
     left.clear();
     for (const RefundableItem& line : refundable(original.id)) left << line.remaining;
     EXPECT_EQ(left, (QList<int>{0, 0, 0}));
+}
+
+// A note counts against the sale it was issued for alone. Builds from before
+// the number marks gave a deleted sale's number to a later sale; the notes of
+// the deleted one carry its time, not the later sale's, and take nothing
+// back from it.
+TEST_F(RefundTest, ANoteOfAnEarlierSaleThatBoreTheSameNumberTakesNothingBack) {
+    addProduct(QStringLiteral("A"), 10, 0);
+    const Sale original = storeSale(QStringLiteral("SINV-250600003"), {{"A", 3, 10}});
+    const auto creditNote = [&](const QString& id, const QDateTime& saleTime, double quantity) {
+        db().execute(QStringLiteral("INSERT INTO debit_credit_notes (id, type, original_invoice_id, original_invoice_date, "
+                                    "original_invoice_total, net_change, vat_change, grand_total_change, created_at, "
+                                    "cashier_name, cashier_username) VALUES (?, 'credit', ?, ?, 30, 1, 0, 1, "
+                                    "'2025-06-10T12:00:00.000', 'c', 'c')"),
+                     {id, original.id, isoTimestamp(saleTime)});
+        db().execute(QStringLiteral("INSERT INTO debit_credit_note_items (id, note_id, description, quantity, unit_price, "
+                                    "vat_rate, line_total, line_vat) VALUES (?, ?, 'Product A', ?, 10, 0, 10, 0)"),
+                     {QString(id + QStringLiteral("_1")), id, quantity});
+    };
+    // The deleted sale of that number was made an hour earlier; this sale's own note took one back.
+    creditNote(QStringLiteral("CN250600001"), original.date.addSecs(-3600), 3);
+    creditNote(QStringLiteral("CN250600002"), original.date, 1);
+
+    auto notes = std::make_shared<DebitCreditNoteRepositoryImpl>(store());
+    m_service = std::make_unique<RefundCalculationService>(
+        m_repository, [notes](const QString& saleId) { return notes->creditedQuantities(saleId); });
+    const QList<RefundableItem> lines = refundable(original.id);
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_EQ(lines.at(0).refundedQty, 0);
+    EXPECT_EQ(lines.at(0).remaining, 2);
+    // The refund's own write counts the same way.
+    ASSERT_TRUE(m_cubit->createPartialRefund({pick(lines.at(0), 2)}, original).has_value());
+    EXPECT_EQ(refundedQuantities(original.id), QList<int>{2});
 }
 
 TEST_F(RefundTest, RefundsAndCreditNotesOfAYearDrawFromOneCounter) {

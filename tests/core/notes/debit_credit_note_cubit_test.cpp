@@ -87,6 +87,7 @@ TEST_F(NoteCubitTest, ADebitNoteOfTwoAtTenIsStoredAsTwentyThreeAndListed) {
     EXPECT_DOUBLE_EQ(note.vatChange, 3);
     EXPECT_DOUBLE_EQ(note.grandTotalChange, 23);
     EXPECT_EQ(note.cashierUsername, QStringLiteral("sara"));
+    EXPECT_EQ(note.shiftId, QStringLiteral("day-1"));  // the day it was issued in, whatever its time
     ASSERT_EQ(note.items.size(), 1);
     EXPECT_DOUBLE_EQ(note.items[0].lineTotal, 20);
 

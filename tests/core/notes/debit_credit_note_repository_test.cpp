@@ -1,5 +1,6 @@
 #include "features/notes/data/debit_credit_note_repository_impl.h"
 
+#include "core/locale/localization.h"
 #include "notes_fixture.h"
 
 using namespace notes_fixture;
@@ -128,6 +129,73 @@ TEST_F(NoteRepositoryTest, CreditedQuantitiesCountOnlyCreditNotesOfThatSale) {
     EXPECT_TRUE(repo.creditedQuantities(QStringLiteral("S3"))->isEmpty());
 }
 
+// The store itself refuses what the form refuses: a note against a refund,
+// and a credit note that takes back more of a line than is left of it once
+// refunds and earlier credit notes are counted, checked in the write that
+// stores the note. Nothing is stored and no number is used up.
+TEST_F(NoteRepositoryTest, TheStoreRefusesANoteAgainstARefundOrCreditingWhatIsGone) {
+    Localization::instance().setLanguageCode(QStringLiteral("en"));
+    // 3 teas sold, 1 refunded; 2 cakes.
+    storeSale(sale(QStringLiteral("SINV-260600001"),
+                   {line(QStringLiteral("1"), QStringLiteral("Tea"), 3, 11.5, 1), line(QStringLiteral("2"), QStringLiteral("Cake"), 2, 23)}));
+    storeSale(sale(QStringLiteral("CN260600001"), {line(QStringLiteral("1"), QStringLiteral("Tea"), 1, 11.5)},
+                   kSaleTime.addSecs(60), true));
+    const auto tea = [](double q) { return DebitCreditNoteItem::draft(QStringLiteral("Tea"), q, 10, 0.15); };
+    const QString refusal = QStringLiteral("A note cannot be issued against a refund");
+
+    struct Case {
+        const char* name;
+        DebitCreditNote note;
+        QString message;
+    };
+    const Case refused[] = {
+        {"credit note against a refund", draft(DebitCreditNote::kCredit, QStringLiteral("CN260600001"), {tea(1)}), refusal},
+        {"debit note against a refund", draft(DebitCreditNote::kDebit, QStringLiteral("CN260600001"), {tea(1)}), refusal},
+        {"more than sold less refunded", draft(DebitCreditNote::kCredit, QStringLiteral("SINV-260600001"), {tea(1.5), tea(1)}),
+         QStringLiteral("Tea: only 2 can still be credited")},
+        {"a product the sale does not hold",
+         draft(DebitCreditNote::kCredit, QStringLiteral("SINV-260600001"),
+               {DebitCreditNoteItem::draft(QStringLiteral("Juice"), 1, 5, 0.15)}),
+         QStringLiteral("Juice: only 0 can still be credited")},
+    };
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.name);
+        const auto issued = repo.issueNote(c.note);
+        ASSERT_FALSE(issued);
+        EXPECT_EQ(issued.error().message, c.message);
+        DebitCreditNote numbered = c.note;
+        numbered.id = QStringLiteral("CN260600050");
+        const auto saved = repo.saveNote(numbered);
+        ASSERT_FALSE(saved);
+        EXPECT_EQ(saved.error().message, c.message);
+        EXPECT_TRUE(storedIds().isEmpty());
+    }
+
+    // What is left can be credited, once; a debit note raises the bill and is never short.
+    ASSERT_TRUE(repo.issueNote(draft(DebitCreditNote::kCredit, QStringLiteral("SINV-260600001"), {tea(1.5)})));
+    const auto rest = repo.issueNote(draft(DebitCreditNote::kCredit, QStringLiteral("SINV-260600001"), {tea(1)}));
+    ASSERT_FALSE(rest);
+    EXPECT_EQ(rest.error().message, QStringLiteral("Tea: only 0.5 can still be credited"));
+    EXPECT_TRUE(repo.issueNote(draft(DebitCreditNote::kDebit, QStringLiteral("SINV-260600001"), {tea(4)})));
+    EXPECT_EQ(storedIds(), (QStringList{"CN260600002", "DN260600001"}));
+}
+
+// A credit note counts against the sale it was issued for alone: not against
+// a later sale that an older build gave the same number.
+TEST_F(NoteRepositoryTest, CreditedQuantitiesCountOnlyNotesIssuedForThatVerySale) {
+    storeSale(sale(QStringLiteral("SINV-260600003"), {line(QStringLiteral("1"), QStringLiteral("Tea"), 3, 11.5)}));
+    const auto tea = [](double q) { return DebitCreditNoteItem::draft(QStringLiteral("Tea"), q, 10, 0.15); };
+    DebitCreditNote earlier = draft(DebitCreditNote::kCredit, QStringLiteral("SINV-260600003"), {tea(3)});
+    earlier.id = QStringLiteral("CN260600001");
+    earlier.originalInvoiceDate = kSaleTime.addDays(-1);
+    // Stored as the older build left it, past today's checks.
+    store().transaction([&](SqlOperations& tx) { DebitCreditNoteRepositoryImpl::insertNote(tx, earlier); });
+    ASSERT_TRUE(repo.issueNote(draft(DebitCreditNote::kCredit, QStringLiteral("SINV-260600003"), {tea(1)})));
+    const auto credited = repo.creditedQuantities(QStringLiteral("SINV-260600003"));
+    ASSERT_TRUE(credited);
+    EXPECT_DOUBLE_EQ(credited->value(QStringLiteral("Tea")), 1);
+}
+
 TEST_F(NoteRepositoryTest, InvoiceSuggestionsMatchTheTypedTextLiterallyNewestFirst) {
     // Eight sales a minute apart: SINV-260600001 … 08, and a refund that holds 0003 too.
     for (int i = 1; i <= 8; ++i)
@@ -146,10 +214,12 @@ TEST_F(NoteRepositoryTest, InvoiceSuggestionsMatchTheTypedTextLiterallyNewestFir
             for (const InvoiceSuggestion& s : *found) ids << s.id;
         return ids;
     };
-    const QStringList latest{"CN260600003", "SINV-260600008", "SINV-260600007", "SINV-260600006", "SINV-260600005"};
+    // Notes are issued against sales invoices only: the refund, newest of all, is never offered.
+    const QStringList latest{"SINV-260600008", "SINV-260600007", "SINV-260600006", "SINV-260600005", "SINV-260600004"};
     EXPECT_EQ(idsFor(QString()), latest);
     EXPECT_EQ(idsFor(QStringLiteral("   ")), latest);
-    EXPECT_EQ(idsFor(QStringLiteral("0003")), (QStringList{"CN260600003", "SINV-260600003"}));
+    EXPECT_EQ(idsFor(QStringLiteral("0003")), QStringList{"SINV-260600003"});
+    EXPECT_EQ(idsFor(QStringLiteral("CN")), QStringList{});
     EXPECT_EQ(idsFor(QStringLiteral("sinv-2606000")).size(), 5);  // LIKE ignores letter case
     // Wildcards and quotes are letters like any other.
     EXPECT_EQ(idsFor(QStringLiteral("%")), QStringList{});
@@ -159,17 +229,18 @@ TEST_F(NoteRepositoryTest, InvoiceSuggestionsMatchTheTypedTextLiterallyNewestFir
     EXPECT_EQ(idsFor(QStringLiteral("\\")), QStringList{});
 
     const auto rows = repo.searchInvoices(QStringLiteral("0003"));
-    EXPECT_TRUE(rows->at(0).isRefund);
-    EXPECT_EQ(rows->at(1).date, kSaleTime.addSecs(180));
-    EXPECT_DOUBLE_EQ(rows->at(1).total, 5);
+    EXPECT_FALSE(rows->at(0).isRefund);
+    EXPECT_EQ(rows->at(0).date, kSaleTime.addSecs(180));
+    EXPECT_DOUBLE_EQ(rows->at(0).total, 5);
 }
 
 TEST_F(NoteRepositoryTest, InvoiceSuggestionsWalkTheDateIndexWithoutSortingOrReadingTheTable) {
     // At a million sales a sort or a table read per row is what makes typing lag.
     for (const QString& sql :
-         {QStringLiteral("EXPLAIN QUERY PLAN SELECT id, date, total, is_refund FROM sales WHERE id LIKE ? ESCAPE '\\' "
-                         "ORDER BY date DESC LIMIT ?"),
-          QStringLiteral("EXPLAIN QUERY PLAN SELECT id, date, total, is_refund FROM sales ORDER BY date DESC LIMIT ?")}) {
+         {QStringLiteral("EXPLAIN QUERY PLAN SELECT id, date, total, is_refund FROM sales WHERE is_refund IS NOT 1 "
+                         "AND id LIKE ? ESCAPE '\\' ORDER BY date DESC LIMIT ?"),
+          QStringLiteral("EXPLAIN QUERY PLAN SELECT id, date, total, is_refund FROM sales WHERE is_refund IS NOT 1 "
+                         "ORDER BY date DESC LIMIT ?")}) {
         QStringList plan;
         for (const auto& row : db().select(sql, sql.contains(QStringLiteral("LIKE")) ? QVariantList{"%1%", 5}
                                                                                      : QVariantList{5}))

@@ -358,6 +358,13 @@ TEST_F(SalesRepositoryTest, DeleteInRangeTakesWholeDaysAndTheirLines) {
     ASSERT_FALSE(open.has_value());
     EXPECT_TRUE(open.error().message.startsWith(QStringLiteral("فشل في حذف الفواتير خلال الفترة: ")));
     EXPECT_EQ(count(QStringLiteral("sales")), 2);
+
+    // Backwards the range holds no day: a failure, not a deletion of nothing.
+    const auto backwards = repo.deleteSalesInRange(at(6, 0), at(4, 0));
+    ASSERT_FALSE(backwards.has_value());
+    EXPECT_EQ(backwards.error().message,
+              QStringLiteral("فشل في حذف الفواتير خلال الفترة: the first day is later than the last"));
+    EXPECT_EQ(count(QStringLiteral("sales")), 2);
 }
 
 TEST_F(SalesRepositoryTest, LinkingStampsEverySaleOfALongList) {

@@ -1,5 +1,6 @@
 #include "features/sales/data/serial_generator.h"
 
+#include "features/sales/data/sales_repository_impl.h"
 #include "support/test_persistence.h"
 
 namespace {
@@ -69,7 +70,9 @@ TEST_F(SerialGeneratorTest, NextNumberFollowsTheStoredNumbersOfTheYear) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        db().executeScript(QStringLiteral("DELETE FROM sales; DELETE FROM debit_credit_notes;"));
+        // Each case starts from a store that never issued a number.
+        db().executeScript(
+            QStringLiteral("DELETE FROM sales; DELETE FROM debit_credit_notes; DELETE FROM document_number_marks;"));
         for (const QString& id : c.sales) storeSale(id);
         for (const QString& id : c.notes) storeNote(id);
         const auto number = draw(c.kind, c.at);
@@ -130,4 +133,47 @@ TEST_F(SerialGeneratorTest, NumbersDrawnInsideATransactionSeeItsOwnInserts) {
     });
     EXPECT_EQ(drawn, (QStringList{QStringLiteral("SINV-250300001"), QStringLiteral("SINV-250300002"),
                                   QStringLiteral("SINV-250300003")}));
+}
+
+// Deleting the newest documents of a year frees none of their numbers:
+// every way the till deletes sales, and notes removed by hand.
+TEST_F(SerialGeneratorTest, ANumberOnceIssuedIsNeverIssuedAgainWhateverIsDeleted) {
+    SalesRepositoryImpl sales(storeAccess());
+    const QDateTime at = on(2025, 3);
+    const auto drawAndStore = [&](NumberingCase::Kind kind) {
+        const QString id = draw(kind, at).value_or(QString());
+        if (kind == NumberingCase::Debit) storeNote(id);
+        else storeSale(id);
+        return id;
+    };
+    for (int i = 0; i < 3; ++i) drawAndStore(NumberingCase::Sales);
+    drawAndStore(NumberingCase::Credit);
+    drawAndStore(NumberingCase::Debit);
+
+    ASSERT_TRUE(sales.deleteSale(QStringLiteral("SINV-250300003")));
+    EXPECT_EQ(drawAndStore(NumberingCase::Sales), QStringLiteral("SINV-250300004"));
+    ASSERT_TRUE(sales.deleteSalesByQuery(QStringLiteral("250300004")));
+    EXPECT_EQ(drawAndStore(NumberingCase::Sales), QStringLiteral("SINV-250300005"));
+    // The whole day, refunds too: nothing of the year is left in the store.
+    ASSERT_TRUE(sales.deleteSalesInRange(QDateTime(QDate(2025, 1, 1), QTime()), QDateTime(QDate(2025, 12, 31), QTime())));
+    db().execute(QStringLiteral("DELETE FROM debit_credit_notes"));
+    ASSERT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM sales")).toInt(), 0);
+    EXPECT_EQ(draw(NumberingCase::Sales, at).value_or(QString()), QStringLiteral("SINV-250300006"));
+    EXPECT_EQ(draw(NumberingCase::Credit, at).value_or(QString()), QStringLiteral("CN250300002"));
+    EXPECT_EQ(draw(NumberingCase::Debit, at).value_or(QString()), QStringLiteral("DN250300002"));
+    // Each year keeps its own mark.
+    EXPECT_EQ(draw(NumberingCase::Sales, on(2026, 1)).value_or(QString()), QStringLiteral("SINV-260100001"));
+}
+
+// A number that only a refund or a note still names was issued: a sale
+// deleted after its refund or its note keeps its number to itself.
+TEST_F(SerialGeneratorTest, NumbersNamedByRefundsAndNotesAreNotIssuedAgain) {
+    db().execute(QStringLiteral("INSERT INTO sales (id, total, created_at, is_refund, original_sale_id) "
+                                "VALUES ('CN250300001', 5.0, '2025-03-05T11:00:00.000', 1, 'SINV-250300007')"));
+    EXPECT_EQ(draw(NumberingCase::Sales, on(2025, 3)).value_or(QString()), QStringLiteral("SINV-250300008"));
+    db().execute(QStringLiteral("INSERT INTO debit_credit_notes (id, type, original_invoice_id, original_invoice_date, "
+                                "original_invoice_total, net_change, vat_change, grand_total_change, created_at, "
+                                "cashier_name, cashier_username) VALUES ('DN250300001', 'debit', 'SINV-250300012', "
+                                "'2025-03-01T00:00:00.000', 1, 1, 0, 1, '2025-03-05T00:00:00.000', 'c', 'c')"));
+    EXPECT_EQ(draw(NumberingCase::Sales, on(2025, 3)).value_or(QString()), QStringLiteral("SINV-250300013"));
 }

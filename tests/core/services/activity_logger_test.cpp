@@ -139,21 +139,21 @@ TEST(ActivityLogFormat, DetailsBecomeOneArabicLine) {
         {"empty details", ActivityType::sale, D{}, ""},
         {"sale items and total", ActivityType::sale,
          D{{"items", QStringList{"A", "B"}}, {"total", 15.5}},
-         QStringLiteral("الأصناف: A، B • الإجمالي: \u20C1 15.5")},
-        {"refund falls back to refunded items; whole real keeps its point", ActivityType::refund,
+         QStringLiteral("الأصناف: A، B • الإجمالي: \u20C1 15.50")},
+        {"refund falls back to refunded items; amounts with two decimals", ActivityType::refund,
          D{{"items", "not a list"}, {"refundedItems", QVariantList{"C"}}, {"total", 15.0}},
-         QStringLiteral("الأصناف: C • الإجمالي: \u20C1 15.0")},
+         QStringLiteral("الأصناف: C • الإجمالي: \u20C1 15.00")},
         {"quantity and price changes", ActivityType::productUpdate,
          D{{"name", "Tea"}, {"oldQty", 3}, {"newQty", 5}, {"oldPrice", 2.5}, {"newPrice", null}},
          QStringLiteral("المنتج: Tea • الكمية: 3 \u2190 5")},
         {"price change alone", ActivityType::productUpdate, D{{"oldPrice", 2.5}, {"newPrice", 3.0}},
-         QStringLiteral("السعر: 2.5 \u2190 3.0")},
+         QStringLiteral("السعر: 2.50 \u2190 3.00")},
         {"quantity update with other keys only", ActivityType::productQuantityUpdate,
          D{{"barcode", "123"}, {"quantityAdded", 4}, {"newTotal", 9}}, ""},
         {"restock", ActivityType::restock, D{{"productName", "Tea"}, {"addedQty", 12}},
          QStringLiteral("المنتج: Tea • الكمية المضافة: 12")},
         {"expense", ActivityType::expense, D{{"category", "Rent"}, {"amount", 100.0}},
-         QStringLiteral("الفئة: Rent • المبلغ: \u20C1 100.0")},
+         QStringLiteral("الفئة: Rent • المبلغ: \u20C1 100.00")},
         {"user change", ActivityType::userUpdate, D{{"targetUser", "sara"}, {"role", "cashier"}},
          QStringLiteral("المستخدم: sara • الصلاحية: cashier")},
         {"other kinds list non-empty values in the writer's order", ActivityType::login,
@@ -268,10 +268,12 @@ TEST_F(ActivityLoggerTest, GroupsTheMostRecentlyActiveDaysOpenFirst) {
     const auto all = logger().getActivitiesGroupedBySession(10);
     QStringList order;
     for (const auto& group : all) order << group.activities.first().sessionId;
-    // Open days first (a day without a row counts as open), newest opening first.
-    EXPECT_EQ(order, (QStringList{"B", "D", "A", "C"}));
-    EXPECT_EQ(all[1].openTime, kBase.addDays(-3));
-    EXPECT_EQ(all[1].userName, QStringLiteral("Zed"));
+    // Open days first, newest opening first. A day without a row (deleted
+    // since) is never shown as running; its entries date it.
+    EXPECT_EQ(order, (QStringList{"B", "A", "D", "C"}));
+    EXPECT_FALSE(all[2].isOpen);
+    EXPECT_EQ(all[2].openTime, kBase.addDays(-3));
+    EXPECT_EQ(all[2].userName, QStringLiteral("Zed"));
 }
 
 TEST_F(ActivityLoggerTest, EntriesNameTheSignedInAccount) {

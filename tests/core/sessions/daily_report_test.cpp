@@ -114,13 +114,17 @@ TEST_F(DailyReportTest, DayFiguresFromTheStoredSales) {
         // Totals are already after their discounts: the discount is not taken off twice.
         EXPECT_DOUBLE_EQ(report->totalDiscounts, 10);
         EXPECT_DOUBLE_EQ(report->netRevenue, 170);
-        EXPECT_DOUBLE_EQ(report->vatAmount, 200 * c.rate / (1 + c.rate));
-        // Cost of the sold lines, the refund's line and the other day's left out: 65 + 30 + 25.
-        EXPECT_DOUBLE_EQ(report->netProfit, 200 - 30 - 120);
+        // The refund's VAT is given back with it.
+        const double vat = 170 * c.rate / (1 + c.rate);
+        EXPECT_DOUBLE_EQ(report->vatAmount, vat);
+        // Cost of the sold lines, the other day's left out: 65 + 30 + 25; the
+        // refunded Tea's 20 is back on the shelf.
+        EXPECT_DOUBLE_EQ(report->netProfit, 170 - vat - (120 - 20));
         EXPECT_DOUBLE_EQ(report->averageBill, 50);
         EXPECT_DOUBLE_EQ(report->largestBill, 90);
 
-        EXPECT_EQ(report->paymentTotals, (QMap<QString, double>{{"cash", 96.5}, {"mada", 57.5}, {"card", 46}}));
+        // The cash refund comes off the cash.
+        EXPECT_EQ(report->paymentTotals, (QMap<QString, double>{{"cash", 66.5}, {"mada", 57.5}, {"card", 46}}));
         EXPECT_EQ(report->paymentCounts, (QMap<QString, int>{{"cash", 2}, {"mada", 1}, {"card", 1}}));
         EXPECT_EQ(report->hourlySales, (QMap<int, double>{{9, 90}, {10, 110}}));
 
@@ -131,18 +135,19 @@ TEST_F(DailyReportTest, DayFiguresFromTheStoredSales) {
         EXPECT_EQ(cashiers.value("Omar"), (CashierPerformanceModel{"Omar", 1, 57.5, 57.5}));
         EXPECT_EQ(cashiers.value("Unknown"), (CashierPerformanceModel{"Unknown", 1, 6.5, 6.5}));
 
-        ASSERT_EQ(report->topProducts.size(), 2);  // P3 left the catalogue
-        const auto& tea = report->topProducts[0];
-        EXPECT_EQ(tea.productId, QStringLiteral("P1"));
-        EXPECT_EQ(tea.productName, QStringLiteral("شاي"));
-        EXPECT_EQ(tea.quantitySold, 3);
-        EXPECT_DOUBLE_EQ(tea.revenue, 90);
-        EXPECT_DOUBLE_EQ(tea.profit, 30);
-        EXPECT_DOUBLE_EQ(tea.profitMargin, 30.0 / 90 * 100);
-        const auto& cake = report->topProducts[1];
+        // P3 left the catalogue; the refunded Tea counts net of it and falls behind the Cake.
+        ASSERT_EQ(report->topProducts.size(), 2);
+        const auto& cake = report->topProducts[0];
         EXPECT_EQ(cake.productName, QStringLiteral("Cake"));
         EXPECT_DOUBLE_EQ(cake.revenue, 86);
         EXPECT_DOUBLE_EQ(cake.profit, 36);
+        const auto& tea = report->topProducts[1];
+        EXPECT_EQ(tea.productId, QStringLiteral("P1"));
+        EXPECT_EQ(tea.productName, QStringLiteral("شاي"));
+        EXPECT_EQ(tea.quantitySold, 2);
+        EXPECT_DOUBLE_EQ(tea.revenue, 60);
+        EXPECT_DOUBLE_EQ(tea.profit, 20);
+        EXPECT_DOUBLE_EQ(tea.profitMargin, 20.0 / 60 * 100);
 
         QStringList ids;
         for (const auto& sale : report->transactions) ids << sale.id;
@@ -153,6 +158,17 @@ TEST_F(DailyReportTest, DayFiguresFromTheStoredSales) {
         EXPECT_EQ(refund.date, at(11, 0));
         EXPECT_EQ(refund.sessionId, kDay);
         EXPECT_FALSE(report->transactions[3].cashierName.has_value());
+        // Each transaction carries its own lines, in the order they were stored (the datasheet lists them).
+        auto lineNames = [](const Sale& sale) {
+            QStringList names;
+            for (const SaleItem& item : sale.saleItems) names << item.name + QLatin1Char('x') + QString::number(item.quantity);
+            return names;
+        };
+        EXPECT_EQ(lineNames(report->transactions[0]), (QStringList{"P1x2", "P2x1"}));
+        EXPECT_EQ(lineNames(report->transactions[1]), (QStringList{"P1x1", "P3x1"}));
+        EXPECT_TRUE(report->transactions[3].saleItems.isEmpty());
+        EXPECT_EQ(lineNames(refund), QStringList{"P1x1"});
+        EXPECT_DOUBLE_EQ(report->transactions[0].saleItems[0].total, 60);
 
         EXPECT_EQ(report->date, kOpen);
         EXPECT_EQ(report->openTime, kOpen);
@@ -176,7 +192,7 @@ TEST_F(DailyReportTest, TopProductsAreTheFifteenBestSellersStillInTheCatalogue) 
     }
     lines.append({QStringLiteral("GONE"), 1, 500, 1});
     storeSale("S1", kDay, at(9, 0), 2000, "cash", "Sara", lines);
-    // The same product again in a refund: refunds do not count.
+    // A refund took back more P16s than the day sold: it is no best seller.
     storeSale("R1", kDay, at(9, 30), 98, "cash", "Sara", {{QStringLiteral("P16"), 5, 100, 1}}, true);
 
     const auto read = repo.generateDailyReport(kDay);
@@ -197,8 +213,9 @@ TEST_F(DailyReportTest, PaymentBreakdownPerMethod) {
     ASSERT_TRUE(read.has_value());
     const QMap<QString, QVariantMap>& breakdown = *read;
     ASSERT_EQ(breakdown.size(), 3);
+    // The cash refund is given back in cash: 96.5 of sales, 30 refunded.
     EXPECT_EQ(breakdown.value("cash"),
-              (QVariantMap{{"total", 96.5}, {"count", 2}, {"discounts", 10.0}}));
+              (QVariantMap{{"total", 66.5}, {"count", 2}, {"discounts", 10.0}}));
     EXPECT_EQ(breakdown.value("mada"), (QVariantMap{{"total", 57.5}, {"count", 1}, {"discounts", 0.0}}));
 
     setGlobalPersistenceManager(nullptr);
@@ -214,7 +231,7 @@ TEST_F(DailyReportTest, NoReportWithoutSalesAndAFailureWhenTheSalesCannotBeRead)
     storeSale("S1", kDay, at(9, 5), 115, "cash", "Sara", {});
     const std::optional<DailyReport> one = repo.generateDailyReport(kDay).value();
     ASSERT_TRUE(one.has_value());
-    EXPECT_DOUBLE_EQ(one->vatAmount, 15);
+    EXPECT_DOUBLE_EQ(one->vatAmount, 95 * 0.15 / 1.15);
     EXPECT_DOUBLE_EQ(one->netSales, 95);
 
     db().execute(QStringLiteral("DROP TABLE sale_items"));
@@ -277,7 +294,7 @@ TEST_F(DailyReportTest, DayCloseOverFortyThousandSales) {
     EXPECT_EQ(report->totalInvoices, kSales);
     EXPECT_EQ(report->totalTransactions(), kSales);
     EXPECT_DOUBLE_EQ(report->grossSales, kSales * 12.0);
-    EXPECT_DOUBLE_EQ(report->netProfit, kSales * 12.0 - kSales * 4.0);
+    EXPECT_DOUBLE_EQ(report->netProfit, kSales * 12.0 * (1 - 0.15 / 1.15) - kSales * 4.0);
     EXPECT_EQ(report->paymentCounts.value("cash") + report->paymentCounts.value("mada") +
                   report->paymentCounts.value("card"),
               kSales);

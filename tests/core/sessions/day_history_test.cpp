@@ -71,30 +71,39 @@ TEST(DayHistoryList, OpenDayFirstThenNewestCloseWithAMissingCloseCountingAsNow) 
     EXPECT_EQ(ids(orderDays(std::nullopt, {}, now)), QStringList{});
 }
 
-// Display names are not unique: a cashier must not see a namesake's days.
-// The stored account name decides; the display name only for rows without it.
-TEST(DayHistoryFilters, UserRuleMatchesTheAccountNameWhereStored) {
+// A day names its opener as it was stored: the display name in both columns
+// (older days opened by a product, user or settings change: the account
+// name). Its closer carries the account name, which decides where stored.
+TEST(DayHistoryFilters, UserRuleMatchesTheOpenerAndCloserAsStored) {
     const QList<Session> days{
-        dayBy(QStringLiteral("mine"), QStringLiteral("ali2"), QStringLiteral("Ali")),
-        dayBy(QStringLiteral("namesake"), QStringLiteral("ali1"), QStringLiteral("Ali")),
-        dayBy(QStringLiteral("closedByMe"), QStringLiteral("boss"), QStringLiteral("Huda"), QStringLiteral("ali2"),
+        dayBy(QStringLiteral("mine"), QStringLiteral("Ali"), QStringLiteral("Ali")),
+        dayBy(QStringLiteral("byAccount"), QStringLiteral("ali2"), QStringLiteral("ali2")),
+        dayBy(QStringLiteral("otherAccount"), QStringLiteral("ali1"), QStringLiteral("ali1")),
+        // The stored opener decides, not a display name beside it.
+        dayBy(QStringLiteral("namesakeAccount"), QStringLiteral("ali1"), QStringLiteral("Ali")),
+        dayBy(QStringLiteral("oldOpen"), QString(), QStringLiteral("Ali")),
+        dayBy(QStringLiteral("closedByMe"), QStringLiteral("Huda"), QStringLiteral("Huda"), QStringLiteral("ali2"),
               QStringLiteral("Ali")),
-        dayBy(QStringLiteral("oldRow"), QString(), QStringLiteral("Ali")),
-        dayBy(QStringLiteral("huda"), QStringLiteral("boss"), QStringLiteral("Huda")),
+        // A namesake closed it: the account name tells them apart.
+        dayBy(QStringLiteral("closedByNamesake"), QStringLiteral("Huda"), QStringLiteral("Huda"),
+              QStringLiteral("ali1"), QStringLiteral("Ali")),
+        dayBy(QStringLiteral("oldClose"), QStringLiteral("Huda"), QStringLiteral("Huda"), QString(), QStringLiteral("Ali")),
+        dayBy(QStringLiteral("huda"), QStringLiteral("Huda"), QStringLiteral("Huda")),
     };
     // Whatever the filter says, a cashier is held to their own days.
     for (const QString& filter : {kAllUsers, kMySessions, QStringLiteral("Huda")})
         EXPECT_EQ(ids(filterDays(days, kCashier, filter, std::nullopt)),
-                  (QStringList{"mine", "closedByMe", "oldRow"}))
+                  (QStringList{"mine", "byAccount", "oldOpen", "closedByMe", "oldClose"}))
             << filter.toStdString();
     // Nobody signed in is held to the same rule, and owns nothing by an empty name.
     EXPECT_EQ(ids(filterDays(days, Viewer{}, kAllUsers, std::nullopt)), QStringList{});
 
-    EXPECT_EQ(ids(filterDays(days, kManager, kAllUsers, std::nullopt)).size(), 5);
-    EXPECT_EQ(ids(filterDays(days, kManager, kMySessions, std::nullopt)), (QStringList{"closedByMe", "huda"}));
+    EXPECT_EQ(ids(filterDays(days, kManager, kAllUsers, std::nullopt)).size(), days.size());
+    EXPECT_EQ(ids(filterDays(days, kManager, kMySessions, std::nullopt)),
+              (QStringList{"closedByMe", "closedByNamesake", "oldClose", "huda"}));
     // A chip is a display name and keeps days opened or closed under it.
     EXPECT_EQ(ids(filterDays(days, kManager, QStringLiteral("Ali"), std::nullopt)),
-              (QStringList{"mine", "namesake", "closedByMe", "oldRow"}));
+              (QStringList{"mine", "namesakeAccount", "oldOpen", "closedByMe", "closedByNamesake", "oldClose"}));
     EXPECT_EQ(ids(filterDays(days, kManager, QStringLiteral("ali"), std::nullopt)), QStringList{});
 }
 

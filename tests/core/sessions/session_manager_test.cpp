@@ -2,6 +2,7 @@
 
 #include "core/services/activity_logger.h"
 #include "features/sessions/data/session_repository_impl.h"
+#include "features/sessions/domain/day_history.h"
 #include "support/test_persistence.h"
 
 #include <atomic>
@@ -255,4 +256,28 @@ TEST_F(SessionManagerTest, StaleAfterTwentyFourHoursOpen) {
     ASSERT_TRUE(close().has_value());
     EXPECT_FALSE(manager().isSessionStale());
     EXPECT_FALSE(manager().sessionAge().has_value());
+}
+
+// A day names its opener as the manager stores it; "My Sessions" finds the
+// days a user opened and closed, on the open day and once closed, and not
+// another user's.
+TEST_F(SessionManagerTest, MySessionsFindsTheDaysAUserOpenedAndClosedAsStored) {
+    const DayHistory::Viewer sara{UserType::cashier, QStringLiteral("sara"), QStringLiteral("Sara")};
+    const DayHistory::Viewer omar{UserType::manager, QStringLiteral("omar"), QStringLiteral("Omar")};
+    ASSERT_TRUE(manager().ensureSessionId(QStringLiteral("Sara")).has_value());
+    ASSERT_TRUE(manager().loadSession().has_value());
+    const auto open = repository().getCurrentSession();
+    ASSERT_TRUE(open.has_value());
+    EXPECT_TRUE(DayHistory::passesFilters(*open, sara, DayHistory::kMySessions, std::nullopt));
+    EXPECT_FALSE(DayHistory::passesFilters(*open, omar, DayHistory::kMySessions, std::nullopt));
+
+    ASSERT_TRUE(manager()
+                    .closeCurrentSession(QStringLiteral("omar"), QStringLiteral("Omar"), {}, {}, 0, 0, 0, 0, {})
+                    .has_value());
+    const auto closed = repository().getClosedSessions();
+    ASSERT_TRUE(closed.has_value());
+    ASSERT_EQ(closed->size(), 1);
+    for (const auto& viewer : {sara, omar})
+        EXPECT_EQ(DayHistory::filterDays(*closed, viewer, DayHistory::kMySessions, std::nullopt).size(), 1)
+            << viewer.username.toStdString();
 }

@@ -162,6 +162,13 @@ TEST_F(SessionRepositoryTest, DeleteUnlinksOnlyTheDaysOwnSalesAndKeepsItsEntries
     };
     sale(QStringLiteral("S1"), day->id, day->id);
     sale(QStringLiteral("S2"), QStringLiteral("other"), day->id);
+    for (const auto& [id, shift] : {std::pair{QStringLiteral("CN1"), QVariant(day->id)},
+                                    std::pair{QStringLiteral("CN2"), QVariant(QStringLiteral("other"))}})
+        db().execute(QStringLiteral("INSERT INTO debit_credit_notes (id, type, original_invoice_id, "
+                                    "original_invoice_date, original_invoice_total, net_change, vat_change, "
+                                    "grand_total_change, created_at, cashier_name, cashier_username, shift_id) "
+                                    "VALUES (?, 'credit', 'S1', '', 10, 1, 0.15, 1.15, '', 'u', 'u', ?)"),
+                     {id, shift});
     ActivityLogger::instance().logActivity(QStringLiteral("x"), day->id, ActivityType::sale, QStringLiteral("u"));
     db().execute(QStringLiteral("UPDATE sessions SET is_open = 0 WHERE id = ?"), {day->id});
 
@@ -173,7 +180,14 @@ TEST_F(SessionRepositoryTest, DeleteUnlinksOnlyTheDaysOwnSalesAndKeepsItsEntries
     EXPECT_TRUE(s1.value("session_id").isNull());
     const auto s2 = db().select(QStringLiteral("SELECT shift_id, session_id FROM sales WHERE id = 'S2'")).first();
     EXPECT_EQ(s2.value("session_id").toString(), day->id);
+    EXPECT_TRUE(db().scalar(QStringLiteral("SELECT shift_id FROM debit_credit_notes WHERE id = 'CN1'")).isNull());
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT shift_id FROM debit_credit_notes WHERE id = 'CN2'")).toString(),
+              QStringLiteral("other"));
     EXPECT_EQ(ActivityLogger::instance().getActivitiesForSession(day->id).size(), 1);
+    // Its entries stay, and the home page's recent operations show the day ended, not running.
+    const auto groups = ActivityLogger::instance().getActivitiesGroupedBySession(5);
+    ASSERT_EQ(groups.size(), 1);
+    EXPECT_FALSE(groups.first().isOpen);
 
     db().execute(QStringLiteral("DROP TABLE sessions"));
     EXPECT_FALSE(repo.deleteSession(*day, UserType::manager).has_value());

@@ -217,6 +217,9 @@ void SqliteManager::_ensureSchema(SqliteConnection& connection) {
     alterIgnoringError(connection, QStringLiteral("categories"), QStringLiteral("image_path TEXT"));
 
     connection.execute(kCreateNotes);
+    // The business day a note was issued in, as sales carry theirs: the day's
+    // figures are net of its notes. Empty on notes stored before it.
+    alterIgnoringError(connection, QStringLiteral("debit_credit_notes"), QStringLiteral("shift_id TEXT"));
     connection.execute(kCreateNoteItems);
     connection.execute(kCreateSavedOrders);
 }
@@ -427,6 +430,76 @@ void SqliteManager::_ensureProductSearch(SqliteConnection& connection) {
     refill.commit();
 }
 
+namespace {
+
+// Which kinds of number each column holds, as the numbering counts them:
+// sales are numbered over `sales`, debit notes over the notes, refunds and
+// credit notes over both. A refund names a sale; a note names a sale (or,
+// written by an older build, a refund).
+const QString kSaleOrRefund = QStringLiteral("'SINV-', 'CN'");
+const QString kSale = QStringLiteral("'SINV-'");
+const QString kNote = QStringLiteral("'CN', 'DN'");
+
+// The prefix with the year and the serial of the number in `column`, as one
+// row when the text has the shape of a number of one of `prefixes`: year,
+// month and five digits, or more digits without a leading zero. `from`
+// names the table, or is empty for a trigger's NEW row.
+QString numberRow(const QString& column, const QString& prefixes, const QString& from) {
+    const QString rest = QStringLiteral("rtrim(%1, '0123456789')").arg(column);
+    const QString digits = QStringLiteral("(length(%1) - length(%2))").arg(column, rest);
+    return QStringLiteral("SELECT %1 AS prefix_year, %2 AS highest_serial %3 WHERE %4 IN (%5) "
+                          "AND (%6 = 9 OR (%6 > 9 AND substr(%7, length(%4) + 5, 1) <> '0'))")
+        .arg(SqliteManager::documentNumberHead(column), SqliteManager::documentNumberSerial(column), from, rest,
+             prefixes, digits, column);
+}
+
+QString raiseMark(const QString& column, const QString& prefixes) {
+    return QStringLiteral("INSERT INTO %1 (prefix_year, highest_serial) %2 "
+                          "ON CONFLICT (prefix_year) DO UPDATE SET "
+                          "highest_serial = MAX(highest_serial, excluded.highest_serial);")
+        .arg(SqliteManager::kDocumentNumberMarks, numberRow(column, prefixes, QString()));
+}
+
+}  // namespace
+
+void SqliteManager::_ensureDocumentNumberMarks(SqliteConnection& connection) {
+    // The next number is drawn above both the highest stored one and the
+    // mark, so deleting the newest sales of a year frees no number. The
+    // triggers raise the mark in the write that stores the document, also
+    // when an older build of the till stores it. Numbers a refund or a note
+    // names count too: a deleted sale that a note still names keeps its
+    // number to itself.
+    const bool existed = connection
+                             .scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE name = ?"),
+                                     {kDocumentNumberMarks})
+                             .isValid();
+    SqliteTransaction transaction(connection);
+    connection.executeScript(
+        QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (prefix_year TEXT PRIMARY KEY, "
+                       "highest_serial INTEGER NOT NULL) WITHOUT ROWID;")
+            .arg(kDocumentNumberMarks) +
+        QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1_sale AFTER INSERT ON sales BEGIN %2 %3 END;")
+            .arg(kDocumentNumberMarks, raiseMark(QStringLiteral("NEW.id"), kSaleOrRefund),
+                 raiseMark(QStringLiteral("NEW.original_sale_id"), kSale)) +
+        QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1_note AFTER INSERT ON debit_credit_notes BEGIN %2 %3 END;")
+            .arg(kDocumentNumberMarks, raiseMark(QStringLiteral("NEW.id"), kNote),
+                 raiseMark(QStringLiteral("NEW.original_invoice_id"), kSaleOrRefund)));
+    // A file from before the marks: what it still holds or names is the
+    // best that is known of what was issued.
+    if (!existed) {
+        connection.execute(
+            QStringLiteral("INSERT INTO %1 (prefix_year, highest_serial) SELECT prefix_year, MAX(highest_serial) "
+                           "FROM (%2 UNION ALL %3 UNION ALL %4 UNION ALL %5) GROUP BY prefix_year")
+                .arg(kDocumentNumberMarks,
+                     numberRow(QStringLiteral("id"), kSaleOrRefund, QStringLiteral("FROM sales")),
+                     numberRow(QStringLiteral("original_sale_id"), kSale, QStringLiteral("FROM sales")),
+                     numberRow(QStringLiteral("id"), kNote, QStringLiteral("FROM debit_credit_notes")),
+                     numberRow(QStringLiteral("original_invoice_id"), kSaleOrRefund,
+                               QStringLiteral("FROM debit_credit_notes"))));
+    }
+    transaction.commit();
+}
+
 bool SqliteManager::_lacksDerived(SqliteConnection& connection) {
     static const QVariantList built = {
         QStringLiteral("derived_product_sales"),     QStringLiteral("derived_product_search"),
@@ -440,6 +513,7 @@ bool SqliteManager::_lacksDerived(SqliteConnection& connection) {
         QStringLiteral("idx_products_barcode_end"),  QStringLiteral("idx_products_barcode_last"),
         QStringLiteral("idx_sales_number"),          QStringLiteral("idx_debit_credit_notes_number"),
         QStringLiteral("derived_sales_totals"),
+        kDocumentNumberMarks,
     };
     QStringList marks;
     for (qsizetype i = 0; i < built.size(); ++i) marks << QStringLiteral("?");
@@ -488,6 +562,11 @@ void SqliteManager::_ensureIndexes(SqliteConnection& connection) {
         "CREATE INDEX IF NOT EXISTS idx_debit_credit_notes_original ON debit_credit_notes(original_invoice_id)"));
     connection.execute(QStringLiteral(
         "CREATE INDEX IF NOT EXISTS idx_debit_credit_note_items_note_id ON debit_credit_note_items(note_id)"));
+    // The notes of a business day (those without a day by their time), and of a period.
+    connection.execute(QStringLiteral(
+        "CREATE INDEX IF NOT EXISTS idx_debit_credit_notes_shift ON debit_credit_notes(shift_id, created_at)"));
+    connection.execute(QStringLiteral(
+        "CREATE INDEX IF NOT EXISTS idx_debit_credit_notes_created_at ON debit_credit_notes(created_at)"));
     for (const QString& table : {QStringLiteral("sales"), QStringLiteral("debit_credit_notes")}) {
         connection.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS idx_%1_number ON %1(%2, %3)")
                                .arg(table, kDocumentNumberHead, kDocumentNumberSerial));

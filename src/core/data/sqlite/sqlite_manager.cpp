@@ -123,6 +123,8 @@ void SqliteManager::initialize() {
     _ensureProductSales(*connection);
     OpeningSlot::check();
     _ensureSalesTotals(*connection);
+    OpeningSlot::check();
+    _ensureDocumentNumberMarks(*connection);
 }
 
 void SqliteManager::close() {

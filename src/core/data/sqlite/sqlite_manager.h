@@ -18,10 +18,18 @@ public:
     // digits, two month digits and the serial. These split it for the number
     // index: the prefix with the year, and the serial's value, so numbers of
     // one kind and year are in numeric order whatever their width.
-    static inline const QString kDocumentNumberHead =
-        QStringLiteral("substr(id, 1, length(rtrim(id, '0123456789')) + 2)");
-    static inline const QString kDocumentNumberSerial =
-        QStringLiteral("CAST(substr(id, length(rtrim(id, '0123456789')) + 5) AS INTEGER)");
+    static QString documentNumberHead(const QString& column) {
+        return QStringLiteral("substr(%1, 1, length(rtrim(%1, '0123456789')) + 2)").arg(column);
+    }
+    static QString documentNumberSerial(const QString& column) {
+        return QStringLiteral("CAST(substr(%1, length(rtrim(%1, '0123456789')) + 5) AS INTEGER)").arg(column);
+    }
+    static inline const QString kDocumentNumberHead = documentNumberHead(QStringLiteral("id"));
+    static inline const QString kDocumentNumberSerial = documentNumberSerial(QStringLiteral("id"));
+    // The highest serial ever issued per prefix and year ("SINV-25", "CN25"):
+    // raised by triggers whenever a sale, refund or note is stored, never
+    // lowered, so a number freed by a deletion is not issued again.
+    static inline const QString kDocumentNumberMarks = QStringLiteral("document_number_marks");
     static inline const QString kNotInitialized = kStoreNotInitialized;
 
     explicit SqliteManager(QString path);
@@ -96,6 +104,7 @@ public:
     static void _ensureProductSearch(SqliteConnection& connection);
     static void _ensureProductSales(SqliteConnection& connection);
     static void _ensureSalesTotals(SqliteConnection& connection);
+    static void _ensureDocumentNumberMarks(SqliteConnection& connection);
     // Whether the file lacks a table or index that these routines build.
     static bool _lacksDerived(SqliteConnection& connection);
 

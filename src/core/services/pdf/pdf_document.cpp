@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace pdf {
 
@@ -106,6 +107,13 @@ void writeExactWidth(QByteArray& pdfBytes, double exactWidth) {
     pdfBytes.replace(written, exact);
 }
 
+// Pages `from` to `to` (1-based, 0 for all) as 0-based first and last.
+std::pair<int, int> pageSpan(int count, int from, int to) {
+    const int first = from > 0 ? std::min(from, count) - 1 : 0;
+    const int last = to > 0 ? std::min(to, count) - 1 : count - 1;
+    return {first, last};
+}
+
 }  // namespace
 
 void Document::paintPage(QPainter& painter, int pageIndex) const {
@@ -115,9 +123,7 @@ void Document::paintPage(QPainter& painter, int pageIndex) const {
 }
 
 bool Document::print(QPagedPaintDevice& device, int from, int to) const {
-    const int count = static_cast<int>(pages.size());
-    const int first = from > 0 ? std::min(from, count) - 1 : 0;
-    const int last = to > 0 ? std::min(to, count) - 1 : count - 1;
+    const auto [first, last] = pageSpan(static_cast<int>(pages.size()), from, to);
     QPainter painter;
     if (!painter.begin(&device)) return false;
     painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
@@ -131,6 +137,15 @@ bool Document::print(QPagedPaintDevice& device, int from, int to) const {
         painter.restore();
     }
     return painter.end();
+}
+
+Document Document::range(int from, int to) const {
+    const auto [first, last] = pageSpan(static_cast<int>(pages.size()), from, to);
+    Document part;
+    part.pageSize = pageSize;
+    part.title = title;
+    for (int i = std::max(first, 0); i <= last; ++i) part.pages.push_back(pages[static_cast<size_t>(i)]);
+    return part;
 }
 
 QByteArray Document::toPdf() const {

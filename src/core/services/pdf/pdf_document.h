@@ -99,6 +99,8 @@ public:
     // a printer at its own resolution, starting on the device's current
     // page. False when the device cannot be painted on.
     bool print(QPagedPaintDevice& device, int from = 0, int to = 0) const;
+    // The same document with pages `from` to `to` only (1-based, 0 for all).
+    Document range(int from, int to) const;
 };
 
 }  // namespace pdf

@@ -18,8 +18,9 @@ struct PrinterInfo {
 };
 
 // A document on its way to a printer: always the PDF bytes, and when the
-// caller built it here, also its page description, so a printer chosen in
-// the print dialog gets the pages painted at its own resolution.
+// caller built it here, also its page description, so a queue chosen in the
+// print dialog gets the pages painted at its own resolution, on the
+// document's own page whatever size the dialog set.
 struct PrintDocument {
     QByteArray pdf;
     std::shared_ptr<const pdf::Document> layout;

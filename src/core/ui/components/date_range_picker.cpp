@@ -1,5 +1,6 @@
 #include "core/ui/components/date_range_picker.h"
 
+#include "core/locale/clock_text.h"
 #include "core/locale/bilingual.h"
 #include "core/theme/palette.h"
 #include "core/ui/components/prompt.h"
@@ -48,7 +49,7 @@ DateRangePicker::DateRangePicker(Options options, QWidget* parent) : QDialog(par
 
     m_calendar = new QCalendarWidget(this);
     m_calendar->setObjectName(QStringLiteral("dateRangeCalendar"));
-    m_calendar->setLocale(arabic ? QLocale(QLocale::Arabic) : QLocale(QLocale::English, QLocale::UnitedStates));
+    m_calendar->setLocale(ClockText::pageLocale(arabic));
     m_calendar->setLayoutDirection(layoutDirection());
     m_calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     m_calendar->setGridVisible(false);

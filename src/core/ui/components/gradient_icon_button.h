@@ -102,8 +102,11 @@ protected:
     void changeEvent(QEvent* event) override;
     void interactionChanged() override;
 
-private:
+public:
+    // The pill the button draws, inside the room it keeps for its shadow.
     QRectF pillRect() const;
+
+private:
     void layoutContent(QRectF* iconRect, QRectF* labelRect, QString* text) const;
 
     QString m_label;

@@ -45,6 +45,20 @@ Underlay* underlayOf(const QWidget* dialog) {
     return nullptr;
 }
 
+// Paints the panel before the dialog's children paint themselves.
+class PanelPainter final : public QObject {
+public:
+    PanelPainter(QWidget* dialog, double radius) : QObject(dialog), m_radius(radius) { dialog->installEventFilter(this); }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) RoundedDialog::paintPanel(static_cast<QWidget*>(watched), m_radius);
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    double m_radius;
+};
+
 }  // namespace
 
 namespace RoundedDialog {
@@ -68,6 +82,11 @@ void paintPanel(QWidget* dialog, double radius) {
     p.fillPath(path, Qt::white);
     p.setPen(QPen(QColor(0xE5, 0xE7, 0xEB), 1));
     p.drawPath(path);
+}
+
+void frame(QWidget* dialog, double radius) {
+    prepare(dialog);
+    new PanelPainter(dialog, radius);
 }
 
 }  // namespace RoundedDialog

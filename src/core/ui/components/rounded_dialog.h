@@ -16,4 +16,8 @@ void prepare(QWidget* dialog);
 // then the white rounded panel with its thin border.
 void paintPanel(QWidget* dialog, double radius);
 
+// Both for a dialog that paints nothing itself: frameless, and the panel
+// painted under its children, so it stands apart from the page beneath.
+void frame(QWidget* dialog, double radius = 16);
+
 }  // namespace RoundedDialog

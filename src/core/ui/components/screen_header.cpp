@@ -4,6 +4,7 @@
 #include "core/locale/localization.h"
 #include "core/ui/components/fade_slide_in.h"
 #include "core/ui/components/kit_painting.h"
+#include "core/ui/components/kit_text.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -12,6 +13,8 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 namespace {
 
@@ -186,10 +189,20 @@ void ScreenHeader::applySizes() {
     const double titleSize = titleSizeFor(m_options.titleSize, width);
     m_title->setFont(KitPainting::themeFont(titleSize, 700));
     m_subtitle->setFont(KitPainting::themeFont(subtitleSizeFor(width), 500));
+    KitText::keepGlyphsWhole(m_subtitle);
     static_cast<IconTile*>(m_iconTile)->setIconSize(titleSize * 0.7);
-    // Two lines at most for the subtitle.
-    m_subtitle->setMaximumHeight(QFontMetrics(m_subtitle->font()).lineSpacing() * 2 + 2);
     fitTitle();
+    fitSubtitle();
+}
+
+// Two lines at most, each as high as the glyphs it draws: an Arabic line
+// reaches further up and down than the Latin font's own line height.
+void ScreenHeader::fitSubtitle() {
+    const int width = m_subtitle->width() > 0 ? m_subtitle->width() : m_subtitle->sizeHint().width();
+    const double height = KitText::wrappedHeight(m_subtitle->font(), m_subtitle->text(), width, 2);
+    const int wanted = std::max(QFontMetrics(m_subtitle->font()).height(), static_cast<int>(std::ceil(height))) + 2 +
+                       m_subtitle->contentsMargins().bottom();
+    if (m_subtitle->height() != wanted || m_subtitle->minimumHeight() != wanted) m_subtitle->setFixedHeight(wanted);
 }
 
 // Shrunk to fit its column, never wrapped.
@@ -200,6 +213,7 @@ void ScreenHeader::fitTitle() {
     const double available = m_title->width();
     if (available > 0 && needed > available) font.setPixelSize(qMax(8, static_cast<int>(nominal * available / needed)));
     m_title->setFont(font);
+    KitText::keepGlyphsWhole(m_title);
 }
 
 int ScreenHeader::drawnTitlePixelSize() const { return m_title->font().pixelSize(); }
@@ -207,6 +221,7 @@ int ScreenHeader::drawnTitlePixelSize() const { return m_title->font().pixelSize
 void ScreenHeader::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     fitTitle();
+    fitSubtitle();
 }
 
 bool ScreenHeader::event(QEvent* event) {

@@ -86,6 +86,7 @@ protected:
 private:
     void applySizes();
     void fitTitle();
+    void fitSubtitle();
 
     Options m_options;
     QWidget* m_iconTile;

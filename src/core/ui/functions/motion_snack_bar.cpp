@@ -10,6 +10,9 @@
 #include <QTimer>
 #include <QVariantAnimation>
 
+#include <algorithm>
+#include <cmath>
+
 ToastStyle toastStyle(ToastKind kind) {
     switch (kind) {
     case ToastKind::success: return {kind, 0xFF28A745, Qt::BottomRightCorner, 2000, 400, KitIcon::checkCircle()};
@@ -20,11 +23,51 @@ ToastStyle toastStyle(ToastKind kind) {
     return {kind, 0xFF28A745, Qt::BottomRightCorner, 2000, 400, KitIcon::checkCircle()};
 }
 
+namespace {
+
+constexpr int kMaxLines = 4;
+constexpr double kTextInset = 18 + 40 + 14;  // the pad, the icon's disc and the gap after it
+
+QFont toastFont() { return KitPainting::themeFont(15, 700); }
+
+// The message in lines at word boundaries, at most kMaxLines, the last cut
+// with an ellipsis when more is left.
+QStringList toastLines(const QString& text, double width, Qt::LayoutDirection direction) {
+    const QFont font = toastFont();
+    const QFontMetricsF fm(font);
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    option.setTextDirection(direction);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QStringList lines;
+    while (true) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid()) break;
+        line.setLineWidth(width);
+        if (lines.size() == kMaxLines - 1) {
+            lines << fm.elidedText(text.mid(line.textStart()), Qt::ElideRight, width);
+            break;
+        }
+        lines << text.mid(line.textStart(), line.textLength()).trimmed();
+    }
+    layout.endLayout();
+    return lines;
+}
+
+double toastLineHeight() { return QFontMetricsF(toastFont()).height() + 2; }
+
+}  // namespace
+
 MotionToast::MotionToast(QWidget* layer, ToastKind kind, const QString& message)
     : QWidget(layer), m_style(toastStyle(kind)), m_message(message), m_layer(layer) {
     setObjectName(QStringLiteral("motionToast"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setFixedSize(kWidth, kHeight);
+    // Taller than usual when the message needs more than two lines, so it is read whole.
+    const double textWidth = kWidth - 1 - kTextInset - 18;
+    const int lines = static_cast<int>(toastLines(message, textWidth, layer ? layer->layoutDirection() : Qt::LeftToRight).size());
+    setFixedSize(kWidth, std::max(kHeight, static_cast<int>(std::ceil(lines * toastLineHeight() + 24))));
     setCursor(Qt::PointingHandCursor);
     setAccessibleName(message);
 
@@ -49,7 +92,7 @@ QPoint MotionToast::restingPosition() const {
     if (!layer) return pos();
     const int x = layer->width() - kMargin - kWidth;
     const bool bottom = m_style.corner == Qt::BottomRightCorner || m_style.corner == Qt::BottomLeftCorner;
-    const int y = bottom ? layer->height() - kMargin - kHeight : kMargin;
+    const int y = bottom ? layer->height() - kMargin - height() : kMargin;
     return {x, y};
 }
 
@@ -124,31 +167,10 @@ void MotionToast::paintEvent(QPaintEvent*) {
                                          card.height() - 16)
                                 : QRectF(card.left() + textStart, card.top() + 8, card.width() - textStart - pad,
                                          card.height() - 16);
-    const QFont font = KitPainting::themeFont(15, 700);
-    p.setFont(font);
+    p.setFont(toastFont());
     p.setPen(ink);
-    // At most two lines, the second cut with an ellipsis.
-    const QFontMetricsF fm(font);
-    QString text = m_message;
-    QTextLayout layout(text, font);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    option.setTextDirection(layoutDirection());
-    layout.setTextOption(option);
-    layout.beginLayout();
-    QStringList lines;
-    while (true) {
-        QTextLine line = layout.createLine();
-        if (!line.isValid()) break;
-        line.setLineWidth(textRect.width());
-        if (lines.size() == 1) {
-            lines << fm.elidedText(text.mid(line.textStart()), Qt::ElideRight, textRect.width());
-            break;
-        }
-        lines << text.mid(line.textStart(), line.textLength()).trimmed();
-    }
-    layout.endLayout();
-    const double lineHeight = fm.height() + 2;
+    const QStringList lines = toastLines(m_message, textRect.width(), layoutDirection());
+    const double lineHeight = toastLineHeight();
     double y = textRect.center().y() - lineHeight * lines.size() / 2;
     for (const QString& line : lines) {
         p.drawText(QRectF(textRect.left(), y, textRect.width(), lineHeight),

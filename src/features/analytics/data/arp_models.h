@@ -55,19 +55,24 @@ private:
 struct ArpSummaryModel {
     int invoiceCount = 0;
     double totalRefunds = 0;
-    double netProfit = 0;  // gross revenue − refunds − cost of the goods sold
+    // Net sales without VAT − cost of the goods that stayed sold.
+    double netProfit = 0;
     double grossRevenue = 0;
     double refundAmount = 0;  // the same as totalRefunds
     int refundCount = 0;
     double grossProfit = 0;  // the same as netProfit
     int customerCount = 0;   // the same as invoiceCount
-    double vatAmount = 0;    // the VAT contained in the sales, at the store's rate
+    // The VAT of the sales less that of the refunds and credit notes, plus
+    // that of the debit notes; sales and refunds at the store's rate.
+    double vatAmount = 0;
     double discountAmount = 0;
     // Percent change against the window of equal length just before.
     double revenueGrowth = 0;
     double invoiceGrowth = 0;
     double averageOrderGrowth = 0;
     double profitGrowth = 0;  // the same as revenueGrowth
+    // Gross revenue − refunds − credit notes + debit notes.
+    double netSales = 0;
 
     bool operator==(const ArpSummaryModel&) const = default;
 };

@@ -6,7 +6,7 @@
 #include "core/utils/clock.h"
 #include "core/utils/variant_kind.h"
 #include "features/analytics/data/arp_sold_products.h"
-#include "features/settings/data/store_info_data_source.h"
+#include "features/sessions/data/sales_figures.h"
 
 #include <QDate>
 
@@ -32,30 +32,31 @@ QString saleCondition(ArpRepositoryImpl::SaleScope scope) {
     return QStringLiteral("0");
 }
 
-// Lines count in product, category and cost figures only when their record is a sale.
-const QString kSoldLines =
-    QStringLiteral("FROM sales s JOIN sale_items si ON si.sale_id = s.id WHERE s.is_refund = 0 AND ");
+// The figures of the sales, refunds and notes of a scope; a business day
+// takes its notes by its id, and by its hours for those that carry no day.
+FigureScope figureScope(const SqlOperations& ops, ArpRepositoryImpl::SaleScope scope, const QVariantList& args) {
+    if (scope == ArpRepositoryImpl::SaleScope::BusinessDay) return FigureScope::businessDay(ops, args.value(0).toString());
+    QString notes = saleCondition(scope);
+    notes.replace(QStringLiteral("s.created_at"), QStringLiteral("n.created_at"));
+    return {saleCondition(scope), args, notes, args};
+}
 
-QString totalsSql(ArpRepositoryImpl::SaleScope scope) {
-    return QStringLiteral(
-               "SELECT COALESCE(SUM(CASE WHEN s.is_refund = 0 THEN s.total END), 0) AS gross_revenue, "
-               "COALESCE(SUM(CASE WHEN s.is_refund = 1 THEN s.total END), 0) AS total_refunds, "
-               "COUNT(CASE WHEN s.is_refund = 0 THEN 1 END) AS total_invoices, "
-               "COUNT(CASE WHEN s.is_refund = 1 THEN 1 END) AS refund_count, "
-               "COALESCE(SUM(CASE WHEN s.is_refund = 0 THEN s.discount_amount END), 0) AS total_discounts "
-               "FROM sales s WHERE ") +
+// The previous window's sales: what the growth figures compare with.
+QString salesTotalsSql(ArpRepositoryImpl::SaleScope scope) {
+    return QStringLiteral("SELECT COALESCE(SUM(CASE WHEN s.is_refund = 0 THEN s.total END), 0) AS gross_revenue, "
+                          "COUNT(CASE WHEN s.is_refund = 0 THEN 1 END) AS total_invoices FROM sales s WHERE ") +
            saleCondition(scope);
 }
 
-QString costSql(ArpRepositoryImpl::SaleScope scope) {
-    return QStringLiteral("SELECT COALESCE(SUM(si.quantity * si.wholesale_price), 0) AS total_cost ") + kSoldLines +
+// One row per line of a scope, as the per-product sums read them. Category
+// and slow-mover figures count the lines of sales only; the best sellers
+// also those of refunds, which take back what they returned.
+enum class Lines { Sold, NetOfRefunds };
+QString linesSql(ArpRepositoryImpl::SaleScope scope, Lines lines) {
+    return QStringLiteral("SELECT si.product_id, si.product_name, si.quantity, si.subtotal, si.wholesale_price, "
+                          "s.is_refund FROM sales s JOIN sale_items si ON si.sale_id = s.id WHERE ") +
+           (lines == Lines::Sold ? QStringLiteral("s.is_refund = 0 AND ") : QStringLiteral("s.is_refund IN (0, 1) AND ")) +
            saleCondition(scope);
-}
-
-// One row per sold line of a scope, as the per-product sums read them.
-QString soldLinesSql(ArpRepositoryImpl::SaleScope scope) {
-    return QStringLiteral("SELECT si.product_id, si.product_name, si.quantity, si.subtotal, si.wholesale_price ") +
-           kSoldLines + saleCondition(scope);
 }
 
 }  // namespace
@@ -127,13 +128,14 @@ ArpAmounts<int> amountsByHour(const SqlRows& rows) {
 }
 
 std::vector<ArpSoldProduct> soldProducts(SqlOperations& ops, ArpRepositoryImpl::SaleScope scope,
-                                         const QVariantList& args, ArpSoldProducts::Key key) {
-    return ArpSoldProducts::sum(ops, soldLinesSql(scope), args, key);
+                                         const QVariantList& args, ArpSoldProducts::Key key, Lines lines = Lines::Sold) {
+    return ArpSoldProducts::sum(ops, linesSql(scope, lines), args, key);
 }
 
 QList<ProductPerformanceModel> mostSold(SqlOperations& ops, ArpRepositoryImpl::SaleScope scope,
                                         const QVariantList& args, int limit) {
-    return ArpSoldProducts::mostSold(soldProducts(ops, scope, args, ArpSoldProducts::Key::IdAndName), limit);
+    return ArpSoldProducts::mostSold(
+        soldProducts(ops, scope, args, ArpSoldProducts::Key::IdAndName, Lines::NetOfRefunds), limit);
 }
 
 ArpAmounts<QString> salesByCategory(SqlOperations& ops, ArpRepositoryImpl::SaleScope scope, const QVariantList& args) {
@@ -141,15 +143,24 @@ ArpAmounts<QString> salesByCategory(SqlOperations& ops, ArpRepositoryImpl::SaleS
                                        ArpRepositoryImpl::kUncategorised);
 }
 
-double storeVatRate(SqlOperations& ops) {
-    const SqlRows rows =
-        ops.select(QStringLiteral("SELECT * FROM ") + StoreInfoDataSource::kTable + QStringLiteral(" WHERE id = ?"),
-                   {StoreInfoDataSource::kRowId});
-    return rows.isEmpty() ? StoreInfo::kDefaultVatRate : StoreInfoDataSource::fromRow(rows.first()).vatRate;
-}
-
 // Percent change from `before` to `now`; 0 when there is nothing to compare with.
 double growth(double now, double before) { return before > 0 ? (now - before) / before * 100 : 0; }
+
+ArpSummaryModel summaryOf(const SalesFigures& figures) {
+    ArpSummaryModel summary;
+    summary.invoiceCount = figures.invoices;
+    summary.totalRefunds = figures.refunds;
+    summary.netProfit = figures.netProfit();
+    summary.grossRevenue = figures.grossSales;
+    summary.refundAmount = figures.refunds;
+    summary.refundCount = figures.refundCount;
+    summary.grossProfit = summary.netProfit;
+    summary.customerCount = figures.invoices;
+    summary.vatAmount = figures.vat;
+    summary.discountAmount = figures.discounts;
+    summary.netSales = figures.netSales();
+    return summary;
+}
 
 // The store's readers: the loads of the page run side by side, each in one
 // snapshot, and the till's connection never waits behind them.
@@ -179,9 +190,7 @@ Result<ArpSummaryModel> ArpRepositoryImpl::getSummary(const QDateTime& start, co
     return attempt<ArpSummaryModel>(
         {QStringLiteral("ArpRepository.getSummary failed"), QStringLiteral("فشل في تحميل الملخص: ")},
         [&](SqlOperations& ops) {
-            const SqlRow totals = ops.select(totalsSql(SaleScope::Period), periodArgs(start, end)).value(0);
-            const double cost = realOf(ops.select(costSql(SaleScope::Period), periodArgs(start, end)).value(0),
-                                       QStringLiteral("total_cost"));
+            const SalesFigures figures = SalesFigures::read(ops, FigureScope::period(start, end));
 
             // The window of equal length that ends just before this one; a
             // period shorter than a day is compared with the whole day before.
@@ -189,29 +198,17 @@ Result<ArpSummaryModel> ArpRepositoryImpl::getSummary(const QDateTime& start, co
             constexpr qint64 kDay = 24LL * 60 * 60 * 1000;
             if (span / kDay == 0) span = kDay;
             const SqlRow before =
-                ops.select(totalsSql(SaleScope::Period), periodArgs(start.addMSecs(-span), start.addMSecs(-1)))
+                ops.select(salesTotalsSql(SaleScope::Period), periodArgs(start.addMSecs(-span), start.addMSecs(-1)))
                     .value(0);
 
-            const double gross = realOf(totals, QStringLiteral("gross_revenue"));
-            const double refunds = realOf(totals, QStringLiteral("total_refunds"));
-            const int invoices = wholeOf(totals, QStringLiteral("total_invoices"));
+            const double gross = figures.grossSales;
+            const int invoices = figures.invoices;
             const double grossBefore = realOf(before, QStringLiteral("gross_revenue"));
             const int invoicesBefore = wholeOf(before, QStringLiteral("total_invoices"));
             const double average = invoices >= 1 ? gross / invoices : 0;
             const double averageBefore = invoicesBefore >= 1 ? grossBefore / invoicesBefore : 0;
-            const double rate = storeVatRate(ops);
 
-            ArpSummaryModel summary;
-            summary.invoiceCount = invoices;
-            summary.totalRefunds = refunds;
-            summary.netProfit = gross - refunds - cost;
-            summary.grossRevenue = gross;
-            summary.refundAmount = refunds;
-            summary.refundCount = wholeOf(totals, QStringLiteral("refund_count"));
-            summary.grossProfit = summary.netProfit;
-            summary.customerCount = invoices;
-            summary.vatAmount = gross * rate / (1 + rate);
-            summary.discountAmount = realOf(totals, QStringLiteral("total_discounts"));
+            ArpSummaryModel summary = summaryOf(figures);
             summary.revenueGrowth = growth(gross, grossBefore);
             summary.invoiceGrowth = growth(invoices, invoicesBefore);
             summary.averageOrderGrowth = growth(average, averageBefore);
@@ -377,10 +374,7 @@ Result<DailyReport> ArpRepositoryImpl::_buildReport(SaleScope scope, const QVari
     return attempt<DailyReport>(
         {QStringLiteral("ArpRepository._buildReport failed"), QStringLiteral("فشل في بناء التقرير: ")},
         [&](SqlOperations& ops) {
-            const SqlRow totals = ops.select(totalsSql(scope), args).value(0);
-            std::vector<ArpSoldProduct> sold = soldProducts(ops, scope, args, ArpSoldProducts::Key::IdAndName);
-            double cost = 0;
-            for (const auto& product : sold) cost += product.cost;
+            const SalesFigures figures = SalesFigures::read(ops, figureScope(ops, scope, args));
             const SqlRows records = ops.select(
                 QStringLiteral("SELECT s.id, s.created_at, s.total, s.is_refund, s.cashier_name FROM sales s WHERE ") +
                     saleCondition(scope) + QStringLiteral(" ORDER BY s.created_at ASC"),
@@ -388,12 +382,8 @@ Result<DailyReport> ArpRepositoryImpl::_buildReport(SaleScope scope, const QVari
 
             DailyReport report;
             report.date = date;
-            report.grossSales = realOf(totals, QStringLiteral("gross_revenue"));
-            report.totalInvoices = wholeOf(totals, QStringLiteral("total_invoices"));
-            report.totalRefunds = realOf(totals, QStringLiteral("total_refunds"));
-            report.netSales = report.grossSales - report.totalRefunds;
-            report.netProfit = report.netSales - cost;
-            report.topProducts = ArpSoldProducts::mostSold(std::move(sold), 10);
+            figures.fill(report);
+            report.topProducts = mostSold(ops, scope, args, 10);
             report.transactions.reserve(records.size());
             for (const auto& row : records) {
                 const QVariant id = row.value(QStringLiteral("id"));

@@ -3,6 +3,7 @@
 #include "core/data/sqlite/sql_operations.h"
 
 #include <algorithm>
+#include <cmath>
 #include <deque>
 #include <iterator>
 #include <string_view>
@@ -47,9 +48,10 @@ std::vector<ArpSoldProduct> sum(SqlOperations& ops, const QString& linesSql, con
             at = index.emplace(SoldKey{added.id, added.name}, &added).first;
         }
         ArpSoldProduct& product = *at->second;
-        const double quantity = line.real(2);
+        const bool refund = line.real(5) == 1;
+        const double quantity = refund ? -std::abs(line.real(2)) : line.real(2);
         product.quantity += quantity;
-        product.revenue += line.real(3);
+        product.revenue += refund ? -std::abs(line.real(3)) : line.real(3);
         if (!line.isNull(4)) product.cost += quantity * line.real(4);
     });
     return {std::make_move_iterator(sold.begin()), std::make_move_iterator(sold.end())};
@@ -72,6 +74,7 @@ QList<ProductPerformanceModel> mostSold(std::vector<ArpSoldProduct> sold, int li
         if (a.revenue != b.revenue) return a.revenue > b.revenue;
         return std::tie(a.id, a.name) < std::tie(b.id, b.name);
     };
+    std::erase_if(sold, [](const ArpSoldProduct& product) { return product.quantity <= 0; });
     const std::size_t count = limit < 0 ? sold.size() : std::min(sold.size(), static_cast<std::size_t>(limit));
     std::partial_sort(sold.begin(), sold.begin() + static_cast<std::ptrdiff_t>(count), sold.end(), first);
     QList<ProductPerformanceModel> out;

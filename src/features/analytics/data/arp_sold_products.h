@@ -33,13 +33,15 @@ namespace ArpSoldProducts {
 enum class Key { IdAndName, Id };
 
 // `linesSql` gives one row per line: product id, product name, quantity,
-// line total and unit cost. With `Key::IdAndName` a product whose lines
-// carry two names is two entries.
+// line total, unit cost and whether the line is a refund's, which takes
+// its units, revenue and cost back. With `Key::IdAndName` a product whose
+// lines carry two names is two entries.
 std::vector<ArpSoldProduct> sum(SqlOperations& ops, const QString& linesSql, const QVariantList& args, Key key);
 
 ProductPerformanceModel toModel(const ArpSoldProduct& sold);
 
 // Most units first, then most revenue; at most `limit` (all when negative).
+// A product its refunds took back as much of as was sold is left out.
 QList<ProductPerformanceModel> mostSold(std::vector<ArpSoldProduct> sold, int limit);
 
 // Every product of the catalogue, active or not, fewest units first; those

@@ -18,7 +18,7 @@ DailyReport build(const ArpState& state, const ReportPeriod& period, const QDate
         report.grossRevenue = summary.grossRevenue;
         report.totalInvoices = summary.invoiceCount;
         report.totalRefunds = summary.totalRefunds;
-        report.netSales = summary.grossRevenue - summary.totalRefunds;
+        report.netSales = summary.netSales;
         report.netRevenue = report.netSales;
         report.netProfit = summary.netProfit;
         report.vatAmount = summary.vatAmount;

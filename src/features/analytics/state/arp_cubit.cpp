@@ -6,6 +6,7 @@
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 
@@ -106,15 +107,23 @@ struct ArpCubit::DayReads : SharedReads {
         if (!report->has_value()) return ArpError{ArpMsg::noDataForDay};
         if (!topProducts) return ArpError{ArpMsg::loadProductsFailed};
         const DailyReport& day = **report;
-        // A day has no window to compare with and no VAT or discount figures of its own.
+        // A day has no window to compare with; every other figure is the
+        // day's own, as its daily report shows it.
         ArpLoaded loaded;
         loaded.summary.invoiceCount = day.totalInvoices;
         loaded.summary.totalRefunds = day.totalRefunds;
         loaded.summary.netProfit = day.netProfit;
         loaded.summary.grossRevenue = day.grossSales;
         loaded.summary.refundAmount = day.totalRefunds;
+        loaded.summary.refundCount = static_cast<int>(
+            std::ranges::count_if(day.transactions, [](const Sale& record) { return record.isRefund(); }));
+        loaded.summary.grossProfit = day.netProfit;
+        loaded.summary.customerCount = day.totalInvoices;
+        loaded.summary.vatAmount = day.vatAmount;
+        loaded.summary.discountAmount = day.totalDiscounts;
+        loaded.summary.netSales = day.netSales;
         loaded.topProducts = *topProducts;
-        loaded.dailySales.add(kDayKey, day.grossSales - day.totalRefunds);
+        loaded.dailySales.add(kDayKey, day.netSales);
         loaded.hourlySales = hourlySales.value_or(ArpAmounts<int>{});
         loaded.categorySales = categorySales.value_or(ArpAmounts<QString>{});
         fill(loaded);

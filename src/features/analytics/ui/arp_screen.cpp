@@ -1,5 +1,6 @@
 #include "features/analytics/ui/arp_screen.h"
 
+#include "core/locale/clock_text.h"
 #include "core/locale/bilingual.h"
 #include "core/services/printing/printing_service.h"
 #include "core/theme/palette.h"
@@ -291,9 +292,15 @@ void ArpScreen::_buildSessionFilter() {
     menu->addSeparator();
     for (const Session& session : m_sessions) {
         QString text = pick("يوم #", "Day #") + session.id;
-        if (session.closeTime)
-            text += QStringLiteral("   ") + QLocale(QLocale::English).toString(*session.closeTime,
-                                                                              QStringLiteral("yyyy-MM-dd hh:mm AP"));
+        if (session.closeTime && m_isArabic) {
+            // The date kept whole after the Arabic words (its dashes would swap its parts).
+            text += QStringLiteral("   ") + QChar(0x2066) +
+                    QLocale::c().toString(*session.closeTime, QStringLiteral("yyyy-MM-dd")) + QChar(0x2069) +
+                    QLatin1Char(' ') + ClockText::format(*session.closeTime, QStringLiteral("hh:mm AP"), true);
+        } else if (session.closeTime) {
+            text += QStringLiteral("   ") +
+                    ClockText::format(*session.closeTime, QStringLiteral("yyyy-MM-dd hh:mm AP"), false);
+        }
         entry(text, KitIcon::calendar(), m_selectedSessionId == session.id, session.id);
     }
     menu->popup(m_dayFilter->mapToGlobal(QPoint(0, m_dayFilter->height())));
@@ -409,7 +416,7 @@ QWidget* ArpScreen::loadedBody(const ArpLoaded& loaded) {
     sections->setObjectName(QStringLiteral("arpSections"));
     auto* column = new QVBoxLayout(sections);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(ArpUi::widthClassFor(ArpUi::windowWidthOf(this)) == ArpUi::WidthClass::desktop ? 32 : 24);
+    column->setSpacing(ArpUi::widthClassFor(ArpUi::pageWidthOf(this)) == ArpUi::WidthClass::desktop ? 32 : 24);
     const auto add = [column](QWidget* section) {
         if (section) column->addWidget(section);
     };
@@ -499,7 +506,7 @@ void ArpScreen::_handleReportPrint(const QString& title) {
 void ArpScreen::_showNotice(const QString& text) { motionSnackBarInfo(this, text); }
 
 void ArpScreen::applyWidth() {
-    const int windowWidth = ArpUi::windowWidthOf(this);
+    const int windowWidth = ArpUi::pageWidthOf(this);
     const int margin = ArpUi::sideMargin(windowWidth);
     m_column->setContentsMargins(0, margin, 0, margin);
     for (QWidget* inset : findChildren<QWidget*>(QStringLiteral("arpInset")))

@@ -34,7 +34,14 @@ int sideMargin(int windowWidth) {
     return 16;
 }
 
-int windowWidthOf(const QWidget* widget) { return widget ? widget->window()->width() : 0; }
+int pageWidthOf(const QWidget* widget) {
+    if (!widget) return 0;
+    // The classes describe the room the page's cards have: at 1024 px with
+    // the side bar open that is 754 px, not the window's 1024.
+    for (const QWidget* w = widget; w; w = w->parentWidget())
+        if (w->objectName() == QLatin1String("arpScreen")) return w->width();
+    return widget->window()->width();
+}
 
 QLabel* label(const QString& text, double pixelSize, int weight, const QColor& color, QWidget* parent) {
     return SettingsUi::label(text, pixelSize, weight, color, parent);

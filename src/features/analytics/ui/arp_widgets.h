@@ -16,13 +16,15 @@ class QHBoxLayout;
 // Pieces the analytics views share.
 namespace ArpUi {
 
-// The page's width classes, from the window width.
+// The page's width classes, from the page's width.
 enum class WidthClass { narrow, tablet, desktop };
 WidthClass widthClassFor(int windowWidth);
 // The side margin of the page and its cards: 32, 24 or 16.
 int sideMargin(int windowWidth);
-// The width of the window `widget` sits in.
-int windowWidthOf(const QWidget* widget);
+// The width the analytics page has for `widget`: the page's own width, which
+// is the window less the side bar inside the main window, or the window's
+// width where no page holds it.
+int pageWidthOf(const QWidget* widget);
 
 QLabel* label(const QString& text, double pixelSize, int weight, const QColor& color, QWidget* parent = nullptr);
 // A card's header: an icon on a tinted tile, then the title.

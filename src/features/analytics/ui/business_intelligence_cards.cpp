@@ -131,7 +131,7 @@ BusinessIntelligenceCards::BusinessIntelligenceCards(const QList<ProductPerforma
 bool BusinessIntelligenceCards::sideBySide() const { return m_pair->direction() == QBoxLayout::LeftToRight; }
 
 void BusinessIntelligenceCards::arrange() {
-    const bool wide = ArpUi::windowWidthOf(this) >= 1024;
+    const bool wide = ArpUi::pageWidthOf(this) >= 1024;
     const auto direction = wide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
     if (m_pair->direction() != direction) m_pair->setDirection(direction);
     // Stacked cards fill the width; side by side they keep their tops in line.

@@ -2,33 +2,36 @@
 
 #include "core/data/sqlite/sqlite_manager.h"
 #include "core/utils/clock.h"
+#include "features/sessions/data/sales_figures.h"
 
 CloseDayFigures DaySalesReader::linkAndAddUp(SqliteManager& store, const QString& dayId, const QDateTime& openTime,
                                              const QDateTime& until) {
     return store.transaction([&](SqlOperations& tx) {
-        tx.execute(QStringLiteral("UPDATE sales SET shift_id = ? WHERE (shift_id IS NULL OR shift_id != ?) AND "
+        // Checkout stamps each sale with its day: a sale that carries another
+        // day stays with it, whatever its time says (a clock set back, two
+        // days overlapping). The time window speaks only for rows without a day.
+        const QVariantList window{dayId, isoTimestamp(openTime), isoTimestamp(until)};
+        tx.execute(QStringLiteral("UPDATE sales SET shift_id = ? WHERE (shift_id IS NULL OR shift_id = '') AND "
                                   "created_at > ? AND created_at < ?"),
-                   {dayId, dayId, isoTimestamp(openTime), isoTimestamp(until)});
-        const QVariantList day{dayId};
+                   window);
+        // Notes issued in the day stay with it once it is closed, even if a
+        // later day's times overlap its own.
+        tx.execute(QStringLiteral("UPDATE debit_credit_notes SET shift_id = ? WHERE shift_id IS NULL AND "
+                                  "created_at >= ? AND created_at <= ?"),
+                   window);
 
+        const SalesFigures day = SalesFigures::read(tx, FigureScope::stampedDay(dayId));
         CloseDayFigures figures;
-        const SqlRow totals =
-            tx.select(QStringLiteral("SELECT COUNT(*) AS invoices, "
-                                     "TOTAL(CASE WHEN is_refund = 1 THEN 0 ELSE total END) AS gross, "
-                                     "TOTAL(CASE WHEN is_refund = 1 THEN abs(total) ELSE 0 END) AS refunds "
-                                     "FROM sales WHERE shift_id = ?"),
-                      day)
-                .first();
-        figures.invoiceCount = totals.value(QStringLiteral("invoices")).toInt();
-        figures.grossSales = totals.value(QStringLiteral("gross")).toDouble();
-        figures.refundsTotal = totals.value(QStringLiteral("refunds")).toDouble();
-        figures.netSales = figures.grossSales - figures.refundsTotal;
+        figures.invoiceCount = day.invoices + day.refundCount;
+        figures.grossSales = day.grossSales;
+        figures.refundsTotal = day.refunds;
+        figures.netSales = day.netSales();
         // The report that follows the close reads the day's lines: reading them here, before the
         // day is stamped closed, makes a store whose lines cannot be read fail the close with the
         // day still open instead of closing it with a report that lacks them.
         (void)tx.scalar(QStringLiteral("SELECT COUNT(*) FROM sales s JOIN sale_items si ON si.sale_id = s.id "
                                        "WHERE s.shift_id = ?"),
-                        day);
+                        {dayId});
         return figures;
     });
 }

@@ -7,10 +7,10 @@
 class SqliteManager;
 
 // The business day being closed: its sales are those stamped with the day's
-// id and those stored after it opened and before `until`, whatever day they
-// carry. In one transaction the latter are stamped with the day's id and
-// the day's figures are added up from its stored sales, so the report built
-// from the store counts what the close counted. The work is done in SQL:
+// id and, of those that carry no day, the ones stored after it opened and
+// before `until`; its notes likewise. In one transaction the latter are
+// stamped with the day's id and the day's figures are added up from what it
+// stored, so the report built from the store counts what the close counted. The work is done in SQL:
 // nothing of the day's sales is held in memory. Throws DatabaseException; on
 // a throw nothing is changed.
 class DaySalesReader {

@@ -6,5 +6,5 @@ struct CloseDayFigures {
     int invoiceCount = 0;
     double grossSales = 0;    // sales that are not refunds
     double refundsTotal = 0;  // |total| of the refunds
-    double netSales = 0;      // gross − refunds
+    double netSales = 0;      // gross − refunds − credit notes + debit notes
 };

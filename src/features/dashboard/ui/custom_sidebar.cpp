@@ -10,7 +10,10 @@
 #include "features/dashboard/state/stock_alerts_hub.h"
 #include "core/ui/components/kit_icon.h"
 
+#include <QCoreApplication>
 #include <QEasingCurve>
+#include <QKeyEvent>
+#include <QLinearGradient>
 #include <QFileInfo>
 #include <QMouseEvent>
 #include <QPainter>
@@ -227,6 +230,8 @@ void _SidebarHeader::paintEvent(QPaintEvent*) {
 
 SidebarRow::SidebarRow(CustomSidebar* bar, int index, QWidget* parent) : Pressable(parent), m_bar(bar), m_index(index) {
     setFixedHeight(kHeight);
+    // Tab reaches the entries, and Up and Down walk them (the bar's filter).
+    setActionFocus(Qt::TabFocus);
     connect(this, &QAbstractButton::clicked, this, [this] { m_bar->select(m_index); });
     setMouseTracking(true);
     m_fade = new QVariantAnimation(this);
@@ -274,8 +279,8 @@ void SidebarRow::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF tile = QRectF(rect()).adjusted(kSideMargin, 2, -kSideMargin, -2);
-    if (m_background.alpha() > 0) {
-        p.setPen(Qt::NoPen);
+    if (m_background.alpha() > 0 || hasFocusRing()) {
+        p.setPen(hasFocusRing() ? QPen(white(0.7), 1.5) : Qt::NoPen);
         p.setBrush(m_background);
         p.drawRoundedRect(tile, 12, 12);
     }
@@ -392,6 +397,51 @@ void SidebarUserPanel::paintEvent(QPaintEvent*) {
                startAlign(this) | Qt::AlignVCenter, roleText());
 }
 
+// ---------------------------------------------------------------- more cue
+
+SidebarMoreCue::SidebarMoreCue(QScrollArea* scroll, bool below, QWidget* parent)
+    : QWidget(parent), m_scroll(scroll), m_below(below) {
+    setObjectName(below ? QStringLiteral("sidebarMoreBelow") : QStringLiteral("sidebarMoreAbove"));
+    setCursor(Qt::PointingHandCursor);
+    setToolTip(below ? pick("المزيد بالأسفل", "More below") : pick("المزيد بالأعلى", "More above"));
+    setFixedHeight(kHeight);
+    hide();
+}
+
+void SidebarMoreCue::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    QColor solid = QColor::fromRgba(kGround);
+    QColor clear = solid;
+    clear.setAlpha(0);
+    QLinearGradient fade(0, m_below ? 0 : height(), 0, m_below ? height() : 0);
+    fade.setColorAt(0, clear);
+    fade.setColorAt(1, solid);
+    p.fillRect(rect(), fade);
+    const QRectF chevron((width() - 16) / 2.0, m_below ? height() - 16 : 0, 16, 16);
+    p.save();
+    if (!m_below) {
+        // The same chevron turned to point up.
+        p.translate(chevron.center());
+        p.rotate(180);
+        p.translate(-chevron.center());
+    }
+    KitIcon::chevronDown().paint(p, chevron, white(0.85));
+    p.restore();
+}
+
+void SidebarMoreCue::mousePressEvent(QMouseEvent* event) {
+    QScrollBar* bar = m_scroll->verticalScrollBar();
+    const int step = std::max(SidebarRow::kHeight, m_scroll->viewport()->height() - SidebarRow::kHeight);
+    bar->setValue(bar->value() + (m_below ? step : -step));
+    event->accept();
+}
+
+void SidebarMoreCue::wheelEvent(QWheelEvent* event) {
+    // The cue lies over the list: the wheel scrolls the list under it.
+    QCoreApplication::sendEvent(m_scroll->viewport(), event);
+}
+
 // ---------------------------------------------------------------- bar
 
 CustomSidebar::CustomSidebar(QList<SidebarItem> items, int selectedIndex, std::function<void(int)> onItemSelected,
@@ -438,6 +488,13 @@ CustomSidebar::CustomSidebar(QList<SidebarItem> items, int selectedIndex, std::f
     m_rowsLayout->addStretch(1);
     m_scroll->setWidget(m_rowsHost);
     column->addWidget(m_scroll, 1);
+    // On a short screen the last entries lie below the list's visible part:
+    // the cues say so, and the wheel, the keys and a tap on a cue reach them.
+    m_moreBelow = new SidebarMoreCue(m_scroll, true, this);
+    m_moreAbove = new SidebarMoreCue(m_scroll, false, this);
+    m_scroll->installEventFilter(this);
+    connect(m_scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, &CustomSidebar::placeCues);
+    connect(m_scroll->verticalScrollBar(), &QScrollBar::rangeChanged, this, &CustomSidebar::placeCues);
 
     m_userPanel = new SidebarUserPanel(this, users, this);
     column->addWidget(m_userPanel);
@@ -484,6 +541,7 @@ void CustomSidebar::rebuildRows() {
     while (m_rows.size() > m_items.size()) delete m_rows.takeLast();
     while (m_rows.size() < m_items.size()) {
         auto* row = new SidebarRow(this, static_cast<int>(m_rows.size()), m_rowsHost);
+        row->installEventFilter(this);
         m_rowsLayout->insertWidget(static_cast<int>(m_rows.size()), row);
         m_rows << row;
     }
@@ -541,6 +599,38 @@ void CustomSidebar::toggleCollapse() {
 
 void CustomSidebar::logout() {
     handleLogout(this, m_navigateToLogin);
+}
+
+void CustomSidebar::placeCues() {
+    const QScrollBar* bar = m_scroll->verticalScrollBar();
+    const QRect area = m_scroll->geometry();
+    m_moreBelow->setGeometry(area.left(), area.bottom() + 1 - SidebarMoreCue::kHeight, area.width(),
+                             SidebarMoreCue::kHeight);
+    m_moreAbove->setGeometry(area.left(), area.top(), area.width(), SidebarMoreCue::kHeight);
+    m_moreBelow->setVisible(bar->value() < bar->maximum());
+    m_moreAbove->setVisible(bar->value() > bar->minimum());
+    m_moreBelow->raise();
+    m_moreAbove->raise();
+}
+
+bool CustomSidebar::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_scroll && (event->type() == QEvent::Resize || event->type() == QEvent::Move)) {
+        placeCues();
+    } else if (auto* row = qobject_cast<SidebarRow*>(watched)) {
+        if (event->type() == QEvent::FocusIn) {
+            m_scroll->ensureWidgetVisible(row, 0, SidebarMoreCue::kHeight);
+        } else if (event->type() == QEvent::KeyPress) {
+            // Up and Down walk the entries, the list scrolling with them.
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            const int step = key == Qt::Key_Down ? 1 : key == Qt::Key_Up ? -1 : 0;
+            const int next = row->index() + step;
+            if (step != 0 && next >= 0 && next < m_rows.size()) {
+                m_rows[next]->setFocus(step > 0 ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+                return true;
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void CustomSidebar::paintEvent(QPaintEvent*) {

@@ -93,6 +93,25 @@ private:
     QPixmap m_photo;
 };
 
+// The edge of the entries' list where more entries lie beyond what shows: a
+// fade into the bar's green with a chevron; a tap scrolls that way.
+class SidebarMoreCue final : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kHeight = 22;
+    SidebarMoreCue(QScrollArea* scroll, bool below, QWidget* parent);
+    bool below() const { return m_below; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+
+private:
+    QScrollArea* m_scroll;
+    bool m_below;
+};
+
 // The navigation column of the main window. It animates between 270 px
 // with labels and 70 px with icons only; it never changes the selection or
 // the collapsed flag itself: the main window owns both.
@@ -131,6 +150,10 @@ public:
     SidebarUserPanel* userPanel() const { return m_userPanel; }
     QWidget* logoutTile() const { return m_logout; }
     _SidebarHeader* header() const { return m_header; }
+    // The cues that more entries lie below or above the visible part of the list.
+    SidebarMoreCue* moreBelowCue() const { return m_moreBelow; }
+    SidebarMoreCue* moreAboveCue() const { return m_moreAbove; }
+    QScrollArea* entriesArea() const { return m_scroll; }
     // The stock alerts the notifications entry counts; none: no count.
     StockAlertsHub* alerts() const { return m_alerts; }
 
@@ -143,8 +166,10 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void placeCues();
     void runAnimation();
     void applyWidth();
     void rebuildRows();
@@ -164,6 +189,8 @@ private:
     _SidebarHeader* m_header;
     QWidget* m_collapseButton = nullptr;
     QScrollArea* m_scroll;
+    SidebarMoreCue* m_moreBelow = nullptr;
+    SidebarMoreCue* m_moreAbove = nullptr;
     QWidget* m_rowsHost;
     QVBoxLayout* m_rowsLayout;
     QList<SidebarRow*> m_rows;

@@ -1,5 +1,7 @@
 #include "features/dashboard/ui/recent_operations.h"
 
+#include "core/locale/clock_text.h"
+#include "core/locale/localization.h"
 #include "core/locale/bilingual.h"
 #include "core/services/activity_kind_label.h"
 #include "core/locale/localization.h"
@@ -35,7 +37,9 @@ QColor tint(QRgb rgb, double alpha) {
     return c;
 }
 
-QString timeText(const QDateTime& at) { return kUsEnglish.toString(at, QStringLiteral("hh:mm AP")); }
+QString timeText(const QDateTime& at) {
+    return ClockText::format(at, QStringLiteral("hh:mm AP"), LocalizedBuildContext::isAr());
+}
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 
 #include "features/invoice/domain/invoice_document_kit.h"
 #include "features/invoice/domain/invoice_pdf_service.h"
+#include "features/invoice/domain/note_wording.h"
 #include "features/invoice/domain/paper_width.h"
 
 #include "core/utils/money.h"
@@ -11,6 +12,7 @@
 #include <array>
 
 using namespace invoice_doc;
+using note_wording::Words;
 
 namespace {
 
@@ -22,6 +24,7 @@ struct A4 {
     Flags flags;
 
     bool rtl() const { return flags.rtl(); }
+    QString label(const Words& words) const { return flags.label(words.ar(), words.en()); }
     Qt::Alignment start() const { return startAlign(rtl()); }
     Qt::Alignment end() const { return endAlign(rtl()); }
 
@@ -31,8 +34,8 @@ struct A4 {
     }
 
     Block header(const DocumentStore& store, const std::optional<QImage>& logo) const {
-        constexpr double kPad = 16, kBorder = 1, kLogo = 72;
-        const double inner = width - 2 * (kPad + kBorder);
+        constexpr double kPad = 16, kFrame = 1, kLogo = 72;
+        const double inner = width - 2 * (kPad + kFrame);
         const double detailsWidth = logo ? inner - kLogo : inner;
         std::vector<Block> details;
         details.push_back(textBlock(t(store.name, 22, true, kNearBlack, start()), detailsWidth));
@@ -46,20 +49,20 @@ struct A4 {
         double detailsHeight = 0;
         for (const Block& b : details) detailsHeight += b.height;
         const double contentHeight = std::max(detailsHeight, logo ? kLogo : 0.0);
-        const double height = contentHeight + 2 * (kPad + kBorder);
+        const double height = contentHeight + 2 * (kPad + kFrame);
         const double w = width;
         const bool r = rtl();
         return Block{height, [=](pdf::Page& page, QPointF at) {
-                         page.frame(QRectF(at.x(), at.y(), w, height), kBorder, kBorder, kPaleGrey);
-                         const double x = at.x() + kPad + kBorder;
-                         double y = at.y() + kPad + kBorder;
+                         page.frame(QRectF(at.x(), at.y(), w, height), kBorder, kFrame, kPaleGrey);
+                         const double x = at.x() + kPad + kFrame;
+                         double y = at.y() + kPad + kFrame;
                          const double detailsX = atStart(x, inner, detailsWidth, r);
                          for (const Block& b : details) {
                              b.place(page, QPointF(detailsX, y));
                              y += b.height;
                          }
                          if (logo)
-                             page.image(QRectF(atEnd(x, inner, kLogo, r), at.y() + kPad + kBorder, kLogo, kLogo),
+                             page.image(QRectF(atEnd(x, inner, kLogo, r), at.y() + kPad + kFrame, kLogo, kLogo),
                                         *logo);
                      }};
     }
@@ -88,22 +91,25 @@ struct A4 {
     }
 
     Block titleRow(const InvoiceData& data) const {
-        constexpr double kPadX = 14, kPadY = 10, kMetaWidth = 220, kBorder = 1;
-        auto title = pdf::layoutText(t(flags.label(QStringLiteral("فاتورة ضريبية مبسطة"),
-                                                     QStringLiteral("Simplified Tax Invoice")),
+        constexpr double kPadX = 14, kPadY = 10, kMetaWidth = 220, kFrame = 1;
+        const bool refund = data.isRefund();
+        auto title = pdf::layoutText(t(refund ? label(note_wording::kCreditTitle)
+                                              : flags.label(QStringLiteral("فاتورة ضريبية مبسطة"),
+                                                            QStringLiteral("Simplified Tax Invoice")),
                                          13, true, Qt::white, kCenter),
                                      width);
         const double titleWidth = title->width() + 2 * kPadX;
         const double titleHeight = title->height() + 2 * kPadY;
-        const double boxInner = kMetaWidth - 2 * kBorder;
+        const double boxInner = kMetaWidth - 2 * kFrame;
         const std::array<Block, 3> cells{
-            metaCell(flags.label(QStringLiteral("رقم الفاتورة"), QStringLiteral("Invoice No")),
+            metaCell(refund ? label(note_wording::kNoteNo)
+                            : flags.label(QStringLiteral("رقم الفاتورة"), QStringLiteral("Invoice No")),
                      pdfIsolate(data.invoiceNumber), true, boxInner),
             metaCell(flags.label(QStringLiteral("التاريخ"), QStringLiteral("Date")),
                      pdfIsolate(InvoicePdfService::_fmt(data.date)), false, boxInner),
             metaCell(flags.label(QStringLiteral("الكاشير"), QStringLiteral("Cashier")), data.cashierName, false,
                      boxInner)};
-        double metaHeight = 2 * kBorder;
+        double metaHeight = 2 * kFrame;
         for (const Block& c : cells) metaHeight += c.height;
         const double w = width;
         const bool r = rtl();
@@ -112,10 +118,42 @@ struct A4 {
                          page.fill(QRectF(titleX, at.y(), titleWidth, titleHeight), kNearBlack);
                          page.text(title, QPointF(titleX + kPadX, at.y() + kPadY), title->width());
                          const double metaX = atEnd(at.x(), w, kMetaWidth, r);
-                         page.frame(QRectF(metaX, at.y(), kMetaWidth, metaHeight), kBorder, kBorder);
-                         double y = at.y() + kBorder;
+                         page.frame(QRectF(metaX, at.y(), kMetaWidth, metaHeight), kBorder, kFrame);
+                         double y = at.y() + kFrame;
                          for (const Block& c : cells) {
-                             c.place(page, QPointF(metaX + kBorder, y));
+                             c.place(page, QPointF(metaX + kFrame, y));
+                             y += c.height;
+                         }
+                     }};
+    }
+
+    // The sale a refund pays back on, as the credit note cites it: a framed
+    // box across the page, its heading on pale grey above the meta cells.
+    Block reference(const RefundedInvoice& original) const {
+        constexpr double kFrame = 1, kPadX = 6, kPadY = 5;
+        const double boxInner = width - 2 * kFrame;
+        auto heading = pdf::layoutText(t(label(note_wording::kOriginalReference), 9, true, kSlateGrey, start()),
+                                       boxInner - 2 * kPadX);
+        const double headingHeight = heading->height() + 2 * kPadY;
+        std::vector<Block> cells;
+        cells.push_back(metaCell(label(note_wording::kInvoiceId), pdfIsolate(original.number), false, boxInner));
+        if (original.date)
+            cells.push_back(metaCell(label(note_wording::kInvoiceDate),
+                                     pdfIsolate(InvoicePdfService::_fmt(*original.date)), false, boxInner));
+        if (original.total)
+            cells.push_back(metaCell(label(note_wording::kInvoiceTotal), pdfIsolate(Money::format(*original.total)),
+                                     false, boxInner));
+        double height = 2 * kFrame + headingHeight;
+        for (const Block& c : cells) height += c.height;
+        const double w = width;
+        return Block{height, [=](pdf::Page& page, QPointF at) {
+                         page.frame(QRectF(at.x(), at.y(), w, height), kBorder, kFrame);
+                         page.fill(QRectF(at.x() + kFrame, at.y() + kFrame, boxInner, headingHeight), kPaleGrey);
+                         page.text(heading, QPointF(at.x() + kFrame + kPadX, at.y() + kFrame + kPadY),
+                                   boxInner - 2 * kPadX);
+                         double y = at.y() + kFrame + headingHeight;
+                         for (const Block& c : cells) {
+                             c.place(page, QPointF(at.x() + kFrame, y));
                              y += c.height;
                          }
                      }};
@@ -257,19 +295,22 @@ struct A4 {
     Block bottomRow(const std::optional<QString>& qr, const InvoiceData& data,
                     const InvoicePdfService::Vat& split) const {
         constexpr double kQrColumn = 160, kTotalsColumn = 260;
-        const Block qrPart = qrBlock(qr, flags, 130, kQrColumn);
+        const bool refund = data.isRefund();
+        const Block qrPart = qrBlock(qr, flags, 130, kQrColumn, refund);
         std::vector<Block> totals;
-        totals.push_back(totalRow(flags.label(QStringLiteral("المبلغ الخاضع للضريبة"), QStringLiteral("Taxable Amount")),
+        totals.push_back(totalRow(refund ? label(note_wording::kNetChange)
+                                         : flags.label(QStringLiteral("المبلغ الخاضع للضريبة"), QStringLiteral("Taxable Amount")),
                                   Money::format(split.net), kTotalsColumn));
-        totals.push_back(
-            totalRow(flags.label(QStringLiteral("ضريبة القيمة المضافة (") + split.rateLabel + QStringLiteral("%)"),
-                                 QStringLiteral("VAT (") + split.rateLabel + QStringLiteral("%)")),
-                     Money::format(split.vat), kTotalsColumn));
+        const QString rate = QStringLiteral(" (") + split.rateLabel + QStringLiteral("%)");
+        totals.push_back(totalRow(flags.label(QStringLiteral("ضريبة القيمة المضافة") + rate,
+                                              (refund ? note_wording::kVatChange.en() : QStringLiteral("VAT")) + rate),
+                                  Money::format(split.vat), kTotalsColumn));
         if (data.discount > 0)
             totals.push_back(totalRow(flags.label(QStringLiteral("الخصم"), QStringLiteral("Discount")),
                                       QStringLiteral("- ") + Money::format(data.discount), kTotalsColumn));
         totals.push_back(gap(6));
-        totals.push_back(grandTotal(flags.label(QStringLiteral("الإجمالي شامل الضريبة"), QStringLiteral("Total (incl. VAT)")),
+        totals.push_back(grandTotal(refund ? label(note_wording::kGrandTotalRefund)
+                                           : flags.label(QStringLiteral("الإجمالي شامل الضريبة"), QStringLiteral("Total (incl. VAT)")),
                                     Money::format(split.total), kTotalsColumn));
         double totalsHeight = 0;
         for (const Block& b : totals) totalsHeight += b.height;
@@ -286,7 +327,7 @@ struct A4 {
                      }};
     }
 
-    Block footer(int pageNumber, int pageCount) const {
+    Block footer(int pageNumber, int pageCount, bool refund) const {
         constexpr double kRule = 0.6, kGap = 4;
         auto pageText = pdf::layoutText(
             t(pdfIsolate(QString::number(pageNumber) + QLatin1Char('/') + QString::number(pageCount)), 8, false, kMuted,
@@ -294,8 +335,9 @@ struct A4 {
             width);
         const double pageWidth = pageText->width();
         const double lineWidth = std::max(1.0, width - pageWidth - 12);
-        auto line = pdf::layoutText(t(flags.label(QStringLiteral("فاتورة متوافقة مع هيئة الزكاة والضريبة والجمارك"),
-                                                    QStringLiteral("ZATCA-compliant tax invoice")),
+        auto line = pdf::layoutText(t(refund ? label(note_wording::kFooter)
+                                             : flags.label(QStringLiteral("فاتورة متوافقة مع هيئة الزكاة والضريبة والجمارك"),
+                                                           QStringLiteral("ZATCA-compliant tax invoice")),
                                         8, false, kMuted, start()),
                                     lineWidth);
         const double w = width;
@@ -323,13 +365,17 @@ pdf::Document InvoicePdfService::a4Document(const InvoiceData& data, const QPage
 
     // Every footer has the same height whatever the page number, so one
     // measured now tells where the body must stop.
-    const double footerHeight = a4.footer(99, 99).height;
+    const double footerHeight = a4.footer(99, 99, data.isRefund()).height;
     const double footerTop = pageSize.height() - kMargin - footerHeight;
     Flow flow(kMargin, footerTop - kFooterGap);
 
     flow.put(a4.header(store, logo), kMargin);
     flow.skip(10);
     flow.put(a4.titleRow(data), kMargin);
+    if (data.refundOf) {
+        flow.skip(10);
+        flow.put(a4.reference(*data.refundOf), kMargin);
+    }
     flow.skip(16);
     const A4::Table table = a4.items(data, footerTop - kFooterGap - kMargin);
     const double firstRow = table.rows.empty() ? 0 : table.rows.front().height;
@@ -356,6 +402,6 @@ pdf::Document InvoicePdfService::a4Document(const InvoiceData& data, const QPage
     document.pages = std::move(flow.pages);
     const int count = static_cast<int>(document.pages.size());
     for (int i = 0; i < count; ++i)
-        a4.footer(i + 1, count).place(document.pages[static_cast<size_t>(i)], QPointF(kMargin, footerTop));
+        a4.footer(i + 1, count, data.isRefund()).place(document.pages[static_cast<size_t>(i)], QPointF(kMargin, footerTop));
     return document;
 }

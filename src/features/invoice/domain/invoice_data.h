@@ -6,6 +6,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 // One printed line of an invoice.
 struct InvoiceLine {
     QString name;
@@ -21,6 +23,13 @@ struct InvoiceLine {
     static InvoiceLine fromSaleItem(const SaleItem& item) { return make(item.name, item.price, item.quantity); }
 };
 
+// The sale a refund gives money back on, as the refund's documents cite it.
+struct RefundedInvoice {
+    QString number;
+    std::optional<QDateTime> date;  // none when that sale is no longer stored
+    std::optional<double> total;
+};
+
 // What the receipt and the A4 invoice print; built by the caller and never
 // stored. A VAT amount of 0 asks the documents to split the total with the
 // store's VAT rate.
@@ -33,12 +42,20 @@ struct InvoiceData {
     double discount = 0;  // printed when above 0; part of no computation
     double vatAmount = 0;
     double total = 0;  // due, VAT included, after the discount
+    // Set for a refund: its documents are credit notes citing this sale, and
+    // their amounts are what was paid back.
+    std::optional<RefundedInvoice> refundOf;
+
+    bool isRefund() const { return refundOf.has_value(); }
 
     // A sale just stored by checkout: VAT = total × r ÷ (r + 1).
     static InvoiceData forCheckout(const Sale& sale, const QString& cashierName, double discount, double total,
                                    double vatRate);
     // A stored sale reprinted or opened from the invoice browser: its
     // stored discount, and no carried VAT, so the documents split the
-    // stored total with the store's rate at the time of printing.
-    static InvoiceData fromStoredSale(const Sale& sale, bool uiIsArabic);
+    // stored total with the store's rate at the time of printing. A refund
+    // cites its original sale: `original` is that stored sale when it can
+    // still be read.
+    static InvoiceData fromStoredSale(const Sale& sale, bool uiIsArabic,
+                                      const std::optional<Sale>& original = std::nullopt);
 };

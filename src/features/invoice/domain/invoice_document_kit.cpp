@@ -2,6 +2,7 @@
 
 #include "core/services/pdf/pdf_fonts.h"
 #include "core/services/pdf/qr_matrix.h"
+#include "features/invoice/domain/note_wording.h"
 
 #include <cmath>
 
@@ -36,7 +37,7 @@ Block textBlock(const pdf::PdfText& text, double width) {
     return Block{block->height(), [block, width](pdf::Page& page, QPointF at) { page.text(block, at, width); }};
 }
 
-Block qrBlock(const std::optional<QString>& qrText, const Flags& flags, double qrSize, double width) {
+Block qrBlock(const std::optional<QString>& qrText, const Flags& flags, double qrSize, double width, bool refund) {
     std::optional<pdf::QrMatrix> matrix;
     if (qrText) matrix = pdf::QrMatrix::encode(qrText->toLatin1());
     if (!matrix) {
@@ -44,19 +45,21 @@ Block qrBlock(const std::optional<QString>& qrText, const Flags& flags, double q
                                          QStringLiteral("Set a 15-digit VAT number in Settings to show the ZATCA QR"));
         return textBlock(txt(hint, 7, false, kDocumentRed, kCenter, flags.direction()), width);
     }
-    constexpr double kBorder = 0.8;
+    constexpr double kFrame = 0.8;
     constexpr double kPadding = 4;
     constexpr double kCaptionGap = 3;
-    const double box = qrSize + 2 * (kBorder + kPadding);
-    const QString captionText = flags.label(QStringLiteral("فاتورة ضريبية متوافقة مع هيئة الزكاة والضريبة"),
-                                            QStringLiteral("ZATCA-compliant tax invoice"));
+    const double box = qrSize + 2 * (kFrame + kPadding);
+    const QString captionText =
+        refund ? flags.label(note_wording::kFooter.ar(), note_wording::kFooter.en())
+               : flags.label(QStringLiteral("فاتورة ضريبية متوافقة مع هيئة الزكاة والضريبة"),
+                             QStringLiteral("ZATCA-compliant tax invoice"));
     auto caption = pdf::layoutText(txt(captionText, 6.5, false, kMuted, kCenter, flags.direction()), width);
     const pdf::QrMatrix qr = *matrix;
     return Block{box + kCaptionGap + caption->height(), [=](pdf::Page& page, QPointF at) {
                      const QRectF frame(at.x() + (width - box) / 2, at.y(), box, box);
-                     page.frame(frame, kBorder, kBorder);
-                     page.qr(frame.adjusted(kBorder + kPadding, kBorder + kPadding, -(kBorder + kPadding),
-                                            -(kBorder + kPadding)),
+                     page.frame(frame, kBorder, kFrame);
+                     page.qr(frame.adjusted(kFrame + kPadding, kFrame + kPadding, -(kFrame + kPadding),
+                                            -(kFrame + kPadding)),
                              qr);
                      page.text(caption, QPointF(at.x(), at.y() + box + kCaptionGap), width);
                  }};

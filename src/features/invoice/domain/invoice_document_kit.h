@@ -110,8 +110,9 @@ Block textBlock(const pdf::PdfText& text, double width);
 
 // The e-invoice QR block: the hint alone when there is no QR text, else a
 // framed QR code with its caption under it; centred in `width`, its texts in
-// the page's direction.
-Block qrBlock(const std::optional<QString>& qrText, const Flags& flags, double qrSize, double width);
+// the page's direction. A refund's code is captioned as the credit note it is.
+Block qrBlock(const std::optional<QString>& qrText, const Flags& flags, double qrSize, double width,
+              bool refund = false);
 
 // A roll document: the blocks one under the other between the roll's
 // margins, on one page as tall as they are.

@@ -2,6 +2,7 @@
 
 #include "features/invoice/domain/invoice_document_kit.h"
 #include "features/invoice/domain/invoice_pdf_service.h"
+#include "features/invoice/domain/note_wording.h"
 #include "features/invoice/domain/paper_width.h"
 
 #include "core/utils/money.h"
@@ -11,6 +12,7 @@
 #include <cmath>
 
 using namespace invoice_doc;
+using note_wording::Words;
 
 namespace {
 
@@ -20,6 +22,7 @@ struct Receipt {
     Flags flags;
 
     bool rtl() const { return flags.rtl(); }
+    QString label(const Words& words) const { return flags.label(words.ar(), words.en()); }
 
     // Label at the start, the value at the end, right-aligned, wrapping in
     // what the label leaves.
@@ -82,6 +85,34 @@ struct Receipt {
                          page.fill(QRectF(at.x(), at.y(), w, 1), Qt::black);
                          page.text(text, QPointF(at.x(), at.y() + 5), w);
                          page.fill(QRectF(at.x(), at.y() + 5 + text->height() + 4, w, 1), Qt::black);
+                     }};
+    }
+
+    // The sale a refund pays back on, framed as the credit note cites it;
+    // what is no longer stored of it is left out.
+    Block reference(const RefundedInvoice& original) const {
+        constexpr double kFrame = 1, kPad = 6;
+        const Receipt inner{width - 2 * (kFrame + kPad), s, flags};
+        std::vector<Block> rows;
+        rows.push_back(textBlock(txt(label(note_wording::kOriginalReference), 9 * s, true, kSlateGrey, kCenter),
+                                 inner.width));
+        rows.push_back(gap(4));
+        rows.push_back(inner.metaRow(label(note_wording::kInvoiceId), original.number));
+        if (original.date)
+            rows.push_back(inner.metaRow(label(note_wording::kInvoiceDate), InvoicePdfService::_fmt(*original.date)));
+        if (original.total)
+            rows.push_back(inner.metaRow(label(note_wording::kInvoiceTotal), Money::format(*original.total)));
+        double contentHeight = 0;
+        for (const Block& row : rows) contentHeight += row.height;
+        const double w = width;
+        const double height = contentHeight + 2 * (kFrame + kPad);
+        return Block{height, [=](pdf::Page& page, QPointF at) {
+                         page.roundedBox(QRectF(at.x(), at.y(), w, height), 6, QColor(), kBorder, kFrame);
+                         double y = at.y() + kFrame + kPad;
+                         for (const Block& row : rows) {
+                             row.place(page, QPointF(at.x() + kFrame + kPad, y));
+                             y += row.height;
+                         }
                      }};
     }
 
@@ -174,28 +205,40 @@ pdf::Document InvoicePdfService::receiptDocument(const InvoiceData& data, double
     if (!store.vat.isEmpty())
         blocks.push_back(textBlock(txt(vatNumberLabel(f, store.vat), 8 * s, true, kSlateGrey, kCenter), W));
     blocks.push_back(gap(6));
-    blocks.push_back(r.titleBand(f.label(QStringLiteral("فاتورة ضريبية مبسطة"), QStringLiteral("Simplified Tax Invoice"))));
+    // A refund is a credit note: titled, numbered and totalled as one, citing the sale it pays back on.
+    const bool refund = data.isRefund();
+    blocks.push_back(r.titleBand(refund ? r.label(note_wording::kCreditTitle)
+                                        : f.label(QStringLiteral("فاتورة ضريبية مبسطة"), QStringLiteral("Simplified Tax Invoice"))));
     blocks.push_back(gap(6));
-    blocks.push_back(r.metaRow(f.label(QStringLiteral("رقم الفاتورة"), QStringLiteral("Invoice No")), data.invoiceNumber));
+    blocks.push_back(r.metaRow(refund ? r.label(note_wording::kNoteNo)
+                                      : f.label(QStringLiteral("رقم الفاتورة"), QStringLiteral("Invoice No")),
+                               data.invoiceNumber));
     blocks.push_back(r.metaRow(f.label(QStringLiteral("التاريخ"), QStringLiteral("Date")), _fmt(data.date)));
     blocks.push_back(r.metaRow(f.label(QStringLiteral("الكاشير"), QStringLiteral("Cashier")), data.cashierName));
     blocks.push_back(gap(4));
+    if (refund) {
+        blocks.push_back(r.reference(*data.refundOf));
+        blocks.push_back(gap(4));
+    }
     blocks.push_back(r.divider());
     for (Block& row : r.items(data)) blocks.push_back(std::move(row));
     blocks.push_back(r.divider());
-    blocks.push_back(r.totalRow(f.label(QStringLiteral("المبلغ الخاضع للضريبة"), QStringLiteral("Taxable Amount")),
+    blocks.push_back(r.totalRow(refund ? r.label(note_wording::kNetChange)
+                                       : f.label(QStringLiteral("المبلغ الخاضع للضريبة"), QStringLiteral("Taxable Amount")),
                                 Money::format(split.net)));
-    blocks.push_back(r.totalRow(f.label(QStringLiteral("ضريبة القيمة المضافة (") + split.rateLabel + QStringLiteral("%)"),
-                                        QStringLiteral("VAT (") + split.rateLabel + QStringLiteral("%)")),
+    const QString rate = QStringLiteral(" (") + split.rateLabel + QStringLiteral("%)");
+    blocks.push_back(r.totalRow(f.label(QStringLiteral("ضريبة القيمة المضافة") + rate,
+                                        (refund ? note_wording::kVatChange.en() : QStringLiteral("VAT")) + rate),
                                 Money::format(split.vat)));
     if (data.discount > 0)
         blocks.push_back(r.totalRow(f.label(QStringLiteral("الخصم"), QStringLiteral("Discount")),
                                     QStringLiteral("- ") + Money::format(data.discount)));
     blocks.push_back(gap(3));
-    blocks.push_back(r.grandTotal(f.label(QStringLiteral("الإجمالي شامل الضريبة"), QStringLiteral("Total (incl. VAT)")),
+    blocks.push_back(r.grandTotal(refund ? r.label(note_wording::kGrandTotalRefund)
+                                         : f.label(QStringLiteral("الإجمالي شامل الضريبة"), QStringLiteral("Total (incl. VAT)")),
                                   Money::format(split.total)));
     blocks.push_back(gap(10));
-    blocks.push_back(qrBlock(qr, f, 96 * s, W));
+    blocks.push_back(qrBlock(qr, f, 96 * s, W, refund));
     blocks.push_back(gap(8));
     blocks.push_back(textBlock(
         txt(f.label(QStringLiteral("شكراً لزيارتكم"), QStringLiteral("Thank you for your visit")), 10 * s, true,

@@ -13,7 +13,6 @@
 namespace {
 
 const QString kTakeAway = QStringLiteral("take_away");
-const QString kCash = QStringLiteral("cash");
 
 // An original line as stored, with what is left of it in this refund.
 struct OriginalLine {
@@ -69,7 +68,8 @@ Sale commitRefund(SqliteManager& store, const QString& originalId, const QList<R
         refund.orderType = kTakeAway;
         refund.tableNumber = 0;
         refund.guestsCount = 1;
-        refund.paymentMethod = kCash;
+        // Money goes back the way it came: a card sale is refunded to the card.
+        refund.paymentMethod = original.paymentMethod;
         double refundedNow = 0;
         for (const RefundItem& item : items) {
             auto found = lines.find(item.lineId);

@@ -39,6 +39,7 @@ struct RefundStamp {
 // names, what is still left to refund and what was paid count as stored
 // now, not as a screen read them earlier, so two refunds of one sale can
 // never give back more than was sold. Nothing else of the original changes.
+// The refund is paid back by the sale's own payment method.
 // A product no longer in the catalogue gets no stock back; the rest stands.
 //
 // Returns the stored refund; throws RefundError or DatabaseException. Sends

@@ -214,10 +214,7 @@ Result<void> InvoiceCubit::deleteInvoices(const std::optional<QDateTime>& startD
                                           const std::optional<QDateTime>& endDate, const QString& searchQuery) {
     const Result<User> manager = deletingManager();
     if (!manager) return fail(manager.error());
-    // Without both days the range would be open-ended.
-    if (!startDate || !endDate || !startDate->isValid() || !endDate->isValid())
-        return fail(Failure(Bilingual::pick(QStringLiteral("يجب تحديد نطاق التاريخ لحذف الفواتير"),
-                                            QStringLiteral("A date range must be specified to delete invoices"))));
+    if (const std::optional<QString> refused = rangeRefusal(startDate, endDate)) return fail(Failure(*refused));
     if (const Result<void> deleted = m_repository->deleteSalesInRange(*startDate, *endDate); !deleted) return deleted;
 
     if (const Result<QString> day = m_ensureBusinessDay(manager->name); day) {
@@ -228,6 +225,19 @@ Result<void> InvoiceCubit::deleteInvoices(const std::optional<QDateTime>& startD
     }
     loadSales();
     return {};
+}
+
+std::optional<QString> InvoiceCubit::rangeRefusal(const std::optional<QDateTime>& startDate,
+                                                  const std::optional<QDateTime>& endDate) {
+    // Without both days the range would be open-ended.
+    if (!startDate || !endDate || !startDate->isValid() || !endDate->isValid())
+        return Bilingual::pick(QStringLiteral("يجب تحديد نطاق التاريخ لحذف الفواتير"),
+                               QStringLiteral("A date range must be specified to delete invoices"));
+    // Backwards it holds no day, and "deleted" would be a lie.
+    if (startDate->date() > endDate->date())
+        return Bilingual::pick(QStringLiteral("«من تاريخ» بعد «إلى تاريخ»: لم يُحذف شيء"),
+                               QStringLiteral("From Date is later than To Date: nothing was deleted"));
+    return std::nullopt;
 }
 
 bool InvoiceCubit::record(const QString& description, const QString& day, ActivityType type, const QString& userName,

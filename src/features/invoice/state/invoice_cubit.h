@@ -90,6 +90,10 @@ public:
     // only, and only with both days. `searchQuery` is recorded with it.
     Result<void> deleteInvoices(const std::optional<QDateTime>& startDate, const std::optional<QDateTime>& endDate,
                                 const QString& searchQuery);
+    // Why a bulk deletion over these days cannot run, in the language shown:
+    // a day is missing, or the first is later than the last. Nothing when it can.
+    static std::optional<QString> rangeRefusal(const std::optional<QDateTime>& startDate,
+                                               const std::optional<QDateTime>& endDate);
 
     // The store's search for these criteria: from the start moment to the
     // end of the end date's day.

@@ -1,5 +1,8 @@
 #include "features/invoice/ui/date_popup.h"
 
+#include "core/locale/clock_text.h"
+#include "core/locale/localization.h"
+
 #include <QCalendarWidget>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -10,6 +13,8 @@ DatePopup::DatePopup(QDate today, QWidget* parent) : QDialog(parent, Qt::Popup) 
     // A window of its own: it does not take the page's direction by itself.
     if (parent) setLayoutDirection(parent->layoutDirection());
     m_calendar = new QCalendarWidget(this);
+    // Month and day names in the page's language.
+    m_calendar->setLocale(ClockText::pageLocale(LocalizedBuildContext::isAr()));
     m_calendar->setMinimumDate(kFirstDay);
     m_calendar->setMaximumDate(today);
     m_calendar->setSelectedDate(today);

@@ -1,5 +1,6 @@
 #include "features/invoice/ui/invoice_card.h"
 
+#include "core/locale/clock_text.h"
 #include "core/locale/bilingual.h"
 #include "core/theme/palette.h"
 #include "core/ui/components/kit_icon.h"
@@ -82,7 +83,10 @@ QString InvoiceCard::title(const Sale& sale, bool ar) {
 
 QString InvoiceCard::cashierText(const Sale& sale, bool ar) {
     const QString name = sale.cashierName.value_or(QString());
-    return name.isEmpty() ? Bilingual::pick(ar, QStringLiteral("الكاشير"), QStringLiteral("Cashier")) : name;
+    // A name in the other script is isolated, so the numbers and words after
+    // it on the card's line keep their places.
+    return name.isEmpty() ? Bilingual::pick(ar, QStringLiteral("الكاشير"), QStringLiteral("Cashier"))
+                          : QChar(0x2068) + name + QChar(0x2069);
 }
 
 QString InvoiceCard::itemsText(const Sale& sale, bool ar) {
@@ -90,12 +94,12 @@ QString InvoiceCard::itemsText(const Sale& sale, bool ar) {
 }
 
 QString InvoiceCard::timeText(const Sale& sale, bool ar) {
-    // Western digits as on the rest of the page; only the day-period marker is translated.
-    QString text = QLocale::c().toString(sale.date, QStringLiteral("yyyy-MM-dd  hh:mm AP"));
-    if (!ar) return text;
-    text.replace(QStringLiteral("AM"), QStringLiteral("ص")).replace(QStringLiteral("PM"), QStringLiteral("م"));
-    // Kept left to right inside Arabic text, or the date's parts swap places.
-    return QChar(0x2066) + text + QChar(0x2069);
+    // Western digits as on the rest of the page; the day-period marker in the page's language.
+    if (!ar) return ClockText::format(sale.date, QStringLiteral("yyyy-MM-dd  hh:mm AP"), false);
+    // Right to left the date is read first, then the time. The date is kept
+    // whole: after Arabic words its dashes would otherwise swap its parts.
+    return QChar(0x2066) + QLocale::c().toString(sale.date, QStringLiteral("yyyy-MM-dd")) + QChar(0x2069) +
+           QStringLiteral("  ") + ClockText::format(sale.date, QStringLiteral("hh:mm AP"), true);
 }
 
 QString InvoiceCard::amountText(const Sale& sale) { return Money::format(sale.total); }

@@ -40,6 +40,7 @@ void FilterBarButton::setText(const QString& text) {
 
 void FilterBarButton::setCaption(const QString& caption) {
     m_caption = caption;
+    updateGeometry();
     update();
 }
 
@@ -55,6 +56,14 @@ QSize FilterBarButton::sizeHint() const {
         case Style::mark: return {22, 22};
     }
     return {};
+}
+
+QSize FilterBarButton::minimumSizeHint() const {
+    if (m_style != Style::date) return sizeHint();
+    // The icon, and the longer of the caption and the date, whole.
+    const int text = std::max(QFontMetrics(pixelFont(11, 500)).horizontalAdvance(m_caption),
+                              QFontMetrics(pixelFont(14, 700)).horizontalAdvance(m_text));
+    return {std::max(140, text + 52), 52};
 }
 
 void FilterBarButton::paintEvent(QPaintEvent*) {
@@ -213,13 +222,27 @@ void InvoiceFilterSection::relayout() {
         auto* second = new QHBoxLayout;
         second->setSpacing(12);
         second->addLayout(chips);
-        second->addWidget(m_divider);
-        m_divider->show();
-        second->addWidget(m_from, 1);
-        second->addWidget(m_to, 1);
-        second->addWidget(m_clear);
-        if (m_manager) second->addWidget(m_delete);
-        column->addLayout(second);
+        if (m_split) {
+            // Chips and buttons in one row, the two dates sharing the next.
+            m_divider->hide();
+            second->addStretch(1);
+            second->addWidget(m_clear);
+            if (m_manager) second->addWidget(m_delete);
+            column->addLayout(second);
+            auto* dates = new QHBoxLayout;
+            dates->setSpacing(12);
+            dates->addWidget(m_from, 1);
+            dates->addWidget(m_to, 1);
+            column->addLayout(dates);
+        } else {
+            second->addWidget(m_divider);
+            m_divider->show();
+            second->addWidget(m_from, 1);
+            second->addWidget(m_to, 1);
+            second->addWidget(m_clear);
+            if (m_manager) second->addWidget(m_delete);
+            column->addLayout(second);
+        }
         delete buttons;
     } else {
         m_divider->hide();
@@ -254,7 +277,11 @@ void InvoiceFilterSection::retranslate() {
     m_to->setSelected(m_state.endDate.has_value());
     m_clear->setLabel(Bilingual::pick(ar, QStringLiteral("مسح الفلاتر"), QStringLiteral("Clear Filters")));
     m_delete->setLabel(Bilingual::pick(ar, QStringLiteral("مسح الفواتير"), QStringLiteral("Clear Invoices")));
+    // Their labels whole: the date buttons share what is left.
+    m_clear->setMinimumWidth(m_clear->sizeHint().width());
+    m_delete->setMinimumWidth(m_delete->sizeHint().width());
     refreshDeleteButton();
+    if (testAttribute(Qt::WA_Resized)) refreshSplit();
 }
 
 void InvoiceFilterSection::refreshDeleteButton() {
@@ -272,6 +299,28 @@ void InvoiceFilterSection::refreshDeleteButton() {
         m_delete->setToolTip(Bilingual::pick(ar, QStringLiteral("يجب تحديد نطاق التاريخ أولاً"),
                                              QStringLiteral("Please select a date range first")));
     }
+}
+
+int InvoiceFilterSection::oneRowWidth() const {
+    const int pad = m_wide ? 20 : 16;
+    int width = 2 * pad + 2 * 8 + 3 * 12 + 1;
+    for (const FilterBarButton* chip : {m_all, m_sales, m_refunds}) width += chip->sizeHint().width();
+    width += m_from->minimumSizeHint().width() + m_to->minimumSizeHint().width() + m_clear->sizeHint().width();
+    if (m_manager) width += 12 + m_delete->sizeHint().width();
+    return width;
+}
+
+void InvoiceFilterSection::resizeEvent(QResizeEvent* event) {
+    QFrame::resizeEvent(event);
+    refreshSplit();
+}
+
+void InvoiceFilterSection::refreshSplit() {
+    // Texts change with the language and the chosen dates, and so does the room they need.
+    const bool split = width() < oneRowWidth();
+    if (split == m_split) return;
+    m_split = split;
+    if (m_wide) relayout();
 }
 
 void InvoiceFilterSection::paintEvent(QPaintEvent*) {

@@ -28,6 +28,7 @@ public:
     bool isSelected() const { return m_selected; }
 
     QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -54,6 +55,9 @@ public:
     // Wide windows put the filters in one row under the search field.
     void setWide(bool wide);
     bool isWide() const { return m_wide; }
+    // In a wide window whose bar is too narrow for one row of filters, the
+    // buttons follow the chips and the dates take a row of their own.
+    bool datesOnOwnRow() const { return m_wide && m_split; }
 
     QLineEdit* searchField() const { return m_search; }
     QWidget* searchBadge() const { return m_badge; }
@@ -81,13 +85,17 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    int oneRowWidth() const;
+    void refreshSplit();
     void retranslate();
     void relayout();
     void refreshDeleteButton();
 
     bool m_wide = true;
+    bool m_split = false;
     bool m_manager = false;
     InvoiceState m_state;
     QLineEdit* m_search;

@@ -62,7 +62,8 @@ InvoiceScreen::InvoiceScreen(Dependencies dependencies, QWidget* parent)
       m_headerUser(std::move(dependencies.headerUser)),
       m_refund(std::move(dependencies.refund)),
       m_openNoteForm(std::move(dependencies.openNoteForm)),
-      m_showPage(std::move(dependencies.showPage)) {
+      m_showPage(std::move(dependencies.showPage)),
+      m_storedSale(std::move(dependencies.storedSale)) {
     setObjectName(QStringLiteral("invoiceScreen"));
     m_scanTimer.setSingleShot(true);
     m_scanTimer.setInterval(kScanSilenceMs);
@@ -300,8 +301,15 @@ void InvoiceScreen::printRoll(const QString& jobName, const QString& sentText,
     if (*printed) motionSnackBarSuccess(this, sentText);
 }
 
+InvoiceData InvoiceScreen::documentOf(const Sale& sale) const {
+    std::optional<Sale> original;
+    if (sale.isRefund() && sale.refundOriginalInvoiceId && m_storedSale)
+        original = m_storedSale(*sale.refundOriginalInvoiceId);
+    return InvoiceData::fromStoredSale(sale, uiIsArabic(), original);
+}
+
 void InvoiceScreen::printInvoice(const Sale& sale) {
-    const InvoiceData data = InvoiceData::fromStoredSale(sale, uiIsArabic());
+    const InvoiceData data = documentOf(sale);
     printRoll(QStringLiteral("Invoice ") + sale.id, Bilingual::pick("تم إرسال الفاتورة للطباعة", "Invoice sent to printer"),
               [data] { return InvoicePdfService::receiptDocument(data, 80); });
 }
@@ -313,7 +321,7 @@ void InvoiceScreen::printNote(const DebitCreditNote& note) {
 
 void InvoiceScreen::openInvoice(const Sale& sale) {
     if (!m_showPage) return;
-    m_showPage(new InvoicePreviewScreen(InvoiceData::fromStoredSale(sale, uiIsArabic()), false));
+    m_showPage(new InvoicePreviewScreen(documentOf(sale), false));
 }
 
 void InvoiceScreen::issueNote(const Sale& sale) {
@@ -352,8 +360,9 @@ void InvoiceScreen::deleteSale(const Sale& sale) {
 
 void InvoiceScreen::deleteInvoices() {
     const InvoiceState& state = m_invoices->state();
-    if (!state.startDate || !state.endDate) {
-        motionSnackBarError(this, Bilingual::pick("يجب تحديد نطاق التاريخ لحذف الفواتير", "A date range must be specified to delete invoices"));
+    // Asked before the question: a range that cannot be deleted is not offered for confirmation.
+    if (const std::optional<QString> refused = InvoiceCubit::rangeRefusal(state.startDate, state.endDate)) {
+        motionSnackBarError(this, *refused);
         return;
     }
     const auto start = state.startDate;

@@ -2,6 +2,7 @@
 
 #include "core/services/pdf/pdf_document.h"
 #include "core/ui/components/screen_header.h"
+#include "features/invoice/domain/invoice_data.h"
 #include "features/invoice/state/invoice_state.h"
 #include "features/invoice/ui/invoice_card.h"
 #include "features/invoice/ui/partial_refund_dialog.h"
@@ -11,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class DebitCreditNoteCubit;
 class GradientIconButton;
@@ -49,6 +51,8 @@ public:
         std::function<void(DebitCreditNoteCubit& notes, const QString& invoiceId)> openNoteForm;
         // Shows a page over the main window: the A4 invoice.
         std::function<void(QWidget* page)> showPage;
+        // A stored sale by its number, or none: the sale a refund's documents cite.
+        std::function<std::optional<Sale>(const QString& id)> storedSale;
     };
 
     explicit InvoiceScreen(Dependencies dependencies, QWidget* parent = nullptr);
@@ -96,6 +100,8 @@ private:
     // Whether a key outside the search field is the scanner's.
     bool takesScannerKey(QObject* watched, const QKeyEvent* event) const;
     void printRoll(const QString& jobName, const QString& sentText, const std::function<pdf::Document()>& build);
+    // What the documents of a stored sale or refund print.
+    InvoiceData documentOf(const Sale& sale) const;
 
     std::unique_ptr<InvoiceCubit> m_invoices;
     std::unique_ptr<DebitCreditNoteCubit> m_notes;
@@ -104,6 +110,7 @@ private:
     PartialRefundDialog::Dependencies m_refund;
     std::function<void(DebitCreditNoteCubit&, const QString&)> m_openNoteForm;
     std::function<void(QWidget*)> m_showPage;
+    std::function<std::optional<Sale>(const QString&)> m_storedSale;
 
     int m_tab = 0;
     bool m_wide = true;

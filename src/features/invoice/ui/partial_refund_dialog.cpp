@@ -218,15 +218,33 @@ QWidget* PartialRefundDialog::buildTable() {
         StyleRole::set(row.field, "refundQuantity");
         row.field->setEnabled(item.remaining > 0);
         entryColumn->addWidget(row.field, 0, Qt::AlignHCenter);
-        row.error = label(QString(), 11, 400, kRedText, entry);
+        // The message's room is kept whether or not it shows, as wide as the
+        // longest message of this line, so typing never moves the rows.
+        auto* errorRoom = new QWidget(entry);
+        auto* errorColumn = new QVBoxLayout(errorRoom);
+        errorColumn->setContentsMargins(0, 0, 0, 0);
+        row.error = label(QString(), 11, 400, kRedText, errorRoom);
         row.error->setAlignment(Qt::AlignCenter);
         row.error->hide();
-        entryColumn->addWidget(row.error, 0, Qt::AlignHCenter);
+        errorColumn->addWidget(row.error);
+        const QFontMetrics errorMetrics(row.error->font());
+        int errorWidth = 100;
+        for (const QString& text : {readQuantity(QStringLiteral("x"), item.remaining).error.value_or(QString()),
+                                    readQuantity(QStringLiteral("-1"), item.remaining).error.value_or(QString()),
+                                    readQuantity(QString::number(qint64(item.remaining) + 1), item.remaining)
+                                        .error.value_or(QString())})
+            errorWidth = std::max(errorWidth, errorMetrics.horizontalAdvance(text) + 4);
+        errorRoom->setFixedSize(errorWidth, errorMetrics.height() + 2);
+        entryColumn->addWidget(errorRoom, 0, Qt::AlignHCenter);
         grid->addWidget(entry, at, 5, Qt::AlignTop);
         connect(row.field, &QLineEdit::textChanged, this, [this, r] { onQuantityTyped(r); });
 
         row.total = label(QString(), 14, 700, kGreyText, table);
         row.total->setAlignment(Qt::AlignCenter);
+        // As wide as the line's largest total, so the column keeps its width while typing.
+        row.total->setMinimumWidth(QFontMetrics(row.total->font())
+                                       .horizontalAdvance(Money::format(item.remaining * item.price * paidShare())) +
+                                   8);
         grid->addWidget(row.total, at, 6, Qt::AlignTop);
     }
     grid->setRowStretch(static_cast<int>(m_rows.size()) + 1, 1);

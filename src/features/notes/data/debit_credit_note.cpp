@@ -1,5 +1,6 @@
 #include "features/notes/data/debit_credit_note.h"
 
+#include "core/locale/bilingual.h"
 #include "core/utils/clock.h"
 
 #include <QUuid>
@@ -83,7 +84,8 @@ SqlValues DebitCreditNote::toRow() const {
             {QStringLiteral("grand_total_change"), grandTotalChange},
             {QStringLiteral("created_at"), isoTimestamp(createdAt)},
             {QStringLiteral("cashier_name"), cashierName},
-            {QStringLiteral("cashier_username"), cashierUsername}};
+            {QStringLiteral("cashier_username"), cashierUsername},
+            {QStringLiteral("shift_id"), shiftId.isEmpty() ? QVariant() : QVariant(shiftId)}};
 }
 
 QVariantMap DebitCreditNote::toMap() const { return mapOf(toRow()); }
@@ -101,6 +103,12 @@ DebitCreditNote DebitCreditNote::fromMap(const QVariantMap& map, QList<DebitCred
     note.createdAt = time(map, QStringLiteral("created_at"));
     note.cashierName = map.value(QStringLiteral("cashier_name")).toString();
     note.cashierUsername = map.value(QStringLiteral("cashier_username")).toString();
+    note.shiftId = map.value(QStringLiteral("shift_id")).toString();
     note.items = std::move(items);
     return note;
+}
+
+QString DebitCreditNote::refundRefusal() {
+    return Bilingual::pick(QStringLiteral("لا يصدر إشعار على فاتورة استرجاع"),
+                           QStringLiteral("A note cannot be issued against a refund"));
 }

@@ -46,9 +46,14 @@ struct DebitCreditNote {
     QDateTime createdAt;
     QString cashierName;
     QString cashierUsername;
+    QString shiftId;  // the business day it was issued in; empty on notes stored before days were kept
     QList<DebitCreditNoteItem> items;  // stored in their own table
 
     bool isDebit() const { return type == kDebit; }
+
+    // Notes adjust sales invoices; a refund is settled by its own document.
+    // The refusal of a note against a refund, in the interface language.
+    static QString refundRefusal();
 
     // The `debit_credit_notes` row, its eleven columns in order (no lines).
     SqlValues toRow() const;

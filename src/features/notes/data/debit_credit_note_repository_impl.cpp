@@ -2,8 +2,12 @@
 
 #include "core/data/sqlite/sql_text.h"
 #include "core/error/error_handler.h"
+#include "core/locale/bilingual.h"
 #include "core/utils/clock.h"
+#include "features/sales/data/sales_repository_impl.h"
 #include "features/sales/data/serial_generator.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -45,11 +49,38 @@ Result<QList<DebitCreditNote>> DebitCreditNoteRepositoryImpl::getAllNotes() {
         QStringLiteral("getAllNotes"), kSource, kLoadFailed);
 }
 
+std::optional<QString> DebitCreditNoteRepositoryImpl::refusalOf(const SqlOperations& tx, const DebitCreditNote& note) {
+    const std::optional<Sale> sale = SalesRepositoryImpl::readSale(tx, note.originalInvoiceId);
+    if (!sale) return std::nullopt;
+    if (sale->isRefund()) return DebitCreditNote::refundRefusal();
+    if (note.isDebit()) return std::nullopt;
+    // Per line name, as the notes keep it: a product sold on two lines counts both.
+    QHash<QString, double> left;
+    for (const SaleItem& line : sale->saleItems) left[line.name] += std::max(0, line.quantity - line.refundedQuantity);
+    const QHash<QString, double> credited = creditedIn(tx, sale->id);
+    for (auto it = credited.cbegin(); it != credited.cend(); ++it) left[it.key()] -= it.value();
+    QHash<QString, double> asked;
+    for (const DebitCreditNoteItem& item : note.items) asked[item.description] += item.quantity;
+    for (auto it = asked.cbegin(); it != asked.cend(); ++it) {
+        const double available = std::max(0.0, left.value(it.key(), 0.0));
+        // Quantities may be fractions; a rounding crumb is not a unit.
+        if (it.value() > available + 1e-9)
+            return Bilingual::pick(it.key() + QStringLiteral(": المتبقي القابل للإشعار الدائن ") +
+                                       QString::number(available) + QStringLiteral(" فقط"),
+                                   it.key() + QStringLiteral(": only ") + QString::number(available) +
+                                       QStringLiteral(" can still be credited"));
+    }
+    return std::nullopt;
+}
+
 Result<void> DebitCreditNoteRepositoryImpl::saveNote(const DebitCreditNote& note) {
     return ErrorHandler::executeWithErrorHandling(
         [&]() -> Result<void> {
-            m_store->transaction([&](const SqlOperations& tx) { insertNote(tx, note); });
-            return {};
+            return m_store->transaction([&](const SqlOperations& tx) -> Result<void> {
+                if (const std::optional<QString> refused = refusalOf(tx, note)) return fail(CacheFailure(*refused));
+                insertNote(tx, note);
+                return {};
+            });
         },
         QStringLiteral("saveNote"), kSource, kSaveFailed);
 }
@@ -57,7 +88,10 @@ Result<void> DebitCreditNoteRepositoryImpl::saveNote(const DebitCreditNote& note
 Result<DebitCreditNote> DebitCreditNoteRepositoryImpl::issueNote(const DebitCreditNote& draft) {
     return ErrorHandler::executeWithErrorHandling(
         [&]() -> Result<DebitCreditNote> {
-            return m_store->transaction([&](const SqlOperations& tx) {
+            return m_store->transaction([&](const SqlOperations& tx) -> Result<DebitCreditNote> {
+                // Checked in the write that stores it: a refund or another note
+                // made since the form read the sale counts.
+                if (const std::optional<QString> refused = refusalOf(tx, draft)) return fail(CacheFailure(*refused));
                 const Result<QString> number = draft.isDebit()
                                                    ? SerialGenerator::generateNextDebitNoteId(tx, draft.createdAt)
                                                    : SerialGenerator::generateNextCreditNoteId(tx, draft.createdAt);
@@ -86,10 +120,12 @@ Result<QList<InvoiceSuggestion>> DebitCreditNoteRepositoryImpl::searchInvoices(c
             // The date index carries the columns shown, so the newest rows
             // are read from it alone and the walk stops at the limit.
             const bool all = text.trimmed().isEmpty();
+            // Notes are issued against sales invoices only: refunds are not offered.
             const QString sql =
-                all ? QStringLiteral("SELECT id, date, total, is_refund FROM sales ORDER BY date DESC LIMIT ?")
-                    : QStringLiteral("SELECT id, date, total, is_refund FROM sales WHERE id LIKE ? ESCAPE '\\' "
-                                     "ORDER BY date DESC LIMIT ?");
+                all ? QStringLiteral("SELECT id, date, total, is_refund FROM sales WHERE is_refund IS NOT 1 "
+                                     "ORDER BY date DESC LIMIT ?")
+                    : QStringLiteral("SELECT id, date, total, is_refund FROM sales WHERE is_refund IS NOT 1 "
+                                     "AND id LIKE ? ESCAPE '\\' ORDER BY date DESC LIMIT ?");
             QVariantList args;
             if (!all) args << QString(QLatin1Char('%') + SqlText::escapeLike(text) + QLatin1Char('%'));
             args << limit;
@@ -107,14 +143,24 @@ Result<QList<InvoiceSuggestion>> DebitCreditNoteRepositoryImpl::searchInvoices(c
 }
 
 QHash<QString, double> DebitCreditNoteRepositoryImpl::creditedIn(const SqlOperations& ops, const QString& saleId) {
+    // A note names its sale by number and carries the sale's time. Builds
+    // from before the number marks issued a deleted sale's number again, so
+    // a note whose time is not the stored sale's (to the second) was issued
+    // against another sale that bore the same number. A note whose time
+    // cannot be read still counts: better refuse a refund than pay twice.
+    const QVariant stored = ops.scalar(QStringLiteral("SELECT created_at FROM sales WHERE id = ?"), {saleId});
+    const QDateTime saleTime = stored.isNull() ? QDateTime() : parseIsoTimestamp(stored.toString());
     QHash<QString, double> credited;
     const SqlRows rows = ops.select(
-        QStringLiteral("SELECT i.description, SUM(i.quantity) AS quantity "
+        QStringLiteral("SELECT n.original_invoice_date, i.description, i.quantity "
                        "FROM debit_credit_notes n JOIN debit_credit_note_items i ON i.note_id = n.id "
-                       "WHERE n.original_invoice_id = ? AND n.type = ? GROUP BY i.description"),
+                       "WHERE n.original_invoice_id = ? AND n.type = ?"),
         {saleId, DebitCreditNote::kCredit});
-    for (const SqlRow& row : rows)
-        credited.insert(row.value(QStringLiteral("description")).toString(),
-                        row.value(QStringLiteral("quantity")).toDouble());
+    for (const SqlRow& row : rows) {
+        const QDateTime noteTime = parseIsoTimestamp(row.at(0).toString());
+        if (saleTime.isValid() && noteTime.isValid() && noteTime.toSecsSinceEpoch() != saleTime.toSecsSinceEpoch())
+            continue;
+        credited[row.at(1).toString()] += row.at(2).toDouble();
+    }
     return credited;
 }

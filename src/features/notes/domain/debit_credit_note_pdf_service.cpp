@@ -5,16 +5,21 @@
 #include "core/utils/money.h"
 #include "features/invoice/domain/invoice_document_kit.h"
 #include "features/invoice/domain/invoice_pdf_service.h"
+#include "features/invoice/domain/note_wording.h"
 #include "features/notes/domain/note_lines.h"
 
 #include <algorithm>
 #include <array>
 
 using namespace invoice_doc;
+using namespace note_wording;
 
 namespace {
 
 const QColor kNoteGreen = QColor::fromRgb(Palette::kNoteGreen);
+
+// The note's labels are bilingual whatever the store's invoice language.
+QString labelOf(const Words& words) { return words.both() + QLatin1Char(':'); }
 
 struct NoteLayout {
     double width;
@@ -51,14 +56,14 @@ struct NoteLayout {
         constexpr double kFrame = 1, kPad = 6;
         const NoteLayout inner{width - 2 * (kFrame + kPad), rtl};
         std::vector<Block> rows;
-        rows.push_back(textBlock(txt(QStringLiteral("Original Reference / مرجع الفاتورة الأصلية"), 9, true, kSlateGrey,
+        rows.push_back(textBlock(txt(kOriginalReference.both(), 9, true, kSlateGrey,
                                      kCenter),
                                  inner.width));
         rows.push_back(gap(4));
-        rows.push_back(inner.metaRow(QStringLiteral("Invoice ID / رقم الفاتورة:"), note.originalInvoiceId));
-        rows.push_back(inner.metaRow(QStringLiteral("Invoice Date / تاريخ الفاتورة:"),
+        rows.push_back(inner.metaRow(labelOf(kInvoiceId), note.originalInvoiceId));
+        rows.push_back(inner.metaRow(labelOf(kInvoiceDate),
                                      DebitCreditNotePdfService::_dateText(note.originalInvoiceDate)));
-        rows.push_back(inner.metaRow(QStringLiteral("Invoice Total / إجمالي الفاتورة:"),
+        rows.push_back(inner.metaRow(labelOf(kInvoiceTotal),
                                      Money::format(note.originalInvoiceTotal)));
         double contentHeight = 0;
         for (const Block& row : rows) contentHeight += row.height;
@@ -185,16 +190,16 @@ pdf::Document DebitCreditNotePdfService::receiptDocument(const DebitCreditNote& 
         blocks.push_back(textBlock(txt(QStringLiteral("VAT: ") + pdfIsolate(store.vat), 10, false, kMuted, kCenter), W));
     blocks.push_back(gap(10));
     blocks.push_back(n.rule(6));
-    blocks.push_back(textBlock(txt(debit ? QStringLiteral("Simplified Debit Note") : QStringLiteral("Simplified Credit Note"),
+    blocks.push_back(textBlock(txt(debit ? kDebitTitle.en() : kCreditTitle.en(),
                                    13, true, kNoteGreen, kCenter),
                                W));
     blocks.push_back(textBlock(
-        txt(debit ? QStringLiteral("إشعار مدين مبسط") : QStringLiteral("إشعار دائن مبسط"), 13, true, kNoteGreen, kCenter),
+        txt(debit ? kDebitTitle.ar() : kCreditTitle.ar(), 13, true, kNoteGreen, kCenter),
         W));
     blocks.push_back(gap(10));
-    blocks.push_back(n.metaRow(QStringLiteral("Note No / رقم الإشعار:"), note.id));
-    blocks.push_back(n.metaRow(QStringLiteral("Date / التاريخ:"), _dateText(note.createdAt)));
-    blocks.push_back(n.metaRow(QStringLiteral("Cashier / الكاشير:"), note.cashierName));
+    blocks.push_back(n.metaRow(labelOf(kNoteNo), note.id));
+    blocks.push_back(n.metaRow(labelOf(kDate), _dateText(note.createdAt)));
+    blocks.push_back(n.metaRow(labelOf(kCashier), note.cashierName));
     blocks.push_back(gap(8));
     blocks.push_back(n.reference(note));
     blocks.push_back(gap(10));
@@ -206,21 +211,20 @@ pdf::Document DebitCreditNotePdfService::receiptDocument(const DebitCreditNote& 
                                     false, i % 2 == 1 ? kPaleGrey : QColor()));
     }
     blocks.push_back(n.rule(6));
-    blocks.push_back(n.summaryRow(QStringLiteral("Net Change / التغير الخاضع للضريبة:"), Money::format(note.netChange)));
+    blocks.push_back(n.summaryRow(labelOf(kNetChange), Money::format(note.netChange)));
     // The rate the note was worked out at, not a fixed one.
-    blocks.push_back(n.summaryRow(QStringLiteral("VAT Change (") +
+    blocks.push_back(n.summaryRow(kVatChange.en() + QStringLiteral(" (") +
                                       NoteLines::ratePercentText(_vatRate(note, store.vatRate)) +
-                                      QStringLiteral("%) / ضريبة القيمة المضافة:"),
+                                      QStringLiteral("%) / ") + kVatChange.ar() + QLatin1Char(':'),
                                   Money::format(note.vatChange)));
     blocks.push_back(gap(4));
-    blocks.push_back(n.grandTotal(debit ? QStringLiteral("Grand Total Change (Increase) / الإجمالي (زيادة):")
-                                        : QStringLiteral("Grand Total Change (Refund) / الإجمالي (خصم):"),
+    blocks.push_back(n.grandTotal(labelOf(debit ? kGrandTotalIncrease : kGrandTotalRefund),
                                   Money::format(note.grandTotalChange)));
     blocks.push_back(gap(12));
     if (const std::optional<QString> qr = _zatcaQr(store, note)) blocks.push_back(plainQr(*qr, 72, W));
     blocks.push_back(gap(6));
     blocks.push_back(textBlock(
-        txt(QStringLiteral("Simplified ZATCA Document / مستند مبسط هيئة الزكاة والضريبة"), 7, false, kMuted, kCenter), W));
+        txt(kFooter.both(), 7, false, kMuted, kCenter), W));
     return rollDocument(blocks, paper, note.id);
 }
 

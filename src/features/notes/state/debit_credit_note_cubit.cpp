@@ -103,6 +103,9 @@ QFuture<void> DebitCreditNoteCubit::selectInvoice(const QString& saleId) {
                     s.error = read.error().message;
                 } else if (!read->sale) {
                     s.error = kInvoiceNotFound;
+                } else if (read->sale->isRefund()) {
+                    // The referenced sale stays as it was, as for a number not found.
+                    s.error = DebitCreditNote::refundRefusal();
                 } else {
                     // Lines drafted against one sale mean nothing on another.
                     if (!s.referencedInvoice || s.referencedInvoice->id != read->sale->id) s.draftItems.clear();
@@ -218,12 +221,25 @@ QFuture<void> DebitCreditNoteCubit::saveNote(const QString& cashierName, const Q
     draft.cashierName = cashierName;
     draft.cashierUsername = cashierUsername;
     draft.items = m_state.draftItems;
+    // The note belongs to the open business day (a note opens one when none
+    // is): the day's figures are net of its notes whatever its time.
+    std::optional<QString> day;
+    if (m_deps.ensureBusinessDay) {
+        const Result<QString> opened = m_deps.ensureBusinessDay(cashierName);
+        if (opened) {
+            day = *opened;
+            draft.shiftId = *opened;
+        } else {
+            FileLogger::warning(QStringLiteral("Note issued without a business day"),
+                                QStringLiteral("DebitCreditNoteCubit"), opened.error().message);
+        }
+    }
 
     auto saved = std::make_shared<bool>(false);
     auto promise = std::make_shared<QPromise<void>>();
     promise->start();
     run([notes = m_deps.notes, draft] { return notes->issueNote(draft); },
-        [this, cashierName, saved](Result<DebitCreditNote> stored) {
+        [this, cashierName, day, saved](Result<DebitCreditNote> stored) {
             if (!stored) {
                 publish([&](DebitCreditNoteState& s) {
                     s.loading = false;
@@ -233,17 +249,11 @@ QFuture<void> DebitCreditNoteCubit::saveNote(const QString& cashierName, const Q
                 return;
             }
             // The note is stored whatever happens to its log entry.
-            if (m_deps.ensureBusinessDay && m_deps.logActivity) {
-                const Result<QString> day = m_deps.ensureBusinessDay(cashierName);
-                if (day) {
-                    m_deps.logActivity((stored->isDebit() ? QStringLiteral("إشعار مدين") : QStringLiteral("إشعار دائن")) +
-                                           QStringLiteral(" رقم ") + stored->id + QStringLiteral(" للفاتورة ") +
-                                           stored->originalInvoiceId,
-                                       *day, cashierName);
-                } else {
-                    FileLogger::warning(QStringLiteral("Note not recorded in the activity log: no business day"),
-                                        QStringLiteral("DebitCreditNoteCubit"), day.error().message);
-                }
+            if (day && m_deps.logActivity) {
+                m_deps.logActivity((stored->isDebit() ? QStringLiteral("إشعار مدين") : QStringLiteral("إشعار دائن")) +
+                                       QStringLiteral(" رقم ") + stored->id + QStringLiteral(" للفاتورة ") +
+                                       stored->originalInvoiceId,
+                                   *day, cashierName);
             }
             publish([](DebitCreditNoteState& s) {
                 s.loading = false;

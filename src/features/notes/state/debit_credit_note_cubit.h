@@ -45,7 +45,8 @@ public:
     QFuture<void> loadAllNotes();
     // Makes the sale with exactly this number the referenced one, with what
     // stored credit notes took back of it. Another sale than the one
-    // referenced drops the lines drafted for that one.
+    // referenced drops the lines drafted for that one. A refund is refused:
+    // notes adjust sales invoices only.
     QFuture<void> selectInvoice(const QString& saleId);
     QFuture<void> loadProducts();
     // Only the answer to the latest search is shown.

@@ -1,5 +1,6 @@
 #include "features/notes/ui/debit_credit_note_form_screen.h"
 
+#include "core/ui/components/settings_ui.h"
 #include "core/locale/bilingual.h"
 #include "core/theme/palette.h"
 #include "core/theme/ui/style_role.h"
@@ -266,7 +267,8 @@ QWidget* DebitCreditNoteFormScreen::buildLinesSection() {
     linesLayout->addWidget(label(Bilingual::pick("٢. بنود التعديل", "2. Adjustment Line Items"), 13, true, Palette::kText));
     auto* entry = new QGridLayout;
     entry->setHorizontalSpacing(8);
-    m_picker = new QComboBox;
+    // The kit's drop-downs, as on the other pages.
+    m_picker = new ChoiceBox;
     m_picker->setObjectName(QStringLiteral("notePicker"));
     m_pickerModel = new NotePickerModel(m_picker);
     m_picker->setModel(m_pickerModel);
@@ -287,7 +289,7 @@ QWidget* DebitCreditNoteFormScreen::buildLinesSection() {
         field->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
         field->setMinimumHeight(36);
     }
-    m_vat = new QComboBox;
+    m_vat = new ChoiceBox;
     m_vat->setObjectName(QStringLiteral("noteVat"));
     m_vat->setMinimumHeight(36);
     const double rate = storeRate();
@@ -439,8 +441,11 @@ void DebitCreditNoteFormScreen::render(const DebitCreditNoteState& state) {
     m_referencePanel->setVisible(sale.has_value());
     m_linesCard->setVisible(sale.has_value());
     if (sale) {
+        // The date and time kept whole and in their order after the Arabic words,
+        // whose direction would otherwise swap the date's parts.
         m_originalDate->setText(Bilingual::pick(ar, QStringLiteral("التاريخ الأصلي: "), QStringLiteral("Original Date: ")) +
-                                sale->date.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")));
+                                QChar(0x2066) + sale->date.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")) +
+                                QChar(0x2069));
         m_originalTotal->setText(
             Bilingual::pick(ar, QStringLiteral("الإجمالي الأصلي: "), QStringLiteral("Original Total: ")) +
             Money::format(sale->total));

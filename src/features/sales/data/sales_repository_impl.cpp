@@ -358,6 +358,9 @@ Result<void> SalesRepositoryImpl::deleteSalesInRange(const QDateTime& firstDay, 
     // A missing bound would turn the range open-ended.
     if (!firstDay.date().isValid() || !lastDay.date().isValid())
         return fail(CacheFailure(prefix + QStringLiteral("both the first and the last day are needed")));
+    // A range that runs backwards holds no day: refused rather than reported as done.
+    if (firstDay.date() > lastDay.date())
+        return fail(CacheFailure(prefix + QStringLiteral("the first day is later than the last")));
     return withMessage(prefix, [&]() -> Result<void> {
         // Up to the start of the next day, so a time stored with microseconds
         // in the last millisecond of the day is still inside.

@@ -28,7 +28,8 @@ Result<QString> SerialGenerator::next(const SqlOperations& ops, const QString& p
                                       std::initializer_list<QString> tables, const QDateTime& at) {
     if (!at.date().isValid()) return fail(CacheFailure(kFailurePrefix + QStringLiteral("no document date")));
     try {
-        qint64 highest = 0;
+        // Above what was ever issued, not only above what is still stored.
+        qint64 highest = issuedMark(ops, prefix, at);
         for (const QString& table : tables) highest = std::max(highest, highestSerial(ops, table, prefix, at));
         const QString head = prefix + twoDigits(at.date().year()) + twoDigits(at.date().month());
         return QString(head + QStringLiteral("%1").arg(highest + 1, kSerialDigits, 10, QLatin1Char('0')));
@@ -51,6 +52,13 @@ qint64 SerialGenerator::highestSerial(const SqlOperations& ops, const QString& t
             .arg(table, SqliteManager::kDocumentNumberHead, digits, SqliteManager::kDocumentNumberSerial),
         {head, 4 + kSerialDigits, 4 + kSerialDigits, head});
     return highest.isNull() ? 0 : highest.toString().mid(head.size() + 2).toLongLong();
+}
+
+qint64 SerialGenerator::issuedMark(const SqlOperations& ops, const QString& prefix, const QDateTime& at) {
+    const QVariant mark =
+        ops.scalar(QStringLiteral("SELECT highest_serial FROM %1 WHERE prefix_year = ?").arg(SqliteManager::kDocumentNumberMarks),
+                   {QString(prefix + twoDigits(at.date().year()))});
+    return mark.isNull() ? 0 : mark.toLongLong();
 }
 
 Result<QString> SerialGenerator::generateNextSalesInvoiceId(const SqlOperations& tx, const QDateTime& at) {

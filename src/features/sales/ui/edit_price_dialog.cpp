@@ -1,5 +1,6 @@
 #include "features/sales/ui/edit_price_dialog.h"
 
+#include "core/ui/components/rounded_dialog.h"
 #include "core/ui/components/prompt.h"
 #include "core/utils/money.h"
 #include "features/sales/domain/price_editor.h"
@@ -20,7 +21,7 @@ EditPriceDialog::EditPriceDialog(double currentPrice, double minPrice, QWidget* 
     setWindowTitle(pick(QStringLiteral("تعديل السعر"), QStringLiteral("Edit Price")));
     setModal(true);
     setMinimumWidth(320);
-    setStyleSheet(QStringLiteral("QDialog { background: white; }"));
+    RoundedDialog::frame(this);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(20, 18, 20, 16);

@@ -1,5 +1,6 @@
 #include "features/sales/ui/order_dialogs.h"
 
+#include "core/ui/components/rounded_dialog.h"
 #include "core/ui/components/prompt.h"
 #include "core/utils/money.h"
 #include "features/sales/domain/amount_text.h"
@@ -66,7 +67,7 @@ QVBoxLayout* frame(QDialog* dialog, const QString& title, QPushButton** cancel, 
     dialog->setModal(true);
     dialog->setWindowTitle(title);
     dialog->setMinimumWidth(360);
-    dialog->setStyleSheet(QStringLiteral("QDialog { background: white; }"));
+    RoundedDialog::frame(dialog);
     auto* layout = new QVBoxLayout(dialog);
     layout->setContentsMargins(20, 18, 20, 16);
     layout->setSpacing(10);

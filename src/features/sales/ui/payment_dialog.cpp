@@ -1,5 +1,6 @@
 #include "features/sales/ui/payment_dialog.h"
 
+#include "core/ui/components/rounded_dialog.h"
 #include "core/theme/ui/style_role.h"
 #include "core/ui/components/gradient_icon_button.h"
 #include "core/ui/components/prompt.h"
@@ -120,6 +121,8 @@ PaymentDialog::PaymentDialog(double orderTotal, double initialDiscount, double v
     setMinimumWidth(440);
     setFocusPolicy(Qt::StrongFocus);
     setObjectName(QStringLiteral("paymentDialog"));
+    // The kit's frame: the dialog stands apart from the product tiles beneath.
+    RoundedDialog::frame(this);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(22, 18, 22, 18);

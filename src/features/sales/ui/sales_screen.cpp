@@ -342,7 +342,8 @@ void SalesScreen::refresh() {
         refreshGrid();
     }
     const QString items = QString::number(m_model->cart().size());
-    m_viewCart->setLabel(QStringLiteral("View Cart (") + items + QStringLiteral(" items) · ") +
+    m_viewCart->setLabel(pick(QStringLiteral("عرض السلة (") + items + QStringLiteral(" منتج) · "),
+                              QStringLiteral("View Cart (") + items + QStringLiteral(" items) · ")) +
                          Money::format(m_model->totals().grandTotal));
 }
 

@@ -45,15 +45,20 @@ struct DailyReport {
     double grossSales = 0;  // sales after their discounts, refunds not deducted
     int totalInvoices = 0;
     double totalRefunds = 0;
-    double netSales = 0;  // gross sales − refunds
+    // The day's debit and credit notes, VAT included.
+    double creditNotes = 0;
+    double debitNotes = 0;
+    double netSales = 0;  // gross sales − refunds − credit notes + debit notes
     QList<ProductPerformanceModel> topProducts;
     QList<Sale> transactions;  // sales and refunds, oldest first
     std::optional<QString> closedByUserName;
     double grossRevenue = 0;
     double netRevenue = 0;
     double totalDiscounts = 0;
-    double vatAmount = 0;  // the VAT contained in the gross sales at the store's rate
-    double netProfit = 0;  // net sales − cost of the goods sold
+    // The VAT of the sales less that of the refunds and credit notes, plus
+    // that of the debit notes.
+    double vatAmount = 0;
+    double netProfit = 0;  // net sales without VAT − cost of the goods that stayed sold
     double averageBill = 0;
     double largestBill = 0;
     QString shiftName;

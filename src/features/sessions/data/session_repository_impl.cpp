@@ -1,9 +1,13 @@
 #include "features/sessions/data/session_repository_impl.h"
 
+#include "features/sessions/data/sales_figures.h"
+
 #include "core/locale/bilingual.h"
 #include "core/error/exceptions.h"
 #include "core/logging/file_logger.h"
 #include "core/utils/clock.h"
+
+#include <QHash>
 
 namespace {
 
@@ -52,54 +56,16 @@ Failure readFailure(const QString& method, const std::exception& e) {
     return CacheFailure(QStringLiteral("فشل في قراءة أيام العمل: ") + error);
 }
 
-// The store's VAT rate as a fraction; the default while no settings are saved.
-double storeVatRate(SqliteConnection& db) {
-    const QVariant rate = db.scalar(QStringLiteral("SELECT vat_rate FROM store_settings WHERE id = ?"),
-                                    {QStringLiteral("store_settings_singleton")});
-    return isNull(rate) ? SessionRepositoryImpl::kDefaultVatRate : rate.toDouble();
-}
-
-// The figures of one business day, computed from its stored sales.
-std::optional<DailyReport> dailyReportOf(SqliteConnection& db, const QString& sessionId) {
+// The figures of one business day, computed from its stored sales, refunds
+// and notes.
+std::optional<DailyReport> dailyReportOf(const SqlOperations& db, const QString& sessionId) {
     const QVariantList day{sessionId};
-
-    const SqlRows totalsRows = db.select(
-        QStringLiteral("SELECT "
-                       "COALESCE(SUM(CASE WHEN is_refund = 0 THEN total ELSE 0 END), 0) AS gross, "
-                       "COALESCE(SUM(CASE WHEN is_refund = 1 THEN total ELSE 0 END), 0) AS refunds, "
-                       "COUNT(CASE WHEN is_refund = 0 THEN 1 END) AS invoices, "
-                       "COALESCE(SUM(CASE WHEN is_refund = 0 THEN discount_amount ELSE 0 END), 0) AS discounts, "
-                       "MAX(CASE WHEN is_refund = 0 THEN total ELSE 0 END) AS largest, "
-                       "AVG(CASE WHEN is_refund = 0 THEN total END) AS average "
-                       "FROM sales WHERE shift_id = ?"),
-        day);
-    const SqlRow totals = totalsRows.isEmpty() ? SqlRow() : totalsRows.first();
-    const double gross = realOr(totals, QStringLiteral("gross"));
-    const double refunds = realOr(totals, QStringLiteral("refunds"));
-    const int invoices = intOr(totals, QStringLiteral("invoices"));
-    if (invoices == 0 && gross == 0) return std::nullopt;
-
-    // Sale totals are after their discounts, so the cost of the goods is
-    // the only thing left to take off for the profit.
-    const double cost = db.scalar(QStringLiteral("SELECT COALESCE(SUM(si.quantity * COALESCE(si.wholesale_price, 0)), 0) "
-                                                 "FROM sale_items si JOIN sales s ON s.id = si.sale_id "
-                                                 "WHERE s.shift_id = ? AND s.is_refund = 0"),
-                                  day)
-                            .toDouble();
-    const double vatRate = storeVatRate(db);
+    const FigureScope scope = FigureScope::businessDay(db, sessionId);
+    const SalesFigures figures = SalesFigures::read(db, scope);
+    if (figures.invoices == 0 && figures.grossSales == 0) return std::nullopt;
 
     DailyReport report;
-    report.grossSales = gross;
-    report.totalInvoices = invoices;
-    report.totalRefunds = refunds;
-    report.netSales = gross - refunds;
-    report.grossRevenue = gross;
-    report.netRevenue = gross - refunds;
-    report.totalDiscounts = realOr(totals, QStringLiteral("discounts"));
-    report.vatAmount = gross * vatRate / (1 + vatRate);
-    report.netProfit = gross - refunds - cost;
-    report.averageBill = realOr(totals, QStringLiteral("average"));
-    report.largestBill = realOr(totals, QStringLiteral("largest"));
+    figures.fill(report);
 
     const SqlRows dayRows = db.select(QStringLiteral("SELECT * FROM sessions WHERE id = ?"), day);
     const SqlRow dayRow = dayRows.isEmpty() ? SqlRow() : dayRows.first();
@@ -111,15 +77,10 @@ std::optional<DailyReport> dailyReportOf(SqliteConnection& db, const QString& se
     report.shiftName = textOr(dayRow, QStringLiteral("shift_name"));
     report.terminalName = textOr(dayRow, QStringLiteral("terminal_name"));
 
-    const SqlRows methods = db.select(QStringLiteral("SELECT COALESCE(payment_method, 'cash') AS method, "
-                                                     "COALESCE(SUM(total), 0) AS total, COUNT(*) AS cnt "
-                                                     "FROM sales WHERE shift_id = ? AND is_refund = 0 "
-                                                     "GROUP BY method"),
-                                      day);
-    for (const auto& row : methods) {
-        const QString method = row.value(QStringLiteral("method")).toString();
-        report.paymentTotals.insert(method, realOr(row, QStringLiteral("total")));
-        report.paymentCounts.insert(method, intOr(row, QStringLiteral("cnt")));
+    const QMap<QString, MethodFigures> methods = SalesFigures::byPaymentMethod(db, scope);
+    for (auto it = methods.cbegin(); it != methods.cend(); ++it) {
+        report.paymentTotals.insert(it.key(), it->total);
+        report.paymentCounts.insert(it.key(), it->count);
     }
 
     const SqlRows hours = db.select(QStringLiteral("SELECT CAST(strftime('%H', created_at) AS INTEGER) AS hour, "
@@ -146,17 +107,21 @@ std::optional<DailyReport> dailyReportOf(SqliteConnection& db, const QString& se
                                           realOr(row, QStringLiteral("avg_sale"))});
     }
 
-    // The day's lines are added up per product first; of a product that
-    // still exists only the index is read until it is among the fifteen, and
-    // only those fifteen rows are read for their names.
+    // The day's lines are added up per product first, a refund's lines
+    // taking back what they returned; of a product that still exists only
+    // the index is read until it is among the fifteen, and only those
+    // fifteen rows are read for their names. A product the day's refunds
+    // took back as much of as it sold is no best seller.
     const SqlRows products = db.select(
         QStringLiteral("SELECT p.id AS id, p.name_ar AS name_ar, p.name AS name, top.qty AS qty, "
                        "top.revenue AS revenue, top.cost AS cost "
-                       "FROM (SELECT si.product_id, SUM(si.quantity) AS qty, SUM(si.price * si.quantity) AS revenue, "
-                       "SUM(si.wholesale_price * si.quantity) AS cost "
-                       "FROM sales s JOIN sale_items si ON si.sale_id = s.id "
-                       "WHERE s.shift_id = ? AND s.is_refund = 0 GROUP BY si.product_id "
-                       "HAVING EXISTS (SELECT 1 FROM products e WHERE e.id = si.product_id) "
+                       "FROM (SELECT si.product_id, SUM(direction * abs(si.quantity)) AS qty, "
+                       "SUM(direction * si.price * abs(si.quantity)) AS revenue, "
+                       "SUM(direction * si.wholesale_price * abs(si.quantity)) AS cost "
+                       "FROM (SELECT id, 1 - 2 * is_refund AS direction FROM sales "
+                       "WHERE shift_id = ? AND is_refund IN (0, 1)) s "
+                       "JOIN sale_items si ON si.sale_id = s.id GROUP BY si.product_id "
+                       "HAVING qty > 0 AND EXISTS (SELECT 1 FROM products e WHERE e.id = si.product_id) "
                        "ORDER BY revenue DESC LIMIT 15) top "
                        "JOIN products p ON p.id = top.product_id ORDER BY top.revenue DESC"),
         day);
@@ -175,6 +140,23 @@ std::optional<DailyReport> dailyReportOf(SqliteConnection& db, const QString& se
     const SqlRows sales = db.select(QStringLiteral("SELECT id, created_at, total, is_refund, cashier_name "
                                                    "FROM sales WHERE shift_id = ? ORDER BY created_at ASC"),
                                     day);
+    // The lines of the day's sales, for the transactions' product lists.
+    QHash<QString, QList<SaleItem>> lines;
+    const SqlRows items = db.select(QStringLiteral("SELECT si.sale_id AS sale_id, si.product_id AS product_id, "
+                                                   "si.product_name AS product_name, si.quantity AS quantity, "
+                                                   "si.price AS price, si.subtotal AS subtotal "
+                                                   "FROM sales s JOIN sale_items si ON si.sale_id = s.id "
+                                                   "WHERE s.shift_id = ? ORDER BY si.rowid"),
+                                    day);
+    for (const auto& row : items) {
+        SaleItem item;
+        item.productId = textOr(row, QStringLiteral("product_id"));
+        item.name = textOr(row, QStringLiteral("product_name"));
+        item.quantity = intOr(row, QStringLiteral("quantity"));
+        item.price = realOr(row, QStringLiteral("price"));
+        item.total = realOr(row, QStringLiteral("subtotal"));
+        lines[textOr(row, QStringLiteral("sale_id"))].append(std::move(item));
+    }
     report.transactions.reserve(sales.size());
     for (const auto& row : sales) {
         Sale sale;
@@ -185,6 +167,7 @@ std::optional<DailyReport> dailyReportOf(SqliteConnection& db, const QString& se
         if (!isNull(cashier)) sale.cashierName = cashier.toString();
         sale.invoiceTypeIndex = intOr(row, QStringLiteral("is_refund")) == 1 ? 1 : 0;
         sale.sessionId = sessionId;
+        sale.saleItems = lines.take(sale.id);
         report.transactions.append(std::move(sale));
     }
     return report;
@@ -372,6 +355,7 @@ Result<void> SessionRepositoryImpl::deleteSession(const Session& session, Permis
             }
             tx.execute(QStringLiteral("UPDATE sales SET shift_id = NULL, session_id = NULL WHERE shift_id = ?"),
                        {session.id});
+            tx.execute(QStringLiteral("UPDATE debit_credit_notes SET shift_id = NULL WHERE shift_id = ?"), {session.id});
             tx.execute(QStringLiteral("DELETE FROM sessions WHERE id = ?"), {session.id});
         });
     } catch (const std::exception& e) {
@@ -391,7 +375,7 @@ Result<std::optional<DailyReport>> SessionRepositoryImpl::generateDailyReport(co
     try {
         // Its queries run on a reader: one snapshot, and the till is never held up.
         return m_store.get().read(
-            [&](const SqlOperations& ops) { return dailyReportOf(ops.connection(), sessionId); });
+            [&](const SqlOperations& ops) { return dailyReportOf(ops, sessionId); });
     } catch (const std::exception& e) {
         return fail(readFailure(QStringLiteral("generateDailyReport"), e));
     }
@@ -400,18 +384,18 @@ Result<std::optional<DailyReport>> SessionRepositoryImpl::generateDailyReport(co
 Result<QMap<QString, QVariantMap>> SessionRepositoryImpl::getPaymentBreakdown(const QString& sessionId) const {
     if (!m_store.available()) return fail(CacheFailure(kNoStore));
     try {
-        const SqlRows rows = readRows(
-            m_store.get(),
-            QStringLiteral("SELECT COALESCE(payment_method, 'cash') AS method, COALESCE(SUM(total), 0) AS total, "
-                           "COUNT(*) AS cnt, COALESCE(SUM(discount_amount), 0) AS discounts "
-                           "FROM sales WHERE shift_id = ? AND is_refund = 0 GROUP BY method"),
-            {sessionId});
+        const QMap<QString, MethodFigures> methods = m_store.get().read([&](const SqlOperations& ops) {
+            return SalesFigures::byPaymentMethod(ops, FigureScope::businessDay(ops, sessionId));
+        });
+        // A day without sales has no breakdown, also when it refunded.
         QMap<QString, QVariantMap> breakdown;
-        for (const auto& row : rows) {
-            breakdown.insert(row.value(QStringLiteral("method")).toString(),
-                             QVariantMap{{QStringLiteral("total"), realOr(row, QStringLiteral("total"))},
-                                         {QStringLiteral("count"), intOr(row, QStringLiteral("cnt"))},
-                                         {QStringLiteral("discounts"), realOr(row, QStringLiteral("discounts"))}});
+        int sales = 0;
+        for (const MethodFigures& method : methods) sales += method.count;
+        if (sales == 0) return breakdown;
+        for (auto it = methods.cbegin(); it != methods.cend(); ++it) {
+            breakdown.insert(it.key(), QVariantMap{{QStringLiteral("total"), it->total},
+                                                   {QStringLiteral("count"), it->count},
+                                                   {QStringLiteral("discounts"), it->discounts}});
         }
         return breakdown;
     } catch (const std::exception& e) {

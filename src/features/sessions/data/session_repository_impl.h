@@ -18,7 +18,6 @@
 class SessionRepositoryImpl {
 public:
     static inline const QString kLogSource = QStringLiteral("SessionRepo");
-    static constexpr double kDefaultVatRate = 0.15;
 
     explicit SessionRepositoryImpl(StoreAccess store) : m_store(std::move(store)) {}
     SessionRepositoryImpl(const SessionRepositoryImpl&) = delete;
@@ -45,7 +44,7 @@ public:
     Result<QList<Session>> getSessionsInRange(const QDateTime& start, const QDateTime& end) const;
     // The number of closed days.
     Result<int> getSessionsCount() const;
-    // Unlinks the day's sales and deletes its row in one transaction; its
+    // Unlinks the day's sales and notes and deletes its row in one transaction; its
     // activity entries stay. Refused unless `actingRole` may delete days, and
     // for a day whose stored row is open.
     Result<void> deleteSession(const Session& session, Permissions::Role actingRole);

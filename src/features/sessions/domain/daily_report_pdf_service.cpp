@@ -542,7 +542,7 @@ pdf::Document DailyReportPdfService::document(const DailyReport& report, const S
     {
         const std::vector<Block> rows = {
             layout.summaryRow({{layout.L("إجمالي المبيعات", "Gross Sales"), report.grossSales, true},
-                               {layout.L("صافي المبيعات", "Net Sales"), report.grossSales - report.totalRefunds, true},
+                               {layout.L("صافي المبيعات", "Net Sales"), report.netSales, true},
                                {layout.L("ضريبة القيمة المضافة", "VAT Collected"), report.vatAmount, true},
                                {layout.L("صافي الربح", "Net Profit"), report.netProfit, true}}),
             gap(10),

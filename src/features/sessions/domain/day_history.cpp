@@ -16,17 +16,25 @@ QList<Session> orderDays(const std::optional<Session>& current, QList<Session> c
 
 namespace {
 
-bool sameAccount(const QString& storedId, const QString& storedName, const Viewer& viewer) {
-    if (!storedId.isEmpty()) return !viewer.username.isEmpty() && storedId == viewer.username;
-    return !storedName.isEmpty() && storedName == viewer.displayName;
+// The opener is stored as the business-day manager was given it, the same
+// text in both columns: the display name, or on days older builds opened
+// through a product, user or settings change, the account name.
+bool openedBy(const Session& day, const Viewer& viewer) {
+    if (day.userId.isEmpty()) return !day.userName.isEmpty() && day.userName == viewer.displayName;
+    return (!viewer.displayName.isEmpty() && day.userId == viewer.displayName) ||
+           (!viewer.username.isEmpty() && day.userId == viewer.username);
+}
+
+// The closer is stored with the account name beside the display name; the
+// display name speaks only for rows without it.
+bool closedBy(const Session& day, const Viewer& viewer) {
+    if (!day.closedByUserId.isEmpty()) return !viewer.username.isEmpty() && day.closedByUserId == viewer.username;
+    return !day.closedByUserName.isEmpty() && day.closedByUserName == viewer.displayName;
 }
 
 }  // namespace
 
-bool isOwnDay(const Session& day, const Viewer& viewer) {
-    return sameAccount(day.userId, day.userName, viewer) ||
-           sameAccount(day.closedByUserId, day.closedByUserName, viewer);
-}
+bool isOwnDay(const Session& day, const Viewer& viewer) { return openedBy(day, viewer) || closedBy(day, viewer); }
 
 bool passesFilters(const Session& day, const Viewer& viewer, const QString& userFilter,
                    const std::optional<DateRange>& range) {

@@ -20,8 +20,7 @@ namespace DayHistory {
 inline const QString kAllUsers = QStringLiteral("all");
 inline const QString kMySessions = QStringLiteral("my_sessions");
 
-// Whoever browses the history. `username` is the unique account name that
-// the days store beside the display name.
+// Whoever browses the history: the account name and the display name.
 struct Viewer {
     std::optional<UserType> role;
     QString username;
@@ -38,9 +37,9 @@ struct DateRange {
 // newest first; a closed day without a close time counts as closed at `now`.
 QList<Session> orderDays(const std::optional<Session>& current, QList<Session> closed, const QDateTime& now);
 
-// Whether `viewer` opened or closed `day`. Where the day stores the account
-// name it decides; the display name only speaks for rows that lack it, as
-// two staff may share a display name.
+// Whether `viewer` opened or closed `day`. A day names its opener by display
+// name (older days opened by a product, user or settings change by account
+// name); its closer by account name, or by display name on rows without one.
 bool isOwnDay(const Session& day, const Viewer& viewer);
 
 // A cashier sees only their own days whatever the filter says; a manager

@@ -1,5 +1,7 @@
 #include "features/sessions/ui/daily_report_datasheet_screen.h"
 
+#include "core/locale/clock_text.h"
+#include "core/locale/localization.h"
 #include "core/locale/localization.h"
 #include "core/theme/palette.h"
 #include "core/ui/components/fade_slide_in.h"
@@ -14,6 +16,8 @@
 #include <QLocale>
 #include <QPainter>
 #include <QStackedLayout>
+#include <QApplication>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QToolButton>
@@ -36,10 +40,14 @@ public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        // The cell's ground without its text: the chip carries the text. (The
+        // base delegate's paint would fill the text in again.)
         QStyleOptionViewItem plain = option;
         initStyleOption(&plain, index);
         plain.text.clear();
-        QStyledItemDelegate::paint(painter, plain, index);
+        const QWidget* view = option.widget;
+        QStyle* style = view ? view->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &plain, painter, view);
         const bool refund = index.data(DailyReportTransactionsModel::kRefundRole).toBool();
         const QColor color = refund ? kRefundRed : kSaleGreen;
         const QString text = index.data(Qt::DisplayRole).toString();
@@ -82,7 +90,7 @@ int DailyReportTransactionsModel::columnCount(const QModelIndex& parent) const {
 QString DailyReportTransactionsModel::idText(const Sale& sale) { return QLatin1Char('#') + sale.id.left(8); }
 
 QString DailyReportTransactionsModel::timeText(const Sale& sale) {
-    return QLocale::c().toString(sale.date, QStringLiteral("hh:mm AP"));
+    return ClockText::format(sale.date, QStringLiteral("hh:mm AP"), LocalizedBuildContext::isAr());
 }
 
 QString DailyReportTransactionsModel::productsText(const Sale& sale) {
@@ -239,7 +247,7 @@ QWidget* DailyReportDatasheetScreen::buildSummary() {
     row->setSpacing(14);
     const QString riyal = Money::kRiyalSign;
     row->addWidget(summaryCard(pick("صافي المبيعات", "Net Sales"),
-                               Money::formatNumber(m_report.grossSales - m_report.totalRefunds), riyal, kSaleGreen,
+                               Money::formatNumber(m_report.netSales), riyal, kSaleGreen,
                                KitIcon::trendingUp()),
                    1);
     row->addWidget(summaryCard(pick("عدد المعاملات", "Transaction Count"), QString::number(m_report.totalTransactions()),

@@ -1,5 +1,7 @@
 #include "features/sessions/ui/daily_report_preview_screen.h"
 
+#include "core/locale/clock_text.h"
+#include "core/locale/localization.h"
 #include "core/locale/localization.h"
 #include "core/platform/ui/file_dialogs.h"
 #include "core/services/printing/printing_service.h"
@@ -63,7 +65,9 @@ pdf::Document documentOf(const DailyReport& report, const std::function<Result<S
     return DailyReportPdfService::document(report, storeFrom(loader));
 }
 
-QString clockText(const QDateTime& at) { return QLocale::c().toString(at, QStringLiteral("hh:mm AP")); }
+QString clockText(const QDateTime& at) {
+    return ClockText::format(at, QStringLiteral("hh:mm AP"), LocalizedBuildContext::isAr());
+}
 
 }  // namespace
 
@@ -244,7 +248,10 @@ double DailyReportPreviewScreen::dpiFor(WidthClass widthClass) { return widthCla
 
 void DailyReportPreviewScreen::updateWidthClass() {
     m_class = widthClassFor(window()->width());
-    if (m_view) m_view->setPageWidth(pageWidthFor(m_class), dpiFor(m_class));
+    double pageWidth = pageWidthFor(m_class);
+    // Embedded in a pane, the page is no wider than the pane (its scroll bar aside).
+    if (m_embedded && width() > 0) pageWidth = std::clamp(width() - 40.0, 280.0, pageWidth);
+    if (m_view) m_view->setPageWidth(pageWidth, dpiFor(m_class));
     if (!m_column) return;
     const int extra = m_class == WidthClass::wide ? 100 : 40;
     m_column->setMaximumWidth(static_cast<int>(pageWidthFor(m_class)) + extra);

@@ -1,8 +1,11 @@
 #include "features/sessions/ui/session_history_lists.h"
 
+#include "core/locale/clock_text.h"
+#include "core/locale/localization.h"
 #include "core/locale/bilingual.h"
 #include "core/services/activity_logger.h"
 #include "core/theme/palette.h"
+#include "core/ui/components/kit_text.h"
 #include "core/ui/components/kit_painting.h"
 #include "features/sessions/domain/day_history.h"
 
@@ -68,9 +71,13 @@ double textWidth(const QFont& font, const QString& text) { return QFontMetricsF(
 
 }  // namespace
 
-QString dayStampText(const QDateTime& at) { return QLocale::c().toString(at, QStringLiteral("dd/MM/yyyy hh:mm AP")); }
+QString dayStampText(const QDateTime& at) {
+    return ClockText::format(at, QStringLiteral("dd/MM/yyyy hh:mm AP"), LocalizedBuildContext::isAr());
+}
 
-QString clockText(const QDateTime& at) { return QLocale::c().toString(at, QStringLiteral("hh:mm AP")); }
+QString clockText(const QDateTime& at) {
+    return ClockText::format(at, QStringLiteral("hh:mm AP"), LocalizedBuildContext::isAr());
+}
 
 // ---------------------------------------------------------------- days
 
@@ -282,21 +289,7 @@ double wrappedHeight(const QFont& font, const QString& text, double width, int m
     // without shaping the text, which a day of thousands of entries would feel.
     const QFontMetricsF metrics(font);
     if (!text.contains(QLatin1Char('\n')) && text.size() * metrics.maxWidth() <= width) return metrics.height();
-    QTextLayout layout(text, font);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    double height = 0;
-    int lines = 0;
-    while (true) {
-        QTextLine line = layout.createLine();
-        if (!line.isValid() || (maxLines > 0 && lines == maxLines)) break;
-        line.setLineWidth(width);
-        height += line.height();
-        ++lines;
-    }
-    layout.endLayout();
+    const double height = KitText::wrappedHeight(font, text, width, maxLines);
     return std::max(height, metrics.height());
 }
 
@@ -408,8 +401,12 @@ void ActivityRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
 
     p.setFont(descriptionFont(dayEvent));
     p.setPen(dayEvent ? look.color : rgb(Palette::kText));
-    p.drawText(inCard(0, 0, layout.descriptionWidth, layout.descriptionHeight),
-               start | Qt::AlignTop | Qt::TextWrapAnywhere, entry.description);
+    // Wrapped as it was measured: at word boundaries, a word longer than the
+    // line alone broken inside.
+    QTextOption wrap(start | Qt::AlignTop);
+    wrap.setTextDirection(dir);
+    wrap.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    p.drawText(inCard(0, 0, layout.descriptionWidth, layout.descriptionHeight), entry.description, wrap);
     p.setFont(smallFont());
     p.setPen(rgb(Palette::kMuted));
     drawLatin(p, inCard(inner.width() - layout.timeWidth, 0, layout.timeWidth, 18), end | Qt::AlignVCenter,

@@ -13,15 +13,18 @@
 #include "features/sessions/ui/daily_report_datasheet_screen.h"
 #include "features/sessions/ui/session_history_lists.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QPainter>
 #include <QPointer>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QTabBar>
@@ -155,6 +158,7 @@ SessionHistoryScreen::SessionHistoryScreen(Dependencies deps, bool embedded, QWi
     : QWidget(parent), m_deps(std::move(deps)), m_embedded(embedded),
       m_cubit(new SessionHistoryCubit(m_deps.history, this)) {
     setObjectName(QStringLiteral("sessionHistoryScreen"));
+    if (!m_embedded) setFocusPolicy(Qt::StrongFocus);
     setLayoutDirection(LocalizedBuildContext::isAr() ? Qt::RightToLeft : Qt::LeftToRight);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -212,7 +216,11 @@ QWidget* SessionHistoryScreen::buildAppBar() {
     row->setSpacing(12);
     auto* back = new SmallAction(KitIcon::arrowBack(), pick("رجوع", "Back"), Qt::white, false, bar);
     back->setObjectName(QStringLiteral("historyBack"));
-    connect(back, &QAbstractButton::clicked, this, [this] { window()->close(); });
+    // Back leads to the page that opened this one; only the log-out control logs out.
+    connect(back, &QAbstractButton::clicked, this, [this] {
+        if (m_deps.back) m_deps.back();
+    });
+    m_back = back;
     row->addWidget(back);
     row->addWidget(new IconView(KitIcon::history(), 24, Qt::white, bar));
     auto* titles = new QVBoxLayout;
@@ -236,6 +244,30 @@ QString SessionHistoryScreen::rightPage() const {
 void SessionHistoryScreen::changeEvent(QEvent* event) {
     if (event->type() == QEvent::LayoutDirectionChange && m_dayList) m_dayList->viewport()->update();
     QWidget::changeEvent(event);
+}
+
+bool SessionHistoryScreen::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_figuresBar && event->type() == QEvent::Resize)
+        m_figuresLayout->setDirection(m_figuresBar->width() < m_figuresOneRowWidth ? QBoxLayout::TopToBottom
+                                                                                   : QBoxLayout::LeftToRight);
+    if (watched == m_logTab && event->type() == QEvent::Resize)
+        m_logBar->setDirection(m_logTab->width() < kLogBarOneRowFrom ? QBoxLayout::TopToBottom
+                                                                     : QBoxLayout::LeftToRight);
+    return QWidget::eventFilter(watched, event);
+}
+
+void SessionHistoryScreen::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // A page of its own takes the keys from the page it covers, so Escape works at once.
+    if (!m_embedded && !isAncestorOf(QApplication::focusWidget())) setFocus(Qt::OtherFocusReason);
+}
+
+void SessionHistoryScreen::keyPressEvent(QKeyEvent* event) {
+    if (!m_embedded && event->key() == Qt::Key_Escape && m_deps.back) {
+        m_deps.back();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 // ---------------------------------------------------------------- left pane
@@ -520,8 +552,13 @@ QWidget* SessionHistoryScreen::buildLogTab() {
     auto* column = new QVBoxLayout(tab);
     column->setContentsMargins(16, 12, 16, 0);
     column->setSpacing(10);
-    auto* bar = new QHBoxLayout;
+    // Search and kind side by side, or the kind under the search when the
+    // pane is too narrow for both (a small window with the side bar open).
+    auto* bar = new QBoxLayout(QBoxLayout::LeftToRight);
     bar->setSpacing(10);
+    m_logBar = bar;
+    tab->installEventFilter(this);
+    m_logTab = tab;
     m_search = new QLineEdit(tab);
     m_search->setObjectName(QStringLiteral("historyLogSearch"));
     m_search->setPlaceholderText(pick("بحث في العمليات...", "Search operations..."));
@@ -615,12 +652,23 @@ QWidget* SessionHistoryScreen::buildReportTab() {
                                     pick("قد يكون التقرير حُذف أو لم يُنشأ",
                                          "The report may have been deleted or not generated"),
                                     m_reportStack));
-    m_reportReady = new QWidget(m_reportStack);
+    // The figures, the payment card and the document scroll as one page, so
+    // the document keeps a readable height on a small screen.
+    auto* scroll = new QScrollArea(m_reportStack);
+    scroll->setObjectName(QStringLiteral("historyReportScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    scroll->viewport()->setAutoFillBackground(false);
+    m_reportReady = new QWidget(scroll);
     m_reportReady->setObjectName(QStringLiteral("historyReport"));
+    m_reportReady->setAutoFillBackground(false);
     m_reportLayout = new QVBoxLayout(m_reportReady);
-    m_reportLayout->setContentsMargins(16, 12, 16, 0);
+    m_reportLayout->setContentsMargins(16, 12, 16, 12);
     m_reportLayout->setSpacing(10);
-    m_reportStack->addWidget(m_reportReady);
+    scroll->setWidget(m_reportReady);
+    m_reportStack->addWidget(scroll);
     return m_reportStack;
 }
 
@@ -659,9 +707,17 @@ void SessionHistoryScreen::renderReport() {
     auto* bar = new QWidget(m_reportReady);
     bar->setObjectName(QStringLiteral("historyReportFigures"));
     bar->setAttribute(Qt::WA_StyledBackground);
-    auto* row = new QHBoxLayout(bar);
-    row->setContentsMargins(16, 10, 12, 10);
+    // The figures in one row and the actions at its end, or under it when the
+    // pane is too narrow for both.
+    auto* outer = new QBoxLayout(QBoxLayout::LeftToRight, bar);
+    outer->setContentsMargins(16, 10, 12, 10);
+    outer->setSpacing(10);
+    auto* row = new QHBoxLayout;
     row->setSpacing(14);
+    outer->addLayout(row, 1);
+    auto* actions = new QHBoxLayout;
+    actions->setSpacing(10);
+    outer->addLayout(actions);
     auto figure = [&](const KitIcon& icon, const QString& caption, const QString& value, const QColor& color) {
         if (!m_reportFigures.isEmpty()) {
             auto* rule = new QWidget(bar);
@@ -680,19 +736,24 @@ void SessionHistoryScreen::renderReport() {
         m_reportFigures << caption + QStringLiteral(": ") + value;
     };
     figure(KitIcon::trendingUp(), pick("صافي المبيعات", "Net Sales"),
-           wholeRiyals(report.grossSales - report.totalRefunds), rgb(Palette::kGreen));
+           wholeRiyals(report.netSales), rgb(Palette::kGreen));
     figure(KitIcon::receipt(), pick("المعاملات", "Transactions"), QString::number(report.totalTransactions()),
            rgb(Palette::kBrand));
     figure(KitIcon::refund(), pick("المرتجعات", "Refunds"), wholeRiyals(report.totalRefunds), rgb(Palette::kRed));
     row->addStretch(1);
+    actions->addStretch(1);
     auto* print = new SmallAction(KitIcon::print(), pick("طباعة", "Print"), rgb(Palette::kBrand), true, bar);
     print->setObjectName(QStringLiteral("historyReportPrint"));
     connect(print, &QAbstractButton::clicked, this, [this, day] { printReport(day); });
-    row->addWidget(print);
+    actions->addWidget(print);
     auto* table = new SmallAction(KitIcon::tableView(), pick("جدول", "Table"), rgb(Palette::kBlue), true, bar);
     table->setObjectName(QStringLiteral("historyReportTable"));
     connect(table, &QAbstractButton::clicked, this, &SessionHistoryScreen::openTransactions);
-    row->addWidget(table);
+    actions->addWidget(table);
+    m_figuresBar = bar;
+    m_figuresLayout = outer;
+    m_figuresOneRowWidth = row->sizeHint().width() + actions->sizeHint().width() + 16 + 12 + 10;
+    bar->installEventFilter(this);
     m_reportPrint = print;
     m_reportTable = table;
     m_reportLayout->addWidget(bar);
@@ -700,6 +761,7 @@ void SessionHistoryScreen::renderReport() {
     m_financial = new ShiftFinancialCard(day.id, m_deps.financial, m_reportReady);
     m_reportLayout->addWidget(m_financial);
     m_preview = new DailyReportPreviewScreen(report, day, true, false, m_deps.preview, m_reportReady);
+    m_preview->setMinimumHeight(kReportDocumentHeight);
     m_reportLayout->addWidget(m_preview, 1);
 }
 

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 class ActivityLogModel;
+class QBoxLayout;
 class ActivityRowDelegate;
 class CategoryTabs;
 class DayListModel;
@@ -33,6 +34,9 @@ public:
         DailyReportPreviewScreen::Dependencies preview;
         // Today, the last day the date filter offers.
         std::function<QDate()> today;
+        // Leaves the page of its own for the page that opened it (its back
+        // arrow and Escape); unused when embedded.
+        std::function<void()> back;
     };
 
     explicit SessionHistoryScreen(Dependencies deps, bool embedded, QWidget* parent = nullptr);
@@ -77,8 +81,14 @@ public:
     void deleteDay(const Session& day);
     void openTransactions();
 
+    // The back arrow of the page of its own; none when embedded.
+    QAbstractButton* backAction() const { return m_back; }
+
 protected:
     void changeEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QWidget* buildAppBar();
@@ -100,6 +110,7 @@ private:
     const bool m_embedded;
     SessionHistoryCubit* m_cubit;
 
+    QAbstractButton* m_back = nullptr;
     QLabel* m_barSubtitle = nullptr;
     QStackedWidget* m_leftStack = nullptr;
     QWidget* m_filterRow = nullptr;
@@ -123,6 +134,9 @@ private:
     QTabBar* m_tabs = nullptr;
     QStackedWidget* m_tabStack = nullptr;
 
+    static constexpr int kLogBarOneRowFrom = 520;
+    QWidget* m_logTab = nullptr;
+    QBoxLayout* m_logBar = nullptr;
     QLineEdit* m_search = nullptr;
     QComboBox* m_kind = nullptr;
     QStackedWidget* m_logStack = nullptr;
@@ -133,6 +147,11 @@ private:
     QStackedWidget* m_reportStack = nullptr;
     QLabel* m_reportError = nullptr;
     QWidget* m_reportReady = nullptr;
+    // The document's height in the report tab, scrolled with the figures above it.
+    static constexpr int kReportDocumentHeight = 560;
+    QWidget* m_figuresBar = nullptr;
+    QBoxLayout* m_figuresLayout = nullptr;
+    int m_figuresOneRowWidth = 0;
     QVBoxLayout* m_reportLayout = nullptr;
     QAbstractButton* m_reportPrint = nullptr;
     QAbstractButton* m_reportTable = nullptr;

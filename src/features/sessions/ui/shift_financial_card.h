@@ -26,11 +26,12 @@ public:
         QString label;
         KitIcon icon;
         QColor color;
-        double amount = 0;
+        double amount = 0;  // a method's sales less its refunds
         int count = 0;
         bool isDiscount = false;
 
-        bool active() const { return amount > 0 || count > 0; }
+        // A method that only paid refunds back moved money too.
+        bool active() const { return amount != 0 || count > 0; }
         // Money::format of the amount, "- " before it on the discount tile.
         QString amountText() const;
         // "7 txn"; empty when there is no sale to count.

@@ -1,5 +1,6 @@
 #include "features/stock/ui/restock_dialog.h"
 
+#include "core/ui/components/rounded_dialog.h"
 #include "core/theme/ui/style_role.h"
 #include "core/ui/components/gradient_icon_button.h"
 #include "core/ui/components/kit_icon.h"
@@ -53,6 +54,7 @@ std::optional<qint64> readWhole(const QString& text) {
 RestockDialog::RestockDialog(const Product& product, QWidget* parent)
     : QDialog(parent), m_product(product), m_after(product.quantity) {
     setObjectName(QStringLiteral("restockDialog"));
+    RoundedDialog::frame(this);
     setWindowTitle(pick(QStringLiteral("إعادة تخزين المنتج"), QStringLiteral("Restock Product")));
     setModal(true);
     setMaximumWidth(kMaxWidth);

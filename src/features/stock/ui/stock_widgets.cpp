@@ -440,6 +440,8 @@ ProductCard::ProductCard(const Product& product, std::function<void()> onRestock
             disableMesg();
         }
     });
+    // The label whole; the name column gives way first.
+    m_restock->setMinimumWidth(m_restock->sizeHint().width());
     row->addWidget(m_restock, 2);
 }
 

@@ -1,5 +1,6 @@
 #include "features/stock_summary/ui/product_details_dialog.h"
 
+#include "core/ui/components/rounded_dialog.h"
 #include "core/theme/ui/style_role.h"
 #include "features/stock_summary/ui/stock_summary_ui.h"
 
@@ -60,6 +61,7 @@ ProductDetailsDialog::ProductDetailsDialog(const QString& categoryName, const QL
                                            QWidget* parent)
     : QDialog(parent), m_categoryName(categoryName) {
     setObjectName(QStringLiteral("productDetailsDialog"));
+    RoundedDialog::frame(this);
     setWindowTitle(titleText());
     setModal(true);
     setFixedWidth(kWidth);

@@ -1,4 +1,5 @@
 #include "features/analytics/ui/charts/arp_chart_kit.h"
+#include "features/analytics/ui/arp_widgets.h"
 
 #include "core/ui/components/kit_painting.h"
 #include "core/ui/components/kit_text.h"
@@ -95,7 +96,7 @@ void ArpCard::setTitle(const QString& title) { m_title->setText(title); }
 void ArpCard::setTrailing(QWidget* widget) { m_header->addWidget(widget, 0, Qt::AlignVCenter); }
 
 void ArpCard::followWindowWidth() {
-    const auto width = ArpChartRules::widthClass(window()->width());
+    const auto width = ArpChartRules::widthClass(ArpUi::pageWidthOf(this));
     const int side = m_look.sideMargins ? ArpChartRules::sideMargin(width) : 0;
     // Room under the panel for its shadow.
     layout()->setContentsMargins(side + m_look.padding, m_look.padding, side + m_look.padding, m_look.padding + 6);

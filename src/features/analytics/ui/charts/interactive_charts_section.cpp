@@ -1,4 +1,5 @@
 #include "features/analytics/ui/charts/interactive_charts_section.h"
+#include "features/analytics/ui/arp_widgets.h"
 
 #include "core/locale/bilingual.h"
 #include "core/ui/components/kit_text.h"
@@ -84,7 +85,7 @@ void InteractiveChartsSection::rebuild() {
 }
 
 void InteractiveChartsSection::followWindowWidth() {
-    const double width = window()->width();
+    const double width = ArpUi::pageWidthOf(this);
     const int side = Rules::sideMargin(Rules::widthClass(width));
     m_column->setContentsMargins(side, 0, side, 0);
     m_sideBySide = width >= 1024;
@@ -119,7 +120,11 @@ QWidget* InteractiveChartsSection::buildSalesTrendCard() {
     for (qsizetype i = 0; i < daily.size(); ++i) points.append({double(i), daily.entries()[i].second});
     const double top = Rules::trendAxisTop(daily);
     ArpChartPlots::addCurve(view->chart(), points, {kDarkGreen, 3.2, 0.30, 0.01});
-    auto* dots = ArpChartPlots::addPointSeries(view->chart(), points, 0, Qt::transparent, Qt::transparent);
+    // A lone day draws no curve: its point is shown as a dot instead.
+    const bool lone = points.size() == 1;
+    auto* dots = ArpChartPlots::addPointSeries(view->chart(), points, lone ? 10 : 0,
+                                               lone ? QColor::fromRgba(kDarkGreen) : QColor(Qt::transparent),
+                                               lone ? QColor(Qt::white) : QColor(Qt::transparent));
 
     QList<Tick> yTicks;
     const double step = niceStep(top, 4);

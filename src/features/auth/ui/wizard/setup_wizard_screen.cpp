@@ -13,6 +13,7 @@
 #include "core/ui/components/form_kit/premium_text_field.h"
 #include "core/ui/components/form_kit/window_controller.h"
 #include "core/ui/components/kit_painting.h"
+#include "core/ui/components/kit_text.h"
 #include "core/ui/functions/motion_snack_bar.h"
 #include "core/utils/app_paths.h"
 #include "core/ui/components/kit_icon.h"
@@ -402,11 +403,7 @@ SetupWizardScreen::SetupWizardScreen(std::shared_ptr<FirstRunSetup> setup, Windo
 SetupWizardScreen::~SetupWizardScreen() = default;
 
 void SetupWizardScreen::buildHeader(QWidget* host) {
-    auto* column = new QVBoxLayout(host);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    auto* top = new QHBoxLayout();
-    top->addStretch(1);
+    m_headerHost = host;
     auto* chip = new LanguageChip(host);
     chip->setObjectName(QStringLiteral("languageChip"));
     chip->onClick = [] {
@@ -416,26 +413,66 @@ void SetupWizardScreen::buildHeader(QWidget* host) {
         else Localization::instance().setLanguageCode(next);
     };
     m_chip = chip;
-    top->addWidget(chip);
-    column->addLayout(top);
 
     auto* logo = new LogoCircle(host);
     logo->setObjectName(QStringLiteral("logoCircle"));
     logo->onClick = [this] { _pickLogo(); };
     m_logoCircle = logo;
-    column->addWidget(logo, 0, Qt::AlignHCenter);
-    column->addSpacing(4);
     m_logoCaption = makeLabel(host, 12, 500, kMutedText);
-    column->addWidget(m_logoCaption);
-    column->addSpacing(14);
     m_title = makeLabel(host, 26, 800, kDarkText);
-    column->addWidget(m_title);
-    column->addSpacing(8);
     m_stepTitle = makeLabel(host, 17, 700, kFormGreen);
-    column->addWidget(m_stepTitle);
-    column->addSpacing(4);
     m_stepSubtitle = makeLabel(host, 13.5, 400, kMutedText);
-    column->addWidget(m_stepSubtitle);
+    arrangeHeader(false);
+}
+
+void SetupWizardScreen::arrangeHeader(bool compact) {
+    if (m_headerHost->layout() && compact == m_compactHeader) return;
+    m_compactHeader = compact;
+    // The widgets stay; only their arrangement changes.
+    delete m_headerHost->layout();
+    auto* column = new QVBoxLayout(m_headerHost);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto* titles = new QVBoxLayout;
+    titles->setSpacing(0);
+    titles->addWidget(m_title);
+    titles->addSpacing(compact ? 4 : 8);
+    titles->addWidget(m_stepTitle);
+    titles->addSpacing(4);
+    titles->addWidget(m_stepSubtitle);
+    const Qt::Alignment textAlign = compact ? Qt::AlignLeading | Qt::AlignVCenter : Qt::AlignCenter;
+    for (QLabel* label : {m_title, m_stepTitle, m_stepSubtitle}) label->setAlignment(textAlign);
+    if (!compact) {
+        m_logoCaption->setMaximumWidth(QWIDGETSIZE_MAX);
+        auto* top = new QHBoxLayout();
+        top->addStretch(1);
+        top->addWidget(m_chip);
+        column->addLayout(top);
+        column->addWidget(m_logoCircle, 0, Qt::AlignHCenter);
+        column->addSpacing(4);
+        column->addWidget(m_logoCaption);
+        column->addSpacing(14);
+        column->addLayout(titles);
+        return;
+    }
+    // A short screen: the logo beside the titles and the language chip at
+    // their end, so the step and its buttons fit below them.
+    auto* row = new QHBoxLayout();
+    row->setSpacing(16);
+    auto* logoColumn = new QVBoxLayout;
+    logoColumn->setSpacing(4);
+    logoColumn->addWidget(m_logoCircle, 0, Qt::AlignHCenter);
+    logoColumn->addWidget(m_logoCaption);
+    m_logoCaption->setMaximumWidth(160);
+    row->addLayout(logoColumn);
+    row->addLayout(titles, 1);
+    row->addWidget(m_chip, 0, Qt::AlignTop);
+    column->addLayout(row);
+}
+
+void SetupWizardScreen::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    arrangeHeader(height() < kCompactHeaderBelow);
 }
 
 void SetupWizardScreen::buildProgressBar(QWidget* host) {
@@ -565,6 +602,7 @@ void SetupWizardScreen::retranslate() {
     }
     for (QLabel* label : {m_logoCaption, m_title, m_stepTitle, m_stepSubtitle, m_invoiceCaption, m_hint, m_skipHint}) {
         label->setFont(KitPainting::themeFont(label->property("fontSize").toDouble(), label->property("fontWeight").toInt()));
+        KitText::keepGlyphsWhole(label);
     }
     m_invoiceCaption->setText(loc.invoiceLanguageLabel());
     const QStringList languageLabels = {loc.invoiceLangArabic(), loc.invoiceLangEnglish(), loc.invoiceLangBoth(),

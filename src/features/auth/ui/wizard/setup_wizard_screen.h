@@ -29,6 +29,8 @@ class SetupWizardScreen final : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kStripHeight = 310;
+    // Below this height the header puts the logo beside the titles.
+    static constexpr int kCompactHeaderBelow = 860;
 
     // Whether the third step sets the password of the account "admin".
     using PasswordStep = FirstRunSetup::PasswordStep;
@@ -87,9 +89,11 @@ signals:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void buildHeader(QWidget* host);
+    void arrangeHeader(bool compact);
     void buildProgressBar(QWidget* host);
     QWidget* buildStep1();
     QWidget* buildStep2();
@@ -123,6 +127,8 @@ private:
     QWidget* m_chip = nullptr;
     QLabel* m_chipLabel = nullptr;
     QWidget* m_logoCircle = nullptr;
+    QWidget* m_headerHost = nullptr;
+    bool m_compactHeader = false;
     QLabel* m_logoCaption = nullptr;
     QLabel* m_title = nullptr;
     QLabel* m_stepTitle = nullptr;

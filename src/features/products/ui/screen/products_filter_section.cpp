@@ -127,8 +127,11 @@ void ProductsFilterSection::addSearch(QVBoxLayout* column) {
 // Actions and filters. Who may change the catalogue is fixed for the
 // life of the page, so the add buttons are made once or never.
 void ProductsFilterSection::addActions(QVBoxLayout* column) {
+    m_actions = new QBoxLayout(QBoxLayout::LeftToRight);
+    m_actions->setSpacing(12);
     auto* actions = new QHBoxLayout;
     actions->setSpacing(12);
+    m_actions->addLayout(actions, 1);
     if (m_inputs.addCategory) {
         m_addCategory = makeAddButton(pick(Texts::addCategory()), [this] { m_inputs.addCategory(); }, this);
         actions->addWidget(m_addCategory, 1);
@@ -148,7 +151,10 @@ void ProductsFilterSection::addActions(QVBoxLayout* column) {
     };
     m_availability = new DropDownFilter(std::move(availability), this);
     m_availability->setObjectName(QStringLiteral("availabilityFilter"));
-    actions->addWidget(m_availability, 2);
+    auto* filters = new QHBoxLayout;
+    filters->setSpacing(12);
+    m_actions->addLayout(filters, 2);
+    filters->addWidget(m_availability, 1);
     DropDownFilter::Options category;
     category.label = pick(Texts::byCategory());
     category.hint = pick(Texts::chooseCategory());
@@ -164,8 +170,21 @@ void ProductsFilterSection::addActions(QVBoxLayout* column) {
     };
     m_category = new DropDownFilter(std::move(category), this);
     m_category->setObjectName(QStringLiteral("categoryFilter"));
-    actions->addWidget(m_category, 2);
-    column->addLayout(actions);
+    filters->addWidget(m_category, 1);
+    column->addLayout(m_actions);
+}
+
+bool ProductsFilterSection::filtersOnOwnRow() const { return m_actions->direction() == QBoxLayout::TopToBottom; }
+
+void ProductsFilterSection::resizeEvent(QResizeEvent* event) {
+    QFrame::resizeEvent(event);
+    // Every control at its preferred width in one row, or two rows.
+    int needed = contentsMargins().left() + contentsMargins().right() + 3 * m_actions->spacing() +
+                 m_availability->sizeHint().width() + m_category->sizeHint().width();
+    for (const GradientIconButton* button : {m_addCategory, m_addProduct})
+        if (button) needed += button->sizeHint().width();
+    if (layout()) needed += layout()->contentsMargins().left() + layout()->contentsMargins().right();
+    m_actions->setDirection(width() < needed ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
 }
 
 // The product count and the grid or table switch.

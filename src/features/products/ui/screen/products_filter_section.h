@@ -12,6 +12,7 @@
 class CategoryTabs;
 class DropDownFilter;
 class GradientIconButton;
+class QBoxLayout;
 class QLabel;
 class QLineEdit;
 class QToolButton;
@@ -66,8 +67,13 @@ public:
     QLabel* countBadge() const { return m_count; }
     const ProductsHeaderInputs& inputs() const { return m_inputs; }
 
+    // The add buttons and the two filters share a row, or the filters take a
+    // row of their own under the buttons when the section is too narrow.
+    bool filtersOnOwnRow() const;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     // The section's rows, top to bottom.
@@ -87,6 +93,7 @@ private:
     GradientIconButton* m_addProduct = nullptr;
     DropDownFilter* m_availability;
     DropDownFilter* m_category;
+    QBoxLayout* m_actions = nullptr;
     QLabel* m_count;
     QToolButton* m_gridButton;
     QToolButton* m_tableButton;

@@ -1,5 +1,6 @@
 #include "features/settings/ui/data_management/data_management_screen.h"
 
+#include "core/locale/clock_text.h"
 #include "core/theme/palette.h"
 #include "core/locale/localization.h"
 #include "core/ui/components/empty_state.h"
@@ -207,12 +208,15 @@ qint64 DataManagementScreen::dirSize(const QString& folderPath) {
 
 QString DataManagementScreen::dateText(const QDateTime& at) { return kUsEnglish.toString(at, QStringLiteral("yyyy/MM/dd")); }
 
-QString DataManagementScreen::timeText(const QDateTime& at) { return kUsEnglish.toString(at, QStringLiteral("hh:mm AP")); }
+QString DataManagementScreen::timeText(const QDateTime& at) {
+    return ClockText::format(at, QStringLiteral("hh:mm AP"), LocalizedBuildContext::isAr());
+}
 
 QString DataManagementScreen::restorePointText(const std::optional<QDateTime>& at) {
     if (!at || !at->isValid()) return {};
-    return kUsEnglish.toString(*at, QStringLiteral("MMM d, yyyy")) + QLatin1Char(' ') +
-           kUsEnglish.toString(*at, QStringLiteral("h:mm AP"));
+    const bool arabic = LocalizedBuildContext::isAr();
+    return ClockText::dayMonthYear(at->date(), arabic) + QLatin1Char(' ') +
+           ClockText::format(*at, QStringLiteral("h:mm AP"), arabic);
 }
 
 QString DataManagementScreen::sizeText(qint64 bytes) {

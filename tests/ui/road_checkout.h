@@ -1,0 +1,36 @@
+#pragma once
+
+// Sales rung up the way the till does, over the application's registry and
+// store, for the tests that walk a day through several pages.
+
+#include "app/checkout_wiring.h"
+#include "core/di/service_locator.h"
+#include "features/auth/state/user_cubit.h"
+#include "features/sales/data/sales_repository_impl.h"
+#include "features/sales/domain/checkout_service.h"
+
+// A cart line of a product in stock, its cost half its price.
+inline CartLine roadCartLine(const QString& id, const QString& name, double price, int qty) {
+    CartLine l;
+    l.insert(CartLineKey::id, id);
+    l.insert(CartLineKey::name, name);
+    l.insert(CartLineKey::price, price);
+    l.insert(CartLineKey::qty, qty);
+    l.insert(CartLineKey::quantity, 50);
+    l.insert(CartLineKey::wholesalePrice, price / 2);
+    return l;
+}
+
+// Checks the cart out as the signed-in user and gives the sale as stored
+// (its lines with their ids); an empty sale when the checkout failed.
+inline Sale roadSell(const QString& method, QList<CartLine> lines, double total) {
+    CheckoutRequest request;
+    request.lines = std::move(lines);
+    request.paymentMethod = method;
+    request.total = total;
+    request.cashier = *getIt().get<UserCubit>().signedInUser();
+    const CheckoutOutcome sold = CheckoutService(checkoutEnvironment()).checkout(request);
+    if (!sold.completed()) return {};
+    const auto stored = getIt().get<SalesRepositoryImpl>().getSaleById(sold.sale->id);
+    return stored && *stored ? **stored : Sale{};
+}
