@@ -6,6 +6,7 @@
 #include "support/test_persistence.h"
 
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -144,6 +145,20 @@ TEST_F(SoldTotalsTest, TheTotalsFollowEveryWriteOfLinesAndSales) {
              item.wholesalePrice = 3;
              again.saleItems = {item};
              ASSERT_TRUE(repository.updateSale(again));
+         }},
+        {"another day with a sale and a refund",
+         [&] {
+             for (const auto& [id, refund] : {std::pair{QStringLiteral("S5"), 0}, std::pair{QStringLiteral("CN5"), 1}})
+                 store().insert(QStringLiteral("sales"),
+                                {{QStringLiteral("id"), id},
+                                 {QStringLiteral("total"), 7.5},
+                                 {QStringLiteral("created_at"), QStringLiteral("2026-04-02T09:30:00.000")},
+                                 {QStringLiteral("is_refund"), refund}});
+         }},
+        {"that day's invoices cleared by the repository",
+         [&] {
+             ASSERT_TRUE(repository.deleteSalesInRange(QDateTime(QDate(2026, 4, 2), QTime(0, 0)),
+                                                       QDateTime(QDate(2026, 4, 2), QTime(0, 0))));
          }},
     };
     for (const auto& step : steps) {
