@@ -69,6 +69,7 @@ void BM_InvoicesPageFromSideBar(benchmark::State& state) {
     try {
         DashboardScreen* window = signedIn().dashboard();
         double longestStall = 0;
+        double longestTurnCpu = 0;
         for (auto _ : state) {
             QElapsedTimer clock;
             StallWatch stalls;
@@ -93,11 +94,13 @@ void BM_InvoicesPageFromSideBar(benchmark::State& state) {
                 throw std::runtime_error("the cards were not drawn");
             state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
             longestStall = std::max(longestStall, stalls.longestMs());
+            longestTurnCpu = std::max(longestTurnCpu, stalls.longestCpuMs());
             state.counters["documents"] = double(page->invoices().state().totals.documents);
             tapEntry(window, QStringLiteral("dashboard"));
             BackgroundWork::settle(60000);
         }
         state.counters["longest_stall_ms"] = longestStall;
+        state.counters["longest_turn_cpu_ms"] = longestTurnCpu;
     } catch (const std::exception& e) {
         state.SkipWithError(e.what());
     }
@@ -113,6 +116,7 @@ void BM_CloseOfDayToReportShown(benchmark::State& state) {
         DashboardScreen* window = app.dashboard();
         const QString day = ScaleFixture::openDayId();
         double longestStall = 0;
+        double longestTurnCpu = 0;
         for (auto _ : state) {
             tapEntry(window, QStringLiteral("settings"));
             BackgroundWork::settle(60000);
@@ -130,6 +134,7 @@ void BM_CloseOfDayToReportShown(benchmark::State& state) {
             if (!TillApp::waitForPaint(report->previewView())) throw std::runtime_error("the report was not drawn");
             state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
             longestStall = std::max(longestStall, stalls.longestMs());
+            longestTurnCpu = std::max(longestTurnCpu, stalls.longestCpuMs());
             BackgroundWork::settle(60000);
             // The same day open again, and back to the main window.
             globalSqliteManager().database().execute(
@@ -143,6 +148,7 @@ void BM_CloseOfDayToReportShown(benchmark::State& state) {
             BackgroundWork::settle(60000);
         }
         state.counters["longest_stall_ms"] = longestStall;
+        state.counters["longest_turn_cpu_ms"] = longestTurnCpu;
     } catch (const std::exception& e) {
         state.SkipWithError(e.what());
     }
@@ -160,6 +166,7 @@ void BM_SaleCommitOnABusyDisk(benchmark::State& state) {
         const QStringList codes = TillApp::sellableCodes(200);
         auto other = SqliteConnection::open(globalSqliteManager().path());
         double longestStall = 0;
+        double longestTurnCpu = 0;
         int sale = 0;
         for (auto _ : state) {
             for (int line = 0; line < 3; ++line) app.scan(codes.at((sale * 3 + line) % codes.size()));
@@ -181,11 +188,13 @@ void BM_SaleCommitOnABusyDisk(benchmark::State& state) {
             });
             state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
             longestStall = std::max(longestStall, stalls.longestMs());
+            longestTurnCpu = std::max(longestTurnCpu, stalls.longestCpuMs());
             disk.join();
             app.leavePreview();
             BackgroundWork::settle(60000);
         }
         state.counters["longest_stall_ms"] = longestStall;
+        state.counters["longest_turn_cpu_ms"] = longestTurnCpu;
     } catch (const std::exception& e) {
         state.SkipWithError(e.what());
     }
