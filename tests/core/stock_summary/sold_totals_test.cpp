@@ -193,6 +193,17 @@ TEST_F(SoldTotalsTest, AFileFromBeforeTheTotalsHasThemAddedUpAtOpen) {
     EXPECT_EQ(wholeStoreFigures(repository, false),
               (QStringList{QStringLiteral("2 1 0.000000"), QStringLiteral("1 1 10.000000"),
                            QStringLiteral("1 0 -10.000000")}));
+
+    // The table kept but its triggers lost, and a sale written meanwhile:
+    // the totals are added up again at the next open, not left stale.
+    for (const SqlRow& row : db().select(
+             QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'trigger' AND name LIKE 'derived_sales_totals%'")))
+        run(QStringLiteral("DROP TRIGGER ") + row.at(0).toString());
+    sale(QStringLiteral("S2"));
+    store().close();
+    store().initialize();
+    EXPECT_EQ(wholeStoreFigures(repository, false), wholeStoreFigures(repository, true));
+    EXPECT_EQ(wholeStoreFigures(repository, false).value(0), QStringLiteral("3 2 10.000000"));
 }
 
 }  // namespace

@@ -355,8 +355,13 @@ void SqliteManager::_ensureSalesTotals(SqliteConnection& connection) {
     // whole store read three rows instead of counting a million. Kinds:
     // 0 a sale, 1 a refund, 2 anything else (counted with the sales' net, as
     // a count over the rows does).
+    // Kept only while all three triggers stood: a file that lost one (or
+    // never had the table) has its totals added up again from its documents.
     const bool existed =
-        connection.scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE name = 'derived_sales_totals'")).isValid();
+        connection.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name IN ('derived_sales_totals', "
+                                         "'derived_sales_totals_insert', 'derived_sales_totals_delete', "
+                                         "'derived_sales_totals_update')"))
+            .toInt() == 4;
     const auto kind = [](const QString& row) {
         return QStringLiteral("(CASE WHEN %1.is_refund = 0 THEN 0 WHEN %1.is_refund = 1 THEN 1 ELSE 2 END)").arg(row);
     };
@@ -379,6 +384,7 @@ void SqliteManager::_ensureSalesTotals(SqliteConnection& connection) {
                        "ON sales BEGIN %2 %1 END;")
             .arg(add, remove));
     // A file from before the totals: added up once from its documents.
+    if (!existed) connection.execute(QStringLiteral("DELETE FROM derived_sales_totals"));
     if (!existed)
         connection.execute(QStringLiteral("INSERT INTO derived_sales_totals (kind, documents, total) "
                                           "SELECT %1, COUNT(*), TOTAL(s.total) FROM sales s GROUP BY 1")
