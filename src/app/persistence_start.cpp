@@ -10,6 +10,7 @@
 #include "core/services/activity_logger.h"
 #include "core/services/checkpoint_service.h"
 #include "core/services/recovery_service.h"
+#include "core/state/worker_pools.h"
 #include "features/sessions/data/session_repository_impl.h"
 #include "features/stock/state/stock_cubit.h"
 #include "features/settings/data/store_info_repository.h"
@@ -70,7 +71,7 @@ void PersistenceStart::begin(std::function<void()> finished, std::function<void(
     if (QCoreApplication* app = QCoreApplication::instance())
         QObject::connect(app, &QCoreApplication::aboutToQuit, watcher, [] { SqliteManager::interruptOpening(); });
     if (!open) open = [] { return PersistenceInitializer::initialize(); };
-    watcher->setFuture(QtConcurrent::run(std::move(open)));
+    watcher->setFuture(QtConcurrent::run(&readPool(), std::move(open)));
 }
 
 void PersistenceStart::_afterOpen(bool opened) {

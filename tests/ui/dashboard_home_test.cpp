@@ -3,6 +3,7 @@
 #include "app/ui/app_screens.h"
 #include "app/ui/home_page.h"
 #include "core/services/activity_logger.h"
+#include "core/state/worker_pools.h"
 #include "core/ui/functions/motion_snack_bar.h"
 #include "features/dashboard/ui/custom_sidebar.h"
 #include "features/dashboard/ui/dashboard_card.h"
@@ -103,7 +104,7 @@ void DashboardHomeTest::init() {
 void DashboardHomeTest::cleanup() {
     m_host.reset();
     // Reads that outlived their page finish before the store goes away.
-    QThreadPool::globalInstance()->waitForDone();
+    readPool().waitForDone();
     m_env.reset();
 }
 

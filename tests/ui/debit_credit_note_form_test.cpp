@@ -15,6 +15,7 @@
 
 #include "core/data/persistence/persistence_manager.h"
 #include "core/locale/localization.h"
+#include "core/state/worker_pools.h"
 #include "core/theme/ui/theme_applier.h"
 #include "core/ui/functions/motion_snack_bar.h"
 #include "core/utils/clock.h"
@@ -123,7 +124,7 @@ void DebitCreditNoteFormTest::init() {
 void DebitCreditNoteFormTest::cleanup() {
     m_form.reset();
     m_cubit.reset();
-    QThreadPool::globalInstance()->waitForDone();
+    readPool().waitForDone();
     setGlobalPersistenceManager(nullptr);
     Clock::reset();
 }

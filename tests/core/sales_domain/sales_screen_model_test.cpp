@@ -252,3 +252,22 @@ TEST_F(SalesScreenModelTest, ACodeThePauseCutShortIsFoundWholeAtItsEnter) {
 }
 
 }  // namespace
+
+// While a paid cart is being written the next customer's scan waits: the
+// written cart is emptied when the sale is stored, and the waiting code then
+// starts the new cart instead of going with the old one.
+TEST_F(SalesScreenModelTest, ACodeScannedWhileTheSaleIsWrittenStartsTheNextCart) {
+    model->commitBarcode(QStringLiteral("6281000000113"));
+    model->setProcessing(true);
+    scan(QStringLiteral("6281000000113"));
+    model->commitScan();
+    EXPECT_EQ(repo.lookups.size(), 1) << "not looked up while the sale is written";
+    EXPECT_EQ(model->cartLines().size(), 1);
+    EXPECT_EQ(model->cartLines()[0].value(CartLineKey::qty).toInt(), 1);
+
+    model->clearCart();
+    model->setProcessing(false);
+    EXPECT_EQ(repo.lookups.size(), 2);
+    ASSERT_EQ(model->cartLines().size(), 1);
+    EXPECT_EQ(model->cartLines()[0].value(CartLineKey::qty).toInt(), 1);
+}

@@ -354,6 +354,52 @@ void SqliteManager::_ensureProductSales(SqliteConnection& connection) {
     transaction.commit();
 }
 
+void SqliteManager::_ensureSalesTotals(SqliteConnection& connection) {
+    // How many documents of each kind the store holds and what they add up
+    // to, kept by triggers as sales and refunds are written, changed or
+    // deleted, so the invoice list's and the home page's figures over the
+    // whole store read three rows instead of counting a million. Kinds:
+    // 0 a sale, 1 a refund, 2 anything else (counted with the sales' net, as
+    // a count over the rows does).
+    // Kept only while all three triggers stood: a file that lost one (or
+    // never had the table) has its totals added up again from its documents.
+    // Asked under the write lock: two tills opening such a file at once would
+    // otherwise both add its documents up.
+    SqliteTransaction transaction(connection);
+    const bool existed =
+        connection.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name IN ('derived_sales_totals', "
+                                         "'derived_sales_totals_insert', 'derived_sales_totals_delete', "
+                                         "'derived_sales_totals_update')"))
+            .toInt() == 4;
+    const auto kind = [](const QString& row) {
+        return QStringLiteral("(CASE WHEN %1.is_refund = 0 THEN 0 WHEN %1.is_refund = 1 THEN 1 ELSE 2 END)").arg(row);
+    };
+    const QString add = QStringLiteral(
+                            "INSERT INTO derived_sales_totals (kind, documents, total) "
+                            "VALUES (%1, 1, (SELECT TOTAL(NEW.total))) ON CONFLICT (kind) DO UPDATE SET "
+                            "documents = documents + 1, total = total + excluded.total;")
+                            .arg(kind(QStringLiteral("NEW")));
+    const QString remove = QStringLiteral(
+                               "UPDATE derived_sales_totals SET documents = documents - 1, "
+                               "total = total - (SELECT TOTAL(OLD.total)) WHERE kind = %1;")
+                               .arg(kind(QStringLiteral("OLD")));
+    connection.executeScript(
+        QStringLiteral("CREATE TABLE IF NOT EXISTS derived_sales_totals (kind INTEGER PRIMARY KEY, "
+                       "documents INTEGER NOT NULL, total REAL NOT NULL);"
+                       "CREATE TRIGGER IF NOT EXISTS derived_sales_totals_insert AFTER INSERT ON sales BEGIN %1 END;"
+                       "CREATE TRIGGER IF NOT EXISTS derived_sales_totals_delete AFTER DELETE ON sales BEGIN %2 END;"
+                       "CREATE TRIGGER IF NOT EXISTS derived_sales_totals_update AFTER UPDATE OF is_refund, total "
+                       "ON sales BEGIN %2 %1 END;")
+            .arg(add, remove));
+    // A file from before the totals: added up once from its documents.
+    if (!existed) connection.execute(QStringLiteral("DELETE FROM derived_sales_totals"));
+    if (!existed)
+        connection.execute(QStringLiteral("INSERT INTO derived_sales_totals (kind, documents, total) "
+                                          "SELECT %1, COUNT(*), TOTAL(s.total) FROM sales s GROUP BY 1")
+                               .arg(kind(QStringLiteral("s"))));
+    transaction.commit();
+}
+
 void SqliteManager::_ensureProductSearch(SqliteConnection& connection) {
     // Names (English and Arabic) and barcodes cut into every run of three
     // characters: a search for text anywhere in them looks the runs up
@@ -503,6 +549,7 @@ bool SqliteManager::_lacksDerived(SqliteConnection& connection) {
         QStringLiteral("idx_products_barcode_end"),  QStringLiteral("idx_products_barcode_last"),
         QStringLiteral("idx_sales_number"),          QStringLiteral("idx_debit_credit_notes_number"),
         QStringLiteral("idx_products_name_ar_end"),  QStringLiteral("idx_products_name_ar_last"),
+        QStringLiteral("derived_sales_totals"),
         kDocumentNumberMarks,
     };
     QStringList marks;

@@ -224,6 +224,8 @@ void SqliteManager::initialize() {
     OpeningSlot::check();
     retryWhileBusy([&] { _ensureProductSales(*connection); });
     OpeningSlot::check();
+    retryWhileBusy([&] { _ensureSalesTotals(*connection); });
+    OpeningSlot::check();
     retryWhileBusy([&] { _ensureDocumentNumberMarks(*connection); });
 }
 

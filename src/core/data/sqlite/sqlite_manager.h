@@ -130,6 +130,7 @@ public:
     static void _ensureIndexes(SqliteConnection& connection);
     static void _ensureProductSearch(SqliteConnection& connection);
     static void _ensureProductSales(SqliteConnection& connection);
+    static void _ensureSalesTotals(SqliteConnection& connection);
     static void _ensureDocumentNumberMarks(SqliteConnection& connection);
     // Whether the file lacks a table or index that these routines build.
     static bool _lacksDerived(SqliteConnection& connection);

@@ -1,6 +1,7 @@
 #include "features/dashboard/state/dashboard_counters.h"
 
 #include "core/services/activity_logger.h"
+#include "core/state/worker_pools.h"
 #include "features/invoice/state/invoice_cubit.h"
 #include "features/notifications/state/notifications_cubit.h"
 #include "features/products/state/product_cubit.h"
@@ -90,7 +91,7 @@ void DashboardCounters::refreshClosedDays() {
         return;
     }
     m_counting = true;
-    m_count.setFuture(QtConcurrent::run(m_deps.closedDayCount));
+    m_count.setFuture(QtConcurrent::run(&readPool(), m_deps.closedDayCount));
 }
 
 void DashboardCounters::countFinished() {

@@ -1,6 +1,7 @@
 #include "features/notes/state/debit_credit_note_cubit.h"
 
 #include "core/logging/file_logger.h"
+#include "core/state/worker_pools.h"
 #include "core/utils/clock.h"
 
 #include <QPromise>
@@ -31,7 +32,7 @@ struct Reference {
 
 DebitCreditNoteCubit::DebitCreditNoteCubit(Dependencies dependencies, QObject* parent)
     : QObject(parent), m_deps(std::move(dependencies)),
-      m_pool(m_deps.pool ? m_deps.pool : QThreadPool::globalInstance()) {
+      m_pool(m_deps.pool ? m_deps.pool : &readPool()) {
     qRegisterMetaType<DebitCreditNoteState>();
 }
 

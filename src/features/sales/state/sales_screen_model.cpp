@@ -6,6 +6,7 @@
 #include "features/sales/domain/vat.h"
 
 #include <limits>
+#include <utility>
 
 SalesScreenModel::SalesScreenModel(SalesScreenEnvironment environment, QObject* parent)
     : QObject(parent),
@@ -44,6 +45,12 @@ LookupOutcome SalesScreenModel::commitBarcode(const QString& code) { return look
 
 LookupOutcome SalesScreenModel::lookUp(const QString& code, UnknownCode unknown) {
     if (code.isEmpty()) return {};
+    // While a paid cart is being written the code waits: the cart is emptied
+    // once the sale is stored, and a line added meanwhile would go with it.
+    if (m_isProcessing) {
+        m_waitingCodes << code;
+        return {};
+    }
     const Result<std::optional<Product>> answer =
         m_env.repository ? m_env.repository->findProductByBarcode(code)
                          : Result<std::optional<Product>>(fail(CacheFailure(QStringLiteral("no product store"))));
@@ -159,6 +166,8 @@ void SalesScreenModel::setStockFilter(const QString& filter) {
 void SalesScreenModel::setProcessing(bool processing) {
     m_isProcessing = processing;
     emit changed();
+    if (!processing)
+        for (const QString& code : std::exchange(m_waitingCodes, {})) commitBarcode(code);
 }
 
 void SalesScreenModel::setPendingOrders(QList<SavedOrder> orders) {

@@ -16,6 +16,7 @@
 #include <QMap>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -158,6 +159,8 @@ private:
     QString m_selectedCategory = ProductBrowsing::kAll;
     QString m_stockFilter = ProductBrowsing::StockFilter::all;
     bool m_isProcessing = false;
+    // Codes scanned while a paid cart was being written, in order.
+    QStringList m_waitingCodes;
     QList<SavedOrder> m_pendingOrders;
     QMap<qint64, SavedOrder> m_occupiedTables;
 };
