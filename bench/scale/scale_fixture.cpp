@@ -532,6 +532,7 @@ Summary generate(const QString& databasePath, const Size& size) {
             // them: one pass each instead of trigger work for every row.
             tx.execute(QStringLiteral("DROP TABLE derived_product_search"));
             tx.execute(QStringLiteral("DROP TABLE derived_product_sales"));
+            tx.execute(QStringLiteral("DROP TABLE derived_sales_totals"));
             tx.execute(QStringLiteral("DROP TABLE ") + SqliteManager::kDocumentNumberMarks);
             for (const SqlRow& row : tx.select(
                      QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'trigger' AND (name LIKE 'derived\\_%' "
@@ -550,6 +551,7 @@ Summary generate(const QString& databasePath, const Size& size) {
         SqliteManager::_ensureIndexes(db);
         SqliteManager::_ensureProductSearch(db);
         SqliteManager::_ensureProductSales(db);
+        SqliteManager::_ensureSalesTotals(db);
         SqliteManager::_ensureDocumentNumberMarks(db);
         db.scalar(QStringLiteral("PRAGMA journal_mode=WAL"));
     }

@@ -122,18 +122,24 @@ SalesScreen* makeSalesPage(QWidget* parent) {
     });
 
     SalesScreenHooks hooks;
+    // The sale is written on the store's writer thread; the page stays live
+    // and takes the outcome when the commit is done.
     hooks.checkout = [screen, held](const PaymentResult& payment, std::function<void()> finished) {
         CheckoutService service(checkoutEnvironment());
-        const CheckoutOutcome outcome = service.checkout(requestFor(screen->model(), payment, *held));
-        if (outcome.completed()) {
-            screen->model().clearCart();
-            held->forgetResumedOrder();
-            held->loadPendingOrders();
-        }
-        showCheckoutToast(screen, outcome.toast);
-        if (outcome.completed() && outcome.receipt == CheckoutOutcome::Receipt::OpenPreview && outcome.invoice)
-            AppNavigator::instance().push(new InvoicePreviewScreen(*outcome.invoice, true));
-        finished();
+        service.checkoutInBackground(
+            requestFor(screen->model(), payment, *held), screen,
+            [screen, held, finished = std::move(finished)](const CheckoutOutcome& outcome) {
+                if (outcome.completed()) {
+                    screen->model().clearCart();
+                    held->forgetResumedOrder();
+                    held->loadPendingOrders();
+                }
+                showCheckoutToast(screen, outcome.toast);
+                if (outcome.completed() && outcome.receipt == CheckoutOutcome::Receipt::OpenPreview &&
+                    outcome.invoice)
+                    AppNavigator::instance().push(new InvoicePreviewScreen(*outcome.invoice, true));
+                finished();
+            });
     };
     hooks.saveOrder = [screen, held] {
         SalesScreenModel& model = screen->model();

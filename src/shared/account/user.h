@@ -2,6 +2,7 @@
 
 #include "core/auth/user_role.h"
 
+#include <QDateTime>
 #include <QString>
 
 #include <optional>
@@ -16,6 +17,9 @@ struct User {
     UserType userType = UserType::cashier;
     QString password;
     std::optional<QString> photoPath;
+    // The newest login stored for the account (from the activity log);
+    // nothing until one is. Only the user list reads it.
+    std::optional<QDateTime> lastLogin;
 
     bool isManager() const { return userType == UserType::manager; }
     bool operator==(const User&) const = default;

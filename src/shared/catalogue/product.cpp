@@ -1,5 +1,7 @@
 #include "shared/catalogue/product.h"
 
+#include "core/utils/money.h"
+
 namespace {
 QVariant optionalValue(const std::optional<QString>& value) { return value ? QVariant(*value) : QVariant(); }
 std::optional<QString> optionalText(const QVariant& value) {
@@ -15,6 +17,27 @@ QVariant required(const SqlRow& row, const QString& column) {
     return value;
 }
 }  // namespace
+
+std::optional<Refusal> Product::problem() const {
+    if (barcode.trimmed().isEmpty())
+        return Refusal{QStringLiteral("A product needs a barcode"), QStringLiteral("المنتج يحتاج إلى باركود")};
+    if (name.trimmed().isEmpty())
+        return Refusal{QStringLiteral("A product needs a name"), QStringLiteral("المنتج يحتاج إلى اسم")};
+    if (!Money::isAmount(price) || !Money::isAmount(minPrice) || !Money::isAmount(wholesalePrice))
+        return Money::outOfRange();
+    if (*Money::toCents(minPrice) > *Money::toCents(price))
+        return Refusal{QStringLiteral("The minimum selling price cannot be above the price"),
+                       QStringLiteral("أقل سعر للبيع لا يمكن أن يزيد عن سعر البيع")};
+    if (quantity < 0 || minQuantity < 0)
+        return Refusal{QStringLiteral("Stock cannot be negative"), QStringLiteral("المخزون لا يمكن أن يكون سالباً")};
+    return std::nullopt;
+}
+
+std::optional<Refusal> Product::categoryNameProblem(const QString& name) {
+    if (name.trimmed().isEmpty())
+        return Refusal{QStringLiteral("A category needs a name"), QStringLiteral("الفئة تحتاج إلى اسم")};
+    return std::nullopt;
+}
 
 QString Product::getNameForLocale(const QString& languageCode) const {
     if (languageCode.startsWith(QStringLiteral("ar"))) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/data/sqlite/sqlite_types.h"
+#include "core/error/refusal.h"
 
 #include <QString>
 #include <QVariantMap>
@@ -9,6 +10,9 @@
 
 // A catalogue item; identified by its barcode (the row's id is the barcode).
 struct Product {
+    // A category needs a name that is not blank.
+    static std::optional<Refusal> categoryNameProblem(const QString& name);
+
     static inline const QString kDefaultCategory = QStringLiteral("عام");
 
     QString name;
@@ -27,6 +31,11 @@ struct Product {
     QString getNameForLocale(bool isArabic) const {
         return getNameForLocale(isArabic ? QStringLiteral("ar") : QStringLiteral("en"));
     }
+
+    // Why the product may not be stored, or nothing when it may: a barcode
+    // and a name that are not blank, prices within the money range with
+    // the minimum selling price not above the price, and no negative stock.
+    std::optional<Refusal> problem() const;
 
     // Keys in this order: name, name_ar, barcode, price, minPrice,
     // wholesalePrice, quantity, minQuantity, category, imagePath.

@@ -55,6 +55,12 @@ public:
         if (!all) return fail(all.error());
         return static_cast<int>(all->size());
     }
+    // Whether any active product is stored.
+    virtual Result<bool> hasActiveProducts() {
+        const auto count = countActiveProducts();
+        if (!count) return fail(count.error());
+        return *count > 0;
+    }
     // One page of the product list, ordered by name.
     virtual Result<QList<Product>> getProductsPaginated(const QString& availability, const QString& category, int page,
                                                         int pageSize, const QString& searchQuery,
@@ -85,7 +91,8 @@ public:
     virtual Result<void> deleteCategory(const QString& category, bool forceDelete,
                                         const std::optional<QString>& newCategory) = 0;
 
-    // Fills the catalogue with the bundled sample menu; gives the number of
-    // sample products written.
+    // Adds the bundled sample menu's products and categories that the store
+    // does not hold yet; a stored one is never changed. Gives the number of
+    // products added.
     virtual Result<int> importDemoData() = 0;
 };

@@ -1,5 +1,6 @@
 #include "shared/sale_record/cart_line.h"
 
+#include "core/utils/money.h"
 #include "core/utils/typed_json.h"
 #include "core/utils/whole_number.h"
 
@@ -22,6 +23,20 @@ CartLine makeCartLine(const Product& product, const QString& languageCode, const
 double cartLinePrice(const CartLine& line) { return line.value(CartLineKey::price).toDouble(); }
 int cartLineQty(const CartLine& line) { return truncateToInt(line.value(CartLineKey::qty).toDouble()); }
 double cartLineMinPrice(const CartLine& line) { return line.value(CartLineKey::minPrice).toDouble(); }
+
+std::optional<qint64> cartLineCents(const CartLine& line) {
+    return Money::lineCents(cartLinePrice(line), cartLineQty(line));
+}
+
+std::optional<qint64> cartLinesCents(const QList<CartLine>& lines) {
+    qint64 sum = 0;
+    for (const CartLine& line : lines) {
+        const std::optional<qint64> cents = cartLineCents(line);
+        if (!cents || *cents > Money::kMaxCents - sum) return std::nullopt;
+        sum += *cents;
+    }
+    return sum;
+}
 
 namespace {
 

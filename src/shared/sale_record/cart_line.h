@@ -7,6 +7,8 @@
 #include <QString>
 #include <QVariantMap>
 
+#include <optional>
+
 // One line of the sales screen's cart: a text-keyed map, one per product,
 // found by its "id". Held orders keep the lines as JSON text.
 using CartLine = QVariantMap;
@@ -33,6 +35,12 @@ CartLine makeCartLine(const Product& product, const QString& languageCode, const
 double cartLinePrice(const CartLine& line);
 int cartLineQty(const CartLine& line);
 double cartLineMinPrice(const CartLine& line);
+// Price × qty in exact cents; nothing when the price is no amount in the
+// money range or the product passes it.
+std::optional<qint64> cartLineCents(const CartLine& line);
+// The lines' totals added up in cents; nothing when one of them, or the
+// sum, lies beyond the money range.
+std::optional<qint64> cartLinesCents(const QList<CartLine>& lines);
 
 // JSON text of the lines. Numbers keep their kind: a double is always written
 // with a fraction or exponent ("5.0") and reads back as a double, an integer

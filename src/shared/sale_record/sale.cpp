@@ -1,7 +1,9 @@
 #include "shared/sale_record/sale.h"
 
 #include "core/utils/clock.h"
+#include "core/utils/money.h"
 
+#include <QStringList>
 #include <QVariantList>
 
 namespace {
@@ -103,4 +105,42 @@ Sale Sale::fromRow(const SqlRow& row) {
     sale.paymentMethod = orDefault<QString>(row.value(QStringLiteral("payment_method")), QStringLiteral("cash"));
     sale.discountAmount = orDefault<double>(row.value(QStringLiteral("discount_amount")), 0.0);
     return sale;
+}
+
+std::optional<Refusal> orderSettingsProblem(const QString& orderType, int tableNumber, int guestsCount) {
+    const bool dineIn = orderType == QStringLiteral("dine_in");
+    if (!dineIn && orderType != QStringLiteral("take_away"))
+        return Refusal{QStringLiteral("The order type must be dine-in or take-away"),
+                       QStringLiteral("نوع الطلب يجب أن يكون محلي أو سفري")};
+    if (tableNumber < 0 || (dineIn && tableNumber < 1))
+        return Refusal{QStringLiteral("The table number must be 1 or more"),
+                       QStringLiteral("رقم الطاولة يجب أن يكون 1 أو أكثر")};
+    if (guestsCount < 1)
+        return Refusal{QStringLiteral("The number of guests must be 1 or more"),
+                       QStringLiteral("عدد الضيوف يجب أن يكون 1 أو أكثر")};
+    return std::nullopt;
+}
+
+bool Sale::isPaymentMethod(const QString& method) {
+    static const QStringList methods = {QStringLiteral("cash"), QStringLiteral("mada"), QStringLiteral("card")};
+    return methods.contains(method);
+}
+
+std::optional<Refusal> Sale::problem() const {
+    if (!isPaymentMethod(paymentMethod))
+        return Refusal{QStringLiteral("The payment method must be cash, mada or card"),
+                       QStringLiteral("طريقة الدفع يجب أن تكون نقداً أو مدى أو بطاقة")};
+    if (auto problem = orderSettingsProblem(orderType, tableNumber, guestsCount)) return problem;
+    if (!Money::isAmount(total) || !Money::isAmount(discountAmount)) return Money::outOfRange();
+    for (const SaleItem& item : saleItems) {
+        if (item.quantity < 1 || item.refundedQuantity < 0 || item.refundedQuantity > item.quantity)
+            return Refusal{item.name + QStringLiteral(": the quantity must be a whole number of at least 1"),
+                           item.name + QStringLiteral(": الكمية يجب أن تكون عدداً صحيحاً لا يقل عن 1")};
+        const std::optional<qint64> cents = Money::lineCents(item.price, item.quantity);
+        if (!cents || !Money::isAmount(item.total) || !Money::isAmount(item.wholesalePrice)) {
+            const Refusal range = Money::outOfRange();
+            return Refusal{item.name + QStringLiteral(": ") + range.en, item.name + QStringLiteral(": ") + range.ar};
+        }
+    }
+    return std::nullopt;
 }

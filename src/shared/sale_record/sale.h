@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/data/sqlite/sqlite_types.h"
+#include "core/error/refusal.h"
 
 #include <QDateTime>
 #include <QList>
@@ -28,6 +29,11 @@ struct SaleItem {
     static SaleItem fromRow(const SqlRow& row);
 };
 
+// Why an order's type, table and guests may not be stored, or nothing: the
+// type dine_in or take_away, a table of 0 or more (at least 1 when dining
+// in) and at least one guest. Sales and held orders both keep to it.
+std::optional<Refusal> orderSettingsProblem(const QString& orderType, int tableNumber, int guestsCount);
+
 // A stored sale (id "SINV-…") or refund (id "CN…", invoiceTypeIndex 1).
 struct Sale {
     QString id;
@@ -47,6 +53,15 @@ struct Sale {
     double discountAmount = 0;
 
     bool isRefund() const { return invoiceTypeIndex == 1; }
+
+    // Why the sale may not be stored, or nothing when it may: a payment
+    // method of cash, mada or card, an order type of dine_in or take_away, a
+    // table of 0 or more (at least 1 when dining in), at least one guest,
+    // the total and discount within the money range, and lines of at least
+    // one unit at a price in that range, whose totals are price × quantity.
+    std::optional<Refusal> problem() const;
+    // Cash, mada or card: the methods the till takes.
+    static bool isPaymentMethod(const QString& method);
 
     QVariantMap toMap() const;
     // The `sales` row as the repository writes it (without lines).

@@ -74,6 +74,33 @@ Where whereOf(const SaleQuery& query) {
     return where;
 }
 
+// The figures of every stored document of a kind, from the totals the
+// store keeps per kind (0 sales, 1 refunds, 2 anything else) instead of
+// counting every row.
+SaleTotals totalsOfKind(const SqlOperations& ops, SaleQuery::Kind kind) {
+    qint64 documents[3] = {0, 0, 0};
+    double totals[3] = {0, 0, 0};
+    for (const SqlRow& row :
+         ops.select(QStringLiteral("SELECT kind, documents, total FROM derived_sales_totals WHERE kind IN (0, 1, 2)"))) {
+        const int at = row.value(QStringLiteral("kind")).toInt();
+        documents[at] = row.value(QStringLiteral("documents")).toLongLong();
+        totals[at] = row.value(QStringLiteral("total")).toDouble();
+    }
+    SaleTotals figures;
+    switch (kind) {
+    case SaleQuery::Kind::sales:
+        figures = {documents[0], documents[0], totals[0]};
+        break;
+    case SaleQuery::Kind::refunds:
+        figures = {documents[1], 0, -totals[1]};
+        break;
+    case SaleQuery::Kind::all:
+        figures = {documents[0] + documents[1] + documents[2], documents[0], totals[0] + totals[2] - totals[1]};
+        break;
+    }
+    return figures;
+}
+
 QString dayStart(const QDate& day) { return day.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral("T00:00:00.000"); }
 
 void deleteSalesWithLines(const SqlOperations& tx, const QStringList& ids) {
@@ -123,6 +150,8 @@ void insertLines(const SqlOperations& tx, const Sale& sale) {
 }  // namespace
 
 void SalesRepositoryImpl::insertSale(const SqlOperations& tx, const Sale& sale) {
+    // The last check before the rows are written, whoever built the sale.
+    if (std::optional<Refusal> problem = sale.problem()) throw RefusedValue(std::move(*problem));
     // A plain insert: a number that is already stored fails here instead of
     // replacing a stored tax document.
     tx.insert(kSales, sale.toRow(), ConflictAlgorithm::Abort);
@@ -180,7 +209,9 @@ Result<QList<Sale>> SalesRepositoryImpl::findSales(const SaleQuery& query, int o
 Result<SaleTotals> SalesRepositoryImpl::countSales(const SaleQuery& query) {
     return withMessage(QStringLiteral("فشل في جلب آخر المبيعات: "), [&]() -> Result<SaleTotals> {
         const Where where = whereOf(query);
+        const bool wholeStore = !query.from && !query.before && query.text.isEmpty();
         return m_store.get().read([&](const SqlOperations& ops) {
+            if (wholeStore) return totalsOfKind(ops, query.kind);
             const SqlRows rows = ops.select(
                 QStringLiteral("SELECT COUNT(*) AS documents, TOTAL(s.is_refund = 0) AS sales, "
                                "TOTAL(CASE WHEN s.is_refund = 1 THEN -s.total ELSE s.total END) AS net FROM sales s%1")
@@ -252,6 +283,8 @@ Result<std::optional<Product>> SalesRepositoryImpl::findProductByBarcode(const Q
 }
 
 Result<void> SalesRepositoryImpl::saveSale(const Sale& sale) {
+    if (const std::optional<Refusal> problem = sale.problem())
+        return fail(CacheFailure(QStringLiteral("فشل في حفظ البيع: ") + problem->ar));
     return ErrorHandler::executeWithErrorHandling(
         [&]() -> Result<void> {
             RepositoryPersistenceMixin::writeCritical(QStringLiteral("sale"), [&] {

@@ -1,6 +1,8 @@
 #include "shared/sale_record/saved_order.h"
 
 #include "core/utils/clock.h"
+#include "core/utils/money.h"
+#include "shared/sale_record/sale.h"
 
 #include <algorithm>
 
@@ -22,12 +24,33 @@ int SavedOrder::itemCount() const {
 }
 
 double SavedOrder::subtotal() const {
+    const QList<CartLine> lines = items();
+    // In cents, as a sale's lines are added up.
+    if (const std::optional<qint64> cents = cartLinesCents(lines)) return Money::fromCents(*cents);
     double sum = 0;
-    for (const CartLine& line : items()) sum += cartLinePrice(line) * cartLineQty(line);
+    for (const CartLine& line : lines) sum += cartLinePrice(line) * cartLineQty(line);
     return sum;
 }
 
-double SavedOrder::grandTotal() const { return std::max(0.0, subtotal() - discountAmount); }
+double SavedOrder::grandTotal() const {
+    const std::optional<qint64> sum = Money::toCents(subtotal());
+    const std::optional<qint64> off = Money::toCents(discountAmount);
+    if (sum && off) return Money::fromCents(std::max<qint64>(0, *sum - *off));
+    return std::max(0.0, subtotal() - discountAmount);
+}
+
+std::optional<Refusal> SavedOrder::problem() const {
+    if (auto problem = orderSettingsProblem(orderType, tableNumber, guestsCount)) return problem;
+    const std::optional<QList<CartLine>> lines = decodeCartLines(linesJson);
+    if (!Money::isAmount(discountAmount) || !lines || !cartLinesCents(*lines)) return Money::outOfRange();
+    for (const CartLine& line : *lines)
+        if (cartLineQty(line) < 1)
+            return Refusal{line.value(CartLineKey::name).toString() +
+                               QStringLiteral(": the quantity must be a whole number of at least 1"),
+                           line.value(CartLineKey::name).toString() +
+                               QStringLiteral(": الكمية يجب أن تكون عدداً صحيحاً لا يقل عن 1")};
+    return std::nullopt;
+}
 
 SavedOrder SavedOrder::fromCart(const QList<CartLine>& lines, const std::optional<QString>& cashierName,
                                 int guestsCount, bool isDineIn, const std::optional<QString>& note,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/data/sqlite/sqlite_types.h"
+#include "core/error/refusal.h"
 #include "shared/sale_record/cart_line.h"
 
 #include <QDateTime>
@@ -30,6 +31,11 @@ struct SavedOrder {
     // Subtotal minus the discount, never below 0.
     double grandTotal() const;
     bool isDineIn() const { return orderType == QStringLiteral("dine_in"); }
+    // Why the order may not be held, or nothing when it may: an order type of
+    // dine_in or take_away, a table of 0 or more (at least 1 when dining
+    // in), at least one guest, a discount and lines within the money range,
+    // each line of at least one unit.
+    std::optional<Refusal> problem() const;
 
     // Holds the cart now: every line keeps its entries except "date".
     static SavedOrder fromCart(const QList<CartLine>& lines, const std::optional<QString>& cashierName, int guestsCount,

@@ -124,7 +124,7 @@ TEST_F(SalesProductBrowserTest, FiltersCombineInTheDatabase) {
         {QStringLiteral("Drinks"), PB::StockFilter::inStock, QStringLiteral("JUICE"), {"Orange Juice"}},
         {PB::kAll, PB::StockFilter::all, QStringLiteral("abc"), {"Orange Juice"}},  // the code, in any case
         {PB::kAll, PB::StockFilter::all, QStringLiteral("%"), {"100% Cola"}},
-        {PB::kAll, PB::StockFilter::all, QStringLiteral("عصير"), {}},  // the Arabic name is not searched
+        {PB::kAll, PB::StockFilter::all, QStringLiteral("عصير"), {"Orange Juice"}},  // the Arabic name too
         {QStringLiteral("Gone"), PB::StockFilter::all, {}, {}},
     };
     for (const auto& c : cases) {

@@ -32,24 +32,22 @@ QColor opacity(QRgb rgb, double o) {
     return c;
 }
 
-// A plain text line of the splash (Manrope, Almarai for Arabic letters).
-class SplashLabel final : public QLabel {
-public:
-    SplashLabel(double px, int weight, double spacing, QColor color, QWidget* parent) : QLabel(parent) {
-        setFont(KitPainting::manropeFont(px, weight, spacing));
-        QPalette pal = palette();
-        pal.setColor(QPalette::WindowText, color);
-        setPalette(pal);
-        setStyleSheet(QStringLiteral("background: transparent; color: %1;")
-                          .arg(QStringLiteral("rgba(%1,%2,%3,%4)")
-                                   .arg(color.red())
-                                   .arg(color.green())
-                                   .arg(color.blue())
-                                   .arg(color.alphaF(), 0, 'f', 3)));
-    }
-};
-
 }  // namespace
+
+// --- SplashLabel
+
+SplashLabel::SplashLabel(double px, int weight, double spacing, const QColor& color, QWidget* parent) : QLabel(parent) {
+    setFont(KitPainting::manropeFont(px, weight, spacing));
+    QPalette pal = palette();
+    pal.setColor(QPalette::WindowText, color);
+    setPalette(pal);
+    setStyleSheet(QStringLiteral("background: transparent; color: %1;")
+                      .arg(QStringLiteral("rgba(%1,%2,%3,%4)")
+                               .arg(color.red())
+                               .arg(color.green())
+                               .arg(color.blue())
+                               .arg(color.alphaF(), 0, 'f', 3)));
+}
 
 // --- SplashBackground
 

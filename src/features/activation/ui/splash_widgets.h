@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QLabel>
 #include <QPixmap>
 #include <QString>
 #include <QWidget>
@@ -8,6 +9,13 @@
 class AnimatedValue;
 class QTimer;
 class QVariantAnimation;
+
+// A plain text line of the splash (Manrope, Almarai for Arabic letters), in
+// its own colour whatever the application's style sheet says.
+class SplashLabel final : public QLabel {
+public:
+    SplashLabel(double px, int weight, double spacing, const QColor& color, QWidget* parent);
+};
 
 // The painted splash background (SplashBackgroundPainter).
 class SplashBackground final : public QWidget {

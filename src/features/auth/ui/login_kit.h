@@ -4,6 +4,7 @@
 #include "core/ui/components/kit_icon.h"
 #include "core/ui/components/pressable.h"
 
+#include <QElapsedTimer>
 #include <QColor>
 #include <QDialog>
 #include <QFont>
@@ -62,6 +63,9 @@ class LoginBackdrop final : public QWidget {
 public:
     static constexpr int kPeriodMs = 18000;
     static constexpr int kMeshStep = 46;
+    // The glows move a few pixels a second: ten frames a second at most.
+    static constexpr int kFrameMs = 100;
+    static constexpr double kOrbSigma = 90;
 
     explicit LoginBackdrop(QWidget* parent = nullptr);
 
@@ -89,9 +93,14 @@ private:
         QPointer<QWidget> widget;
         double radius;
     };
+    // Where a glow's paint reaches: its disc and three blur sigmas around it.
+    static QRect glowReach(const QPointF& centre, int index);
+
     QPointF m_drawnOrbs[2];
     double m_progress = 0;
+    QElapsedTimer m_sinceFrame;
     QPixmap m_ground;
+    QPixmap m_mesh;
     QList<Glass> m_glass;
 };
 

@@ -24,6 +24,7 @@
 #include "shared/business_day/session_manager.h"
 #include "shared/store/settings_cubit.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -172,6 +173,10 @@ LoginScreen::LoginScreen(Dependencies dependencies, QWidget* parent)
     connect(m_bgController, &QVariantAnimation::valueChanged, m_backdrop,
             [this](const QVariant& v) { m_backdrop->setProgress(v.toDouble()); });
     m_bgController->start();
+    m_backdropRest = new QTimer(this);
+    m_backdropRest->setSingleShot(true);
+    m_backdropRest->setInterval(m_deps.backdropRestMs);
+    connect(m_backdropRest, &QTimer::timeout, this, &LoginScreen::restBackdrop);
 
     m_entryController = new QVariantAnimation(this);
     m_entryController->setStartValue(0.0);
@@ -192,6 +197,9 @@ LoginScreen::LoginScreen(Dependencies dependencies, QWidget* parent)
         connect(m_deps.settings, &SettingsCubit::stateChanged, this, [this] { refreshHeader(); });
     rebuild();
     users.getAllUsers();
+    // Any key, tap or pointer move of the application wakes the backdrop,
+    // the password dialog's included.
+    qApp->installEventFilter(this);
 }
 
 LoginScreen::~LoginScreen() = default;
@@ -456,13 +464,45 @@ void LoginScreen::layoutCard() {
 }
 
 bool LoginScreen::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+    case QEvent::TouchBegin:
+        wakeBackdrop();
+        break;
+    default:
+        break;
+    }
     if (watched == m_cardScroll->viewport() && event->type() == QEvent::Resize)
         m_cards->setViewportHeight(m_cardScroll->viewport()->height());
     return QWidget::eventFilter(watched, event);
 }
 
+void LoginScreen::wakeBackdrop() {
+    if (!m_onScreen) return;
+    m_backdropRest->start();
+    if (m_bgController->state() == QAbstractAnimation::Paused) m_bgController->resume();
+}
+
+void LoginScreen::restBackdrop() {
+    m_backdropRest->stop();
+    if (m_bgController->state() == QAbstractAnimation::Running) m_bgController->pause();
+}
+
+void LoginScreen::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    // Also when the window is minimised: the screen counts as visible then,
+    // but nothing of it is on show.
+    m_onScreen = false;
+    restBackdrop();
+}
+
 void LoginScreen::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    m_onScreen = true;
+    wakeBackdrop();
     layoutCard();
     m_cards->setViewportHeight(m_cardScroll->viewport()->height());
     if (!m_startupScheduled) {

@@ -7,6 +7,9 @@
 #include "features/invoice/ui/invoice_card.h"
 #include "features/invoice/ui/partial_refund_dialog.h"
 
+#include "features/sales/domain/scanner_buffer.h"
+
+#include <QElapsedTimer>
 #include <QTimer>
 #include <QWidget>
 
@@ -33,7 +36,7 @@ class InvoiceScreen final : public QWidget {
     Q_OBJECT
 public:
     // A scanner's keys come within this of each other; a pause this long ends the code.
-    static constexpr int kScanSilenceMs = 120;
+    static constexpr int kScanSilenceMs = ScannerBuffer::kSilenceMs;
     // Typing in the search field is applied after this pause.
     static constexpr int kSearchPauseMs = 500;
     // From this window width the page takes its wide layout.
@@ -94,7 +97,7 @@ private:
     void render(const InvoiceState& state);
     void applySearch(const QString& text);
     void onSearchEdited(const QString& text);
-    void commitScan();
+    void commitScan(const QString& code);
     void selectDate(bool start);
     void onCardAction(const Sale& sale, InvoiceCard::Action action);
     // Whether a key outside the search field is the scanner's.
@@ -115,8 +118,10 @@ private:
     int m_tab = 0;
     bool m_wide = true;
     bool m_loadedOnce = false;
-    QString m_scanBuffer;
-    QTimer m_scanTimer;
+    // The keys a scanner types while the search field is not focused.
+    ScannerBuffer m_scanner;
+    // When each key reached the page, for keys made without a time of their own.
+    QElapsedTimer m_keyClock;
     QTimer m_searchPause;
 
     ScreenHeader* m_header = nullptr;

@@ -25,6 +25,11 @@ struct DebitCreditNoteState {
     QString noteType = DebitCreditNote::kCredit;
     bool saveSuccess = false;  // only in the state published right after a save
     QList<Product> allProducts;
+    // The text the line picker is narrowed by, and the catalogue products
+    // whose Arabic or English name or barcode holds it (the first few by
+    // name); nothing while no text is typed.
+    QString productSearch;
+    std::optional<QList<Product>> foundProducts;
     // What stored credit notes already took back of the referenced sale, per line name.
     QHash<QString, double> creditedQuantities;
     bool saving = false;  // a save is running; another is refused

@@ -17,6 +17,7 @@ public:
     Result<QList<Product>> getProductsSoldIn(const QStringList& saleIds) override;
     Result<QList<Product>> getShortProducts() override;
     Result<int> countActiveProducts() override;
+    Result<bool> hasActiveProducts() override;
     Result<QList<Product>> getProductsPaginated(const QString& availability, const QString& category, int page,
                                                 int pageSize, const QString& searchQuery,
                                                 SearchMatch match = SearchMatch::wildcards) override;

@@ -82,6 +82,8 @@ public:
     void showDiscountDialog();
     void showNoteDialog();
     void focusSearch();
+    // Escape in a filled search field: the grid shows every product again.
+    void clearSearch();
     // The grid's tap.
     void addProductFromSearch(const Product& product);
 

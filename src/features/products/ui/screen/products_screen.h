@@ -67,6 +67,8 @@ public:
     void showAddCategoryDialog();
     // Asks first; the product is deleted only on yes.
     void onDelete(const Product& product);
+    // The empty list's "Import Demo Data".
+    void onImportDemoData();
 
     QString statusText(int stock, int minStock) const;
     QColor statusColor(int stock, int minStock) const;

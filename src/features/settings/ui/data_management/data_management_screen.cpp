@@ -3,6 +3,7 @@
 #include "core/locale/clock_text.h"
 #include "core/theme/palette.h"
 #include "core/locale/localization.h"
+#include "core/platform/app_process.h"
 #include "core/ui/components/empty_state.h"
 #include "core/ui/functions/motion_snack_bar.h"
 #include "core/ui/navigation/app_navigator.h"
@@ -321,6 +322,21 @@ void DataManagementScreen::showNotice(const BackupsNotice& notice) {
         case Kind::restored:
             motionSnackBarSuccess(this, pick("تمت الاستعادة بنجاح. جارٍ إعادة التشغيل...",
                                              "Restoration successful. Restarting..."));
+            break;
+        case Kind::storeInUse:
+            motionSnackBarError(this, pick("المتجر مفتوح في نافذة أخرى؛ أغلقها ثم أعد الاستعادة.",
+                                           "The store is open in another window; close it and restore again."));
+            break;
+        case Kind::restartFailed:
+            // The store was closed for the swap: nothing can go on here.
+            Prompt::information(this,
+                                promptOptions(pick("أعد تشغيل التطبيق", "Start the application again"),
+                                              pick("تمت استعادة النسخة الاحتياطية، لكن تعذّر على التطبيق أن يعيد تشغيل "
+                                                   "نفسه. سيُغلق الآن؛ شغّله من جديد للمتابعة.",
+                                                   "The backup was restored, but the application could not start "
+                                                   "itself again. It will close now; start it again to go on."),
+                                              KitIcon::restore(), kAmber),
+                                [] { AppProcess::exit(0); });
             break;
         case Kind::restoreFailed: {
             QString reason;

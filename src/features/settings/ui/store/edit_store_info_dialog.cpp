@@ -1,5 +1,6 @@
 #include "features/settings/ui/store/edit_store_info_dialog.h"
 
+#include "core/state/worker_pools.h"
 #include "core/theme/palette.h"
 #include "core/logging/file_logger.h"
 #include "core/services/printing/printing_service.h"
@@ -500,7 +501,7 @@ void EditStoreInfoDialog::loadPrinters() {
         refreshPrinterArea();
         emit printersLoaded();
     });
-    watcher->setFuture(QtConcurrent::run([service]() -> QList<PrinterInfo> {
+    watcher->setFuture(QtConcurrent::run(&readPool(), [service]() -> QList<PrinterInfo> {
         if (!service) return {};
         const Result<QList<PrinterInfo>> printers = attempt([&] { return service->listPrinters(); });
         if (printers) return *printers;

@@ -1,6 +1,6 @@
 #include "features/settings/ui/users/user_row.h"
 
-UserRow UserRow::fromUser(const User& user, bool isArabic) {
+UserRow UserRow::fromUser(const User& user, bool isArabic, const QDate& today) {
     UserRow row;
     row.displayName = user.name;
     row.username = user.username;
@@ -14,6 +14,11 @@ UserRow UserRow::fromUser(const User& user, bool isArabic) {
         row.roleText = QColor(0x25, 0x63, 0xEB);
     }
     row.active = true;
-    row.lastLogin = isArabic ? QStringLiteral("اليوم") : QStringLiteral("Today");
+    if (!user.lastLogin)
+        row.lastLogin = isArabic ? QStringLiteral("لم يسجل الدخول") : QStringLiteral("Never");
+    else if (user.lastLogin->date() == today)
+        row.lastLogin = isArabic ? QStringLiteral("اليوم") : QStringLiteral("Today");
+    else
+        row.lastLogin = user.lastLogin->date().toString(QStringLiteral("yyyy-MM-dd"));
     return row;
 }

@@ -4,6 +4,7 @@
 #include "core/ui/components/gradient_icon_button.h"
 #include "core/ui/components/section_card.h"
 #include "core/ui/functions/motion_snack_bar.h"
+#include "core/utils/clock.h"
 #include "features/auth/state/user_cubit.h"
 #include "core/ui/components/kit_icon.h"
 #include "core/ui/components/settings_ui.h"
@@ -30,7 +31,7 @@ UsersManagementCard::UsersManagementCard(UserCubit& users, bool compact, QWidget
 QList<UserRow> UsersManagementCard::convertUsersToRows(const QList<User>& users, bool isArabic) {
     QList<UserRow> rows;
     rows.reserve(users.size());
-    for (const User& user : users) rows.append(UserRow::fromUser(user, isArabic));
+    for (const User& user : users) rows.append(UserRow::fromUser(user, isArabic, Clock::today()));
     return rows;
 }
 
