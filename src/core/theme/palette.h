@@ -47,6 +47,9 @@ inline constexpr QRgb kReportNavy = 0xFF1E3A8A;      // the daily report's title
 // Violets
 inline constexpr QRgb kViolet = 0xFF7C3AED;          // card payments
 
+// Pinks
+inline constexpr QRgb kPink = 0xFFEC4899;            // online payments on the analytics ring
+
 // Text
 inline constexpr QRgb kText = 0xFF1F2937;            // body text on light grounds
 inline constexpr QRgb kInk = 0xFF222222;             // the large form fields' typed text

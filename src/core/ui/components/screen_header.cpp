@@ -5,6 +5,7 @@
 #include "core/ui/components/fade_slide_in.h"
 #include "core/ui/components/kit_painting.h"
 #include "core/ui/components/kit_text.h"
+#include "core/theme/responsive_helper.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -170,12 +171,12 @@ ScreenHeader::ScreenHeader(Options options, QWidget* parent) : QWidget(parent), 
 }
 
 double ScreenHeader::titleSizeFor(double titleSize, double windowWidth) {
-    if (windowWidth >= 900) return titleSize;
-    if (windowWidth >= 600) return titleSize * 0.85;
+    if (windowWidth >= Breakpoints::kHeaderFullTitle) return titleSize;
+    if (windowWidth >= Breakpoints::kMedium) return titleSize * 0.85;
     return titleSize * 0.75;
 }
 
-double ScreenHeader::subtitleSizeFor(double windowWidth) { return windowWidth >= 600 ? 16 : 14; }
+double ScreenHeader::subtitleSizeFor(double windowWidth) { return windowWidth >= Breakpoints::kMedium ? 16 : 14; }
 
 double ScreenHeader::currentTitleSize() const { return titleSizeFor(m_options.titleSize, window()->width()); }
 double ScreenHeader::currentSubtitleSize() const { return subtitleSizeFor(window()->width()); }

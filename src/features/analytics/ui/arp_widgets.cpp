@@ -4,6 +4,7 @@
 #include "core/ui/components/kit_painting.h"
 #include "core/ui/components/settings_ui.h"
 #include "core/ui/components/slim_scroll_bar.h"
+#include "core/theme/responsive_helper.h"
 
 #include <QEvent>
 #include <QFontMetrics>
@@ -20,8 +21,8 @@
 namespace ArpUi {
 
 WidthClass widthClassFor(int windowWidth) {
-    if (windowWidth >= 1024) return WidthClass::desktop;
-    if (windowWidth >= 600) return WidthClass::tablet;
+    if (windowWidth >= Breakpoints::kWide) return WidthClass::desktop;
+    if (windowWidth >= Breakpoints::kMedium) return WidthClass::tablet;
     return WidthClass::narrow;
 }
 

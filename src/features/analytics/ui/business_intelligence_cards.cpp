@@ -6,6 +6,7 @@
 #include "core/ui/components/slim_scroll_bar.h"
 #include "features/analytics/domain/arp_figures.h"
 #include "features/analytics/ui/arp_widgets.h"
+#include "core/theme/responsive_helper.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -131,7 +132,7 @@ BusinessIntelligenceCards::BusinessIntelligenceCards(const QList<ProductPerforma
 bool BusinessIntelligenceCards::sideBySide() const { return m_pair->direction() == QBoxLayout::LeftToRight; }
 
 void BusinessIntelligenceCards::arrange() {
-    const bool wide = ArpUi::pageWidthOf(this) >= 1024;
+    const bool wide = ArpUi::pageWidthOf(this) >= Breakpoints::kWide;
     const auto direction = wide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
     if (m_pair->direction() != direction) m_pair->setDirection(direction);
     // Stacked cards fill the width; side by side they keep their tops in line.

@@ -5,6 +5,7 @@
 #include "core/ui/components/settings_ui.h"
 #include "features/analytics/domain/arp_figures.h"
 #include "features/analytics/ui/arp_widgets.h"
+#include "core/theme/responsive_helper.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -94,12 +95,12 @@ private:
 }  // namespace
 
 int ExecutiveKpiCardsWidget::columnsFor(int windowWidth) {
-    if (windowWidth >= 1100) return 4;
-    if (windowWidth >= 700) return 2;
+    if (windowWidth >= Breakpoints::kKpiFourColumns) return 4;
+    if (windowWidth >= Breakpoints::kKpiTwoColumns) return 2;
     return 1;
 }
 
-double ExecutiveKpiCardsWidget::ratioFor(int windowWidth) { return windowWidth >= 1100 ? 1.75 : 1.6; }
+double ExecutiveKpiCardsWidget::ratioFor(int windowWidth) { return windowWidth >= Breakpoints::kKpiFourColumns ? 1.75 : 1.6; }
 
 ExecutiveKpiCardsWidget::ExecutiveKpiCardsWidget(const ArpSummaryModel& summary, bool isArabic, QWidget* parent)
     : QWidget(parent) {

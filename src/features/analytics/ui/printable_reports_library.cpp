@@ -3,6 +3,7 @@
 #include "core/locale/bilingual.h"
 #include "core/theme/palette.h"
 #include "core/ui/components/settings_ui.h"
+#include "core/theme/responsive_helper.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -185,7 +186,7 @@ void PrintableReportsLibrary::selectCategory(int index) {
 
 void PrintableReportsLibrary::showReports() {
     if (m_grid) m_grid->deleteLater();
-    m_grid = new ArpGrid([](const QWidget* grid) { return grid->width() >= 800 ? 2 : 1; },
+    m_grid = new ArpGrid([](const QWidget* grid) { return grid->width() >= Breakpoints::kReportsLibraryTwoColumns ? 2 : 1; },
                          [](int columns) { return columns == 2 ? 2.3 : 2.0; }, 12, this);
     m_grid->setObjectName(QStringLiteral("reportGrid"));
     const QList<Category> categories = _getReportCategories(m_isArabic);

@@ -254,7 +254,7 @@ void SidebarRow::setItem(const SidebarItem& item) {
 bool SidebarRow::isSelected() const { return m_bar->selectedIndex() == m_index; }
 bool SidebarRow::isHovered() const { return m_bar->hoveredIndex() == m_index; }
 bool SidebarRow::showsBadge() const {
-    return m_item.id == QLatin1String("notifications") && m_bar->showsLabels();
+    return m_item.id == SidebarPage::notifications && m_bar->showsLabels();
 }
 
 QColor SidebarRow::targetBackground() const {

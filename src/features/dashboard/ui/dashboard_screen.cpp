@@ -250,7 +250,7 @@ QList<SidebarItem> DashboardScreen::_buildSidebarItems() const {
 
     QList<SidebarItem> items;
     for (const SidebarEntry& entry : sidebarEntries()) {
-        if (entry.audience == SidebarAudience::managers && !manager) continue;
+        if (!entry.opensFor(manager)) continue;
         items << SidebarItem{entry.id, entry.icon, entry.title(arabic),
                              [id = entry.id, context] { return DashboardPages::make(id, context); }};
     }
@@ -261,7 +261,7 @@ void DashboardScreen::_onSidebarSelected(int index, const QList<SidebarItem>& it
     if (index < 0 || index >= items.size()) return;
     m_selectedIndex = index;
     // Sales needs the room; only the collapse button expands the bar again.
-    if (items.at(index).id == QLatin1String("sales")) m_collapsed = true;
+    if (items.at(index).id == SidebarPage::sales) m_collapsed = true;
     build();
     m_drawer->close();
 }

@@ -23,6 +23,7 @@
 #include "features/invoice/domain/invoice_pdf_service.h"
 #include "core/ui/components/pdf_preview_view.h"
 #include "features/invoice/ui/paper_width_selector.h"
+#include "core/theme/responsive_helper.h"
 
 namespace {
 
@@ -158,8 +159,8 @@ void InvoicePreviewScreen::changeEvent(QEvent* event) {
 }
 
 InvoicePreviewScreen::ScreenClass InvoicePreviewScreen::screenClassFor(int windowWidth) {
-    if (windowWidth >= 1024) return ScreenClass::wide;
-    if (windowWidth >= 600) return ScreenClass::medium;
+    if (windowWidth >= Breakpoints::kWide) return ScreenClass::wide;
+    if (windowWidth >= Breakpoints::kMedium) return ScreenClass::medium;
     return ScreenClass::narrow;
 }
 

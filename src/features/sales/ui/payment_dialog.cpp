@@ -9,6 +9,7 @@
 #include "features/sales/ui/flow_layout.h"
 #include "core/ui/components/kit_icon.h"
 #include "features/sales/ui/sales_ui_helpers.h"
+#include "shared/sale_record/ui/payment_method_icon.h"
 
 #include <QEasingCurve>
 #include <QGraphicsOpacityEffect>
@@ -29,9 +30,8 @@ using namespace SalesUi;
 namespace {
 
 KitIcon methodIcon(const QString& method) {
-    if (method == PaymentMethod::cash) return KitIcon::cash();
-    if (method == PaymentMethod::mada) return KitIcon::creditCard();
-    return KitIcon::card();
+    const PaymentMethod::Info* info = PaymentMethod::find(method);
+    return paymentMethodIcon(info ? info->icon : PaymentMethod::Icon::card);
 }
 
 QLineEdit* amountField(QWidget* parent) {

@@ -6,6 +6,7 @@
 #include "core/ui/components/kit_icon.h"
 #include "core/utils/money.h"
 #include "features/sales/domain/product_browsing.h"
+#include "core/theme/responsive_helper.h"
 
 #include <QEasingCurve>
 #include <QFileInfo>
@@ -46,8 +47,8 @@ PosProductGrid::PosProductGrid(QWidget* parent) : QAbstractScrollArea(parent) {
 }
 
 int PosProductGrid::columnsForWidth(int width) {
-    if (width > 750) return 5;
-    if (width > 500) return 3;
+    if (width > Breakpoints::kProductGridFiveAbove) return 5;
+    if (width > Breakpoints::kProductGridThreeAbove) return 3;
     return 2;
 }
 

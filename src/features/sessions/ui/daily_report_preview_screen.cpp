@@ -13,6 +13,7 @@
 #include "core/ui/navigation/app_navigator.h"
 #include "features/sessions/domain/daily_report_excel_service.h"
 #include "features/sessions/domain/daily_report_pdf_service.h"
+#include "core/theme/responsive_helper.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -230,8 +231,8 @@ QWidget* DailyReportPreviewScreen::buildEmbeddedActions() {
 }
 
 DailyReportPreviewScreen::WidthClass DailyReportPreviewScreen::widthClassFor(int windowWidth) {
-    if (windowWidth >= 1024) return WidthClass::wide;
-    if (windowWidth >= 600) return WidthClass::medium;
+    if (windowWidth >= Breakpoints::kWide) return WidthClass::wide;
+    if (windowWidth >= Breakpoints::kMedium) return WidthClass::medium;
     return WidthClass::compact;
 }
 

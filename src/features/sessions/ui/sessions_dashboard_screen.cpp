@@ -4,6 +4,7 @@
 #include "core/theme/palette.h"
 #include "core/ui/components/kit_painting.h"
 #include "core/ui/components/screen_header.h"
+#include "core/theme/responsive_helper.h"
 
 #include <QEvent>
 #include <QPainter>
@@ -63,7 +64,7 @@ SessionsDashboardScreen::SessionsDashboardScreen(SessionHistoryScreen::Dependenc
     applyMargin();
 }
 
-int SessionsDashboardScreen::marginFor(int windowWidth) { return windowWidth >= 1024 ? 32 : 24; }
+int SessionsDashboardScreen::marginFor(int windowWidth) { return windowWidth >= Breakpoints::kWide ? 32 : 24; }
 
 bool SessionsDashboardScreen::event(QEvent* e) {
     // The margin follows the window, which may be wider than this page.

@@ -6,6 +6,7 @@
 #include "features/analytics/domain/arp_chart_rules.h"
 #include "features/analytics/ui/charts/arp_chart_kit.h"
 #include "features/analytics/ui/charts/arp_chart_plots.h"
+#include "core/theme/responsive_helper.h"
 
 #include <QAreaSeries>
 #include <QBarSet>
@@ -88,7 +89,7 @@ void InteractiveChartsSection::followWindowWidth() {
     const double width = ArpUi::pageWidthOf(this);
     const int side = Rules::sideMargin(Rules::widthClass(width));
     m_column->setContentsMargins(side, 0, side, 0);
-    m_sideBySide = width >= 1024;
+    m_sideBySide = width >= Breakpoints::kWide;
     const auto direction = m_sideBySide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
     if (m_pair && m_pair->direction() != direction) m_pair->setDirection(direction);
 }
