@@ -55,12 +55,15 @@ private slots:
         ShiftFinancialCard::Dependencies d;
         d.paymentBreakdown = [](const QString&) { return breakdown(); };
         QWidget host;
-        host.resize(900, 260);
+        host.resize(1000, 420);
         auto* layout = new QVBoxLayout(&host);
         auto* card = new ShiftFinancialCard(QStringLiteral("day1"), d, &host);
         layout->addWidget(card);
+        layout->addStretch(1);
         host.show();
         QTRY_VERIFY(!card->isLoading());
+        QTRY_VERIFY(card->tileWidgets().size() == 4 && card->tileWidgets().last()->isVisible());
+        QTRY_VERIFY(card->tileWidgets().last()->height() > 40);
         QVERIFY(host.grab().save(QDir(m_dir).filePath(QStringLiteral("shift_card_%1.png").arg(language))));
     }
 

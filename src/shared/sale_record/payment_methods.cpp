@@ -21,16 +21,16 @@ QList<Info> ordered(bool till) {
 }  // namespace
 
 const QList<Info>& all() {
-    using enum Icon;
     static const QList<Info> table{
         {cash, true, 0, 0, {u("نقدي"), u("Cash")}, {u("نقداً"), u("Cash")}, {u("نقداً (Cash)"), u("Cash")},
          u("CASH"), u("نقداً"), Icon::cash, Palette::kBrand, Palette::kBrand, 45},
         {mada, true, 1, 2, {u("MADA"), u("MADA")}, {u("مدى"), u("Mada")}, {u("مدى (Mada)"), u("Mada")},
-         u("MADA"), u("مدى"), creditCard, Palette::kBlue, Palette::kAmber, 15},
+         u("MADA"), u("مدى"), Icon::creditCard, Palette::kBlue, Palette::kAmber, 15},
         {card, true, 2, 1, {u("بطاقة"), u("Card")}, {u("بطاقة"), u("Card")}, {u("بطاقة (Card)"), u("Card")},
          u("CARD"), u("بطاقة"), Icon::card, Palette::kViolet, Palette::kGlowBlue, 35},
         {online, false, -1, 3, {u("أونلاين"), u("Online")}, {u("أونلاين"), u("Online")},
-         {u("أونلاين (Online)"), u("Online")}, u("ONLINE"), u("أونلاين"), none, Palette::kPink, Palette::kPink, 5},
+         {u("أونلاين (Online)"), u("Online")}, u("ONLINE"), u("أونلاين"), Icon::none, Palette::kPink, Palette::kPink,
+         5},
     };
     return table;
 }

@@ -242,7 +242,7 @@ QWidget* BusinessIntelligenceCards::_buildInventoryConsumptionCard() {
         column->addWidget(ArpUi::label(pick("الحد الأدنى للتنبيه: ", "Min alert threshold: ") +
                                            QString::number(level.threshold),
                                        12, 500, QColor::fromRgb(Palette::kMuted), block));
-        auto* bar = new ArpBar(level.fill, status, QColor(0xE5, 0xE7, 0xEB), 7, block);
+        auto* bar = new ArpBar(level.fill, status, QColor(Palette::kBorder), 7, block);
         bar->setObjectName(QStringLiteral("stockBar"));
         column->addWidget(bar);
         body->addWidget(block);
@@ -253,7 +253,7 @@ QWidget* BusinessIntelligenceCards::_buildInventoryConsumptionCard() {
 QWidget* BusinessIntelligenceCards::_buildEmployeePerformanceCard() {
     const auto pick = [this](const char* ar, const char* en) { return Bilingual::pick(m_isArabic, ar, en); };
     QVBoxLayout* body = nullptr;
-    ArpPanel* box = card(KitIcon::badge(), QColor(0x8B, 0x5C, 0xF6),
+    ArpPanel* box = card(KitIcon::badge(), QColor(Palette::kBrightViolet),
                         pick("أداء الموظفين والكاشير", "Employee & Cashier Performance"),
                         QStringLiteral("employeeCard"), this, &body);
     if (m_cashierPerformance.isEmpty()) {

@@ -233,7 +233,7 @@ QWidget* PrintableReportsLibrary::_buildReportCard(const Report& report) {
         });
         buttons->addWidget(button);
     };
-    _actionBtn(QColor(0x3B, 0x82, 0xF6), KitIcon::eye(), Bilingual::pick(m_isArabic, "معاينة", "Preview"),
+    _actionBtn(QColor(Palette::kGlowBlue), KitIcon::eye(), Bilingual::pick(m_isArabic, "معاينة", "Preview"),
                "previewButton", m_actions.onPreview);
     _actionBtn(kBrand, KitIcon::printer(), Bilingual::pick(m_isArabic, "طباعة", "Print"), "printButton",
                m_actions.onPrint);

@@ -61,10 +61,10 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         if (underMouse()) {
             p.setPen(Qt::NoPen);
-            p.setBrush(QColor(0, 0, 0, 14));
+            p.setBrush(Palette::withAlpha(Palette::kBlack, 14));
             p.drawEllipse(QRectF(rect()));
         }
-        KitIcon::menu().paint(p, QRectF(rect()).adjusted(9, 9, -9, -9), QColor(0x33, 0x33, 0x33));
+        KitIcon::menu().paint(p, QRectF(rect()).adjusted(9, 9, -9, -9), QColor(Palette::kDarkGrey));
     }
     void enterEvent(QEnterEvent*) override { update(); }
     void leaveEvent(QEvent*) override { update(); }
@@ -143,7 +143,7 @@ void DashboardDrawer::changeEvent(QEvent* event) {
 
 void DashboardDrawer::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.fillRect(rect(), QColor(0, 0, 0, static_cast<int>(std::lround(0.54 * 255 * m_progress))));
+    p.fillRect(rect(), Palette::withAlpha(Palette::kBlack, static_cast<int>(std::lround(0.54 * 255 * m_progress))));
 }
 
 void DashboardDrawer::mousePressEvent(QMouseEvent* event) {

@@ -1,5 +1,6 @@
 #include "features/sales/ui/payment_dialog.h"
 
+#include "core/theme/palette.h"
 #include "core/ui/components/rounded_dialog.h"
 #include "core/theme/ui/style_role.h"
 #include "core/ui/components/gradient_icon_button.h"
@@ -103,8 +104,8 @@ void PaymentMethodTile::paintEvent(QPaintEvent*) {
     const QRectF r = QRectF(rect()).adjusted(1, 1, -1, -1);
     QPainterPath path;
     path.addRoundedRect(r, 12, 12);
-    p.fillPath(path, m_selected ? QColor(0xEC, 0xFD, 0xF5) : Qt::white);
-    p.setPen(m_selected ? QPen(QColor::fromRgba(kGreen), 2) : QPen(QColor(0xD1, 0xD5, 0xDB), 1));
+    p.fillPath(path, m_selected ? QColor(Palette::kMintTint) : QColor(Palette::kWhite));
+    p.setPen(m_selected ? QPen(QColor::fromRgba(kGreen), 2) : QPen(QColor(Palette::kTicketRule), 1));
     p.drawPath(path);
     const QColor color = m_selected ? QColor::fromRgba(kGreen) : QColor::fromRgba(kMuted);
     methodIcon(m_option.value).paint(p, QRectF(width() / 2.0 - 13, 12, 26, 26), color);

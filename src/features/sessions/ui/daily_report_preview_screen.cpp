@@ -48,7 +48,7 @@ QToolButton* barAction(const QString& name, const KitIcon& icon, const QString& 
     button->setObjectName(name);
     button->setCursor(Qt::PointingHandCursor);
     button->setToolButtonStyle(text.isEmpty() ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextBesideIcon);
-    button->setIcon(icon.toIcon(Qt::white, 20));
+    button->setIcon(icon.toIcon(QColor(Palette::kWhite), 20));
     button->setIconSize(QSize(20, 20));
     button->setText(text);
     button->setToolTip(text);
@@ -141,11 +141,11 @@ QWidget* DailyReportPreviewScreen::buildAppBar() {
 
     auto* titles = new QVBoxLayout;
     titles->setSpacing(0);
-    m_title = label(pick("معاينة التقرير", "Report Preview"), 18, 700, Qt::white, bar);
+    m_title = label(pick("معاينة التقرير", "Report Preview"), 18, 700, QColor(Palette::kWhite), bar);
     m_title->setObjectName(QStringLiteral("reportPreviewTitle"));
     const QLocale locale(isAr() ? QLocale::Arabic : QLocale::English, isAr() ? QLocale::SaudiArabia : QLocale::UnitedStates);
     m_date = label(locale.toString(m_report.date.date(), QStringLiteral("dddd, d MMMM yyyy")), 12, 400,
-                   QColor(255, 255, 255, 200), bar);
+                   Palette::withAlpha(Palette::kWhite, 200), bar);
     m_date->setObjectName(QStringLiteral("reportPreviewDate"));
     titles->addWidget(m_title);
     titles->addWidget(m_date);

@@ -29,10 +29,10 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         const QRectF card = QRectF(rect()).adjusted(6, 4, -6, -8);
-        KitPainting::paintBoxShadow(p, card, kRadius, QColor(0, 0, 0, 18), 12, 0, QPointF(0, 3));
+        KitPainting::paintBoxShadow(p, card, kRadius, Palette::withAlpha(Palette::kBlack, 18), 12, 0, QPointF(0, 3));
         QPainterPath path;
         path.addRoundedRect(card.adjusted(0.5, 0.5, -0.5, -0.5), kRadius, kRadius);
-        p.fillPath(path, Qt::white);
+        p.fillPath(path, QColor(Palette::kWhite));
         p.setPen(QPen(QColor::fromRgba(Palette::kBorder), 1));
         p.drawPath(path);
     }

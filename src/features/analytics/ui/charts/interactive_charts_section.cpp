@@ -1,4 +1,5 @@
 #include "features/analytics/ui/charts/interactive_charts_section.h"
+#include "core/theme/palette.h"
 #include "features/analytics/ui/arp_widgets.h"
 
 #include "core/locale/bilingual.h"
@@ -125,7 +126,7 @@ QWidget* InteractiveChartsSection::buildSalesTrendCard() {
     const bool lone = points.size() == 1;
     auto* dots = ArpChartPlots::addPointSeries(view->chart(), points, lone ? 10 : 0,
                                                lone ? QColor::fromRgba(kDarkGreen) : QColor(Qt::transparent),
-                                               lone ? QColor(Qt::white) : QColor(Qt::transparent));
+                                               lone ? QColor(Palette::kWhite) : QColor(Qt::transparent));
 
     QList<Tick> yTicks;
     const double step = niceStep(top, 4);
@@ -212,11 +213,11 @@ QWidget* InteractiveChartsSection::buildPaymentMethodCard() {
     for (const auto& share : shares) {
         auto* slice = ring->append(share.percentText, share.sliceValue);
         slice->setColor(QColor(share.colour));
-        slice->setBorderColor(Qt::white);
+        slice->setBorderColor(QColor(Palette::kWhite));
         slice->setBorderWidth(3);
         slice->setLabelVisible(share.sliceValue > 0);
         slice->setLabelPosition(QPieSlice::LabelInsideHorizontal);
-        slice->setLabelColor(Qt::white);
+        slice->setLabelColor(QColor(Palette::kWhite));
         slice->setLabelFont(KitText::font(11, QFont::Bold));
     }
     view->chart()->addSeries(ring);
