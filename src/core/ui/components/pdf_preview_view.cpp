@@ -16,6 +16,7 @@
 #include <cmath>
 
 #include "core/error/failure.h"
+#include "core/theme/palette.h"
 #include "core/locale/localization.h"
 #include "core/state/worker_pools.h"
 #include "core/theme/app_theme.h"
@@ -98,7 +99,7 @@ void PreviewPages::paintEvent(QPaintEvent*) {
         // A soft edge so a white page stands out from the grey around it.
         for (int step = 3; step >= 1; --step) {
             painter.setPen(Qt::NoPen);
-            painter.setBrush(QColor(0, 0, 0, 10 * (4 - step)));
+            painter.setBrush(Palette::withAlpha(Palette::kBlack, 10 * (4 - step)));
             painter.drawRoundedRect(QRectF(rect).adjusted(-step, -step + 1, step, step + 1), step, step);
         }
         painter.drawPixmap(rect.topLeft(), m_scaled[i]);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/theme/palette.h"
+
 #include <QImage>
 #include <QLabel>
 #include <QPixmap>
@@ -110,7 +112,7 @@ protected:
 private:
     QString m_text;
     QString m_previous;
-    QColor m_color = Qt::white;
+    QColor m_color = QColor(Palette::kWhite);
     QVariantAnimation* m_fade;
     double m_t = 1;
 };

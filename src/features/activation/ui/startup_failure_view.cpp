@@ -22,9 +22,9 @@ constexpr int kColumnWidth = 860;
 std::pair<QLabel*, QLabel*> languageBlock(const StoreOpenFailure& failure, bool arabic, QWidget* parent,
                                           QVBoxLayout* layout) {
     const Qt::LayoutDirection direction = arabic ? Qt::RightToLeft : Qt::LeftToRight;
-    auto* title = new SplashLabel(24, 700, 0, Qt::white, parent);
+    auto* title = new SplashLabel(24, 700, 0, QColor(Palette::kWhite), parent);
     title->setObjectName(arabic ? QStringLiteral("failureTitleAr") : QStringLiteral("failureTitleEn"));
-    auto* text = new SplashLabel(16, 400, 0, QColor::fromRgba(0xFFE5E7EB), parent);
+    auto* text = new SplashLabel(16, 400, 0, QColor(Palette::kBorder), parent);
     text->setObjectName(arabic ? QStringLiteral("failureTextAr") : QStringLiteral("failureTextEn"));
     for (QLabel* label : {title, text}) {
         label->setLayoutDirection(direction);

@@ -1,5 +1,6 @@
 #include "features/activation/ui/startup_screen.h"
 
+#include "core/theme/palette.h"
 #include "core/locale/localization.h"
 #include "features/activation/ui/animated_startup_splash.h"
 #include "features/activation/ui/splash_texts.h"
@@ -134,7 +135,7 @@ void StartupScreen::resizeEvent(QResizeEvent*) {
 
 void StartupScreen::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.fillRect(rect(), QColor::fromRgba(0xFF010A03));
+    p.fillRect(rect(), QColor(Palette::kNightGround));
     if (!isFading()) return;
     if (!m_from.isNull()) {
         p.setOpacity(1.0 - m_fadeValue);

@@ -326,7 +326,7 @@ void LoginFilledButton::paintEvent(QPaintEvent*) {
     p.setRenderHint(QPainter::Antialiasing);
     applyPressScale(p);
     const QRectF face = faceRect();
-    QColor shadow = m_kind == Kind::primary ? QColor::fromRgb(kGlowGreen) : QColor::fromRgb(0xFFEF4444);
+    QColor shadow = m_kind == Kind::primary ? QColor::fromRgb(kGlowGreen) : QColor::fromRgb(Palette::kRed);
     shadow.setAlphaF(0.3f);
     KitPainting::paintBoxShadow(p, face, 14, shadow, 18, 0, QPointF(0, 6));
     QLinearGradient gradient(face.topLeft(), face.topRight());
@@ -335,8 +335,8 @@ void LoginFilledButton::paintEvent(QPaintEvent*) {
     p.setPen(Qt::NoPen);
     p.setBrush(gradient);
     p.drawRoundedRect(face, 14, 14);
-    paintLabelRow(p, face.adjusted(12, 0, -12, 0), m_label, LoginPalette::font(16, 800), Qt::white, m_icon, 19, true,
-                  layoutDirection());
+    paintLabelRow(p, face.adjusted(12, 0, -12, 0), m_label, LoginPalette::font(16, 800), QColor(Palette::kWhite), m_icon,
+                  19, true, layoutDirection());
 }
 
 GhostButton::GhostButton(const QString& label, const KitIcon& icon, bool tall, QWidget* parent)
@@ -344,7 +344,9 @@ GhostButton::GhostButton(const QString& label, const KitIcon& icon, bool tall, Q
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
 
-QColor GhostButton::labelColor() const { return mix(textSecondary(), Qt::white, std::max(hoverValue(), focusValue())); }
+QColor GhostButton::labelColor() const {
+    return mix(textSecondary(), QColor(Palette::kWhite), std::max(hoverValue(), focusValue()));
+}
 
 QColor GhostButton::borderColor() const {
     const QColor hovered = mix(white(0.12), white(0.28), hoverValue());

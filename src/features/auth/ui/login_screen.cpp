@@ -74,7 +74,7 @@ protected:
         p.setBrush(glow);
         p.drawEllipse(frame);
         p.setPen(Qt::NoPen);
-        p.setBrush(Qt::white);
+        p.setBrush(QColor(Palette::kWhite));
         p.drawEllipse(frame.center(), 41, 41);
     }
 };
@@ -247,7 +247,7 @@ QWidget* LoginScreen::_buildDayBanner() {
     auto* bannerBox = new Notice(kGlowBlue, KitIcon::info(), m_banner);
     auto* bannerRow = new QHBoxLayout(bannerBox);
     bannerBox->setRowMargins({46, 12, 46, 12});
-    m_bannerText = makeLoginLabel(QString(), 14, 700, QColor::fromRgb(0xFF93C5FD), bannerBox,
+    m_bannerText = makeLoginLabel(QString(), 14, 700, QColor(Palette::kSkyBlue), bannerBox,
                                   Qt::AlignVCenter | Qt::AlignLeading);
     bannerRow->addWidget(m_bannerText);
     bannerColumn->addWidget(bannerBox);

@@ -1,5 +1,6 @@
 #include "features/invoice/ui/invoice_screen.h"
 
+#include "core/theme/palette.h"
 #include "core/locale/bilingual.h"
 #include "core/locale/localization.h"
 #include "core/services/printing/printing_service.h"
@@ -49,8 +50,8 @@ ConfirmDialog::Options deleteQuestion(const QString& title, const QString& messa
     options.title = title;
     options.message = message;
     options.icon = KitIcon::trash();
-    options.accent = QColor::fromRgba(0xFFEF4444);
-    options.confirmColor = QColor::fromRgba(0xFFEF4444);
+    options.accent = QColor(Palette::kRed);
+    options.confirmColor = QColor(Palette::kRed);
     options.confirmLabel = Bilingual::pick("تأكيد الحذف", "Confirm Delete").toUpper();
     options.cancelLabel = Bilingual::pick("إلغاء", "Cancel").toUpper();
     return options;

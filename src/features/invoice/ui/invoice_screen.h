@@ -6,6 +6,7 @@
 #include "features/invoice/state/invoice_state.h"
 #include "features/invoice/ui/invoice_card.h"
 #include "features/invoice/ui/partial_refund_dialog.h"
+#include "core/theme/responsive_helper.h"
 
 #include "features/sales/domain/scanner_buffer.h"
 
@@ -40,7 +41,7 @@ public:
     // Typing in the search field is applied after this pause.
     static constexpr int kSearchPauseMs = 500;
     // From this window width the page takes its wide layout.
-    static constexpr int kWideFrom = 1024;
+    static constexpr int kWideFrom = Breakpoints::kWide;
 
     struct Dependencies {
         // The page's own holders, made for this visit and closed with it.

@@ -298,7 +298,7 @@ QWidget* DebitCreditNoteFormScreen::buildLinesSection() {
     connect(m_vat, &QComboBox::activated, this, [this](int row) { m_vatChoice = m_vat->itemData(row).toDouble(); });
     m_add = new QPushButton;
     m_add->setObjectName(QStringLiteral("noteAdd"));
-    m_add->setIcon(KitIcon::plus().toIcon(Qt::white));
+    m_add->setIcon(KitIcon::plus().toIcon(QColor(Palette::kWhite)));
     m_add->setToolTip(Bilingual::pick("إضافة", "Add"));
     m_add->setMinimumSize(44, 36);
     connect(m_add, &QPushButton::clicked, this, &DebitCreditNoteFormScreen::addItem);

@@ -1,5 +1,6 @@
 #include "features/products/ui/screen/products_screen.h"
 
+#include "core/theme/palette.h"
 #include "core/locale/localization.h"
 #include "core/ui/components/empty_state.h"
 #include "core/ui/components/gradient_icon_button.h"
@@ -46,7 +47,7 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         QPainterPath path;
         path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
-        p.fillPath(path, Qt::white);
+        p.fillPath(path, QColor(Palette::kWhite));
         p.setPen(QPen(QColor::fromRgba(kBorder), 1));
         p.drawPath(path);
     }

@@ -3,6 +3,7 @@
 #include "core/ui/components/screen_header.h"
 #include "shared/catalogue/product.h"
 #include "features/products/state/product_states.h"
+#include "core/theme/responsive_helper.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -26,7 +27,7 @@ class ProductsScreen final : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kSearchPauseMs = 500;
-    static constexpr int kNarrowBelow = 800;
+    static constexpr int kNarrowBelow = Breakpoints::kProductsNarrowBelow;
 
     struct Dependencies {
         ProductCubit* cubit = nullptr;

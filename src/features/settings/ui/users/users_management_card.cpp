@@ -1,5 +1,6 @@
 #include "features/settings/ui/users/users_management_card.h"
 
+#include "core/theme/palette.h"
 #include "core/auth/permissions.h"
 #include "core/ui/components/gradient_icon_button.h"
 #include "core/ui/components/section_card.h"
@@ -88,7 +89,7 @@ void UsersManagementCard::rebuild() {
         auto* emptyLayout = new QVBoxLayout(empty);
         emptyLayout->setContentsMargins(0, 24, 0, 24);
         emptyLayout->setSpacing(10);
-        auto* icon = new IconView(KitIcon::group(), 64, QColor(0xCB, 0xD5, 0xE1), empty);
+        auto* icon = new IconView(KitIcon::group(), 64, QColor(Palette::kIdleDot), empty);
         emptyLayout->addWidget(icon, 0, Qt::AlignHCenter);
         m_empty = label(pick("لا يوجد مستخدمين", "No users found"), 15, 600, kGrey, empty);
         m_empty->setAlignment(Qt::AlignCenter);
