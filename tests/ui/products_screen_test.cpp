@@ -241,13 +241,14 @@ private slots:
         m_cubit->filterByCategory(QStringLiteral("Desserts"));
         m_cubit->searchProducts(QStringLiteral("Kun"));
         ProductsScreen& screen = open();
+        // The tabs come with the categories, after the state holder's pause: not yet at
+        // opening (asked here, since a slow run may reach the pause while the list fills).
+        QVERIFY(!screen.filterSection()->tabs()->isVisible());
         QCOMPARE(m_cubit->selectedCategory(), ProductFilter::kAll);
         QCOMPARE(m_cubit->searchQuery(), QString());
         QTRY_COMPARE(screen.productList().size(), 4);
         QCOMPARE(screen.chosenCategory(), std::optional<QString>(ProductFilter::kAll));
         QCOMPARE(screen.filterSection()->countBadge()->text(), QStringLiteral("4"));
-        // The tabs come with the categories, after the state holder's pause.
-        QVERIFY(!screen.filterSection()->tabs()->isVisible());
         QTRY_VERIFY_WITH_TIMEOUT(screen.filterSection()->tabs()->isVisible(), 10000);
         QStringList tabs;
         for (CategoryChip* chip : screen.filterSection()->tabs()->chips()) tabs << chip->name();
