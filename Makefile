@@ -47,7 +47,8 @@ test: build
 # The suite again, built with AddressSanitizer and UBSan in its own folder. Float-to-int
 # overflow is not part of `undefined` and is asked for by name. Every report stops the
 # test that made it; leaks are checked too, apart from the library allocations listed
-# in tests/sanitizer/lsan.supp.
+# in tests/sanitizer/lsan.supp. The application's libraries are linked with the sanitizers
+# too: each must resolve every symbol it uses, the sanitizers' among them.
 #
 # intercept_tls_get_addr=0: GCC 12's sanitizer runtime guesses the bounds of a thread-local
 # block that a library loaded at run time asks for from a header older C libraries wrote
@@ -58,7 +59,8 @@ test: build
 ASAN_BUILD_DIR ?= build-asan
 SANITIZE_FLAGS := -fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer
 ASAN_CMAKE_FLAGS := -DTALLORA_BUILD_BENCH=OFF "-DCMAKE_C_FLAGS=$(SANITIZE_FLAGS)" \
-  "-DCMAKE_CXX_FLAGS=$(SANITIZE_FLAGS)" "-DCMAKE_EXE_LINKER_FLAGS=$(SANITIZE_FLAGS)"
+  "-DCMAKE_CXX_FLAGS=$(SANITIZE_FLAGS)" "-DCMAKE_EXE_LINKER_FLAGS=$(SANITIZE_FLAGS)" \
+  "-DCMAKE_SHARED_LINKER_FLAGS=$(SANITIZE_FLAGS)"
 
 test-asan:
 	ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:detect_stack_use_after_return=1:strict_init_order=1:intercept_tls_get_addr=0 \

@@ -1,4 +1,4 @@
-#include "features/invoice/domain/invoice_pdf_service.h"
+#include "shared/documents/invoice_pdf_service.h"
 
 #include <QTimeZone>
 

@@ -13,7 +13,7 @@ PACKAGES=(
   libsqlite3-dev sqlite3 libssl-dev libqrencode-dev libxlsxwriter-dev libcups2-dev cups
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   qt6-image-formats-plugins fonts-manrope fonts-noto-color-emoji fontconfig xvfb xauth poppler-utils zbar-tools
-  nodejs npm ca-certificates
+  curl ca-certificates
 )
 
 log() { echo "setup: $*"; }
@@ -27,15 +27,6 @@ for pkg in "${PACKAGES[@]}"; do
     missing+=("$pkg")
   fi
 done
-# npm may come with Node.js from elsewhere; only ask apt for it when there is no npm at all.
-if command -v npm >/dev/null 2>&1; then
-  kept=()
-  for pkg in "${missing[@]}"; do
-    case "$pkg" in nodejs|npm) ;; *) kept+=("$pkg") ;; esac
-  done
-  missing=("${kept[@]+"${kept[@]}"}")
-fi
-
 if [ "${#missing[@]}" -gt 0 ]; then
   log "installing ${missing[*]}"
   $SUDO apt-get update -qq
@@ -44,9 +35,16 @@ else
   log "all Debian packages present"
 fi
 
-# Fonts that Debian lacks come from the npm registry (SIL OFL), pinned.
+# Fonts that Debian lacks come from the npm registry (SIL OFL), pinned by version and checked against
+# the registry's own sha512 before anything is unpacked. They are fetched as the registry's tarballs:
+# no Node.js needed (with it, a third of the packages this machine would install were Node's).
+REGISTRY="https://registry.npmjs.org"
 ALMARAI_PKG="@expo-google-fonts/almarai@0.4.1"
+ALMARAI_URL="$REGISTRY/@expo-google-fonts/almarai/-/almarai-0.4.1.tgz"
+ALMARAI_SHA512="99b162cdb6d2f096a99a147afe95982eae58011f825fc5452148cf0b9674608632deb2b3d57d740e75385a28e04404949e20b27f5d15f385b7c2cf8dbedbea08"
 RIYAL_PKG="@emran-alhaddad/saudi-riyal-font@1.1.0"
+RIYAL_URL="$REGISTRY/@emran-alhaddad/saudi-riyal-font/-/saudi-riyal-font-1.1.0.tgz"
+RIYAL_SHA512="e55480c0033aa4cedd037325953121b6a6bf7c6798b916dc8e3ebe5700fb69fcdaf3d8971efd22c154964b551b2cc4a3eb3a418649906de6c58d9fa39849de03"
 STAMP="$FONTS/.stamp"
 WANT_STAMP="$ALMARAI_PKG $RIYAL_PKG manrope"
 if [ -f "$STAMP" ] && [ "$(cat "$STAMP")" = "$WANT_STAMP" ] \
@@ -58,10 +56,12 @@ else
   mkdir -p "$FONTS/licenses"
   work="$(mktemp -d)"
   trap 'rm -rf "$work"' EXIT
-  (cd "$work" && npm pack --silent "$ALMARAI_PKG" "$RIYAL_PKG" >/dev/null)
+  curl -fsSL --retry 3 -o "$work/almarai.tgz" "$ALMARAI_URL"
+  curl -fsSL --retry 3 -o "$work/riyal.tgz" "$RIYAL_URL"
+  printf '%s  %s\n' "$ALMARAI_SHA512" "$work/almarai.tgz" "$RIYAL_SHA512" "$work/riyal.tgz" | sha512sum --quiet -c -
   mkdir -p "$work/almarai" "$work/riyal"
-  tar -xzf "$work"/expo-google-fonts-almarai-*.tgz -C "$work/almarai"
-  tar -xzf "$work"/emran-alhaddad-saudi-riyal-font-*.tgz -C "$work/riyal"
+  tar -xzf "$work/almarai.tgz" -C "$work/almarai"
+  tar -xzf "$work/riyal.tgz" -C "$work/riyal"
   cp "$work/almarai/package/400Regular/Almarai_400Regular.ttf" "$FONTS/Almarai-Regular.ttf"
   cp "$work/almarai/package/700Bold/Almarai_700Bold.ttf" "$FONTS/Almarai-Bold.ttf"
   cp "$work/almarai/package/README.md" "$FONTS/licenses/almarai-README.md"

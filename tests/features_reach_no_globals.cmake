@@ -13,7 +13,8 @@ get_filename_component(SRC "${SRC}" ABSOLUTE)
 
 set(REACH "(^|[^A-Za-z0-9_])(globalSqliteManager|getIt|(SessionManager|ActivityLogger|StockAlertsHub)::instance)[ \t]*\\(")
 
-file(GLOB_RECURSE sources RELATIVE "${SRC}" "${SRC}/features/*.h" "${SRC}/features/*.cpp")
+file(GLOB_RECURSE sources RELATIVE "${SRC}" "${SRC}/features/*.h" "${SRC}/features/*.cpp" "${SRC}/shared/*.h"
+     "${SRC}/shared/*.cpp")
 list(SORT sources)
 set(violations "")
 foreach(source IN LISTS sources)

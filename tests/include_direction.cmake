@@ -1,7 +1,8 @@
 cmake_minimum_required(VERSION 3.25)
 
-# Checks that includes under src/ run one way: core <- features/<f> <- app.
-#   - src/core (and src/l10n) include nothing from features/ or app/;
+# Checks that includes under src/ run one way: core <- shared/<m> <- features/<f> <- app.
+#   - src/core (and src/l10n) include nothing from shared/, features/ or app/;
+#   - a shared module includes nothing from features/ or app/;
 #   - a feature includes nothing from app/;
 #   - a feature reaches another feature only through its data/, domain/ or
 #     state/ headers, never its ui/.
@@ -38,6 +39,8 @@ foreach(source IN LISTS sources)
   set(layer "")
   if(source MATCHES "^(core|l10n)/")
     set(layer "core")
+  elseif(source MATCHES "^shared/")
+    set(layer "shared")
   elseif(source MATCHES "^features/([^/]+)/")
     set(layer "feature")
     set(feature "${CMAKE_MATCH_1}")
@@ -52,8 +55,10 @@ foreach(source IN LISTS sources)
     endif()
     set(header "${CMAKE_MATCH_1}")
     set(why "")
-    if(layer STREQUAL "core" AND header MATCHES "^(features|app)/")
+    if(layer STREQUAL "core" AND header MATCHES "^(shared|features|app)/")
       set(why "core includes ${CMAKE_MATCH_1}/")
+    elseif(layer STREQUAL "shared" AND header MATCHES "^(features|app)/")
+      set(why "a shared module includes ${CMAKE_MATCH_1}/")
     elseif(layer STREQUAL "feature" AND header MATCHES "^app/")
       set(why "a feature includes app/")
     elseif(layer STREQUAL "feature" AND header MATCHES "^features/([^/]+)/ui/")
@@ -80,6 +85,6 @@ foreach(allowed IN LISTS ALLOWED)
 endforeach()
 
 if(NOT violations STREQUAL "")
-  message(FATAL_ERROR "Includes against the direction core <- features <- app:\n${violations}")
+  message(FATAL_ERROR "Includes against the direction core <- shared <- features <- app:\n${violations}")
 endif()
 message(STATUS "Includes run one way (${CMAKE_CURRENT_LIST_FILE})")

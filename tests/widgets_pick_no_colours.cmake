@@ -1,8 +1,13 @@
 cmake_minimum_required(VERSION 3.25)
 
-# Checks that no widget code writes a hex colour into a style sheet: the looks
-# live in the theme's one style sheet, keyed by object name or role, with their
-# colours from the palette, so a shade changes in one place.
+# Checks that widget code takes every colour from the theme: no hex colour in
+# a style sheet (the looks live in the theme's one style sheet, keyed by object
+# name or role), no colour written out in code (`QColor(0x1F2937)`,
+# `QColor("#1F2937")`, `QColor(31, 41, 55)`, `QColor::fromRgb(0xFF1F2937)`) and
+# no named colour of Qt (`Qt::white`, `Qt::red`), so a shade changes in one
+# place: the palette. `Qt::transparent` is no colour and passes, and so does a
+# palette role made lighter, darker or see-through (`Palette::withAlpha`).
+# The theme itself (core/theme) is where the colours are written out.
 # Usage: cmake -DSRC=<src folder> -P widgets_pick_no_colours.cmake
 # Fails with every offending line listed.
 
@@ -15,23 +20,35 @@ get_filename_component(SRC "${SRC}" ABSOLUTE)
 # `border: 1px solid #E5E7EB`, `background:#FFF`. Selectors such as `#noteCard`
 # are not declarations and pass.
 set(DECLARATION "(color|background|border|outline|gridline-color|selection-[a-z-]+)[a-z-]*[ \t]*:[^;\"{}]*#[0-9A-Fa-f][0-9A-Fa-f][0-9A-Fa-f]")
+# A colour built from numbers or a hex text: `QColor(0x…)`, `QColor(31, …)`,
+# `QColor("#…")`, `QColor{…}`, `QColor::fromRgb(…)`, `QColor::fromRgba(…)`,
+# or a variable declared that way: `QColor ink(0x…)`.
+string(CONCAT LITERAL "QColor(::fromRgba?|::fromString|[ \t]+[A-Za-z_][A-Za-z0-9_]*)?[ \t]*[({][ \t]*"
+                      "(0[xX]|[0-9]|\"#|QStringLiteral\\(\"#|u\"#)")
+# One of Qt's named colours.
+string(CONCAT NAMED "Qt::(white|black|red|green|blue|cyan|magenta|yellow|gray|darkGray|lightGray|darkRed|"
+                    "darkGreen|darkBlue|darkCyan|darkMagenta|darkYellow|color0|color1)([^A-Za-z0-9_]|$)")
 
 file(GLOB_RECURSE sources RELATIVE "${SRC}" "${SRC}/*.h" "${SRC}/*.cpp")
 list(SORT sources)
 set(violations "")
 foreach(source IN LISTS sources)
-  if(NOT source MATCHES "(^|/)ui/")
+  if(NOT source MATCHES "(^|/)ui/" OR source MATCHES "^core/theme/")
     continue()
   endif()
-  file(STRINGS "${SRC}/${source}" lines REGEX "${DECLARATION}")
+  file(STRINGS "${SRC}/${source}" lines REGEX "${DECLARATION}|${LITERAL}|${NAMED}")
   foreach(line IN LISTS lines)
     string(STRIP "${line}" line)
+    # A comment may name a colour.
+    if(line MATCHES "^//")
+      continue()
+    endif()
     string(APPEND violations "  ${source}: ${line}\n")
   endforeach()
 endforeach()
 
 if(NOT violations STREQUAL "")
-  message(FATAL_ERROR "Widget code choosing colours in a style sheet (give the widget an object name or role "
-                      "and style it in the theme instead):\n${violations}")
+  message(FATAL_ERROR "Widget code choosing its own colours (give the widget an object name or role and style it "
+                      "in the theme, or take the colour from the palette):\n${violations}")
 endif()
-message(STATUS "No widget writes a colour into a style sheet")
+message(STATUS "No widget chooses a colour of its own")

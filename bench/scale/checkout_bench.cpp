@@ -3,7 +3,7 @@
 // and the scanner's product look-up.
 #include "core/data/persistence/persistence_manager.h"
 #include "core/utils/clock.h"
-#include "features/sales/data/sales_repository_impl.h"
+#include "shared/sale_record/sales_repository_impl.h"
 #include "features/sales/domain/checkout_transaction.h"
 #include "scale/scale_fixture.h"
 #include "scale/scale_store.h"

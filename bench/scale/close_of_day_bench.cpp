@@ -8,8 +8,8 @@
 #include "core/services/activity_logger.h"
 #include "features/auth/data/user_repository_imp.h"
 #include "features/auth/state/user_cubit.h"
-#include "features/sessions/data/session_repository_impl.h"
-#include "features/sessions/state/session_manager.h"
+#include "shared/business_day/session_repository_impl.h"
+#include "shared/business_day/session_manager.h"
 #include "scale/scale_fixture.h"
 #include "scale/scale_store.h"
 

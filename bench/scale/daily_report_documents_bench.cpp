@@ -2,11 +2,11 @@
 // sales), as the report page builds them after the close: the day's report
 // from the store, then the documents from it. A second case carries 200
 // product lines, as a report of many products sold would.
-#include "features/sessions/data/session_repository_impl.h"
+#include "shared/business_day/session_repository_impl.h"
 #include "core/data/persistence/persistence_manager.h"
 #include "features/sessions/domain/daily_report_excel_service.h"
 #include "features/sessions/domain/daily_report_pdf_service.h"
-#include "features/settings/data/store_info_repository.h"
+#include "shared/store/store_info_repository.h"
 #include "scale/scale_fixture.h"
 #include "scale/scale_store.h"
 

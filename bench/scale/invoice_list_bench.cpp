@@ -3,7 +3,7 @@
 // search, each read in the background as the page asks for it.
 #include "features/invoice/state/invoice_cubit.h"
 #include "core/data/persistence/persistence_manager.h"
-#include "features/sales/data/sales_repository_impl.h"
+#include "shared/sale_record/sales_repository_impl.h"
 #include "scale/scale_store.h"
 
 #include <benchmark/benchmark.h>

@@ -5,7 +5,7 @@
 #include "core/data/persistence/persistence_manager.h"
 #include "features/notes/state/debit_credit_note_cubit.h"
 #include "features/products/data/product_repository_imp.h"
-#include "features/sales/data/sales_repository_impl.h"
+#include "shared/sale_record/sales_repository_impl.h"
 #include "scale/scale_fixture.h"
 #include "scale/scale_store.h"
 

@@ -1,5 +1,5 @@
 // Document numbers in a year of a supermarket's size.
-#include "features/sales/data/serial_generator.h"
+#include "shared/sale_record/serial_generator.h"
 #include "core/data/persistence/persistence_manager.h"
 #include "scale/scale_fixture.h"
 #include "scale/scale_store.h"

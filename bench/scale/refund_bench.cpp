@@ -7,9 +7,9 @@
 #include "core/services/activity_logger.h"
 #include "features/invoice/domain/refund_calculation_service.h"
 #include "features/invoice/state/invoice_cubit.h"
-#include "features/sales/data/sales_repository_impl.h"
-#include "features/sessions/data/session_repository_impl.h"
-#include "features/sessions/state/session_manager.h"
+#include "shared/sale_record/sales_repository_impl.h"
+#include "shared/business_day/session_repository_impl.h"
+#include "shared/business_day/session_manager.h"
 #include "scale/scale_fixture.h"
 #include "scale/scale_store.h"
 

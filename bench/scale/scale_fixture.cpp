@@ -532,6 +532,7 @@ Summary generate(const QString& databasePath, const Size& size) {
             // them: one pass each instead of trigger work for every row.
             tx.execute(QStringLiteral("DROP TABLE derived_product_search"));
             tx.execute(QStringLiteral("DROP TABLE derived_product_sales"));
+            tx.execute(QStringLiteral("DROP TABLE derived_sales_totals"));
             tx.execute(QStringLiteral("DROP TABLE ") + SqliteManager::kDocumentNumberMarks);
             for (const char* table : {"derived_sales_days", "derived_product_names", "derived_product_days",
                                       "derived_product_months"})
@@ -553,6 +554,7 @@ Summary generate(const QString& databasePath, const Size& size) {
         SqliteManager::_ensureIndexes(db);
         SqliteManager::_ensureProductSearch(db);
         SqliteManager::_ensureProductSales(db);
+        SqliteManager::_ensureSalesTotals(db);
         SqliteManager::_ensureDocumentNumberMarks(db);
         SqliteManager::_ensureSalesTotals(db);
         db.scalar(QStringLiteral("PRAGMA journal_mode=WAL"));

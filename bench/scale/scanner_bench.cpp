@@ -1,6 +1,6 @@
 // From a scanner's Enter to the cart line on the sales screen, in the scale
 // store's catalogue of 100,000 products.
-#include "features/sales/data/sales_repository_impl.h"
+#include "shared/sale_record/sales_repository_impl.h"
 #include "core/data/persistence/persistence_manager.h"
 #include "features/sales/state/sales_screen_model.h"
 #include "core/data/sqlite/sqlite_manager.h"

@@ -1,10 +1,11 @@
 // The stock valuation page over 100,000 products and 3,000,000 sold lines,
 // and what a cashier's scan meets while it computes.
-#include "features/sales/data/sales_repository_impl.h"
+#include "shared/sale_record/sales_repository_impl.h"
 #include "core/data/persistence/persistence_manager.h"
 #include "features/stock_summary/state/stock_summary_cubit.h"
 #include "scale/scale_fixture.h"
 #include "scale/scale_store.h"
+#include "scale/scans_meanwhile.h"
 
 #include <QCoreApplication>
 
@@ -43,24 +44,13 @@ void BM_ScanWhileStockValuationComputes(benchmark::State& state) {
     ScaleStore::get().install();
     SalesRepositoryImpl repository(globalStoreAccess());
     StockSummaryCubit cubit(globalStoreAccess(), [] { return true; });
-    std::vector<double> waits;
-    int i = 0;
+    ScansMeanwhile scans(state);
     for (auto _ : state) {
         cubit.loadData();
         // Some way into the read, as a customer comes whenever they come.
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        do {
-            const auto start = std::chrono::steady_clock::now();
-            const auto found = repository.findProductByBarcode(ScaleFixture::barcode((i += 7919) % 100'000));
-            waits.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-            if (!found || !found->has_value()) state.SkipWithError("product not found");
-            QCoreApplication::processEvents();
-        } while (reading(cubit));
+        scans.scanWhile(repository, [&] { return reading(cubit); });
     }
-    std::sort(waits.begin(), waits.end());
-    state.counters["scans"] = double(waits.size());
-    state.counters["median_ms"] = waits.empty() ? 0 : waits[waits.size() / 2];
-    state.counters["max_ms"] = waits.empty() ? 0 : waits.back();
 }
 BENCHMARK(BM_ScanWhileStockValuationComputes)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 

@@ -3,10 +3,10 @@
 #include "core/data/persistence/persistence_manager.h"
 #include "core/di/service_locator.h"
 #include "core/services/activity_logger.h"
-#include "features/sessions/state/session_manager.h"
+#include "shared/business_day/session_manager.h"
 #include "features/invoice/state/invoice_cubit.h"
 #include "features/products/state/product_cubit.h"
-#include "features/settings/state/settings_cubit.h"
+#include "shared/store/settings_cubit.h"
 
 CheckoutEnvironment checkoutEnvironment() {
     CheckoutEnvironment env;

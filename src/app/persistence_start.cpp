@@ -1,6 +1,7 @@
 #include "app/persistence_start.h"
 
 #include "core/data/persistence/persistence_manager.h"
+#include "core/data/persistence/store_check.h"
 #include "core/data/sqlite/sqlite_manager.h"
 #include "core/di/service_locator.h"
 #include "app/setup.h"
@@ -9,9 +10,10 @@
 #include "core/services/activity_logger.h"
 #include "core/services/checkpoint_service.h"
 #include "core/services/recovery_service.h"
-#include "features/sessions/data/session_repository_impl.h"
+#include "core/state/worker_pools.h"
+#include "shared/business_day/session_repository_impl.h"
 #include "features/stock/state/stock_cubit.h"
-#include "features/settings/data/store_info_repository.h"
+#include "shared/store/store_info_repository.h"
 
 #include <QElapsedTimer>
 #include <QFutureWatcher>
@@ -69,7 +71,7 @@ void PersistenceStart::begin(std::function<void()> finished, std::function<void(
     if (QCoreApplication* app = QCoreApplication::instance())
         QObject::connect(app, &QCoreApplication::aboutToQuit, watcher, [] { SqliteManager::interruptOpening(); });
     if (!open) open = [] { return PersistenceInitializer::initialize(); };
-    watcher->setFuture(QtConcurrent::run(std::move(open)));
+    watcher->setFuture(QtConcurrent::run(&readPool(), std::move(open)));
 }
 
 void PersistenceStart::_afterOpen(bool opened) {
@@ -124,6 +126,9 @@ void PersistenceStart::_afterOpen(bool opened) {
         // Off the UI thread: a large folder of old backups takes a while to remove.
         getIt().get<BackupManager>().tidyUpAsync();
         getIt().get<BackupManager>().startPeriodicBackup();
+        (void)QtConcurrent::run([] { CheckpointService().pruneOldCheckpoints(); });
+        // Every page read once, beside the till's work; a manager hears of damage.
+        StoreCheck::instance().start(manager->databasePath(), manager->backupManager().backupsPath());
     } catch (const std::exception& e) {
         const QString error = QString::fromUtf8(e.what());
         const QString trace = CrashLogger::currentStackTrace();

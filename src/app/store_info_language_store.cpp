@@ -1,6 +1,6 @@
 #include "app/store_info_language_store.h"
 
-#include "features/settings/data/store_info_repository.h"
+#include "shared/store/store_info_repository.h"
 
 StoreInfoLanguageStore::StoreInfoLanguageStore(std::shared_ptr<StoreInfoRepository> repository)
     : m_repository(std::move(repository)) {}

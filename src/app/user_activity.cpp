@@ -5,7 +5,7 @@
 #include "core/logging/file_logger.h"
 #include "core/services/activity_logger.h"
 #include "features/auth/state/user_cubit.h"
-#include "features/sessions/state/session_manager.h"
+#include "shared/business_day/session_manager.h"
 
 bool currentUserIsManager() {
     if (!getIt().isRegistered<UserCubit>()) return false;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/services/activity_log.h"
-#include "features/auth/data/user.h"
+#include "shared/account/user.h"
 
 #include <QString>
 #include <QVariantMap>

@@ -9,8 +9,8 @@
 #include "core/data/persistence/persistence_manager.h"
 #include "core/services/activity_logger.h"
 #include "features/sales/domain/checkout_service.h"
-#include "features/sessions/data/session_repository_impl.h"
-#include "features/sessions/state/session_manager.h"
+#include "shared/business_day/session_repository_impl.h"
+#include "shared/business_day/session_manager.h"
 
 #include <QCoreApplication>
 

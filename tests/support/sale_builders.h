@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/sales/data/sale.h"
+#include "shared/sale_record/sale.h"
 
 #include <QDateTime>
 #include <QList>

@@ -7,7 +7,7 @@
 #include "core/ui/navigation/app_navigator.h"
 #include "features/analytics/ui/arp_screen.h"
 #include "features/dashboard/ui/dashboard_screen.h"
-#include "features/sales/data/sales_repository_impl.h"
+#include "shared/sale_record/sales_repository_impl.h"
 #include "shell_environment.h"
 
 #include <QPainter>

@@ -4,11 +4,12 @@
 #include "app/ui/app_screens.h"
 #include "app/ui/home_page.h"
 #include "core/services/activity_logger.h"
+#include "core/state/worker_pools.h"
 #include "core/theme/ui/theme_applier.h"
 #include "features/dashboard/ui/dashboard_card.h"
 #include "features/dashboard/ui/dashboard_home.h"
 #include "features/dashboard/ui/dashboard_screen.h"
-#include "features/sales/data/sales_repository_impl.h"
+#include "shared/sale_record/sales_repository_impl.h"
 #include "shell_environment.h"
 
 #include <QStackedWidget>
@@ -36,7 +37,7 @@ void DashboardHomeScreenshotsTest::init() {
 }
 
 void DashboardHomeScreenshotsTest::cleanup() {
-    QThreadPool::globalInstance()->waitForDone();
+    readPool().waitForDone();
     m_env.reset();
 }
 

@@ -3,13 +3,15 @@
 #include "app/ui/app_screens.h"
 #include "app/ui/home_page.h"
 #include "core/services/activity_logger.h"
+#include "core/state/worker_pools.h"
 #include "core/ui/functions/motion_snack_bar.h"
 #include "features/dashboard/ui/custom_sidebar.h"
 #include "features/dashboard/ui/dashboard_card.h"
 #include "features/dashboard/ui/dashboard_home.h"
 #include "features/dashboard/ui/dashboard_screen.h"
 #include "features/dashboard/ui/recent_operations.h"
-#include "features/sales/data/sales_repository_impl.h"
+#include "features/products/state/product_cubit.h"
+#include "shared/sale_record/sales_repository_impl.h"
 #include "shell_environment.h"
 
 #include <QLabel>
@@ -75,6 +77,7 @@ private slots:
     void cardsFollowTheRole();
     void cashiersStockSummaryCardWarnsAndStaysHome();
     void countersFollowSalesAlertsAndClosedDays();
+    void theProductsCardCountsTheStoresActiveProducts();
     void cashierSeesOnlyTheirOwnOperationsNewestFirst();
     void loadMoreAddsFiveOlderDays();
     void leavingWithinTheEntryStopsEveryAnimationAndTimer();
@@ -101,7 +104,7 @@ void DashboardHomeTest::init() {
 void DashboardHomeTest::cleanup() {
     m_host.reset();
     // Reads that outlived their page finish before the store goes away.
-    QThreadPool::globalInstance()->waitForDone();
+    readPool().waitForDone();
     m_env.reset();
 }
 
@@ -209,6 +212,21 @@ void DashboardHomeTest::countersFollowSalesAlertsAndClosedDays() {
     ActivityLogger::instance().logActivity(QStringLiteral("backup"), day, ActivityType::backup, QStringLiteral("Mona"));
     QTRY_COMPARE(badge(page, QStringLiteral("sessions")), QStringLiteral("2"));
     QCOMPARE(page->card(QStringLiteral("sessions"))->options().subtitle, QStringLiteral("0 closed sessions"));
+}
+
+// Not the page of products the products page read, nor what a search left
+// there: every active product of the store.
+void DashboardHomeTest::theProductsCardCountsTheStoresActiveProducts() {
+    for (int i = 0; i < 62; ++i) addProduct(QStringLiteral("c%1").arg(i, 2, 10, QLatin1Char('0')), 20, 5);
+    db().execute(QStringLiteral("UPDATE products SET is_active = 0 WHERE id = 'c61'"));
+    auto& products = getIt().get<ProductCubit>();
+    products.searchProducts(QStringLiteral("Item c0"));  // ten products: c00 to c09
+    QTRY_COMPARE(products.products().size(), 10);
+    ShellEnvironment::loginAs(QStringLiteral("boss"), UserType::manager, QStringLiteral("Mona"));
+    DashboardScreen* dashboard = open();
+    QVERIFY(dashboard);
+    DashboardHome* page = home(dashboard);
+    QTRY_COMPARE(badge(page, QStringLiteral("products")), QStringLiteral("61"));
 }
 
 void DashboardHomeTest::cashierSeesOnlyTheirOwnOperationsNewestFirst() {

@@ -17,7 +17,7 @@
 #include "features/dashboard/ui/dashboard_screen.h"
 #include "features/invoice/state/invoice_cubit.h"
 #include "features/notes/data/debit_credit_note_repository.h"
-#include "features/sessions/data/session_repository_impl.h"
+#include "shared/business_day/session_repository_impl.h"
 #include "features/sessions/domain/daily_report_excel_service.h"
 #include "features/sessions/domain/daily_report_pdf_service.h"
 #include "features/sessions/ui/shift_financial_card.h"

@@ -15,6 +15,7 @@
 
 #include "core/data/persistence/persistence_manager.h"
 #include "core/locale/localization.h"
+#include "core/state/worker_pools.h"
 #include "core/theme/ui/theme_applier.h"
 #include "core/ui/functions/motion_snack_bar.h"
 #include "core/utils/clock.h"
@@ -22,7 +23,7 @@
 #include "features/notes/data/debit_credit_note_repository_impl.h"
 #include "features/notes/ui/debit_credit_note_form_screen.h"
 #include "features/products/data/product_repository_imp.h"
-#include "features/sales/data/sales_repository_impl.h"
+#include "shared/sale_record/sales_repository_impl.h"
 #include "support/sale_builders.h"
 
 namespace {
@@ -63,6 +64,7 @@ private slots:
     void cleanup();
     void creditNoteFromAnInvoiceCard();
     void debitNoteFoundBySuggestions();
+    void theProductListIsSearchedByEitherNameAndTheBarcode();
     void aRefundIsNeitherSuggestedNorTakenAsTheNotesInvoice();
     void arabicPage();
 
@@ -122,7 +124,7 @@ void DebitCreditNoteFormTest::init() {
 void DebitCreditNoteFormTest::cleanup() {
     m_form.reset();
     m_cubit.reset();
-    QThreadPool::globalInstance()->waitForDone();
+    readPool().waitForDone();
     setGlobalPersistenceManager(nullptr);
     Clock::reset();
 }
@@ -141,6 +143,50 @@ DebitCreditNoteFormScreen* DebitCreditNoteFormTest::open(const QString& invoiceI
     m_form->activateWindow();
     if (!QTest::qWaitForWindowActive(m_form.get())) qWarning("window not active");
     return m_form.get();
+}
+
+// Typed character by character, Arabic letters too, into whatever has the focus.
+void typeText(const QString& text) {
+    for (const QChar c : text)
+        QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
+void DebitCreditNoteFormTest::theProductListIsSearchedByEitherNameAndTheBarcode() {
+    globalSqliteManager().database().execute(QStringLiteral(
+        "UPDATE products SET name_ar = 'صندوق هدايا' WHERE id = '999'"));
+    globalSqliteManager().database().execute(
+        QStringLiteral("INSERT INTO products (id, name, name_ar, barcode, price, stock, is_active, created_at) VALUES "
+                       "('888', 'Mug', 'كوب', '888', 9, 9, 1, '2026-01-01T00:00:00.000')"));
+    DebitCreditNoteFormScreen* form = open(QStringLiteral("SINV-260600001"));
+    for (QPushButton* b : form->findChildren<QPushButton*>())
+        if (b->text() == QStringLiteral("Debit Note (Increase)")) QTest::mouseClick(b, Qt::LeftButton);
+    QTRY_COMPARE(form->picker()->count(), 4);  // the invoice's Tea and Cake, then Gift Box and Mug
+
+    QLineEdit* search = form->productSearchField();
+    QTest::mouseClick(search, Qt::LeftButton);
+    QTRY_COMPARE(QApplication::focusWidget(), search);
+    const struct {
+        QString typed;
+        QStringList offered;
+    } cases[] = {
+        {QStringLiteral("هدايا"), {QStringLiteral("Gift Box (New)")}},
+        {QStringLiteral("MUG"), {QStringLiteral("Mug (New)")}},
+        {QStringLiteral("88"), {QStringLiteral("Mug (New)")}},
+        {QStringLiteral("Te"), {QStringLiteral("Tea (In Invoice)")}},
+    };
+    for (const auto& c : cases) {
+        search->clear();
+        typeText(c.typed);
+        QTRY_COMPARE(form->picker()->count(), int(c.offered.size()));
+        for (int i = 0; i < c.offered.size(); ++i) QCOMPARE(form->picker()->itemText(i), c.offered.at(i));
+    }
+    search->clear();
+    typeText(QStringLiteral("كوب"));
+    QTRY_COMPARE(form->picker()->count(), 1);
+    pick(QStringLiteral("Mug"));
+    QCOMPARE(form->priceField()->text(), QStringLiteral("7.83"));  // 9 with 15 % VAT
+    search->clear();
+    QTRY_COMPARE(form->picker()->count(), 4);
 }
 
 void DebitCreditNoteFormTest::typeInto(QWidget* field, const QString& text) {

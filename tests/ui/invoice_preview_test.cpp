@@ -24,7 +24,7 @@
 #include "core/services/printing/printing_service.h"
 #include "core/ui/functions/motion_snack_bar.h"
 #include "core/ui/navigation/app_navigator.h"
-#include "features/invoice/domain/invoice_pdf_service.h"
+#include "shared/documents/invoice_pdf_service.h"
 #include "features/invoice/ui/invoice_preview_screen.h"
 #include "core/ui/components/pdf_preview_view.h"
 #include "features/invoice/ui/paper_width_selector.h"

@@ -22,7 +22,7 @@
 #include "features/notes/data/debit_credit_note_repository.h"
 #include "features/notes/state/debit_credit_note_cubit.h"
 #include "features/notes/ui/debit_credit_note_form_screen.h"
-#include "features/sales/data/sales_repository.h"
+#include "shared/sale_record/sales_repository.h"
 #include "features/sales/domain/checkout_service.h"
 #include "shell_environment.h"
 #include "support/shown_toasts.h"
@@ -158,6 +158,7 @@ private slots:
     }
 
     void aScanAfterATapOnTheListFindsTheInvoiceByItsWholeNumber();
+    void theEnterOfAScanDoesNotPressTheButtonATapLeftFocused();
     void typingInTheSearchFieldWaitsForAPauseAndClearingAppliesAtOnce();
     void chipsAndDatesNarrowTheListAndACancelledPopupChangesNothing();
     void cardsAndTheFilterBarOfferDeleteToAManagerOnly_data();
@@ -233,6 +234,29 @@ void InvoiceScreenTest::aScanAfterATapOnTheListFindsTheInvoiceByItsWholeNumber()
     QTest::qWait(InvoiceScreen::kScanSilenceMs * 2);
     QCOMPARE(field->text(), QStringLiteral("SINV-2506-00003"));
     QCOMPARE(page.screen->invoices().state().searchQuery, QString());
+}
+
+// A tap on "Clear Filters" leaves it with the keyboard focus; the scan that
+// follows is found, and its Enter does not clear it again.
+void InvoiceScreenTest::theEnterOfAScanDoesNotPressTheButtonATapLeftFocused() {
+    ShellEnvironment::loginAs(QStringLiteral("sara"), UserType::cashier, QStringLiteral("Sara Ali"));
+    store({storedSale(QStringLiteral("SINV-2506-00001"), kNow.addSecs(-3600), 10),
+           storedSale(QStringLiteral("SINV-2506-00002"), kNow.addSecs(-1800), 20)});
+    Page page(false);
+    QVERIFY(page.settled());
+    GradientIconButton* clear = page.screen->filterSection()->clearFiltersButton();
+    QTest::mouseClick(clear, Qt::LeftButton, {}, clear->rect().center());
+    QVERIFY(page.settled());
+    QTRY_COMPARE(QApplication::focusWidget(), clear);
+    int pressesOnTheButton = 0;
+    QObject::connect(clear, &QAbstractButton::clicked, [&] { ++pressesOnTheButton; });
+
+    typeKeys(QStringLiteral("SINV-2506-00002"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QVERIFY(page.settled());
+    QCOMPARE(pressesOnTheButton, 0);
+    QCOMPARE(page.screen->invoices().state().searchQuery, QStringLiteral("SINV-2506-00002"));
+    QCOMPARE(listedIds(*page.screen), QStringList{QStringLiteral("SINV-2506-00002")});
 }
 
 void InvoiceScreenTest::typingInTheSearchFieldWaitsForAPauseAndClearingAppliesAtOnce() {

@@ -5,6 +5,7 @@
 #include "core/ui/components/form_kit/window_controller.h"
 #include "core/ui/components/gradient_icon_button.h"
 #include "features/auth/ui/login_dialogs.h"
+#include "features/auth/ui/login_kit.h"
 #include "features/auth/ui/login_screen.h"
 #include "features/auth/ui/opening_cash_dialog.h"
 #include "features/auth/ui/user_card.h"
@@ -70,6 +71,7 @@ private slots:
     void withoutStorageNothingIsLoadedAndNoWizard();
     void aFullDiskIsToldInTheUsersWords();
     void languageSwitchRedrawsTheScreen();
+    void theBackdropRestsWhenLeftAloneOrHiddenAndWakesOnInput();
 
 private:
     LoginScreen* showScreen();
@@ -597,6 +599,66 @@ void LoginScreenTest::languageSwitchRedrawsTheScreen() {
     Localization::instance().setLanguageCode(QStringLiteral("en"));
     QTRY_VERIFY(m_screen->exitButton()->x() > m_screen->aboutButton()->x());
     QVERIFY(m_screen->exitButton()->x() > m_screen->card()->width() / 2);
+}
+
+// The backdrop's frames redraw most of the window: its glows move while
+// someone is at the till, and rest when nobody touched it for a while or the
+// screen is not on show; a pointer move or a key starts them again. A frame
+// redraws only where the glows reach.
+void LoginScreenTest::theBackdropRestsWhenLeftAloneOrHiddenAndWakesOnInput() {
+    m_env->setStoreName(QStringLiteral("Shop"));
+    m_env->addUser(QStringLiteral("sara"), QStringLiteral("Sara"), UserType::manager, kRight);
+    LoginScreen::Dependencies deps;
+    deps.users = &getIt().get<UserCubit>();
+    deps.settings = &getIt().get<SettingsCubit>();
+    deps.sessions = &getIt().get<SessionManager>();
+    deps.firstRunSetup = [] { return makeFirstRunSetup(); };
+    deps.backdropRestMs = 150;
+    m_screen = new LoginScreen(std::move(deps));
+    AppNavigator::instance().push(m_screen);
+    m_window->window()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window->window()));
+    QAbstractAnimation* clock = m_screen->backgroundClock();
+    QTRY_COMPARE(clock->state(), QAbstractAnimation::Paused);
+
+    QTest::mouseMove(m_window->window()->windowHandle(), QPoint(400, 300));
+    QCOMPARE(clock->state(), QAbstractAnimation::Running);
+    QTRY_COMPARE(clock->state(), QAbstractAnimation::Paused);
+    // A tap on the backdrop beside the card.
+    QTest::mouseClick(m_screen->backdrop(), Qt::LeftButton, {}, QPoint(100, 450));
+    QCOMPARE(clock->state(), QAbstractAnimation::Running);
+    QTRY_COMPARE(clock->state(), QAbstractAnimation::Paused);
+    QTest::keyClick(m_screen, Qt::Key_Tab);
+    QCOMPARE(clock->state(), QAbstractAnimation::Running);
+
+    m_window->window()->hide();
+    QCOMPARE(clock->state(), QAbstractAnimation::Paused);
+    QTest::keyClick(m_screen, Qt::Key_Tab);
+    QCOMPARE(clock->state(), QAbstractAnimation::Paused);
+    m_window->window()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window->window()));
+    QCOMPARE(clock->state(), QAbstractAnimation::Running);
+
+    // A quarter turn on: the glows at the top left and bottom right are
+    // redrawn, the top right corner is not.
+    QTRY_COMPARE(clock->state(), QAbstractAnimation::Paused);
+    QTest::qWait(LoginBackdrop::kFrameMs);
+    LoginBackdrop* backdrop = m_screen->backdrop();
+    QRegion painted;
+    struct Watch final : QObject {
+        QRegion* painted;
+        explicit Watch(QRegion* into) : painted(into) {}
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Paint) *painted += static_cast<QPaintEvent*>(event)->region();
+            return false;
+        }
+    } watch(&painted);
+    backdrop->installEventFilter(&watch);
+    backdrop->setProgress(backdrop->progress() + 0.25);
+    QTRY_VERIFY(!painted.isEmpty());
+    QVERIFY(painted.contains(QPoint(10, 10)));
+    QVERIFY(painted.contains(QPoint(backdrop->width() - 10, backdrop->height() - 10)));
+    QVERIFY(!painted.contains(QPoint(backdrop->width() - 10, 10)));
 }
 
 QTEST_MAIN(LoginScreenTest)

@@ -25,7 +25,8 @@
 #include "features/products/ui/screen/products_screen.h"
 #include "features/products/ui/screen/products_table_view.h"
 #include "core/ui/components/confirm_dialog.h"
-#include "features/sessions/state/session_manager.h"
+#include "core/ui/components/prompt.h"
+#include "shared/business_day/session_manager.h"
 #include "support/scoped_home.h"
 
 #include <QApplication>
@@ -240,13 +241,14 @@ private slots:
         m_cubit->filterByCategory(QStringLiteral("Desserts"));
         m_cubit->searchProducts(QStringLiteral("Kun"));
         ProductsScreen& screen = open();
+        // The tabs come with the categories, after the state holder's pause: not yet at
+        // opening (asked here, since a slow run may reach the pause while the list fills).
+        QVERIFY(!screen.filterSection()->tabs()->isVisible());
         QCOMPARE(m_cubit->selectedCategory(), ProductFilter::kAll);
         QCOMPARE(m_cubit->searchQuery(), QString());
         QTRY_COMPARE(screen.productList().size(), 4);
         QCOMPARE(screen.chosenCategory(), std::optional<QString>(ProductFilter::kAll));
         QCOMPARE(screen.filterSection()->countBadge()->text(), QStringLiteral("4"));
-        // The tabs come with the categories, after the state holder's pause.
-        QVERIFY(!screen.filterSection()->tabs()->isVisible());
         QTRY_VERIFY_WITH_TIMEOUT(screen.filterSection()->tabs()->isVisible(), 10000);
         QStringList tabs;
         for (CategoryChip* chip : screen.filterSection()->tabs()->chips()) tabs << chip->name();
@@ -319,8 +321,42 @@ private slots:
         QTest::mouseClick(empty->actionButton(), Qt::LeftButton, {}, empty->actionButton()->rect().center());
         QTRY_VERIFY_WITH_TIMEOUT(!page.productList().isEmpty(), 20000);
         QVERIFY(page.listView());
-        QVERIFY(toastTexts().contains(QStringLiteral("Product saved successfully")));
+        QVERIFY(toastTexts().contains(QStringLiteral("The missing sample products were added")));
         QVERIFY(count(QStringLiteral("SELECT COUNT(*) FROM products")) > 50);
+    }
+
+    // A search that finds nothing shows the import button over a store full
+    // of products: it asks first, and adds only what is missing; every
+    // product the store holds keeps its stock.
+    void importingOverASearchThatFoundNothingAsksAndKeepsEveryStock() {
+        PromptScript prompts;
+        ProductsScreen& page = open(true);
+        const auto clickImport = [&] {
+            QTRY_VERIFY(page.emptyState() && page.emptyState()->actionButton());
+            GradientIconButton* button = page.emptyState()->actionButton();
+            QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+        };
+        clickImport();  // an empty store: nothing to ask about
+        QTRY_VERIFY_WITH_TIMEOUT(!page.productList().isEmpty(), 20000);
+        QVERIFY(prompts.asked().isEmpty());
+        const int sampleCount = count(QStringLiteral("SELECT COUNT(*) FROM products"));
+        // Sold down since; one sample product deleted.
+        db().execute(QStringLiteral("UPDATE products SET stock = 46"));
+        const QString gone = db().scalar(QStringLiteral("SELECT id FROM products ORDER BY rowid LIMIT 1")).toString();
+        db().execute(QStringLiteral("DELETE FROM products WHERE id = ?"), {gone});
+
+        QTest::keyClicks(page.filterSection()->searchField(), QStringLiteral("zzq"));
+        prompts.answerNext(false);
+        clickImport();
+        QTRY_COMPARE(prompts.asked().size(), 1);
+        QCOMPARE(prompts.asked().first().kind, Prompt::Kind::question);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM products")), sampleCount - 1);
+
+        prompts.answerNext(true);
+        clickImport();
+        QTRY_COMPARE(count(QStringLiteral("SELECT COUNT(*) FROM products")), sampleCount);
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM products WHERE stock <> 46")), 1);
+        QCOMPARE(count(QStringLiteral("SELECT stock FROM products WHERE id = ?"), {gone}), 50);
     }
 
     // --- Search and filters ------------------------------------------------

@@ -5,11 +5,11 @@
 // refund's receipt and A4 page (PDF) there, in Arabic and English.
 
 #include "core/theme/ui/theme_applier.h"
-#include "features/invoice/domain/invoice_data.h"
-#include "features/invoice/domain/invoice_pdf_service.h"
+#include "shared/documents/invoice_data.h"
+#include "shared/documents/invoice_pdf_service.h"
 #include "features/invoice/state/invoice_cubit.h"
 #include "features/invoice/ui/partial_refund_dialog.h"
-#include "features/sales/data/sales_repository_impl.h"
+#include "shared/sale_record/sales_repository_impl.h"
 #include "app/checkout_wiring.h"
 #include "features/sales/domain/checkout_service.h"
 #include "core/ui/components/gradient_icon_button.h"

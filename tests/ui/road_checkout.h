@@ -6,7 +6,7 @@
 #include "app/checkout_wiring.h"
 #include "core/di/service_locator.h"
 #include "features/auth/state/user_cubit.h"
-#include "features/sales/data/sales_repository_impl.h"
+#include "shared/sale_record/sales_repository_impl.h"
 #include "features/sales/domain/checkout_service.h"
 
 // A cart line of a product in stock, its cost half its price.

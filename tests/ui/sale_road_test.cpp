@@ -6,6 +6,7 @@
 #include "core/data/persistence/persistence_manager.h"
 #include "core/di/service_locator.h"
 #include "core/locale/localization.h"
+#include "core/state/background_reload.h"
 #include "core/theme/font_loader.h"
 #include "core/ui/components/gradient_icon_button.h"
 #include "core/ui/navigation/app_navigator.h"
@@ -24,9 +25,9 @@
 #include "features/sales/ui/sales_screen.h"
 #include "features/sales/ui/table_status_grid.h"
 #include "core/ui/components/confirm_dialog.h"
-#include "features/sessions/state/session_manager.h"
-#include "features/settings/data/store_info_repository.h"
-#include "features/settings/state/settings_cubit.h"
+#include "shared/business_day/session_manager.h"
+#include "shared/store/store_info_repository.h"
+#include "shared/store/settings_cubit.h"
 #include "support/modal_helpers.h"
 #include "support/scoped_home.h"
 #include "support/shown_toasts.h"
@@ -157,6 +158,8 @@ private slots:
     }
 
     void cleanup() {
+        // A sale still being written finishes before its store goes.
+        QVERIFY(BackgroundWork::settle());
         AppNavigator::instance().setHost(nullptr);
         m_window.reset();
         getIt().reset();
@@ -217,6 +220,8 @@ private slots:
         });
         screen->onCheckout();
         QTRY_VERIFY2(confirmed, "the dialog confirmed a cash payment");
+        // The sale is written off the UI thread; the preview opens once it is stored.
+        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<InvoicePreviewScreen*>(AppNavigator::instance().current()), 5000);
 
         // The stored sale with its two lines.
         const SqlRows sales = db().select(

@@ -16,9 +16,13 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QWindow>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -38,11 +42,64 @@ QWidget* keyTarget(SalesScreen& screen) {
     return focus ? focus : screen.window();
 }
 
+// The key a character is typed with.
+int keyOf(QChar c) {
+    if (c.isDigit() && c.unicode() < 128) return Qt::Key_0 + (c.unicode() - '0');
+    if (c.unicode() < 128 && c.isLetter()) return Qt::Key_A + (c.toUpper().unicode() - 'A');
+    return c.toUpper().unicode();
+}
+
+// A key as the window system hands it over: stamped with the time it was
+// typed (ms) and posted to the window, which gives it to whatever has the
+// focus once the screen gets round to it. Keys posted together arrive
+// together, however far apart their times are.
+void postKey(QWidget* window, int key, const QString& text, quint64 typedAt) {
+    for (const QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+        auto* event = new QKeyEvent(type, key, Qt::NoModifier, text);
+        event->setTimestamp(typedAt + (type == QEvent::KeyRelease ? 2 : 0));
+        QCoreApplication::postEvent(window->windowHandle(), event);
+    }
+}
+
+// `text` typed `gapMs` apart from `from` on, and Enter after it when asked;
+// gives the time of the last key.
+quint64 postTyped(QWidget* window, const QString& text, quint64 from, int gapMs, bool enter = false) {
+    quint64 at = from;
+    for (qsizetype i = 0; i < text.size(); ++i, at += gapMs) postKey(window, keyOf(text.at(i)), QString(text.at(i)), at);
+    if (enter) postKey(window, Qt::Key_Return, QStringLiteral("\r"), at);
+    return at;
+}
+
+// The screen is busy elsewhere for `ms` (a loaded machine): nothing is read meanwhile.
+void stall(int ms) {
+    QElapsedTimer busy;
+    busy.start();
+    while (busy.elapsed() < ms) {
+    }
+}
+
 QStringList toastTexts(QWidget* window) {
     QStringList texts;
     for (MotionToast* toast : window->findChildren<MotionToast*>()) texts << toast->message();
     return texts;
 }
+
+// Counts the key presses a widget itself is given.
+class KeyCounter final : public QObject {
+public:
+    KeyCounter(QWidget* target, int* count) : m_target(target), m_count(count) { target->installEventFilter(this); }
+    ~KeyCounter() override {
+        if (m_target) m_target->removeEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress) ++*m_count;
+        return false;
+    }
+
+private:
+    QPointer<QWidget> m_target;
+    int* m_count;
+};
 
 }  // namespace
 
@@ -540,6 +597,140 @@ private slots:
         QTRY_COMPARE(grid->products().size(), 10);
         QVERIFY(BackgroundWork::settle());
         QCOMPARE(grid->products().size(), 10);
+    }
+
+    // A busy machine hands a scanner's keys over late and several at once,
+    // and the pause may run out before the rest of a code is read. The keys'
+    // own times tell that they came a scanner's few ms apart.
+    void aScanHandedOverLateAndInBunchesStaysWhole_data() {
+        QTest::addColumn<bool>("inSearchField");
+        // A loaded machine may also stamp one key of a scan late.
+        QTest::addColumn<int>("stampedLateMs");
+        QTest::addRow("nothing focused") << false << 0;
+        QTest::addRow("in the search field, after a first scan") << true << 0;
+        QTest::addRow("in the search field, one key stamped late") << true << 130;
+    }
+    void aScanHandedOverLateAndInBunchesStaysWhole() {
+        QFETCH(bool, inSearchField);
+        QFETCH(int, stampedLateMs);
+        SalesScreen& screen = open();
+        QWidget* window = screen.window();
+        if (inSearchField) {
+            screen.model().commitBarcode(kLemon);
+            QTRY_COMPARE(QApplication::focusWidget(), screen.searchField());
+            f->sales.lookups.clear();
+        }
+        // The first three digits are read at once...
+        const quint64 t0 = 5'000'000;
+        postTyped(window, kOrange.left(3), t0, 18);
+        QCoreApplication::sendPostedEvents();
+        // ...then the screen is held up past the scanner's pause, and the
+        // rest, typed 18 ms apart all along, is handed over after it.
+        stall(ScannerBuffer::kSilenceMs + 80);
+        QTimer::singleShot(0, window, [window, t0, stampedLateMs] {
+            postTyped(window, kOrange.mid(3), t0 + 2 * 18 + stampedLateMs + 18, 18, true);
+        });
+        QTRY_VERIFY(!f->sales.lookups.isEmpty());
+        QTRY_COMPARE(screen.model().cart().size(), inSearchField ? 2 : 1);
+        QCOMPARE(f->sales.lookups, QStringList{kOrange});
+        QVERIFY(!toastTexts(&screen).join(QLatin1Char('|')).contains(QStringLiteral("not found")));
+    }
+
+    // Many scans in a row, each in two bunches with the screen held up
+    // between them: every one adds its line.
+    void scansInARowOnABusyScreenAddEveryLine() {
+        SalesScreen& screen = open();
+        QWidget* window = screen.window();
+        const QStringList codes = {kOrange, kLemon, QStringLiteral("2001000020010"), QStringLiteral("2001000020027"),
+                                   QStringLiteral("2001000040018")};
+        quint64 at = 9'000'000;
+        for (int round = 0; round < 4; ++round) {
+            for (const QString& code : codes) {
+                const qsizetype split = 2 + (round * 3 + code.size()) % 9;
+                at = postTyped(window, code.left(split), at, 16) + 16;
+                QCoreApplication::sendPostedEvents();
+                stall(60 + 40 * round);
+                at = postTyped(window, code.mid(split), at, 19, true) + 400;
+                const qsizetype before = f->sales.lookups.size();
+                QTRY_COMPARE(f->sales.lookups.size(), before + 1);
+            }
+        }
+        QCOMPARE(f->sales.lookups.size(), 20);
+        for (const QString& looked : std::as_const(f->sales.lookups)) QVERIFY2(codes.contains(looked), qPrintable(looked));
+        QCOMPARE(screen.model().cart().size(), 5);
+    }
+
+    // Keys typed by hand 60 ms apart, handed over in one bunch: still a
+    // hand, not a scanner. The text stays and the grid finds the product.
+    void aQuickHandHandedOverInABunchStaysASearch() {
+        SalesScreen& screen = open();
+        screen.focusSearch();
+        QTRY_COMPARE(QApplication::focusWidget(), screen.searchField());
+        postTyped(screen.window(), QStringLiteral("lemon"), 7'000'000, 60);
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(screen.searchField()->text(), QStringLiteral("lemon"));
+        QTRY_COMPARE(screen.productGrid()->products().size(), 1);
+        QTRY_VERIFY(!screen.model().isScanTimerPending());  // the pause has passed
+        QVERIFY(f->sales.lookups.isEmpty());
+        QCOMPARE(screen.searchField()->text(), QStringLiteral("lemon"));
+        QVERIFY(toastTexts(&screen).isEmpty());
+    }
+
+    // Typed as fast as a scanner and naming no product: the text stays as
+    // the search it is; with its Enter it was a scan, and that is said too.
+    void aFastRunThatNamesNoProductStaysAsTheSearch() {
+        SalesScreen& screen = open();
+        screen.focusSearch();
+        QTRY_COMPARE(QApplication::focusWidget(), screen.searchField());
+        postTyped(screen.window(), QStringLiteral("cappu"), 3'000'000, 8);
+        QTRY_COMPARE(f->sales.lookups, QStringList{QStringLiteral("cappu")});
+        QCOMPARE(screen.searchField()->text(), QStringLiteral("cappu"));
+        QTRY_COMPARE(screen.productGrid()->products().size(), 1);
+        QCOMPARE(screen.productGrid()->products().first().name, QStringLiteral("Cappuccino"));
+        QVERIFY(toastTexts(&screen).isEmpty());
+
+        screen.searchField()->clear();
+        postTyped(screen.window(), QStringLiteral("6289999"), 4'000'000, 8, true);
+        QTRY_COMPARE(f->sales.lookups.size(), 2);
+        QVERIFY(toastTexts(&screen).contains(QStringLiteral("Product not found: 6289999")));
+        QCOMPARE(screen.searchField()->text(), QStringLiteral("6289999"));
+        QVERIFY(screen.model().cart().isEmpty());
+    }
+
+    void escapeInAFilledSearchFieldClearsOnlyTheSearch() {
+        SalesScreen& screen = open();
+        screen.model().commitBarcode(kOrange);
+        QTRY_COMPARE(QApplication::focusWidget(), screen.searchField());
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("lem"), Qt::NoModifier, 60);
+        QTRY_COMPARE(screen.productGrid()->products().size(), 1);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QVERIFY(screen.searchField()->text().isEmpty());
+        QCOMPARE(screen.model().cart().size(), 1);
+        QTRY_COMPARE(screen.productGrid()->products().size(), 10);
+        // Escape in the empty field clears the cart, as ever.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QVERIFY(screen.model().cart().isEmpty());
+    }
+
+    // A tap leaves a cart button focused: the scanner's keys and Enter are
+    // the scan's, not the button's.
+    void aScansKeysNeverReachAButtonATapLeftFocused() {
+        SalesScreen& screen = open();
+        screen.model().commitBarcode(kLemon);
+        GradientIconButton* clear = screen.cartPanel()->clearButton();
+        QTest::mouseClick(clear, Qt::LeftButton, {}, clear->rect().center());
+        QVERIFY(screen.model().cart().isEmpty());
+        QTRY_COMPARE(QApplication::focusWidget(), clear);
+        int keysAtTheButton = 0;
+        KeyCounter counter(clear, &keysAtTheButton);
+        // A code with a blank in it, as some labels carry: the button would take the blank as a press.
+        f->seed({{QStringLiteral("LOT 7"), QStringLiteral("Loose Tea"), QStringLiteral("شاي سائب"),
+                  QStringLiteral("Hot Beverages"), 6, 20}});
+        postTyped(screen.window(), QStringLiteral("LOT 7"), 2'000'000, 15, true);
+        QTRY_COMPARE(f->sales.lookups.size(), 2);
+        QCOMPARE(f->sales.lookups.last(), QStringLiteral("LOT 7"));
+        QCOMPARE(screen.model().cart().size(), 1);
+        QCOMPARE(keysAtTheButton, 0);
     }
 
     void voiceButtonOnlyTellsSo() {

@@ -10,7 +10,7 @@
 #include "core/utils/app_paths.h"
 #include "features/products/data/product_repository_imp.h"
 #include "features/products/state/product_cubit.h"
-#include "features/sales/data/sales_repository_impl.h"
+#include "shared/sale_record/sales_repository_impl.h"
 #include "features/sales/data/saved_orders_repository.h"
 #include "features/sales/state/sales_screen_model.h"
 #include "features/sales/ui/sales_screen.h"

@@ -44,7 +44,8 @@ private slots:
     void refusedRestoresChangeNoFile_data();
     void refusedRestoresChangeNoFile();
     void cancellingTheRestoreChangesNothing();
-    void aSuccessfulRestoreEndsTheProcessTwoSecondsLater();
+    void aSuccessfulRestoreStartsTheProgramAgainTwoSecondsLater();
+    void aRestoreWhileAnotherWindowHasTheStoreOpenIsRefused();
     void aFailedRestoreReopensTheStoreAndSaysSo();
     void deleteRemovesOnlyTheChosenFolder();
     void checkpointsAreListedAndCannotBeRestored();
@@ -271,7 +272,7 @@ void SettingsDataTest::cancellingTheRestoreChangesNothing() {
     QVERIFY(m_env.exits().isEmpty());
 }
 
-void SettingsDataTest::aSuccessfulRestoreEndsTheProcessTwoSecondsLater() {
+void SettingsDataTest::aSuccessfulRestoreStartsTheProgramAgainTwoSecondsLater() {
     m_env.login(QStringLiteral("boss"));
     setStoreName(QStringLiteral("Before"));
     const QString folder = makeBackup();
@@ -289,8 +290,8 @@ void SettingsDataTest::aSuccessfulRestoreEndsTheProcessTwoSecondsLater() {
                             "the app will restart."));
     QTest::mouseClick(question->confirmButton(), Qt::LeftButton);
 
-    QTRY_COMPARE(m_env.exits().size(), 1);
-    QCOMPARE(m_env.exits().first(), qMakePair(0, 2000));
+    QTRY_COMPARE(m_env.restarts(), QList<int>{2000});
+    QVERIFY(m_env.exits().isEmpty());
     QVERIFY(toastTexts().contains(QStringLiteral("Restoration successful. Restarting...")));
     QVERIFY(page->isLoading());
     // The live file now holds the backup; the data it replaced is in a safety copy.
@@ -300,6 +301,37 @@ void SettingsDataTest::aSuccessfulRestoreEndsTheProcessTwoSecondsLater() {
     for (const QString& path : backups().getAllBackups())
         safetyCopy |= QFileInfo(path).fileName().startsWith(QLatin1String("pre_restore_"));
     QVERIFY(safetyCopy);
+
+    // When the program cannot start again, the page says it will close, and
+    // closes once that is read, never claiming a restart.
+    PromptScript prompts;
+    m_env.failRestart();
+    QCOMPARE(prompts.asked().size(), 1);
+    QCOMPARE(prompts.asked().first().title, QStringLiteral("Start the application again"));
+    QVERIFY(prompts.asked().first().message.contains(QStringLiteral("could not start itself again")));
+    QCOMPARE(m_env.exits(), (QList<QPair<int, int>>{{0, 0}}));
+}
+
+// A till in another window has the store open: the restore is refused with
+// the cause, nothing changes and this window's store is open again.
+void SettingsDataTest::aRestoreWhileAnotherWindowHasTheStoreOpenIsRefused() {
+    m_env.login(QStringLiteral("boss"));
+    const QString folder = makeBackup();
+    setStoreName(QStringLiteral("Live data"));
+    SqliteManager otherWindow(m_env.persistence().databasePath());
+    otherWindow.initialize();
+
+    DataManagementScreen* page = showPage();
+    clickRestoreOf(page, folder);
+    auto* question = waitForDialog<ConfirmDialog>();
+    QVERIFY(question);
+    QTest::mouseClick(question->confirmButton(), Qt::LeftButton);
+
+    QTRY_VERIFY(toastTexts().contains(QStringLiteral("The store is open in another window; close it and restore again.")));
+    QTRY_VERIFY(!page->isLoading());
+    QCOMPARE(storeName(), QStringLiteral("Live data"));
+    QCOMPARE(backups().getAllBackups(), QStringList{folder});
+    QVERIFY(m_env.restarts().isEmpty());
 }
 
 void SettingsDataTest::aFailedRestoreReopensTheStoreAndSaysSo() {

@@ -4,7 +4,7 @@
 #include "core/ui/components/screen_header.h"
 #include "core/ui/functions/logout_flow.h"
 #include "core/utils/money.h"
-#include "features/sales/data/sale.h"
+#include "shared/sale_record/sale.h"
 #include "features/settings/ui/screen/close_day_card.h"
 #include "core/ui/components/pdf_preview_view.h"
 #include "features/sessions/ui/daily_report_preview_screen.h"

@@ -7,7 +7,7 @@
 #include "core/di/service_locator.h"
 #include "core/services/checkpoint_service.h"
 #include "features/settings/ui/data_management/data_management_screen.h"
-#include "features/sales/data/sale.h"
+#include "shared/sale_record/sale.h"
 #include "core/ui/components/pdf_preview_view.h"
 #include "features/sessions/ui/daily_report_preview_screen.h"
 #include "features/settings/ui/screen/settings_screen.h"

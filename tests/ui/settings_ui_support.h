@@ -21,9 +21,9 @@
 #include "core/utils/clock.h"
 #include "features/auth/data/user_repository_imp.h"
 #include "features/auth/state/user_cubit.h"
-#include "features/sessions/data/session_repository_impl.h"
-#include "features/sessions/state/session_manager.h"
-#include "features/settings/state/settings_cubit.h"
+#include "shared/business_day/session_repository_impl.h"
+#include "shared/business_day/session_manager.h"
+#include "shared/store/settings_cubit.h"
 #include "core/ui/components/confirm_dialog.h"
 #include "core/platform/ui/image_file_picker.h"
 #include "app/ui/app_pages.h"
@@ -152,7 +152,12 @@ public:
         m_printers = std::make_shared<FakePrintService>();
         PrintingService::setPrintService(m_printers);
         m_exits.clear();
+        m_restarts.clear();
         AppProcess::setExitHandler([this](int code, int delayMs) { m_exits.append({code, delayMs}); });
+        AppProcess::setRestartHandler([this](int delayMs, std::function<void()> failed) {
+            m_restarts.append(delayMs);
+            m_restartFailed = std::move(failed);
+        });
     }
 
     void tearDown() {
@@ -168,6 +173,8 @@ public:
         PrintingService::setPrintService(nullptr);
         m_printers.reset();
         AppProcess::setExitHandler({});
+        AppProcess::setRestartHandler({});
+        m_restartFailed = {};
         SettingsRoutes::setLoginPageFactory({});
         SettingsRoutes::setDayReportPageFactory({});
         getIt().reset();
@@ -203,6 +210,12 @@ public:
     QStackedWidget* window() const { return m_window; }
     int loginPages() const { return m_loginPages; }
     const QList<QPair<int, int>>& exits() const { return m_exits; }
+    // The delays of the restarts asked for; `failRestart` answers the last
+    // one as a program that could not be started again.
+    const QList<int>& restarts() const { return m_restarts; }
+    void failRestart() {
+        if (m_restartFailed) m_restartFailed();
+    }
 
 private:
     std::unique_ptr<ScopedHome> m_home;
@@ -215,6 +228,8 @@ private:
     QStackedWidget* m_window = nullptr;
     int m_loginPages = 0;
     QList<QPair<int, int>> m_exits;
+    QList<int> m_restarts;
+    std::function<void()> m_restartFailed;
     std::shared_ptr<FakePrintService> m_printers;
 };
 

@@ -86,7 +86,9 @@ void SettingsUsersTest::tableShowsTheLoadedAccounts() {
         usernames << row->row().username;
         roles << row->row().roleLabel;
         QVERIFY(row->row().active);
-        QCOMPARE(row->row().lastLogin, QStringLiteral("Today"));
+        // Only the signed-in manager has logged in; the others never have.
+        QCOMPARE(row->row().lastLogin,
+                 row->row().username == QStringLiteral("boss") ? QStringLiteral("Today") : QStringLiteral("Never"));
         QVERIFY(labelTexts(row).contains(QStringLiteral("Active")));
     }
     // Managers first, as the state holder gives them.

@@ -11,7 +11,7 @@
 #include "features/analytics/ui/arp_widgets.h"
 #include "features/sessions/ui/session_history_screen.h"
 #include "core/ui/components/prompt.h"
-#include "features/products/data/product.h"
+#include "shared/catalogue/product.h"
 #include "features/sales/state/sales_screen_model.h"
 #include "features/sales/ui/payment_dialog.h"
 #include "features/sales/ui/sales_cart_panel.h"
@@ -63,6 +63,7 @@ private slots:
     void stockAlertsBecomeWarningToasts_data();
     void stockAlertsBecomeWarningToasts();
     void pagesComeFromTheirRegisteredFactory();
+    void everySidebarPageHasItsFactory();
     void idleLockReturnsToLoginWithoutLoggingOut();
     void idleLockWithThePaymentDialogOpenCancelsThePaymentFirst();
     void entriesBelowTheFoldAreShownAndReached();
@@ -477,6 +478,14 @@ void ShellDashboardTest::entriesBelowTheFoldAreShownAndReached() {
     // A window tall enough shows every entry and no cue.
     m_host->resize(1024, 1000);
     QTRY_VERIFY(!bar->moreBelowCue()->isVisible() && !bar->moreAboveCue()->isVisible());
+}
+
+// A page added to the side bar's table but not to the window's routing would
+// open the placeholder instead of its screen.
+void ShellDashboardTest::everySidebarPageHasItsFactory() {
+    registerAppPages();
+    for (const SidebarEntry& entry : sidebarEntries())
+        QVERIFY2(DashboardPages::hasPage(entry.id), qPrintable(entry.id));
 }
 
 void ShellDashboardTest::historyOpenedFromAnalyticsGoesBackToAnalytics_data() {

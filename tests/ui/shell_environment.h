@@ -16,9 +16,9 @@
 #include "features/auth/state/user_cubit.h"
 #include "features/dashboard/state/stock_alerts_hub.h"
 #include "features/dashboard/ui/dashboard_pages.h"
-#include "features/sessions/state/session_manager.h"
-#include "features/settings/data/store_info_repository.h"
-#include "features/settings/state/settings_cubit.h"
+#include "shared/business_day/session_manager.h"
+#include "shared/store/store_info_repository.h"
+#include "shared/store/settings_cubit.h"
 #include "support/login_wait.h"
 #include "support/scoped_home.h"
 

@@ -8,7 +8,7 @@
 #include "core/ui/functions/motion_snack_bar.h"
 #include "features/notifications/state/notifications_cubit.h"
 #include "features/notifications/ui/notifications_screen.h"
-#include "features/products/data/product_repository_int.h"
+#include "shared/catalogue/product_repository_int.h"
 #include "features/stock/state/stock_cubit.h"
 #include "features/stock/ui/restock_dialog.h"
 #include "features/stock/ui/stock_screen.h"

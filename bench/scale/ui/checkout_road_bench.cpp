@@ -14,7 +14,7 @@
 #include "core/data/persistence/persistence_manager.h"
 #include "core/state/background_reload.h"
 #include "features/auth/state/user_cubit.h"
-#include "features/sales/data/sales_repository_impl.h"
+#include "shared/sale_record/sales_repository_impl.h"
 #include "app/checkout_wiring.h"
 #include "features/sales/domain/checkout_service.h"
 #include "scale/scale_fixture.h"
@@ -58,6 +58,7 @@ void BM_ConfirmPaymentToReceiptPreview(benchmark::State& state) {
         TillApp& app = till();
         const QStringList codes = TillApp::sellableCodes(500);
         double longestStall = 0;
+        double longestTurnCpu = 0;
         double settledMs = 0;
         int sale = 0;
         for (auto _ : state) {
@@ -72,10 +73,12 @@ void BM_ConfirmPaymentToReceiptPreview(benchmark::State& state) {
             BackgroundWork::settle(60000);
             settledMs += double(clock.nsecsElapsed()) / 1e6;
             longestStall = std::max(longestStall, stalls.longestMs());
+            longestTurnCpu = std::max(longestTurnCpu, stalls.longestCpuMs());
             app.leavePreview();
             BackgroundWork::settle(60000);
         }
         state.counters["longest_stall_ms"] = longestStall;
+        state.counters["longest_turn_cpu_ms"] = longestTurnCpu;
         state.counters["settled_ms"] = sale > 0 ? settledMs / sale : 0;
     } catch (const std::exception& e) {
         state.SkipWithError(e.what());

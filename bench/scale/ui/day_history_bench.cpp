@@ -101,6 +101,7 @@ void BM_DayHistoryOpenPage(benchmark::State& state) {
         SignedIn& app = SignedIn::get();
         DashboardScreen* window = app.till.dashboard();
         double longestStall = 0;
+        double longestTurnCpu = 0;
         for (auto _ : state) {
             QElapsedTimer clock;
             StallWatch stalls;
@@ -109,11 +110,13 @@ void BM_DayHistoryOpenPage(benchmark::State& state) {
             SessionHistoryScreen* screen = openHistory(window);
             state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
             longestStall = std::max(longestStall, stalls.longestMs());
+            longestTurnCpu = std::max(longestTurnCpu, stalls.longestCpuMs());
             checkFilled(screen);
             clickEntry(window, QStringLiteral("dashboard"));
             BackgroundWork::settle(60000);
         }
         state.counters["longest_stall_ms"] = longestStall;
+        state.counters["longest_turn_cpu_ms"] = longestTurnCpu;
     } catch (const std::exception& e) {
         state.SkipWithError(e.what());
     }
@@ -131,6 +134,7 @@ void BM_DayHistoryChooseLongDay(benchmark::State& state) {
             QTest::mouseClick(days->viewport(), Qt::LeftButton, {}, days->visualRect(days->model()->index(row, 0)).center());
         };
         double longestStall = 0;
+        double longestTurnCpu = 0;
         for (auto _ : state) {
             tap(1);
             if (!TillApp::waitFor([&] {
@@ -156,9 +160,11 @@ void BM_DayHistoryChooseLongDay(benchmark::State& state) {
             // the window must keep drawing through that too.
             TillApp::waitFor([] { return false; }, 500);
             longestStall = std::max(longestStall, stalls.longestMs());
+            longestTurnCpu = std::max(longestTurnCpu, stalls.longestCpuMs());
             BackgroundWork::settle(60000);
         }
         state.counters["longest_stall_ms"] = longestStall;
+        state.counters["longest_turn_cpu_ms"] = longestTurnCpu;
     } catch (const std::exception& e) {
         state.SkipWithError(e.what());
     }

@@ -12,6 +12,7 @@
 #include "features/invoice/state/invoice_cubit.h"
 #include "scale/scale_fixture.h"
 #include "scale/ui/page_wiring.h"
+#include "scale/ui/till_app.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -24,14 +25,18 @@
 namespace {
 
 // Runs the loop until `done`, as the UI thread would, and gives the longest
-// single turn of it in milliseconds: what a cashier would feel as a stall.
-double runUntil(const std::function<bool()>& done) {
+// single turn of it in milliseconds: what a cashier would feel as a stall;
+// `longestCpu` takes the most CPU time a turn used, which load does not
+// stretch.
+double runUntil(const std::function<bool()>& done, double& longestCpu) {
     double longest = 0;
     QElapsedTimer turn;
     while (!done()) {
         turn.start();
+        const qint64 cpu = StallWatch::threadCpuNs();
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         longest = std::max(longest, turn.nsecsElapsed() / 1e6);
+        longestCpu = std::max(longestCpu, double(StallWatch::threadCpuNs() - cpu) / 1e6);
         QThread::usleep(200);
     }
     return longest;
@@ -47,16 +52,18 @@ bool filled(DashboardHome* home) {
 void BM_HomePageFirstFill(benchmark::State& state) {
     Wiring wiring;
     double longest = 0;
+    double longestCpu = 0;
     for (auto _ : state) {
         std::unique_ptr<QWidget> page(makeHomePage(wiring.context));
         auto* home = static_cast<DashboardHome*>(page.get());
         page->resize(1440, 860);
         page->show();
-        longest = std::max(longest, runUntil([&] { return filled(home); }));
+        longest = std::max(longest, runUntil([&] { return filled(home); }, longestCpu));
         if (home->recentCubit()->dayCount() != RecentOperationsCubit::kDaysPerStep)
             state.SkipWithError("five days were not read");
     }
     state.counters["longest_ui_turn_ms"] = longest;
+    state.counters["longest_turn_cpu_ms"] = longestCpu;
 }
 BENCHMARK(BM_HomePageFirstFill)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
@@ -66,7 +73,9 @@ void BM_HomeCounterUpdateAfterSale(benchmark::State& state) {
     auto* home = static_cast<DashboardHome*>(page.get());
     page->resize(1440, 860);
     page->show();
-    runUntil([&] { return filled(home); });
+    double longestCpu = 0;
+    runUntil([&] { return filled(home); }, longestCpu);
+    longestCpu = 0;
     const QString day = ScaleFixture::openDayId();
     double longest = 0;
     for (auto _ : state) {
@@ -77,9 +86,10 @@ void BM_HomeCounterUpdateAfterSale(benchmark::State& state) {
         longest = std::max(longest, runUntil([&] {
                                return home->recentCubit()->rows().value(0).count > before &&
                                       filled(home) && !home->counters()->isCounting();
-                           }));
+                           }, longestCpu));
     }
     state.counters["longest_ui_turn_ms"] = longest;
+    state.counters["longest_turn_cpu_ms"] = longestCpu;
 }
 BENCHMARK(BM_HomeCounterUpdateAfterSale)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
 

@@ -57,6 +57,7 @@ void BM_InvoicesPageOpenOnADay(benchmark::State& state) {
     }
     state.counters["listed"] = double(page.cubit().state().totals.documents);
     state.counters["longest_ui_turn_ms"] = stalls.longestMs();
+    state.counters["longest_turn_cpu_ms"] = stalls.longestCpuMs();
 }
 BENCHMARK(BM_InvoicesPageOpenOnADay)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
 
@@ -86,6 +87,7 @@ void BM_InvoicesPageSearch(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.counters["longest_ui_turn_ms"] = stalls.longestMs();
+    state.counters["longest_turn_cpu_ms"] = stalls.longestCpuMs();
 }
 BENCHMARK(BM_InvoicesPageSearch)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
 
@@ -112,6 +114,7 @@ void BM_InvoicesPageScroll(benchmark::State& state) {
     }
     state.counters["read"] = double(page.cubit().state().sales.size());
     state.counters["longest_ui_turn_ms"] = stalls.longestMs();
+    state.counters["longest_turn_cpu_ms"] = stalls.longestCpuMs();
 }
 BENCHMARK(BM_InvoicesPageScroll)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(200);
 

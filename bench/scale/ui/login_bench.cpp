@@ -24,6 +24,7 @@ void BM_LoginEnterToMainWindow(benchmark::State& state) {
         till.waitForLoginScreen();
         BackgroundWork::settle(60000);
         double longestStall = 0;
+        double longestTurnCpu = 0;
         for (auto _ : state) {
             QElapsedTimer clock;
             StallWatch stalls;
@@ -34,12 +35,14 @@ void BM_LoginEnterToMainWindow(benchmark::State& state) {
             state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
             BackgroundWork::settle(60000);
             longestStall = std::max(longestStall, stalls.longestMs());
+            longestTurnCpu = std::max(longestTurnCpu, stalls.longestCpuMs());
             // Back to the login screen for the next run, as the idle lock would.
             getIt().get<UserCubit>().logout();
             till.waitForLoginScreen();
             BackgroundWork::settle(60000);
         }
         state.counters["longest_stall_ms"] = longestStall;
+        state.counters["longest_turn_cpu_ms"] = longestTurnCpu;
     } catch (const std::exception& e) {
         state.SkipWithError(e.what());
     }

@@ -3,7 +3,8 @@
 #include "app/setup.h"
 #include "core/di/service_locator.h"
 #include "core/services/activity_logger.h"
-#include "features/sessions/state/session_manager.h"
+#include "core/state/worker_pools.h"
+#include "shared/business_day/session_manager.h"
 #include "scale/scale_store.h"
 #include "scale/ui/till_app.h"
 
@@ -21,10 +22,10 @@ PageWiring::PageWiring() {
     manager.userType = UserType::manager;
     context.currentUser = manager;
     ActivityLogger::instance().setActor(manager.username);
-    TillApp::waitFor([] { return QThreadPool::globalInstance()->activeThreadCount() == 0; });
+    TillApp::waitFor([] { return readPool().activeThreadCount() == 0; });
 }
 
 PageWiring::~PageWiring() {
-    QThreadPool::globalInstance()->waitForDone();
+    readPool().waitForDone();
     getIt().reset();
 }

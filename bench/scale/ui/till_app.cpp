@@ -31,6 +31,7 @@
 #include <QTest>
 #include <QWindow>
 
+#include <ctime>
 #include <stdexcept>
 
 namespace {
@@ -86,6 +87,9 @@ StallWatch::StallWatch() {
         const qint64 now = m_clock.nsecsElapsed();
         m_longest = std::max(m_longest, now - m_last);
         m_last = now;
+        const qint64 cpu = threadCpuNs();
+        m_cpuLongest = std::max(m_cpuLongest, cpu - m_cpuLast);
+        m_cpuLast = cpu;
     });
 }
 
@@ -93,11 +97,23 @@ void StallWatch::start() {
     m_clock.start();
     m_last = 0;
     m_longest = 0;
+    m_cpuLast = threadCpuNs();
+    m_cpuLongest = 0;
     m_timer.start();
 }
 
 double StallWatch::longestMs() const {
     return double(std::max(m_longest, m_clock.nsecsElapsed() - m_last)) / 1e6;
+}
+
+double StallWatch::longestCpuMs() const {
+    return double(std::max(m_cpuLongest, threadCpuNs() - m_cpuLast)) / 1e6;
+}
+
+qint64 StallWatch::threadCpuNs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
 }
 
 namespace {

@@ -24,12 +24,20 @@ public:
     void start();
     // The widest gap so far, in milliseconds, the one still open included.
     double longestMs() const;
+    // The most CPU time this thread spent between two turns, in
+    // milliseconds: what the stall costs without the wait for a core that a
+    // loaded machine adds to the gap.
+    double longestCpuMs() const;
+    // CPU time the calling thread has used so far, in nanoseconds.
+    static qint64 threadCpuNs();
 
 private:
     QTimer m_timer;
     QElapsedTimer m_clock;
     qint64 m_last = 0;
     qint64 m_longest = 0;
+    qint64 m_cpuLast = 0;
+    qint64 m_cpuLongest = 0;
 };
 
 // The application itself, started in this process as its own entry starts

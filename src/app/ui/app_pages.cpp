@@ -7,17 +7,18 @@
 #include "app/ui/sales_page.h"
 #include "core/di/service_locator.h"
 #include "features/dashboard/ui/dashboard_pages.h"
+#include "features/dashboard/ui/sidebar_item.h"
 #include "features/notifications/state/notifications_cubit.h"
 #include "features/notifications/ui/notifications_screen.h"
 #include "features/products/ui/dialogs/product_dialogs.h"
 #include "app/ui/products_page.h"
 #include "core/services/activity_logger.h"
 #include "core/utils/clock.h"
-#include "features/sessions/data/session_repository_impl.h"
+#include "shared/business_day/session_repository_impl.h"
 #include "features/sessions/ui/daily_report_preview_screen.h"
 #include "core/ui/components/screen_header.h"
 #include "features/sessions/ui/sessions_dashboard_screen.h"
-#include "features/settings/data/store_info_repository.h"
+#include "shared/store/store_info_repository.h"
 #include "features/auth/state/user_cubit.h"
 #include "core/logging/file_logger.h"
 #include "core/locale/bilingual.h"
@@ -117,25 +118,25 @@ QWidget* makeDayReportPage(const DailyReport& report) {
 }
 
 void registerAppPages() {
-    DashboardPages::registerPage(QStringLiteral("dashboard"), makeHomePage);
-    DashboardPages::registerPage(QStringLiteral("sales"),
+    DashboardPages::registerPage(SidebarPage::dashboard, makeHomePage);
+    DashboardPages::registerPage(SidebarPage::sales,
                                  [](const DashboardPageContext&) -> QWidget* { return makeSalesPage(); });
-    DashboardPages::registerPage(QStringLiteral("invoices"), [](const DashboardPageContext& context) -> QWidget* {
+    DashboardPages::registerPage(SidebarPage::invoices, [](const DashboardPageContext& context) -> QWidget* {
         return makeInvoicesPage(context);
     });
-    DashboardPages::registerPage(QStringLiteral("products"),
+    DashboardPages::registerPage(SidebarPage::products,
                                  [](const DashboardPageContext&) -> QWidget* { return makeProductsPage(); });
-    DashboardPages::registerPage(QStringLiteral("stock_alerts"),
+    DashboardPages::registerPage(SidebarPage::stockAlerts,
                                  [](const DashboardPageContext&) -> QWidget* { return makeLowStockPage(); });
-    DashboardPages::registerPage(QStringLiteral("notifications"),
+    DashboardPages::registerPage(SidebarPage::notifications,
                                  [](const DashboardPageContext&) -> QWidget* { return makeNotificationsPage(); });
-    DashboardPages::registerPage(QStringLiteral("stock_summary"),
+    DashboardPages::registerPage(SidebarPage::stockSummary,
                                  [](const DashboardPageContext&) -> QWidget* { return makeStockSummaryPage(); });
-    DashboardPages::registerPage(QStringLiteral("sessions"),
+    DashboardPages::registerPage(SidebarPage::sessions,
                                  [](const DashboardPageContext&) -> QWidget* { return makeSessionsPage(); });
-    DashboardPages::registerPage(QStringLiteral("reports"),
+    DashboardPages::registerPage(SidebarPage::reports,
                                  [](const DashboardPageContext&) -> QWidget* { return makeReportsPage(); });
-    DashboardPages::registerPage(QStringLiteral("settings"),
+    DashboardPages::registerPage(SidebarPage::settings,
                                  [](const DashboardPageContext&) -> QWidget* { return makeSettingsScreen(); });
     setSavedProductStockReporter([](const Product& product) {
         if (getIt().isRegistered<NotificationsCubit>()) getIt().get<NotificationsCubit>().addItem(product);

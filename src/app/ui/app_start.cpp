@@ -4,14 +4,19 @@
 #include "app/ui/app_language.h"
 #include "app/ui/app_window.h"
 #include "app/ui/my_app.h"
+#include "app/ui/store_notices.h"
 #include "core/di/service_locator.h"
 #include "app/setup.h"
 #include "core/locale/locale_cubit.h"
+#include "core/data/persistence/persistence_manager.h"
 #include "core/locale/localization.h"
+#include "core/platform/app_process.h"
 #include "core/logging/file_logger.h"
 #include "core/services/printing/printing_service.h"
 #include "core/services/printing/ui/system_print_service.h"
+#include "features/auth/state/user_cubit.h"
 #include "features/activation/ui/animated_startup_splash.h"
+#include "features/activation/ui/startup_failure_view.h"
 #include "features/activation/ui/startup_screen.h"
 
 #include <QApplication>
@@ -38,6 +43,7 @@ void startApplication(AppWindow& window) {
     AppLanguage::follow();
     PersistenceStart::setLanguageStep([] { getIt().get<LocaleCubit>().load(); });
     PrintingService::setPrintService(std::make_shared<SystemPrintService>());
+    StoreNotices::install(&getIt().get<UserCubit>(), &window);
 
     // The splash is drawn before the store opens: the first open of a big
     // store builds its indexes for minutes, and the window stays live and
@@ -53,7 +59,16 @@ void startApplication(AppWindow& window) {
     const QPointer<StartupScreen> screen(startup);
     PersistenceStart::begin(
         [screen] {
-            if (screen) screen->release();
+            if (!screen) return;
+            // A store that did not open says why here; the login screen
+            // could only say that nothing can be read.
+            if (const auto failure = PersistenceInitializer::lastFailure()) {
+                screen->showFailure(*failure);
+                QObject::connect(screen->failureView(), &StartupFailureView::closeRequested, screen,
+                                 [] { AppProcess::exit(1); });
+                return;
+            }
+            screen->release();
         },
         [screen] {
             if (screen) screen->showPreparingStore();

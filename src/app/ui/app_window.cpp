@@ -1,5 +1,7 @@
 #include "app/ui/app_window.h"
 
+#include "core/theme/palette.h"
+
 #include <QCloseEvent>
 #include <QMetaMethod>
 #include <QPainter>
@@ -88,5 +90,5 @@ void AppWindow::resizeEvent(QResizeEvent*) {
 void AppWindow::paintEvent(QPaintEvent*) {
     // The ground of the splash, so nothing flashes before the first view.
     QPainter p(this);
-    p.fillRect(rect(), QColor::fromRgba(0xFF010A03));
+    p.fillRect(rect(), QColor(Palette::kNightGround));
 }

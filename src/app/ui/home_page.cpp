@@ -7,9 +7,9 @@
 #include "features/invoice/state/invoice_cubit.h"
 #include "features/notifications/state/notifications_cubit.h"
 #include "features/products/state/product_cubit.h"
-#include "features/sessions/data/session_repository_impl.h"
-#include "features/sessions/state/session_manager.h"
-#include "features/settings/state/settings_cubit.h"
+#include "shared/business_day/session_repository_impl.h"
+#include "shared/business_day/session_manager.h"
+#include "shared/store/settings_cubit.h"
 #include "features/stock/state/stock_cubit.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "features/notes/data/debit_credit_note_repository.h"
 #include "features/notes/state/debit_credit_note_cubit.h"
 #include "features/notes/ui/debit_credit_note_form_screen.h"
-#include "features/sales/data/sales_repository.h"
+#include "shared/sale_record/sales_repository.h"
 
 InvoiceScreen* makeInvoicesPage(const DashboardPageContext& context, QWidget* parent) {
     auto sales = getIt().getShared<SalesRepository>();

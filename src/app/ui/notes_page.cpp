@@ -9,9 +9,9 @@
 #include "features/notes/state/debit_credit_note_cubit.h"
 #include "features/notes/ui/debit_credit_note_form_screen.h"
 #include "features/products/data/product_repository_imp.h"
-#include "features/sales/data/sales_repository.h"
-#include "features/sessions/state/session_manager.h"
-#include "features/settings/state/settings_cubit.h"
+#include "shared/sale_record/sales_repository.h"
+#include "shared/business_day/session_manager.h"
+#include "shared/store/settings_cubit.h"
 
 std::unique_ptr<DebitCreditNoteCubit> makeDebitCreditNoteCubit(QObject* parent) {
     auto cubit = std::make_unique<DebitCreditNoteCubit>(

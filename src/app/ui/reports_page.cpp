@@ -7,8 +7,8 @@
 #include "features/analytics/data/arp_repository_impl.h"
 #include "features/analytics/state/arp_cubit.h"
 #include "features/analytics/ui/arp_screen.h"
-#include "features/sessions/data/session_repository_impl.h"
-#include "features/settings/data/store_info_repository.h"
+#include "shared/business_day/session_repository_impl.h"
+#include "shared/store/store_info_repository.h"
 
 #include <QFuture>
 

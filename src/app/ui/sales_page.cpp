@@ -10,7 +10,7 @@
 #include "features/invoice/ui/invoice_preview_screen.h"
 #include "features/products/data/product_repository_imp.h"
 #include "features/products/state/product_cubit.h"
-#include "features/sales/data/sales_repository_impl.h"
+#include "shared/sale_record/sales_repository_impl.h"
 #include "features/sales/data/saved_orders_repository.h"
 #include "features/sales/domain/checkout_service.h"
 #include "features/sales/domain/held_order_service.h"
@@ -21,7 +21,7 @@
 #include "features/sales/ui/sales_screen.h"
 #include "features/sales/ui/sales_ui_helpers.h"
 #include "features/sales/ui/table_status_grid.h"
-#include "features/settings/state/settings_cubit.h"
+#include "shared/store/settings_cubit.h"
 
 #include <QPointer>
 
@@ -122,18 +122,24 @@ SalesScreen* makeSalesPage(QWidget* parent) {
     });
 
     SalesScreenHooks hooks;
+    // The sale is written on the store's writer thread; the page stays live
+    // and takes the outcome when the commit is done.
     hooks.checkout = [screen, held](const PaymentResult& payment, std::function<void()> finished) {
         CheckoutService service(checkoutEnvironment());
-        const CheckoutOutcome outcome = service.checkout(requestFor(screen->model(), payment, *held));
-        if (outcome.completed()) {
-            screen->model().clearCart();
-            held->forgetResumedOrder();
-            held->loadPendingOrders();
-        }
-        showCheckoutToast(screen, outcome.toast);
-        if (outcome.completed() && outcome.receipt == CheckoutOutcome::Receipt::OpenPreview && outcome.invoice)
-            AppNavigator::instance().push(new InvoicePreviewScreen(*outcome.invoice, true));
-        finished();
+        service.checkoutInBackground(
+            requestFor(screen->model(), payment, *held), screen,
+            [screen, held, finished = std::move(finished)](const CheckoutOutcome& outcome) {
+                if (outcome.completed()) {
+                    screen->model().clearCart();
+                    held->forgetResumedOrder();
+                    held->loadPendingOrders();
+                }
+                showCheckoutToast(screen, outcome.toast);
+                if (outcome.completed() && outcome.receipt == CheckoutOutcome::Receipt::OpenPreview &&
+                    outcome.invoice)
+                    AppNavigator::instance().push(new InvoicePreviewScreen(*outcome.invoice, true));
+                finished();
+            });
     };
     hooks.saveOrder = [screen, held] {
         SalesScreenModel& model = screen->model();

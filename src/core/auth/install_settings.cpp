@@ -2,6 +2,7 @@
 
 #include "core/auth/password_policy.h"
 #include "core/logging/file_logger.h"
+#include "core/utils/private_files.h"
 
 #include <QDir>
 #include <QFile>
@@ -41,7 +42,8 @@ QString InstallSettings::setAdminPassword(const QString& password, const Passwor
         return QString::fromUtf8(e.what());
     }
     const QFileInfo info(m_filePath);
-    if (!QDir().mkpath(info.absolutePath())) return QStringLiteral("Cannot create the folder ") + info.absolutePath();
+    // Owner-only, with any folder above it that this makes: the key is for this account alone.
+    if (!PrivateFiles::makeFolder(info.absolutePath())) return QStringLiteral("Cannot create the folder ") + info.absolutePath();
     // Made owner-only before the key goes in; the settings writer keeps the
     // permissions of the file it replaces.
     if (!info.exists()) {

@@ -6,11 +6,15 @@
 
 #include <atomic>
 #include <cerrno>
+#include <mutex>
 
 namespace StorageFailure {
 
 namespace {
 std::atomic<bool> g_diskFull{false};
+std::atomic<bool> g_storeReplaced{false};
+std::mutex g_listenerLock;
+std::function<void()> g_storeReplacedListener;
 }  // namespace
 
 bool isDiskFullCode(int sqliteCode, int systemErrno) {
@@ -37,6 +41,35 @@ QString diskFullAtStartText(bool arabic) {
                                    "space, then start the application again.");
 }
 
+void noteStoreReplaced() {
+    if (g_storeReplaced.exchange(true)) return;
+    std::function<void()> listener;
+    {
+        const std::lock_guard lock(g_listenerLock);
+        listener = g_storeReplacedListener;
+    }
+    if (listener) listener();
+}
+
+bool isStoreReplaced() { return g_storeReplaced.load(); }
+
+void setStoreReplacedListener(std::function<void()> listener) {
+    const std::lock_guard lock(g_listenerLock);
+    g_storeReplacedListener = std::move(listener);
+}
+
+QString storeReplacedText(bool arabic) {
+    return arabic ? QStringLiteral("استُبدلت بيانات المتجر من نافذة أخرى (استعادة نسخة احتياطية)، فلا تستطيع هذه النافذة "
+                                   "حفظ أي شيء بعد الآن. أغلق التطبيق ثم شغّله من جديد.")
+                  : QStringLiteral("The store's data was replaced from another window (a backup restore), so this "
+                                   "window can no longer save anything. Close the application and start it again.");
+}
+
+bool isStoreReplacedError(const std::exception& error) {
+    const auto* storage = dynamic_cast<const DatabaseException*>(&error);
+    return storage && storage->code() == SQLITE_CONSTRAINT_COMMITHOOK && isStoreReplaced();
+}
+
 bool isDiskFullError(const std::exception& error) {
     const auto* storage = dynamic_cast<const DatabaseException*>(&error);
     if (!storage) return false;
@@ -49,6 +82,7 @@ bool isDiskFullError(const std::exception& error) {
 
 QString describe(const std::exception& error, bool arabic) {
     if (isDiskFullError(error)) return diskFullText(arabic);
+    if (isStoreReplacedError(error)) return storeReplacedText(arabic);
     if (const auto* storage = dynamic_cast<const DatabaseException*>(&error)) return storage->message();
     return QString::fromUtf8(error.what());
 }

@@ -5,6 +5,7 @@
 #include "core/utils/app_paths.h"
 #include "core/utils/clock.h"
 #include "core/utils/private_files.h"
+#include "core/utils/retention.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,6 +17,7 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <mutex>
 
 namespace {
 
@@ -54,6 +56,9 @@ qint64 stampOf(const QString& name) {
     const auto match = stamp.match(name);
     return match.hasMatch() ? match.captured(1).toLongLong() : 0;
 }
+
+// One pruning at a time in this process: two would race for the same folders.
+std::mutex g_pruning;
 
 }  // namespace
 
@@ -108,7 +113,9 @@ QList<CheckpointService::Metadata> CheckpointService::getAllCheckpoints() const 
         for (const auto& folder : folders) {
             QFile file(QDir(folder.absoluteFilePath()).filePath(kMetadataFile));
             if (!file.exists()) continue;
-            if (!file.open(QIODevice::ReadOnly))
+            // Removed meanwhile by the pruning of another till: not an error.
+            if (!file.open(QIODevice::ReadOnly) && !file.exists()) continue;
+            if (!file.isOpen())
                 throw FileSystemException(QStringLiteral("Cannot read ") + file.fileName() + QStringLiteral(": ") +
                                           file.errorString());
             result << _jsonToMap(QString::fromUtf8(file.readAll()));
@@ -117,6 +124,32 @@ QList<CheckpointService::Metadata> CheckpointService::getAllCheckpoints() const 
     } catch (const std::exception& e) {
         FileLogger::error(QStringLiteral("Failed to get checkpoints"), exceptionText(e), kSource);
         return {};
+    }
+}
+
+QStringList CheckpointService::checkpointsToPrune(const QStringList& names, const QDateTime& now) {
+    QList<std::pair<qint64, QString>> dated;
+    for (const QString& name : names)
+        if (const qint64 stamp = stampOf(name); stamp > 0) dated.append({stamp, name});
+    return Retention::toRemove(std::move(dated), kKept, kDailyKeptDays, now);
+}
+
+void CheckpointService::pruneOldCheckpoints() const {
+    const std::lock_guard lock(g_pruning);
+    try {
+        const QDir root(_getCheckpointsPath());
+        const QStringList names =
+            root.entryList({QStringLiteral("checkpoint_*")}, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+        for (const QString& name : checkpointsToPrune(names, Clock::now())) {
+            QDir folder(root.filePath(name));
+            // Another till on the same folder may have removed it first.
+            if (folder.removeRecursively() || !folder.exists())
+                FileLogger::info(QStringLiteral("Removed old checkpoint: ") + name, kSource);
+            else
+                FileLogger::error(QStringLiteral("Failed to remove old checkpoint: ") + name, {}, kSource);
+        }
+    } catch (const std::exception& e) {
+        FileLogger::error(QStringLiteral("Failed to remove old checkpoints"), exceptionText(e), kSource);
     }
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QDateTime>
 #include <QList>
+#include <QStringList>
 #include <QMap>
 #include <QPair>
 #include <QString>
@@ -8,8 +10,15 @@
 // Markers of important moments (start, login, close of a business day): one
 // folder "checkpoint_<ms>_<reason>" per marker under <data root>/checkpoints,
 // holding a "metadata.json". They hold no data and restore nothing.
+//
+// A till that starts and is logged into several times a day would gather
+// them for ever: the newest kKept stay, and beyond them the newest of each of
+// the last kDailyKeptDays days.
 class CheckpointService {
 public:
+    static constexpr int kKept = 50;
+    static constexpr int kDailyKeptDays = 30;
+
     using Entries = QList<QPair<QString, QString>>;  // written in this order
     using Metadata = QMap<QString, QString>;         // as read back
 
@@ -19,6 +28,11 @@ public:
     // The metadata of every checkpoint folder that has it, newest first; an
     // empty list (and an error line) on any error.
     QList<Metadata> getAllCheckpoints() const;
+    // Removes the checkpoints that retention drops now; each removal is
+    // logged. Slow the first time on a folder of years: run it off the UI thread.
+    void pruneOldCheckpoints() const;
+    // Of the checkpoint folders (names), those that retention drops at `now`.
+    static QStringList checkpointsToPrune(const QStringList& names, const QDateTime& now);
 
     // <application support>/merko_data/checkpoints, created when missing.
     static QString _getCheckpointsPath();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/state/worker_pools.h"
+
 #include <QFuture>
 #include <QMetaObject>
 #include <QObject>
@@ -18,6 +20,16 @@ public:
     // Runs the event loop until nothing is pending or `timeoutMs` has passed;
     // returns whether everything settled.
     static bool settle(int timeoutMs = 10000);
+
+    // Counts as pending for as long as it lives: work handed to a worker
+    // outside a reload (a sale being written).
+    class Hold {
+    public:
+        Hold() { add(1); }
+        ~Hold() { add(-1); }
+        Hold(const Hold&) = delete;
+        Hold& operator=(const Hold&) = delete;
+    };
 
 protected:
     static void add(int delta);
@@ -65,7 +77,7 @@ private:
         if (!m_running) {
             if (std::optional<Read> read = m_take()) {
                 m_running = true;
-                m_task = QtConcurrent::run([this, read = std::move(*read)] {
+                m_task = QtConcurrent::run(&readPool(), [this, read = std::move(*read)] {
                     // Handed over whole: nothing keeps a second copy of a large result.
                     auto result = std::make_shared<T>(read());
                     QMetaObject::invokeMethod(

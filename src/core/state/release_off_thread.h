@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/state/worker_pools.h"
+
 #include <QList>
 #include <QThreadPool>
 
@@ -13,5 +15,5 @@ template <class T>
 void releaseOffThread(QList<T>&& list, qsizetype atLeast = 1000) {
     QList<T> held = std::move(list);
     if (held.size() < atLeast || !held.isDetached()) return;
-    QThreadPool::globalInstance()->start([held = std::move(held)]() mutable { held = QList<T>(); });
+    readPool().start([held = std::move(held)]() mutable { held = QList<T>(); });
 }

@@ -47,6 +47,9 @@ inline constexpr QRgb kReportNavy = 0xFF1E3A8A;      // the daily report's title
 // Violets
 inline constexpr QRgb kViolet = 0xFF7C3AED;          // card payments
 
+// Pinks
+inline constexpr QRgb kPink = 0xFFEC4899;            // online payments on the analytics ring
+
 // Text
 inline constexpr QRgb kText = 0xFF1F2937;            // body text on light grounds
 inline constexpr QRgb kInk = 0xFF222222;             // the large form fields' typed text
@@ -85,5 +88,82 @@ inline constexpr QRgb kWhite = 0xFFFFFFFF;
 inline constexpr QRgb kNightGround = 0xFF010A03;
 inline constexpr QRgb kNightGroundCentre = 0xFF041A0C;
 inline constexpr QRgb kNightDialogFill = 0xFF081A0E;
+
+// Shades that one screen or its figures use
+inline constexpr QRgb kBlack = 0xFF000000;           // shadows and veils, always with an alpha
+inline constexpr QRgb kNightGroundMiddle = 0xFF021408;  // the start-up splash ground between centre and edge
+inline constexpr QRgb kNightGroundEdge = 0xFF052114; // the start-up splash ground at its edge
+inline constexpr QRgb kDeepEmerald = 0xFF047857;     // a chosen table's border; the sales figure's dark end
+inline constexpr QRgb kDeepForest = 0xFF064E3B;      // the profit figure's dark end
+inline constexpr QRgb kCyan = 0xFF06B6D4;            // the analytics average-order figure
+inline constexpr QRgb kDeepCyan = 0xFF0E7490;        // its dark end
+inline constexpr QRgb kLightCyan = 0xFF67E8F9;       // its light end
+inline constexpr QRgb kVeilNavy = 0xFF0B1220;        // the veil behind the table picker
+inline constexpr QRgb kSlateNight = 0xFF0F172A;      // the insights panel's dark ground
+inline constexpr QRgb kSlateDusk = 0xFF1E293B;       // its lower end
+inline constexpr QRgb kButtonGreenEnd = 0xFF139267;  // the form kit button's gradient end
+inline constexpr QRgb kUserCardGreen = 0xFF145228;   // the login user card's gradient start
+inline constexpr QRgb kDeepBlue = 0xFF1D4ED8;        // a cashier's badge text; the orders figure's dark end
+inline constexpr QRgb kToastInk = 0xFF212529;        // a warning toast's text
+inline constexpr QRgb kLightEmerald = 0xFF34D399;    // the profit figure's light end
+inline constexpr QRgb kPaleEmerald = 0xFF6EE7B7;     // the sales figure's light end
+inline constexpr QRgb kDeepViolet = 0xFF6D28D9;      // the customers figure's dark end
+inline constexpr QRgb kBrightViolet = 0xFF8B5CF6;    // the best cashier; the customers figure
+inline constexpr QRgb kLavender = 0xFFC4B5FD;        // the customers figure's light end
+inline constexpr QRgb kFieldHint = 0xFF8C939C;       // the form kit's hints and window-bar icons
+inline constexpr QRgb kAmberBrown = 0xFF92400E;      // dark text and arrows on an amber tint
+inline constexpr QRgb kSkyBlue = 0xFF93C5FD;         // the login notice's text; the orders figure's light end
+inline constexpr QRgb kDeepRed = 0xFFB91C1C;         // the refunds figure's dark end
+inline constexpr QRgb kPaleRed = 0xFFFCA5A5;         // the refunds figure's light end
+inline constexpr QRgb kRedWash = 0xFFFEE2E2;         // the logout question's icon ground
+inline constexpr QRgb kSilver = 0xFFBDBDBD;          // empty pictures' icons, a disabled chevron
+inline constexpr QRgb kDeepPink = 0xFFBE185D;        // the discounts figure's dark end
+inline constexpr QRgb kPalePink = 0xFFF9A8D4;        // the discounts figure's light end
+inline constexpr QRgb kEmptyCartGrey = 0xFFC4C9D0;   // the empty cart's icon
+inline constexpr QRgb kWizardMintLine = 0xFFD1E7DD;  // the setup wizard's pale green lines
+inline constexpr QRgb kWizardMint = 0xFFF0FAF5;      // the setup wizard's chosen ground
+inline constexpr QRgb kDeepAmber = 0xFFD97706;       // an occupied table's border
+inline constexpr QRgb kSkyTint = 0xFFE0F2FE;         // a cashier's badge ground
+inline constexpr QRgb kBlueTint = 0xFFEFF6FF;        // a cashier's role pill
+inline constexpr QRgb kSlateLine = 0xFFE2E8F0;       // the status bar's top rule; light text on the insights panel
+inline constexpr QRgb kFieldMint = 0xFFE4F5EE;       // the form kit field's icon ground
+inline constexpr QRgb kWalletMint = 0xFFE8F5EE;      // the opening cash dialog's icon ground
+inline constexpr QRgb kTableRule = 0xFFEEF0F2;       // the products table's rules
+inline constexpr QRgb kIndigo = 0xFF6366F1;          // the yearly summary's accent
+
+// A role at another opacity (0 … 255): shadows, veils and washes.
+inline QColor withAlpha(QRgb role, int alpha) {
+    QColor colour = QColor::fromRgb(role);
+    colour.setAlpha(alpha);
+    return colour;
+}
+
+// A role at an opacity (0 … 1).
+inline QColor withOpacity(QRgb role, double opacity) {
+    QColor colour = QColor::fromRgb(role);
+    colour.setAlphaF(static_cast<float>(opacity));
+    return colour;
+}
+
+// The login screen and its dialogs on their dark ground: its greens and red,
+// and white at fixed opacities for text and frosted glass.
+namespace Login {
+using Palette::kGlowGreen;
+using Palette::kGlowGreenLight;
+using Palette::kGlowRed;
+using Palette::kNightDialogFill;
+using Palette::kNightGround;
+using Palette::kNightGroundCentre;
+using Palette::withOpacity;
+
+inline QColor white(double opacity) { return withOpacity(kWhite, opacity); }
+inline QColor textPrimary() { return white(0.95); }
+inline QColor textSecondary() { return white(0.45); }
+inline QColor textMuted() { return white(0.25); }
+inline QColor glassFill() { return white(0.055); }
+inline QColor glassFillSoft() { return white(0.04); }
+inline QColor glassBorderTop() { return white(0.14); }
+inline QColor glassBorderRest() { return white(0.09); }
+}  // namespace Login
 
 }  // namespace Palette

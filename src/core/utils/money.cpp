@@ -29,3 +29,23 @@ QString Money::formatNumber(double amount) {
 }
 
 QString Money::format(double amount) { return kRiyalSign + QLatin1Char(' ') + formatNumber(amount); }
+
+bool Money::isAmount(double amount) { return std::isfinite(amount) && amount >= 0 && amount <= kMaxAmount; }
+
+std::optional<qint64> Money::toCents(double amount) {
+    if (!std::isfinite(amount) || std::fabs(amount) > kMaxAmount) return std::nullopt;
+    return std::llround(amount * 100);
+}
+
+std::optional<qint64> Money::lineCents(double price, qint64 quantity) {
+    if (!isAmount(price) || quantity < 0) return std::nullopt;
+    const double total = price * static_cast<double>(quantity);
+    if (!(total <= kMaxAmount)) return std::nullopt;
+    return std::llround(total * 100);
+}
+
+Refusal Money::outOfRange() {
+    const QString top = format(kMaxAmount);
+    return {QStringLiteral("An amount must be from 0 to ") + top,
+            QStringLiteral("المبلغ يجب أن يكون من 0 إلى ") + top};
+}

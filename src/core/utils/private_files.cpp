@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QStringList>
 
 #include <cerrno>
 
@@ -15,9 +17,28 @@ namespace {
 QByteArray native(const QString& path) { return QFile::encodeName(path); }
 }  // namespace
 
-bool makeFolder(const QString& path) {
-    if (!QDir().mkpath(path)) return false;
-    return ::chmod(native(path).constData(), kFolderMode) == 0;
+bool makeFolder(const QString& path, int* error) {
+    const auto failed = [error](int reason) {
+        if (error) *error = reason;
+        return false;
+    };
+    const QString folder = QDir::cleanPath(QDir(path).absolutePath());
+    // Made one by one and owner-only: a whole path made at once would give
+    // the folders above this one the umask's rights (everyone's, at 000).
+    QStringList missing;
+    for (QString current = folder; !QFileInfo::exists(current);) {
+        missing.prepend(current);
+        const QString parent = QFileInfo(current).path();
+        if (parent == current) break;
+        current = parent;
+    }
+    for (const QString& part : missing) {
+        if (::mkdir(native(part).constData(), kFolderMode) != 0 && errno != EEXIST) return failed(errno);
+        if (::chmod(native(part).constData(), kFolderMode) != 0) return failed(errno);
+    }
+    if (!QFileInfo(folder).isDir()) return failed(ENOTDIR);
+    if (::chmod(native(folder).constData(), kFolderMode) != 0) return failed(errno);
+    return true;
 }
 
 bool createIfMissing(const QString& path) {

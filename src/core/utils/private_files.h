@@ -12,10 +12,12 @@ namespace PrivateFiles {
 inline constexpr unsigned kFolderMode = 0700;
 inline constexpr unsigned kFileMode = 0600;
 
-// Creates `path` with any missing parents and makes the folder itself
-// owner-only, also when it already existed with wider rights. False when it
-// cannot be created.
-bool makeFolder(const QString& path);
+// Creates `path` with any missing parents, each of them owner-only (the
+// folders above that existed are left as they are), and makes the folder
+// itself owner-only, also when it already existed with wider rights. False
+// when it cannot be created or made owner-only; `error` then holds the
+// system's reason (errno).
+bool makeFolder(const QString& path, int* error = nullptr);
 
 // Creates `path` as an empty owner-only file when it does not exist yet, so
 // that whatever opens it next (SQLite, for one) does not create it with wider

@@ -3,8 +3,8 @@
 #include "core/analytics/arp_rows.h"
 #include "core/data/sqlite/sqlite_manager.h"
 #include "features/analytics/data/arp_sold_products.h"
-#include "features/sales/data/sales_repository_impl.h"
-#include "features/sessions/data/sales_figures.h"
+#include "shared/sale_record/sales_repository_impl.h"
+#include "shared/business_day/sales_figures.h"
 #include "support/test_persistence.h"
 
 #include <cmath>

@@ -5,10 +5,11 @@
 #include "core/data/sqlite/sqlite_manager.h"
 #include "core/di/service_locator.h"
 #include "core/logging/file_logger.h"
-#include "features/sessions/data/session_repository_impl.h"
-#include "features/sessions/state/session_manager.h"
+#include "shared/business_day/session_repository_impl.h"
+#include "shared/business_day/session_manager.h"
 #include "features/stock/state/stock_cubit.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -118,7 +119,7 @@ TEST_F(PersistenceStartTest, TheBuildOfWhatTheFileLacksIsToldOnTheUiThread) {
         bool finished = false;
         QList<bool> told;
         PersistenceStart::begin([&] { finished = true; },
-                                [&] { told << (QThread::currentThread() == qApp->thread()); }, 5000,
+                                [&] { told << (QThread::currentThread() == QCoreApplication::instance()->thread()); }, 5000,
                                 openAfter(0));
         QTRY_VERIFY_WITH_TIMEOUT(finished, 5000);
         EXPECT_EQ(told, lacking ? QList<bool>{true} : QList<bool>{}) << lacking;

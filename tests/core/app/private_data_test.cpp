@@ -1,3 +1,4 @@
+#include "core/auth/install_settings.h"
 #include "core/data/persistence/persistence_manager.h"
 #include "core/logging/crash_logger.h"
 #include "core/logging/file_logger.h"
@@ -62,4 +63,28 @@ TEST_F(PrivateDataTest, EverythingTheTillWritesIsForItsOwnAccountOnly) {
     // The log, the crash report, the database and its side files, the
     // checkpoint, three copies and the marker of the timer's backup.
     EXPECT_GE(files, 9);
+}
+
+// The folders the till makes above its data (its share of ~/.local/share and
+// of ~/.config) are as private as the data in them, whatever the umask: at
+// 000 a folder made the plain way is everyone's to list and to write into.
+TEST_F(PrivateDataTest, TheFoldersTheTillMakesAboveItsDataAreItsOwnOnly) {
+    const ScopedHome home;
+    const ScopedUmask nothingMasked(000);
+    // There before the till: kept as it is.
+    const QString configHome = QDir(home.path()).filePath(QStringLiteral(".config"));
+    ASSERT_TRUE(QDir().mkpath(configHome));
+    ASSERT_TRUE(QFile::setPermissions(configHome, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                      QFileDevice::ExeOwner | QFileDevice::ReadOther |
+                                                      QFileDevice::ExeOther));
+    ASSERT_TRUE(PersistenceInitializer::initialize());
+    const QString config = QDir(configHome).filePath(QStringLiteral("Tallora/tallora-pos/tallora-pos.conf"));
+    ASSERT_EQ(InstallSettings(config).setAdminPassword(QStringLiteral("s3cret"), PasswordHasher(1000)), QString());
+
+    QStringList made;
+    for (QString folder = AppPaths::dataRoot(); folder != home.path(); folder = QFileInfo(folder).path()) made << folder;
+    for (QString folder = QFileInfo(config).path(); folder != configHome; folder = QFileInfo(folder).path()) made << folder;
+    ASSERT_GE(made.size(), 6);
+    for (const QString& folder : made) EXPECT_EQ(permissionBits(folder), 0700u) << folder.toStdString();
+    EXPECT_EQ(permissionBits(configHome), 0705u);
 }

@@ -5,10 +5,10 @@
 #include "features/analytics/state/arp_cubit.h"
 #include "features/auth/state/user_cubit.h"
 #include "features/notes/data/debit_credit_note_repository_impl.h"
-#include "features/sales/data/sales_repository_impl.h"
+#include "shared/sale_record/sales_repository_impl.h"
 #include "features/sales/data/saved_orders_repository.h"
-#include "features/sessions/state/session_manager.h"
-#include "features/settings/state/settings_cubit.h"
+#include "shared/business_day/session_manager.h"
+#include "shared/store/settings_cubit.h"
 #include "features/stock_summary/state/stock_summary_cubit.h"
 #include "support/test_persistence.h"
 

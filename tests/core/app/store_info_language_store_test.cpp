@@ -2,8 +2,8 @@
 #include "app/store_info_language_store.h"
 #include "core/di/service_locator.h"
 #include "core/locale/locale_cubit.h"
-#include "features/sessions/state/session_manager.h"
-#include "features/settings/data/store_info_repository.h"
+#include "shared/business_day/session_manager.h"
+#include "shared/store/store_info_repository.h"
 #include "support/test_persistence.h"
 
 namespace {

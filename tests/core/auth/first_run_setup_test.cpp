@@ -1,14 +1,14 @@
 #include "features/auth/state/first_run_setup.h"
 #include "core/data/persistence/persistence_manager.h"
 #include "core/services/activity_logger.h"
-#include "features/sessions/state/session_manager.h"
+#include "shared/business_day/session_manager.h"
 
 #include "core/auth/password_hasher.h"
 #include "features/auth/data/user_repository_imp.h"
 #include "features/auth/state/user_cubit.h"
-#include "features/sessions/data/session_repository_impl.h"
-#include "features/settings/data/store_info_repository.h"
-#include "features/settings/state/settings_cubit.h"
+#include "shared/business_day/session_repository_impl.h"
+#include "shared/store/store_info_repository.h"
+#include "shared/store/settings_cubit.h"
 #include "support/scoped_home.h"
 #include "support/test_persistence.h"
 

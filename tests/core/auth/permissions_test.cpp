@@ -1,5 +1,5 @@
 #include "core/auth/permissions.h"
-#include "features/auth/data/user.h"
+#include "shared/account/user.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,12 @@
 #include "core/auth/password_hasher.h"
 #include "core/services/activity_logger.h"
 #include "core/services/checkpoint_service.h"
+#include "core/state/worker_pools.h"
 #include "features/auth/data/user_repository_imp.h"
 #include "features/auth/data/day_sales_reader.h"
 #include "features/auth/state/user_cubit.h"
-#include "features/sessions/data/session_repository_impl.h"
-#include "features/sessions/state/session_manager.h"
+#include "shared/business_day/session_repository_impl.h"
+#include "shared/business_day/session_manager.h"
 #include "support/login_wait.h"
 #include "support/scoped_home.h"
 #include "support/test_persistence.h"
@@ -148,7 +149,7 @@ TEST_F(UserCubitTest, APasswordCheckStillRunningAtLogoutOrANewerLoginSignsNobody
     m_cubit->login(QStringLiteral("sara"), QStringLiteral("right-pass"));
     EXPECT_TRUE(std::holds_alternative<UserLoading>(m_cubit->state())) << "the call returns before the check ends";
     m_cubit->logout();
-    QThreadPool::globalInstance()->waitForDone();
+    readPool().waitForDone();
     processEvents();
     EXPECT_TRUE(std::holds_alternative<UserInitial>(m_cubit->state()));
     EXPECT_FALSE(m_cubit->isLoggedIn());
@@ -157,7 +158,7 @@ TEST_F(UserCubitTest, APasswordCheckStillRunningAtLogoutOrANewerLoginSignsNobody
     m_cubit->login(QStringLiteral("sara"), QStringLiteral("right-pass"));
     m_cubit->login(QStringLiteral("omar"), QStringLiteral("his-pass"));
     ASSERT_TRUE(waitForLogin(*m_cubit));
-    QThreadPool::globalInstance()->waitForDone();
+    readPool().waitForDone();
     processEvents();
     EXPECT_EQ(m_cubit->user().username, QStringLiteral("omar"));
     EXPECT_EQ(activities(QStringLiteral("login")), 1);

@@ -3,6 +3,7 @@
 #include "features/auth/data/user_repository_imp.h"
 #include "support/test_persistence.h"
 
+#include <QHash>
 #include <QList>
 
 namespace {
@@ -171,6 +172,29 @@ TEST_F(UserRepositoryTest, ReadsOldRowsAndListsWithoutPasswords) {
     boss.password = QStringLiteral("newpass");
     ASSERT_TRUE(repo.updateUser(boss));
     EXPECT_EQ(row(QStringLiteral("boss")).value(QStringLiteral("role")).toString(), QStringLiteral("manager"));
+}
+
+// No login time is kept in the account: the activity log's login entries,
+// which name the account that logged in, tell it.
+TEST_F(UserRepositoryTest, TheListCarriesEachAccountsNewestStoredLogin) {
+    ASSERT_TRUE(repo.saveUser(makeUser(QStringLiteral("sara"))));
+    ASSERT_TRUE(repo.saveUser(makeUser(QStringLiteral("omar"))));
+    const auto log = [&](const QString& id, const QString& type, const QString& userId, const QString& at) {
+        db().execute(QStringLiteral("INSERT INTO activity_logs (id, type, description, user_name, timestamp, user_id) "
+                                    "VALUES (?, ?, 'x', 'Name of sara', ?, ?)"),
+                     {id, type, at, userId});
+    };
+    log(QStringLiteral("1"), QStringLiteral("login"), QStringLiteral("sara"), QStringLiteral("2026-02-01T08:00:00.000"));
+    log(QStringLiteral("2"), QStringLiteral("login"), QStringLiteral("sara"), QStringLiteral("2026-02-03T07:30:00.000"));
+    log(QStringLiteral("3"), QStringLiteral("sale"), QStringLiteral("sara"), QStringLiteral("2026-02-04T09:00:00.000"));
+    // Omar only ever sold under someone else's login; that is no login of his.
+    log(QStringLiteral("4"), QStringLiteral("sale"), QStringLiteral("omar"), QStringLiteral("2026-02-04T10:00:00.000"));
+    const auto all = repo.getAllUsers();
+    ASSERT_TRUE(all);
+    QHash<QString, std::optional<QDateTime>> lastLogin;
+    for (const User& user : *all) lastLogin.insert(user.username, user.lastLogin);
+    EXPECT_EQ(lastLogin.value(QStringLiteral("sara")), QDateTime(QDate(2026, 2, 3), QTime(7, 30)));
+    EXPECT_EQ(lastLogin.value(QStringLiteral("omar")), std::nullopt);
 }
 
 TEST_F(UserRepositoryTest, DeletingTheLastActiveManagerIsRefused) {

@@ -2,10 +2,14 @@
 
 #include "checkout_fixture.h"
 #include "core/error/storage_failure.h"
+#include "core/state/background_reload.h"
 #include "core/state/state_synchronizer.h"
+#include "support/event_wait.h"
 
 #include <QRegularExpression>
+#include <QThread>
 
+#include <functional>
 #include <limits>
 
 namespace {
@@ -308,6 +312,8 @@ TEST_F(CheckoutServiceTest, TheTotalIsWorkedOutFromTheLinesAndMustMatchWhatWasCo
         {"a negative discount", -5, 25.10, "the discount must be an amount from 0 up to the order total"},
         {"a discount above the order", 30, 0, "the discount must be an amount from 0 up to the order total"},
         {"not an amount", nan, 20.10, "the discount must be an amount from 0 up to the order total"},
+        // Its cents would pass what a whole number holds: once stored with a total of 0.
+        {"a discount of 1e20", 1e20, 0, "the discount must be an amount from 0 up to the order total"},
     };
     int sold = 0;
     for (const Case& c : cases) {
@@ -327,6 +333,53 @@ TEST_F(CheckoutServiceTest, TheTotalIsWorkedOutFromTheLinesAndMustMatchWhatWasCo
     }
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM sales")), sold);
     EXPECT_EQ(stockOf("P1"), 50 - 2 * sold);
+}
+
+TEST_F(CheckoutServiceTest, APaymentMethodTableOrGuestCountOutsideItsRangeSellsNothing) {
+    addProduct(QStringLiteral("P1"), 10, 5);
+    CheckoutService service(environment());
+    struct Case {
+        const char* name;
+        std::function<void(CheckoutRequest&)> spoil;
+        const char* refusal;
+    };
+    const std::vector<Case> cases{
+        {"no method", [](CheckoutRequest& r) { r.paymentMethod.clear(); }, "The payment method must be cash, mada or card"},
+        {"bitcoin", [](CheckoutRequest& r) { r.paymentMethod = QStringLiteral("bitcoin"); },
+         "The payment method must be cash, mada or card"},
+        {"table -5", [](CheckoutRequest& r) { r.tableNumber = -5; }, "The table number must be 1 or more"},
+        {"no guests", [](CheckoutRequest& r) { r.guests = 0; }, "The number of guests must be 1 or more"},
+        {"-3 guests", [](CheckoutRequest& r) { r.guests = -3; }, "The number of guests must be 1 or more"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CheckoutRequest r = request({line("P1", 10, 1)});
+        c.spoil(r);
+        const CheckoutOutcome outcome = service.checkout(r);
+        EXPECT_EQ(outcome.status, CheckoutOutcome::Status::Failed);
+        EXPECT_EQ(outcome.toast.en, QStringLiteral("Failed to save sale: ") + QLatin1String(c.refusal));
+        EXPECT_FALSE(outcome.toast.ar.isEmpty());
+    }
+    expectNothingSold(QStringLiteral("P1"), 5);
+}
+
+// Added up as doubles, 2000 lines of 0.10 come to 199.99999999999292.
+TEST_F(CheckoutServiceTest, ManyLinesAddUpToTheirTotalToTheCent) {
+    QList<CartLine> lines;
+    store().transaction([&](SqlOperations& tx) {
+        for (int i = 0; i < 2000; ++i) {
+            const QString id = QStringLiteral("C%1").arg(i);
+            tx.execute(QStringLiteral("INSERT INTO products (id, name, barcode, price, stock, created_at) "
+                                      "VALUES (?, ?, ?, 0.1, 5, '2026-01-01T08:00:00.000')"),
+                       {id, id, id});
+            lines << line(id, 0.1, 1);
+        }
+    });
+    CheckoutService service(environment());
+    const CheckoutOutcome outcome = service.checkout(request(lines));
+    ASSERT_TRUE(outcome.completed()) << outcome.toast.en.toStdString();
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT total FROM sales WHERE id = ?"), {outcome.sale->id}).toDouble(), 200.0);
+    EXPECT_EQ(outcome.sale->total, 200.0);
 }
 
 TEST_F(CheckoutServiceTest, AFullDiskIsToldInTheCashiersWords) {
@@ -349,4 +402,77 @@ TEST_F(CheckoutServiceTest, AFullDiskIsToldInTheCashiersWords) {
     db().scalar(QStringLiteral("PRAGMA max_page_count = 1000000"));
     ASSERT_TRUE(service.checkout(request({line("P1", 10, 1)})).completed());
     EXPECT_FALSE(StorageFailure::isDiskFull());
+}
+
+// The till's checkout: while another writer holds the file (a disk that
+// keeps the commit waiting), the call returns at once and this thread goes
+// on turning; the sale, its stock and its activity entry are written on a
+// worker, and the notice, the reloads and the outcome come here only after
+// the commit. A page gone by then misses only the outcome.
+TEST_F(CheckoutServiceTest, InTheBackgroundTheCommitWaitsOnAWorkerAndTheOutcomeFollowsIt) {
+    addProduct(QStringLiteral("P1"), 40, 5);
+    QList<DataChangeEvent> notices;
+    QObject listener;
+    StateSynchronizer::listen(&listener, [&](const DataChangeEvent& e) { notices << e; });
+    CheckoutEnvironment env = environment();
+    QThread* writer = nullptr;
+    env.ensureBusinessDay = [&writer](const QString& name) {
+        writer = QThread::currentThread();
+        return SessionManager::instance().ensureSessionId(name);
+    };
+    CheckoutService service(env);
+
+    auto other = SqliteConnection::open(store().path());
+    auto held = std::make_unique<SqliteTransaction>(*other);
+    std::optional<CheckoutOutcome> outcome;
+    QObject page;
+    service.checkoutInBackground(request({line("P1", 40, 2)}), &page,
+                                 [&](CheckoutOutcome done) { outcome = std::move(done); });
+    // The worker is waiting for the file; this thread is not.
+    ASSERT_TRUE(waitFor([&] { return writer != nullptr; }));
+    EXPECT_NE(writer, QThread::currentThread());
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(outcome);
+    EXPECT_EQ(m_productReloads + m_invoiceReloads, 0);
+    EXPECT_TRUE(notices.isEmpty());
+    EXPECT_EQ(BackgroundWork::pending(), 1) << "the sale counts as work still running";
+
+    held.reset();
+    ASSERT_TRUE(waitFor([&] { return outcome.has_value(); }));
+    ASSERT_TRUE(outcome->completed()) << outcome->toast.en.toStdString();
+    EXPECT_EQ(outcome->sale->id, QStringLiteral("SINV-250600001"));
+    EXPECT_EQ(outcome->receipt, CheckoutOutcome::Receipt::OpenPreview);
+    EXPECT_EQ(stockOf("P1"), 3);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM activity_logs WHERE type = 'sale'")), 1);
+    EXPECT_EQ(m_productReloads, 1);
+    EXPECT_EQ(m_invoiceReloads, 1);
+    processEvents();
+    EXPECT_EQ(notices, (QList<DataChangeEvent>{{QStringLiteral("sale"), QStringLiteral("create"), outcome->sale->id}}));
+
+    // A cart the store refuses comes back failed, with nothing written.
+    db().execute(QStringLiteral("CREATE TRIGGER no_lines BEFORE INSERT ON sale_items "
+                                "BEGIN SELECT RAISE(ABORT, 'disk is full'); END"));
+    outcome.reset();
+    service.checkoutInBackground(request({line("P1", 40, 1)}), &page,
+                                 [&](CheckoutOutcome done) { outcome = std::move(done); });
+    ASSERT_TRUE(waitFor([&] { return outcome.has_value(); }));
+    EXPECT_EQ(outcome->status, CheckoutOutcome::Status::Failed);
+    EXPECT_EQ(outcome->toast.en, QStringLiteral("Failed to save sale: disk is full"));
+    EXPECT_EQ(stockOf("P1"), 3);
+    db().execute(QStringLiteral("DROP TRIGGER no_lines"));
+
+    // The page left while its sale was written: the sale is still stored and
+    // announced, and nobody is handed the outcome.
+    notices.clear();
+    bool told = false;
+    auto gone = std::make_unique<QObject>();
+    held = std::make_unique<SqliteTransaction>(*other);
+    service.checkoutInBackground(request({line("P1", 40, 1)}), gone.get(), [&](CheckoutOutcome) { told = true; });
+    gone.reset();
+    held.reset();
+    ASSERT_TRUE(waitFor([&] { return BackgroundWork::pending() == 0; }));
+    processEvents();
+    EXPECT_FALSE(told);
+    EXPECT_EQ(stockOf("P1"), 2);
+    EXPECT_EQ(notices.size(), 1);
 }

@@ -3,7 +3,7 @@
 #include "core/locale/localization.h"
 #include "core/services/activity_logger.h"
 #include "core/state/state_synchronizer.h"
-#include "features/sales/data/sales_repository_impl.h"
+#include "shared/sale_record/sales_repository_impl.h"
 #include "support/test_persistence.h"
 
 #include <QSemaphore>

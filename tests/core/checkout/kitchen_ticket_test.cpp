@@ -1,5 +1,5 @@
 #include "core/services/pdf/pdf_fonts.h"
-#include "features/invoice/domain/kitchen_ticket_service.h"
+#include "shared/documents/kitchen_ticket_service.h"
 
 #include "core/invoice/document_tools.h"
 #include "support/log_capture.h"

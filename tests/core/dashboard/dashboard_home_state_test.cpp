@@ -2,8 +2,9 @@
 #include "features/dashboard/state/dashboard_counters.h"
 #include "features/dashboard/state/recent_operations_cubit.h"
 #include "features/dashboard/state/session_age_banner.h"
+#include "core/state/worker_pools.h"
 #include "core/utils/clock.h"
-#include "features/sales/data/sale.h"
+#include "shared/sale_record/sale.h"
 
 #include <gtest/gtest.h>
 
@@ -322,7 +323,7 @@ TEST(RecentOperationsCubitTest, ASaleIsMergedOnAWorkerKeepingTheShownLinesAndARe
 
     // A merge waiting for a worker when a read starts is dropped: the read
     // has the entry, and the lines never show the merge's list.
-    QThreadPool& pool = *QThreadPool::globalInstance();
+    QThreadPool& pool = readPool();
     const int threads = pool.maxThreadCount();
     pool.setMaxThreadCount(1);
     std::mutex gate;

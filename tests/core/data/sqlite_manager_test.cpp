@@ -1,5 +1,5 @@
 #include "core/error/storage_failure.h"
-#include "features/sales/data/serial_generator.h"
+#include "shared/sale_record/serial_generator.h"
 #include "support/test_db.h"
 
 #include <QCryptographicHash>
@@ -92,12 +92,14 @@ TEST_F(SqliteManagerTest, NewFileHasElevenTablesAtVersionSix) {
     for (const auto& row : db.select(QStringLiteral(
              "SELECT name FROM sqlite_master WHERE type='index' AND name LIKE 'idx_%' ORDER BY name")))
         indexes << row.at(0).toString();
-    EXPECT_EQ(indexes, (QStringList{"idx_activity_logs_session_id", "idx_activity_logs_session_time",
+    EXPECT_EQ(indexes, (QStringList{"idx_activity_logs_login", "idx_activity_logs_session_id",
+                                    "idx_activity_logs_session_time",
                                     "idx_activity_logs_timestamp",
                                     "idx_debit_credit_note_items_note_id", "idx_debit_credit_notes_created_at",
                                     "idx_debit_credit_notes_number", "idx_debit_credit_notes_original",
                                     "idx_debit_credit_notes_shift", "idx_products_barcode_end",
                                     "idx_products_barcode_last", "idx_products_category", "idx_products_name",
+                                    "idx_products_name_ar_end", "idx_products_name_ar_last",
                                     "idx_products_name_end", "idx_products_name_last", "idx_products_short", "idx_products_stock", "idx_sale_items_product_id",
                                     "idx_sale_items_sale_id", "idx_sales_created_at", "idx_sales_date_lookup",
                                     "idx_sales_number", "idx_sales_shift_id", "idx_sessions_is_open"}));

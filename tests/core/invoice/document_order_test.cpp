@@ -3,8 +3,8 @@
 // amounts are never broken inside the number, and a long item never runs
 // through the A4 footer.
 #include "core/utils/money.h"
-#include "features/invoice/domain/invoice_pdf_service.h"
-#include "features/invoice/domain/kitchen_ticket_service.h"
+#include "shared/documents/invoice_pdf_service.h"
+#include "shared/documents/kitchen_ticket_service.h"
 #include "document_tools.h"
 
 #include <QRegularExpression>

@@ -1,6 +1,6 @@
 #include "core/theme/palette.h"
 #include "core/utils/money.h"
-#include "features/invoice/domain/invoice_pdf_service.h"
+#include "shared/documents/invoice_pdf_service.h"
 #include "document_tools.h"
 
 #include <QTimeZone>

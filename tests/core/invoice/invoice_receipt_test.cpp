@@ -1,7 +1,7 @@
 #include "core/logging/file_logger.h"
 #include "core/utils/money.h"
-#include "features/invoice/domain/invoice_pdf_service.h"
-#include "features/invoice/domain/paper_width.h"
+#include "shared/documents/invoice_pdf_service.h"
+#include "shared/documents/paper_width.h"
 #include "document_tools.h"
 
 #include <QPainter>

@@ -1,10 +1,10 @@
 #include "core/services/pdf/pdf_fonts.h"
 #include "core/services/pdf/pdf_i18n.h"
-#include "features/invoice/domain/document_store.h"
-#include "features/invoice/domain/invoice_pdf_service.h"
+#include "shared/documents/document_store.h"
+#include "shared/documents/invoice_pdf_service.h"
 #include "core/utils/money.h"
 
-#include "features/settings/data/store_info_repository.h"
+#include "shared/store/store_info_repository.h"
 #include "support/test_persistence.h"
 
 #include <QFontDatabase>

@@ -2,7 +2,7 @@
 // names the sale it pays back on, with its own QR code.
 
 #include "core/utils/money.h"
-#include "features/invoice/domain/invoice_pdf_service.h"
+#include "shared/documents/invoice_pdf_service.h"
 #include "document_tools.h"
 
 #include <QTimeZone>

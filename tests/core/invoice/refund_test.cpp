@@ -4,7 +4,7 @@
 #include "features/invoice/domain/refund_calculation_service.h"
 #include "features/notes/data/debit_credit_note_repository_impl.h"
 #include "features/invoice/state/invoice_cubit.h"
-#include "features/sales/data/sales_repository_impl.h"
+#include "shared/sale_record/sales_repository_impl.h"
 
 #include "../checkout/checkout_fixture.h"
 #include "core/locale/localization.h"
@@ -98,6 +98,19 @@ protected:
 };
 
 }  // namespace
+
+// A file from before the till checked its payment methods may hold a sale
+// paid some other way: its refund is still stored, paid back in cash.
+TEST_F(RefundTest, ASaleStoredWithAnUnknownMethodIsRefundedInCash) {
+    addProduct(QStringLiteral("A"), 11.5, 10);
+    const Sale original = storeSale(QStringLiteral("SINV-250600001"), {{"A", 2, 11.5}});
+    db().execute(QStringLiteral("UPDATE sales SET payment_method = ? WHERE id = ?"),
+                 {QStringLiteral("bitcoin"), original.id});
+    const Sale stored = **m_repository->getSaleById(original.id);
+    const Result<Sale> refund = m_cubit->createPartialRefund({pick(refundable(original.id).at(0), 1)}, stored);
+    ASSERT_TRUE(refund.has_value()) << refund.error().message.toStdString();
+    EXPECT_EQ((**m_repository->getSaleById(refund->id)).paymentMethod, QStringLiteral("cash"));
+}
 
 TEST_F(RefundTest, RefundingPartOfALineStoresANumberedRefundAndGivesTheUnitsBack) {
     addProduct(QStringLiteral("A"), 11.5, 10);

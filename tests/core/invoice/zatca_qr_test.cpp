@@ -1,6 +1,6 @@
 #include "core/logging/file_logger.h"
 #include "core/services/zatca/zatca_qr_generator.h"
-#include "features/invoice/domain/invoice_pdf_service.h"
+#include "shared/documents/invoice_pdf_service.h"
 #include "document_tools.h"
 
 #include <QTemporaryDir>

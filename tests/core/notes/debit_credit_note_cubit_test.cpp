@@ -200,4 +200,46 @@ TEST_F(NoteCubitTest, ProductsAndSuggestionsFillTheFormAndTheLatestSearchWins) {
     EXPECT_TRUE(cubit->state().suggestedInvoices.isEmpty());
 }
 
+// The line picker is narrowed through the catalogue's search: either name
+// or the barcode, and the sale's own lines by what they were sold as.
+TEST_F(NoteCubitTest, ProductSearchNarrowsThePickerByEitherNameOrBarcode) {
+    StockRows::product(db(), {QStringLiteral("111"), QStringLiteral("Tea"), {}, 11.5, 5, 5});
+    StockRows::product(db(), {QStringLiteral("444"), QStringLiteral("Strawberry Juice"), {}, 15, 10, 5});
+    StockRows::product(db(), {QStringLiteral("555"), QStringLiteral("Beef Shawarma"), {}, 22, 10, 5});
+    db().execute(QStringLiteral("UPDATE products SET name_ar = 'عصير فراولة' WHERE id = '444'"));
+    db().execute(QStringLiteral("UPDATE products SET name_ar = 'شاي' WHERE id = '111'"));
+    ASSERT_TRUE(finished(cubit->loadProducts()));
+    ASSERT_TRUE(finished(cubit->selectInvoice(QStringLiteral("SINV-260600001"))));
+    cubit->setNoteType(DebitCreditNote::kDebit);
+    const auto entries = [&](bool arabic) {
+        const DebitCreditNoteState& s = cubit->state();
+        QStringList keys;
+        for (const auto& entry : NoteLines::pickerEntries(s.referencedInvoice, s.isDebit(),
+                                                          s.foundProducts ? *s.foundProducts : s.allProducts,
+                                                          s.creditedQuantities, s.draftItems, arabic,
+                                                          s.foundProducts ? s.productSearch : QString()))
+            keys << entry.key + QLatin1Char('=') + entry.text;
+        return keys;
+    };
+    const struct {
+        QString typed;
+        QStringList offered;
+    } cases[] = {
+        {QStringLiteral("فراولة"), {QStringLiteral("444=عصير فراولة (جديد)")}},
+        {QStringLiteral(" straw "), {QStringLiteral("444=عصير فراولة (جديد)")}},
+        {QStringLiteral("55"), {QStringLiteral("555=Beef Shawarma (جديد)")}},
+        // The sale's line "Tea", by its code and by the product's Arabic name.
+        {QStringLiteral("11"), {QStringLiteral("111=Tea (في الفاتورة)")}},
+        {QStringLiteral("شاي"), {QStringLiteral("111=Tea (في الفاتورة)")}},
+        {QStringLiteral("zzz"), {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        ASSERT_TRUE(finished(cubit->searchProducts(c.typed)));
+        EXPECT_EQ(entries(true), c.offered);
+    }
+    ASSERT_TRUE(finished(cubit->searchProducts(QString())));
+    EXPECT_EQ(entries(false).size(), 4) << "the sale's two lines, then the catalogue it lacks";
+}
+
 }  // namespace

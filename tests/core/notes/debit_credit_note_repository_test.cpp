@@ -219,6 +219,7 @@ TEST_F(NoteRepositoryTest, InvoiceSuggestionsMatchTheTypedTextLiterallyNewestFir
     EXPECT_EQ(idsFor(QString()), latest);
     EXPECT_EQ(idsFor(QStringLiteral("   ")), latest);
     EXPECT_EQ(idsFor(QStringLiteral("0003")), QStringList{"SINV-260600003"});
+    EXPECT_EQ(idsFor(QStringLiteral(" SINV-260600003\t")), QStringList{"SINV-260600003"});
     EXPECT_EQ(idsFor(QStringLiteral("CN")), QStringList{});
     EXPECT_EQ(idsFor(QStringLiteral("sinv-2606000")).size(), 5);  // LIKE ignores letter case
     // Wildcards and quotes are letters like any other.

@@ -35,7 +35,7 @@ TEST(NoteLines, ADebitPickerOffersTheSaleThenTheCatalogueItLacks) {
     EXPECT_EQ(english[0], (NoteLines::PickerEntry{"111", "Tea (In Invoice)", false}));
     EXPECT_EQ(english[1], (NoteLines::PickerEntry{"444", "Mug (New)", false}));
     const auto arabic = NoteLines::pickerEntries(sale, true, {sold, mug}, {}, {}, true);
-    EXPECT_EQ(arabic[1].text, QStringLiteral("Mug (جديد)"));
+    EXPECT_EQ(arabic[1].text, QStringLiteral("كوب (جديد)"));  // by its name in the screen's language
     // A credit note offers only the sale's lines.
     EXPECT_EQ(NoteLines::pickerEntries(sale, false, {sold, mug}, {}, {}, true).at(0).text,
               QStringLiteral("Tea (المتبقي: 1.0)"));

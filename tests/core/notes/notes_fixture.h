@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/utils/clock.h"
-#include "features/notes/data/debit_credit_note.h"
-#include "features/sales/data/sales_repository_impl.h"
+#include "shared/sale_record/debit_credit_note.h"
+#include "shared/sale_record/sales_repository_impl.h"
 #include "support/sale_builders.h"
 #include "support/test_persistence.h"
 

@@ -1,6 +1,6 @@
 #include "core/services/printing/cups_print_service.h"
 #include "core/services/printing/printing_service.h"
-#include "features/invoice/domain/invoice_pdf_service.h"
+#include "shared/documents/invoice_pdf_service.h"
 
 #include "support/cups_test_server.h"
 

@@ -96,8 +96,10 @@ TEST_F(DemoDataImporterTest, ProductValuesAreDerivedFromTheLine) {
                line({QStringLiteral("2"), QStringLiteral("2005"), QString(), QStringLiteral("Drinks"),
                      QStringLiteral("5"), QStringLiteral("pcs"), QStringLiteral("لبن")}),
                line({QStringLiteral("3"), QStringLiteral("2015"), QStringLiteral("Cake"), QStringLiteral("Desserts"),
-                     QStringLiteral("15")})});
-    EXPECT_EQ(importNow(), 3);
+                     QStringLiteral("15")}),
+               line({QStringLiteral("4"), QStringLiteral("2006"), QStringLiteral("Gum"), QStringLiteral("Desserts"),
+                     QStringLiteral("0.6")})});
+    EXPECT_EQ(importNow(), 4);
 
     const struct {
         QString barcode;
@@ -108,6 +110,7 @@ TEST_F(DemoDataImporterTest, ProductValuesAreDerivedFromTheLine) {
         {QStringLiteral("2010"), QStringLiteral("Juice"), QStringLiteral("عصير"), 10, 7, 9},   // 8.5 rounds up
         {QStringLiteral("2005"), QStringLiteral("لبن"), QStringLiteral("لبن"), 5, 4, 4},       // 3.5 up, 4.25 down
         {QStringLiteral("2015"), QStringLiteral("Cake"), QStringLiteral("Cake"), 15, 11, 13},  // 10.5 up, 12.75 up
+        {QStringLiteral("2006"), QStringLiteral("Gum"), QStringLiteral("Gum"), 0.6, 0, 0.6},   // 0.51 would round above the price
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.barcode.toStdString());
@@ -126,29 +129,52 @@ TEST_F(DemoDataImporterTest, ProductValuesAreDerivedFromTheLine) {
     }
 }
 
-TEST_F(DemoDataImporterTest, ReimportResetsSampleRowsAndLeavesOthersAlone) {
+// A store that sold and renamed since, or holds a sample code of its own:
+// importing again adds what is missing and changes nothing that is there.
+TEST_F(DemoDataImporterTest, ReimportAddsOnlyWhatIsMissingAndChangesNothingStored) {
     addPhoto(QStringLiteral("juice.png"));
-    writeData({kHeader, line({QStringLiteral("1"), QStringLiteral("2010"), QStringLiteral("Juice"),
-                              QStringLiteral("Drinks"), QStringLiteral("10"), QStringLiteral("pcs"),
-                              QStringLiteral("عصير"), QString(), QStringLiteral("juice.png")})});
+    addPhoto(QStringLiteral("Products-Photo.24.webp"));
+    const QString juiceLine = line({QStringLiteral("1"), QStringLiteral("2010"), QStringLiteral("Juice"),
+                                    QStringLiteral("Drinks"), QStringLiteral("10"), QStringLiteral("pcs"),
+                                    QStringLiteral("عصير"), QString(), QStringLiteral("juice.png")});
+    writeData({kHeader, juiceLine});
     ASSERT_EQ(importNow(), 1);
-    store().transaction(
-        [](SqlOperations& tx) { insertProductRow(tx, makeProduct(QStringLiteral("own"), QStringLiteral("Own"))); });
+    store().transaction([](SqlOperations& tx) {
+        insertProductRow(tx, makeProduct(QStringLiteral("2030"), QStringLiteral("Own Cola"), 46));
+    });
     db().execute(QStringLiteral(
         "UPDATE products SET stock = 3, name = 'Renamed', price = 99, image_path = NULL WHERE id = '2010'"));
     db().execute(QStringLiteral("UPDATE categories SET image_path = '/elsewhere.png'"));
+    const QVariantMap juiceBefore = productRow(QStringLiteral("2010")).toMap();
+    const QVariantMap colaBefore = productRow(QStringLiteral("2030")).toMap();
 
+    // The sample now also names the store's own code, a new product and a new category.
+    writeData({kHeader, juiceLine,
+               line({QStringLiteral("2"), QStringLiteral("2030"), QStringLiteral("Cola"), QStringLiteral("Drinks"),
+                     QStringLiteral("5")}),
+               line({QStringLiteral("3"), QStringLiteral("2040"), QStringLiteral("Cake"), QStringLiteral("Desserts"),
+                     QStringLiteral("15")})});
+    EXPECT_EQ(importNow(), 1) << "only the cake is new";
+    EXPECT_EQ(productRow(QStringLiteral("2010")).toMap(), juiceBefore);
+    EXPECT_EQ(productRow(QStringLiteral("2030")).toMap(), colaBefore);
+    EXPECT_EQ(productRow(QStringLiteral("2040")).value(QStringLiteral("stock")).toInt(), 50);
+    EXPECT_EQ(categoryImage(QStringLiteral("Drinks")).toString(), QStringLiteral("/elsewhere.png"));
+    EXPECT_EQ(count(QStringLiteral("categories")), 2);
+    EXPECT_EQ(importNow(), 0) << "nothing is missing any more";
+    EXPECT_EQ(count(QStringLiteral("products")), 3);
+}
+
+TEST_F(DemoDataImporterTest, ALineWithoutABarcodeOrARepeatedOneAddsNothingMore) {
+    writeData({kHeader,
+               line({QStringLiteral("1"), QString(), QStringLiteral("Ghost"), QStringLiteral("Misc"),
+                     QStringLiteral("3")}),
+               line({QStringLiteral("2"), QStringLiteral("2050"), QStringLiteral("First"), QStringLiteral("Misc"),
+                     QStringLiteral("4")}),
+               line({QStringLiteral("3"), QStringLiteral("2050"), QStringLiteral("Second"), QStringLiteral("Misc"),
+                     QStringLiteral("8")})});
     EXPECT_EQ(importNow(), 1);
-    const SqlRow juice = productRow(QStringLiteral("2010"));
-    EXPECT_EQ(juice.value(QStringLiteral("stock")).toInt(), 50);
-    EXPECT_EQ(juice.value(QStringLiteral("name")).toString(), QStringLiteral("Juice"));
-    EXPECT_EQ(juice.value(QStringLiteral("price")).toDouble(), 10);
-    EXPECT_EQ(juice.value(QStringLiteral("image_path")).toString(),
-              QDir(imagesDir()).filePath(QStringLiteral("juice.png")));
-    EXPECT_EQ(count(QStringLiteral("products")), 2);
-    EXPECT_EQ(count(QStringLiteral("categories")), 1);
-    EXPECT_TRUE(categoryImage(QStringLiteral("Drinks")).isNull());  // Drinks' photo is not in this sample
-    EXPECT_EQ(productRow(QStringLiteral("own")).value(QStringLiteral("name")).toString(), QStringLiteral("Own"));
+    EXPECT_EQ(count(QStringLiteral("products")), 1);
+    EXPECT_EQ(productRow(QStringLiteral("2050")).value(QStringLiteral("name")).toString(), QStringLiteral("First"));
 }
 
 TEST_F(DemoDataImporterTest, PhotosAreCopiedIntoTheDocumentsFolder) {

@@ -354,10 +354,12 @@ TEST_F(ProductCubitTest, SaveLogsAddOrUpdateByWhatTheStoreDidThenReloads) {
 
     Product hidden = repo().products.at(0);
     hidden.price = 9;
+    hidden.minPrice = 5;
     cubit().saveProduct(hidden);
     settle();
     Product fresh = makeProduct(QStringLiteral("NEW"), QStringLiteral("Karak"));
     fresh.price = 6;
+    fresh.minPrice = 5;
     cubit().saveProduct(fresh);
     settle();
 
@@ -413,6 +415,52 @@ TEST_F(ProductCubitTest, DeleteLogsTheShownNameThenReloads) {
     ASSERT_NE(last<ProductLoadedState>(), nullptr);
 }
 
+// Refused before the store is asked, with the reason in the user's words.
+TEST_F(ProductCubitTest, ValuesTheStoreWouldRefuseAreTurnedAwayWithTheirReason) {
+    repo().products = catalogue(3);
+    cubit().getAllProducts();
+    settle();
+    const auto spoiled = [](std::function<void(Product&)> spoil) {
+        Product product = makeProduct(QStringLiteral("X1"), QStringLiteral("Karak"));
+        spoil(product);
+        return product;
+    };
+    const struct {
+        const char* name;
+        std::function<void()> run;
+        QString reason;
+    } cases[] = {
+        {"blank barcode", [&] { cubit().addProduct(spoiled([](Product& p) { p.barcode = QStringLiteral(" "); })); },
+         QStringLiteral("A product needs a barcode")},
+        {"price 1e15", [&] { cubit().saveProduct(spoiled([](Product& p) { p.price = 1e15; })); },
+         QStringLiteral("An amount must be from 0 to \u20C1 1000000000.00")},
+        {"minimum above the price", [&] { cubit().saveProduct(spoiled([](Product& p) { p.minPrice = 99; })); },
+         QStringLiteral("The minimum selling price cannot be above the price")},
+        {"blank category", [&] { cubit().saveCategory(QStringLiteral("  "), std::nullopt); },
+         QStringLiteral("A category needs a name")},
+        {"renamed to nothing", [&] { cubit().renameCategory(QStringLiteral("Drinks"), QString(), std::nullopt); },
+         QStringLiteral("A category needs a name")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_states.clear();
+        c.run();
+        settle();
+        ASSERT_EQ(m_states.size(), 1u);
+        const auto reason = std::visit(
+            [](const auto& s) -> std::optional<Refusal> {
+                if constexpr (requires { s.reason; }) return s.reason;
+                return std::nullopt;
+            },
+            m_states.back());
+        ASSERT_TRUE(reason.has_value());
+        EXPECT_EQ(reason->en, c.reason);
+        EXPECT_FALSE(reason->ar.isEmpty());
+    }
+    EXPECT_EQ(repo().writes, 0);
+    EXPECT_TRUE(m_activities.isEmpty());
+}
+
 TEST_F(ProductCubitTest, FailedWritesEndInTheirErrorStatesWithoutLogOrReload) {
     repo().products = catalogue(3);
     cubit().getAllProducts();
@@ -464,7 +512,7 @@ TEST_F(ProductCubitTest, ImportReportsSuccessAndReloadsProductsAndCategories) {
     cubit().importDemoData();
     settle();
     EXPECT_EQ(stateNames(), (std::vector<std::string>{"Loading", "Success", "Loading", "Loaded"}));
-    EXPECT_EQ(std::get<ProductSuccessState>(m_states[1]).msg, ProductMsg::productSaved);
+    EXPECT_EQ(std::get<ProductSuccessState>(m_states[1]).msg, ProductMsg::demoProductsAdded);
     ASSERT_TRUE(waitForCategories());
     EXPECT_EQ(cubit().categories(), repo().categoryNames);
     EXPECT_TRUE(m_activities.isEmpty());

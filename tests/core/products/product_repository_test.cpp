@@ -57,9 +57,10 @@ protected:
     QStringList likeRead(const QString& text, int number) {
         QStringList ids;
         const QString pattern = QStringLiteral("%") + text + QStringLiteral("%");
-        for (const SqlRow& row : db().select(QStringLiteral("SELECT id FROM products WHERE is_active = 1 AND (name LIKE ? "
-                                                            "OR barcode LIKE ?) ORDER BY name, id LIMIT 50 OFFSET ?"),
-                                             {pattern, pattern, number * 50}))
+        for (const SqlRow& row : db().select(QStringLiteral("SELECT id FROM products WHERE is_active = 1 AND (name LIKE ?1 "
+                                                            "OR name_ar LIKE ?1 OR barcode LIKE ?1) ORDER BY name, id "
+                                                            "LIMIT 50 OFFSET ?2"),
+                                             {pattern, number * 50}))
             ids << row.at(0).toString();
         return ids;
     }
@@ -156,7 +157,7 @@ TEST_F(ProductRepositoryTest, SearchMatchesNameOrBarcodeWithTypedTextBound) {
         {QStringLiteral("k\\s"), {QStringLiteral("333")}},
         {QStringLiteral("\\"), {QStringLiteral("333")}},
         {QStringLiteral("x'); DROP TABLE products; --"), {}},
-        {QStringLiteral("لبن"), {}},  // the Arabic name is not searched
+        {QStringLiteral("لبن"), {QStringLiteral("777")}},  // the Arabic name too
     };
     for (const auto& c : cases) {
         auto found = barcodesOf(page(kAll, kAll, 0, c.text));
@@ -227,6 +228,12 @@ TEST_F(ProductRepositoryTest, OneOrTwoCharactersFindWhatAFullReadFinds) {
           makeProduct(QStringLiteral("6282003"), QStringLiteral("حليب")),
           makeProduct(QStringLiteral("6282004"), QStringLiteral("بن")),
           makeProduct(QStringLiteral("6282005"), QStringLiteral("Éclair"))});
+    // Products known by both names: the Arabic one is searched as well.
+    Product strawberry = makeProduct(QStringLiteral("6283001"), QStringLiteral("Strawberry Juice"));
+    strawberry.name_ar = QStringLiteral("عصير فراولة");
+    Product shawarma = makeProduct(QStringLiteral("6283002"), QStringLiteral("Beef Shawarma"));
+    shawarma.name_ar = QStringLiteral("شاورما لحم");
+    seed({strawberry, shawarma});
     const QStringList texts = {
         // start, middle and end of a name, either case
         QStringLiteral("a"), QStringLiteral("A"), QStringLiteral("pl"), QStringLiteral("e"), QStringLiteral("LE"),
@@ -237,6 +244,9 @@ TEST_F(ProductRepositoryTest, OneOrTwoCharactersFindWhatAFullReadFinds) {
         QStringLiteral("9"), QStringLiteral("1"), QStringLiteral("01"), QStringLiteral("0q"), QStringLiteral("q"),
         // Arabic at the start, middle and end
         QStringLiteral("حل"), QStringLiteral("ي"), QStringLiteral("يب"), QStringLiteral("ب"),
+        // the Arabic names: first letters, their ends, a single letter
+        QStringLiteral("ش"), QStringLiteral("شا"), QStringLiteral("ة"), QStringLiteral("لة"), QStringLiteral("حم"),
+        QStringLiteral("ف"),
         // a letter the index folds its own way, wildcards, nothing
         QStringLiteral("É"), QStringLiteral("é"), QStringLiteral("cl"), QStringLiteral("a%e"), QStringLiteral("t_"),
         QStringLiteral("_"), QStringLiteral("zz")};
@@ -244,6 +254,54 @@ TEST_F(ProductRepositoryTest, OneOrTwoCharactersFindWhatAFullReadFinds) {
         EXPECT_EQ(barcodesOf(page(kAll, kAll, 0, text)), likeRead(text, 0)) << text.toStdString();
     EXPECT_EQ(barcodesOf(page(kAll, kAll, 0, QStringLiteral("x"))), QStringList{QStringLiteral("5550")});
     EXPECT_EQ(barcodesOf(page(kAll, kAll, 0, QStringLiteral("يب"))), QStringList{QStringLiteral("6282003")});
+    EXPECT_EQ(barcodesOf(page(kAll, kAll, 0, QStringLiteral("لة"))), QStringList{QStringLiteral("6283001")});
+    EXPECT_EQ(barcodesOf(page(kAll, kAll, 0, QStringLiteral("شا"))), QStringList{QStringLiteral("6283002")});
+}
+
+// Three letters and more go through the search index, which holds both names.
+TEST_F(ProductRepositoryTest, ArabicAndEnglishNamesAreBothFoundThroughTheIndex) {
+    const auto found = [&](const QString& text, SearchMatch match = SearchMatch::wildcards) {
+        const auto result = repo().getProductsPaginated(kAll, kAll, 0, 50, text, match);
+        return result ? barcodesOf(*result) : QStringList{QStringLiteral("failed")};
+    };
+    Product strawberry = makeProduct(QStringLiteral("6283001"), QStringLiteral("Strawberry Juice"));
+    strawberry.name_ar = QStringLiteral("عصير فراولة");
+    seed({strawberry});
+    Product shawarma = makeProduct(QStringLiteral("6283002"), QStringLiteral("Beef Shawarma"));
+    ASSERT_TRUE(repo().saveProduct(shawarma));
+    // A save leaves the Arabic name alone; whatever writes it, the index follows.
+    db().execute(QStringLiteral("UPDATE products SET name_ar = 'شاورما لحم' WHERE id = '6283002'"));
+    for (const SearchMatch match : {SearchMatch::wildcards, SearchMatch::literal}) {
+        EXPECT_EQ(found(QStringLiteral("فراولة"), match), QStringList{QStringLiteral("6283001")});
+        EXPECT_EQ(found(QStringLiteral("شاورما"), match), QStringList{QStringLiteral("6283002")});
+        EXPECT_EQ(found(QStringLiteral("Straw"), match), QStringList{QStringLiteral("6283001")});
+        EXPECT_EQ(found(QStringLiteral("83002"), match), QStringList{QStringLiteral("6283002")});
+    }
+    db().execute(QStringLiteral("UPDATE products SET name_ar = NULL WHERE id = '6283002'"));
+    EXPECT_TRUE(found(QStringLiteral("شاورما")).isEmpty()) << "the old Arabic name is gone";
+}
+
+// A file whose index was built before it held the Arabic names gets it made
+// again, triggers and all, the next time it opens.
+TEST_F(ProductRepositoryTest, AnIndexOfEnglishNamesOnlyIsMadeAgainAtOpen) {
+    Product strawberry = makeProduct(QStringLiteral("6283001"), QStringLiteral("Strawberry Juice"));
+    strawberry.name_ar = QStringLiteral("عصير فراولة");
+    seed({strawberry});
+    db().executeScript(QStringLiteral(
+        "DROP TRIGGER derived_product_search_insert; DROP TRIGGER derived_product_search_update;"
+        "DROP TRIGGER derived_product_search_delete; DROP TABLE derived_product_search_terms;"
+        "DROP TABLE derived_product_search;"
+        "CREATE VIRTUAL TABLE derived_product_search USING fts5(name, barcode, tokenize = 'trigram');"
+        "CREATE TRIGGER derived_product_search_insert AFTER INSERT ON products BEGIN "
+        "INSERT OR REPLACE INTO derived_product_search (rowid, name, barcode) VALUES (NEW.rowid, NEW.name, NEW.barcode); END;"
+        "INSERT INTO derived_product_search (rowid, name, barcode) SELECT rowid, name, barcode FROM products;"));
+    store().close();
+    store().initialize();
+    EXPECT_EQ(barcodesOf(page(kAll, kAll, 0, QStringLiteral("فراولة"))), QStringList{QStringLiteral("6283001")});
+    Product later = makeProduct(QStringLiteral("6283003"), QStringLiteral("Mango"));
+    later.name_ar = QStringLiteral("مانجو طازج");
+    seed({later});
+    EXPECT_EQ(barcodesOf(page(kAll, kAll, 0, QStringLiteral("مانجو"))), QStringList{QStringLiteral("6283003")});
 }
 
 TEST_F(ProductRepositoryTest, OneOrTwoCharactersFollowEveryWriteOfAProduct) {
@@ -385,6 +443,7 @@ TEST_F(ProductRepositoryTest, SaveCreatesThenUpdatesKeepingFirstTimeAndArabicNam
     Clock::setFixed(QDateTime(QDate(2026, 3, 2), QTime(18, 30)));
     product.name = QStringLiteral("Cola Classic");
     product.price = 6;
+    product.minPrice = 5;
     product.quantity = 3;
     product.imagePath.reset();
     EXPECT_EQ(repo().saveProduct(product), ProductSaveKind::updated);
@@ -415,6 +474,13 @@ TEST_F(ProductRepositoryTest, SaveRefusesAmountsThatAreNotAmountsNegativeStockAn
         {"negative cost", [](Product& p) { p.wholesalePrice = -1; }},
         {"negative stock", [](Product& p) { p.quantity = -1; }},
         {"half a surrogate pair in the name", [](Product& p) { p.name = QStringLiteral("x") + QChar(0xDC00); }},
+        {"blank barcode", [](Product& p) { p.barcode = QStringLiteral("  "); }},
+        {"blank name", [](Product& p) { p.name = QStringLiteral(" "); }},
+        {"price beyond the money range", [](Product& p) { p.price = 1e15; }},
+        {"price near the largest double", [](Product& p) { p.price = 1e308; }},
+        {"cost beyond the money range", [](Product& p) { p.wholesalePrice = 1'000'000'000.01; }},
+        {"minimum price above the price", [](Product& p) { p.minPrice = p.price + 0.01; }},
+        {"negative minimum stock", [](Product& p) { p.minQuantity = -1; }},
     };
     for (const auto& [name, spoil] : cases) {
         SCOPED_TRACE(name);
@@ -482,12 +548,14 @@ TEST_F(ProductRepositoryTest, AddStockFailsForAGoneProductOrAStockTooLargeToHold
         QString barcode;
         qint64 units;
     } cases[] = {{"gone", QStringLiteral("2"), 5},
+                 {"taking stock away", QStringLiteral("1"), -1000},
+                 {"nothing to add", QStringLiteral("1"), 0},
                  {"past the largest stock", QStringLiteral("1"), 4},
                  {"past what SQLite counts in", QStringLiteral("1"), std::numeric_limits<qint64>::max()}};
     for (const auto& c : cases) {
         const auto result = repo().addStock(c.barcode, c.units);
         ASSERT_FALSE(result) << c.name;
-        EXPECT_EQ(result.error().message, QStringLiteral("فشل تحديث المخزون")) << c.name;
+        EXPECT_TRUE(result.error().message.startsWith(QStringLiteral("فشل تحديث المخزون"))) << c.name;
     }
     EXPECT_EQ(column(QStringLiteral("1"), QStringLiteral("stock")).toInt(), std::numeric_limits<int>::max() - 3);
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM products")).toInt(), 1);
@@ -568,6 +636,19 @@ TEST_F(ProductRepositoryTest, CategoriesKeepStoredOrderAndTheirImages) {
     EXPECT_EQ(notices.events().size(), 4);
     EXPECT_EQ(notices.events().last(),
               (notice(QStringLiteral("category"), QStringLiteral("create"), QStringLiteral("Shawarma"))));
+}
+
+TEST_F(ProductRepositoryTest, ACategoryWithoutANameIsRefused) {
+    ASSERT_TRUE(repo().saveCategory(QStringLiteral("Drinks"), std::nullopt));
+    NoticeRecorder notices;
+    for (const QString& blank : {QString(), QStringLiteral("   ")}) {
+        const auto saved = repo().saveCategory(blank, std::nullopt);
+        ASSERT_FALSE(saved);
+        EXPECT_TRUE(saved.error().message.startsWith(QStringLiteral("فشل حفظ الفئة")));
+        EXPECT_FALSE(repo().renameCategory(QStringLiteral("Drinks"), blank, std::nullopt));
+    }
+    EXPECT_EQ(*repo().getAllCategory(), QStringList{QStringLiteral("Drinks")});
+    EXPECT_TRUE(notices.events().isEmpty());
 }
 
 TEST_F(ProductRepositoryTest, RenameMovesProductsAndClashChangesNothing) {

@@ -2,7 +2,7 @@
 
 #include "core/data/sqlite/sqlite_manager.h"
 #include "core/state/state_synchronizer.h"
-#include "features/products/data/product.h"
+#include "shared/catalogue/product.h"
 
 #include <QList>
 #include <QObject>

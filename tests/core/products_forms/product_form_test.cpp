@@ -1,6 +1,6 @@
 #include "features/products/domain/product_form.h"
 
-#include "features/products/data/product_repository_int.h"
+#include "shared/catalogue/product_repository_int.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "features/products/data/product_repository_int.h"
+#include "shared/catalogue/product_repository_int.h"
 #include "features/products/domain/products_screen_rules.h"
 
 #include <gtest/gtest.h>

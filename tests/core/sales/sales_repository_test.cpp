@@ -1,9 +1,12 @@
-#include "features/sales/data/sales_repository_impl.h"
+#include "shared/sale_record/sales_repository_impl.h"
 
 #include "core/state/state_synchronizer.h"
 #include "support/test_persistence.h"
 
 #include <QDebug>
+
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -215,6 +218,44 @@ TEST_F(SalesRepositoryTest, AFailedLineLeavesNoSaleAndSendsNoNotice) {
     ASSERT_FALSE(saved.has_value());
     EXPECT_TRUE(saved.error().isCache());
     EXPECT_EQ(saved.error().message, QStringLiteral("فشل في حفظ البيع"));
+    EXPECT_EQ(count(QStringLiteral("sales")), 0);
+    EXPECT_EQ(count(QStringLiteral("sale_items")), 0);
+    processEvents();
+    EXPECT_TRUE(notices.isEmpty());
+}
+
+// Whoever builds the sale, the store takes only what the till can stand by.
+TEST_F(SalesRepositoryTest, ValuesOutsideTheirRangesAreRefusedAndNothingIsStored) {
+    const std::vector<std::pair<const char*, std::function<void(Sale&)>>> cases{
+        {"no payment method", [](Sale& s) { s.paymentMethod.clear(); }},
+        {"bitcoin", [](Sale& s) { s.paymentMethod = QStringLiteral("bitcoin"); }},
+        {"an unknown order type", [](Sale& s) { s.orderType = QStringLiteral("drive_through"); }},
+        {"table -5", [](Sale& s) { s.tableNumber = -5; }},
+        {"a dine-in sale without a table", [](Sale& s) {
+             s.orderType = QStringLiteral("dine_in");
+             s.tableNumber = 0;
+         }},
+        {"no guests", [](Sale& s) { s.guestsCount = 0; }},
+        {"-3 guests", [](Sale& s) { s.guestsCount = -3; }},
+        {"a discount of 1e20", [](Sale& s) { s.discountAmount = 1e20; }},
+        {"a total of 1e15", [](Sale& s) { s.total = 1e15; }},
+        {"a price of 1e308", [](Sale& s) { s.saleItems[0].price = 1e308; }},
+        {"a line beyond the money range", [](Sale& s) {
+             s.saleItems[0].price = 600'000'000;
+             s.saleItems[0].quantity = 2;
+         }},
+        {"no units", [](Sale& s) { s.saleItems[0].quantity = 0; }},
+    };
+    for (const auto& [name, spoil] : cases) {
+        SCOPED_TRACE(name);
+        Sale s = sale(QStringLiteral("SINV-250300001"), at(5, 10), {line(QStringLiteral("P1"), QStringLiteral("Tea"), 5, 2)});
+        spoil(s);
+        const auto saved = repo.saveSale(s);
+        ASSERT_FALSE(saved.has_value());
+        EXPECT_TRUE(saved.error().message.startsWith(QStringLiteral("فشل في حفظ البيع: "))) << saved.error().message.toStdString();
+        // The write itself refuses it too, for the services that write in their own transaction.
+        EXPECT_THROW(store().transaction([&](SqlOperations& tx) { SalesRepositoryImpl::insertSale(tx, s); }), RefusedValue);
+    }
     EXPECT_EQ(count(QStringLiteral("sales")), 0);
     EXPECT_EQ(count(QStringLiteral("sale_items")), 0);
     processEvents();

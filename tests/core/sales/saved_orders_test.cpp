@@ -76,6 +76,14 @@ TEST(SavedOrderTotals, CountsUnitsAndNeverGoesBelowZero) {
     EXPECT_EQ(order.grandTotal(), 0.0);
 }
 
+TEST(SavedOrderTotals, AddUpInCents) {
+    QList<CartLine> lines;
+    for (int i = 0; i < 2000; ++i) lines << cartLine(QStringLiteral("L%1").arg(i), 0.1, 1);
+    SavedOrder order = SavedOrder::fromCart(lines, std::nullopt, 1, false, std::nullopt, 0.3, std::nullopt, 1);
+    EXPECT_EQ(order.subtotal(), 200.0);  // not 199.99999999999292
+    EXPECT_EQ(order.grandTotal(), 199.7);
+}
+
 class SavedOrdersRepositoryTest : public PersistenceTest {
 protected:
     SavedOrdersRepository repo{storeAccess()};
@@ -128,6 +136,31 @@ TEST_F(SavedOrdersRepositoryTest, RowsWithMissingValuesReadWithDefaults) {
     EXPECT_EQ(order.guestsCount, 1);
     EXPECT_EQ(order.discountAmount, 0.0);
     EXPECT_EQ(order.heldAt, now);
+}
+
+TEST_F(SavedOrdersRepositoryTest, AnOrderWithATableGuestsOrDiscountOutOfRangeIsNotHeld) {
+    const auto held = [](bool dineIn, int table, int guests, double discount) {
+        return SavedOrder::fromCart({cartLine(QStringLiteral("A"), 10, 1)}, std::nullopt, guests, dineIn, std::nullopt,
+                                    discount, std::nullopt, table);
+    };
+    const struct {
+        const char* name;
+        SavedOrder order;
+    } cases[] = {
+        {"table -5", held(true, -5, 2, 0)},
+        {"no table for a dine-in order", held(true, 0, 2, 0)},
+        {"no guests", held(false, 1, 0, 0)},
+        {"-3 guests", held(true, 2, -3, 0)},
+        {"a discount of 1e20", held(false, 1, 1, 1e20)},
+        {"a negative discount", held(false, 1, 1, -1)},
+    };
+    for (const auto& c : cases) {
+        const Result<QString> saved = repo.saveOrder(c.order);
+        ASSERT_FALSE(saved) << c.name;
+        EXPECT_TRUE(saved.error().message.startsWith(QStringLiteral("Failed to hold the order: "))) << c.name;
+    }
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM saved_orders")).toInt(), 0);
+    EXPECT_TRUE(repo.saveOrder(held(false, 0, 1, 10)));  // a take-away order needs no table
 }
 
 TEST_F(SavedOrdersRepositoryTest, FailuresAreGivenToTheCaller) {

@@ -1,6 +1,6 @@
-#include "features/sales/data/serial_generator.h"
+#include "shared/sale_record/serial_generator.h"
 
-#include "features/sales/data/sales_repository_impl.h"
+#include "shared/sale_record/sales_repository_impl.h"
 #include "support/test_persistence.h"
 
 namespace {

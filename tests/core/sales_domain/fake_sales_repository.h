@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/sales/data/sales_repository.h"
+#include "shared/sale_record/sales_repository.h"
 
 #include <QHash>
 

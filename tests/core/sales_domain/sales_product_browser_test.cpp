@@ -2,7 +2,7 @@
 // in the database and read a page at a time.
 #include "../products/product_test_support.h"
 #include "features/products/data/product_repository_imp.h"
-#include "features/sales/data/sales_repository_impl.h"
+#include "shared/sale_record/sales_repository_impl.h"
 #include "features/sales/domain/product_browsing.h"
 #include "features/sales/state/sales_product_browser.h"
 #include "support/test_persistence.h"
@@ -124,7 +124,7 @@ TEST_F(SalesProductBrowserTest, FiltersCombineInTheDatabase) {
         {QStringLiteral("Drinks"), PB::StockFilter::inStock, QStringLiteral("JUICE"), {"Orange Juice"}},
         {PB::kAll, PB::StockFilter::all, QStringLiteral("abc"), {"Orange Juice"}},  // the code, in any case
         {PB::kAll, PB::StockFilter::all, QStringLiteral("%"), {"100% Cola"}},
-        {PB::kAll, PB::StockFilter::all, QStringLiteral("عصير"), {}},  // the Arabic name is not searched
+        {PB::kAll, PB::StockFilter::all, QStringLiteral("عصير"), {"Orange Juice"}},  // the Arabic name too
         {QStringLiteral("Gone"), PB::StockFilter::all, {}, {}},
     };
     for (const auto& c : cases) {

@@ -117,12 +117,13 @@ TEST_F(SalesScreenModelTest, APriceThatIsNotAnAmountIsRefusedWithAMessage) {
     QSignalSpy changes(model.get(), &SalesScreenModel::changed);
     model->setLinePrice(0, -10);
     model->setLinePrice(0, std::numeric_limits<double>::infinity());
+    model->setLinePrice(0, 1e15);
     EXPECT_DOUBLE_EQ(model->totalAmount(), 12.5);
     EXPECT_TRUE(changes.isEmpty());
-    ASSERT_EQ(toasts.size(), 2);
+    ASSERT_EQ(toasts.size(), 3);
     const SalesToast refused = toasts.first().first().value<SalesToast>();
     EXPECT_EQ(refused.kind, SalesToastKind::Error);
-    EXPECT_EQ(refused.text.en, QStringLiteral("the price must be an amount of 0 or more"));
+    EXPECT_EQ(refused.text.en, QStringLiteral("the price must be an amount from 0 to \u20C1 1000000000.00"));
     model->setLinePrice(0, 9);
     EXPECT_DOUBLE_EQ(model->totalAmount(), 9);
 }
@@ -178,4 +179,95 @@ TEST_F(SalesScreenModelTest, OccupiedTablesKeepTheOldestDineInOrderPerTable) {
     EXPECT_FALSE(model->isTableOccupied(5)) << "a take-away order holds no table";
 }
 
+TEST_F(SalesScreenModelTest, ATableGuestsOrDiscountOutOfRangeIsRefusedWithAMessage) {
+    QSignalSpy toasts(model.get(), &SalesScreenModel::toastRequested);
+    EXPECT_FALSE(model->setTableNumber(-5));
+    EXPECT_FALSE(model->setTableNumber(0));
+    EXPECT_FALSE(model->setGuests(0));
+    EXPECT_FALSE(model->setGuests(-3));
+    EXPECT_FALSE(model->setDiscount(1e20));
+    EXPECT_FALSE(model->setDiscount(-1));
+    EXPECT_EQ(model->tableNumber(), 1);
+    EXPECT_EQ(model->guests(), 2);
+    EXPECT_EQ(model->discount(), 0.0);
+    ASSERT_EQ(toasts.size(), 6);
+    EXPECT_EQ(toasts.at(0).first().value<SalesToast>().text.en, QStringLiteral("The table number must be 1 or more"));
+    EXPECT_EQ(toasts.at(2).first().value<SalesToast>().text.ar, QStringLiteral("عدد الضيوف يجب أن يكون 1 أو أكثر"));
+    EXPECT_TRUE(model->setTableNumber(7));
+    EXPECT_TRUE(model->setGuests(4));
+    EXPECT_TRUE(model->setDiscount(2.5));
+    EXPECT_EQ(model->tableNumber(), 7);
+}
+
+// A fast run typed into the search field that names no product: the text
+// stays as the search it may well be. Ended by Enter, it was a scan, and
+// the cashier is told nothing was found.
+TEST_F(SalesScreenModelTest, AnUnknownRunTypedIntoTheSearchFieldStaysThere) {
+    const auto typeFast = [this](const QString& text, qint64 from) {
+        for (qsizetype i = 0; i < text.size(); ++i) model->collectTypedKey(QString(text.at(i)), QString(), from + i * 5);
+    };
+    for (const bool byEnter : {false, true}) {
+        SCOPED_TRACE(byEnter ? "ended by Enter" : "ended by the pause");
+        QSignalSpy reset(model.get(), &SalesScreenModel::searchResetRequested);
+        QSignalSpy toasts(model.get(), &SalesScreenModel::toastRequested);
+        typeFast(QStringLiteral("burger"), byEnter ? 10'000 : 0);
+        if (byEnter) model->commitScan();
+        else scanTimer->elapse();
+        EXPECT_EQ(repo.lookups.last(), QStringLiteral("burger"));
+        EXPECT_TRUE(reset.isEmpty()) << "the search text is kept";
+        EXPECT_EQ(toasts.size(), byEnter ? 1 : 0);
+    }
+    // A code found is no search: the field is cleared as ever.
+    QSignalSpy reset(model.get(), &SalesScreenModel::searchResetRequested);
+    typeFast(QStringLiteral("6281000000113"), 20'000);
+    model->commitScan();
+    EXPECT_EQ(reset.size(), 1);
+    EXPECT_EQ(model->cartLines().size(), 1);
+    // Outside the field an unknown code still says so and clears the field.
+    QSignalSpy toasts(model.get(), &SalesScreenModel::toastRequested);
+    scan(QStringLiteral("99999"));
+    scanTimer->elapse();
+    EXPECT_EQ(reset.size(), 2);
+    ASSERT_EQ(toasts.size(), 1);
+    EXPECT_EQ(toasts.first().first().value<SalesToast>().text.en, QStringLiteral("Product not found: 99999"));
+}
+
+// A busy machine held a scan's key back past the pause: the pause looked up
+// the first part, which names nothing; the rest goes on from it, and the
+// Enter finds the whole code.
+TEST_F(SalesScreenModelTest, ACodeThePauseCutShortIsFoundWholeAtItsEnter) {
+    repo.put(sampleProduct(QStringLiteral("6281852005455"), 5, 9, QStringLiteral("Dates")));
+    QSignalSpy toasts(model.get(), &SalesScreenModel::toastRequested);
+    const QString code = QStringLiteral("6281852005455");
+    for (int i = 0; i < 6; ++i) model->collectTypedKey(QString(code.at(i)), QString(), 1000 + i * 19);
+    scanTimer->elapse();
+    EXPECT_EQ(repo.lookups, QStringList{QStringLiteral("628185")});
+    EXPECT_TRUE(model->isScanPending());
+    for (int i = 6; i < 13; ++i) model->collectTypedKey(QString(code.at(i)), QString(), 1000 + 5 * 19 + 133 + (i - 6) * 19);
+    model->commitScan();
+    EXPECT_EQ(repo.lookups.last(), code);
+    ASSERT_EQ(model->cartLines().size(), 1);
+    EXPECT_TRUE(toasts.isEmpty());
+    EXPECT_FALSE(model->isScanPending());
+}
+
 }  // namespace
+
+// While a paid cart is being written the next customer's scan waits: the
+// written cart is emptied when the sale is stored, and the waiting code then
+// starts the new cart instead of going with the old one.
+TEST_F(SalesScreenModelTest, ACodeScannedWhileTheSaleIsWrittenStartsTheNextCart) {
+    model->commitBarcode(QStringLiteral("6281000000113"));
+    model->setProcessing(true);
+    scan(QStringLiteral("6281000000113"));
+    model->commitScan();
+    EXPECT_EQ(repo.lookups.size(), 1) << "not looked up while the sale is written";
+    EXPECT_EQ(model->cartLines().size(), 1);
+    EXPECT_EQ(model->cartLines()[0].value(CartLineKey::qty).toInt(), 1);
+
+    model->clearCart();
+    model->setProcessing(false);
+    EXPECT_EQ(repo.lookups.size(), 2);
+    ASSERT_EQ(model->cartLines().size(), 1);
+    EXPECT_EQ(model->cartLines()[0].value(CartLineKey::qty).toInt(), 1);
+}

@@ -123,6 +123,10 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"F5", {Qt::Key_F5}, kCartSearch, {A::SaveOrder, true}},
         KeyCase{"F7", {Qt::Key_F7}, kNothing, {A::NoteDialog, true}},
         KeyCase{"Escape with cart", {Qt::Key_Escape}, kCartSearch, {A::ClearCart, true}},
+        KeyCase{"Escape in a filled search field", {Qt::Key_Escape},
+                {.cartHasLines = true, .searchFocused = true, .searchHasText = true}, {A::ClearSearch, true}},
+        KeyCase{"Escape outside a filled search field", {Qt::Key_Escape},
+                {.cartHasLines = true, .searchHasText = true}, {A::ClearCart, true}},
         KeyCase{"Escape, empty cart", {Qt::Key_Escape}, kNothing, {A::None, true}},
         KeyCase{"digit, nothing focused", {Qt::Key_5}, kNothing, {A::CollectKey, false}},
         KeyCase{"Shift, nothing focused", {Qt::Key_Shift}, kNothing, {A::CollectKey, false}},
@@ -188,8 +192,10 @@ TEST_P(TypedRuns, OnlyARunAtScannerSpeedIsACode) {
         EXPECT_EQ(s.buffer->hasCode(), !c.committed.isEmpty()) << c.name;
         if (byPause) s.fake->elapse();
         else s.buffer->commitNow();
-        EXPECT_EQ(s.commits, QStringList{c.committed}) << c.name << (byPause ? " by the pause" : " at Enter");
-        EXPECT_TRUE(s.buffer->text().isEmpty());
+        // Without a code the pause commits nothing: the keys are the field's.
+        const QStringList committed = byPause && c.committed.isEmpty() ? QStringList{} : QStringList{c.committed};
+        EXPECT_EQ(s.commits, committed) << c.name << (byPause ? " by the pause" : " at Enter");
+        EXPECT_EQ(s.buffer->text().isEmpty(), committed.size() == 1) << c.name;
     }
 }
 
@@ -200,6 +206,16 @@ INSTANTIATE_TEST_SUITE_P(
         TypedCase{"keys at the gap limit", typedRun(QStringLiteral("12345"), 0, ScannerBuffer::kScannerKeyGapMs),
                   QStringLiteral("12345")},
         TypedCase{"a quick hand", typedRun(QStringLiteral("lemon"), 0, 80), QString()},
+        TypedCase{"a hand at a typist's best", typedRun(QStringLiteral("burger"), 0, 50), QString()},
+        // A busy machine hands a key of a scan over late now and then.
+        TypedCase{"a scan with one late key", typedRun(QStringLiteral("628185"), 0, 18) + typedRun(QStringLiteral("2005455"), 150, 18),
+                  QStringLiteral("6281852005455")},
+        TypedCase{"a scan whose second key came late", typedRun(QStringLiteral("6"), 0, 18) + typedRun(QStringLiteral("281852005455"), 45, 18),
+                  QStringLiteral("6281852005455")},
+        TypedCase{"two quick keys, then a hand", typedRun(QStringLiteral("th"), 0, 10) + typedRun(QStringLiteral("ank"), 70, 60),
+                  QString()},
+        TypedCase{"a scan, then a key after the pause", typedRun(QStringLiteral("628185"), 0, 18) + typedRun(QStringLiteral("2"), 250, 18),
+                  QString()},
         TypedCase{"just over the gap", typedRun(QStringLiteral("12345"), 0, ScannerBuffer::kScannerKeyGapMs + 1),
                   QString()},
         TypedCase{"three fast keys", typedRun(QStringLiteral("the"), 0, 10), QString()},
@@ -234,6 +250,60 @@ TEST(ScannerBuffer, TypedKeysAreNotMixedWithKeysCollectedOutsideTheField) {
     s.buffer->collectTyped(QStringLiteral("7"), QString(), 10);
     EXPECT_EQ(s.buffer->text(), QStringLiteral("7"));
     EXPECT_FALSE(s.buffer->hasCode());
+}
+
+TEST(ScannerBuffer, ABlankStartsNoCodeSoASpaceStaysTheFocusedControls) {
+    Scanner s;
+    EXPECT_FALSE(s.buffer->collect(QStringLiteral(" ")));
+    EXPECT_FALSE(s.fake->isActive()) << "nothing is on its way";
+    EXPECT_TRUE(s.buffer->collect(QStringLiteral("A")));
+    EXPECT_TRUE(s.buffer->collect(QStringLiteral(" ")));
+    EXPECT_TRUE(s.buffer->collect(QStringLiteral("1")));
+    EXPECT_EQ(s.buffer->text(), QStringLiteral("A 1"));
+}
+
+// The Enter that ends a scan the pause already committed belongs to that
+// scan: it must neither open the payment nor press a focused button.
+TEST(ScannerBuffer, AnEnterRightAfterThePauseCommittedACodeStillEndsThatScan) {
+    Scanner s;
+    for (int i = 0; i < 5; ++i) s.buffer->collect(QString::number(i), QString(), 1000 + i * 18);
+    EXPECT_TRUE(s.buffer->isScanEnter(1090));
+    s.fake->elapse();
+    EXPECT_EQ(s.commits, QStringList{QStringLiteral("01234")});
+    EXPECT_TRUE(s.buffer->isScanEnter(1072 + ScannerBuffer::kSilenceMs)) << "typed a pause after the last digit";
+    EXPECT_FALSE(s.buffer->isScanEnter(1073 + ScannerBuffer::kSilenceMs));
+    s.buffer->commitNow();
+    EXPECT_FALSE(s.buffer->isScanEnter(1100)) << "that Enter came; the next one is the cashier's";
+    EXPECT_EQ(s.commits, (QStringList{QStringLiteral("01234"), QString()}));
+}
+
+// The screen was held up and the pause ran out meanwhile: keys typed in it
+// may be waiting to be handed over. The code is committed only once the
+// timer fires on time, or after a few looks on a machine that stays busy.
+TEST(ScannerBuffer, APauseThatEndsLateLooksAgainBeforeItCommits) {
+    Scanner s;
+    qint64 now = 0;
+    s.buffer->setClock([&now] { return now; });
+    s.type(QStringLiteral("628"));
+    now = ScannerBuffer::kSilenceMs + ScannerBuffer::kLateMs + 100;  // the loop stalled
+    s.fake->elapse();
+    EXPECT_TRUE(s.commits.isEmpty());
+    EXPECT_EQ(s.fake->lastMs(), ScannerBuffer::kRecheckMs);
+    s.type(QStringLiteral("1852005455"));  // the rest of the code, handed over late
+    EXPECT_EQ(s.fake->lastMs(), ScannerBuffer::kSilenceMs);
+    now += ScannerBuffer::kSilenceMs;
+    s.fake->elapse();
+    EXPECT_EQ(s.commits, QStringList{QStringLiteral("6281852005455")});
+
+    s.type(QStringLiteral("42"));
+    for (int look = 0; look < ScannerBuffer::kMaxRechecks; ++look) {
+        now += 1000;
+        s.fake->elapse();
+    }
+    EXPECT_EQ(s.commits.size(), 1);
+    now += 1000;
+    s.fake->elapse();
+    EXPECT_EQ(s.commits.last(), QStringLiteral("42")) << "committed all the same";
 }
 
 }  // namespace

@@ -141,3 +141,50 @@ TEST_F(CheckpointServiceTest, FilesOfTheOlderWriterAreStillRead) {
     EXPECT_EQ(all.at(1).value(QStringLiteral("path")),
               QStringLiteral("C:\\Users\\pos\\merko_data\\checkpoints\\checkpoint_1000_startup"));
 }
+
+// A till started, logged into and closed every day gathers three checkpoints
+// a day: the newest fifty stay, and beyond them the last of each day for a month.
+TEST_F(CheckpointServiceTest, OldCheckpointsArePrunedToTheNewestFiftyAndOnePerDayForThirtyDays) {
+    const QDate today(2026, 3, 31);
+    const auto at = [&today](int daysBack, int hour, int minute) {
+        return QDateTime(today.addDays(-daysBack), QTime(hour, minute));
+    };
+    const struct {
+        const char* reason;
+        int hour, minute;
+    } day[] = {{"startup", 8, 0}, {"login_cashier1", 8, 5}, {"session_close_cashier1", 22, 0}};
+    for (int back = 44; back >= 0; --back) {
+        for (const auto& moment : day) {
+            Clock::setFixed(at(back, moment.hour, moment.minute));
+            ASSERT_TRUE(m_service.createCheckpoint(QString::fromLatin1(moment.reason), QStringLiteral("system")));
+        }
+    }
+    writeFile(QDir(checkpointsDir()).filePath(QStringLiteral("notes/readme.txt")), "not a checkpoint");
+    Clock::setFixed(at(0, 23, 0));
+    LogCapture log;
+
+    m_service.pruneOldCheckpoints();
+
+    // 135 made: sixteen days and two of the seventeenth are the newest fifty;
+    // the thirteen days after them within the month keep their last.
+    const QStringList kept = folders();
+    EXPECT_EQ(kept.size(), 50 + 13 + 1);
+    EXPECT_TRUE(kept.contains(QStringLiteral("notes")));
+    EXPECT_EQ(log.count(QStringLiteral("[INFO    ] [CheckpointService] Removed old checkpoint: ")), 135 - 63);
+    const struct {
+        int daysBack, hour, minute;
+        const char* reason;
+        bool kept;
+    } cases[] = {
+        {0, 8, 0, "startup", true},    {16, 8, 5, "login_cashier1", true},   {16, 8, 0, "startup", false},
+        {29, 22, 0, "session_close_cashier1", true}, {29, 8, 5, "login_cashier1", false},
+        {30, 22, 0, "session_close_cashier1", false},
+    };
+    for (const auto& c : cases) {
+        const QString name = QStringLiteral("checkpoint_%1_%2")
+                                 .arg(at(c.daysBack, c.hour, c.minute).toMSecsSinceEpoch())
+                                 .arg(QString::fromLatin1(c.reason));
+        EXPECT_EQ(kept.contains(name), c.kept) << name.toStdString();
+    }
+    EXPECT_EQ(m_service.getAllCheckpoints().size(), 63);
+}

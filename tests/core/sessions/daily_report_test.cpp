@@ -1,6 +1,6 @@
-#include "features/sessions/data/session_repository_impl.h"
+#include "shared/business_day/session_repository_impl.h"
 #include "core/services/activity_logger.h"
-#include "features/sessions/state/session_manager.h"
+#include "shared/business_day/session_manager.h"
 #include "support/test_persistence.h"
 
 #include <QHash>

@@ -5,7 +5,7 @@
 #include "features/analytics/domain/arp_summary_report.h"
 #include "features/analytics/state/arp_cubit.h"
 #include "features/auth/data/day_sales_reader.h"
-#include "features/sessions/data/session_repository_impl.h"
+#include "shared/business_day/session_repository_impl.h"
 #include "features/sessions/domain/daily_report_excel_service.h"
 #include "features/sessions/domain/daily_report_pdf_service.h"
 #include "core/utils/money.h"

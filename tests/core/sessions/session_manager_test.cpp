@@ -1,7 +1,7 @@
-#include "features/sessions/state/session_manager.h"
+#include "shared/business_day/session_manager.h"
 
 #include "core/services/activity_logger.h"
-#include "features/sessions/data/session_repository_impl.h"
+#include "shared/business_day/session_repository_impl.h"
 #include "features/sessions/domain/day_history.h"
 #include "support/test_persistence.h"
 

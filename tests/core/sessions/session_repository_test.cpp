@@ -1,4 +1,4 @@
-#include "features/sessions/data/session_repository_impl.h"
+#include "shared/business_day/session_repository_impl.h"
 
 #include "core/services/activity_logger.h"
 #include "support/test_persistence.h"

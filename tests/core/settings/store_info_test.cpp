@@ -1,5 +1,5 @@
-#include "features/settings/data/store_info.h"
-#include "features/settings/data/store_info_repository.h"
+#include "shared/store/store_info.h"
+#include "shared/store/store_info_repository.h"
 
 #include "support/test_persistence.h"
 

@@ -16,10 +16,15 @@ protected:
     void SetUp() override {
         PersistenceTest::SetUp();
         AppProcess::setExitHandler([this](int code, int delayMs) { m_exits.append({code, delayMs}); });
+        AppProcess::setRestartHandler([this](int delayMs, std::function<void()> failed) {
+            m_restarts.append(delayMs);
+            m_restartFailed = std::move(failed);
+        });
     }
     void TearDown() override {
         m_cubit.reset();
         AppProcess::setExitHandler({});
+        AppProcess::setRestartHandler({});
         PersistenceTest::TearDown();
     }
 
@@ -47,6 +52,8 @@ protected:
     std::unique_ptr<BackupsCubit> m_cubit;
     QList<Kind> m_notices;
     QList<QPair<int, int>> m_exits;
+    QList<int> m_restarts;
+    std::function<void()> m_restartFailed;
 };
 
 TEST_F(BackupsCubitTest, EveryActionIsAManagersAndIsRefusedToOthers) {
@@ -65,6 +72,7 @@ TEST_F(BackupsCubitTest, EveryActionIsAManagersAndIsRefusedToOthers) {
     EXPECT_EQ(backups().getAllBackups(), QStringList{folder});
     EXPECT_TRUE(store().isOpen());
     EXPECT_TRUE(m_exits.isEmpty());
+    EXPECT_TRUE(m_restarts.isEmpty());
 }
 
 TEST_F(BackupsCubitTest, MakesListsAndDeletesOnlyFoldersOfTheList) {
@@ -93,7 +101,7 @@ TEST_F(BackupsCubitTest, MakesListsAndDeletesOnlyFoldersOfTheList) {
     EXPECT_TRUE(backups().getAllBackups().isEmpty());
 }
 
-TEST_F(BackupsCubitTest, ARestoreAsksOnlyForASoundBackupAndEndsTheProcessAfterIt) {
+TEST_F(BackupsCubitTest, ARestoreAsksOnlyForASoundBackupAndStartsTheProgramAgainAfterIt) {
     ASSERT_TRUE(backups().createBackup());
     const QString sound = backups().getAllBackups().first();
     const QString corrupt = QDir(backups().backupsPath()).filePath(QStringLiteral("backup_1"));
@@ -117,7 +125,33 @@ TEST_F(BackupsCubitTest, ARestoreAsksOnlyForASoundBackupAndEndsTheProcessAfterIt
 
     finish([&] { cubit.restore(sound); });
     EXPECT_EQ(m_notices, QList<Kind>{Kind::restored});
-    EXPECT_EQ(m_exits, (QList<QPair<int, int>>{{0, BackupsCubit::kExitDelayMs}}));
+    EXPECT_EQ(m_restarts, QList<int>{BackupsCubit::kExitDelayMs});
+    EXPECT_TRUE(m_exits.isEmpty());
+
+    // A program that cannot be started again is said so, never claimed.
+    m_notices.clear();
+    ASSERT_TRUE(m_restartFailed);
+    m_restartFailed();
+    EXPECT_EQ(m_notices, QList<Kind>{Kind::restartFailed});
+}
+
+// Another window with the store open (a second store on the same file here,
+// as a till in another process would hold it): the restore is refused before
+// anything is written, and this window's store is open again.
+TEST_F(BackupsCubitTest, ARestoreWhileAnotherWindowHasTheStoreOpenIsRefusedAndChangesNothing) {
+    ASSERT_TRUE(backups().createBackup());
+    const QString folder = backups().getAllBackups().first();
+    SqliteManager otherWindow(globalPersistenceManager()->databasePath());
+    otherWindow.initialize();
+    BackupsCubit& cubit = make(UserType::manager);
+
+    finish([&] { cubit.restore(folder); });
+
+    EXPECT_EQ(m_notices, QList<Kind>{Kind::storeInUse});
+    EXPECT_TRUE(m_restarts.isEmpty());
+    EXPECT_TRUE(store().isOpen());
+    EXPECT_FALSE(cubit.state().loading);
+    EXPECT_EQ(backups().getAllBackups(), QStringList{folder});  // no safety copy either
 }
 
 TEST_F(BackupsCubitTest, WithoutABackupManagerNothingIsAvailable) {

@@ -3,7 +3,7 @@
 #include "core/di/service_locator.h"
 #include "features/dashboard/state/stock_alerts_hub.h"
 #include "features/notifications/state/notifications_cubit.h"
-#include "features/sessions/state/session_manager.h"
+#include "shared/business_day/session_manager.h"
 #include "features/stock/state/stock_cubit.h"
 #include "l10n/app_localizations.h"
 #include "support/test_persistence.h"

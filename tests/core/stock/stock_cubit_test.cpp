@@ -1,5 +1,5 @@
 #include "features/products/data/product_repository_imp.h"
-#include "features/sales/data/sales_repository_impl.h"
+#include "shared/sale_record/sales_repository_impl.h"
 #include "stock_test_support.h"
 #include "support/test_persistence.h"
 

@@ -1,10 +1,12 @@
-// The stock valuation reads what each product's sold lines add up to from
+// The stock valuation reads what each product's sold lines add up to, and
+// the invoice list and home page what the stored documents add up to, from
 // totals the store keeps as lines and sales are written. Whatever is
-// written, they must equal adding the stored lines up afresh.
-#include "features/sales/data/sales_repository_impl.h"
+// written, they must equal adding the stored rows up afresh.
+#include "shared/sale_record/sales_repository_impl.h"
 #include "support/test_persistence.h"
 
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -62,6 +64,23 @@ protected:
                                                       {QStringLiteral("refunded_quantity"), refunded}});
     }
     void run(const QString& sql) { db().execute(sql); }
+
+    // The documents of each kind as the whole store's figures give them, and
+    // as a count over the rows does (a range that holds every date).
+    static QString figures(const Result<SaleTotals>& totals) {
+        if (!totals) return QStringLiteral("failed: ") + totals.error().message;
+        return QStringLiteral("%1 %2 %3").arg(totals->documents).arg(totals->sales).arg(totals->net, 0, 'f', 6);
+    }
+    QStringList wholeStoreFigures(SalesRepositoryImpl& repository, bool counted) {
+        QStringList out;
+        for (const SaleQuery::Kind kind : {SaleQuery::Kind::all, SaleQuery::Kind::sales, SaleQuery::Kind::refunds}) {
+            SaleQuery query;
+            query.kind = kind;
+            if (counted) query.from = QDateTime(QDate(1970, 1, 1), QTime(0, 0));
+            out << figures(repository.countSales(query));
+        }
+        return out;
+    }
 };
 
 TEST_F(SoldTotalsTest, TheTotalsFollowEveryWriteOfLinesAndSales) {
@@ -127,12 +146,30 @@ TEST_F(SoldTotalsTest, TheTotalsFollowEveryWriteOfLinesAndSales) {
              again.saleItems = {item};
              ASSERT_TRUE(repository.updateSale(again));
          }},
+        {"another day with a sale and a refund",
+         [&] {
+             for (const auto& [id, refund] : {std::pair{QStringLiteral("S5"), 0}, std::pair{QStringLiteral("CN5"), 1}})
+                 store().insert(QStringLiteral("sales"),
+                                {{QStringLiteral("id"), id},
+                                 {QStringLiteral("total"), 7.5},
+                                 {QStringLiteral("created_at"), QStringLiteral("2026-04-02T09:30:00.000")},
+                                 {QStringLiteral("is_refund"), refund}});
+         }},
+        {"that day's invoices cleared by the repository",
+         [&] {
+             ASSERT_TRUE(repository.deleteSalesInRange(QDateTime(QDate(2026, 4, 2), QTime(0, 0)),
+                                                       QDateTime(QDate(2026, 4, 2), QTime(0, 0))));
+         }},
     };
     for (const auto& step : steps) {
         step.write();
         EXPECT_EQ(kept(), addedUpWithoutRowids()) << step.step;
+        EXPECT_EQ(wholeStoreFigures(repository, false), wholeStoreFigures(repository, true)) << step.step;
     }
     EXPECT_FALSE(kept().isEmpty());
+    EXPECT_EQ(wholeStoreFigures(repository, false),
+              (QStringList{QStringLiteral("3 2 12.000000"), QStringLiteral("2 2 22.000000"),
+                           QStringLiteral("1 0 -10.000000")}));
 }
 
 TEST_F(SoldTotalsTest, AFileFromBeforeTheTotalsHasThemAddedUpAtOpen) {
@@ -145,9 +182,28 @@ TEST_F(SoldTotalsTest, AFileFromBeforeTheTotalsHasThemAddedUpAtOpen) {
              QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'trigger' AND name LIKE 'derived_product_sales%'")))
         run(QStringLiteral("DROP TRIGGER ") + row.at(0).toString());
     run(QStringLiteral("DROP TABLE derived_product_sales"));
+    for (const SqlRow& row : db().select(
+             QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'trigger' AND name LIKE 'derived_sales_totals%'")))
+        run(QStringLiteral("DROP TRIGGER ") + row.at(0).toString());
+    run(QStringLiteral("DROP TABLE derived_sales_totals"));
     store().close();
     store().initialize();
     EXPECT_EQ(kept(), QStringList{QStringLiteral("P1|1|3.000000|1.000000|8.000000|Cola")});
+    SalesRepositoryImpl repository{storeAccess()};
+    EXPECT_EQ(wholeStoreFigures(repository, false),
+              (QStringList{QStringLiteral("2 1 0.000000"), QStringLiteral("1 1 10.000000"),
+                           QStringLiteral("1 0 -10.000000")}));
+
+    // The table kept but its triggers lost, and a sale written meanwhile:
+    // the totals are added up again at the next open, not left stale.
+    for (const SqlRow& row : db().select(
+             QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'trigger' AND name LIKE 'derived_sales_totals%'")))
+        run(QStringLiteral("DROP TRIGGER ") + row.at(0).toString());
+    sale(QStringLiteral("S2"));
+    store().close();
+    store().initialize();
+    EXPECT_EQ(wholeStoreFigures(repository, false), wholeStoreFigures(repository, true));
+    EXPECT_EQ(wholeStoreFigures(repository, false).value(0), QStringLiteral("3 2 10.000000"));
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include "core/services/printing/ui/system_print_service.h"
 #include "core/ui/navigation/app_navigator.h"
 #include "core/utils/money.h"
-#include "features/invoice/domain/invoice_pdf_service.h"
+#include "shared/documents/invoice_pdf_service.h"
 #include "features/invoice/ui/invoice_preview_screen.h"
 #include "support/cups_test_server.h"
 #include "support/modal_helpers.h"

@@ -1,17 +1,18 @@
 #include "core/data/persistence/backup_manager.h"
 
 #include "core/data/sqlite/sqlite_connection.h"
+#include "core/data/sqlite/store_lock.h"
 #include "core/error/exceptions.h"
 #include "core/logging/file_logger.h"
 #include "core/utils/clock.h"
 #include "core/utils/private_files.h"
+#include "core/utils/retention.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSet>
 #include <QThread>
 #include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
@@ -211,6 +212,16 @@ void removeFolderLogged(QDir folder, const QString& what) {
         FileLogger::error(QStringLiteral("Failed to remove ") + what + QStringLiteral(": ") + name, {}, kSource);
 }
 
+// A backup or safety copy killed just after its folder was made: nothing in
+// it but, for the timer's, the marker. No backup of any process is under way
+// while the backups lock is held, so it is not one still being written.
+bool isEmptyCopy(const QDir& folder) {
+    const QString name = folder.dirName();
+    if (!name.startsWith(kBackupPrefix) && !name.startsWith(QStringLiteral("pre_restore_"))) return false;
+    const QStringList entries = folder.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    return entries.isEmpty() || entries == QStringList{kPeriodicMarker};
+}
+
 bool hasPartialCopy(const QDir& folder) {
     return QFileInfo::exists(folder.filePath(kDatabaseFile + kPartialSuffix)) ||
            QFileInfo::exists(folder.filePath(kDatabaseFile + kPartialSuffix + QStringLiteral("-journal")));
@@ -335,6 +346,10 @@ void BackupManager::removeUnfinishedBackups() {
         const QFileInfoList folders = root.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name);
         for (const QFileInfo& info : folders) {
             const QDir folder(info.absoluteFilePath());
+            if (isEmptyCopy(folder)) {
+                removeFolderLogged(folder, QStringLiteral("empty backup"));
+                continue;
+            }
             if (!hasPartialCopy(folder)) continue;
             if (QFileInfo::exists(folder.filePath(kDatabaseFile))) {
                 // A finished copy with left-overs beside it: only they go.
@@ -358,19 +373,7 @@ QStringList BackupManager::backupsToPrune(const QStringList& periodicNames, cons
     QList<std::pair<qint64, QString>> backups;
     backups.reserve(periodicNames.size());
     for (const QString& name : periodicNames) backups.append({stampOf(name), name});
-    std::sort(backups.begin(), backups.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-
-    const QDate firstKeptDay = now.date().addDays(1 - kDailyKeptDays);
-    QSet<QDate> daysKept;
-    QStringList pruned;
-    for (qsizetype i = 0; i < backups.size(); ++i) {
-        const QDate day = QDateTime::fromMSecsSinceEpoch(backups[i].first).date();
-        // Newest first, so the first one seen of a day is that day's newest.
-        const bool dailyKeeper = day >= firstKeptDay && !daysKept.contains(day);
-        if (dailyKeeper) daysKept.insert(day);
-        if (i >= kPeriodicKept && !dailyKeeper) pruned << backups[i].second;
-    }
-    return pruned;
+    return Retention::toRemove(std::move(backups), kPeriodicKept, kDailyKeptDays, now);
 }
 
 void BackupManager::pruneOldBackups() {
@@ -391,8 +394,8 @@ void BackupManager::tidyUp() {
     pruneOldBackups();
 }
 
-QStringList BackupManager::getAllBackups() const {
-    const QDir backups(backupsPath());
+QStringList BackupManager::listBackups(const QString& backupsFolder) {
+    const QDir backups(backupsFolder);
     if (!backups.exists()) return {};
     if (!QFileInfo(backups.path()).isReadable())
         throw FileSystemException(QStringLiteral("Cannot list the backups folder ") + backups.path());
@@ -431,24 +434,32 @@ BackupInfo BackupManager::inspectBackup(const QString& folderPath) const {
     return info;
 }
 
-bool BackupManager::restoreFromBackup(const QString& folderPath) {
+RestoreOutcome BackupManager::restore(const QString& folderPath) {
     std::lock_guard lock(m_operationMutex);
 
     const BackupInfo info = inspectBackup(folderPath);
     if (!info.valid) {
         FileLogger::error(QStringLiteral("Refusing restore: backup is corrupt/unreadable: ") + folderPath, {}, kSource);
-        return false;
+        return RestoreOutcome::corrupt;
     }
     if (info.schemaVersion > kAppSchemaVersion) {
         FileLogger::error(QStringLiteral("Refusing restore: backup schema v") + QString::number(info.schemaVersion) +
                               QStringLiteral(" is newer than app schema v") + QString::number(kAppSchemaVersion),
                           {}, kSource);
-        return false;
+        return RestoreOutcome::newerVersion;
     }
 
     const QString live = _primaryDbPath();
     const QString staged = live + kPartialSuffix;
     try {
+        // Taken first and never waited for: while a till in another window
+        // has the store open, it would go on writing into the file this
+        // replaces, and what it sells would be lost.
+        const std::optional<StoreLock> alone = StoreLock::exclusive(live);
+        if (!alone) {
+            FileLogger::error(QStringLiteral("Refusing restore: the store is open in another window"), {}, kSource);
+            return RestoreOutcome::storeInUse;
+        }
         const BackupsLock backups(backupsPath());
         SqliteHandle current;
         if (QFileInfo::exists(live)) {
@@ -480,12 +491,12 @@ bool BackupManager::restoreFromBackup(const QString& folderPath) {
         for (const char* suffix : {"-wal", "-shm", "-journal"}) QFile::remove(live + QLatin1String(suffix));
 
         FileLogger::info(QStringLiteral("Backup restored successfully from: ") + folderPath, kSource);
-        return true;
+        return RestoreOutcome::restored;
     } catch (const std::exception& e) {
         QFile::remove(staged);
         QFile::remove(staged + QStringLiteral("-journal"));
         FileLogger::error(QStringLiteral("Failed to restore backup"), exceptionText(e), kSource);
-        return false;
+        return RestoreOutcome::failed;
     }
 }
 
@@ -510,10 +521,9 @@ QFuture<BackupInfo> BackupManager::inspectBackupAsync(const QString& folderPath,
     return future;
 }
 
-QFuture<bool> BackupManager::restoreFromBackupAsync(const QString& folderPath, QObject* context,
-                                                    std::function<void(bool)> done) {
-    QFuture<bool> future =
-        QtConcurrent::run(&m_pool, [this, folderPath] { return restoreFromBackup(folderPath); });
+QFuture<RestoreOutcome> BackupManager::restoreAsync(const QString& folderPath, QObject* context,
+                                                    std::function<void(RestoreOutcome)> done) {
+    QFuture<RestoreOutcome> future = QtConcurrent::run(&m_pool, [this, folderPath] { return restore(folderPath); });
     deliver(future, context, std::move(done));
     return future;
 }

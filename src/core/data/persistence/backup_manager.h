@@ -16,6 +16,16 @@ class QDir;
 class QObject;
 class QTimer;
 
+// How a restore ended. Only `restored` changed anything in the data root
+// beside the safety copy.
+enum class RestoreOutcome {
+    restored,
+    corrupt,       // refused: the copy is unreadable or not a store
+    newerVersion,  // refused: written by a newer version
+    storeInUse,    // refused: another window has the store open
+    failed,        // the copy could not be put in place; the live file is as it was
+};
+
 // What an inspection found out about one backup folder.
 struct BackupInfo {
     bool valid = false;
@@ -73,30 +83,35 @@ public:
     // The timer's backup: marked as such, then the old ones are thinned out.
     bool createPeriodicBackup();
     // At start: removes what a backup or restore killed half-way left behind
-    // (a folder with a ".partial" copy and no finished "database.db"), then
-    // thins out the timer's backups. Every removal is logged.
+    // (a folder with a ".partial" copy and no finished "database.db", or one
+    // with nothing in it but the timer's marker), then thins out the timer's
+    // backups. Every removal is logged.
     void tidyUp();
     void removeUnfinishedBackups();
     void pruneOldBackups();
     // Of the timer's backups (folder names), those that retention drops at `now`.
     static QStringList backupsToPrune(const QStringList& periodicNames, const QDateTime& now);
     // Every folder in "backups", newest modified first; listing errors are thrown.
-    QStringList getAllBackups() const;
+    QStringList getAllBackups() const { return listBackups(backupsPath()); }
+    static QStringList listBackups(const QString& backupsFolder);
     // Opens the folder's copy read-only on a connection of its own.
     BackupInfo inspectBackup(const QString& folderPath) const;
     // Replaces the live database file with the folder's copy, after a safety
-    // copy of the live one. The store must be closed by the caller. All or
-    // nothing: on false the live file and its write-ahead log are exactly as
-    // they were; nothing is written to them before the swap itself.
-    bool restoreFromBackup(const QString& folderPath);
+    // copy of the live one. The store must be closed by the caller, and no
+    // other process may have it open: the store's lock is taken exclusively,
+    // without waiting, before anything is written. All or nothing: unless
+    // restored, the live file and its write-ahead log are exactly as they
+    // were; nothing is written to them before the swap itself.
+    RestoreOutcome restore(const QString& folderPath);
+    bool restoreFromBackup(const QString& folderPath) { return restore(folderPath) == RestoreOutcome::restored; }
 
     QFuture<bool> createBackupAsync(QObject* context = nullptr, std::function<void(bool)> done = {});
     QFuture<bool> createPeriodicBackupAsync();
     QFuture<void> tidyUpAsync();
     QFuture<BackupInfo> inspectBackupAsync(const QString& folderPath, QObject* context = nullptr,
                                            std::function<void(const BackupInfo&)> done = {});
-    QFuture<bool> restoreFromBackupAsync(const QString& folderPath, QObject* context = nullptr,
-                                         std::function<void(bool)> done = {});
+    QFuture<RestoreOutcome> restoreAsync(const QString& folderPath, QObject* context = nullptr,
+                                         std::function<void(RestoreOutcome)> done = {});
 
     // Tests only: runs after the restored copy is staged and flushed, just
     // before it is renamed over the live file; an exception from it fails the restore.

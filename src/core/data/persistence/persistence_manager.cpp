@@ -4,15 +4,27 @@
 #include "core/utils/private_files.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 #include <atomic>
+#include <cstring>
 #include <mutex>
+
+#include <unistd.h>
 
 namespace {
 std::mutex g_mutex;
 std::unique_ptr<PersistenceManager> g_owned;
 std::atomic<PersistenceManager*> g_manager{nullptr};
+std::mutex g_failureLock;
+std::optional<StoreOpenFailure> g_lastFailure;
+
+void setLastFailure(std::optional<StoreOpenFailure> failure) {
+    const std::lock_guard lock(g_failureLock);
+    g_lastFailure = std::move(failure);
+}
 }  // namespace
 
 PersistenceManager::PersistenceManager(QString dataRoot) : m_dataRoot(std::move(dataRoot)) {}
@@ -68,30 +80,56 @@ std::unique_ptr<PersistenceManager> setGlobalPersistenceManager(std::unique_ptr<
     return manager;
 }
 
-QString PersistenceInitializer::_getDataRootPath() {
+std::optional<StoreOpenFailure> PersistenceInitializer::lastFailure() {
+    const std::lock_guard lock(g_failureLock);
+    return g_lastFailure;
+}
+
+QString PersistenceInitializer::dataRootLocation() {
     const QString support = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    if (support.isEmpty()) throw std::runtime_error("The application-support directory is not available");
-    const QString root = QDir(support).filePath(QStringLiteral("merko_data"));
-    if (!PrivateFiles::makeFolder(root)) throw std::runtime_error("Cannot create the data folder " + root.toStdString());
+    if (support.isEmpty()) return {};
+    return QDir(support).filePath(QStringLiteral("merko_data"));
+}
+
+QString PersistenceInitializer::_getDataRootPath() {
+    const QString root = dataRootLocation();
+    if (root.isEmpty()) throw std::runtime_error("The application-support directory is not available");
+    int error = 0;
+    if (PrivateFiles::makeFolder(root, &error)) return root;
+    const std::string reason = std::strerror(error);
+    if (!QFileInfo(root).isDir()) throw std::runtime_error("Cannot create the data folder " + root.toStdString() + ": " + reason);
+    // It is there but could not be made owner-only: another account's folder,
+    // or a disk mounted read-only. It serves as long as this account may write in it.
+    if (::access(QFile::encodeName(root).constData(), W_OK | X_OK) != 0)
+        throw std::runtime_error("Cannot write to the data folder " + root.toStdString() + ": " +
+                                 std::strerror(errno));
+    FileLogger::warning(QStringLiteral("The data folder could not be made private"),
+                        root + QStringLiteral(": ") + QString::fromLocal8Bit(reason.c_str()),
+                        QStringLiteral("PersistenceInitializer"));
     return root;
 }
 
 bool PersistenceInitializer::initialize() {
+    setLastFailure(std::nullopt);
+    const QString root = dataRootLocation();
+    const auto failed = [&root](const std::exception& e) {
+        FileLogger::error(QStringLiteral("Failed to initialize persistence system"), QString::fromUtf8(e.what()),
+                          QStringLiteral("PersistenceInitializer"));
+        const QString database = root.isEmpty() ? QString() : QDir(root).filePath(QStringLiteral("database.db"));
+        setLastFailure(StoreOpenFailure::classify(e, root, database));
+        return false;
+    };
     try {
-        const QString root = _getDataRootPath();
-        auto owned = std::make_unique<PersistenceManager>(root);
+        const QString created = _getDataRootPath();
+        auto owned = std::make_unique<PersistenceManager>(created);
         PersistenceManager* manager = owned.get();
         setGlobalPersistenceManager(std::move(owned));
         manager->initialize();
         return true;
     } catch (const std::exception& e) {
-        FileLogger::error(QStringLiteral("Failed to initialize persistence system"), QString::fromUtf8(e.what()),
-                          QStringLiteral("PersistenceInitializer"));
-        return false;
+        return failed(e);
     } catch (...) {
-        FileLogger::error(QStringLiteral("Failed to initialize persistence system"), QStringLiteral("unknown error"),
-                          QStringLiteral("PersistenceInitializer"));
-        return false;
+        return failed(std::runtime_error("unknown error"));
     }
 }
 

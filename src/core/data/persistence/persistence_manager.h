@@ -2,10 +2,12 @@
 
 #include "core/data/persistence/backup_manager.h"
 #include "core/data/persistence/store_access.h"
+#include "core/data/persistence/store_open_failure.h"
 #include "core/data/sqlite/sqlite_manager.h"
 
 #include <atomic>
 #include <memory>
+#include <optional>
 
 // Holds the data-root path and nothing else.
 struct PathResolver {
@@ -53,6 +55,12 @@ std::unique_ptr<PersistenceManager> setGlobalPersistenceManager(std::unique_ptr<
 class PersistenceInitializer {
 public:
     static bool initialize();
+    // Why the last initialize() gave false, in the user's terms; none after a
+    // success. Read on the thread that ran it, or after it finished.
+    static std::optional<StoreOpenFailure> lastFailure();
+    // <application support>/merko_data, whether it exists or not.
+    static QString dataRootLocation();
+    // The same, the folder created (owner-only) when missing.
     static QString _getDataRootPath();
     static void closeDatabase();
     static void reopenDatabase();

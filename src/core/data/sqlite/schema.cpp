@@ -3,6 +3,8 @@
 // these statements, and readers may rely on it.
 #include "core/data/sqlite/sqlite_manager.h"
 
+#include <sqlite3.h>
+
 #include <tuple>
 
 namespace {
@@ -164,11 +166,13 @@ const QStringList kStoreSettingsAdded = {
 };
 
 // An ALTER fails as a rule because the column is already there; that is
-// expected on every open after the first, so the error is dropped.
+// expected on every open after the first, so the error is dropped. Not when
+// another till's writing kept it from running: the open tries it again.
 void alterIgnoringError(SqliteConnection& connection, const QString& table, const QString& definition) {
     try {
         connection.execute(QStringLiteral("ALTER TABLE ") + table + QStringLiteral(" ADD COLUMN ") + definition);
-    } catch (const DatabaseException&) {
+    } catch (const DatabaseException& e) {
+        if (const int primary = e.code() & 0xff; primary == SQLITE_BUSY || primary == SQLITE_LOCKED) throw;
     }
 }
 
@@ -312,9 +316,11 @@ void SqliteManager::_ensureProductSales(SqliteConnection& connection) {
     // What the sold lines of each product add up to, kept up to date by
     // triggers as lines and sales are written, so the stock valuation reads
     // one row per product instead of every line ever sold.
+    // Asked under the write lock: two tills opening an older file at once
+    // would otherwise both add its lines up.
+    SqliteTransaction transaction(connection);
     const bool existed =
         connection.scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE name = 'derived_product_sales'")).isValid();
-    SqliteTransaction transaction(connection);
     const QString lineUpdate = QStringLiteral(
         "AFTER UPDATE OF product_id, sale_id, quantity, refunded_quantity, wholesale_price, product_name ON sale_items");
     const QString saleUpdate = QStringLiteral("AFTER UPDATE OF id, is_refund ON sales");
@@ -350,26 +356,90 @@ void SqliteManager::_ensureProductSales(SqliteConnection& connection) {
     transaction.commit();
 }
 
-void SqliteManager::_ensureProductSearch(SqliteConnection& connection) {
-    // Names and barcodes cut into every run of three characters: a search for
-    // text anywhere in them looks the runs up instead of reading every
-    // product. The table follows `products` row for row (same rowid) through
-    // triggers; a replacing write fires the delete trigger too, since our
-    // connections turn recursive triggers on. An older file gets the table
-    // filled from its products, and so does one whose rows no longer match:
-    // its rows emptied by hand, or the products renumbered by VACUUM, which
-    // closes the gaps left by deleted rows. Either shows at the highest
-    // rowid, which is read in a step; counting both tables would read them
-    // whole at every start. A row the table holds in excess only costs a
-    // look at a product that the search's own test then turns down.
+void SqliteManager::_ensureSalesTotals(SqliteConnection& connection) {
+    // How many documents of each kind the store holds and what they add up
+    // to, kept by triggers as sales and refunds are written, changed or
+    // deleted, so the invoice list's and the home page's figures over the
+    // whole store read three rows instead of counting a million. Kinds:
+    // 0 a sale, 1 a refund, 2 anything else (counted with the sales' net, as
+    // a count over the rows does).
+    // Kept only while all three triggers stood: a file that lost one (or
+    // never had the table) has its totals added up again from its documents.
+    // Asked under the write lock: two tills opening such a file at once would
+    // otherwise both add its documents up.
+    SqliteTransaction transaction(connection);
     const bool existed =
-        connection.scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE name = 'derived_product_search'")).isValid();
+        connection.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name IN ('derived_sales_totals', "
+                                         "'derived_sales_totals_insert', 'derived_sales_totals_delete', "
+                                         "'derived_sales_totals_update')"))
+            .toInt() == 4;
+    const auto kind = [](const QString& row) {
+        return QStringLiteral("(CASE WHEN %1.is_refund = 0 THEN 0 WHEN %1.is_refund = 1 THEN 1 ELSE 2 END)").arg(row);
+    };
+    const QString add = QStringLiteral(
+                            "INSERT INTO derived_sales_totals (kind, documents, total) "
+                            "VALUES (%1, 1, (SELECT TOTAL(NEW.total))) ON CONFLICT (kind) DO UPDATE SET "
+                            "documents = documents + 1, total = total + excluded.total;")
+                            .arg(kind(QStringLiteral("NEW")));
+    const QString remove = QStringLiteral(
+                               "UPDATE derived_sales_totals SET documents = documents - 1, "
+                               "total = total - (SELECT TOTAL(OLD.total)) WHERE kind = %1;")
+                               .arg(kind(QStringLiteral("OLD")));
+    connection.executeScript(
+        QStringLiteral("CREATE TABLE IF NOT EXISTS derived_sales_totals (kind INTEGER PRIMARY KEY, "
+                       "documents INTEGER NOT NULL, total REAL NOT NULL);"
+                       "CREATE TRIGGER IF NOT EXISTS derived_sales_totals_insert AFTER INSERT ON sales BEGIN %1 END;"
+                       "CREATE TRIGGER IF NOT EXISTS derived_sales_totals_delete AFTER DELETE ON sales BEGIN %2 END;"
+                       "CREATE TRIGGER IF NOT EXISTS derived_sales_totals_update AFTER UPDATE OF is_refund, total "
+                       "ON sales BEGIN %2 %1 END;")
+            .arg(add, remove));
+    // A file from before the totals: added up once from its documents.
+    if (!existed) connection.execute(QStringLiteral("DELETE FROM derived_sales_totals"));
+    if (!existed)
+        connection.execute(QStringLiteral("INSERT INTO derived_sales_totals (kind, documents, total) "
+                                          "SELECT %1, COUNT(*), TOTAL(s.total) FROM sales s GROUP BY 1")
+                               .arg(kind(QStringLiteral("s"))));
+    transaction.commit();
+}
+
+void SqliteManager::_ensureProductSearch(SqliteConnection& connection) {
+    // Names (English and Arabic) and barcodes cut into every run of three
+    // characters: a search for text anywhere in them looks the runs up
+    // instead of reading every product. The table follows `products` row for
+    // row (same rowid) through triggers; a replacing write fires the delete
+    // trigger too, since our connections turn recursive triggers on. An older
+    // file gets the table filled from its products, and so does one whose
+    // rows no longer match: its rows emptied by hand, or the products
+    // renumbered by VACUUM, which closes the gaps left by deleted rows. Either
+    // shows at the highest rowid, which is read in a step; counting both
+    // tables would read them whole at every start. A row the table holds in
+    // excess only costs a look at a product that the search's own test then
+    // turns down.
+    const QString shape =
+        connection.scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = 'derived_product_search'")).toString();
+    bool existed = !shape.isEmpty();
+    if (existed && !shape.contains(QStringLiteral("name_ar"))) {
+        // A table from before the Arabic names were searched: made again,
+        // with the triggers that fill it.
+        SqliteTransaction rebuild(connection);
+        connection.executeScript(QStringLiteral(
+            "DROP TRIGGER IF EXISTS derived_product_search_insert;"
+            "DROP TRIGGER IF EXISTS derived_product_search_update;"
+            "DROP TRIGGER IF EXISTS derived_product_search_delete;"
+            "DROP TABLE IF EXISTS derived_product_search_terms;"
+            "DROP TABLE derived_product_search;"));
+        rebuild.commit();
+        existed = false;
+    }
     connection.executeScript(QStringLiteral(
-        "CREATE VIRTUAL TABLE IF NOT EXISTS derived_product_search USING fts5(name, barcode, tokenize = 'trigram');"
+        "CREATE VIRTUAL TABLE IF NOT EXISTS derived_product_search USING fts5(name, name_ar, barcode, "
+        "tokenize = 'trigram');"
         "CREATE TRIGGER IF NOT EXISTS derived_product_search_insert AFTER INSERT ON products BEGIN "
-        "INSERT OR REPLACE INTO derived_product_search (rowid, name, barcode) VALUES (NEW.rowid, NEW.name, NEW.barcode); END;"
-        "CREATE TRIGGER IF NOT EXISTS derived_product_search_update AFTER UPDATE OF name, barcode ON products BEGIN "
-        "INSERT OR REPLACE INTO derived_product_search (rowid, name, barcode) VALUES (NEW.rowid, NEW.name, NEW.barcode); END;"
+        "INSERT OR REPLACE INTO derived_product_search (rowid, name, name_ar, barcode) "
+        "VALUES (NEW.rowid, NEW.name, NEW.name_ar, NEW.barcode); END;"
+        "CREATE TRIGGER IF NOT EXISTS derived_product_search_update AFTER UPDATE OF name, name_ar, barcode ON products "
+        "BEGIN INSERT OR REPLACE INTO derived_product_search (rowid, name, name_ar, barcode) "
+        "VALUES (NEW.rowid, NEW.name, NEW.name_ar, NEW.barcode); END;"
         "CREATE TRIGGER IF NOT EXISTS derived_product_search_delete AFTER DELETE ON products BEGIN "
         "DELETE FROM derived_product_search WHERE rowid = OLD.rowid; END;"));
     // Text of one or two characters holds no run of three: it is found as the
@@ -381,6 +451,8 @@ void SqliteManager::_ensureProductSearch(SqliteConnection& connection) {
         "USING fts5vocab(derived_product_search, instance);"
         "CREATE INDEX IF NOT EXISTS idx_products_name_end ON products(substr(name, -2) COLLATE NOCASE);"
         "CREATE INDEX IF NOT EXISTS idx_products_name_last ON products(substr(name, -1) COLLATE NOCASE);"
+        "CREATE INDEX IF NOT EXISTS idx_products_name_ar_end ON products(substr(name_ar, -2) COLLATE NOCASE);"
+        "CREATE INDEX IF NOT EXISTS idx_products_name_ar_last ON products(substr(name_ar, -1) COLLATE NOCASE);"
         "CREATE INDEX IF NOT EXISTS idx_products_barcode_end ON products(substr(barcode, -2) COLLATE NOCASE);"
         "CREATE INDEX IF NOT EXISTS idx_products_barcode_last ON products(substr(barcode, -1) COLLATE NOCASE);"));
     const QString highest = QStringLiteral("SELECT rowid FROM %1 ORDER BY rowid DESC LIMIT 1");
@@ -390,7 +462,8 @@ void SqliteManager::_ensureProductSearch(SqliteConnection& connection) {
     SqliteTransaction refill(connection);
     connection.executeScript(QStringLiteral(
         "DELETE FROM derived_product_search;"
-        "INSERT INTO derived_product_search (rowid, name, barcode) SELECT rowid, name, barcode FROM products;"));
+        "INSERT INTO derived_product_search (rowid, name, name_ar, barcode) "
+        "SELECT rowid, name, name_ar, barcode FROM products;"));
     refill.commit();
 }
 
@@ -433,11 +506,12 @@ void SqliteManager::_ensureDocumentNumberMarks(SqliteConnection& connection) {
     // when an older build of the till stores it. Numbers a refund or a note
     // names count too: a deleted sale that a note still names keeps its
     // number to itself.
+    // Asked under the write lock, as the sales totals are.
+    SqliteTransaction transaction(connection);
     const bool existed = connection
                              .scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE name = ?"),
                                      {kDocumentNumberMarks})
                              .isValid();
-    SqliteTransaction transaction(connection);
     connection.executeScript(
         QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (prefix_year TEXT PRIMARY KEY, "
                        "highest_serial INTEGER NOT NULL) WITHOUT ROWID;")
@@ -580,12 +654,14 @@ QString SqliteManager::productTotalsSql(const QString& where) {
                          QStringLiteral("sales s JOIN sale_items l ON l.sale_id = s.id"), where);
 }
 
-void SqliteManager::_ensureSalesTotals(SqliteConnection& connection) {
+void SqliteManager::_ensureSalesDays(SqliteConnection& connection) {
     // The analytics of a period read a few rows per day (and a row per
     // product and day, or month) instead of every sale and line in it.
+    // Asked under the write lock, so two tills opening an older file at once
+    // do not both add its sales up.
+    SqliteTransaction transaction(connection);
     const bool existed =
         connection.scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE name = 'derived_sales_days'")).isValid();
-    SqliteTransaction transaction(connection);
     const QString productTable = QStringLiteral(
         "CREATE TABLE IF NOT EXISTS %1 (%2 TEXT NOT NULL, product_key INTEGER NOT NULL, sold_lines INTEGER NOT NULL, "
         "sold_qty REAL NOT NULL, sold_revenue REAL NOT NULL, sold_cost REAL NOT NULL, refunded_lines INTEGER NOT NULL, "
@@ -665,6 +741,8 @@ bool SqliteManager::_lacksDerived(SqliteConnection& connection) {
         QStringLiteral("idx_products_name_end"),     QStringLiteral("idx_products_name_last"),
         QStringLiteral("idx_products_barcode_end"),  QStringLiteral("idx_products_barcode_last"),
         QStringLiteral("idx_sales_number"),          QStringLiteral("idx_debit_credit_notes_number"),
+        QStringLiteral("idx_products_name_ar_end"),  QStringLiteral("idx_products_name_ar_last"),
+        QStringLiteral("derived_sales_totals"),
         kDocumentNumberMarks,                        QStringLiteral("derived_sales_days"),
         QStringLiteral("derived_product_names"),     QStringLiteral("derived_product_days"),
         QStringLiteral("derived_product_months"),
@@ -686,6 +764,9 @@ void SqliteManager::_ensureIndexes(SqliteConnection& connection) {
         "CREATE INDEX IF NOT EXISTS idx_activity_logs_timestamp ON activity_logs(timestamp);"
         // A day's newest entry in one step, and its entries in time order.
         "CREATE INDEX IF NOT EXISTS idx_activity_logs_session_time ON activity_logs(session_id, timestamp);"
+        // Each account's newest login, for the users list, without the rest of the log.
+        "CREATE INDEX IF NOT EXISTS idx_activity_logs_login ON activity_logs(user_id, timestamp) "
+        "WHERE type = 'login';"
         "CREATE INDEX IF NOT EXISTS idx_sessions_is_open ON sessions(is_open);"));
     // The product list is ordered by name, so a page is a short walk; the
     // search's own columns ride along, so rows that do not match are passed

@@ -20,6 +20,9 @@ int noteDiskFull(sqlite3* db, int extended) {
 void throwSqliteError(sqlite3* db, int code, const QString& context) {
     QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(code));
     const int extended = noteDiskFull(db, db ? sqlite3_extended_errcode(db) : code);
+    // The store's own check refused the commit; SQLite only says "constraint failed".
+    if (extended == SQLITE_CONSTRAINT_COMMITHOOK && StorageFailure::isStoreReplaced())
+        message = QStringLiteral("The store's file was replaced under this window; the write was refused");
     if (!context.isEmpty()) message = message + QStringLiteral(" (") + context + QStringLiteral(")");
     throw DatabaseException(message, extended);
 }

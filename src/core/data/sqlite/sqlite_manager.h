@@ -2,15 +2,34 @@
 
 #include "core/data/sqlite/reader_pool.h"
 #include "core/data/sqlite/sql_operations.h"
+#include "core/data/sqlite/store_lock.h"
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <type_traits>
 
+// A file written by a newer version of the system: refused before anything
+// is written to it.
+class NewerStoreException : public DatabaseException {
+public:
+    NewerStoreException(const QString& message, int version) : DatabaseException(message), m_version(version) {}
+    int version() const { return m_version; }
+
+private:
+    int m_version;
+};
+
 // Owns the one database of the system: opens or creates the file, brings its
-// schema to the current version, and offers the data operations. Adds no
-// logging or retry: SQLite's errors reach the caller as DatabaseException.
+// schema to the current version, and offers the data operations. SQLite's
+// errors reach the caller as DatabaseException; only the open's own steps
+// are tried again when another till's writing keeps them waiting.
+//
+// While open it holds the store's lock shared (StoreLock), so no other
+// process replaces the file under it, and it refuses to commit anything once
+// the file at its path is no longer the file it opened.
 class SqliteManager {
 public:
     static constexpr int kSchemaVersion = 6;
@@ -31,6 +50,11 @@ public:
     // lowered, so a number freed by a deletion is not issued again.
     static inline const QString kDocumentNumberMarks = QStringLiteral("document_number_marks");
     static inline const QString kNotInitialized = kStoreNotInitialized;
+    // How long an open waits for a restore in another window to finish.
+    static constexpr std::chrono::seconds kLockWait{120};
+    // A step of the open that needs the write lock waits for it as a sale
+    // does (the busy timeout), this many times before the open gives up.
+    static constexpr int kOpenAttempts = 6;
     // What the sales come to per calendar day, kept by triggers as sales and
     // lines are written: `derived_sales_days` groups the records of a day
     // by date, hour, kind (0 sale, 1 refund, 2 neither), payment method and
@@ -109,6 +133,9 @@ public:
         return std::forward<Read>(action)(handle);
     }
 
+    // The file the store opened (defined with the open).
+    struct FileIdentity;
+
     // Schema routines; public so the schema tests can drive them on their own files.
     static void _ensureSchema(SqliteConnection& connection);
     static void _createTables(SqliteConnection& connection, int version);
@@ -116,8 +143,9 @@ public:
     static void _ensureIndexes(SqliteConnection& connection);
     static void _ensureProductSearch(SqliteConnection& connection);
     static void _ensureProductSales(SqliteConnection& connection);
-    static void _ensureDocumentNumberMarks(SqliteConnection& connection);
     static void _ensureSalesTotals(SqliteConnection& connection);
+    static void _ensureDocumentNumberMarks(SqliteConnection& connection);
+    static void _ensureSalesDays(SqliteConnection& connection);
     // Whether the file lacks a table or index that these routines build.
     static bool _lacksDerived(SqliteConnection& connection);
 
@@ -127,6 +155,8 @@ private:
     QString m_path;
     // The open may run on a worker thread while the UI thread already asks
     // for data; the connection is published only once it is ready.
+    std::optional<StoreLock> m_lock;
+    std::unique_ptr<FileIdentity> m_identity;  // what the commit check compares with
     std::unique_ptr<SqliteConnection> m_owned;
     std::atomic<SqliteConnection*> m_connection{nullptr};
     std::shared_ptr<ReaderPool> m_readers;

@@ -1,5 +1,6 @@
 #include "core/ui/components/category_tabs.h"
 
+#include "core/theme/palette.h"
 #include "core/ui/components/animated_value.h"
 #include "core/ui/components/kit_icon.h"
 #include "core/ui/components/kit_painting.h"
@@ -72,8 +73,8 @@ void CategoryChip::paintEvent(QPaintEvent*) {
     const double s = m_selection->value();
     const QRectF pill = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     const double radius = pill.height() / 2;
-    p.setPen(QPen(mix(QColor(0xE5, 0xE7, 0xEB), QColor(0x10, 0xB9, 0x81), s), 1));
-    p.setBrush(mix(Qt::white, QColor(0xE6, 0xF4, 0xF0), s));
+    p.setPen(QPen(mix(QColor(Palette::kBorder), QColor(Palette::kGreen), s), 1));
+    p.setBrush(mix(QColor(Palette::kWhite), QColor(Palette::kChipSelected), s));
     p.drawRoundedRect(pill, radius, radius);
 
     const bool rtl = layoutDirection() == Qt::RightToLeft;
@@ -92,10 +93,10 @@ void CategoryChip::paintEvent(QPaintEvent*) {
         p.drawPixmap(r, m_image, QRectF(m_image.rect()));
         p.restore();
     } else if (m_selected) {
-        KitIcon::check().paint(p, lead(kImageSize), QColor(0x0E, 0x4D, 0x3A));
+        KitIcon::check().paint(p, lead(kImageSize), QColor(Palette::kBrand));
     }
     p.setFont(labelFont());
-    p.setPen(mix(QColor(0x6B, 0x72, 0x80), QColor(0x0E, 0x4D, 0x3A), s));
+    p.setPen(mix(QColor(Palette::kMuted), QColor(Palette::kBrand), s));
     const QRectF text = rtl ? QRectF(16, 0, x - 16, height()) : QRectF(x, 0, width() - x - 16, height());
     p.drawText(text, Qt::AlignVCenter | Qt::AlignHCenter, m_name);
 }

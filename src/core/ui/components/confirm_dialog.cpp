@@ -1,5 +1,6 @@
 #include "core/ui/components/confirm_dialog.h"
 
+#include "core/theme/palette.h"
 #include "core/ui/components/animated_value.h"
 #include "core/ui/components/kit_painting.h"
 #include "core/ui/components/settings_ui.h"
@@ -39,13 +40,13 @@ ConfirmDialog::ConfirmDialog(Options options, QWidget* parent) : QDialog(parent)
     QString html = m_options.message.toHtmlEscaped();
     html.replace(QLatin1Char('\n'), QStringLiteral("<br>"));
     auto* message = label(QStringLiteral("<p style=\"line-height:160%\">") + html + QStringLiteral("</p>"), 14, 400,
-                          QColor(0x6B, 0x72, 0x80), this);
+                          QColor(Palette::kMuted), this);
     message->setObjectName(QStringLiteral("confirmMessage"));
     message->setTextFormat(Qt::RichText);
     message->setWordWrap(true);
     layout->addWidget(message);
     if (!m_options.note.isEmpty()) {
-        auto* note = label(m_options.note, 12, 400, QColor(0x9C, 0xA3, 0xAF), this);
+        auto* note = label(m_options.note, 12, 400, QColor(Palette::kSoftGrey), this);
         note->setObjectName(QStringLiteral("confirmNote"));
         note->setWordWrap(true);
         layout->addWidget(note);
@@ -55,7 +56,7 @@ ConfirmDialog::ConfirmDialog(Options options, QWidget* parent) : QDialog(parent)
     buttons->setSpacing(10);
     buttons->addStretch(1);
     m_cancel = textButton(m_options.cancelLabel.isEmpty() ? pick("إلغاء", "Cancel") : m_options.cancelLabel,
-                          QColor(0x6B, 0x72, 0x80), this);
+                          QColor(Palette::kMuted), this);
     m_cancel->setObjectName(QStringLiteral("cancelButton"));
     const QString confirmText = m_options.confirmLabel.isEmpty() ? pick("تأكيد", "Confirm") : m_options.confirmLabel;
     m_confirm = m_options.filledConfirm ? filledButton(confirmText, m_options.confirmColor, this)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ui/components/kit_icon.h"
+#include "core/theme/palette.h"
 
 #include <QColor>
 #include <QDialog>
@@ -19,10 +20,10 @@ public:
         QString message;
         QString note;                    // small grey type under the message; none when empty
         KitIcon icon;                    // none: a title without an icon tile
-        QColor accent{0x0E, 0x4D, 0x3A};  // tints the icon tile
+        QColor accent{Palette::kBrand};  // tints the icon tile
         QString confirmLabel;            // "Confirm" / "تأكيد" when empty
         QString cancelLabel;             // "Cancel" / "إلغاء" when empty
-        QColor confirmColor{0x0E, 0x4D, 0x3A};
+        QColor confirmColor{Palette::kBrand};
         bool filledConfirm = true;  // false: a text button in the confirm colour
     };
 

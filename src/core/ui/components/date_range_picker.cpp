@@ -117,7 +117,7 @@ void DateRangePicker::refresh() {
         inside.setForeground(QColor::fromRgb(Palette::kBrand));
         QTextCharFormat edge;
         edge.setBackground(QColor::fromRgb(Palette::kBrand));
-        edge.setForeground(Qt::white);
+        edge.setForeground(QColor(Palette::kWhite));
         edge.setFontWeight(QFont::Bold);
         // A range may span years: only the shown page's days are painted,
         // and turning the page paints again.

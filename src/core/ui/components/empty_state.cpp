@@ -1,5 +1,6 @@
 #include "core/ui/components/empty_state.h"
 
+#include "core/theme/palette.h"
 #include "core/ui/components/gradient_icon_button.h"
 #include "core/ui/components/kit_painting.h"
 
@@ -23,7 +24,7 @@ struct EmptyDefaults {
 };
 
 EmptyDefaults defaultsFor(EmptyStateVariant variant) {
-    const QColor text(0x1F, 0x29, 0x37);
+    const QColor text(Palette::kText);
     const auto faded = [&](double o) {
         QColor c = text;
         c.setAlphaF(static_cast<float>(o));
@@ -37,8 +38,8 @@ EmptyDefaults defaultsFor(EmptyStateVariant variant) {
         break;
     }
     return {KitIcon::inventory(), QStringLiteral("لا توجد منتجات"), QStringLiteral("لم يتم العثور على منتجات تطابق البحث"),
-            QColor(0xEE, 0xEE, 0xEE), QColor(0xCB, 0xD5, 0xE1), QColor(0x55, 0x55, 0x55), 18, 600,
-            QColor(0x77, 0x77, 0x77), 14};
+            QColor(Palette::kFieldFill), QColor(Palette::kIdleDot), QColor(Palette::kSegmentText), 18, 600,
+            QColor(Palette::kGrey), 14};
 }
 
 class IconDisc final : public QWidget {

@@ -1,5 +1,6 @@
 #include "core/ui/components/gradient_icon_button.h"
 
+#include "core/theme/palette.h"
 #include "core/theme/app_theme.h"
 #include "core/ui/components/animated_value.h"
 #include "core/ui/components/kit_painting.h"
@@ -67,23 +68,23 @@ void GradientIconButton::applyVariant(Variant variant) {
     switch (variant) {
     case Variant::Primary:
         m_gradient = ButtonGradient::horizontal(0xFF0F7B57, 0xFF10B981);
-        m_borderColor = QColor::fromRgba(0xCCFFFFFF);
+        m_borderColor = Palette::withAlpha(Palette::kWhite, 0xCC);
         m_textStyle = {};
         break;
     case Variant::Secondary:
         m_gradient = ButtonGradient::horizontal(0xFFFFFFFF, 0xFFFAFAFA);
-        m_borderColor = QColor::fromRgba(0xFF0E4D3A);
-        m_textStyle = LabelStyle{QColor::fromRgba(0xFF0E4D3A), 700, std::nullopt, std::nullopt};
-        m_iconColor = QColor::fromRgba(0xFF0E4D3A);
+        m_borderColor = QColor(Palette::kBrand);
+        m_textStyle = LabelStyle{QColor(Palette::kBrand), 700, std::nullopt, std::nullopt};
+        m_iconColor = QColor(Palette::kBrand);
         break;
     case Variant::Danger:
         m_gradient = ButtonGradient::horizontal(0xFFD32F2F, 0xFFEF4444);
-        m_borderColor = QColor::fromRgba(0xCCFFFFFF);
+        m_borderColor = Palette::withAlpha(Palette::kWhite, 0xCC);
         m_textStyle = {};
         break;
     case Variant::Warning:
         m_gradient = ButtonGradient::horizontal(0xFFD97706, 0xFFF59E0B);
-        m_borderColor = QColor::fromRgba(0xCCFFFFFF);
+        m_borderColor = Palette::withAlpha(Palette::kWhite, 0xCC);
         m_textStyle = {};
         break;
     }
@@ -187,7 +188,7 @@ QFont GradientIconButton::labelFont() const {
     return KitPainting::manropeFont(size, weight, spacing);
 }
 
-QColor GradientIconButton::labelColor() const { return m_textStyle.color.value_or(QColor(Qt::white)); }
+QColor GradientIconButton::labelColor() const { return m_textStyle.color.value_or(QColor(Palette::kWhite)); }
 
 QRectF GradientIconButton::pillRect() const {
     const double w = width() - 2 * kSideRoom;
@@ -292,7 +293,7 @@ void GradientIconButton::paintEvent(QPaintEvent*) {
                                 pick(14, 34, 26), 2, QPointF(0, pick(4, 10, 10)));
     KitPainting::paintBoxShadow(p, pill, radius, withAlpha(shadowBase, pick(0.30, 0.45, 0.38)),
                                 pick(6, 14, 10), 0, QPointF(0, pick(1, 4, 4)));
-    KitPainting::paintBoxShadow(p, pill, radius, withAlpha(Qt::white, 0.4), 1, 0, QPointF(0, -1));
+    KitPainting::paintBoxShadow(p, pill, radius, withAlpha(QColor(Palette::kWhite), 0.4), 1, 0, QPointF(0, -1));
 
     QPainterPath shape;
     shape.addRoundedRect(pill, radius, radius);
@@ -310,21 +311,21 @@ void GradientIconButton::paintEvent(QPaintEvent*) {
     p.fillRect(pill, fill);
 
     QLinearGradient gloss(pill.topLeft(), pill.bottomLeft());
-    gloss.setColorAt(0, withAlpha(Qt::white, 0.12));
-    gloss.setColorAt(0.55, withAlpha(Qt::white, 0.04));
-    gloss.setColorAt(1, withAlpha(Qt::black, 0.05));
+    gloss.setColorAt(0, withAlpha(QColor(Palette::kWhite), 0.12));
+    gloss.setColorAt(0.55, withAlpha(QColor(Palette::kWhite), 0.04));
+    gloss.setColorAt(1, withAlpha(QColor(Palette::kBlack), 0.05));
     p.fillRect(pill, gloss);
 
     double overlay = 0;
     if (isPressedDown()) overlay = 0.08;
     else if (isHovered() && isActionEnabled()) overlay = 0.03;
     else if (hasFocusRing()) overlay = 0.06;
-    if (overlay > 0) p.fillRect(pill, withAlpha(Qt::white, overlay));
+    if (overlay > 0) p.fillRect(pill, withAlpha(QColor(Palette::kWhite), overlay));
     p.restore();
 
     const QColor border = m_borderColor.isValid() ? m_borderColor : QColor(Qt::transparent);
     QColor borderNow = border;
-    const QColor white(Qt::white);
+    const QColor white(Palette::kWhite);
     borderNow.setRedF(static_cast<float>(lerp(border.redF(), white.redF(), v)));
     borderNow.setGreenF(static_cast<float>(lerp(border.greenF(), white.greenF(), v)));
     borderNow.setBlueF(static_cast<float>(lerp(border.blueF(), white.blueF(), v)));
@@ -341,7 +342,7 @@ void GradientIconButton::paintEvent(QPaintEvent*) {
     layoutContent(&iconRect, &textRect, &text);
     const QFont font = labelFont();
     p.setFont(font);
-    p.setPen(withAlpha(Qt::black, 0.18));
+    p.setPen(withAlpha(QColor(Palette::kBlack), 0.18));
     p.drawText(textRect.translated(0, 1), Qt::AlignCenter | Qt::TextSingleLine, text);
     p.setPen(labelColor());
     p.drawText(textRect, Qt::AlignCenter | Qt::TextSingleLine, text);

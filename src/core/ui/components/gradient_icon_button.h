@@ -2,6 +2,7 @@
 
 #include "core/ui/components/kit_icon.h"
 #include "core/ui/components/pressable.h"
+#include "core/theme/palette.h"
 
 #include <QColor>
 #include <QGradientStops>
@@ -28,7 +29,7 @@ struct ButtonGradient {
     static ButtonGradient horizontal(QRgb from, QRgb to) {
         return ButtonGradient{{{0.0, QColor::fromRgba(from)}, {1.0, QColor::fromRgba(to)}}};
     }
-    QColor lastColor() const { return stops.isEmpty() ? QColor(Qt::black) : stops.last().second; }
+    QColor lastColor() const { return stops.isEmpty() ? QColor(Palette::kBlack) : stops.last().second; }
 };
 
 // Overrides of the label's base style; unset fields keep the base.
@@ -117,7 +118,7 @@ private:
     double m_height = 48;
     QColor m_borderColor;
     LabelStyle m_textStyle;
-    QColor m_iconColor = Qt::white;
+    QColor m_iconColor = QColor(Palette::kWhite);
     bool m_iconLeading = true;
     bool m_iconFollowsReading = false;
     IconHoverEffect m_hoverEffect = IconHoverEffect::scale;

@@ -1,5 +1,6 @@
 #include "core/ui/components/language_toggle.h"
 
+#include "core/theme/palette.h"
 #include "core/locale/locale_cubit.h"
 #include "core/locale/localization.h"
 #include "core/ui/components/animated_value.h"
@@ -39,12 +40,12 @@ void LanguageToggle::mouseReleaseEvent(QMouseEvent* event) {
 void LanguageToggle::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    const QColor green(0x0E, 0x4D, 0x3A);
+    const QColor green(Palette::kBrand);
     QColor outline = green;
     outline.setAlphaF(0.25f);
     const QRectF pill = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     p.setPen(QPen(outline, 1));
-    p.setBrush(Qt::white);
+    p.setBrush(QColor(Palette::kWhite));
     p.drawRoundedRect(pill, pill.height() / 2, pill.height() / 2);
 
     // The fill slides between the halves.

@@ -1,6 +1,7 @@
 #include "core/ui/components/pdf_preview_view.h"
 
 #include <QEvent>
+#include <QFutureWatcher>
 #include <QLabel>
 #include <QPainter>
 #include <QScrollArea>
@@ -10,10 +11,14 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWheelEvent>
+#include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 #include <cmath>
 
+#include "core/error/failure.h"
+#include "core/theme/palette.h"
 #include "core/locale/localization.h"
+#include "core/state/worker_pools.h"
 #include "core/theme/app_theme.h"
 #include "core/ui/components/kit_icon.h"
 
@@ -94,7 +99,7 @@ void PreviewPages::paintEvent(QPaintEvent*) {
         // A soft edge so a white page stands out from the grey around it.
         for (int step = 3; step >= 1; --step) {
             painter.setPen(Qt::NoPen);
-            painter.setBrush(QColor(0, 0, 0, 10 * (4 - step)));
+            painter.setBrush(Palette::withAlpha(Palette::kBlack, 10 * (4 - step)));
             painter.drawRoundedRect(QRectF(rect).adjusted(-step, -step + 1, step, step + 1), step, step);
         }
         painter.drawPixmap(rect.topLeft(), m_scaled[i]);
@@ -172,49 +177,86 @@ PdfPreviewView::PdfPreviewView(Builder builder, double pageWidth, double dpi, QW
 
 QSizeF PdfPreviewView::pagePoints() const { return m_document ? m_document->pageSize : QSizeF(); }
 
-void PdfPreviewView::build() {
-    Result<pdf::Document> built = attempt([this] { return m_builder(); });
-    if (!built) {
-        showError(built.error().message);
-        return;
-    }
-    m_document = std::make_shared<const pdf::Document>(std::move(*built));
-    if (m_document->pages.empty()) {
-        showError(QStringLiteral("The document has no pages"));
-        return;
-    }
-    render();
+void PdfPreviewView::build() { draw(); }
+
+double PdfPreviewView::neededDpi(const pdf::Document& document, double devicePixels, double leastDpi) {
+    if (document.pageSize.width() <= 0) return leastDpi;
+    const double needed = devicePixels / (document.pageSize.width() / 72.0);
+    return std::max(leastDpi, std::min(needed, kMaxRasterDpi));
 }
 
 double PdfPreviewView::neededDpi() const {
-    if (!m_document || m_document->pageSize.width() <= 0) return m_dpi;
-    const double devicePixels = m_pageWidth * m_zoom * devicePixelRatioF();
-    const double needed = devicePixels / (m_document->pageSize.width() / 72.0);
-    return std::max(m_dpi, std::min(needed, kMaxRasterDpi));
+    if (!m_document) return m_dpi;
+    return neededDpi(*m_document, m_pageWidth * m_zoom * devicePixelRatioF(), m_dpi);
 }
 
 void PdfPreviewView::render() {
     m_renderQueued = false;
     if (!m_document) return;
-    const double dpi = neededDpi();
-    Result<QList<QImage>> images = attempt([&] {
-        QList<QImage> pages;
-        pages.reserve(static_cast<qsizetype>(m_document->pages.size()));
-        for (int i = 0; i < static_cast<int>(m_document->pages.size()); ++i) pages.append(m_document->toImage(i, dpi));
-        return pages;
+    draw();
+}
+
+void PdfPreviewView::draw() {
+    const quint64 ticket = ++m_drawTicket;
+    auto* watcher = new QFutureWatcher<Drawn>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, ticket] {
+        watcher->deleteLater();
+        if (ticket == m_drawTicket) drawn(watcher->result());
     });
-    if (!images) {
-        showError(images.error().message);
+    // Only copies go: the view may be gone before the worker ends.
+    watcher->setFuture(QtConcurrent::run(
+        &readPool(), [builder = m_document ? Builder() : m_builder, document = m_document,
+                      devicePixels = m_pageWidth * m_zoom * devicePixelRatioF(), leastDpi = m_dpi]() mutable {
+            Drawn result;
+            if (!document) {
+                Result<pdf::Document> built = attempt([&] { return builder(); });
+                if (!built) {
+                    result.error = built.error().message;
+                    return result;
+                }
+                document = std::make_shared<const pdf::Document>(std::move(*built));
+                if (document->pages.empty()) {
+                    result.error = QStringLiteral("The document has no pages");
+                    return result;
+                }
+            }
+            result.document = document;
+            result.dpi = neededDpi(*document, devicePixels, leastDpi);
+            Result<QList<QImage>> images = attempt([&] {
+                QList<QImage> pages;
+                pages.reserve(static_cast<qsizetype>(document->pages.size()));
+                for (int i = 0; i < static_cast<int>(document->pages.size()); ++i)
+                    pages.append(document->toImage(i, result.dpi));
+                return pages;
+            });
+            if (!images) {
+                result.error = images.error().message;
+                return result;
+            }
+            result.images = std::move(*images);
+            return result;
+        }));
+}
+
+void PdfPreviewView::drawn(Drawn result) {
+    if (!result.error.isEmpty()) {
+        showError(result.error);
         return;
     }
-    m_images = std::move(*images);
-    m_rasterDpi = dpi;
+    m_document = std::move(result.document);
+    m_images = std::move(result.images);
+    m_rasterDpi = result.dpi;
     m_pages->setPages(m_images, m_document->pageSize);
     m_pages->setDisplayWidth(m_pageWidth * m_zoom);
     m_stack->setCurrentWidget(m_scroll);
     const bool first = !m_rendered;
     m_rendered = true;
     if (first) emit rendered();
+    // Zoomed further while these pages were drawn.
+    if (neededDpi() > m_rasterDpi + 0.5 && !m_renderQueued) {
+        m_renderQueued = true;
+        QTimer::singleShot(0, this, [this] { render(); });
+    }
 }
 
 void PdfPreviewView::showError(const QString& error) {

@@ -45,7 +45,10 @@ private:
 // The on-screen preview of a document: it asks its builder for the page
 // description once, renders each page to an image and shows them scrollable
 // and zoomable (Ctrl + wheel, Ctrl + plus / minus, Ctrl + 0). A builder that
-// throws leaves an error display in place of the pages.
+// throws leaves an error display in place of the pages. Building and
+// rendering run on a worker (the builder gets called there, so it works on
+// copies): the page around the view stays live while a long document is
+// laid out.
 class PdfPreviewView final : public QWidget {
     Q_OBJECT
 public:
@@ -83,10 +86,24 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // What a worker made: the document (built when none was given) and its
+    // pages at one resolution, or why not.
+    struct Drawn {
+        std::shared_ptr<const pdf::Document> document;
+        QList<QImage> images;
+        double dpi = 0;
+        QString error;
+    };
+
     void build();
     void render();
+    // Builds (when there is no document yet) and renders on a worker; the
+    // newest request's pages are shown, an older one's are dropped.
+    void draw();
+    void drawn(Drawn result);
     void zoomBy(double factor);
     double neededDpi() const;
+    static double neededDpi(const pdf::Document& document, double devicePixels, double leastDpi);
     void showError(const QString& error);
     void retranslate();
 
@@ -98,6 +115,7 @@ private:
     double m_zoom = 1;
     bool m_rendered = false;
     bool m_renderQueued = false;
+    quint64 m_drawTicket = 0;
     QString m_error;
     QList<QImage> m_images;
 

@@ -1,5 +1,7 @@
 #include "core/ui/components/rounded_dialog.h"
 
+#include "core/theme/palette.h"
+
 #include <QEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -79,8 +81,8 @@ void paintPanel(QWidget* dialog, double radius) {
         p.drawPixmap(QPoint(0, 0), underlay->picture());
     QPainterPath path;
     path.addRoundedRect(QRectF(dialog->rect()).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
-    p.fillPath(path, Qt::white);
-    p.setPen(QPen(QColor(0xE5, 0xE7, 0xEB), 1));
+    p.fillPath(path, QColor(Palette::kWhite));
+    p.setPen(QPen(QColor(Palette::kBorder), 1));
     p.drawPath(path);
 }
 

@@ -1,10 +1,12 @@
 #include "core/ui/components/screen_header.h"
 
+#include "core/theme/palette.h"
 #include "core/locale/bilingual.h"
 #include "core/locale/localization.h"
 #include "core/ui/components/fade_slide_in.h"
 #include "core/ui/components/kit_painting.h"
 #include "core/ui/components/kit_text.h"
+#include "core/theme/responsive_helper.h"
 
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -89,8 +91,8 @@ void CurrentUserCard::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF card = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    p.setPen(QPen(QColor(0xE5, 0xE7, 0xEB), 1));
-    p.setBrush(Qt::white);
+    p.setPen(QPen(QColor(Palette::kBorder), 1));
+    p.setBrush(QColor(Palette::kWhite));
     p.drawRoundedRect(card, 14, 14);
 
     const bool rtl = layoutDirection() == Qt::RightToLeft;
@@ -105,8 +107,8 @@ void CurrentUserCard::paintEvent(QPaintEvent*) {
         p.drawPixmap(photo, scaled, QRectF((scaled.width() - 72) / 2.0, (scaled.height() - 72) / 2.0, 72, 72));
         p.restore();
     } else {
-        p.fillPath(round, QColor(0x0E, 0x4D, 0x3A));
-        KitIcon::person().paint(p, photo.adjusted(8, 8, -8, -8), Qt::white);
+        p.fillPath(round, QColor(Palette::kBrand));
+        KitIcon::person().paint(p, photo.adjusted(8, 8, -8, -8), QColor(Palette::kWhite));
     }
 
     const QFont small = KitPainting::themeFont(11, 500);
@@ -116,20 +118,20 @@ void CurrentUserCard::paintEvent(QPaintEvent*) {
                            QFontMetrics(small).horizontalAdvance(captionText()));
     const Qt::Alignment align = (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute | Qt::AlignVCenter;
     p.setFont(small);
-    p.setPen(QColor(0x8C, 0x93, 0x9C));
+    p.setPen(QColor(Palette::kFieldHint));
     p.drawText(QRectF(place(textX, textW), 8, textW, 18), align, captionText());
     p.setFont(nameFont);
-    p.setPen(QColor(0x1F, 0x29, 0x37));
+    p.setPen(QColor(Palette::kText));
     p.drawText(QRectF(place(textX, textW), 26, textW, 22), align, m_user.displayName);
 
     const int chipW = QFontMetrics(small).horizontalAdvance(roleText()) + 20;
     const QRectF chip(place(textX + textW + 12, chipW), (height() - 24) / 2.0, chipW, 24);
     const bool manager = m_user.isManager;
     p.setPen(Qt::NoPen);
-    p.setBrush(manager ? QColor(0xE6, 0xF4, 0xF0) : QColor(0xE0, 0xF2, 0xFE));
+    p.setBrush(manager ? QColor(Palette::kChipSelected) : QColor(Palette::kSkyTint));
     p.drawRoundedRect(chip, 12, 12);
     p.setFont(small);
-    p.setPen(manager ? QColor(0x0E, 0x4D, 0x3A) : QColor(0x1D, 0x4E, 0xD8));
+    p.setPen(manager ? QColor(Palette::kBrand) : QColor(Palette::kDeepBlue));
     p.drawText(chip, Qt::AlignCenter, roleText());
 }
 
@@ -139,7 +141,7 @@ ScreenHeader::ScreenHeader(Options options, QWidget* parent) : QWidget(parent), 
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(16);
 
-    const QColor titleColor = m_options.titleColor.value_or(QColor(0x33, 0x33, 0x33));
+    const QColor titleColor = m_options.titleColor.value_or(QColor(Palette::kDarkGrey));
     auto* tile = new IconTile(m_options.icon, titleColor, m_options.accentColor, body);
     m_iconTile = tile;
     row->addWidget(tile, 0, Qt::AlignVCenter);
@@ -152,7 +154,7 @@ ScreenHeader::ScreenHeader(Options options, QWidget* parent) : QWidget(parent), 
     m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_subtitle = new QLabel(m_options.subtitle, body);
     m_subtitle->setStyleSheet(QStringLiteral("color: %1; background: transparent;")
-                                  .arg(m_options.subtitleColor.value_or(QColor(0x77, 0x77, 0x77)).name()));
+                                  .arg(m_options.subtitleColor.value_or(QColor(Palette::kGrey)).name()));
     m_subtitle->setWordWrap(true);
     m_subtitle->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     column->addWidget(m_title);
@@ -170,12 +172,12 @@ ScreenHeader::ScreenHeader(Options options, QWidget* parent) : QWidget(parent), 
 }
 
 double ScreenHeader::titleSizeFor(double titleSize, double windowWidth) {
-    if (windowWidth >= 900) return titleSize;
-    if (windowWidth >= 600) return titleSize * 0.85;
+    if (windowWidth >= Breakpoints::kHeaderFullTitle) return titleSize;
+    if (windowWidth >= Breakpoints::kMedium) return titleSize * 0.85;
     return titleSize * 0.75;
 }
 
-double ScreenHeader::subtitleSizeFor(double windowWidth) { return windowWidth >= 600 ? 16 : 14; }
+double ScreenHeader::subtitleSizeFor(double windowWidth) { return windowWidth >= Breakpoints::kMedium ? 16 : 14; }
 
 double ScreenHeader::currentTitleSize() const { return titleSizeFor(m_options.titleSize, window()->width()); }
 double ScreenHeader::currentSubtitleSize() const { return subtitleSizeFor(window()->width()); }

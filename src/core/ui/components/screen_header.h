@@ -2,6 +2,7 @@
 
 #include "core/ui/components/kit_icon.h"
 #include "core/ui/components/pressable.h"
+#include "core/theme/palette.h"
 
 #include <QColor>
 #include <QWidget>
@@ -55,7 +56,7 @@ public:
         KitIcon icon;
         double titleSize = 32;
         std::optional<QColor> titleColor;   // dark grey 0xFF333333 when absent
-        QColor accentColor = QColor(0x0E, 0x4D, 0x3A);
+        QColor accentColor = QColor(Palette::kBrand);
         std::optional<QColor> subtitleColor;  // grey 0xFF777777 when absent
     };
 

@@ -1,5 +1,7 @@
 #include "core/ui/components/section_card.h"
 
+#include "core/theme/palette.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
@@ -24,7 +26,7 @@ void SectionCard::paintEvent(QPaintEvent*) {
     p.setRenderHint(QPainter::Antialiasing);
     QPainterPath path;
     path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 16, 16);
-    p.fillPath(path, Qt::white);
-    p.setPen(QPen(QColor(0xE5, 0xE7, 0xEB), 1));
+    p.fillPath(path, QColor(Palette::kWhite));
+    p.setPen(QPen(QColor(Palette::kBorder), 1));
     p.drawPath(path);
 }

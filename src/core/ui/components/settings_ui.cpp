@@ -1,5 +1,6 @@
 #include "core/ui/components/settings_ui.h"
 
+#include "core/theme/palette.h"
 #include "core/ui/components/rounded_dialog.h"
 
 #include "core/locale/localization.h"
@@ -237,7 +238,7 @@ NavigationCard::NavigationCard(const Look& look, bool compact, QWidget* parent)
     texts->addWidget(m_title);
     texts->addWidget(m_subtitle);
     layout->addLayout(texts, 1);
-    m_chevron = new IconView(KitIcon::chevronForward(), 20, QColor(0x9C, 0xA3, 0xAF), this);
+    m_chevron = new IconView(KitIcon::chevronForward(), 20, QColor(Palette::kSoftGrey), this);
     m_chevron->setMirroredInRtl(true);
     layout->addWidget(m_chevron);
     setCompact(compact);
@@ -281,5 +282,5 @@ void ChoiceBox::paintEvent(QPaintEvent* event) {
     p.translate(box.center());
     p.rotate(90);
     p.translate(-box.center());
-    KitIcon::chevronForward().paint(p, box, isEnabled() ? QColor(0x6B, 0x72, 0x80) : QColor(0xBD, 0xBD, 0xBD));
+    KitIcon::chevronForward().paint(p, box, isEnabled() ? QColor(Palette::kMuted) : QColor(Palette::kSilver));
 }

@@ -108,8 +108,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QColor m_border{0xE5, 0xE7, 0xEB};
-    QColor m_background{Qt::white};
+    QColor m_border{Palette::kBorder};
+    QColor m_background{QColor(Palette::kWhite)};
     double m_radius = 16;
 };
 
@@ -145,7 +145,7 @@ private:
 class SpinnerView final : public QWidget {
     Q_OBJECT
 public:
-    explicit SpinnerView(int side, QColor color = QColor(0x10, 0xB9, 0x81), QWidget* parent = nullptr);
+    explicit SpinnerView(int side, QColor color = QColor(Palette::kGreen), QWidget* parent = nullptr);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -1,5 +1,6 @@
 #include "core/ui/functions/logout_flow.h"
 
+#include "core/theme/palette.h"
 #include "core/locale/bilingual.h"
 #include "core/ui/components/rounded_dialog.h"
 
@@ -34,9 +35,9 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
-        p.setBrush(QColor(0xFE, 0xE2, 0xE2));
+        p.setBrush(QColor(Palette::kRedWash));
         p.drawEllipse(rect());
-        KitIcon::logout().paint(p, QRectF(rect()).adjusted(12, 12, -12, -12), QColor(0xDC, 0x26, 0x26));
+        KitIcon::logout().paint(p, QRectF(rect()).adjusted(12, 12, -12, -12), QColor(Palette::kDocumentRed));
     }
 };
 
@@ -143,9 +144,9 @@ void LogoutProgressDialog::paintEvent(QPaintEvent*) {
     RoundedDialog::paintPanel(this, 12);
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    KitPainting::paintSpinner(p, QRectF(width() / 2.0 - 18, 28, 36, 36), QColor(0x10, 0xB9, 0x81), 3.5, m_phase);
+    KitPainting::paintSpinner(p, QRectF(width() / 2.0 - 18, 28, 36, 36), QColor(Palette::kGreen), 3.5, m_phase);
     p.setFont(KitPainting::themeFont(15, 600));
-    p.setPen(QColor(0x37, 0x41, 0x51));
+    p.setPen(QColor(Palette::kSlateGrey));
     p.drawText(QRectF(0, 80, width(), 36), Qt::AlignCenter, text());
 }
 

@@ -1,5 +1,6 @@
 #include "core/ui/functions/motion_snack_bar.h"
 
+#include "core/theme/palette.h"
 #include "core/ui/components/kit_painting.h"
 
 #include <QEvent>
@@ -149,7 +150,7 @@ void MotionToast::paintEvent(QPaintEvent*) {
     p.fillPath(shape, color);
 
     // Dark type on amber, white on the darker colours.
-    const QColor ink = m_style.kind == ToastKind::warning ? QColor(0x21, 0x25, 0x29) : QColor(Qt::white);
+    const QColor ink = m_style.kind == ToastKind::warning ? QColor(Palette::kToastInk) : QColor(Palette::kWhite);
     const bool rtl = layoutDirection() == Qt::RightToLeft;
     const double disc = 40;
     const double pad = 18;

@@ -1,5 +1,6 @@
 #include "features/activation/ui/animated_startup_splash.h"
 
+#include "core/theme/palette.h"
 #include "features/activation/ui/splash_widgets.h"
 
 #include <QEasingCurve>
@@ -9,7 +10,7 @@ AnimatedStartupSplash::AnimatedStartupSplash(bool isArabic, QWidget* parent)
     : QWidget(parent), m_isArabic(isArabic) {
     setAutoFillBackground(true);
     QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor::fromRgba(0xFF010A03));
+    pal.setColor(QPalette::Window, QColor(Palette::kNightGround));
     setPalette(pal);
 
     m_background = new SplashBackground(this);

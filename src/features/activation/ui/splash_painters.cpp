@@ -114,9 +114,9 @@ void SplashBackgroundPainter::paint(QPainter& p, const QSizeF& size) const {
     // 1. Base gradient, swaying slightly with the animation.
     const auto line = baseGradientLine(size);
     QLinearGradient base(line.first, line.second);
-    base.setColorAt(0.0, QColor::fromRgba(0xFF010A03));
-    base.setColorAt(0.5, QColor::fromRgba(0xFF021408));
-    base.setColorAt(1.0, QColor::fromRgba(0xFF052114));
+    base.setColorAt(0.0, QColor(Palette::kNightGround));
+    base.setColorAt(0.5, QColor(Palette::kNightGroundMiddle));
+    base.setColorAt(1.0, QColor(Palette::kNightGroundEdge));
     p.fillRect(QRectF(0, 0, W, H), base);
 
     // 2. Three glows.

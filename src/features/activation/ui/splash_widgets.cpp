@@ -32,24 +32,22 @@ QColor opacity(QRgb rgb, double o) {
     return c;
 }
 
-// A plain text line of the splash (Manrope, Almarai for Arabic letters).
-class SplashLabel final : public QLabel {
-public:
-    SplashLabel(double px, int weight, double spacing, QColor color, QWidget* parent) : QLabel(parent) {
-        setFont(KitPainting::manropeFont(px, weight, spacing));
-        QPalette pal = palette();
-        pal.setColor(QPalette::WindowText, color);
-        setPalette(pal);
-        setStyleSheet(QStringLiteral("background: transparent; color: %1;")
-                          .arg(QStringLiteral("rgba(%1,%2,%3,%4)")
-                                   .arg(color.red())
-                                   .arg(color.green())
-                                   .arg(color.blue())
-                                   .arg(color.alphaF(), 0, 'f', 3)));
-    }
-};
-
 }  // namespace
+
+// --- SplashLabel
+
+SplashLabel::SplashLabel(double px, int weight, double spacing, const QColor& color, QWidget* parent) : QLabel(parent) {
+    setFont(KitPainting::manropeFont(px, weight, spacing));
+    QPalette pal = palette();
+    pal.setColor(QPalette::WindowText, color);
+    setPalette(pal);
+    setStyleSheet(QStringLiteral("background: transparent; color: %1;")
+                      .arg(QStringLiteral("rgba(%1,%2,%3,%4)")
+                               .arg(color.red())
+                               .arg(color.green())
+                               .arg(color.blue())
+                               .arg(color.alphaF(), 0, 'f', 3)));
+}
 
 // --- SplashBackground
 
@@ -246,7 +244,7 @@ BrandPanel::BrandPanel(bool isArabic, QWidget* parent) : QWidget(parent), m_isAr
     m_logo = new LogoAnimation(m_content);
     column->addWidget(m_logo, 0, Qt::AlignHCenter);
     column->addSpacing(24);
-    auto* tagline = new SplashLabel(13.5, 500, 0.2, QColor::fromRgba(0xFFE5E7EB), m_content);
+    auto* tagline = new SplashLabel(13.5, 500, 0.2, QColor(Palette::kBorder), m_content);
     tagline->setAlignment(Qt::AlignCenter);
     tagline->setWordWrap(true);
     m_tagline = tagline;
@@ -423,10 +421,10 @@ void ArtworkPanel::paintEvent(QPaintEvent*) {
 
     const QImage& picture = pictureFor(size());
     if (picture.isNull()) {
-        p.fillRect(area, QColor::fromRgba(0xFF021408));
+        p.fillRect(area, QColor(Palette::kNightGroundMiddle));
     } else {
         const QPointF topLeft((width() - picture.width()) / 2.0 + pictureShift(), (height() - picture.height()) / 2.0);
-        p.fillRect(area, QColor::fromRgba(0xFF021408));
+        p.fillRect(area, QColor(Palette::kNightGroundMiddle));
         p.drawImage(topLeft, picture);
     }
 

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "core/theme/palette.h"
+
 #include <QImage>
+#include <QLabel>
 #include <QPixmap>
 #include <QString>
 #include <QWidget>
@@ -8,6 +11,13 @@
 class AnimatedValue;
 class QTimer;
 class QVariantAnimation;
+
+// A plain text line of the splash (Manrope, Almarai for Arabic letters), in
+// its own colour whatever the application's style sheet says.
+class SplashLabel final : public QLabel {
+public:
+    SplashLabel(double px, int weight, double spacing, const QColor& color, QWidget* parent);
+};
 
 // The painted splash background (SplashBackgroundPainter).
 class SplashBackground final : public QWidget {
@@ -102,7 +112,7 @@ protected:
 private:
     QString m_text;
     QString m_previous;
-    QColor m_color = Qt::white;
+    QColor m_color = QColor(Palette::kWhite);
     QVariantAnimation* m_fade;
     double m_t = 1;
 };

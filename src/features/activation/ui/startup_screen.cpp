@@ -1,10 +1,13 @@
 #include "features/activation/ui/startup_screen.h"
 
+#include "core/theme/palette.h"
 #include "core/locale/localization.h"
 #include "features/activation/ui/animated_startup_splash.h"
 #include "features/activation/ui/splash_texts.h"
+#include "features/activation/ui/startup_failure_view.h"
 
 #include <QPainter>
+#include <QPushButton>
 #include <QTimer>
 #include <QVariantAnimation>
 
@@ -67,6 +70,22 @@ void StartupScreen::showPreparingStore() {
     if (m_splash) m_splash->holdStatus(&SplashTexts::preparingStore);
 }
 
+void StartupScreen::showFailure(const StoreOpenFailure& failure) {
+    m_held = true;  // never released: there is nothing to fade to
+    delete m_failure;
+    m_failure = new StartupFailureView(failure, this);
+    m_failure->setGeometry(rect());
+    m_failure->show();
+    m_failure->raise();
+    if (m_splash) {
+        m_splash->hide();
+        m_splash->deleteLater();
+    }
+    m_failure->closeButton()->setFocus();
+}
+
+StartupFailureView* StartupScreen::failureView() const { return m_failure; }
+
 bool StartupScreen::isFading() const { return m_fade->state() == QAbstractAnimation::Running; }
 
 void StartupScreen::setRootView(QWidget* root) {
@@ -110,12 +129,13 @@ void StartupScreen::followLanguage() {
 
 void StartupScreen::resizeEvent(QResizeEvent*) {
     if (m_splash) m_splash->setGeometry(rect());
+    if (m_failure) m_failure->setGeometry(rect());
     if (m_root) m_root->setGeometry(rect());
 }
 
 void StartupScreen::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.fillRect(rect(), QColor::fromRgba(0xFF010A03));
+    p.fillRect(rect(), QColor(Palette::kNightGround));
     if (!isFading()) return;
     if (!m_from.isNull()) {
         p.setOpacity(1.0 - m_fadeValue);

@@ -7,6 +7,8 @@
 
 class AnimatedStartupSplash;
 class QVariantAnimation;
+class StartupFailureView;
+struct StoreOpenFailure;
 
 // The first view of the process: the animated splash for at least 1.5 s,
 // counted from the creation of this screen, then a 300 ms cross-fade to the
@@ -33,6 +35,10 @@ public:
     void release();
     // The splash's status line says the store is being prepared.
     void showPreparingStore();
+    // The store could not be opened: the cause takes the splash's place for
+    // good, and the root view never comes (it would only fail to read).
+    void showFailure(const StoreOpenFailure& failure);
+    StartupFailureView* failureView() const;
 
     bool isShowingSplash() const { return m_showSplash; }
     AnimatedStartupSplash* splash() const { return m_splash; }
@@ -62,6 +68,7 @@ private:
     bool m_timeUp = false;
     QPointer<AnimatedStartupSplash> m_splash;
     QPointer<QWidget> m_root;
+    QPointer<StartupFailureView> m_failure;
     QVariantAnimation* m_fade;
     QPixmap m_from;
     QPixmap m_to;

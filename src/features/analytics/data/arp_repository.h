@@ -2,7 +2,7 @@
 
 #include "core/error/failure.h"
 #include "features/analytics/data/arp_models.h"
-#include "features/sessions/data/daily_report.h"
+#include "shared/business_day/daily_report.h"
 
 #include <QDateTime>
 #include <QList>

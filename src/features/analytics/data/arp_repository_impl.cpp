@@ -7,7 +7,7 @@
 #include "core/utils/variant_kind.h"
 #include "features/analytics/data/arp_period_totals.h"
 #include "features/analytics/data/arp_sold_products.h"
-#include "features/sessions/data/sales_figures.h"
+#include "shared/business_day/sales_figures.h"
 
 #include <QDate>
 

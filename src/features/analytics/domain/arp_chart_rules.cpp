@@ -1,5 +1,8 @@
 #include "features/analytics/domain/arp_chart_rules.h"
 
+#include "shared/sale_record/payment_methods.h"
+#include "core/theme/responsive_helper.h"
+
 #include <QDate>
 #include <QLocale>
 #include <QTime>
@@ -39,8 +42,8 @@ int monthOf(const QString& key, int* year = nullptr) {
 }  // namespace
 
 WidthClass widthClass(double windowWidth) {
-    if (windowWidth >= 1024) return WidthClass::wide;
-    if (windowWidth >= 600) return WidthClass::medium;
+    if (windowWidth >= Breakpoints::kWide) return WidthClass::wide;
+    if (windowWidth >= Breakpoints::kMedium) return WidthClass::medium;
     return WidthClass::narrow;
 }
 
@@ -105,37 +108,21 @@ QString peakTooltip(int hour, double amount) {
 }
 
 QList<PaymentShare> paymentShares(const ArpAmounts<QString>& paymentMethodSales, bool arabic) {
-    struct Method {
-        const char* key;
-        const char* arabicKey;
-        QRgb colour;
-        const char* labelAr;
-        const char* labelEn;
-        double placeholder;
-    };
-    static const Method methods[] = {
-        {"cash", "نقداً", 0xFF0E4D3A, "نقداً (Cash)", "Cash", 45},
-        {"card", "بطاقة", 0xFF3B82F6, "بطاقة (Card)", "Card", 35},
-        {"mada", "مدى", 0xFFF59E0B, "مدى (Mada)", "Mada", 15},
-        {"online", "أونلاين", 0xFFEC4899, "أونلاين (Online)", "Online", 5},
-    };
     double total = 0;
     for (const auto& [key, amount] : paymentMethodSales) total += amount;
     const double divisor = total > 0 ? total : 1;
 
     QList<PaymentShare> out;
-    for (const Method& method : methods) {
-        const QString key = QString::fromUtf8(method.key);
-        const QString arabicKey = QString::fromUtf8(method.arabicKey);
-        const double amount = paymentMethodSales.contains(key) ? paymentMethodSales.value(key)
-                                                                : paymentMethodSales.value(arabicKey, 0);
+    for (const PaymentMethod::Info& method : PaymentMethod::reportMethods()) {
+        const double amount = paymentMethodSales.contains(method.key) ? paymentMethodSales.value(method.key)
+                                                                       : paymentMethodSales.value(method.arabicKey, 0);
         PaymentShare share;
-        share.method = key;
-        share.label = QString::fromUtf8(arabic ? method.labelAr : method.labelEn);
-        share.colour = method.colour;
+        share.method = method.key;
+        share.label = method.legendLabel.pick(arabic);
+        share.colour = method.chartColour;
         share.amount = amount;
         share.percentText = noDecimals(amount / divisor * 100) + QLatin1Char('%');
-        share.sliceValue = amount > 0 ? amount : (total == 0 ? method.placeholder : 0);
+        share.sliceValue = amount > 0 ? amount : (total == 0 ? method.placeholderShare : 0);
         out.append(share);
     }
     return out;

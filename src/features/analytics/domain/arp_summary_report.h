@@ -2,8 +2,8 @@
 
 #include "core/error/failure.h"
 #include "features/analytics/state/arp_state.h"
-#include "features/sessions/data/daily_report.h"
-#include "features/settings/data/store_info.h"
+#include "shared/business_day/daily_report.h"
+#include "shared/store/store_info.h"
 
 #include <QDateTime>
 #include <QString>

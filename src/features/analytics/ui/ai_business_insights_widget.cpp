@@ -1,5 +1,6 @@
 #include "features/analytics/ui/ai_business_insights_widget.h"
 
+#include "core/theme/palette.h"
 #include "core/locale/bilingual.h"
 #include "core/ui/components/kit_painting.h"
 #include "core/ui/components/settings_ui.h"
@@ -23,14 +24,14 @@ struct Look {
 Look lookOf(ArpFigures::Insight::Kind kind) {
     using Kind = ArpFigures::Insight::Kind;
     switch (kind) {
-        case Kind::revenueGrowth: return {KitIcon::trendingUp(), QColor(0x10, 0xB9, 0x81)};
-        case Kind::revenue: return {KitIcon::chart(), QColor(0x3B, 0x82, 0xF6)};
-        case Kind::bestSeller: return {KitIcon::star(), QColor(0xF5, 0x9E, 0x0B)};
-        case Kind::peakHour: return {KitIcon::clock(), QColor(0x3B, 0x82, 0xF6)};
-        case Kind::slowMover: return {KitIcon::inventory(), QColor(0xEF, 0x44, 0x44)};
-        case Kind::bestCashier: return {KitIcon::badge(), QColor(0x8B, 0x5C, 0xF6)};
+        case Kind::revenueGrowth: return {KitIcon::trendingUp(), QColor(Palette::kGreen)};
+        case Kind::revenue: return {KitIcon::chart(), QColor(Palette::kGlowBlue)};
+        case Kind::bestSeller: return {KitIcon::star(), QColor(Palette::kAmber)};
+        case Kind::peakHour: return {KitIcon::clock(), QColor(Palette::kGlowBlue)};
+        case Kind::slowMover: return {KitIcon::inventory(), QColor(Palette::kRed)};
+        case Kind::bestCashier: return {KitIcon::badge(), QColor(Palette::kBrightViolet)};
     }
-    return {KitIcon::info(), QColor(0x3B, 0x82, 0xF6)};
+    return {KitIcon::info(), QColor(Palette::kGlowBlue)};
 }
 
 }  // namespace
@@ -50,12 +51,12 @@ AiBusinessInsightsWidget::AiBusinessInsightsWidget(const ArpSummaryModel& summar
 
     auto* header = new QHBoxLayout;
     header->setSpacing(12);
-    auto* tile = new IconView(KitIcon::sparkle(), 18, QColor(0xFB, 0xBF, 0x24), this);
-    tile->setTile(34, QColor(255, 255, 255, 28), 10);
+    auto* tile = new IconView(KitIcon::sparkle(), 18, QColor(Palette::kStarAmber), this);
+    tile->setTile(34, Palette::withAlpha(Palette::kWhite, 28), 10);
     header->addWidget(tile);
     header->addWidget(ArpUi::label(pick("رؤى وتوصيات الذكاء الاصطناعي (AI Business Insights)",
                                         "AI Executive Insights Engine"),
-                                   16, 700, Qt::white, this),
+                                   16, 700, QColor(Palette::kWhite), this),
                       1);
     auto* pill = new QWidget(this);
     pill->setObjectName(QStringLiteral("insightsPill"));
@@ -68,7 +69,8 @@ AiBusinessInsightsWidget::AiBusinessInsightsWidget(const ArpSummaryModel& summar
     dot->setFixedSize(8, 8);
     dot->setObjectName(QStringLiteral("insightsDot"));
     pillRow->addWidget(dot);
-    pillRow->addWidget(ArpUi::label(pick("تحليل مباشر (SQL)", "Real-time SQL AI"), 11, 500, QColor(226, 232, 240), pill));
+    pillRow->addWidget(
+        ArpUi::label(pick("تحليل مباشر (SQL)", "Real-time SQL AI"), 11, 500, QColor(Palette::kSlateLine), pill));
     header->addWidget(pill);
     column->addLayout(header);
     column->addSpacing(6);
@@ -81,7 +83,7 @@ AiBusinessInsightsWidget::AiBusinessInsightsWidget(const ArpSummaryModel& summar
         auto* icon = new IconView(look.icon, 18, look.color, this);
         icon->setObjectName(QStringLiteral("insightIcon"));
         row->addWidget(icon, 0, Qt::AlignTop);
-        QLabel* text = ArpUi::label(insight.text, 13, 400, QColor(255, 255, 255, 230), this);
+        QLabel* text = ArpUi::label(insight.text, 13, 400, Palette::withAlpha(Palette::kWhite, 230), this);
         text->setObjectName(QStringLiteral("insightText"));
         text->setWordWrap(true);
         text->setTextFormat(Qt::PlainText);
@@ -100,10 +102,10 @@ void AiBusinessInsightsWidget::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box = QRectF(rect()).adjusted(4, 2, -4, -8);
-    KitPainting::paintBoxShadow(painter, box, 18, QColor(15, 23, 42, 60), 10, 0, QPointF(0, 4));
+    KitPainting::paintBoxShadow(painter, box, 18, Palette::withAlpha(Palette::kSlateNight, 60), 10, 0, QPointF(0, 4));
     QLinearGradient ground(box.topLeft(), box.bottomRight());
-    ground.setColorAt(0, QColor(0x0F, 0x17, 0x2A));
-    ground.setColorAt(1, QColor(0x1E, 0x29, 0x3B));
+    ground.setColorAt(0, QColor(Palette::kSlateNight));
+    ground.setColorAt(1, QColor(Palette::kSlateDusk));
     QPainterPath path;
     path.addRoundedRect(box, 18, 18);
     painter.fillPath(path, ground);

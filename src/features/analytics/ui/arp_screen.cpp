@@ -403,7 +403,7 @@ void ArpScreen::showState(const ArpState& state) {
         column->addWidget(centred(replacement, {ArpUi::label(pick("لا توجد بيانات للعرض", "No data to display"), 15,
                                                              600, QColor::fromRgb(Palette::kMuted), replacement)}));
     }
-    m_column->replaceWidget(m_body, replacement);
+    delete m_column->replaceWidget(m_body, replacement);  // the old slot item is handed back to us
     m_body->deleteLater();
     m_body = replacement;
     // Shown now rather than on the layout's next pass, so the new state is on screen at once.

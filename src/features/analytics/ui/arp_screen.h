@@ -4,8 +4,8 @@
 #include "features/analytics/data/arp_repository.h"
 #include "features/analytics/domain/arp_figures.h"
 #include "features/analytics/state/arp_state.h"
-#include "features/sessions/data/session.h"
-#include "features/settings/data/store_info.h"
+#include "shared/business_day/session.h"
+#include "shared/store/store_info.h"
 
 #include <QDate>
 #include <QDateTime>

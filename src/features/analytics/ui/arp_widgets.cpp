@@ -4,6 +4,7 @@
 #include "core/ui/components/kit_painting.h"
 #include "core/ui/components/settings_ui.h"
 #include "core/ui/components/slim_scroll_bar.h"
+#include "core/theme/responsive_helper.h"
 
 #include <QEvent>
 #include <QFontMetrics>
@@ -20,8 +21,8 @@
 namespace ArpUi {
 
 WidthClass widthClassFor(int windowWidth) {
-    if (windowWidth >= 1024) return WidthClass::desktop;
-    if (windowWidth >= 600) return WidthClass::tablet;
+    if (windowWidth >= Breakpoints::kWide) return WidthClass::desktop;
+    if (windowWidth >= Breakpoints::kMedium) return WidthClass::tablet;
     return WidthClass::narrow;
 }
 
@@ -92,10 +93,10 @@ void ArpPanel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box = QRectF(rect()).adjusted(3, 2, -3, -5);
-    KitPainting::paintBoxShadow(painter, box, 16, QColor(0, 0, 0, 14), 8, 0, QPointF(0, 2));
+    KitPainting::paintBoxShadow(painter, box, 16, Palette::withAlpha(Palette::kBlack, 14), 8, 0, QPointF(0, 2));
     QPainterPath path;
     path.addRoundedRect(box, 16, 16);
-    painter.fillPath(path, Qt::white);
+    painter.fillPath(path, QColor(Palette::kWhite));
     painter.setPen(QPen(QColor::fromRgb(Palette::kBorder), 1));
     painter.drawPath(path);
 }
@@ -139,10 +140,10 @@ void ArpChip::paintEvent(QPaintEvent*) {
     const QRectF pill = QRectF(rect()).adjusted(1, 1, -1, -1);
     QPainterPath path;
     path.addRoundedRect(pill, pill.height() / 2, pill.height() / 2);
-    painter.fillPath(path, m_selected ? brand : (isHovered() ? QColor(0xF3, 0xF4, 0xF6) : QColor(Qt::white)));
+    painter.fillPath(path, m_selected ? brand : (isHovered() ? QColor(Palette::kMistGrey) : QColor(Palette::kWhite)));
     painter.setPen(QPen(m_selected ? brand : QColor::fromRgb(Palette::kBorder), hasFocusRing() ? 2 : 1));
     painter.drawPath(path);
-    const QColor ink = m_selected ? QColor(Qt::white) : QColor::fromRgb(Palette::kText);
+    const QColor ink = m_selected ? QColor(Palette::kWhite) : QColor::fromRgb(Palette::kText);
     const bool rtl = layoutDirection() == Qt::RightToLeft;
     QRectF textRect = pill.adjusted(14, 0, -14, 0);
     if (!m_icon.isNull()) {
@@ -178,7 +179,7 @@ protected:
         painter.setBrush(isHovered() || hasFocusRing() ? brand : SettingsUi::faded(brand, 0.18));
         painter.drawEllipse(QRectF(rect()).adjusted(1, 1, -1, -1));
         KitIcon::close().paint(painter, QRectF(rect()).adjusted(5, 5, -5, -5),
-                               isHovered() || hasFocusRing() ? QColor(Qt::white) : brand);
+                               isHovered() || hasFocusRing() ? QColor(Palette::kWhite) : brand);
     }
 };
 
@@ -250,10 +251,10 @@ void ArpActionButton::paintEvent(QPaintEvent*) {
                                  : SettingsUi::faded(m_color, isHovered() ? 0.16 : 0.08);
     painter.fillPath(path, ground);
     if (hasFocusRing()) {
-        painter.setPen(QPen(raised ? QColor(Qt::white) : m_color, 2));
+        painter.setPen(QPen(raised ? QColor(Palette::kWhite) : m_color, 2));
         painter.drawPath(path);
     }
-    const QColor ink = raised ? QColor(Qt::white) : m_color;
+    const QColor ink = raised ? QColor(Palette::kWhite) : m_color;
     const double iconSize = raised ? 18 : 14;
     const double pad = raised ? 12 : 8;
     const bool rtl = layoutDirection() == Qt::RightToLeft;

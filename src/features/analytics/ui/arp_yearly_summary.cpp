@@ -11,7 +11,7 @@
 #include <QVBoxLayout>
 
 namespace {
-const QColor kIndigo(0x63, 0x66, 0xF1);
+const QColor kIndigo(Palette::kIndigo);
 const QString kRiyal = QStringLiteral("\u20C1 ");
 }  // namespace
 
@@ -64,7 +64,7 @@ QWidget* ArpYearlySummary::_buildYearRow(const QString& year, double amount, dou
     percent->setObjectName(QStringLiteral("yearShare"));
     row->addWidget(percent);
     column->addLayout(row);
-    auto* bar = new ArpBar(share, kIndigo, QColor(0xEE, 0xEE, 0xEE), 8, block);
+    auto* bar = new ArpBar(share, kIndigo, QColor(Palette::kFieldFill), 8, block);
     bar->setObjectName(QStringLiteral("yearBar"));
     column->addWidget(bar);
     return block;

@@ -6,6 +6,7 @@
 #include "core/ui/components/slim_scroll_bar.h"
 #include "features/analytics/domain/arp_figures.h"
 #include "features/analytics/ui/arp_widgets.h"
+#include "core/theme/responsive_helper.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -131,7 +132,7 @@ BusinessIntelligenceCards::BusinessIntelligenceCards(const QList<ProductPerforma
 bool BusinessIntelligenceCards::sideBySide() const { return m_pair->direction() == QBoxLayout::LeftToRight; }
 
 void BusinessIntelligenceCards::arrange() {
-    const bool wide = ArpUi::pageWidthOf(this) >= 1024;
+    const bool wide = ArpUi::pageWidthOf(this) >= Breakpoints::kWide;
     const auto direction = wide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
     if (m_pair->direction() != direction) m_pair->setDirection(direction);
     // Stacked cards fill the width; side by side they keep their tops in line.
@@ -241,7 +242,7 @@ QWidget* BusinessIntelligenceCards::_buildInventoryConsumptionCard() {
         column->addWidget(ArpUi::label(pick("الحد الأدنى للتنبيه: ", "Min alert threshold: ") +
                                            QString::number(level.threshold),
                                        12, 500, QColor::fromRgb(Palette::kMuted), block));
-        auto* bar = new ArpBar(level.fill, status, QColor(0xE5, 0xE7, 0xEB), 7, block);
+        auto* bar = new ArpBar(level.fill, status, QColor(Palette::kBorder), 7, block);
         bar->setObjectName(QStringLiteral("stockBar"));
         column->addWidget(bar);
         body->addWidget(block);
@@ -252,7 +253,7 @@ QWidget* BusinessIntelligenceCards::_buildInventoryConsumptionCard() {
 QWidget* BusinessIntelligenceCards::_buildEmployeePerformanceCard() {
     const auto pick = [this](const char* ar, const char* en) { return Bilingual::pick(m_isArabic, ar, en); };
     QVBoxLayout* body = nullptr;
-    ArpPanel* box = card(KitIcon::badge(), QColor(0x8B, 0x5C, 0xF6),
+    ArpPanel* box = card(KitIcon::badge(), QColor(Palette::kBrightViolet),
                         pick("أداء الموظفين والكاشير", "Employee & Cashier Performance"),
                         QStringLiteral("employeeCard"), this, &body);
     if (m_cashierPerformance.isEmpty()) {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "features/analytics/data/arp_models.h"
-#include "features/sessions/data/daily_report.h"
+#include "shared/business_day/daily_report.h"
 
 #include <QList>
 #include <QWidget>

@@ -5,6 +5,7 @@
 #include "core/ui/components/settings_ui.h"
 #include "features/analytics/domain/arp_figures.h"
 #include "features/analytics/ui/arp_widgets.h"
+#include "core/theme/responsive_helper.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -63,7 +64,7 @@ protected:
         const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
         QPainterPath path;
         path.addRoundedRect(box, 16, 16);
-        painter.fillPath(path, Qt::white);
+        painter.fillPath(path, QColor(Palette::kWhite));
         painter.setPen(QPen(QColor::fromRgb(Palette::kBorder), 1));
         painter.drawPath(path);
         // The same line on every card: a flourish, not a figure.
@@ -94,12 +95,12 @@ private:
 }  // namespace
 
 int ExecutiveKpiCardsWidget::columnsFor(int windowWidth) {
-    if (windowWidth >= 1100) return 4;
-    if (windowWidth >= 700) return 2;
+    if (windowWidth >= Breakpoints::kKpiFourColumns) return 4;
+    if (windowWidth >= Breakpoints::kKpiTwoColumns) return 2;
     return 1;
 }
 
-double ExecutiveKpiCardsWidget::ratioFor(int windowWidth) { return windowWidth >= 1100 ? 1.75 : 1.6; }
+double ExecutiveKpiCardsWidget::ratioFor(int windowWidth) { return windowWidth >= Breakpoints::kKpiFourColumns ? 1.75 : 1.6; }
 
 ExecutiveKpiCardsWidget::ExecutiveKpiCardsWidget(const ArpSummaryModel& summary, bool isArabic, QWidget* parent)
     : QWidget(parent) {
@@ -120,23 +121,23 @@ ExecutiveKpiCardsWidget::ExecutiveKpiCardsWidget(const ArpSummaryModel& summary,
                                 ? QString::number(summary.refundCount) + pick(" عملية", " orders")
                                 : QString();
     const QList<Card> cards = {
-        {KitIcon::money(), QColor(0x10, 0xB9, 0x81), QColor(0x6E, 0xE7, 0xB7), QColor(0x04, 0x78, 0x57),
+        {KitIcon::money(), QColor(Palette::kGreen), QColor(Palette::kPaleEmerald), QColor(Palette::kDeepEmerald),
          pick("إجمالي المبيعات", "Sales"), ArpFigures::sar(summary.grossRevenue), summary.revenueGrowth, {}, false},
-        {KitIcon::cart(), QColor(0x3B, 0x82, 0xF6), QColor(0x93, 0xC5, 0xFD), QColor(0x1D, 0x4E, 0xD8),
+        {KitIcon::cart(), QColor(Palette::kGlowBlue), QColor(Palette::kSkyBlue), QColor(Palette::kDeepBlue),
          pick("عدد الطلبات", "Orders"), whole, summary.invoiceGrowth, {}, false},
-        {KitIcon::people(), QColor(0x8B, 0x5C, 0xF6), QColor(0xC4, 0xB5, 0xFD), QColor(0x6D, 0x28, 0xD9),
+        {KitIcon::people(), QColor(Palette::kBrightViolet), QColor(Palette::kLavender), QColor(Palette::kDeepViolet),
          pick("العملاء", "Customers"), QString::number(summary.customerCount), summary.invoiceGrowth, {}, false},
-        {KitIcon::chart(), QColor(0x06, 0xB6, 0xD4), QColor(0x67, 0xE8, 0xF9), QColor(0x0E, 0x74, 0x90),
+        {KitIcon::chart(), QColor(Palette::kCyan), QColor(Palette::kLightCyan), QColor(Palette::kDeepCyan),
          pick("متوسط قيمة الطلب", "Average Order (AOV)"), ArpFigures::sar(ArpFigures::averageTicket(summary)),
          summary.averageOrderGrowth, {}, false},
-        {KitIcon::trendingUp(), QColor(0x0E, 0x4D, 0x3A), QColor(0x34, 0xD3, 0x99), QColor(0x06, 0x4E, 0x3B),
+        {KitIcon::trendingUp(), QColor(Palette::kBrand), QColor(Palette::kLightEmerald), QColor(Palette::kDeepForest),
          pick("إجمالي الربح", "Gross Profit"), ArpFigures::sar(summary.grossProfit), summary.profitGrowth, {}, false},
-        {KitIcon::receipt(), QColor(0xF5, 0x9E, 0x0B), QColor(0xFC, 0xD3, 0x4D), QColor(0xB4, 0x53, 0x09),
+        {KitIcon::receipt(), QColor(Palette::kAmber), QColor(Palette::kAmberLine), QColor(Palette::kAmberText),
          pick("ضريبة القيمة المضافة", "VAT Collected"), ArpFigures::sar(summary.vatAmount), summary.revenueGrowth, {},
          false},
-        {KitIcon::tag(), QColor(0xEC, 0x48, 0x99), QColor(0xF9, 0xA8, 0xD4), QColor(0xBE, 0x18, 0x5D),
+        {KitIcon::tag(), QColor(Palette::kPink), QColor(Palette::kPalePink), QColor(Palette::kDeepPink),
          pick("الخصومات والعروض", "Discounts"), ArpFigures::sar(summary.discountAmount), 0, {}, false},
-        {KitIcon::refund(), QColor(0xEF, 0x44, 0x44), QColor(0xFC, 0xA5, 0xA5), QColor(0xB9, 0x1C, 0x1C),
+        {KitIcon::refund(), QColor(Palette::kRed), QColor(Palette::kPaleRed), QColor(Palette::kDeepRed),
          pick("المرتجعات", "Refunds"), ArpFigures::sar(summary.refundAmount), 0, refunds, true},
     };
     for (const Card& card : cards) m_grid->addCard(_buildKpiCard(card));

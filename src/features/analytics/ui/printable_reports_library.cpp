@@ -3,6 +3,7 @@
 #include "core/locale/bilingual.h"
 #include "core/theme/palette.h"
 #include "core/ui/components/settings_ui.h"
+#include "core/theme/responsive_helper.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -185,7 +186,7 @@ void PrintableReportsLibrary::selectCategory(int index) {
 
 void PrintableReportsLibrary::showReports() {
     if (m_grid) m_grid->deleteLater();
-    m_grid = new ArpGrid([](const QWidget* grid) { return grid->width() >= 800 ? 2 : 1; },
+    m_grid = new ArpGrid([](const QWidget* grid) { return grid->width() >= Breakpoints::kReportsLibraryTwoColumns ? 2 : 1; },
                          [](int columns) { return columns == 2 ? 2.3 : 2.0; }, 12, this);
     m_grid->setObjectName(QStringLiteral("reportGrid"));
     const QList<Category> categories = _getReportCategories(m_isArabic);
@@ -232,7 +233,7 @@ QWidget* PrintableReportsLibrary::_buildReportCard(const Report& report) {
         });
         buttons->addWidget(button);
     };
-    _actionBtn(QColor(0x3B, 0x82, 0xF6), KitIcon::eye(), Bilingual::pick(m_isArabic, "معاينة", "Preview"),
+    _actionBtn(QColor(Palette::kGlowBlue), KitIcon::eye(), Bilingual::pick(m_isArabic, "معاينة", "Preview"),
                "previewButton", m_actions.onPreview);
     _actionBtn(kBrand, KitIcon::printer(), Bilingual::pick(m_isArabic, "طباعة", "Print"), "printButton",
                m_actions.onPrint);

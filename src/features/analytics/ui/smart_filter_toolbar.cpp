@@ -3,6 +3,7 @@
 #include "core/locale/bilingual.h"
 #include "core/theme/palette.h"
 #include "core/ui/components/settings_ui.h"
+#include "shared/sale_record/payment_methods.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -14,10 +15,9 @@ namespace {
 const QColor kBrand = QColor::fromRgb(Palette::kBrand);
 
 QStringList paymentChoices(bool arabic) {
-    return arabic ? QStringList{QStringLiteral("نقداً"), QStringLiteral("بطاقة"), QStringLiteral("مدى"),
-                                QStringLiteral("أونلاين")}
-                  : QStringList{QStringLiteral("Cash"), QStringLiteral("Card"), QStringLiteral("Mada"),
-                                QStringLiteral("Online")};
+    QStringList choices;
+    for (const PaymentMethod::Info& method : PaymentMethod::reportMethods()) choices << method.filterLabel.pick(arabic);
+    return choices;
 }
 
 QString presetLabel(DatePreset preset, bool arabic) {

@@ -2,7 +2,7 @@
 
 #include "core/data/sqlite/sqlite_manager.h"
 #include "core/utils/clock.h"
-#include "features/sessions/data/sales_figures.h"
+#include "shared/business_day/sales_figures.h"
 
 CloseDayFigures DaySalesReader::linkAndAddUp(SqliteManager& store, const QString& dayId, const QDateTime& openTime,
                                              const QDateTime& until) {

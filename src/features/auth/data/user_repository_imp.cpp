@@ -136,12 +136,18 @@ Result<void> UserRepositoryImp::write(const User& user, const std::optional<QStr
 Result<QList<User>> UserRepositoryImp::getAllUsers() {
     log(QStringLiteral("👥 === LOADING USERS (SQLite) ==="));
     try {
-        const SqlRows rows = m_store.get().query(kTable, {.where = QStringLiteral("is_active = 1")});
+        // Each account's newest login, as the activity log stored it.
+        const SqlRows rows = m_store.get().database().select(QStringLiteral(
+            "SELECT u.*, (SELECT MAX(a.timestamp) FROM activity_logs a WHERE a.type = 'login' "
+            "AND a.user_id = u.username) AS last_login FROM users u WHERE u.is_active = 1"));
         log(QStringLiteral("  👤 Users found in SQL: ") + QString::number(rows.size()));
         QList<User> users;
         users.reserve(rows.size());
         for (const auto& row : rows) {
             User user = userFromRow(row, false);
+            const QString lastLogin = row.value(QStringLiteral("last_login")).toString();
+            if (const QDateTime at = parseIsoTimestamp(lastLogin); !lastLogin.isEmpty() && at.isValid())
+                user.lastLogin = at;
             log(QStringLiteral("     - ") + user.name + QStringLiteral(" (@") + user.username + QStringLiteral(") - ") +
                 (user.isManager() ? QStringLiteral("Manager") : QStringLiteral("Cashier")));
             users.append(std::move(user));

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/error/failure.h"
-#include "features/auth/data/user.h"
+#include "shared/account/user.h"
 
 #include <QList>
 

@@ -5,8 +5,8 @@
 #include "core/logging/file_logger.h"
 #include "features/auth/data/user_repository_int.h"
 #include "features/auth/state/user_cubit.h"
-#include "features/settings/data/store_info_repository.h"
-#include "features/settings/state/settings_cubit.h"
+#include "shared/store/store_info_repository.h"
+#include "shared/store/settings_cubit.h"
 
 namespace {
 const QString kSource = QStringLiteral("SetupWizard");

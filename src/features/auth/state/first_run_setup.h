@@ -2,7 +2,7 @@
 
 #include "core/auth/install_settings.h"
 #include "core/error/failure.h"
-#include "features/settings/data/store_info.h"
+#include "shared/store/store_info.h"
 
 #include <functional>
 #include <memory>

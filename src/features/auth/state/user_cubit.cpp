@@ -7,11 +7,12 @@
 #include "core/logging/file_logger.h"
 #include "core/services/activity_logger.h"
 #include "core/services/checkpoint_service.h"
+#include "core/state/worker_pools.h"
 #include "core/utils/clock.h"
 #include "features/auth/data/day_sales_reader.h"
 #include "features/auth/domain/close_day_figures.h"
-#include "features/sessions/data/session_repository_impl.h"
-#include "features/sessions/state/session_manager.h"
+#include "shared/business_day/session_repository_impl.h"
+#include "shared/business_day/session_manager.h"
 
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -125,7 +126,8 @@ void UserCubit::login(const QString& username, const QString& password) {
     }
     m_pendingLogin = PendingLogin{attempt, std::move(account), stored, typed};
     // Only copies go to the worker: it may outlive this object.
-    m_passwordCheck.setFuture(QtConcurrent::run([typed, stored] { return PasswordHasher::verify(typed, stored); }));
+    m_passwordCheck.setFuture(
+        QtConcurrent::run(&readPool(), [typed, stored] { return PasswordHasher::verify(typed, stored); }));
 }
 
 void UserCubit::passwordChecked() {
@@ -313,9 +315,9 @@ void UserCubit::closeSession() {
     // The day's sales are read, linked and added up, the day closed and its
     // report built on a worker: that grows with the day, and the window stays
     // live meanwhile.
-    m_dayClose.setFuture(QtConcurrent::run([dayId = day->id, openTime = day->openTime, closer = m_user,
-                                            &sessions = m_sessions,
-                                            store = m_store]() -> std::expected<DayClosed, QString> {
+    m_dayClose.setFuture(QtConcurrent::run(&readPool(), [dayId = day->id, openTime = day->openTime, closer = m_user,
+                                                         &sessions = m_sessions,
+                                                         store = m_store]() -> std::expected<DayClosed, QString> {
         try {
             // Stamped and added up in one transaction; when this throws, the day stays open.
             const CloseDayFigures figures =

@@ -5,6 +5,7 @@
 #include "core/services/activity_log.h"
 #include "features/auth/data/user_repository_int.h"
 #include "features/auth/state/user_state.h"
+#include "shared/account/signed_in_account.h"
 
 #include <QFutureWatcher>
 #include <QObject>
@@ -22,7 +23,7 @@ class SessionRepositoryImpl;
 // there is none), adding, editing and deleting accounts, and closing the
 // business day. Every privileged operation checks the signed-in user here,
 // whatever the screens show.
-class UserCubit final : public QObject {
+class UserCubit final : public QObject, public SignedInAccount {
     Q_OBJECT
 public:
     static inline const QString kDefaultAdminUsername = QStringLiteral("admin");
@@ -49,7 +50,7 @@ public:
     // logout. Its password is never kept.
     const User& user() const { return m_user; }
     // The account that logged in, or null: the placeholder is nobody.
-    const User* signedInUser() const { return m_signedIn ? &m_user : nullptr; }
+    const User* signedInUser() const override { return m_signedIn ? &m_user : nullptr; }
     bool isLoggedIn() const { return m_signedIn; }
     // The last loaded list of active users, managers first.
     const QList<User>& users() const { return m_users; }
@@ -79,7 +80,7 @@ public:
 
     // Records a change by the current user in the open business day (opening
     // one when none is open); without a day the entry is only logged as lost.
-    void recordActivity(const QString& description, ActivityType type);
+    void recordActivity(const QString& description, ActivityType type) override;
 
 signals:
     void stateChanged(const UserState& state);

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "features/auth/data/user.h"
+#include "shared/account/user.h"
 #include "features/auth/state/user_msg.h"
-#include "features/sessions/data/daily_report.h"
+#include "shared/business_day/daily_report.h"
 
 #include <QList>
 

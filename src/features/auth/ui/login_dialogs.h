@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/auth/data/user.h"
+#include "shared/account/user.h"
 #include "features/auth/ui/login_kit.h"
 
 class QLineEdit;

@@ -103,17 +103,28 @@ QRectF LoginBackdrop::orbRect(int index, double theta, const QSizeF& window) {
 
 QRectF LoginBackdrop::orbRect(int index) const { return orbRect(index, 2 * M_PI * m_progress, QSizeF(size())); }
 
+QRect LoginBackdrop::glowReach(const QPointF& centre, int index) {
+    const double reach = (index == 0 ? 360 : 240) / 2.0 + 3 * kOrbSigma;
+    return QRectF(centre.x() - reach, centre.y() - reach, 2 * reach, 2 * reach).toAlignedRect().adjusted(-1, -1, 1, 1);
+}
+
 void LoginBackdrop::setProgress(double progress) {
     m_progress = progress;
     // The glows move a few pixels a second: a frame is drawn only once one of
-    // them has moved visibly, not on every tick of the clock.
+    // them has moved visibly, at a bounded rate, and only where they reach,
+    // not on every tick of the clock over the whole window.
+    if (m_sinceFrame.isValid() && m_sinceFrame.elapsed() < kFrameMs) return;
+    QRegion changed;
     for (int i = 0; i < 2; ++i) {
-        const QPointF moved = orbRect(i).center() - m_drawnOrbs[i];
-        if (std::abs(moved.x()) + std::abs(moved.y()) >= 0.25) {
-            update();
-            return;
-        }
+        const QPointF now = orbRect(i).center();
+        const QPointF moved = now - m_drawnOrbs[i];
+        if (std::abs(moved.x()) + std::abs(moved.y()) < 0.25) continue;
+        changed += glowReach(m_drawnOrbs[i], i);
+        changed += glowReach(now, i);
     }
+    if (changed.isEmpty()) return;
+    m_sinceFrame.start();
+    update(changed);
 }
 
 void LoginBackdrop::addGlassRegion(QWidget* card, double radius) { m_glass.append({card, radius}); }
@@ -132,6 +143,14 @@ void LoginBackdrop::resizeEvent(QResizeEvent*) {
     gradient.setColorAt(0, QColor::fromRgba(kNightGroundCentre));
     gradient.setColorAt(1, QColor::fromRgba(kNightGround));
     p.fillRect(rect(), gradient);
+    // The mesh is drawn once per size and laid over each frame in one go:
+    // fifty clipped lines a frame kept a core busy.
+    m_mesh = QPixmap(size());
+    m_mesh.fill(Qt::transparent);
+    QPainter mesh(&m_mesh);
+    mesh.setPen(QPen(white(0.022), 1));
+    for (int x : meshLines(width())) mesh.drawLine(x, 0, x, height());
+    for (int y : meshLines(height())) mesh.drawLine(0, y, width(), y);
 }
 
 void LoginBackdrop::paintEvent(QPaintEvent*) {
@@ -147,7 +166,7 @@ void LoginBackdrop::paintEvent(QPaintEvent*) {
     for (int i = 0; i < 2; ++i) {
         const QRectF disc = orbRect(i);
         m_drawnOrbs[i] = disc.center();
-        paintBlurredDisc(p, disc, withOpacity(orbs[i].color, orbs[i].opacity), 90);
+        paintBlurredDisc(p, disc, withOpacity(orbs[i].color, orbs[i].opacity), kOrbSigma);
     }
 
     QPainterPath open;
@@ -161,9 +180,7 @@ void LoginBackdrop::paintEvent(QPaintEvent*) {
     }
     p.setClipPath(open);
     p.setRenderHint(QPainter::Antialiasing, false);
-    p.setPen(QPen(white(0.022), 1));
-    for (int x : meshLines(width())) p.drawLine(x, 0, x, height());
-    for (int y : meshLines(height())) p.drawLine(0, y, width(), y);
+    p.drawPixmap(0, 0, m_mesh);
 }
 
 // ---------------------------------------------------------------- glass card
@@ -309,7 +326,7 @@ void LoginFilledButton::paintEvent(QPaintEvent*) {
     p.setRenderHint(QPainter::Antialiasing);
     applyPressScale(p);
     const QRectF face = faceRect();
-    QColor shadow = m_kind == Kind::primary ? QColor::fromRgb(kGlowGreen) : QColor::fromRgb(0xFFEF4444);
+    QColor shadow = m_kind == Kind::primary ? QColor::fromRgb(kGlowGreen) : QColor::fromRgb(Palette::kRed);
     shadow.setAlphaF(0.3f);
     KitPainting::paintBoxShadow(p, face, 14, shadow, 18, 0, QPointF(0, 6));
     QLinearGradient gradient(face.topLeft(), face.topRight());
@@ -318,8 +335,8 @@ void LoginFilledButton::paintEvent(QPaintEvent*) {
     p.setPen(Qt::NoPen);
     p.setBrush(gradient);
     p.drawRoundedRect(face, 14, 14);
-    paintLabelRow(p, face.adjusted(12, 0, -12, 0), m_label, LoginPalette::font(16, 800), Qt::white, m_icon, 19, true,
-                  layoutDirection());
+    paintLabelRow(p, face.adjusted(12, 0, -12, 0), m_label, LoginPalette::font(16, 800), QColor(Palette::kWhite), m_icon,
+                  19, true, layoutDirection());
 }
 
 GhostButton::GhostButton(const QString& label, const KitIcon& icon, bool tall, QWidget* parent)
@@ -327,7 +344,9 @@ GhostButton::GhostButton(const QString& label, const KitIcon& icon, bool tall, Q
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
 
-QColor GhostButton::labelColor() const { return mix(textSecondary(), Qt::white, std::max(hoverValue(), focusValue())); }
+QColor GhostButton::labelColor() const {
+    return mix(textSecondary(), QColor(Palette::kWhite), std::max(hoverValue(), focusValue()));
+}
 
 QColor GhostButton::borderColor() const {
     const QColor hovered = mix(white(0.12), white(0.28), hoverValue());

@@ -4,6 +4,7 @@
 #include "core/ui/components/kit_icon.h"
 #include "core/ui/components/pressable.h"
 
+#include <QElapsedTimer>
 #include <QColor>
 #include <QDialog>
 #include <QFont>
@@ -21,34 +22,10 @@ class QScrollArea;
 class QVariantAnimation;
 class QVBoxLayout;
 
-// The fixed colours of the login screen and its dialogs.
+// The login screen's colours (the palette's) and its type.
 namespace LoginPalette {
 
-inline QColor white(double opacity) {
-    QColor c(Qt::white);
-    c.setAlphaF(static_cast<float>(opacity));
-    return c;
-}
-inline QColor withOpacity(QRgb rgb, double opacity) {
-    QColor c = QColor::fromRgb(rgb);
-    c.setAlphaF(static_cast<float>(opacity));
-    return c;
-}
-
-using Palette::kGlowGreen;
-using Palette::kGlowGreenLight;
-using Palette::kGlowRed;
-using Palette::kNightDialogFill;
-using Palette::kNightGround;
-using Palette::kNightGroundCentre;
-
-inline QColor textPrimary() { return white(0.95); }
-inline QColor textSecondary() { return white(0.45); }
-inline QColor textMuted() { return white(0.25); }
-inline QColor glassFill() { return white(0.055); }
-inline QColor glassFillSoft() { return white(0.04); }
-inline QColor glassBorderTop() { return white(0.14); }
-inline QColor glassBorderRest() { return white(0.09); }
+using namespace Palette::Login;
 
 // The screen's type: Almarai, with the riyal font for the riyal sign.
 QFont font(double pixelSize, int weight, double letterSpacing = 0);
@@ -62,6 +39,9 @@ class LoginBackdrop final : public QWidget {
 public:
     static constexpr int kPeriodMs = 18000;
     static constexpr int kMeshStep = 46;
+    // The glows move a few pixels a second: ten frames a second at most.
+    static constexpr int kFrameMs = 100;
+    static constexpr double kOrbSigma = 90;
 
     explicit LoginBackdrop(QWidget* parent = nullptr);
 
@@ -89,9 +69,14 @@ private:
         QPointer<QWidget> widget;
         double radius;
     };
+    // Where a glow's paint reaches: its disc and three blur sigmas around it.
+    static QRect glowReach(const QPointF& centre, int index);
+
     QPointF m_drawnOrbs[2];
     double m_progress = 0;
+    QElapsedTimer m_sinceFrame;
     QPixmap m_ground;
+    QPixmap m_mesh;
     QList<Glass> m_glass;
 };
 

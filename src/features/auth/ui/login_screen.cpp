@@ -21,9 +21,10 @@
 #include "features/auth/ui/opening_cash_dialog.h"
 #include "features/auth/ui/user_card.h"
 #include "features/auth/ui/wizard/setup_wizard_screen.h"
-#include "features/sessions/state/session_manager.h"
-#include "features/settings/state/settings_cubit.h"
+#include "shared/business_day/session_manager.h"
+#include "shared/store/settings_cubit.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -73,7 +74,7 @@ protected:
         p.setBrush(glow);
         p.drawEllipse(frame);
         p.setPen(Qt::NoPen);
-        p.setBrush(Qt::white);
+        p.setBrush(QColor(Palette::kWhite));
         p.drawEllipse(frame.center(), 41, 41);
     }
 };
@@ -172,6 +173,10 @@ LoginScreen::LoginScreen(Dependencies dependencies, QWidget* parent)
     connect(m_bgController, &QVariantAnimation::valueChanged, m_backdrop,
             [this](const QVariant& v) { m_backdrop->setProgress(v.toDouble()); });
     m_bgController->start();
+    m_backdropRest = new QTimer(this);
+    m_backdropRest->setSingleShot(true);
+    m_backdropRest->setInterval(m_deps.backdropRestMs);
+    connect(m_backdropRest, &QTimer::timeout, this, &LoginScreen::restBackdrop);
 
     m_entryController = new QVariantAnimation(this);
     m_entryController->setStartValue(0.0);
@@ -192,6 +197,9 @@ LoginScreen::LoginScreen(Dependencies dependencies, QWidget* parent)
         connect(m_deps.settings, &SettingsCubit::stateChanged, this, [this] { refreshHeader(); });
     rebuild();
     users.getAllUsers();
+    // Any key, tap or pointer move of the application wakes the backdrop,
+    // the password dialog's included.
+    qApp->installEventFilter(this);
 }
 
 LoginScreen::~LoginScreen() = default;
@@ -239,7 +247,7 @@ QWidget* LoginScreen::_buildDayBanner() {
     auto* bannerBox = new Notice(kGlowBlue, KitIcon::info(), m_banner);
     auto* bannerRow = new QHBoxLayout(bannerBox);
     bannerBox->setRowMargins({46, 12, 46, 12});
-    m_bannerText = makeLoginLabel(QString(), 14, 700, QColor::fromRgb(0xFF93C5FD), bannerBox,
+    m_bannerText = makeLoginLabel(QString(), 14, 700, QColor(Palette::kSkyBlue), bannerBox,
                                   Qt::AlignVCenter | Qt::AlignLeading);
     bannerRow->addWidget(m_bannerText);
     bannerColumn->addWidget(bannerBox);
@@ -456,13 +464,45 @@ void LoginScreen::layoutCard() {
 }
 
 bool LoginScreen::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+    case QEvent::TouchBegin:
+        wakeBackdrop();
+        break;
+    default:
+        break;
+    }
     if (watched == m_cardScroll->viewport() && event->type() == QEvent::Resize)
         m_cards->setViewportHeight(m_cardScroll->viewport()->height());
     return QWidget::eventFilter(watched, event);
 }
 
+void LoginScreen::wakeBackdrop() {
+    if (!m_onScreen) return;
+    m_backdropRest->start();
+    if (m_bgController->state() == QAbstractAnimation::Paused) m_bgController->resume();
+}
+
+void LoginScreen::restBackdrop() {
+    m_backdropRest->stop();
+    if (m_bgController->state() == QAbstractAnimation::Running) m_bgController->pause();
+}
+
+void LoginScreen::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    // Also when the window is minimised: the screen counts as visible then,
+    // but nothing of it is on show.
+    m_onScreen = false;
+    restBackdrop();
+}
+
 void LoginScreen::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    m_onScreen = true;
+    wakeBackdrop();
     layoutCard();
     m_cards->setViewportHeight(m_cardScroll->viewport()->height());
     if (!m_startupScheduled) {

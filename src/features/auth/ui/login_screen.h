@@ -18,6 +18,7 @@ class QHBoxLayout;
 class QLabel;
 class QScrollArea;
 class QStackedWidget;
+class QTimer;
 class QVariantAnimation;
 class SessionManager;
 class SettingsCubit;
@@ -45,7 +46,12 @@ public:
         std::function<std::shared_ptr<FirstRunSetup>()> firstRunSetup;
         // The business day, for the open-day banner; none: no day is shown.
         SessionManager* sessions = nullptr;
+        // How long the backdrop keeps moving after the last key, tap or
+        // pointer move; then it rests until the next one.
+        int backdropRestMs = kBackdropRestMs;
     };
+
+    static constexpr int kBackdropRestMs = 30000;
 
     explicit LoginScreen(Dependencies dependencies, QWidget* parent = nullptr);
     ~LoginScreen() override;
@@ -97,10 +103,15 @@ signals:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The backdrop moves while the screen is on show and someone is at the
+    // till, and rests otherwise: each of its frames redraws most of the window.
+    void wakeBackdrop();
+    void restBackdrop();
     void _buildBody();
     void _buildHeader();
     QWidget* _buildDayBanner();
@@ -145,6 +156,9 @@ private:
     SecondaryOutlinedButton* m_support;
     SecondaryOutlinedButton* m_exit;
     QVariantAnimation* m_bgController;
+    // Runs out when nobody has touched the till for a while: the backdrop rests.
+    QTimer* m_backdropRest;
+    bool m_onScreen = false;
     QVariantAnimation* m_entryController;
     QList<User> m_shownUsers;
     bool m_startupScheduled = false;

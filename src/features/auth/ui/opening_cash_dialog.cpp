@@ -33,7 +33,7 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
-        p.setBrush(Qt::white);
+        p.setBrush(QColor(Palette::kWhite));
         p.drawRoundedRect(QRectF(rect()), 20, 20);
     }
 };
@@ -48,9 +48,9 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
-        p.setBrush(QColor::fromRgb(0xFFE8F5EE));
+        p.setBrush(QColor(Palette::kWalletMint));
         p.drawEllipse(QRectF(rect()));
-        KitIcon::wallet().paint(p, QRectF(rect()).adjusted(17, 17, -17, -17), QColor::fromRgb(0xFF0F7B57));
+        KitIcon::wallet().paint(p, QRectF(rect()).adjusted(17, 17, -17, -17), QColor(Palette::kFormGreen));
     }
 };
 
@@ -64,7 +64,7 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(QPen(QColor::fromRgb(kDarkGreen), 1.5));
-        p.setBrush(Qt::white);
+        p.setBrush(QColor(Palette::kWhite));
         p.drawRoundedRect(QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75), 12, 12);
     }
 };
@@ -108,7 +108,7 @@ double OpeningCashDialog::amountOf(const QString& text) {
 
 OpeningCashDialog::OpeningCashDialog(QWidget* context)
     : VeilDialog(context, new WhiteCard(),
-                 Style{.veil = QColor(0, 0, 0, 138),
+                 Style{.veil = Palette::withAlpha(Palette::kBlack, 138),
                        .blurPage = false,
                        .transitionMs = 200,
                        .startScale = 0.96,

@@ -1,5 +1,6 @@
 #include "features/auth/ui/user_card.h"
 
+#include "core/theme/palette.h"
 #include "core/locale/localization.h"
 #include "core/ui/components/animated_value.h"
 #include "core/ui/components/kit_painting.h"
@@ -48,11 +49,11 @@ void paintUserAvatar(QPainter& painter, const QRectF& circle, const QPixmap& pho
         painter.drawPixmap(target, photo, QRectF(photo.rect()));
     } else {
         QLinearGradient gradient(circle.topLeft(), circle.bottomRight());
-        gradient.setColorAt(0, QColor::fromRgb(0xFF145228));
+        gradient.setColorAt(0, QColor(Palette::kUserCardGreen));
         gradient.setColorAt(1, QColor::fromRgb(kGlowGreen));
         painter.fillPath(clip, gradient);
         painter.setFont(LoginPalette::font(initialSize, 800));
-        painter.setPen(Qt::white);
+        painter.setPen(QColor(Palette::kWhite));
         painter.drawText(circle, Qt::AlignCenter, initial);
     }
     painter.restore();

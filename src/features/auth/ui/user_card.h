@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/ui/components/pressable.h"
-#include "features/auth/data/user.h"
+#include "shared/account/user.h"
 
 #include <QList>
 #include <QPixmap>

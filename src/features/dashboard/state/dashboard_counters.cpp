@@ -1,6 +1,7 @@
 #include "features/dashboard/state/dashboard_counters.h"
 
 #include "core/services/activity_logger.h"
+#include "core/state/worker_pools.h"
 #include "features/invoice/state/invoice_cubit.h"
 #include "features/notifications/state/notifications_cubit.h"
 #include "features/products/state/product_cubit.h"
@@ -32,7 +33,11 @@ DashboardCounters::DashboardCounters(Dependencies dependencies, QObject* parent)
             emit changed(stockSummary);
         });
     }
-    if (m_deps.stock) connect(m_deps.stock, &StockCubit::stateChanged, this, [this] { emit changed(stockAlerts); });
+    if (m_deps.stock)
+        connect(m_deps.stock, &StockCubit::stateChanged, this, [this] {
+            emit changed(stockAlerts);
+            emit changed(products);
+        });
     if (m_deps.alerts)
         connect(m_deps.alerts, &NotificationsCubit::stateChanged, this, [this] { emit changed(notifications); });
     connect(&m_count, &QFutureWatcherBase::finished, this, &DashboardCounters::countFinished);
@@ -62,7 +67,9 @@ std::optional<QString> DashboardCounters::text(DashboardCardType type) const {
     case DashboardCardType::reports:
         return netText(totals.net);
     case DashboardCardType::products:
-        return number(m_deps.products ? m_deps.products->products().size() : 0);
+        // The store's active products, not the page or search the products
+        // page left loaded.
+        return number(m_deps.stock ? m_deps.stock->totalCount() : 0);
     case DashboardCardType::stockSummary:
         return number(m_deps.products ? m_deps.products->categories().size() : 0);
     case DashboardCardType::stockAlerts:
@@ -84,7 +91,7 @@ void DashboardCounters::refreshClosedDays() {
         return;
     }
     m_counting = true;
-    m_count.setFuture(QtConcurrent::run(m_deps.closedDayCount));
+    m_count.setFuture(QtConcurrent::run(&readPool(), m_deps.closedDayCount));
 }
 
 void DashboardCounters::countFinished() {

@@ -1,6 +1,7 @@
 #include "features/dashboard/state/recent_operations_cubit.h"
 
 #include "core/state/release_off_thread.h"
+#include "core/state/worker_pools.h"
 #include "core/utils/clock.h"
 
 #include <QtConcurrent/QtConcurrentRun>
@@ -78,6 +79,7 @@ void RecentOperationsCubit::startMerge() {
     m_merging = true;
     m_mergeRead = m_reads;
     m_merge.setFuture(QtConcurrent::run(
+        &readPool(),
         [rows = m_rows, fresh = std::exchange(m_waiting, {}), account = m_deps.onlyAccount] {
             Merged merged;
             merged.rows = withOpenDayEntries(rows, fresh, account);
@@ -128,8 +130,8 @@ void RecentOperationsCubit::startRead() {
     m_readLimit = m_limit;
     m_readVersion = m_version;
     m_horizon = Clock::now();
-    m_read.setFuture(QtConcurrent::run([read = m_deps.readGroups, days = m_limit, account = m_deps.onlyAccount,
-                                        shown = m_rows] {
+    m_read.setFuture(QtConcurrent::run(&readPool(), [read = m_deps.readGroups, days = m_limit,
+                                                     account = m_deps.onlyAccount, shown = m_rows] {
         const QList<SessionActivityGroup> groups = read(days, account);
         Snapshot snapshot;
         snapshot.days = static_cast<int>(groups.size());

@@ -38,7 +38,7 @@ constexpr int kIconSize = 22;
 using Bilingual::pick;
 
 QColor white(double opacity) {
-    QColor c(Qt::white);
+    QColor c(Palette::kWhite);
     c.setAlphaF(static_cast<float>(opacity));
     return c;
 }
@@ -97,7 +97,7 @@ void paintAvatar(QPainter& p, const QRectF& rect, const QPixmap& photo) {
     p.setBrush(white(0.15));
     p.drawPath(circle);
     const double inset = rect.width() * 0.22;
-    KitIcon::person().paint(p, rect.adjusted(inset, inset, -inset, -inset), Qt::white);
+    KitIcon::person().paint(p, rect.adjusted(inset, inset, -inset, -inset), QColor(Palette::kWhite));
 }
 
 // A tile of the bar that lights up under the pointer and acts on a click.
@@ -149,7 +149,8 @@ protected:
             p.drawRoundedRect(box, 8, 8);
         }
         const KitIcon icon = m_bar->isCollapsed() ? KitIcon::chevronEnd() : KitIcon::chevronStart();
-        paintDirectional(p, icon, box.adjusted(5, 5, -5, -5), Qt::white, layoutDirection() == Qt::RightToLeft);
+        paintDirectional(p, icon, box.adjusted(5, 5, -5, -5), QColor(Palette::kWhite),
+                         layoutDirection() == Qt::RightToLeft);
     }
 };
 
@@ -213,16 +214,16 @@ void _SidebarHeader::paintEvent(QPaintEvent*) {
     }
     if (m_compact) {
         KitIcon emblem = KitIcon::emblem();
-        emblem.paint(p, QRectF((width() - 32) / 2.0, (height() - 32) / 2.0, 32, 32), Qt::white);
+        emblem.paint(p, QRectF((width() - 32) / 2.0, (height() - 32) / 2.0, 32, 32), QColor(Palette::kWhite));
         return;
     }
     const QFont font = KitPainting::manropeFont(18, 800);
     const QFontMetricsF fm(font);
     const double total = 34 + 6 + fm.height();
     const double top = (height() - total) / 2;
-    KitIcon::emblem().paint(p, QRectF((width() - 34) / 2.0, top, 34, 34), Qt::white);
+    KitIcon::emblem().paint(p, QRectF((width() - 34) / 2.0, top, 34, 34), QColor(Palette::kWhite));
     p.setFont(font);
-    p.setPen(Qt::white);
+    p.setPen(QColor(Palette::kWhite));
     p.drawText(QRectF(0, top + 40, width(), fm.height()), Qt::AlignCenter, QStringLiteral("Tallora POS"));
 }
 
@@ -254,13 +255,13 @@ void SidebarRow::setItem(const SidebarItem& item) {
 bool SidebarRow::isSelected() const { return m_bar->selectedIndex() == m_index; }
 bool SidebarRow::isHovered() const { return m_bar->hoveredIndex() == m_index; }
 bool SidebarRow::showsBadge() const {
-    return m_item.id == QLatin1String("notifications") && m_bar->showsLabels();
+    return m_item.id == SidebarPage::notifications && m_bar->showsLabels();
 }
 
 QColor SidebarRow::targetBackground() const {
     if (isSelected()) return QColor::fromRgba(kSelected);
     if (isHovered()) return white(0.08);
-    return QColor(255, 255, 255, 0);
+    return Palette::withAlpha(Palette::kWhite, 0);
 }
 
 void SidebarRow::refreshLook() {
@@ -285,7 +286,7 @@ void SidebarRow::paintEvent(QPaintEvent*) {
         p.drawRoundedRect(tile, 12, 12);
     }
     const bool selected = isSelected();
-    const QColor ink = selected ? QColor(Qt::white) : white(0.7);
+    const QColor ink = selected ? QColor(Palette::kWhite) : white(0.7);
     const bool labels = m_bar->showsLabels();
     const double iconX = labels ? kSideMargin + kRowPadding : (width() - kIconSize) / 2.0;
     m_item.icon.paint(p, fromStart(this, iconX, (height() - kIconSize) / 2.0, kIconSize, kIconSize), ink);
@@ -318,7 +319,7 @@ void SidebarRow::paintEvent(QPaintEvent*) {
         p.setBrush(QColor::fromRgba(kRed));
         p.drawRoundedRect(badge, 10, 10);
         p.setFont(badgeFont);
-        p.setPen(Qt::white);
+        p.setPen(QColor(Palette::kWhite));
         p.drawText(badge, Qt::AlignCenter, badgeText);
     }
 }
@@ -388,7 +389,7 @@ void SidebarUserPanel::paintEvent(QPaintEvent*) {
     const QFontMetricsF roleMetrics(roleFont);
     const double top = (height() - nameMetrics.height() - 2 - roleMetrics.height()) / 2;
     p.setFont(nameFont);
-    p.setPen(Qt::white);
+    p.setPen(QColor(Palette::kWhite));
     p.drawText(fromStart(this, textX, top, room, nameMetrics.height()), startAlign(this) | Qt::AlignVCenter,
                nameMetrics.elidedText(nameText(), Qt::ElideRight, room));
     p.setFont(roleFont);
@@ -639,7 +640,7 @@ void CustomSidebar::paintEvent(QPaintEvent*) {
     // A faint shadow along the edge that meets the page.
     const bool rtl = layoutDirection() == Qt::RightToLeft;
     for (int i = 0; i < 3; ++i) {
-        QColor shade(0, 0, 0, 18 - i * 6);
+        QColor shade = Palette::withAlpha(Palette::kBlack, 18 - i * 6);
         const int x = rtl ? i : width() - 1 - i;
         p.fillRect(QRect(x, 0, 1, height()), shade);
     }

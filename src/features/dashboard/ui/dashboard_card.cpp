@@ -146,7 +146,7 @@ void DashboardCard::paintEvent(QPaintEvent*) {
         pillPath.addRoundedRect(pill, 13, 13);
         p.fillPath(pillPath, m_options.accent);
         p.setFont(font);
-        p.setPen(Qt::white);
+        p.setPen(QColor(Palette::kWhite));
         p.drawText(pill, Qt::AlignCenter, *badge);
     }
 

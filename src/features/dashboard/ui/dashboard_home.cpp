@@ -7,6 +7,8 @@
 #include "features/dashboard/state/session_age_banner.h"
 #include "features/dashboard/ui/dashboard_card.h"
 #include "features/dashboard/ui/recent_operations.h"
+#include "features/dashboard/ui/sidebar_item.h"
+#include "core/theme/responsive_helper.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -24,39 +26,40 @@ using Bilingual::pick;
 namespace {
 
 struct CardDefinition {
-    const char* id;
+    QString id;  // the page it opens; its title is the side bar's
     DashboardCardType type;
-    const char* en;
-    const char* ar;
     const char* subEn;
     const char* subAr;
     QRgb accent;
     KitIcon (*icon)();
+
+    QString title(bool arabic) const {
+        const SidebarEntry* entry = sidebarEntry(id);
+        return entry ? entry->title(arabic) : id;
+    }
 };
 
 // The five cards everybody sees, then the managers' two or everybody else's two.
 QList<CardDefinition> cardDefinitions(bool manager) {
     using enum DashboardCardType;
+    namespace page = SidebarPage;
     QList<CardDefinition> definitions{
-        {"sales", sales, "Sales", "المبيعات", "Manage sales", "إدارة عمليات البيع", 0xFF0E4D3A, &KitIcon::pointOfSale},
-        {"invoices", invoices, "Invoices", "الفواتير", "Manage invoices", "إدارة الفواتير", 0xFF10B981,
-         &KitIcon::invoices},
-        {"products", products, "Products", "المنتجات", "Manage inventory", "إدارة المخزون", 0xFF10B981,
-         &KitIcon::product},
-        {"stock_alerts", stockAlerts, "Low Stock", "المنتجات الناقصة", "Monitor products needing restock",
-         "متابعة المنتجات التي تحتاج إعادة تخزين", 0xFFF59E0B, &KitIcon::trendDown},
-        {"stock_summary", stockSummary, "Stock Summary", "ملخص المخزون", "Category inventory", "تصنيفات المخزون",
-         0xFF2563EB, &KitIcon::category},
+        {page::sales, sales, "Manage sales", "إدارة عمليات البيع", Palette::kBrand, &KitIcon::pointOfSale},
+        {page::invoices, invoices, "Manage invoices", "إدارة الفواتير", Palette::kGreen, &KitIcon::invoices},
+        {page::products, products, "Manage inventory", "إدارة المخزون", Palette::kGreen, &KitIcon::product},
+        {page::stockAlerts, stockAlerts, "Monitor products needing restock", "متابعة المنتجات التي تحتاج إعادة تخزين",
+         Palette::kAmber, &KitIcon::trendDown},
+        {page::stockSummary, stockSummary, "Category inventory", "تصنيفات المخزون", Palette::kBlue, &KitIcon::category},
     };
     if (manager) {
-        definitions << CardDefinition{"reports", reports, "Reports", "الإحصائيات", "System analytics", "تحليلات النظام",
-                          0xFF0E4D3A, &KitIcon::reports}
-              << CardDefinition{"sessions", sessions, "Sessions", "الايام", "", "", 0xFFF59E0B, &KitIcon::sessions};
+        definitions << CardDefinition{page::reports, reports, "System analytics", "تحليلات النظام", Palette::kBrand,
+                                      &KitIcon::reports}
+                    << CardDefinition{page::sessions, sessions, "", "", Palette::kAmber, &KitIcon::sessions};
     } else {
-        definitions << CardDefinition{"settings", settings, "Settings", "الإعدادات", "Manage system settings",
-                          "إدارة إعدادات النظام", 0xFF777777, &KitIcon::settingsCompact}
-              << CardDefinition{"notifications", notifications, "Notifications", "التنبيهات",
-                          "Manage alerts and notifications", "إدارة التنبيهات والإشعارات", 0xFF0E4D3A, &KitIcon::bell};
+        definitions << CardDefinition{page::settings, settings, "Manage system settings", "إدارة إعدادات النظام",
+                                      Palette::kGrey, &KitIcon::settingsCompact}
+                    << CardDefinition{page::notifications, notifications, "Manage alerts and notifications",
+                                      "إدارة التنبيهات والإشعارات", Palette::kBrand, &KitIcon::bell};
     }
     return definitions;
 }
@@ -79,8 +82,8 @@ void DashboardCardGrid::setCards(const QList<DashboardCard*>& cards) {
 }
 
 int DashboardCardGrid::columnsFor(int pageWidth) {
-    if (pageWidth < 800) return 1;
-    if (pageWidth < 1200) return 2;
+    if (pageWidth < Breakpoints::kHomeTwoColumns) return 1;
+    if (pageWidth < Breakpoints::kHomeThreeColumns) return 2;
     return 3;
 }
 
@@ -190,10 +193,10 @@ DashboardHome::~DashboardHome() = default;
 
 void DashboardHome::buildCards() {
     for (const CardDefinition& definition : cardDefinitions(m_deps.isManager)) {
-        const QString id = QString::fromLatin1(definition.id);
+        const QString& id = definition.id;
         auto* card = new DashboardCard({.id = id,
                                         .icon = definition.icon(),
-                                        .title = QString::fromUtf8(definition.en),
+                                        .title = definition.title(false),
                                         .subtitle = QString::fromUtf8(definition.subEn),
                                         .accent = QColor::fromRgba(definition.accent),
                                         .type = definition.type},
@@ -251,7 +254,7 @@ void DashboardHome::retranslate() {
         const QString subtitle = definition.type == DashboardCardType::sessions
                                      ? cardSubtitleForClosedDays(m_counters->closedDaysAtOpen(), arabic)
                                      : pick(arabic, definition.subAr, definition.subEn);
-        m_cards[i]->setTexts(pick(arabic, definition.ar, definition.en), subtitle);
+        m_cards[i]->setTexts(definition.title(arabic), subtitle);
     }
 
     auto* header = new ScreenHeader(

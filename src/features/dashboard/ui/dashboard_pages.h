@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/auth/data/user.h"
+#include "shared/account/user.h"
 
 #include <QPointer>
 #include <QString>

@@ -15,8 +15,8 @@
 #include "features/dashboard/ui/idle_detector.h"
 #include "features/dashboard/ui/pos_status_bar.h"
 #include "features/products/state/product_cubit.h"
-#include "features/sales/data/sales_repository_impl.h"
-#include "features/settings/state/settings_cubit.h"
+#include "shared/sale_record/sales_repository_impl.h"
+#include "shared/store/settings_cubit.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -61,10 +61,10 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         if (underMouse()) {
             p.setPen(Qt::NoPen);
-            p.setBrush(QColor(0, 0, 0, 14));
+            p.setBrush(Palette::withAlpha(Palette::kBlack, 14));
             p.drawEllipse(QRectF(rect()));
         }
-        KitIcon::menu().paint(p, QRectF(rect()).adjusted(9, 9, -9, -9), QColor(0x33, 0x33, 0x33));
+        KitIcon::menu().paint(p, QRectF(rect()).adjusted(9, 9, -9, -9), QColor(Palette::kDarkGrey));
     }
     void enterEvent(QEnterEvent*) override { update(); }
     void leaveEvent(QEvent*) override { update(); }
@@ -143,7 +143,7 @@ void DashboardDrawer::changeEvent(QEvent* event) {
 
 void DashboardDrawer::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.fillRect(rect(), QColor(0, 0, 0, static_cast<int>(std::lround(0.54 * 255 * m_progress))));
+    p.fillRect(rect(), Palette::withAlpha(Palette::kBlack, static_cast<int>(std::lround(0.54 * 255 * m_progress))));
 }
 
 void DashboardDrawer::mousePressEvent(QMouseEvent* event) {
@@ -250,7 +250,7 @@ QList<SidebarItem> DashboardScreen::_buildSidebarItems() const {
 
     QList<SidebarItem> items;
     for (const SidebarEntry& entry : sidebarEntries()) {
-        if (entry.audience == SidebarAudience::managers && !manager) continue;
+        if (!entry.opensFor(manager)) continue;
         items << SidebarItem{entry.id, entry.icon, entry.title(arabic),
                              [id = entry.id, context] { return DashboardPages::make(id, context); }};
     }
@@ -261,7 +261,7 @@ void DashboardScreen::_onSidebarSelected(int index, const QList<SidebarItem>& it
     if (index < 0 || index >= items.size()) return;
     m_selectedIndex = index;
     // Sales needs the room; only the collapse button expands the bar again.
-    if (items.at(index).id == QLatin1String("sales")) m_collapsed = true;
+    if (items.at(index).id == SidebarPage::sales) m_collapsed = true;
     build();
     m_drawer->close();
 }

@@ -1,8 +1,9 @@
 #pragma once
 
 #include "core/error/failure.h"
-#include "features/auth/data/user.h"
+#include "shared/account/user.h"
 #include "features/dashboard/ui/sidebar_item.h"
+#include "core/theme/responsive_helper.h"
 
 #include <QList>
 #include <QPointer>
@@ -58,7 +59,7 @@ private:
 class DashboardScreen final : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int kNarrowBelow = 1000;
+    static constexpr int kNarrowBelow = Breakpoints::kDrawerBelow;
 
     struct Dependencies {
         // A new login page for each return to it (the idle lock, a logout).

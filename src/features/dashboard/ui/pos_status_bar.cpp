@@ -164,8 +164,8 @@ QStringList PosStatusBar::indicatorLabels() const {
 
 void PosStatusBar::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.fillRect(rect(), Qt::white);
-    p.fillRect(QRect(0, 0, width(), 1), QColor(0xE2, 0xE8, 0xF0));
+    p.fillRect(rect(), QColor(Palette::kWhite));
+    p.fillRect(QRect(0, 0, width(), 1), QColor(Palette::kSlateLine));
 }
 
 PosStatusBarHost::PosStatusBarHost(QWidget* parent) : QWidget(parent) {

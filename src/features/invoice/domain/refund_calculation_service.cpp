@@ -1,6 +1,6 @@
 #include "features/invoice/domain/refund_calculation_service.h"
 
-#include "features/sales/data/sales_repository.h"
+#include "shared/sale_record/sales_repository.h"
 
 #include <algorithm>
 #include <cmath>

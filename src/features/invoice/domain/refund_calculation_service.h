@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/error/failure.h"
-#include "features/sales/data/sale.h"
+#include "shared/sale_record/sale.h"
 
 #include <QHash>
 #include <QList>

@@ -2,9 +2,10 @@
 
 #include "core/data/sqlite/sqlite_manager.h"
 #include "core/utils/clock.h"
+#include "core/utils/money.h"
 #include "features/notes/data/debit_credit_note_repository_impl.h"
-#include "features/sales/data/sales_repository_impl.h"
-#include "features/sales/data/serial_generator.h"
+#include "shared/sale_record/sales_repository_impl.h"
+#include "shared/sale_record/serial_generator.h"
 
 #include <QHash>
 
@@ -13,6 +14,7 @@
 namespace {
 
 const QString kTakeAway = QStringLiteral("take_away");
+const QString kCash = QStringLiteral("cash");
 
 // An original line as stored, with what is left of it in this refund.
 struct OriginalLine {
@@ -49,14 +51,15 @@ Sale commitRefund(SqliteManager& store, const QString& originalId, const QList<R
         const QList<RefundableItem> refundable = RefundCalculationService::refundableItemsOf(
             original, DebitCreditNoteRepositoryImpl::creditedIn(tx, original.id));
         QHash<QString, OriginalLine> lines;
-        double fullValue = 0;
-        double refundedBefore = 0;
+        // Added up in cents, as the sale's own total was.
+        qint64 fullValue = 0;
+        qint64 refundedBefore = 0;
         for (qsizetype i = 0; i < original.saleItems.size(); ++i) {
             const SaleItem& line = original.saleItems.at(i);
             const int refunded = std::clamp(line.refundedQuantity, 0, std::max(0, line.quantity));
             lines.insert(line.lineId, {line, refundable.at(i).remaining});
-            fullValue += line.quantity * line.price;
-            refundedBefore += refunded * line.price;
+            fullValue += Money::lineCents(line.price, line.quantity).value_or(0);
+            refundedBefore += Money::lineCents(line.price, refunded).value_or(0);
         }
 
         Sale refund;
@@ -69,8 +72,9 @@ Sale commitRefund(SqliteManager& store, const QString& originalId, const QList<R
         refund.tableNumber = 0;
         refund.guestsCount = 1;
         // Money goes back the way it came: a card sale is refunded to the card.
-        refund.paymentMethod = original.paymentMethod;
-        double refundedNow = 0;
+        // A sale stored with a method the till no longer takes is paid back in cash.
+        refund.paymentMethod = Sale::isPaymentMethod(original.paymentMethod) ? original.paymentMethod : kCash;
+        qint64 refundedNow = 0;
         for (const RefundItem& item : items) {
             auto found = lines.find(item.lineId);
             if (found == lines.end())
@@ -90,14 +94,16 @@ Sale commitRefund(SqliteManager& store, const QString& originalId, const QList<R
             back.name = found->line.name;
             back.price = found->line.price;
             back.quantity = item.quantity;
-            back.total = back.price * back.quantity;
+            const qint64 lineCents = Money::lineCents(back.price, back.quantity).value_or(0);
+            back.total = Money::fromCents(lineCents);
             back.wholesalePrice = found->line.wholesalePrice;
             refund.saleItems.append(back);
             refund.items += item.quantity;
-            refundedNow += back.total;
+            refundedNow += lineCents;
         }
-        refund.total = RefundAmount::of(original.total, fullValue, refundedBefore, refundedNow);
-        refund.discountAmount = RefundAmount::discountShare(refundedNow, refund.total);
+        refund.total = RefundAmount::of(original.total, Money::fromCents(fullValue), Money::fromCents(refundedBefore),
+                                        Money::fromCents(refundedNow));
+        refund.discountAmount = RefundAmount::discountShare(Money::fromCents(refundedNow), refund.total);
 
         // Drawn inside the transaction that stores it, so no note or refund
         // made meanwhile can take the same number.

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "features/invoice/domain/refund_calculation_service.h"
-#include "features/sales/data/sale.h"
+#include "shared/sale_record/sale.h"
 
 #include <QList>
 #include <QString>

@@ -6,6 +6,7 @@
 #include "core/logging/file_logger.h"
 #include "core/services/activity_logger.h"
 #include "core/state/release_off_thread.h"
+#include "core/state/worker_pools.h"
 #include "core/state/state_synchronizer.h"
 #include "core/utils/money.h"
 #include "features/invoice/domain/refund_transaction.h"
@@ -131,7 +132,7 @@ void InvoiceCubit::startRead() {
     m_reading = true;
     m_readAgain = false;
     const SaleQuery query = queryOf(m_state.searchQuery, m_state.startDate, m_state.endDate, m_state.filterType);
-    m_read.setFuture(QtConcurrent::run([repository = m_repository, query, limit = m_pageSize] {
+    m_read.setFuture(QtConcurrent::run(&readPool(), [repository = m_repository, query, limit = m_pageSize] {
         FirstPage page{repository->findSales(query, 0, limit), SaleTotals{}};
         if (page.sales) page.totals = repository->countSales(query);
         return page;
@@ -163,7 +164,7 @@ void InvoiceCubit::loadMore() {
     if (m_closed || m_state.loading || m_reading || m_more.isRunning() || !m_state.hasMore()) return;
     m_moreGeneration = m_generation;
     const SaleQuery query = queryOf(m_state.searchQuery, m_state.startDate, m_state.endDate, m_state.filterType);
-    m_more.setFuture(QtConcurrent::run([repository = m_repository, query, offset = int(m_state.sales.size()),
+    m_more.setFuture(QtConcurrent::run(&readPool(), [repository = m_repository, query, offset = int(m_state.sales.size()),
                                         limit = m_pageSize] { return repository->findSales(query, offset, limit); }));
 }
 
@@ -285,6 +286,9 @@ Result<Sale> InvoiceCubit::createPartialRefund(const QList<RefundItem>& items, c
     } catch (const RefundError& e) {
         FileLogger::error(QStringLiteral("Refund refused"), e.english(), kRefundSource);
         return fail(Failure(pick(e.arabic(), e.english())));
+    } catch (const RefusedValue& e) {
+        FileLogger::error(QStringLiteral("Refund refused"), e.reason().en, kRefundSource);
+        return fail(Failure(pick(e.reason().ar, e.reason().en)));
     } catch (const std::exception& e) {
         FileLogger::error(QStringLiteral("Refund failed"), exceptionText(e), kRefundSource);
         return fail(CacheFailure(pick(QStringLiteral("فشل حفظ الاسترجاع: "), QStringLiteral("Failed to save refund: ")) +

@@ -4,10 +4,10 @@
 #include "core/error/failure.h"
 #include "core/services/activity_log.h"
 #include "core/state/change_burst.h"
-#include "features/auth/data/user.h"
+#include "shared/account/user.h"
 #include "features/invoice/domain/refund_calculation_service.h"
 #include "features/invoice/state/invoice_state.h"
-#include "features/sales/data/sales_repository.h"
+#include "shared/sale_record/sales_repository.h"
 
 #include <QFutureWatcher>
 #include <QObject>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "features/sales/data/sale.h"
-#include "features/sales/data/sale_query.h"
+#include "shared/sale_record/sale.h"
+#include "shared/sale_record/sale_query.h"
 
 #include <QDateTime>
 #include <QList>

@@ -120,8 +120,8 @@ void InvoiceCard::paint(QPainter& painter, const QRect& card, const Sale& sale, 
 
     QPainterPath shape;
     shape.addRoundedRect(QRectF(card).adjusted(0.5, 0.5, -0.5, -0.5), 14, 14);
-    if (look.hovered) painter.fillPath(shape.translated(0, 2), QColor(0, 0, 0, 18));
-    painter.fillPath(shape, Qt::white);
+    if (look.hovered) painter.fillPath(shape.translated(0, 2), Palette::withAlpha(Palette::kBlack, 18));
+    painter.fillPath(shape, QColor(Palette::kWhite));
     painter.setPen(QPen(look.hovered ? QColor(accent.red(), accent.green(), accent.blue(), 110)
                                      : QColor::fromRgba(Palette::kBorder),
                         look.hovered ? 1.5 : 1));

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "features/sales/data/sale.h"
+#include "shared/sale_record/sale.h"
+#include "core/theme/responsive_helper.h"
 
 #include <QList>
 #include <QRect>
@@ -18,7 +19,7 @@ public:
     enum class Action { refund, remove, issueNote, print };
 
     // Below this window width a card takes its two-row layout.
-    static constexpr int kCompactBelow = 700;
+    static constexpr int kCompactBelow = Breakpoints::kInvoiceCardCompactBelow;
     static constexpr int kWideHeight = 88;
     static constexpr int kCompactHeight = 128;
     static constexpr int kActionSide = 36;

@@ -77,12 +77,12 @@ void FilterBarButton::paintEvent(QPaintEvent*) {
             shape.addRoundedRect(box, box.height() / 2, box.height() / 2);
             if (m_selected) painter.fillPath(shape, brand);
             else {
-                painter.fillPath(shape, isHovered() ? rgba(Palette::kChipSelected) : Qt::white);
+                painter.fillPath(shape, isHovered() ? rgba(Palette::kChipSelected) : QColor(Palette::kWhite));
                 painter.setPen(QPen(rgba(Palette::kBorder), 1.2));
                 painter.drawPath(shape);
             }
             painter.setFont(pixelFont(14, 600));
-            painter.setPen(m_selected ? Qt::white : rgba(Palette::kText));
+            painter.setPen(m_selected ? QColor(Palette::kWhite) : rgba(Palette::kText));
             painter.drawText(rect(), Qt::AlignCenter, m_text);
             break;
         }
@@ -328,7 +328,7 @@ void InvoiceFilterSection::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     QPainterPath panel;
     panel.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 16, 16);
-    painter.fillPath(panel, Qt::white);
+    painter.fillPath(panel, QColor(Palette::kWhite));
     painter.setPen(QPen(rgba(Palette::kBorder), 1));
     painter.drawPath(panel);
 }

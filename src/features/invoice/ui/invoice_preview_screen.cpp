@@ -20,9 +20,10 @@
 #include "core/ui/components/kit_icon.h"
 #include "core/ui/functions/motion_snack_bar.h"
 #include "core/ui/navigation/app_navigator.h"
-#include "features/invoice/domain/invoice_pdf_service.h"
+#include "shared/documents/invoice_pdf_service.h"
 #include "core/ui/components/pdf_preview_view.h"
 #include "features/invoice/ui/paper_width_selector.h"
+#include "core/theme/responsive_helper.h"
 
 namespace {
 
@@ -81,8 +82,8 @@ InvoicePreviewScreen::InvoicePreviewScreen(InvoiceData data, bool receiptMode, Q
     m_back = barButton(QStringLiteral("previewBack"), buttons);
     m_print = barButton(QStringLiteral("previewPrint"), buttons);
     m_share = barButton(QStringLiteral("previewShare"), buttons);
-    m_print->setIcon(KitIcon::print().toIcon(Qt::white));
-    m_share->setIcon(KitIcon::share().toIcon(Qt::white));
+    m_print->setIcon(KitIcon::print().toIcon(QColor(Palette::kWhite)));
+    m_share->setIcon(KitIcon::share().toIcon(QColor(Palette::kWhite)));
     row->addSpacing(4);
     row->addWidget(m_back);
     row->addStretch(1);
@@ -149,7 +150,7 @@ void InvoicePreviewScreen::retranslate() {
     m_print->setToolTip(Bilingual::pick(ar, QStringLiteral("طباعة"), QStringLiteral("Print")));
     m_share->setToolTip(Bilingual::pick(ar, QStringLiteral("مشاركة"), QStringLiteral("Share")));
     m_back->setToolTip(Bilingual::pick(ar, QStringLiteral("رجوع"), QStringLiteral("Back")));
-    m_back->setIcon(backIcon(layoutDirection()).toIcon(Qt::white));
+    m_back->setIcon(backIcon(layoutDirection()).toIcon(QColor(Palette::kWhite)));
 }
 
 void InvoicePreviewScreen::changeEvent(QEvent* event) {
@@ -158,8 +159,8 @@ void InvoicePreviewScreen::changeEvent(QEvent* event) {
 }
 
 InvoicePreviewScreen::ScreenClass InvoicePreviewScreen::screenClassFor(int windowWidth) {
-    if (windowWidth >= 1024) return ScreenClass::wide;
-    if (windowWidth >= 600) return ScreenClass::medium;
+    if (windowWidth >= Breakpoints::kWide) return ScreenClass::wide;
+    if (windowWidth >= Breakpoints::kMedium) return ScreenClass::medium;
     return ScreenClass::narrow;
 }
 

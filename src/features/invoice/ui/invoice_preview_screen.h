@@ -4,8 +4,8 @@
 #include <QWidget>
 
 #include "core/services/pdf/pdf_document.h"
-#include "features/invoice/domain/invoice_data.h"
-#include "features/invoice/domain/paper_width.h"
+#include "shared/documents/invoice_data.h"
+#include "shared/documents/paper_width.h"
 
 class PdfPreviewView;
 class PaperWidthSelector;

@@ -1,5 +1,6 @@
 #include "features/invoice/ui/invoice_screen.h"
 
+#include "core/theme/palette.h"
 #include "core/locale/bilingual.h"
 #include "core/locale/localization.h"
 #include "core/services/printing/printing_service.h"
@@ -7,8 +8,8 @@
 #include "core/ui/components/prompt.h"
 #include "core/ui/functions/motion_snack_bar.h"
 #include "core/utils/clock.h"
-#include "features/invoice/domain/invoice_data.h"
-#include "features/invoice/domain/invoice_pdf_service.h"
+#include "shared/documents/invoice_data.h"
+#include "shared/documents/invoice_pdf_service.h"
 #include "features/invoice/state/invoice_cubit.h"
 #include "features/invoice/ui/date_popup.h"
 #include "features/invoice/ui/invoice_filter_section.h"
@@ -19,18 +20,27 @@
 #include "features/notes/state/debit_credit_note_cubit.h"
 #include "features/sales/domain/scanner_buffer.h"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QStackedWidget>
+#include <QTextEdit>
 #include <QVBoxLayout>
 
 namespace {
 
 bool uiIsArabic() { return Localization::instance().isAr(); }
+
+// A field that takes typing: the keys it gets are its own.
+bool isTextInput(const QWidget* w) {
+    return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QAbstractSpinBox*>(w) ||
+           qobject_cast<const QTextEdit*>(w) || qobject_cast<const QPlainTextEdit*>(w);
+}
 
 const char* const kCannotUndoAr = "\n\nهذا الإجراء لا يمكن التراجع عنه.";
 const char* const kCannotUndoEn = "\n\nThis action cannot be undone.";
@@ -40,8 +50,8 @@ ConfirmDialog::Options deleteQuestion(const QString& title, const QString& messa
     options.title = title;
     options.message = message;
     options.icon = KitIcon::trash();
-    options.accent = QColor::fromRgba(0xFFEF4444);
-    options.confirmColor = QColor::fromRgba(0xFFEF4444);
+    options.accent = QColor(Palette::kRed);
+    options.confirmColor = QColor(Palette::kRed);
     options.confirmLabel = Bilingual::pick("تأكيد الحذف", "Confirm Delete").toUpper();
     options.cancelLabel = Bilingual::pick("إلغاء", "Cancel").toUpper();
     return options;
@@ -63,11 +73,10 @@ InvoiceScreen::InvoiceScreen(Dependencies dependencies, QWidget* parent)
       m_refund(std::move(dependencies.refund)),
       m_openNoteForm(std::move(dependencies.openNoteForm)),
       m_showPage(std::move(dependencies.showPage)),
-      m_storedSale(std::move(dependencies.storedSale)) {
+      m_storedSale(std::move(dependencies.storedSale)),
+      m_scanner([this](const QString& code) { commitScan(code); }) {
     setObjectName(QStringLiteral("invoiceScreen"));
-    m_scanTimer.setSingleShot(true);
-    m_scanTimer.setInterval(kScanSilenceMs);
-    connect(&m_scanTimer, &QTimer::timeout, this, &InvoiceScreen::commitScan);
+    m_keyClock.start();
     m_searchPause.setSingleShot(true);
     m_searchPause.setInterval(kSearchPauseMs);
     connect(&m_searchPause, &QTimer::timeout, this, [this] { applySearch(searchField()->text()); });
@@ -87,7 +96,7 @@ InvoiceScreen::InvoiceScreen(Dependencies dependencies, QWidget* parent)
 
 InvoiceScreen::~InvoiceScreen() {
     qApp->removeEventFilter(this);
-    m_scanTimer.stop();
+    m_scanner.cancel();
     m_searchPause.stop();
     m_invoices->close();
     if (m_notes) m_notes->close();
@@ -223,12 +232,7 @@ void InvoiceScreen::onSearchEdited(const QString& text) {
     else m_searchPause.start();
 }
 
-void InvoiceScreen::commitScan() {
-    m_scanTimer.stop();
-    const QString code = m_scanBuffer.trimmed();
-    m_scanBuffer.clear();
-    applySearch(code);
-}
+void InvoiceScreen::commitScan(const QString& code) { applySearch(code); }
 
 bool InvoiceScreen::takesScannerKey(QObject* watched, const QKeyEvent* event) const {
     if (event->isAutoRepeat() || !isVisible()) return false;
@@ -246,21 +250,23 @@ bool InvoiceScreen::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (takesScannerKey(watched, key)) {
+            // When the key was typed, however late a busy machine hands it over.
+            const qint64 typedAt = key->timestamp() != 0 ? qint64(key->timestamp()) : m_keyClock.elapsed();
+            // A scan's keys and its Enter are the scanner's alone: a button
+            // left focused by a tap (Clear Filters, a date) never takes them.
+            // Other keys go on to the rest of the application.
             if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-                commitScan();
-            } else {
-                const QString character =
-                    ScannerBuffer::printable(key->text(), QKeySequence(key->key()).toString(QKeySequence::PortableText));
-                if (!character.isEmpty()) {
-                    m_scanBuffer += character;
-                    // Shown in the field, not applied as typing.
-                    searchField()->setText(m_scanBuffer);
-                    m_scanTimer.start();
-                }
+                const bool endsScan = m_scanner.isScanEnter(typedAt);
+                m_scanner.commitNow();
+                return endsScan && !isTextInput(QApplication::focusWidget());
             }
+            const QString label = QKeySequence(key->key()).toString(QKeySequence::PortableText);
+            const bool collected = m_scanner.collect(key->text(), label, typedAt);
+            // Shown in the field, not applied as typing.
+            if (collected) searchField()->setText(m_scanner.text());
+            return collected && !isTextInput(QApplication::focusWidget());
         }
     }
-    // Every key goes on to the rest of the application.
     return QWidget::eventFilter(watched, event);
 }
 
@@ -387,8 +393,7 @@ void InvoiceScreen::deleteInvoices() {
 
 void InvoiceScreen::clearFilters() {
     m_searchPause.stop();
-    m_scanTimer.stop();
-    m_scanBuffer.clear();
+    m_scanner.cancel();
     searchField()->clear();
     m_invoices->resetFilters();
 }

@@ -2,11 +2,15 @@
 
 #include "core/services/pdf/pdf_document.h"
 #include "core/ui/components/screen_header.h"
-#include "features/invoice/domain/invoice_data.h"
+#include "shared/documents/invoice_data.h"
 #include "features/invoice/state/invoice_state.h"
 #include "features/invoice/ui/invoice_card.h"
 #include "features/invoice/ui/partial_refund_dialog.h"
+#include "core/theme/responsive_helper.h"
 
+#include "features/sales/domain/scanner_buffer.h"
+
+#include <QElapsedTimer>
 #include <QTimer>
 #include <QWidget>
 
@@ -33,11 +37,11 @@ class InvoiceScreen final : public QWidget {
     Q_OBJECT
 public:
     // A scanner's keys come within this of each other; a pause this long ends the code.
-    static constexpr int kScanSilenceMs = 120;
+    static constexpr int kScanSilenceMs = ScannerBuffer::kSilenceMs;
     // Typing in the search field is applied after this pause.
     static constexpr int kSearchPauseMs = 500;
     // From this window width the page takes its wide layout.
-    static constexpr int kWideFrom = 1024;
+    static constexpr int kWideFrom = Breakpoints::kWide;
 
     struct Dependencies {
         // The page's own holders, made for this visit and closed with it.
@@ -94,7 +98,7 @@ private:
     void render(const InvoiceState& state);
     void applySearch(const QString& text);
     void onSearchEdited(const QString& text);
-    void commitScan();
+    void commitScan(const QString& code);
     void selectDate(bool start);
     void onCardAction(const Sale& sale, InvoiceCard::Action action);
     // Whether a key outside the search field is the scanner's.
@@ -115,8 +119,10 @@ private:
     int m_tab = 0;
     bool m_wide = true;
     bool m_loadedOnce = false;
-    QString m_scanBuffer;
-    QTimer m_scanTimer;
+    // The keys a scanner types while the search field is not focused.
+    ScannerBuffer m_scanner;
+    // When each key reached the page, for keys made without a time of their own.
+    QElapsedTimer m_keyClock;
     QTimer m_searchPause;
 
     ScreenHeader* m_header = nullptr;

@@ -117,7 +117,7 @@ QWidget* NotesTab::card(const DebitCreditNote& note) {
     icon->setAlignment(Qt::AlignCenter);
     icon->setObjectName(QStringLiteral("noteIcon"));
     icon->setProperty("tone", tone);
-    icon->setPixmap(KitIcon::receipt().toIcon(Qt::white, 22).pixmap(22, 22));
+    icon->setPixmap(KitIcon::receipt().toIcon(QColor(Palette::kWhite), 22).pixmap(22, 22));
     row->addWidget(icon);
 
     auto* texts = new QVBoxLayout;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/notes/data/debit_credit_note.h"
+#include "shared/sale_record/debit_credit_note.h"
 #include "features/notes/state/debit_credit_note_state.h"
 
 #include <QWidget>

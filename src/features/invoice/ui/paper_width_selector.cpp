@@ -8,9 +8,10 @@
 #include <QPainterPath>
 #include <cmath>
 
+#include "core/theme/palette.h"
 #include "core/theme/app_theme.h"
 #include "core/ui/components/kit_icon.h"
-#include "features/invoice/domain/paper_width.h"
+#include "shared/documents/paper_width.h"
 
 namespace {
 
@@ -73,7 +74,7 @@ void WidthSegment::paintEvent(QPaintEvent*) {
     painter.setPen(QPen(dark, hasFocus() ? 2 : 1));
     painter.drawPath(path);
 
-    painter.setPen(isChecked() ? QColor(Qt::white) : dark);
+    painter.setPen(isChecked() ? QColor(Palette::kWhite) : dark);
     painter.setFont(font());
     QTextOption option(Qt::AlignCenter);
     option.setTextDirection(Qt::LeftToRight);

@@ -2,7 +2,7 @@
 
 #include "core/error/failure.h"
 #include "features/invoice/domain/refund_calculation_service.h"
-#include "features/sales/data/sale.h"
+#include "shared/sale_record/sale.h"
 
 #include <QDialog>
 #include <QList>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/error/failure.h"
-#include "features/notes/data/debit_credit_note.h"
+#include "shared/sale_record/debit_credit_note.h"
 
 #include <QDateTime>
 #include <QHash>

@@ -4,8 +4,8 @@
 #include "core/error/error_handler.h"
 #include "core/locale/bilingual.h"
 #include "core/utils/clock.h"
-#include "features/sales/data/sales_repository_impl.h"
-#include "features/sales/data/serial_generator.h"
+#include "shared/sale_record/sales_repository_impl.h"
+#include "shared/sale_record/serial_generator.h"
 
 #include <algorithm>
 
@@ -119,7 +119,9 @@ Result<QList<InvoiceSuggestion>> DebitCreditNoteRepositoryImpl::searchInvoices(c
         return m_store->read([&](const SqlOperations& ops) {
             // The date index carries the columns shown, so the newest rows
             // are read from it alone and the walk stops at the limit.
-            const bool all = text.trimmed().isEmpty();
+            // A number pasted with a space around it is still the number.
+            const QString typed = text.trimmed();
+            const bool all = typed.isEmpty();
             // Notes are issued against sales invoices only: refunds are not offered.
             const QString sql =
                 all ? QStringLiteral("SELECT id, date, total, is_refund FROM sales WHERE is_refund IS NOT 1 "
@@ -127,7 +129,7 @@ Result<QList<InvoiceSuggestion>> DebitCreditNoteRepositoryImpl::searchInvoices(c
                     : QStringLiteral("SELECT id, date, total, is_refund FROM sales WHERE is_refund IS NOT 1 "
                                      "AND id LIKE ? ESCAPE '\\' ORDER BY date DESC LIMIT ?");
             QVariantList args;
-            if (!all) args << QString(QLatin1Char('%') + SqlText::escapeLike(text) + QLatin1Char('%'));
+            if (!all) args << QString(QLatin1Char('%') + SqlText::escapeLike(typed) + QLatin1Char('%'));
             args << limit;
             QList<InvoiceSuggestion> found;
             for (const SqlRow& row : ops.select(sql, args))

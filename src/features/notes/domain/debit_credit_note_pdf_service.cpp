@@ -3,9 +3,9 @@
 #include "core/logging/file_logger.h"
 #include "core/services/zatca/zatca_qr_generator.h"
 #include "core/utils/money.h"
-#include "features/invoice/domain/invoice_document_kit.h"
-#include "features/invoice/domain/invoice_pdf_service.h"
-#include "features/invoice/domain/note_wording.h"
+#include "shared/documents/invoice_document_kit.h"
+#include "shared/documents/invoice_pdf_service.h"
+#include "shared/documents/note_wording.h"
 #include "features/notes/domain/note_lines.h"
 
 #include <algorithm>

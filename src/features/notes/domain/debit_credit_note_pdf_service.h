@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/services/pdf/pdf_document.h"
-#include "features/invoice/domain/document_store.h"
-#include "features/notes/data/debit_credit_note.h"
+#include "shared/documents/document_store.h"
+#include "shared/sale_record/debit_credit_note.h"
 
 #include <QByteArray>
 #include <QString>

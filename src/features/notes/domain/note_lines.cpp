@@ -30,11 +30,19 @@ double remaining(const SaleItem& line, const QHash<QString, double>& credited, c
 
 QList<PickerEntry> pickerEntries(const std::optional<Sale>& sale, bool debit, const QList<Product>& products,
                                  const QHash<QString, double>& credited, const QList<DebitCreditNoteItem>& draft,
-                                 bool arabic) {
+                                 bool arabic, const QString& search) {
     QList<PickerEntry> entries;
     if (!sale) return entries;
+    QSet<QString> found;
+    if (!search.isEmpty())
+        for (const Product& product : products) found.insert(product.barcode);
+    const auto shown = [&](const SaleItem& line) {
+        return search.isEmpty() || line.name.contains(search, Qt::CaseInsensitive) ||
+               line.productId.contains(search, Qt::CaseInsensitive) || found.contains(line.productId);
+    };
     if (!debit) {
         for (const SaleItem& line : sale->saleItems) {
+            if (!shown(line)) continue;
             const double left = remaining(line, credited, draft);
             entries.append({line.productId,
                             line.name + Bilingual::pick(arabic, QStringLiteral(" (المتبقي: "),
@@ -48,12 +56,13 @@ QList<PickerEntry> pickerEntries(const std::optional<Sale>& sale, bool debit, co
     const QString inInvoice = Bilingual::pick(arabic, QStringLiteral(" (في الفاتورة)"), QStringLiteral(" (In Invoice)"));
     for (const SaleItem& line : sale->saleItems) {
         onSale.insert(line.productId);
-        entries.append({line.productId, line.name + inInvoice, false});
+        if (shown(line)) entries.append({line.productId, line.name + inInvoice, false});
     }
     const QString added = Bilingual::pick(arabic, QStringLiteral(" (جديد)"), QStringLiteral(" (New)"));
     entries.reserve(entries.size() + products.size());
     for (const Product& product : products)
-        if (!onSale.contains(product.barcode)) entries.append({product.barcode, product.name + added, false});
+        if (!onSale.contains(product.barcode))
+            entries.append({product.barcode, product.getNameForLocale(arabic) + added, false});
     return entries;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "features/notes/data/debit_credit_note.h"
-#include "features/products/data/product.h"
-#include "features/sales/data/sale.h"
+#include "shared/sale_record/debit_credit_note.h"
+#include "shared/catalogue/product.h"
+#include "shared/sale_record/sale.h"
 
 #include <QHash>
 #include <QList>
@@ -37,9 +37,13 @@ struct PickerEntry {
 
 // The picker's entries: nothing without a sale; for a credit note the
 // sale's lines with what remains of each; for a debit note the sale's lines
-// followed by every catalogue product the sale does not hold.
+// followed by every catalogue product the sale does not hold, by its name
+// in the screen's language. A `search` text narrows them: `products` are
+// then the catalogue products found for it, and a sale line stays when its
+// name or product code holds the text (any case) or its product was found
+// (by its other name).
 QList<PickerEntry> pickerEntries(const std::optional<Sale>& sale, bool debit, const QList<Product>& products,
                                  const QHash<QString, double>& credited, const QList<DebitCreditNoteItem>& draft,
-                                 bool arabic);
+                                 bool arabic, const QString& search = {});
 
 }  // namespace NoteLines

@@ -1,6 +1,7 @@
 #include "features/notes/state/debit_credit_note_cubit.h"
 
 #include "core/logging/file_logger.h"
+#include "core/state/worker_pools.h"
 #include "core/utils/clock.h"
 
 #include <QPromise>
@@ -31,7 +32,7 @@ struct Reference {
 
 DebitCreditNoteCubit::DebitCreditNoteCubit(Dependencies dependencies, QObject* parent)
     : QObject(parent), m_deps(std::move(dependencies)),
-      m_pool(m_deps.pool ? m_deps.pool : QThreadPool::globalInstance()) {
+      m_pool(m_deps.pool ? m_deps.pool : &readPool()) {
     qRegisterMetaType<DebitCreditNoteState>();
 }
 
@@ -125,6 +126,38 @@ QFuture<void> DebitCreditNoteCubit::loadProducts() {
             publish([&](DebitCreditNoteState& s) {
                 if (read) s.allProducts = std::move(*read);
                 else s.error = read.error().message;
+            });
+        });
+}
+
+QFuture<void> DebitCreditNoteCubit::searchProducts(const QString& text) {
+    const quint64 serial = ++m_productSearchSerial;
+    const QString typed = text.trimmed();
+    if (typed.isEmpty()) {
+        publish([](DebitCreditNoteState& s) {
+            s.productSearch.clear();
+            s.foundProducts.reset();
+        });
+        return QtFuture::makeReadyFuture();
+    }
+    // Through the catalogue's search index, as the sales and products pages
+    // search: a supermarket's catalogue is never filtered here row by row.
+    return run(
+        [products = m_deps.products, typed] {
+            return guarded<QList<Product>>(QStringLiteral("Failed to load products: "), [&] {
+                return products->getProductsPaginated(ProductFilter::kAll, ProductFilter::kAll, 0, kFoundProductsShown,
+                                                      typed, SearchMatch::literal);
+            });
+        },
+        [this, serial, typed](Result<QList<Product>> read) {
+            if (serial != m_productSearchSerial) return;
+            publish([&](DebitCreditNoteState& s) {
+                if (!read) {
+                    s.error = read.error().message;
+                    return;
+                }
+                s.productSearch = typed;
+                s.foundProducts = std::move(*read);
             });
         });
 }

@@ -2,8 +2,8 @@
 
 #include "features/notes/data/debit_credit_note_repository.h"
 #include "features/notes/state/debit_credit_note_state.h"
-#include "features/products/data/product_repository_int.h"
-#include "features/sales/data/sales_repository.h"
+#include "shared/catalogue/product_repository_int.h"
+#include "shared/sale_record/sales_repository.h"
 
 #include <QFuture>
 #include <QList>
@@ -49,6 +49,11 @@ public:
     // notes adjust sales invoices only.
     QFuture<void> selectInvoice(const QString& saleId);
     QFuture<void> loadProducts();
+    // Narrows the line picker to the products whose Arabic or English name
+    // or barcode holds the text (blanks around it dropped); an empty text
+    // offers everything again. Only the answer to the latest text is shown.
+    QFuture<void> searchProducts(const QString& text);
+    static constexpr int kFoundProductsShown = 200;
     // Only the answer to the latest search is shown.
     QFuture<void> searchInvoiceSuggestions(const QString& text);
     // Numbers and stores the draft, records it and reloads the list. Refused
@@ -84,6 +89,7 @@ private:
     DebitCreditNoteState m_state;
     QList<QFuture<void>> m_running;
     quint64 m_searchSerial = 0;
+    quint64 m_productSearchSerial = 0;
     quint64 m_selectSerial = 0;
     bool m_closed = false;
 };

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "features/notes/data/debit_credit_note.h"
+#include "shared/sale_record/debit_credit_note.h"
 #include "features/notes/data/debit_credit_note_repository.h"
-#include "features/products/data/product.h"
-#include "features/sales/data/sale.h"
+#include "shared/catalogue/product.h"
+#include "shared/sale_record/sale.h"
 
 #include <QHash>
 #include <QList>
@@ -25,6 +25,11 @@ struct DebitCreditNoteState {
     QString noteType = DebitCreditNote::kCredit;
     bool saveSuccess = false;  // only in the state published right after a save
     QList<Product> allProducts;
+    // The text the line picker is narrowed by, and the catalogue products
+    // whose Arabic or English name or barcode holds it (the first few by
+    // name); nothing while no text is typed.
+    QString productSearch;
+    std::optional<QList<Product>> foundProducts;
     // What stored credit notes already took back of the referenced sale, per line name.
     QHash<QString, double> creditedQuantities;
     bool saving = false;  // a save is running; another is refused

@@ -298,10 +298,22 @@ QWidget* DebitCreditNoteFormScreen::buildLinesSection() {
     connect(m_vat, &QComboBox::activated, this, [this](int row) { m_vatChoice = m_vat->itemData(row).toDouble(); });
     m_add = new QPushButton;
     m_add->setObjectName(QStringLiteral("noteAdd"));
-    m_add->setIcon(KitIcon::plus().toIcon(Qt::white));
+    m_add->setIcon(KitIcon::plus().toIcon(QColor(Palette::kWhite)));
     m_add->setToolTip(Bilingual::pick("إضافة", "Add"));
     m_add->setMinimumSize(44, 36);
     connect(m_add, &QPushButton::clicked, this, &DebitCreditNoteFormScreen::addItem);
+    // The picker offers the whole catalogue on a debit note: typing here
+    // narrows it to the products whose Arabic or English name or barcode
+    // holds the text.
+    m_productSearch = new QLineEdit;
+    m_productSearch->setObjectName(QStringLiteral("noteProductSearch"));
+    m_productSearch->setPlaceholderText(
+        Bilingual::pick("ابحث عن منتج بالاسم أو الباركود", "Search products by name or barcode"));
+    m_productSearch->setClearButtonEnabled(true);
+    m_productSearch->setMinimumHeight(36);
+    m_productSearch->addAction(KitIcon::search().toIcon(QColor::fromRgb(Palette::kMuted)), QLineEdit::LeadingPosition);
+    connect(m_productSearch, &QLineEdit::textChanged, this, [this](const QString& text) { m_cubit.searchProducts(text); });
+    linesLayout->addWidget(m_productSearch);
     entry->addWidget(label(Bilingual::pick("اختر المنتج", "Select Product"), 9, false, Palette::kMuted), 0, 0);
     entry->addWidget(label(Bilingual::pick("الكمية", "Qty"), 9, false, Palette::kMuted), 0, 1);
     entry->addWidget(label(Bilingual::pick("سعر الوحدة (غير شامل الضريبة)", "Price (excl. VAT)"), 9, false,
@@ -470,17 +482,19 @@ void DebitCreditNoteFormScreen::render(const DebitCreditNoteState& state) {
 void DebitCreditNoteFormScreen::renderPicker(const DebitCreditNoteState& state) {
     // Rebuilding a catalogue-sized list on every keystroke in the invoice
     // field would stall typing; only what the entries depend on counts.
+    const QList<Product>& offered = state.foundProducts ? *state.foundProducts : state.allProducts;
     QString signature = state.referencedInvoice ? state.referencedInvoice->id : QString();
     signature += QLatin1Char('|') + state.noteType + QLatin1Char('|') +
-                 QString::number(reinterpret_cast<quintptr>(state.allProducts.constData())) + QLatin1Char('|') +
-                 QString::number(state.allProducts.size());
+                 QString::number(reinterpret_cast<quintptr>(offered.constData())) + QLatin1Char('|') +
+                 QString::number(offered.size()) + QLatin1Char('|') + state.productSearch;
     for (const DebitCreditNoteItem& item : state.draftItems) signature += QLatin1Char('|') + item.id;
     for (auto it = state.creditedQuantities.cbegin(); it != state.creditedQuantities.cend(); ++it)
         signature += QLatin1Char('|') + it.key() + QLatin1Char('=') + QString::number(it.value());
     if (signature != m_pickerSignature) {
         m_pickerSignature = signature;
-        m_pickerModel->setEntries(NoteLines::pickerEntries(state.referencedInvoice, state.isDebit(), state.allProducts,
-                                                           state.creditedQuantities, state.draftItems, arabic()));
+        m_pickerModel->setEntries(NoteLines::pickerEntries(state.referencedInvoice, state.isDebit(), offered,
+                                                           state.creditedQuantities, state.draftItems, arabic(),
+                                                           state.foundProducts ? state.productSearch : QString()));
     }
     m_picker->setCurrentIndex(m_chosenKey ? m_pickerModel->rowOf(*m_chosenKey) : -1);
 }
@@ -553,9 +567,10 @@ void DebitCreditNoteFormScreen::onProductSelected(const QString& key) {
         }
     }
     if (!filled) {
-        for (const Product& product : state.allProducts) {
+        const QList<Product>& offered = state.foundProducts ? *state.foundProducts : state.allProducts;
+        for (const Product& product : offered) {
             if (product.barcode != key) continue;
-            m_description = product.name;
+            m_description = product.getNameForLocale(arabic());
             m_price->setText(QString::number(NoteLines::netOf(product.price, rate), 'f', 2));
             filled = true;
             break;

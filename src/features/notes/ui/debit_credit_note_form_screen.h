@@ -2,7 +2,7 @@
 
 #include "features/notes/domain/note_lines.h"
 #include "features/notes/state/debit_credit_note_cubit.h"
-#include "features/settings/data/store_info.h"
+#include "shared/store/store_info.h"
 
 #include <QString>
 #include <QWidget>
@@ -44,6 +44,7 @@ public:
     QLineEdit* invoiceField() const { return m_invoice; }
     QListWidget* suggestionList() const { return m_suggestions; }
     QComboBox* picker() const { return m_picker; }
+    QLineEdit* productSearchField() const { return m_productSearch; }
     QLineEdit* quantityField() const { return m_quantity; }
     QLineEdit* priceField() const { return m_price; }
     QComboBox* vatChoice() const { return m_vat; }
@@ -102,6 +103,7 @@ private:
     QLabel* m_originalDate = nullptr;
     QLabel* m_originalTotal = nullptr;
     QWidget* m_linesCard = nullptr;
+    QLineEdit* m_productSearch = nullptr;
     QComboBox* m_picker = nullptr;
     NotePickerModel* m_pickerModel = nullptr;
     QLineEdit* m_quantity = nullptr;

@@ -1,5 +1,6 @@
 #include "features/notifications/ui/notifications_screen.h"
 
+#include "core/theme/palette.h"
 #include "core/locale/localization.h"
 #include "core/ui/components/empty_state.h"
 #include "core/ui/components/gradient_icon_button.h"
@@ -109,7 +110,7 @@ void SummaryCard::paintEvent(QPaintEvent*) {
     painter.drawText(labelBox, Qt::AlignVCenter | Qt::AlignAbsolute | (rtl ? Qt::AlignRight : Qt::AlignLeft), m_label);
     const QRectF disc = place(QRectF(r.right() - pad - circle, r.center().y() - circle / 2, circle, circle));
     painter.setPen(Qt::NoPen);
-    painter.setBrush(Qt::white);
+    painter.setBrush(QColor(Palette::kWhite));
     painter.drawEllipse(disc);
     painter.setPen(accent);
     painter.setFont(StockUi::font(m_compact ? 15 : 19, 800));
@@ -211,13 +212,13 @@ void NotifyFilterChip::paintEvent(QPaintEvent*) {
         countBox.moveLeft(r.left() + r.right() - countBox.right());
     }
     painter.setFont(labelFont);
-    painter.setPen(m_selected ? QColor(Qt::white) : color);
+    painter.setPen(m_selected ? QColor(Palette::kWhite) : color);
     painter.drawText(labelBox, Qt::AlignCenter, m_label);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(m_selected ? QColor(255, 255, 255, 64) : tint(m_color, 0.18));
+    painter.setBrush(m_selected ? Palette::withAlpha(Palette::kWhite, 64) : tint(m_color, 0.18));
     painter.drawRoundedRect(countBox, 10, 10);
     painter.setFont(countFont);
-    painter.setPen(m_selected ? QColor(Qt::white) : color);
+    painter.setPen(m_selected ? QColor(Palette::kWhite) : color);
     painter.drawText(countBox, Qt::AlignCenter, QString::number(m_count));
 }
 
@@ -510,7 +511,7 @@ void NotificationCard::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     // Neither the selection nor the read flag changes the colours.
     const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    painter.setBrush(Qt::white);
+    painter.setBrush(QColor(Palette::kWhite));
     painter.setPen(Qt::NoPen);
     painter.drawRoundedRect(r, 14, 14);
     painter.setBrush(_priorityTint(m_item.priority));

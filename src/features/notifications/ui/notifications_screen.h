@@ -2,6 +2,7 @@
 
 #include "core/ui/components/kit_icon.h"
 #include "features/notifications/state/notifications_states.h"
+#include "core/theme/responsive_helper.h"
 
 #include <QPointer>
 #include <QPushButton>
@@ -45,8 +46,8 @@ private:
 class SummaryRow final : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int kStackedBelow = 600;
-    static constexpr int kAllInLineFrom = 920;
+    static constexpr int kStackedBelow = Breakpoints::kMedium;
+    static constexpr int kAllInLineFrom = Breakpoints::kNotificationsAllInLine;
 
     SummaryRow(int read, int urgent, int unread, QWidget* parent = nullptr);
     SummaryCard* card(int index) const { return m_cards.at(index); }
@@ -89,8 +90,8 @@ private:
 class FiltersBar final : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int kShortLabelsBelow = 900;
-    static constexpr int kTwoLinesBelow = 700;
+    static constexpr int kShortLabelsBelow = Breakpoints::kNotificationsShortLabelsBelow;
+    static constexpr int kTwoLinesBelow = Breakpoints::kNotificationsTwoLinesBelow;
 
     struct Input {
         NotifyFilter filter = NotifyFilter::all;
@@ -129,7 +130,7 @@ private:
 class NotificationCard final : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int kNarrowBelow = 600;
+    static constexpr int kNarrowBelow = Breakpoints::kMedium;
 
     struct Actions {
         std::function<void()> toggleSelection;
@@ -180,7 +181,7 @@ private:
 class NotificationsScreen final : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int kNarrowBelow = 600;
+    static constexpr int kNarrowBelow = Breakpoints::kMedium;
 
     // `users` gives the signed-in account for the header; none: nobody.
     NotificationsScreen(NotificationsCubit& cubit, UserCubit* users, QWidget* parent = nullptr);

@@ -4,13 +4,16 @@
 #include "core/logging/file_logger.h"
 #include "core/utils/app_paths.h"
 #include "core/utils/clock.h"
+#include "core/utils/money.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QSaveFile>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 
@@ -98,7 +101,9 @@ std::optional<QString> DemoDataImporter::photoFileName(const QString& cell) {
 }
 
 double DemoDataImporter::derivedPrice(double price, double factor) {
-    return std::round(price * factor);  // std::round takes halves away from zero
+    // std::round takes halves away from zero; below 1 it may round above the
+    // price itself, which no floor or cost may pass.
+    return std::min(std::round(price * factor), price);
 }
 
 void DemoDataImporter::resetNameSyncForTests() { g_nameSyncAttempted = false; }
@@ -149,11 +154,20 @@ int DemoDataImporter::importDemoData() {
     const QString imagesDir = m_locations.productImagesDir();
     if (!QDir().mkpath(imagesDir)) throw FileSystemException(QStringLiteral("Cannot create the folder ") + imagesDir);
 
+    // Only what the store lacks is added: a product or category that is
+    // already there keeps its stock, prices, names and photo, however it came.
+    const auto stored = [&](const QString& sql, const QString& key) {
+        return store.database().scalar(sql, {key}).isValid();
+    };
+
     QStringList categories;
     for (const auto& cells : rows) {
         const QString category = cellAt(cells, kCategoryCell);
         if (cells.size() >= 4 && !category.isEmpty() && !categories.contains(category)) categories << category;
     }
+    categories.removeIf([&](const QString& category) {
+        return stored(QStringLiteral("SELECT 1 FROM categories WHERE name = ?1 OR id = ?1"), category);
+    });
 
     QHash<QString, QString> categoryImage;
     for (const auto& [category, photo] : categoryPhotos()) {
@@ -161,26 +175,21 @@ int DemoDataImporter::importDemoData() {
         if (auto copied = copyAssetPhoto(photo, kCategoryPhotoPrefix)) categoryImage.insert(category, *copied);
     }
 
-    for (const auto& category : categories) {
-        const QVariant image = categoryImage.contains(category) ? QVariant(categoryImage.value(category)) : QVariant();
-        const int changed = store.update(QStringLiteral("categories"),
-                                         {{QStringLiteral("name"), category}, {QStringLiteral("image_path"), image}},
-                                         QStringLiteral("name = ?"), {category});
-        if (changed == 0)
-            store.insert(QStringLiteral("categories"), {{QStringLiteral("id"), category},
-                                                        {QStringLiteral("name"), category},
-                                                        {QStringLiteral("image_path"), image}});
-    }
-
-    int count = 0;
+    QList<SqlValues> products;
+    QSet<QString> seen;
     for (const auto& cells : rows) {
         if (cells.size() < 5) continue;
         const QString barcode = cellAt(cells, kBarcodeCell);
+        // A line without a code has no key to be stored under; the first
+        // line of a code is the one that counts.
+        if (barcode.isEmpty() || seen.contains(barcode)) continue;
+        seen.insert(barcode);
+        if (stored(QStringLiteral("SELECT 1 FROM products WHERE id = ?1 OR barcode = ?1"), barcode)) continue;
         const QString englishName = cellAt(cells, kNameCell);
         const QString arabicName = cells.size() > kArabicNameCell ? cells.at(kArabicNameCell) : QString();
         bool isNumber = false;
         double price = cellAt(cells, kPriceCell).toDouble(&isNumber);
-        if (!isNumber || !std::isfinite(price)) price = 0;
+        if (!isNumber || !Money::isAmount(price)) price = 0;
 
         std::optional<QString> image;
         if (cells.size() > kPhotoCell && !cells.at(kPhotoCell).isEmpty()) {
@@ -192,7 +201,7 @@ int DemoDataImporter::importDemoData() {
                                   {}, kSource);
         }
 
-        const SqlValues values = {
+        products << SqlValues{
             {QStringLiteral("id"), barcode},
             {QStringLiteral("barcode"), barcode},
             {QStringLiteral("name"), englishName.isEmpty() ? arabicName : englishName},
@@ -207,12 +216,28 @@ int DemoDataImporter::importDemoData() {
             {QStringLiteral("image_path"), optionalValue(image)},
             {QStringLiteral("created_at"), isoNow()},
         };
-        if (store.update(QStringLiteral("products"), values, QStringLiteral("barcode = ?"), {barcode}) == 0)
-            store.insert(QStringLiteral("products"), values);
-        ++count;
     }
 
-    FileLogger::debug(QStringLiteral("Demo data imported: %1 products").arg(count), kSource);
+    // All of it or none: an import that fails half-way leaves the store as it was.
+    const int count = store.transaction([&](SqlOperations& tx) {
+        for (const auto& category : std::as_const(categories)) {
+            const QVariant image =
+                categoryImage.contains(category) ? QVariant(categoryImage.value(category)) : QVariant();
+            tx.insert(QStringLiteral("categories"),
+                      {{QStringLiteral("id"), category}, {QStringLiteral("name"), category},
+                       {QStringLiteral("image_path"), image}},
+                      ConflictAlgorithm::Ignore);
+        }
+        int added = 0;
+        // Ignored, never replaced: a row stored since the check above stays as it is.
+        for (const auto& values : std::as_const(products)) {
+            tx.insert(QStringLiteral("products"), values, ConflictAlgorithm::Ignore);
+            if (tx.scalar(QStringLiteral("SELECT changes()")).toInt() > 0) ++added;
+        }
+        return added;
+    });
+
+    FileLogger::debug(QStringLiteral("Demo data imported: %1 products added").arg(count), kSource);
     return count;
 }
 

@@ -40,14 +40,9 @@ const QString kStockEntity = QStringLiteral("product_stock");
 
 QVariant optionalValue(const std::optional<QString>& value) { return value ? QVariant(*value) : QVariant(); }
 
-// The forms check what is typed; this is the last check before a row is
-// written, for whatever else hands a product in.
-std::optional<QString> invalidProductReason(const Product& product) {
-    const auto badAmount = [](double amount) { return !std::isfinite(amount) || amount < 0; };
-    if (badAmount(product.price) || badAmount(product.minPrice) || badAmount(product.wholesalePrice))
-        return QStringLiteral("الأسعار يجب أن تكون أرقاماً غير سالبة");
-    if (product.quantity < 0) return QStringLiteral("الكمية لا يمكن أن تكون سالبة");
-    return std::nullopt;
+Refusal restockRefusal() {
+    return {QStringLiteral("The quantity to add must be a whole number of at least 1"),
+            QStringLiteral("الكمية المضافة يجب أن تكون عدداً صحيحاً لا يقل عن 1")};
 }
 
 // The columns a Product is made of; the others are never read back.
@@ -108,7 +103,8 @@ constexpr int kFewHits = 3000;
 // A search-index query for the rows that may hold `text`: for each run of
 // three or more characters that are not wildcards (in literal text every
 // character is itself), a few of its three-character pieces (first,
-// middle, last), all of which the row must hold in its name or barcode.
+// middle, last), all of which the row must hold in one of its names or its
+// barcode.
 // Empty when the text has no such run (or a character the index counts
 // differently), and the index cannot help.
 QString searchIndexQuery(const QStringList& runs, const QString& text) {
@@ -123,7 +119,7 @@ QString searchIndexQuery(const QStringList& runs, const QString& text) {
     }
     const bool surrogates = std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.isSurrogate(); });
     if (pieces.isEmpty() || surrogates) return {};
-    return QStringLiteral("{name barcode} : (") + pieces.join(QStringLiteral(" AND ")) + QLatin1Char(')');
+    return QStringLiteral("{name name_ar barcode} : (") + pieces.join(QStringLiteral(" AND ")) + QLatin1Char(')');
 }
 
 // The search index keeps its runs in lower case. ASCII is folded here as
@@ -142,9 +138,9 @@ std::optional<QString> indexTermStart(const QString& run) {
     return folded;
 }
 
-// The rowids of the rows that hold `run` (one or two characters) in their
-// name or barcode, up to `limit`: where it starts one of the index's runs of
-// three, or sits in the last two characters, which start none.
+// The rowids of the rows that hold `run` (one or two characters) in one of
+// their names or their barcode, up to `limit`: where it starts one of the
+// index's runs of three, or sits in the last two characters, which start none.
 std::optional<QVariantList> shortRunHits(const SqlOperations& ops, const QString& run, int limit) {
     const std::optional<QString> start = indexTermStart(run);
     if (!start) return std::nullopt;
@@ -167,11 +163,14 @@ std::optional<QVariantList> shortRunHits(const SqlOperations& ops, const QString
     const SqlRows ends =
         run.size() == 1
             ? ops.select(QStringLiteral("SELECT rowid FROM products WHERE substr(name, -1) = ?1 COLLATE NOCASE "
+                                        "OR substr(name_ar, -1) = ?1 COLLATE NOCASE "
                                         "OR substr(barcode, -1) = ?1 COLLATE NOCASE "
                                         "OR substr(name, -2) COLLATE NOCASE BETWEEN ?1 AND ?2 "
+                                        "OR substr(name_ar, -2) COLLATE NOCASE BETWEEN ?1 AND ?2 "
                                         "OR substr(barcode, -2) COLLATE NOCASE BETWEEN ?1 AND ?2 LIMIT ?3"),
                          {run, QString(run + QStringLiteral("\U0010FFFF")), limit})
             : ops.select(QStringLiteral("SELECT rowid FROM products WHERE substr(name, -2) = ?1 COLLATE NOCASE "
+                                        "OR substr(name_ar, -2) = ?1 COLLATE NOCASE "
                                         "OR substr(barcode, -2) = ?1 COLLATE NOCASE LIMIT ?2"),
                          {run, limit});
     for (const SqlRow& row : ends) take(row);
@@ -242,6 +241,15 @@ Result<int> ProductRepositoryImp::countActiveProducts() {
     }
 }
 
+Result<bool> ProductRepositoryImp::hasActiveProducts() {
+    try {
+        return m_store.get().database().scalar(QStringLiteral("SELECT 1 FROM products WHERE is_active = 1 LIMIT 1")).isValid();
+    } catch (const std::exception& e) {
+        FileLogger::error(QStringLiteral("Failed to check for products"), exceptionText(e), kSource);
+        return fail(CacheFailure(kLoadProductsFailed + exceptionText(e)));
+    }
+}
+
 Result<QList<Product>> ProductRepositoryImp::getActiveProducts(const QStringList& barcodes) {
     return activeAmong(QStringLiteral("id IN (%1)"), barcodes);
 }
@@ -284,11 +292,12 @@ Result<QList<Product>> ProductRepositoryImp::getProductsPaginated(const QString&
         // The typed text is always bound. For the product list its % and _
         // stay wildcards and a quote or a backslash is just a character; a
         // literal match escapes all three.
-        where += literal ? QStringLiteral(" AND (name LIKE ? ESCAPE '\\' OR barcode LIKE ? ESCAPE '\\')")
-                         : QStringLiteral(" AND (name LIKE ? OR barcode LIKE ?)");
+        where += literal ? QStringLiteral(" AND (name LIKE ? ESCAPE '\\' OR name_ar LIKE ? ESCAPE '\\' "
+                                          "OR barcode LIKE ? ESCAPE '\\')")
+                         : QStringLiteral(" AND (name LIKE ? OR name_ar LIKE ? OR barcode LIKE ?)");
         const QString pattern =
             QStringLiteral("%") + (literal ? SqlText::escapeLike(searchQuery) : searchQuery) + QStringLiteral("%");
-        args << pattern << pattern;
+        args << pattern << pattern << pattern;
     }
     // The id breaks ties between equal names, so a product never shows on two
     // pages or on none.
@@ -357,10 +366,13 @@ Result<void> ProductRepositoryImp::addProduct(const Product& product) {
 
 Result<ProductSaveKind> ProductRepositoryImp::writeProduct(const Product& product, bool mayUpdate,
                                                            const QString& operation) {
-    if (const auto reason = invalidProductReason(product)) {
-        FileLogger::warning(QStringLiteral("Refused to save product ") + product.barcode + QStringLiteral(": ") + *reason,
+    // The forms check what is typed; this is the last check before a row is
+    // written, for whatever else hands a product in.
+    if (const auto reason = product.problem()) {
+        FileLogger::warning(QStringLiteral("Refused to save product ") + product.barcode + QStringLiteral(": ") +
+                                reason->en,
                             kSource);
-        return fail(CacheFailure(kSaveProductFailed + QStringLiteral(": ") + *reason));
+        return fail(CacheFailure(kSaveProductFailed + QStringLiteral(": ") + reason->ar));
     }
     bool existed = false;
     auto result = ErrorHandler::executeWithErrorHandlingV2(
@@ -405,6 +417,8 @@ Result<ProductSaveKind> ProductRepositoryImp::writeProduct(const Product& produc
 }
 
 Result<int> ProductRepositoryImp::addStock(const QString& barcode, qint64 units) {
+    // A restock adds goods; taking stock away is a sale's or a refund's work.
+    if (units < 1) return fail(CacheFailure(kRestockFailed + QStringLiteral(": ") + restockRefusal().ar));
     auto result = ErrorHandler::executeWithErrorHandlingV2(
         [&]() -> Result<int> {
             const std::optional<int> stock = updateCritical(kStockEntity, [&] {
@@ -487,6 +501,8 @@ Result<CategoryImages> ProductRepositoryImp::getCategoryImages() {
 }
 
 Result<void> ProductRepositoryImp::saveCategory(const QString& name, const std::optional<QString>& imagePath) {
+    if (const auto reason = Product::categoryNameProblem(name))
+        return fail(CacheFailure(kSaveCategoryFailed + QStringLiteral(": ") + reason->ar));
     auto result = ErrorHandler::executeWithErrorHandlingV2(
         [&]() -> Result<void> {
             writeCritical(kCategoryEntity, [&] {
@@ -503,6 +519,8 @@ Result<void> ProductRepositoryImp::saveCategory(const QString& name, const std::
 
 Result<void> ProductRepositoryImp::renameCategory(const QString& currentName, const QString& newName,
                                                   const std::optional<QString>& imagePath) {
+    if (const auto reason = Product::categoryNameProblem(newName))
+        return fail(CacheFailure(kRenameCategoryFailed + QStringLiteral(": ") + reason->ar));
     auto result = ErrorHandler::executeWithErrorHandlingV2(
         [&]() -> Result<void> {
             // A new name that another category already has breaks the unique

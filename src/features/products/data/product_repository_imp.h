@@ -2,7 +2,7 @@
 
 #include "core/error/error_handler.h"
 #include "features/products/data/demo_data_importer.h"
-#include "features/products/data/product_repository_int.h"
+#include "shared/catalogue/product_repository_int.h"
 
 // The catalogue over the `products` and `categories` tables. Holds no state
 // of its own: several instances may share the one database.
@@ -17,6 +17,7 @@ public:
     Result<QList<Product>> getProductsSoldIn(const QStringList& saleIds) override;
     Result<QList<Product>> getShortProducts() override;
     Result<int> countActiveProducts() override;
+    Result<bool> hasActiveProducts() override;
     Result<QList<Product>> getProductsPaginated(const QString& availability, const QString& category, int page,
                                                 int pageSize, const QString& searchQuery,
                                                 SearchMatch match = SearchMatch::wildcards) override;

@@ -1,9 +1,11 @@
 #include "features/products/domain/product_form.h"
 
 #include "core/locale/bilingual.h"
-#include "features/products/data/product_repository_int.h"
+#include "shared/catalogue/product_repository_int.h"
 
 #include <QLocale>
+
+#include <algorithm>
 
 #include <cmath>
 
@@ -78,6 +80,9 @@ Product buildProduct(const ProductInput& input) {
     product.category = input.category;
     product.minPrice = hiddenAmount(input.minPrice);
     product.wholesalePrice = hiddenAmount(input.wholesalePrice);
+    // The form has no field for the floor: a price lowered below it takes
+    // the floor down with it, or the product could not be sold at its price.
+    product.minPrice = std::min(product.minPrice, product.price);
     if (input.imagePath && !input.imagePath->isEmpty()) product.imagePath = input.imagePath;
     return product;
 }

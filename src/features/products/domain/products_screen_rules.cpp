@@ -1,7 +1,7 @@
 #include "features/products/domain/products_screen_rules.h"
 
 #include "core/locale/bilingual.h"
-#include "features/products/data/product_repository_int.h"
+#include "shared/catalogue/product_repository_int.h"
 
 namespace ProductsScreenRules {
 
@@ -100,6 +100,11 @@ StockBorder cardBorder(int stock, int minStock) {
     return StockBorder::plain;
 }
 
+QString productMsgText(ProductMsg msg, const std::optional<Refusal>& reason, bool english) {
+    const QString text = productMsgText(msg, english);
+    return reason ? text + QStringLiteral(": ") + reason->pick(!english) : text;
+}
+
 QString productMsgText(ProductMsg msg, bool english) {
     switch (msg) {
     case ProductMsg::productSaved: return Bilingual::pick(!english, "تم حفظ المنتج بنجاح", "Product saved successfully");
@@ -115,6 +120,10 @@ QString productMsgText(ProductMsg msg, bool english) {
     case ProductMsg::deleteCategoryFailed: return Bilingual::pick(!english, "فشل في حذف البيانات", "Failed to delete data");
     case ProductMsg::categoryInUse:
         return Bilingual::pick(!english, "لا يمكن حذف التصنيف لاحتوائه على منتجات", "Cannot delete category: it contains products");
+    case ProductMsg::demoProductsAdded:
+        return Bilingual::pick(!english, "تمت إضافة المنتجات التجريبية غير الموجودة", "The missing sample products were added");
+    case ProductMsg::demoProductsPresent:
+        return Bilingual::pick(!english, "كل المنتجات التجريبية موجودة بالفعل", "Every sample product is already in the store");
     }
     return {};
 }
@@ -138,6 +147,13 @@ namespace Texts {
     TextPair fn() { return {QStringLiteral(en), QStringLiteral(ar)}; }
 
 TALLORA_PAIR(title, "Products", "المنتجات")
+TALLORA_PAIR(importDemoQuestionTitle, "Import Demo Data", "إستيراد البيانات التجريبية")
+TALLORA_PAIR(importDemoQuestion,
+             "The store already has products. Only the sample products and categories that are missing will be "
+             "added; every existing product keeps its stock, prices and names.",
+             "المتجر يحتوي على منتجات بالفعل. ستتم إضافة المنتجات والفئات التجريبية غير الموجودة فقط، وكل منتج موجود "
+             "يحتفظ بمخزونه وأسعاره وأسمائه.")
+TALLORA_PAIR(importDemoConfirm, "Add Missing Samples", "إضافة الناقص")
 TALLORA_PAIR(subtitle, "Manage products and view details", "إدارة المنتجات وعرض التفاصيل")
 TALLORA_PAIR(searchHint, "Search products by name, code, barcode, or price...",
              "ابحث عن منتج بالاسم، الكود، الباركود أو السعر...")

@@ -65,6 +65,8 @@ StockBorder cardBorder(int stock, int minStock);
 // --- Messages ----------------------------------------------------------
 
 QString productMsgText(ProductMsg msg, bool english);
+// The same followed by why a value was turned away, when it was.
+QString productMsgText(ProductMsg msg, const std::optional<Refusal>& reason, bool english);
 
 // --- Paging ------------------------------------------------------------
 
@@ -105,6 +107,9 @@ TextPair emptyTitle();
 TextPair emptyManagerText();
 TextPair emptyOtherText();
 TextPair importDemoData();
+TextPair importDemoQuestionTitle();
+TextPair importDemoQuestion();
+TextPair importDemoConfirm();
 TextPair sellPrice();
 TextPair quantity();
 

@@ -179,6 +179,10 @@ void ProductCubit::storeProduct(const Product& product, bool mayUpdate) {
         emitState(ProductErrorState{ProductMsg::saveProductFailed});
         return;
     }
+    if (auto reason = product.problem()) {
+        emitState(ProductErrorState{ProductMsg::saveProductFailed, std::move(reason)});
+        return;
+    }
     emitState(ProductLoadingState{});
     Result<ProductSaveKind> saved = ProductSaveKind::created;
     if (mayUpdate) {
@@ -226,6 +230,10 @@ void ProductCubit::saveCategory(const QString& name, const std::optional<QString
         emitState(CategoryErrorState{ProductMsg::saveCategoryFailed});
         return;
     }
+    if (auto reason = Product::categoryNameProblem(name)) {
+        emitState(CategoryErrorState{ProductMsg::saveCategoryFailed, std::move(reason)});
+        return;
+    }
     emitState(ProductLoadingState{});
     if (!m_repository->saveCategory(name, imagePath)) {
         emitState(CategoryErrorState{ProductMsg::saveCategoryFailed});
@@ -239,6 +247,10 @@ void ProductCubit::renameCategory(const QString& currentName, const QString& new
                                   const std::optional<QString>& imagePath) {
     if (!mayManage("renameCategory")) {
         emitState(CategoryErrorState{ProductMsg::saveCategoryFailed});
+        return;
+    }
+    if (auto reason = Product::categoryNameProblem(newName)) {
+        emitState(CategoryErrorState{ProductMsg::saveCategoryFailed, std::move(reason)});
         return;
     }
     emitState(ProductLoadingState{});
@@ -277,13 +289,20 @@ void ProductCubit::importDemoData() {
         return;
     }
     emitState(ProductLoadingState{});
-    if (!m_repository->importDemoData()) {
+    const Result<int> added = m_repository->importDemoData();
+    if (!added) {
         emitState(ProductErrorState{ProductMsg::saveProductFailed});
         return;
     }
-    emitState(ProductSuccessState{ProductMsg::productSaved});
+    emitState(ProductSuccessState{*added > 0 ? ProductMsg::demoProductsAdded : ProductMsg::demoProductsPresent});
     getAllCategories();
     getAllProducts();
+}
+
+std::optional<bool> ProductCubit::storeHasProducts() const {
+    const Result<bool> has = m_repository->hasActiveProducts();
+    if (!has) return std::nullopt;
+    return *has;
 }
 
 std::optional<bool> ProductCubit::checkProductExists(const QString& barcode) {

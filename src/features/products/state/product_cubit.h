@@ -2,7 +2,7 @@
 
 #include "core/state/background_reload.h"
 #include "core/state/change_burst.h"
-#include "features/products/data/product_repository_int.h"
+#include "shared/catalogue/product_repository_int.h"
 #include "features/products/state/product_states.h"
 
 #include <QObject>
@@ -79,7 +79,12 @@ public:
     void renameCategory(const QString& currentName, const QString& newName, const std::optional<QString>& imagePath);
     void deleteCategory(const QString& category, bool forceDelete = false,
                         const std::optional<QString>& newCategory = std::nullopt);
+    // Adds the sample products and categories the store lacks; those it
+    // holds stay as they are.
     void importDemoData();
+    // Whether the store holds any product: importing the sample then asks
+    // first. Nothing when the store could not say.
+    std::optional<bool> storeHasProducts() const;
 
     // Whether the barcode is taken; nothing when the lookup itself failed,
     // which says nothing about the code being free.

@@ -1,12 +1,14 @@
 #pragma once
 
-#include "features/products/data/product.h"
+#include "core/error/refusal.h"
+#include "shared/catalogue/product.h"
 
 #include <QList>
 #include <QMetaType>
 #include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <variant>
 
 // What happened, for the products screen to put into words.
@@ -23,6 +25,8 @@ enum class ProductMsg {
     saveCategoryFailed,
     deleteCategoryFailed,
     categoryInUse,
+    demoProductsAdded,
+    demoProductsPresent,
 };
 
 struct ProductInitialState {};
@@ -32,6 +36,8 @@ struct ProductLoadedState {
 };
 struct ProductErrorState {
     ProductMsg msg;
+    // Why a value was turned away, when it was.
+    std::optional<Refusal> reason = std::nullopt;
 };
 struct ProductSuccessState {
     ProductMsg msg;
@@ -41,6 +47,7 @@ struct CategoryLoadedState {
 };
 struct CategoryErrorState {
     ProductMsg msg;
+    std::optional<Refusal> reason = std::nullopt;
 };
 struct CategorySuccessState {
     ProductMsg msg;

@@ -24,6 +24,10 @@ Result<QList<SavedOrder>> SavedOrdersRepository::getPendingOrders() {
 
 Result<QString> SavedOrdersRepository::saveOrder(const SavedOrder& order) {
     if (!m_store.available()) return fail(CacheFailure(kNoStore));
+    if (const std::optional<Refusal> problem = order.problem()) {
+        FileLogger::error(QStringLiteral("SavedOrdersRepo.saveOrder refused"), problem->en);
+        return fail(CacheFailure(QStringLiteral("Failed to hold the order: ") + problem->en));
+    }
     try {
         m_store.get().insert(kTable, order.toRow());
         return order.id;

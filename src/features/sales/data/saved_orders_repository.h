@@ -2,7 +2,7 @@
 
 #include "core/data/persistence/store_access.h"
 #include "core/error/failure.h"
-#include "features/sales/data/saved_order.h"
+#include "shared/sale_record/saved_order.h"
 
 #include <QList>
 #include <QString>

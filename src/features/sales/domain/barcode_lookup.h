@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/error/failure.h"
-#include "features/products/data/product.h"
+#include "shared/catalogue/product.h"
 #include "features/sales/domain/cart.h"
 #include "features/sales/domain/localized_text.h"
 

@@ -1,5 +1,6 @@
 #include "features/sales/domain/cart.h"
 
+#include "core/utils/money.h"
 #include "core/utils/variant_kind.h"
 #include "core/utils/whole_number.h"
 
@@ -8,7 +9,10 @@
 
 int cartLineStock(const CartLine& line) { return truncateToInt(line.value(CartLineKey::quantity).toDouble()); }
 
-double cartLineTotal(const CartLine& line) { return cartLinePrice(line) * cartLineQty(line); }
+double cartLineTotal(const CartLine& line) {
+    const std::optional<qint64> cents = cartLineCents(line);
+    return cents ? Money::fromCents(*cents) : cartLinePrice(line) * cartLineQty(line);
+}
 
 int Cart::indexOf(const QString& productId) const {
     for (int i = 0; i < m_lines.size(); ++i)
@@ -56,16 +60,19 @@ bool Cart::setPrice(int index, double price) {
 }
 
 double Cart::totalAmount() const {
+    // Added up in cents: 2000 lines of 0.10 come to 200.00, not 199.99999999999292.
+    if (const std::optional<qint64> cents = cartLinesCents(m_lines)) return Money::fromCents(*cents);
     double total = 0;
     for (const CartLine& line : m_lines) total += cartLineTotal(line);
     return total;
 }
 
-bool isSellingPrice(double price) { return std::isfinite(price) && price >= 0; }
+bool isSellingPrice(double price) { return Money::isAmount(price); }
 
 LocalizedText sellingPriceProblem() {
-    return {QStringLiteral("the price must be an amount of 0 or more"),
-            QStringLiteral("السعر يجب أن يكون مبلغاً لا يقل عن 0")};
+    const QString top = Money::format(Money::kMaxAmount);
+    return {QStringLiteral("the price must be an amount from 0 to ") + top,
+            QStringLiteral("السعر يجب أن يكون مبلغاً من 0 إلى ") + top};
 }
 
 std::optional<LocalizedText> cartLineProblem(const CartLine& line) {
@@ -82,6 +89,10 @@ std::optional<LocalizedText> cartLineProblem(const CartLine& line) {
     const QVariant price = line.value(CartLineKey::price);
     if (!(VariantKind::isWhole(price) || VariantKind::isReal(price)) || !isSellingPrice(price.toDouble()))
         return sellingPriceProblem();
+    if (!cartLineCents(line)) {
+        const Refusal range = Money::outOfRange();
+        return LocalizedText{range.en, range.ar};
+    }
     if (line.value(CartLineKey::id).toString().isEmpty())
         return LocalizedText{QStringLiteral("the line names no product"), QStringLiteral("السطر لا يحدد منتجاً")};
     return std::nullopt;

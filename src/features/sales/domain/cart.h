@@ -1,7 +1,7 @@
 #pragma once
 
-#include "features/products/data/product.h"
-#include "features/sales/data/cart_line.h"
+#include "shared/catalogue/product.h"
+#include "shared/sale_record/cart_line.h"
 #include "features/sales/domain/localized_text.h"
 
 #include <QDateTime>

@@ -1,8 +1,8 @@
 #include "features/sales/domain/checkout_environment.h"
 
 #include "core/services/printing/printing_service.h"
-#include "features/invoice/domain/invoice_pdf_service.h"
-#include "features/invoice/domain/kitchen_ticket_service.h"
+#include "shared/documents/invoice_pdf_service.h"
+#include "shared/documents/kitchen_ticket_service.h"
 
 CheckoutEnvironment CheckoutEnvironment::withDefaults() const {
     CheckoutEnvironment env = *this;

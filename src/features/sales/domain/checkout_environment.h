@@ -3,9 +3,9 @@
 #include "core/data/persistence/store_access.h"
 #include "core/error/failure.h"
 #include "core/services/printing/print_service.h"
-#include "features/invoice/domain/invoice_data.h"
-#include "features/sales/data/saved_order.h"
-#include "features/settings/data/store_info.h"
+#include "shared/documents/invoice_data.h"
+#include "shared/sale_record/saved_order.h"
+#include "shared/store/store_info.h"
 
 #include <QString>
 

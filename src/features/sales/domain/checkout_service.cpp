@@ -5,10 +5,15 @@
 #include "core/error/storage_failure.h"
 #include "core/logging/file_logger.h"
 #include "core/services/activity_logger.h"
+#include "core/state/background_reload.h"
 #include "core/state/state_synchronizer.h"
+#include "core/state/worker_pools.h"
 #include "core/utils/clock.h"
 #include "core/utils/money.h"
 #include "features/sales/domain/checkout_transaction.h"
+
+#include <QCoreApplication>
+#include <QPointer>
 
 namespace {
 
@@ -56,28 +61,59 @@ Sale CheckoutService::_buildSale(const CheckoutRequest& request, const QString& 
 }
 
 CheckoutOutcome CheckoutService::checkout(const CheckoutRequest& request) {
+    std::expected<Sale, CheckoutOutcome> sale = prepare(request);
+    if (sale) sale = store(std::move(*sale), request);
+    if (!sale) return std::move(sale.error());
+    return complete(std::move(*sale), request);
+}
+
+void CheckoutService::checkoutInBackground(const CheckoutRequest& request, QObject* context,
+                                           std::function<void(CheckoutOutcome)> done) {
+    std::expected<Sale, CheckoutOutcome> sale = prepare(request);
+    if (!sale) {
+        done(std::move(sale.error()));
+        return;
+    }
+    // Counted as pending until the outcome is handed over, so whoever waits
+    // for the till to settle waits for the sale too.
+    auto pending = std::make_shared<BackgroundWork::Hold>();
+    writePool().start([service = *this, sale = std::move(*sale), request, receiver = QPointer<QObject>(context),
+                       done = std::move(done), pending]() mutable {
+        auto stored = std::make_shared<std::expected<Sale, CheckoutOutcome>>(service.store(std::move(sale), request));
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [service = std::move(service), stored, request, receiver, done = std::move(done), pending] {
+                CheckoutOutcome outcome =
+                    *stored ? service.complete(std::move(**stored), request) : std::move(stored->error());
+                if (receiver) done(std::move(outcome));
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+std::expected<Sale, CheckoutOutcome> CheckoutService::prepare(const CheckoutRequest& request) const {
     if (request.lines.isEmpty()) {
         CheckoutOutcome outcome;
         outcome.status = CheckoutOutcome::Status::Rejected;
         outcome.toast = {CheckoutToast::Kind::Error, QStringLiteral("Cart is empty"), QStringLiteral("السلة فارغة")};
-        return outcome;
+        return std::unexpected(std::move(outcome));
     }
-
     // Checked before anything is written, a business day included.
-    Sale sale;
     try {
-        sale = _buildSale(request, QString(), Clock::now());
+        return _buildSale(request, QString(), Clock::now());
     } catch (const CheckoutError& e) {
         FileLogger::error(QStringLiteral("Checkout refused"), e.english(), kSource);
-        return failure(e.english(), e.arabic());
+        return std::unexpected(failure(e.english(), e.arabic()));
     }
+}
 
+std::expected<Sale, CheckoutOutcome> CheckoutService::store(Sale sale, const CheckoutRequest& request) const {
     // Every sale belongs to a business day; without one nothing is stored.
     const Result<QString> day = m_env.ensureBusinessDay(request.cashier.name);
     if (!day) {
         FileLogger::error(QStringLiteral("DEBUG_CHECKOUT: Failed to get session: ") + day.error().message, {}, kSource);
-        return failure(QStringLiteral("no business day could be opened: ") + day.error().message,
-                       QStringLiteral("تعذر فتح يوم العمل: ") + day.error().message);
+        return std::unexpected(failure(QStringLiteral("no business day could be opened: ") + day.error().message,
+                                       QStringLiteral("تعذر فتح يوم العمل: ") + day.error().message));
     }
     sale.sessionId = *day;
 
@@ -86,15 +122,13 @@ CheckoutOutcome CheckoutService::checkout(const CheckoutRequest& request) {
         sale = commitSale(m_env.store.get(), std::move(sale), request.heldOrderId);
     } catch (const CheckoutError& e) {
         FileLogger::error(QStringLiteral("Checkout failed"), e.english(), kSource);
-        return failure(e.english(), e.arabic());
+        return std::unexpected(failure(e.english(), e.arabic()));
     } catch (const std::exception& e) {
         FileLogger::error(QStringLiteral("Checkout failed"), exceptionText(e), kSource);
-        return failure(StorageFailure::describe(e, false), StorageFailure::describe(e, true));
+        return std::unexpected(failure(StorageFailure::describe(e, false), StorageFailure::describe(e, true)));
     }
 
     // Stored: from here on nothing undoes the sale.
-    StateSynchronizer::notify(QStringLiteral("sale"), QStringLiteral("create"), sale.id);
-
     QStringList names;
     for (const SaleItem& item : sale.saleItems) names << item.name;
     const ActivityDetails details{
@@ -113,7 +147,11 @@ CheckoutOutcome CheckoutService::checkout(const CheckoutRequest& request) {
         !m_env.activityLog->logActivity(description, *day, ActivityType::sale, request.cashier.name, details))
         FileLogger::error(QStringLiteral("DEBUG_CHECKOUT: Failed to log activity: the entry was not stored"), {},
                           kSource);
+    return sale;
+}
 
+CheckoutOutcome CheckoutService::complete(Sale sale, const CheckoutRequest& request) const {
+    StateSynchronizer::notify(QStringLiteral("sale"), QStringLiteral("create"), sale.id);
     m_env.reloadProducts();
     m_env.reloadInvoices();
 

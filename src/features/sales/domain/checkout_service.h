@@ -1,15 +1,19 @@
 #pragma once
 
-#include "features/auth/data/user.h"
-#include "features/invoice/domain/invoice_data.h"
-#include "features/sales/data/cart_line.h"
-#include "features/sales/data/sale.h"
+#include "shared/account/user.h"
+#include "shared/documents/invoice_data.h"
+#include "shared/sale_record/cart_line.h"
+#include "shared/sale_record/sale.h"
 #include "features/sales/domain/checkout_environment.h"
 
 #include <QList>
 #include <QString>
 
+#include <expected>
+#include <functional>
 #include <optional>
+
+class QObject;
 
 // A cart the cashier has just paid for in the payment dialog.
 struct CheckoutRequest {
@@ -64,6 +68,16 @@ public:
 
     CheckoutOutcome checkout(const CheckoutRequest& request);
 
+    // The same checkout as the till runs it: the cart is checked here, then
+    // the business day, the transaction and the sale's activity entry are
+    // written on the store's writer thread, so the window never waits for
+    // the disk; the notices, reloads and receipt follow on this thread and
+    // `done` gets the outcome. A refused cart is answered at once. With
+    // `context` gone by then the sale is still announced, only `done` is
+    // dropped.
+    void checkoutInBackground(const CheckoutRequest& request, QObject* context,
+                              std::function<void(CheckoutOutcome)> done);
+
     // The store's VAT rate, or 0.15 while no store settings are loaded.
     double vatRate() const;
 
@@ -73,5 +87,13 @@ public:
     static Sale _buildSale(const CheckoutRequest& request, const QString& sessionId, const QDateTime& at);
 
 private:
+    // The sale as it will be stored, or why it may not be.
+    std::expected<Sale, CheckoutOutcome> prepare(const CheckoutRequest& request) const;
+    // The business day, the transaction and the activity entry: the part
+    // that waits for the disk.
+    std::expected<Sale, CheckoutOutcome> store(Sale sale, const CheckoutRequest& request) const;
+    // After the commit: the change notice, the reloads and the receipt.
+    CheckoutOutcome complete(Sale sale, const CheckoutRequest& request) const;
+
     CheckoutEnvironment m_env;
 };

@@ -1,15 +1,12 @@
 #include "features/sales/domain/checkout_transaction.h"
 
 #include "core/data/sqlite/sqlite_manager.h"
-#include "features/sales/data/sales_repository_impl.h"
-#include "features/sales/data/serial_generator.h"
+#include "core/utils/money.h"
+#include "shared/sale_record/sales_repository_impl.h"
+#include "shared/sale_record/serial_generator.h"
 #include "features/sales/domain/cart.h"
 
 #include <cmath>
-
-namespace {
-qint64 cents(double amount) { return std::llround(amount * 100); }
-}  // namespace
 
 QList<SaleItem> saleItemsOf(const QList<CartLine>& lines) {
     if (const std::optional<LocalizedText> problem = cartLinesProblem(lines)) throw CheckoutError(problem->en, problem->ar);
@@ -21,7 +18,7 @@ QList<SaleItem> saleItemsOf(const QList<CartLine>& lines) {
         item.name = line.value(CartLineKey::name).toString();
         item.price = cartLinePrice(line);
         item.quantity = cartLineQty(line);
-        item.total = item.price * item.quantity;
+        item.total = Money::fromCents(*cartLineCents(line));
         item.wholesalePrice = line.value(CartLineKey::wholesalePrice).toDouble();
         items.append(item);
     }
@@ -29,21 +26,31 @@ QList<SaleItem> saleItemsOf(const QList<CartLine>& lines) {
 }
 
 double saleTotalOf(const QList<SaleItem>& items, double discount, double confirmedTotal) {
-    double sum = 0;
-    for (const SaleItem& item : items) sum += item.total;
-    if (!std::isfinite(discount) || discount < 0 || cents(discount) > cents(sum))
+    // In cents: added up as doubles, 2000 lines of 0.10 come to 199.99999999999292.
+    qint64 sum = 0;
+    for (const SaleItem& item : items) {
+        const std::optional<qint64> line = Money::isAmount(item.total) ? Money::toCents(item.total) : std::nullopt;
+        if (!line || *line > Money::kMaxCents - sum) {
+            const Refusal range = Money::outOfRange();
+            throw CheckoutError(range.en, range.ar);
+        }
+        sum += *line;
+    }
+    const std::optional<qint64> off = Money::isAmount(discount) ? Money::toCents(discount) : std::nullopt;
+    if (!off || *off > sum)
         throw CheckoutError(QStringLiteral("the discount must be an amount from 0 up to the order total"),
                             QStringLiteral("الخصم يجب أن يكون مبلغاً من 0 حتى إجمالي الطلب"));
-    const double total = std::max(0.0, sum - discount);
+    const qint64 total = sum - *off;
     // The cashier took the confirmed amount: a sale that recorded another one
     // would leave the drawer and the books apart.
-    if (!std::isfinite(confirmedTotal) || cents(confirmedTotal) != cents(total))
+    if (Money::toCents(confirmedTotal) != total)
         throw CheckoutError(QStringLiteral("the amount confirmed does not match the order's lines"),
                             QStringLiteral("المبلغ المؤكد لا يطابق أسطر الطلب"));
-    return total;
+    return Money::fromCents(total);
 }
 
 Sale commitSale(SqliteManager& store, Sale sale, const std::optional<QString>& heldOrderId) {
+    if (const std::optional<Refusal> problem = sale.problem()) throw CheckoutError(problem->en, problem->ar);
     return store.transaction([&](SqlOperations& tx) {
         // Drawn inside the transaction that stores it: no other sale can take
         // the number between drawing and storing.

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "features/sales/data/cart_line.h"
-#include "features/sales/data/sale.h"
+#include "shared/sale_record/cart_line.h"
+#include "shared/sale_record/sale.h"
 
 #include <QString>
 

@@ -59,6 +59,9 @@ std::optional<CheckoutToast> HeldOrderService::storeHeld(const SavedOrder& order
         return CheckoutToast{failed.kind, failed.en + QStringLiteral(": ") + StorageFailure::diskFullText(false),
                              failed.ar + QStringLiteral(": ") + StorageFailure::diskFullText(true)};
     };
+    if (const std::optional<Refusal> problem = order.problem())
+        return CheckoutToast{failed.kind, failed.en + QStringLiteral(": ") + problem->en,
+                             failed.ar + QStringLiteral(": ") + problem->ar};
     if (!m_resumedOrderId) {
         if (m_repository->saveOrder(order)) return std::nullopt;
         return StorageFailure::isDiskFull() ? failedForTheDisk() : failed;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/auth/data/user.h"
+#include "shared/account/user.h"
 #include "features/sales/data/saved_orders_repository.h"
 #include "features/sales/domain/checkout_environment.h"
 

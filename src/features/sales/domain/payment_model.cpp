@@ -14,11 +14,12 @@ qint64 cents(double amount) { return std::llround(amount * 100); }
 }  // namespace
 
 const QList<PaymentMethodOption>& paymentMethodOptions() {
-    static const QList<PaymentMethodOption> options{
-        {PaymentMethod::cash, {QStringLiteral("Cash"), QStringLiteral("نقدي")}},
-        {PaymentMethod::mada, {QStringLiteral("MADA"), QStringLiteral("MADA")}},
-        {PaymentMethod::card, {QStringLiteral("Card"), QStringLiteral("بطاقة")}},
-    };
+    static const QList<PaymentMethodOption> options = [] {
+        QList<PaymentMethodOption> out;
+        for (const PaymentMethod::Info& method : PaymentMethod::tillMethods())
+            out.append({method.key, {method.tileLabel.en, method.tileLabel.ar}});
+        return out;
+    }();
     return options;
 }
 

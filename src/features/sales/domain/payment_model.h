@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/sales/domain/localized_text.h"
+#include "shared/sale_record/payment_methods.h"
 
 #include <QList>
 #include <QString>
@@ -13,18 +14,12 @@ struct PaymentResult {
     bool operator==(const PaymentResult&) const = default;
 };
 
-namespace PaymentMethod {
-inline const QString cash = QStringLiteral("cash");
-inline const QString mada = QStringLiteral("mada");
-inline const QString card = QStringLiteral("card");
-}  // namespace PaymentMethod
-
 struct PaymentMethodOption {
     QString value;
     LocalizedText label;
 };
 
-// The three tiles in the order they stand: cash, mada card, other card.
+// The tiles in the order they stand: cash, mada card, other card.
 const QList<PaymentMethodOption>& paymentMethodOptions();
 
 // The cash chips for a grand total g: g and g rounded up to the next 5, 10,

@@ -1,8 +1,9 @@
 #pragma once
 
-#include "features/products/data/product.h"
-#include "features/products/data/product_repository_int.h"
+#include "shared/catalogue/product.h"
+#include "shared/catalogue/product_repository_int.h"
 #include "features/sales/domain/localized_text.h"
+#include "core/theme/responsive_helper.h"
 
 #include <QDateTime>
 #include <QList>
@@ -42,7 +43,7 @@ enum class CategoryIcon { All, Starter, Salad, Main, Grill, Drink, Dessert, Gene
 CategoryIcon categoryIcon(const QString& name);
 
 // The page body is wide above 1000 pixels: grid and cart side by side.
-inline bool isWideLayout(int width) { return width > 1000; }
+inline bool isWideLayout(int width) { return width > Breakpoints::kSalesSideBySideAbove; }
 
 // A tile's corner badge.
 enum class StockBadge { None, Low, Out };

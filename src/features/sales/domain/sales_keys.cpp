@@ -23,6 +23,8 @@ SalesKeyDecision decideSalesKey(const SalesKeyPress& press, const SalesKeyContex
     case Qt::Key_F5: return {SalesKeyAction::SaveOrder, true};
     case Qt::Key_F7: return {SalesKeyAction::NoteDialog, true};
     case Qt::Key_Escape:
+        // A search typed and no longer wanted goes first; the cart stays.
+        if (context.searchFocused && context.searchHasText) return {SalesKeyAction::ClearSearch, true};
         return {context.cartHasLines ? SalesKeyAction::ClearCart : SalesKeyAction::None, true};
     default: break;
     }

@@ -12,9 +12,11 @@ enum class SalesKeyAction {
     Checkout,         // F4, or Enter with a cart and the search field not focused
     SaveOrder,        // F5
     NoteDialog,       // F7
-    ClearCart,        // Escape (only with lines in the cart)
+    ClearCart,        // Escape (only with lines in the cart), not in a filled search field
+    ClearSearch,      // Escape in the search field while it holds text
     CommitScan,       // Enter / keypad Enter
-    CollectKey,       // any other key, nothing focused
+    CollectKey,       // any other key, no text field focused: the key is the scanner's
+                      // (consumed when it went into the code, so a focused button never gets it)
     WatchTypedKey,    // a key typed into the search field: the field's, watched for a scanner's run
 };
 
@@ -27,12 +29,15 @@ struct SalesKeyPress {
 struct SalesKeyContext {
     bool cartHasLines = false;
     bool searchFocused = false;
+    // The search field holds text.
+    bool searchHasText = false;
     // A text field other than the search field has the focus.
     bool otherFieldFocused = false;
     // A modal dialog is open over the screen.
     bool modalOpen = false;
     // A code was collected (with no field focused, or as a fast run in the
-    // search field): the Enter that follows ends that code.
+    // search field), or the pause has just committed one: the Enter that
+    // follows ends that code.
     bool scanPending = false;
 };
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "features/sales/domain/localized_text.h"
-#include "features/settings/data/store_info.h"
+#include "shared/store/store_info.h"
 
 #include <optional>
 

@@ -2,8 +2,8 @@
 
 #include "core/state/background_reload.h"
 #include "core/state/change_burst.h"
-#include "features/products/data/product.h"
-#include "features/products/data/product_repository_int.h"
+#include "shared/catalogue/product.h"
+#include "shared/catalogue/product_repository_int.h"
 
 #include <QList>
 #include <QObject>

@@ -1,13 +1,17 @@
 #include "features/sales/state/sales_screen_model.h"
 
 #include "core/utils/clock.h"
+#include "core/utils/money.h"
 #include "features/sales/domain/sales_messages.h"
 #include "features/sales/domain/vat.h"
+
+#include <limits>
+#include <utility>
 
 SalesScreenModel::SalesScreenModel(SalesScreenEnvironment environment, QObject* parent)
     : QObject(parent),
       m_env(std::move(environment)),
-      m_scanner([this](const QString& code) { commitBarcode(code); }, std::move(m_env.scanTimer)) {
+      m_scanner([this](const QString& code) { commitScanned(code); }, std::move(m_env.scanTimer)) {
     m_scanner.setHoldWhile(m_env.cartLocked);
 }
 
@@ -25,13 +29,37 @@ QString SalesScreenModel::languageCode() const {
     return m_env.languageCode ? m_env.languageCode() : QStringLiteral("ar");
 }
 
-LookupOutcome SalesScreenModel::commitBarcode(const QString& code) {
+LookupOutcome SalesScreenModel::commitScanned(const QString& code) {
+    const ScannerBuffer::Commit how = m_scanner.committing();
+    if (!how.typedInSearchField) return commitBarcode(code);
+    // A fast run typed into the search field that names no product may well
+    // be a quick hand: the text stays there as the search it is. A scan
+    // ended by its Enter still says that nothing was found.
+    const LookupOutcome outcome = lookUp(code, UnknownCode{.staysAsSearch = true, .toast = how.byEnter});
+    // Cut short by a late key, perhaps: the rest may still come before the Enter.
+    if (outcome.kind == LookupOutcome::Kind::NotFound && !how.byEnter) m_scanner.keepTyped();
+    return outcome;
+}
+
+LookupOutcome SalesScreenModel::commitBarcode(const QString& code) { return lookUp(code, {}); }
+
+LookupOutcome SalesScreenModel::lookUp(const QString& code, UnknownCode unknown) {
     if (code.isEmpty()) return {};
+    // While a paid cart is being written the code waits: the cart is emptied
+    // once the sale is stored, and a line added meanwhile would go with it.
+    if (m_isProcessing) {
+        m_waitingCodes << code;
+        return {};
+    }
     const Result<std::optional<Product>> answer =
         m_env.repository ? m_env.repository->findProductByBarcode(code)
                          : Result<std::optional<Product>>(fail(CacheFailure(QStringLiteral("no product store"))));
     const QDateTime now = m_env.now ? m_env.now() : Clock::now();
-    const LookupOutcome outcome = applyLookup(m_cart, code, answer, languageCode(), now);
+    LookupOutcome outcome = applyLookup(m_cart, code, answer, languageCode(), now);
+    if (outcome.kind == LookupOutcome::Kind::NotFound) {
+        if (unknown.staysAsSearch) outcome.resetsSearch = false;
+        if (!unknown.toast) outcome.toast.reset();
+    }
     if (outcome.toast) toast(*outcome.toast);
     if (outcome.resetsSearch) {
         emit searchResetRequested();
@@ -40,8 +68,10 @@ LookupOutcome SalesScreenModel::commitBarcode(const QString& code) {
     return outcome;
 }
 
-void SalesScreenModel::collectScanKey(const QString& text, const QString& label) {
-    if (m_scanner.collect(text, label)) emit scanBufferChanged(m_scanner.text());
+bool SalesScreenModel::collectScanKey(const QString& text, const QString& label, std::optional<qint64> atMs) {
+    if (!m_scanner.collect(text, label, atMs)) return false;
+    emit scanBufferChanged(m_scanner.text());
+    return true;
 }
 
 void SalesScreenModel::removeLine(int index) {
@@ -83,9 +113,16 @@ void SalesScreenModel::replaceCartLines(QList<CartLine> lines) {
     emit changed();
 }
 
-void SalesScreenModel::setDiscount(double amount) {
+bool SalesScreenModel::refuse(const Refusal& reason) {
+    toast({SalesToastKind::Error, {reason.en, reason.ar}});
+    return false;
+}
+
+bool SalesScreenModel::setDiscount(double amount) {
+    if (!Money::isAmount(amount)) return refuse(Money::outOfRange());
     m_discount = amount;
     emit changed();
+    return true;
 }
 
 void SalesScreenModel::setNote(const std::optional<QString>& note) {
@@ -98,14 +135,22 @@ void SalesScreenModel::setDineIn(bool dineIn) {
     emit changed();
 }
 
-void SalesScreenModel::setTableNumber(qint64 table) {
+bool SalesScreenModel::setTableNumber(qint64 table) {
+    if (table < 1 || table > std::numeric_limits<int>::max())
+        return refuse({QStringLiteral("The table number must be 1 or more"),
+                       QStringLiteral("رقم الطاولة يجب أن يكون 1 أو أكثر")});
     m_tableNumber = table;
     emit changed();
+    return true;
 }
 
-void SalesScreenModel::setGuests(qint64 guests) {
+bool SalesScreenModel::setGuests(qint64 guests) {
+    if (guests < 1 || guests > std::numeric_limits<int>::max())
+        return refuse({QStringLiteral("The number of guests must be 1 or more"),
+                       QStringLiteral("عدد الضيوف يجب أن يكون 1 أو أكثر")});
     m_guests = guests;
     emit changed();
+    return true;
 }
 
 void SalesScreenModel::setSelectedCategory(const QString& category) {
@@ -121,6 +166,8 @@ void SalesScreenModel::setStockFilter(const QString& filter) {
 void SalesScreenModel::setProcessing(bool processing) {
     m_isProcessing = processing;
     emit changed();
+    if (!processing)
+        for (const QString& code : std::exchange(m_waitingCodes, {})) commitBarcode(code);
 }
 
 void SalesScreenModel::setPendingOrders(QList<SavedOrder> orders) {

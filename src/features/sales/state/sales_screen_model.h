@@ -1,20 +1,22 @@
 #pragma once
 
-#include "features/sales/data/sales_repository.h"
-#include "features/sales/data/saved_order.h"
+#include "core/error/refusal.h"
+#include "shared/sale_record/sales_repository.h"
+#include "shared/sale_record/saved_order.h"
 #include "features/sales/domain/barcode_lookup.h"
 #include "features/sales/domain/cart.h"
 #include "features/sales/domain/cart_totals.h"
 #include "features/sales/domain/localized_text.h"
 #include "features/sales/domain/product_browsing.h"
 #include "features/sales/domain/scanner_buffer.h"
-#include "features/settings/data/store_info.h"
+#include "shared/store/store_info.h"
 
 #include <QDateTime>
 #include <QList>
 #include <QMap>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -79,10 +81,11 @@ public:
     // A tile tap: the product is read again by its code.
     LookupOutcome addProductFromSearch(const Product& product) { return commitBarcode(product.barcode); }
 
-    // Scanner keys while no text field has the focus.
-    void collectScanKey(const QString& text, const QString& label);
-    // A key typed into the search field at `atMs` (a steady clock): the
-    // field keeps it, and a run at scanner speed is a code as well.
+    // Scanner keys while no text field has the focus, typed at `atMs` (the
+    // key event's time). Returns whether the key went into the code.
+    bool collectScanKey(const QString& text, const QString& label, std::optional<qint64> atMs = std::nullopt);
+    // A key typed into the search field at `atMs` (the key event's time):
+    // the field keeps it, and a run at scanner speed is a code as well.
     void collectTypedKey(const QString& text, const QString& label, qint64 atMs) {
         m_scanner.collectTyped(text, label, atMs);
     }
@@ -90,6 +93,10 @@ public:
     void commitScan() { m_scanner.commitNow(); }
     // A code waits for its Enter or its pause.
     bool isScanPending() const { return m_scanner.hasCode(); }
+    // Whether an Enter typed at `atMs` ends a scan (see ScannerBuffer).
+    bool isScanEnter(qint64 atMs) const { return m_scanner.isScanEnter(atMs); }
+    // The search text was cleared: a run typed into it is no code any more.
+    void dropScan() { m_scanner.cancel(); }
     const QString& scanBuffer() const { return m_scanner.text(); }
     bool isScanTimerPending() const { return m_scanner.isTimerPending(); }
 
@@ -102,14 +109,16 @@ public:
     void clearCart();
     void replaceCartLines(QList<CartLine> lines);
 
-    void setDiscount(double amount);
+    // Refused, with a toast, outside the money range.
+    bool setDiscount(double amount);
     void setNote(const std::optional<QString>& note);
 
     // --- order settings ---
     void setDineIn(bool dineIn);
     void toggleOrderType() { setDineIn(!m_isDineIn); }
-    void setTableNumber(qint64 table);
-    void setGuests(qint64 guests);
+    // Refused, with a toast, below 1.
+    bool setTableNumber(qint64 table);
+    bool setGuests(qint64 guests);
 
     // --- browsing ---
     void setSelectedCategory(const QString& category);
@@ -128,7 +137,16 @@ signals:
     void scanBufferChanged(const QString& text);
 
 private:
+    // What a look-up that finds no product does.
+    struct UnknownCode {
+        bool staysAsSearch = false;  // the text stays in the search field
+        bool toast = true;           // "Product not found: …"
+    };
+    LookupOutcome lookUp(const QString& code, UnknownCode unknown);
+    // The scanner's commit: how the code came decides what an unknown code does.
+    LookupOutcome commitScanned(const QString& code);
     void toast(const SalesToast& t) { emit toastRequested(t); }
+    bool refuse(const Refusal& reason);
 
     SalesScreenEnvironment m_env;
     ScannerBuffer m_scanner;
@@ -141,6 +159,8 @@ private:
     QString m_selectedCategory = ProductBrowsing::kAll;
     QString m_stockFilter = ProductBrowsing::StockFilter::all;
     bool m_isProcessing = false;
+    // Codes scanned while a paid cart was being written, in order.
+    QStringList m_waitingCodes;
     QList<SavedOrder> m_pendingOrders;
     QMap<qint64, SavedOrder> m_occupiedTables;
 };

@@ -1,5 +1,6 @@
 #include "features/sales/ui/cart_section.h"
 
+#include "core/theme/palette.h"
 #include "core/utils/money.h"
 #include "features/sales/domain/cart.h"
 #include "features/sales/ui/edit_price_dialog.h"
@@ -153,7 +154,7 @@ CartSection::CartSection(QWidget* parent) : QWidget(parent) {
     emptyLayout->addStretch(1);
     auto* emptyIcon = new QLabel(m_empty);
     emptyIcon->setAlignment(Qt::AlignCenter);
-    emptyIcon->setPixmap(KitIcon::cart().toIcon(QColor(0xC4, 0xC9, 0xD0), 48).pixmap(48, 48));
+    emptyIcon->setPixmap(KitIcon::cart().toIcon(QColor(Palette::kEmptyCartGrey), 48).pixmap(48, 48));
     emptyLayout->addWidget(emptyIcon);
     m_emptyText = label(QString(), 14, 500, kMuted, m_empty);
     m_emptyText->setAlignment(Qt::AlignCenter);

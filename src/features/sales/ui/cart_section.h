@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/sales/data/cart_line.h"
+#include "shared/sale_record/cart_line.h"
 
 #include <QList>
 #include <QPixmap>

@@ -1,5 +1,7 @@
 #include "features/sales/ui/cart_sheet.h"
 
+#include "core/theme/palette.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -36,13 +38,13 @@ void CartSheet::place() {
 void CartSheet::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    p.fillRect(rect(), QColor(0, 0, 0, 90));
+    p.fillRect(rect(), Palette::withAlpha(Palette::kBlack, 90));
     const QRect sheet = sheetRect();
     QPainterPath path;
     path.addRoundedRect(QRectF(sheet).adjusted(0, 0, 0, 24), 20, 20);
-    p.fillPath(path, QColor(0xF9, 0xFA, 0xFB));
+    p.fillPath(path, QColor(Palette::kPaleGrey));
     p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0xD1, 0xD5, 0xDB));
+    p.setBrush(QColor(Palette::kTicketRule));
     p.drawRoundedRect(QRectF(sheet.center().x() - 20, sheet.top() + 8, 40, 5), 2.5, 2.5);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/sales/data/saved_order.h"
+#include "shared/sale_record/saved_order.h"
 
 #include <QList>
 

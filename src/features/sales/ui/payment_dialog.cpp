@@ -1,5 +1,6 @@
 #include "features/sales/ui/payment_dialog.h"
 
+#include "core/theme/palette.h"
 #include "core/ui/components/rounded_dialog.h"
 #include "core/theme/ui/style_role.h"
 #include "core/ui/components/gradient_icon_button.h"
@@ -9,6 +10,7 @@
 #include "features/sales/ui/flow_layout.h"
 #include "core/ui/components/kit_icon.h"
 #include "features/sales/ui/sales_ui_helpers.h"
+#include "shared/sale_record/ui/payment_method_icon.h"
 
 #include <QEasingCurve>
 #include <QGraphicsOpacityEffect>
@@ -29,9 +31,8 @@ using namespace SalesUi;
 namespace {
 
 KitIcon methodIcon(const QString& method) {
-    if (method == PaymentMethod::cash) return KitIcon::cash();
-    if (method == PaymentMethod::mada) return KitIcon::creditCard();
-    return KitIcon::card();
+    const PaymentMethod::Info* info = PaymentMethod::find(method);
+    return paymentMethodIcon(info ? info->icon : PaymentMethod::Icon::card);
 }
 
 QLineEdit* amountField(QWidget* parent) {
@@ -103,8 +104,8 @@ void PaymentMethodTile::paintEvent(QPaintEvent*) {
     const QRectF r = QRectF(rect()).adjusted(1, 1, -1, -1);
     QPainterPath path;
     path.addRoundedRect(r, 12, 12);
-    p.fillPath(path, m_selected ? QColor(0xEC, 0xFD, 0xF5) : Qt::white);
-    p.setPen(m_selected ? QPen(QColor::fromRgba(kGreen), 2) : QPen(QColor(0xD1, 0xD5, 0xDB), 1));
+    p.fillPath(path, m_selected ? QColor(Palette::kMintTint) : QColor(Palette::kWhite));
+    p.setPen(m_selected ? QPen(QColor::fromRgba(kGreen), 2) : QPen(QColor(Palette::kTicketRule), 1));
     p.drawPath(path);
     const QColor color = m_selected ? QColor::fromRgba(kGreen) : QColor::fromRgba(kMuted);
     methodIcon(m_option.value).paint(p, QRectF(width() / 2.0 - 13, 12, 26, 26), color);

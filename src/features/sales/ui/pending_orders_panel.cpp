@@ -1,5 +1,6 @@
 #include "features/sales/ui/pending_orders_panel.h"
 
+#include "core/theme/palette.h"
 #include "core/ui/components/gradient_icon_button.h"
 #include "core/utils/money.h"
 #include "features/sales/domain/product_browsing.h"
@@ -114,10 +115,10 @@ PendingOrdersPanel::PendingOrdersPanel(QWidget* parent) : QWidget(parent), m_ctr
     m_ctrl->setEasingCurve(QEasingCurve::OutCubic);
     connect(m_ctrl, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
         m_turn = v.toDouble() * 0.5;
-        QPixmap arrow = KitIcon::chevronDown().toIcon(QColor(0x92, 0x40, 0x0E), 20).pixmap(20, 20);
+        QPixmap arrow = KitIcon::chevronDown().toIcon(QColor(Palette::kAmberBrown), 20).pixmap(20, 20);
         m_arrow->setPixmap(arrow.transformed(QTransform().rotate(m_turn * 360), Qt::SmoothTransformation));
     });
-    m_arrow->setPixmap(KitIcon::chevronDown().toIcon(QColor(0x92, 0x40, 0x0E), 20).pixmap(20, 20));
+    m_arrow->setPixmap(KitIcon::chevronDown().toIcon(QColor(Palette::kAmberBrown), 20).pixmap(20, 20));
     retranslate();
 }
 

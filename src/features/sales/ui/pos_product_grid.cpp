@@ -6,6 +6,7 @@
 #include "core/ui/components/kit_icon.h"
 #include "core/utils/money.h"
 #include "features/sales/domain/product_browsing.h"
+#include "core/theme/responsive_helper.h"
 
 #include <QEasingCurve>
 #include <QFileInfo>
@@ -46,8 +47,8 @@ PosProductGrid::PosProductGrid(QWidget* parent) : QAbstractScrollArea(parent) {
 }
 
 int PosProductGrid::columnsForWidth(int width) {
-    if (width > 750) return 5;
-    if (width > 500) return 3;
+    if (width > Breakpoints::kProductGridFiveAbove) return 5;
+    if (width > Breakpoints::kProductGridThreeAbove) return 3;
     return 2;
 }
 
@@ -217,9 +218,9 @@ void PosProductGrid::paintTile(QPainter& p, const QRect& rect, const Product& pr
     // The raised card.
     QPainterPath card;
     card.addRoundedRect(QRectF(rect), kRadius, kRadius);
-    p.fillPath(card.translated(0, 1.5), QColor(0, 0, 0, 18));
-    p.fillPath(card, Qt::white);
-    p.setPen(QPen(QColor(0xE5, 0xE7, 0xEB), 1));
+    p.fillPath(card.translated(0, 1.5), Palette::withAlpha(Palette::kBlack, 18));
+    p.fillPath(card, QColor(Palette::kWhite));
+    p.setPen(QPen(QColor(Palette::kBorder), 1));
     p.drawPath(card);
 
     const int pad = 8;
@@ -241,7 +242,7 @@ void PosProductGrid::paintTile(QPainter& p, const QRect& rect, const Product& pr
     if (!pix.isNull()) {
         p.drawPixmap(pictureRect, pix);
     } else {
-        p.fillRect(pictureRect, QColor(0xF3, 0xF4, 0xF6));
+        p.fillRect(pictureRect, QColor(Palette::kMistGrey));
         const int iconSize = std::min(pictureRect.width(), pictureRect.height()) * 2 / 5;
         const QRect iconRect(pictureRect.center().x() - iconSize / 2, pictureRect.center().y() - iconSize / 2,
                              iconSize, iconSize);
@@ -263,7 +264,7 @@ void PosProductGrid::paintTile(QPainter& p, const QRect& rect, const Product& pr
         pill.addRoundedRect(QRectF(badgeRect), h / 2.0, h / 2.0);
         p.fillPath(pill, QColor::fromRgba(badge == ProductBrowsing::StockBadge::Low ? kAmber : kRed));
         p.setFont(badgeFont);
-        p.setPen(Qt::white);
+        p.setPen(QColor(Palette::kWhite));
         p.drawText(badgeRect, Qt::AlignCenter, fm.elidedText(text, Qt::ElideRight, w - 8));
     }
 
@@ -328,13 +329,13 @@ void PosProductGrid::paintEmpty(QPainter& p) {
     const int size = std::min(96, std::min(area.width(), area.height()) / 2);
     const int gap = 12;
     const int top = area.center().y() - (size + gap + titleHeight + 4 + subtitleHeight) / 2;
-    KitIcon::inventory().paint(p, QRect(area.center().x() - size / 2, top, size, size), QColor(0xBD, 0xBD, 0xBD));
+    KitIcon::inventory().paint(p, QRect(area.center().x() - size / 2, top, size, size), QColor(Palette::kSilver));
     const QRect titleRect(area.left() + 16, top + size + gap, area.width() - 32, titleHeight);
     p.setFont(titleFont);
-    p.setPen(QColor(0x55, 0x55, 0x55));
+    p.setPen(QColor(Palette::kSegmentText));
     p.drawText(titleRect, Qt::AlignCenter | Qt::TextSingleLine, emptyTitle());
     p.setFont(subtitleFont);
-    p.setPen(QColor(0x77, 0x77, 0x77));
+    p.setPen(QColor(Palette::kGrey));
     p.drawText(titleRect.translated(0, titleHeight + 4).adjusted(0, 0, 0, subtitleHeight - titleHeight),
                Qt::AlignCenter | Qt::TextSingleLine, emptySubtitle());
 }

@@ -1,5 +1,6 @@
 #include "features/sales/ui/sales_cart_panel.h"
 
+#include "core/theme/palette.h"
 #include "core/theme/ui/style_role.h"
 #include "core/ui/components/gradient_icon_button.h"
 #include "core/utils/clock.h"
@@ -67,11 +68,11 @@ void OrderTypeButton::paintEvent(QPaintEvent*) {
         gradient.setColorAt(1, QColor::fromRgba(kBrand));
         p.fillPath(path, gradient);
     } else {
-        p.fillPath(path, underMouse() ? QColor(0xF9, 0xFA, 0xFB) : QColor(Qt::white));
+        p.fillPath(path, underMouse() ? QColor(Palette::kPaleGrey) : QColor(Palette::kWhite));
         p.setPen(QPen(QColor::fromRgba(kBorder), 1));
         p.drawPath(path);
     }
-    const QColor ink = m_selected ? QColor(Qt::white) : QColor::fromRgba(kMuted);
+    const QColor ink = m_selected ? QColor(Palette::kWhite) : QColor::fromRgba(kMuted);
     const QFont f = SalesUi::font(14, m_selected ? 700 : 500);
     const int textWidth = QFontMetrics(f).horizontalAdvance(text());
     const int iconSize = 18;

@@ -2,7 +2,7 @@
 
 #include "core/ui/components/kit_icon.h"
 #include "core/ui/components/pressable.h"
-#include "features/sales/data/saved_order.h"
+#include "shared/sale_record/saved_order.h"
 
 #include <QWidget>
 

@@ -1,5 +1,6 @@
 #include "features/sales/ui/sales_category_bar.h"
 
+#include "core/theme/palette.h"
 #include "core/ui/components/animated_value.h"
 #include "core/ui/components/slim_scroll_bar.h"
 #include "features/sales/domain/product_browsing.h"
@@ -101,11 +102,11 @@ void SalesCategoryChip::paintEvent(QPaintEvent*) {
         return QColor::fromRgbF(lerp(a.redF(), b.redF(), t), lerp(a.greenF(), b.greenF(), t),
                                 lerp(a.blueF(), b.blueF(), t));
     };
-    p.fillPath(pill, mix(Qt::white, brand));
+    p.fillPath(pill, mix(QColor(Palette::kWhite), brand));
     p.setPen(QPen(mix(QColor::fromRgba(kBorder), brand), 1));
     p.drawPath(pill);
 
-    const QColor ink = mix(QColor(0x37, 0x41, 0x51), Qt::white);
+    const QColor ink = mix(QColor(Palette::kSlateGrey), QColor(Palette::kWhite));
     const bool rtl = layoutDirection() == Qt::RightToLeft;
     const int pad = 14;
     const QRect picture(rtl ? width() - pad - kPicture : pad, (height() - kPicture) / 2, kPicture, kPicture);

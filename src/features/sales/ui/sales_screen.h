@@ -1,12 +1,12 @@
 #pragma once
 
-#include "features/products/data/product.h"
+#include "shared/catalogue/product.h"
 #include "features/sales/ui/cart_sheet.h"
-#include "features/sales/data/saved_order.h"
+#include "shared/sale_record/saved_order.h"
 #include "features/sales/domain/payment_model.h"
 #include "features/sales/domain/one_shot_timer.h"
 #include "features/sales/state/sales_product_browser.h"
-#include "features/settings/data/store_info.h"
+#include "shared/store/store_info.h"
 
 #include <QElapsedTimer>
 #include <QPointer>
@@ -82,6 +82,8 @@ public:
     void showDiscountDialog();
     void showNoteDialog();
     void focusSearch();
+    // Escape in a filled search field: the grid shows every product again.
+    void clearSearch();
     // The grid's tap.
     void addProductFromSearch(const Product& product);
 

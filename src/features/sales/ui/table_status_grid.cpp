@@ -1,5 +1,6 @@
 #include "features/sales/ui/table_status_grid.h"
 
+#include "core/theme/palette.h"
 #include "core/locale/localization.h"
 #include "core/ui/components/animated_value.h"
 #include "core/ui/components/gradient_icon_button.h"
@@ -105,7 +106,7 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         QPainterPath path;
         path.addRoundedRect(QRectF(rect()), kCardRadius, kCardRadius);
-        p.fillPath(path, Qt::white);
+        p.fillPath(path, QColor(Palette::kWhite));
     }
 };
 
@@ -125,9 +126,9 @@ QToolButton* stepButton(const KitIcon& icon, const QString& name, QWidget* paren
 TableCell::Look TableCell::lookOf(bool selected, bool occupied) {
     // Selected wins over occupied: the cashier must see which table the
     // order goes to, even when that table already holds one.
-    if (selected) return {QColor::fromRgba(kGreen), QColor(0x04, 0x78, 0x57), 2, Qt::white};
-    if (occupied) return {QColor::fromRgba(kAmber), QColor(0xD9, 0x77, 0x06), 1, Qt::white};
-    return {Qt::white, QColor(0xD1, 0xD5, 0xDB), 1, QColor(0x37, 0x41, 0x51)};
+    if (selected) return {QColor::fromRgba(kGreen), QColor(Palette::kDeepEmerald), 2, QColor(Palette::kWhite)};
+    if (occupied) return {QColor::fromRgba(kAmber), QColor(Palette::kDeepAmber), 1, QColor(Palette::kWhite)};
+    return {QColor(Palette::kWhite), QColor(Palette::kTicketRule), 1, QColor(Palette::kSlateGrey)};
 }
 
 TableCell::TableCell(const TableGridModel::Cell& cell, QWidget* parent)
@@ -301,15 +302,15 @@ void OccupiedTableSheet::dismiss() {
 void OccupiedTableSheet::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    p.fillRect(rect(), QColor(0, 0, 0, int(70 * m_rise->value())));
+    p.fillRect(rect(), Palette::withAlpha(Palette::kBlack, int(70 * m_rise->value())));
     const QRectF panel = panelRect();
-    KitPainting::paintBoxShadow(p, panel, 22, QColor(0, 0, 0, 45), 24, 0, {0, -4});
+    KitPainting::paintBoxShadow(p, panel, 22, Palette::withAlpha(Palette::kBlack, 45), 24, 0, {0, -4});
     QPainterPath path;
     // Rounded at the top only: the bottom runs past the window's edge.
     path.addRoundedRect(panel.adjusted(0, 0, 0, 30), 22, 22);
-    p.fillPath(path, Qt::white);
+    p.fillPath(path, QColor(Palette::kWhite));
     p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0xD1, 0xD5, 0xDB));
+    p.setBrush(QColor(Palette::kTicketRule));
     p.drawRoundedRect(QRectF(panel.center().x() - 22, panel.top() + 10, 44, 5), 2.5, 2.5);
 }
 
@@ -587,9 +588,10 @@ void TableStatusGrid::paintEvent(QPaintEvent*) {
     p.setRenderHint(QPainter::Antialiasing);
     if (m_host) {
         if (!m_backdrop.isNull()) p.drawPixmap(rect(), m_backdrop);
-        p.fillRect(rect(), QColor(0x0B, 0x12, 0x20, 120));
+        p.fillRect(rect(), Palette::withAlpha(Palette::kVeilNavy, 120));
     }
-    KitPainting::paintBoxShadow(p, m_card->geometry(), kCardRadius, QColor(0, 0, 0, 70), 32, 0, {0, 10});
+    KitPainting::paintBoxShadow(p, m_card->geometry(), kCardRadius, Palette::withAlpha(Palette::kBlack, 70), 32, 0,
+                                {0, 10});
 }
 
 void TableStatusGrid::mousePressEvent(QMouseEvent* event) {

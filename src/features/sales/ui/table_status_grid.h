@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/ui/components/pressable.h"
-#include "features/sales/data/saved_order.h"
+#include "shared/sale_record/saved_order.h"
 #include "features/sales/domain/table_grid_model.h"
 
 #include <QColor>

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/error/failure.h"
-#include "features/sessions/data/daily_report.h"
-#include "features/sessions/data/session.h"
-#include "features/settings/data/store_info.h"
+#include "shared/business_day/daily_report.h"
+#include "shared/business_day/session.h"
+#include "shared/store/store_info.h"
 
 #include <QByteArray>
 

@@ -8,8 +8,9 @@
 #include "core/utils/app_paths.h"
 #include "core/utils/clock.h"
 #include "core/utils/money.h"
-#include "features/invoice/domain/document_store.h"
-#include "features/invoice/domain/invoice_document_kit.h"
+#include "shared/documents/document_store.h"
+#include "shared/documents/invoice_document_kit.h"
+#include "shared/sale_record/payment_methods.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -393,8 +394,9 @@ struct ReportLayout {
         std::vector<QStringList> rows;
         for (auto it = report.paymentTotals.cbegin(); it != report.paymentTotals.cend(); ++it) {
             const double share = sum > 0 ? it.value() / sum * 100 : 0;
-            rows.push_back({it.key().toUpper(), QString::number(report.paymentCounts.value(it.key(), 0)),
-                            amount(it.value()), percent(share)});
+            rows.push_back({PaymentMethod::shortLabel(it.key()),
+                            QString::number(report.paymentCounts.value(it.key(), 0)), amount(it.value()),
+                            percent(share)});
         }
         const int count = std::accumulate(report.paymentCounts.cbegin(), report.paymentCounts.cend(), 0);
         rows.push_back({L("الإجمالي", "Total"), QString::number(count), amount(sum), QStringLiteral("100%")});

@@ -2,8 +2,8 @@
 
 #include "core/error/failure.h"
 #include "core/services/pdf/pdf_document.h"
-#include "features/sessions/data/daily_report.h"
-#include "features/settings/data/store_info.h"
+#include "shared/business_day/daily_report.h"
+#include "shared/store/store_info.h"
 
 #include <QByteArray>
 #include <QDateTime>

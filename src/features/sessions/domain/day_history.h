@@ -2,7 +2,7 @@
 
 #include "core/auth/user_role.h"
 #include "core/services/activity_log.h"
-#include "features/sessions/data/session.h"
+#include "shared/business_day/session.h"
 
 #include <QDate>
 #include <QDateTime>

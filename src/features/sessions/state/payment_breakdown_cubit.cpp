@@ -1,5 +1,7 @@
 #include "features/sessions/state/payment_breakdown_cubit.h"
 
+#include "core/state/worker_pools.h"
+
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <exception>
@@ -25,7 +27,7 @@ void PaymentBreakdownCubit::load(const QString& sessionId) {
 
 void PaymentBreakdownCubit::startRead(const QString& sessionId) {
     m_reading = sessionId;
-    m_read.setFuture(QtConcurrent::run([loader = m_loader, sessionId]() -> PaymentBreakdown {
+    m_read.setFuture(QtConcurrent::run(&readPool(), [loader = m_loader, sessionId]() -> PaymentBreakdown {
         // A read that fails shows no card, like a day without sales.
         try {
             return loader ? loader(sessionId) : PaymentBreakdown{};

@@ -1,6 +1,7 @@
 #include "features/sessions/state/session_history_cubit.h"
 
 #include "core/auth/permissions.h"
+#include "core/state/worker_pools.h"
 
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -19,7 +20,7 @@ void runOff(QObject* owner, QList<QFutureWatcherBase*>& running, Work work, Done
         done(watcher->result());
         watcher->deleteLater();
     });
-    watcher->setFuture(QtConcurrent::run(std::move(work)));
+    watcher->setFuture(QtConcurrent::run(&readPool(), std::move(work)));
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include "core/auth/permissions.h"
 #include "core/error/failure.h"
 #include "core/services/activity_log.h"
-#include "features/sessions/data/daily_report.h"
+#include "shared/business_day/daily_report.h"
 #include "features/sessions/domain/day_history.h"
 
 #include <QFutureWatcher>

@@ -190,7 +190,7 @@ QWidget* DailyReportDatasheetScreen::buildHeaderBar() {
     row->setSpacing(12);
     m_close = new QToolButton(bar);
     m_close->setObjectName(QStringLiteral("datasheetClose"));
-    m_close->setIcon(KitIcon::close().toIcon(Qt::white, 22));
+    m_close->setIcon(KitIcon::close().toIcon(QColor(Palette::kWhite), 22));
     m_close->setIconSize(QSize(22, 22));
     m_close->setFixedSize(40, 40);
     m_close->setCursor(Qt::PointingHandCursor);
@@ -201,9 +201,10 @@ QWidget* DailyReportDatasheetScreen::buildHeaderBar() {
     row->addWidget(m_close);
     auto* titles = new QVBoxLayout;
     titles->setSpacing(0);
-    titles->addWidget(label(pick("تفاصيل المعاملات", "Transaction Details"), 18, 700, Qt::white, bar));
+    titles->addWidget(
+        label(pick("تفاصيل المعاملات", "Transaction Details"), 18, 700, QColor(Palette::kWhite), bar));
     m_subtitle = label(QString::number(m_report.totalTransactions()) + pick(" معاملة", " Transactions"), 12, 400,
-                       QColor(255, 255, 255, 200), bar);
+                       Palette::withAlpha(Palette::kWhite, 200), bar);
     m_subtitle->setObjectName(QStringLiteral("datasheetSubtitle"));
     titles->addWidget(m_subtitle);
     row->addLayout(titles, 1);

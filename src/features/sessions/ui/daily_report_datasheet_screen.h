@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/ui/components/kit_icon.h"
-#include "features/sessions/data/daily_report.h"
+#include "shared/business_day/daily_report.h"
 
 #include <QAbstractTableModel>
 #include <QWidget>

@@ -13,6 +13,7 @@
 #include "core/ui/navigation/app_navigator.h"
 #include "features/sessions/domain/daily_report_excel_service.h"
 #include "features/sessions/domain/daily_report_pdf_service.h"
+#include "core/theme/responsive_helper.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -47,7 +48,7 @@ QToolButton* barAction(const QString& name, const KitIcon& icon, const QString& 
     button->setObjectName(name);
     button->setCursor(Qt::PointingHandCursor);
     button->setToolButtonStyle(text.isEmpty() ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextBesideIcon);
-    button->setIcon(icon.toIcon(Qt::white, 20));
+    button->setIcon(icon.toIcon(QColor(Palette::kWhite), 20));
     button->setIconSize(QSize(20, 20));
     button->setText(text);
     button->setToolTip(text);
@@ -140,11 +141,11 @@ QWidget* DailyReportPreviewScreen::buildAppBar() {
 
     auto* titles = new QVBoxLayout;
     titles->setSpacing(0);
-    m_title = label(pick("معاينة التقرير", "Report Preview"), 18, 700, Qt::white, bar);
+    m_title = label(pick("معاينة التقرير", "Report Preview"), 18, 700, QColor(Palette::kWhite), bar);
     m_title->setObjectName(QStringLiteral("reportPreviewTitle"));
     const QLocale locale(isAr() ? QLocale::Arabic : QLocale::English, isAr() ? QLocale::SaudiArabia : QLocale::UnitedStates);
     m_date = label(locale.toString(m_report.date.date(), QStringLiteral("dddd, d MMMM yyyy")), 12, 400,
-                   QColor(255, 255, 255, 200), bar);
+                   Palette::withAlpha(Palette::kWhite, 200), bar);
     m_date->setObjectName(QStringLiteral("reportPreviewDate"));
     titles->addWidget(m_title);
     titles->addWidget(m_date);
@@ -230,8 +231,8 @@ QWidget* DailyReportPreviewScreen::buildEmbeddedActions() {
 }
 
 DailyReportPreviewScreen::WidthClass DailyReportPreviewScreen::widthClassFor(int windowWidth) {
-    if (windowWidth >= 1024) return WidthClass::wide;
-    if (windowWidth >= 600) return WidthClass::medium;
+    if (windowWidth >= Breakpoints::kWide) return WidthClass::wide;
+    if (windowWidth >= Breakpoints::kMedium) return WidthClass::medium;
     return WidthClass::compact;
 }
 

@@ -2,9 +2,9 @@
 
 #include "core/error/failure.h"
 #include "core/services/pdf/pdf_document.h"
-#include "features/sessions/data/daily_report.h"
-#include "features/sessions/data/session.h"
-#include "features/settings/data/store_info.h"
+#include "shared/business_day/daily_report.h"
+#include "shared/business_day/session.h"
+#include "shared/store/store_info.h"
 
 #include <QWidget>
 

@@ -135,7 +135,7 @@ void DayItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     p.setLayoutDirection(dir);
     const QRectF card = QRectF(option.rect).adjusted(12, 6, -12, -6);
     if (s > 0) KitPainting::paintBoxShadow(p, card, 14, faded(brand, 0.14 * s), 10, 0, QPointF(0, 3));
-    p.setBrush(mix(Qt::white, rgb(Palette::kChipSelected), s));
+    p.setBrush(mix(QColor(Palette::kWhite), rgb(Palette::kChipSelected), s));
     p.setPen(QPen(mix(rgb(Palette::kBorder), faded(brand, 0.55), s), 1.0 + 0.5 * s));
     p.drawRoundedRect(card, 14, 14);
 
@@ -391,7 +391,7 @@ void ActivityRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
 
     // The card.
     const QRectF card = side(layout.card);
-    p.setBrush(dayEvent ? faded(look.color, 0.08) : QColor(Qt::white));
+    p.setBrush(dayEvent ? faded(look.color, 0.08) : QColor(Palette::kWhite));
     p.setPen(QPen(dayEvent ? faded(look.color, 0.35) : rgb(Palette::kBorder), 1));
     p.drawRoundedRect(card.adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
     const QRectF inner = card.adjusted(kPad, kPad, -kPad, -kPad);

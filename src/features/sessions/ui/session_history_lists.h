@@ -2,7 +2,7 @@
 
 #include "core/services/activity_log.h"
 #include "core/ui/components/kit_icon.h"
-#include "features/sessions/data/session.h"
+#include "shared/business_day/session.h"
 
 #include <QAbstractListModel>
 #include <QColor>

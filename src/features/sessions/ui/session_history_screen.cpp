@@ -214,7 +214,7 @@ QWidget* SessionHistoryScreen::buildAppBar() {
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(12, 8, 20, 8);
     row->setSpacing(12);
-    auto* back = new SmallAction(KitIcon::arrowBack(), pick("رجوع", "Back"), Qt::white, false, bar);
+    auto* back = new SmallAction(KitIcon::arrowBack(), pick("رجوع", "Back"), QColor(Palette::kWhite), false, bar);
     back->setObjectName(QStringLiteral("historyBack"));
     // Back leads to the page that opened this one; only the log-out control logs out.
     connect(back, &QAbstractButton::clicked, this, [this] {
@@ -222,11 +222,11 @@ QWidget* SessionHistoryScreen::buildAppBar() {
     });
     m_back = back;
     row->addWidget(back);
-    row->addWidget(new IconView(KitIcon::history(), 24, Qt::white, bar));
+    row->addWidget(new IconView(KitIcon::history(), 24, QColor(Palette::kWhite), bar));
     auto* titles = new QVBoxLayout;
     titles->setSpacing(0);
-    titles->addWidget(label(pick("سجل الأيام", "Session History"), 18, 700, Qt::white, bar));
-    m_barSubtitle = label(QString(), 12, 400, QColor(255, 255, 255, 200), bar);
+    titles->addWidget(label(pick("سجل الأيام", "Session History"), 18, 700, QColor(Palette::kWhite), bar));
+    m_barSubtitle = label(QString(), 12, 400, Palette::withAlpha(Palette::kWhite, 200), bar);
     titles->addWidget(m_barSubtitle);
     row->addLayout(titles, 1);
     return bar;

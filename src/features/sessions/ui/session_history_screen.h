@@ -3,6 +3,7 @@
 #include "features/sessions/state/session_history_cubit.h"
 #include "features/sessions/ui/daily_report_preview_screen.h"
 #include "features/sessions/ui/shift_financial_card.h"
+#include "core/theme/responsive_helper.h"
 
 #include <QWidget>
 
@@ -134,7 +135,7 @@ private:
     QTabBar* m_tabs = nullptr;
     QStackedWidget* m_tabStack = nullptr;
 
-    static constexpr int kLogBarOneRowFrom = 520;
+    static constexpr int kLogBarOneRowFrom = Breakpoints::kDayLogBarOneRow;
     QWidget* m_logTab = nullptr;
     QBoxLayout* m_logBar = nullptr;
     QLineEdit* m_search = nullptr;

@@ -4,6 +4,7 @@
 #include "core/theme/palette.h"
 #include "core/ui/components/kit_painting.h"
 #include "core/ui/components/screen_header.h"
+#include "core/theme/responsive_helper.h"
 
 #include <QEvent>
 #include <QPainter>
@@ -28,10 +29,10 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         const QRectF card = QRectF(rect()).adjusted(6, 4, -6, -8);
-        KitPainting::paintBoxShadow(p, card, kRadius, QColor(0, 0, 0, 18), 12, 0, QPointF(0, 3));
+        KitPainting::paintBoxShadow(p, card, kRadius, Palette::withAlpha(Palette::kBlack, 18), 12, 0, QPointF(0, 3));
         QPainterPath path;
         path.addRoundedRect(card.adjusted(0.5, 0.5, -0.5, -0.5), kRadius, kRadius);
-        p.fillPath(path, Qt::white);
+        p.fillPath(path, QColor(Palette::kWhite));
         p.setPen(QPen(QColor::fromRgba(Palette::kBorder), 1));
         p.drawPath(path);
     }
@@ -63,7 +64,7 @@ SessionsDashboardScreen::SessionsDashboardScreen(SessionHistoryScreen::Dependenc
     applyMargin();
 }
 
-int SessionsDashboardScreen::marginFor(int windowWidth) { return windowWidth >= 1024 ? 32 : 24; }
+int SessionsDashboardScreen::marginFor(int windowWidth) { return windowWidth >= Breakpoints::kWide ? 32 : 24; }
 
 bool SessionsDashboardScreen::event(QEvent* e) {
     // The margin follows the window, which may be wider than this page.

@@ -3,6 +3,7 @@
 #include "core/theme/palette.h"
 #include "core/ui/components/settings_ui.h"
 #include "core/utils/money.h"
+#include "shared/sale_record/ui/payment_method_icon.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -62,14 +63,13 @@ QString ShiftFinancialCard::Tile::countText() const {
 }
 
 QList<ShiftFinancialCard::Tile> ShiftFinancialCard::tilesFor(const PaymentBreakdown& breakdown) {
-    const auto method = [&](const QString& key, const QString& label, const KitIcon& icon, QRgb color) {
-        const QVariantMap map = breakdown.value(key);
-        return Tile{key, label, icon, QColor::fromRgb(color), number(map, "total"),
-                    static_cast<int>(number(map, "count")), false};
-    };
-    QList<Tile> tiles{method(QStringLiteral("cash"), pick("نقدي", "Cash"), KitIcon::cash(), Palette::kBrand),
-                      method(QStringLiteral("mada"), QStringLiteral("MADA"), KitIcon::creditCard(), Palette::kBlue),
-                      method(QStringLiteral("card"), pick("بطاقة", "Card"), KitIcon::card(), Palette::kViolet)};
+    QList<Tile> tiles;
+    for (const PaymentMethod::Info& method : PaymentMethod::tillMethods()) {
+        const QVariantMap map = breakdown.value(method.key);
+        tiles.append(Tile{method.key, pick(method.tileLabel.ar, method.tileLabel.en), paymentMethodIcon(method.icon),
+                          QColor::fromRgb(method.tileColour), number(map, "total"),
+                          static_cast<int>(number(map, "count")), false});
+    }
     // Every method's discounts and sales count here, also those of a method
     // without a tile of its own: the count is the day's sales, not only the
     // discounted ones.

@@ -133,36 +133,38 @@ void BackupsCubit::restore(const QString& folderPath) {
         emit actionFinished();
         return;
     }
-    // The answer is awaited on the application object: the process ends
-    // after a successful restore even when the page is gone.
+    // The answer is awaited on the application object: the program starts
+    // again after a successful restore even when the page is gone.
     QPointer<BackupsCubit> self(this);
-    m_deps.backups->restoreFromBackupAsync(folderPath, QCoreApplication::instance(), [self, folderPath](bool restored) {
-        if (restored) {
+    m_deps.backups->restoreAsync(folderPath, QCoreApplication::instance(), [self](RestoreOutcome outcome) {
+        if (outcome == RestoreOutcome::restored) {
             if (self) self->tell(BackupsNotice::Kind::restored);
-            AppProcess::exit(0, kExitDelayMs);
+            AppProcess::restart(kExitDelayMs, [self] {
+                // Nothing else can run on a store that was closed for the swap.
+                if (self) self->tell(BackupsNotice::Kind::restartFailed);
+                else AppProcess::exit(0);
+            });
             if (self) emit self->actionFinished();
             return;
         }
-        if (self) self->finishRestoreFailure(folderPath);
+        if (self) self->finishRestoreFailure(outcome);
         else (void)attempt(&PersistenceInitializer::reopenDatabase);
     });
 }
 
 // The live file was left as it was; open it again, then tell why.
-void BackupsCubit::finishRestoreFailure(const QString& folderPath) {
+void BackupsCubit::finishRestoreFailure(RestoreOutcome outcome) {
     if (const auto error = attempt(&PersistenceInitializer::reopenDatabase)) {
         tell(BackupsNotice::Kind::restoreError, *error);
-        setLoading(false);
-        emit actionFinished();
-        return;
-    }
-    // What the backup looks like now says why (it may have changed since it was inspected).
-    m_deps.backups->inspectBackupAsync(folderPath, this, [this](const BackupInfo& info) {
+    } else if (outcome == RestoreOutcome::storeInUse) {
+        tell(BackupsNotice::Kind::storeInUse);
+    } else {
         BackupsNotice failed{BackupsNotice::Kind::restoreFailed, {}};
-        if (!info.valid) failed.reason = BackupsNotice::Reason::corrupt;
-        else if (info.schemaVersion > BackupManager::kAppSchemaVersion) failed.reason = BackupsNotice::Reason::newerVersion;
+        // The backup may have changed since it was inspected before the question.
+        if (outcome == RestoreOutcome::corrupt) failed.reason = BackupsNotice::Reason::corrupt;
+        else if (outcome == RestoreOutcome::newerVersion) failed.reason = BackupsNotice::Reason::newerVersion;
         emit notice(failed);
-        setLoading(false);
-        emit actionFinished();
-    });
+    }
+    setLoading(false);
+    emit actionFinished();
 }

@@ -13,6 +13,7 @@
 #include <optional>
 
 class BackupManager;
+enum class RestoreOutcome;
 
 // What the backups page shows.
 struct BackupsState {
@@ -36,8 +37,10 @@ struct BackupsNotice {
         corrupt,           // a restore refused before anything changed
         newerVersion,      // the same
         restoreError,      // detail: the error; the live data is as it was
-        restored,          // the process ends shortly
+        restored,          // the program starts again shortly
         restoreFailed,     // see `reason`; the live data is as it was
+        storeInUse,        // refused: another window has the store open; nothing changed
+        restartFailed,     // restored, but the program did not start again: it must be started by hand
     };
     enum class Reason { corrupt, newerVersion, notWritten };
 
@@ -49,7 +52,7 @@ struct BackupsNotice {
 // The backups page's work: listing the backup folders and checkpoint
 // markers, making, deleting and restoring backups. Every action is a
 // manager's, checked here whatever the page shows. A restore closes the live
-// database, and after a successful one the process ends.
+// database, and after a successful one the program starts again.
 class BackupsCubit final : public QObject {
     Q_OBJECT
 public:
@@ -90,7 +93,7 @@ private:
     void setLoading(bool loading);
     void emitState(BackupsState state);
     void tell(BackupsNotice::Kind kind, const QString& detail = {});
-    void finishRestoreFailure(const QString& folderPath);
+    void finishRestoreFailure(RestoreOutcome outcome);
 
     Dependencies m_deps;
     BackupsState m_state;

@@ -236,7 +236,11 @@ void StockCubit::restockProduct(Product product, qint64 units) {
         FileLogger::warning(QStringLiteral("Refused restock: the current user may not restock"), kSource);
         return;
     }
-    if (units < 1) return;
+    if (units < 1) {
+        FileLogger::warning(QStringLiteral("Refused restock of fewer than 1 unit: ") + product.barcode, kSource);
+        emit restockFailed();
+        return;
+    }
 
     // The store adds the units to the stock it holds now: a sale stored since
     // this list was loaded, here or on another till, stays counted.

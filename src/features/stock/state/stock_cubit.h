@@ -3,7 +3,7 @@
 #include "core/services/activity_log.h"
 #include "core/state/background_reload.h"
 #include "core/state/change_burst.h"
-#include "features/products/data/product_repository_int.h"
+#include "shared/catalogue/product_repository_int.h"
 #include "features/stock/state/stock_states.h"
 
 #include <QObject>

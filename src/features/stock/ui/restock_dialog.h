@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/products/data/product.h"
+#include "shared/catalogue/product.h"
 
 #include <QDialog>
 

@@ -1,5 +1,6 @@
 #include "features/stock/ui/stock_screen.h"
 
+#include "core/theme/palette.h"
 #include "core/auth/permissions.h"
 #include "core/locale/localization.h"
 #include "core/ui/components/screen_header.h"
@@ -115,7 +116,7 @@ void StockScreen::build() {
     auto* emptyLayout = new QVBoxLayout(m_empty);
     emptyLayout->addStretch(1);
     auto* emptyIcon = new QLabel(m_empty);
-    emptyIcon->setPixmap(KitIcon::emptyBox().toIcon(QColor(0x9C, 0xA3, 0xAF), 72).pixmap(72, 72));
+    emptyIcon->setPixmap(KitIcon::emptyBox().toIcon(QColor(Palette::kSoftGrey), 72).pixmap(72, 72));
     emptyLayout->addWidget(emptyIcon, 0, Qt::AlignCenter);
     auto* emptyText = label(pick(QStringLiteral("لا توجد منتجات تطابق الفلتر المحدد"),
                                  QStringLiteral("No products match the selected filter")),

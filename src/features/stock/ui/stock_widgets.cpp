@@ -1,5 +1,6 @@
 #include "features/stock/ui/stock_widgets.h"
 
+#include "core/theme/palette.h"
 #include "core/ui/components/gradient_icon_button.h"
 #include "core/ui/components/kit_painting.h"
 #include "core/ui/components/section_card.h"
@@ -243,10 +244,12 @@ void FilterCard::paintEvent(QPaintEvent*) {
     painter.scale(scale, scale);
     painter.translate(-outer.center());
 
-    KitPainting::paintBoxShadow(painter, outer, 14, QColor(0, 0, 0, int(10 + 18 * v)), 6 + 6 * v, 0, {0, 2});
-    QColor ground = m_selected ? tint(m_look.color, 0.08 + 0.04 * v) : mix(Qt::white, tint(m_look.color, 1), 0.03 * v);
+    KitPainting::paintBoxShadow(painter, outer, 14, Palette::withAlpha(Palette::kBlack, int(10 + 18 * v)), 6 + 6 * v, 0,
+                                {0, 2});
+    QColor ground = m_selected ? tint(m_look.color, 0.08 + 0.04 * v)
+                               : mix(QColor(Palette::kWhite), tint(m_look.color, 1), 0.03 * v);
     if (!m_selected) ground.setAlpha(255);
-    painter.setBrush(m_selected ? mix(Qt::white, color, 0.08 + 0.04 * v) : ground);
+    painter.setBrush(m_selected ? mix(QColor(Palette::kWhite), color, 0.08 + 0.04 * v) : ground);
     painter.setPen(m_selected ? QPen(color, 2) : QPen(QColor::fromRgba(kBorder), 1));
     painter.drawRoundedRect(outer.adjusted(0.5, 0.5, -0.5, -0.5), 14, 14);
 
@@ -288,7 +291,7 @@ void FilterCard::paintEvent(QPaintEvent*) {
     painter.setBrush(m_selected ? color : tint(m_look.color, 0.14));
     painter.drawRoundedRect(badge, 13, 13);
     painter.setFont(StockUi::font(13, 700));
-    painter.setPen(m_selected ? QColor(Qt::white) : color);
+    painter.setPen(m_selected ? QColor(Palette::kWhite) : color);
     painter.drawText(badge, Qt::AlignCenter, number);
 }
 
@@ -479,8 +482,9 @@ void ProductCard::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     const double v = hoverValue(m_hover);
     const QRectF card = QRectF(rect()).adjusted(4, 2, -4, -6);
-    KitPainting::paintBoxShadow(painter, card, 14, QColor(0, 0, 0, int(8 + 16 * v)), 6 + 8 * v, 0, {0, 2 + 2 * v});
-    painter.setBrush(Qt::white);
+    KitPainting::paintBoxShadow(painter, card, 14, Palette::withAlpha(Palette::kBlack, int(8 + 16 * v)), 6 + 8 * v, 0,
+                                {0, 2 + 2 * v});
+    painter.setBrush(QColor(Palette::kWhite));
     painter.setPen(QPen(borderColor(), 1));
     painter.drawRoundedRect(card.adjusted(0.5, 0.5, -0.5, -0.5), 14, 14);
 }

@@ -2,7 +2,8 @@
 
 #include "core/ui/components/kit_icon.h"
 #include "core/ui/components/pressable.h"
-#include "features/products/data/product.h"
+#include "shared/catalogue/product.h"
+#include "core/theme/responsive_helper.h"
 
 #include <QLabel>
 #include <QScrollArea>
@@ -115,7 +116,7 @@ private:
 class FilterButtonsWidget final : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int kSideBySideAbove = 600;
+    static constexpr int kSideBySideAbove = Breakpoints::kMedium;
 
     FilterButtonsWidget(std::function<void(const QString&)> onFilter, QWidget* parent = nullptr);
 

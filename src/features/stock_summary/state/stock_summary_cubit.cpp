@@ -2,6 +2,7 @@
 
 #include "core/data/sqlite/sqlite_manager.h"
 #include "core/logging/file_logger.h"
+#include "core/state/worker_pools.h"
 #include "core/utils/money.h"
 #include "features/stock_summary/data/stock_summary_query.h"
 
@@ -53,7 +54,7 @@ void StockSummaryCubit::startRead() {
         fail(QString::fromUtf8(error.what()));
         return;
     }
-    m_read.setFuture(QtConcurrent::run([store]() -> Outcome {
+    m_read.setFuture(QtConcurrent::run(&readPool(), [store]() -> Outcome {
         try {
             return store->read([](SqlOperations& ops) { return computeStockSummary(ops.connection()); });
         } catch (const DatabaseException& error) {

@@ -1,5 +1,6 @@
 #include "features/stock_summary/ui/product_details_dialog.h"
 
+#include "core/theme/palette.h"
 #include "core/ui/components/rounded_dialog.h"
 #include "core/theme/ui/style_role.h"
 #include "features/stock_summary/ui/stock_summary_ui.h"
@@ -67,7 +68,7 @@ ProductDetailsDialog::ProductDetailsDialog(const QString& categoryName, const QL
     setFixedWidth(kWidth);
     setAutoFillBackground(true);
     QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::white);
+    pal.setColor(QPalette::Window, QColor(Palette::kWhite));
     setPalette(pal);
 
     auto* root = new QVBoxLayout(this);

@@ -3,6 +3,7 @@
 #include "core/ui/components/kit_icon.h"
 #include "features/stock_summary/state/stock_summary_cubit.h"
 #include "features/stock_summary/state/stock_summary_view.h"
+#include "core/theme/responsive_helper.h"
 
 #include <QFrame>
 #include <QWidget>
@@ -40,7 +41,7 @@ private:
 class SummaryCardsRow final : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int kSideBySideAbove = 900;
+    static constexpr int kSideBySideAbove = Breakpoints::kStockSummaryCardsSideBySideAbove;
 
     explicit SummaryCardsRow(QWidget* parent = nullptr);
     StockSummaryCard* card(int index) const { return m_cards[index]; }
@@ -59,7 +60,7 @@ private:
 class StockFilterBar final : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int kOneLineFrom = 600;
+    static constexpr int kOneLineFrom = Breakpoints::kMedium;
 
     explicit StockFilterBar(QWidget* parent = nullptr);
     QComboBox* categoryBox() const { return m_category; }

@@ -438,10 +438,10 @@ TEST_F(BackupManagerTest, AsyncOperationsHandTheirResultBackOnTheCallersThread) 
     EXPECT_EQ(inspected->schemaVersion, 6);
 
     PersistenceInitializer::closeDatabase();
-    std::optional<bool> restored;
-    manager().restoreFromBackupAsync(backup, &context, [&](bool ok) { restored = ok; });
+    std::optional<RestoreOutcome> restored;
+    manager().restoreAsync(backup, &context, [&](RestoreOutcome outcome) { restored = outcome; });
     ASSERT_TRUE(waitFor([&] { return restored.has_value(); }));
-    EXPECT_TRUE(*restored);
+    EXPECT_EQ(*restored, RestoreOutcome::restored);
 }
 
 TEST_F(BackupManagerTest, RestoreAfterACrashKeepsTheLoggedSalesInTheSafetyCopyOnly) {
@@ -535,8 +535,13 @@ TEST_F(BackupManagerTest, AtStartWhatAKilledBackupOrRestoreLeftIsRemoved) {
     writeFile(folder(QStringLiteral("backup_1700000000004")) + QStringLiteral("/database.db.partial"), "x");
     ASSERT_TRUE(QFile::copy(QDir(finished).filePath(QStringLiteral("database.db")),
                             folder(QStringLiteral("backup_1700000000004")) + QStringLiteral("/database.db")));
-    // Not a copy under way: kept as it is.
+    // Killed right after making the folder (and marking the timer's): nothing to keep.
     QDir().mkpath(folder(QStringLiteral("backup_1700000000005")));
+    writeFile(folder(QStringLiteral("backup_1700000000006")) + QStringLiteral("/periodic"), {});
+    QDir().mkpath(folder(QStringLiteral("pre_restore_1700000000007")));
+    // Not a copy of ours, or holding something else: kept as they are.
+    writeFile(folder(QStringLiteral("backup_1700000000008")) + QStringLiteral("/notes.txt"), "keep");
+    QDir().mkpath(folder(QStringLiteral("kept_by_hand")));
     // A restore killed before its swap.
     writeFile(liveDb() + QStringLiteral(".partial"), "x");
     LogCapture log;
@@ -544,13 +549,15 @@ TEST_F(BackupManagerTest, AtStartWhatAKilledBackupOrRestoreLeftIsRemoved) {
     manager().tidyUp();
 
     EXPECT_EQ(QDir(backupsDir()).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name),
-              (QStringList{QStringLiteral("backup_1700000000004"), QStringLiteral("backup_1700000000005"),
-                           QFileInfo(finished).fileName()}));
+              (QStringList{QStringLiteral("backup_1700000000004"), QStringLiteral("backup_1700000000008"),
+                           QFileInfo(finished).fileName(), QStringLiteral("kept_by_hand")}));
     EXPECT_EQ(QDir(folder(QStringLiteral("backup_1700000000004"))).entryList(QDir::Files),
               QStringList{QStringLiteral("database.db")});
     EXPECT_FALSE(QFileInfo::exists(liveDb() + QStringLiteral(".partial")));
     for (const char* name : {"backup_1700000000001", "pre_restore_1700000000002", "backup_1700000000003"})
         EXPECT_EQ(log.count(QStringLiteral("[INFO    ] [BackupManager] Removed unfinished backup: ") + QLatin1String(name)), 1);
+    for (const char* name : {"backup_1700000000005", "backup_1700000000006", "pre_restore_1700000000007"})
+        EXPECT_EQ(log.count(QStringLiteral("[INFO    ] [BackupManager] Removed empty backup: ") + QLatin1String(name)), 1);
     EXPECT_EQ(log.count(QStringLiteral("[INFO    ] [BackupManager] Removed unfinished restore copy: database.db.partial")), 1);
     EXPECT_EQ(saleIds(db()), QStringList{QStringLiteral("SINV-260100001")});
 }

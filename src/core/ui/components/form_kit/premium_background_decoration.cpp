@@ -97,7 +97,7 @@ void PremiumBackgroundDecoration::paintEvent(QPaintEvent*) {
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     const double W = width();
     const double H = height();
-    p.fillRect(rect(), QColor(0xFA, 0xFA, 0xFA));
+    p.fillRect(rect(), QColor(Palette::kReportBoxFill));
     p.fillPath(greenArcPath(size()), kFormGreen);
     if (!showsLineArt()) return;
 
@@ -129,5 +129,6 @@ void PremiumBackgroundDecoration::paintEvent(QPaintEvent*) {
 
     // White drawings over the band's high sides.
     for (const ScatterPlacement& place : scatterPlacements())
-        drawSvg(p, place.asset, {place.x * W, place.y * H}, place.size, Qt::white, place.opacity, place.rotation);
+        drawSvg(p, place.asset, {place.x * W, place.y * H}, place.size, QColor(Palette::kWhite), place.opacity,
+                place.rotation);
 }

@@ -1,5 +1,6 @@
 #include "core/ui/components/form_kit/premium_button.h"
 
+#include "core/theme/palette.h"
 #include "core/ui/components/animated_value.h"
 #include "core/ui/components/kit_icon.h"
 #include "core/ui/components/kit_painting.h"
@@ -61,37 +62,37 @@ void PremiumButton::paintEvent(QPaintEvent*) {
     p.scale(s, s);
     p.translate(-box.center());
     if (isActionEnabled()) {
-        QColor shadow(0x0F, 0x7B, 0x57);
+        QColor shadow(Palette::kFormGreen);
         shadow.setAlphaF(static_cast<float>(lerp(0.15, 0.3, m_hover->value())));
         KitPainting::paintBoxShadow(p, box, 20, shadow, lerp(12, 20, m_hover->value()) / 2, 0, QPointF(0, 4));
         QLinearGradient gradient(box.topLeft(), box.bottomLeft());
-        gradient.setColorAt(0, QColor(0x0F, 0x7B, 0x57));
-        gradient.setColorAt(1, QColor(0x13, 0x92, 0x67));
+        gradient.setColorAt(0, QColor(Palette::kFormGreen));
+        gradient.setColorAt(1, QColor(Palette::kButtonGreenEnd));
         p.setPen(Qt::NoPen);
         p.setBrush(gradient);
     } else {
         p.setPen(Qt::NoPen);
-        p.setBrush(QColor(0xE8, 0xEC, 0xEF));
+        p.setBrush(QColor(Palette::kTrackGrey));
     }
     p.drawRoundedRect(box, 20, 20);
 
     if (m_isLoading) {
         const QRectF spinner(box.center().x() - 12, box.center().y() - 12, 24, 24);
-        KitPainting::paintSpinner(p, spinner, Qt::white, 2.5, m_spin->currentValue().toDouble());
+        KitPainting::paintSpinner(p, spinner, QColor(Palette::kWhite), 2.5, m_spin->currentValue().toDouble());
         return;
     }
     p.setFont(KitPainting::manropeFont(20, 600, 0.5));
-    p.setPen(Qt::white);
+    p.setPen(QColor(Palette::kWhite));
     p.drawText(box.adjusted(56, 0, -56, 0), Qt::AlignCenter, m_label);
     const QRectF arrow = arrowRect();
     if (arrow.isNull()) return;
-    p.setBrush(Qt::white);
+    p.setBrush(QColor(Palette::kWhite));
     p.drawEllipse(arrow.translated(0, -2));
     p.save();
     const QPointF c = arrow.translated(0, -2).center();
     p.translate(c);
     if (layoutDirection() == Qt::RightToLeft) p.scale(-1, 1);  // points in the reading direction
     p.translate(-c);
-    KitIcon::arrowForward().paint(p, QRectF(c.x() - 9, c.y() - 9, 18, 18), QColor(0x0F, 0x7B, 0x57));
+    KitIcon::arrowForward().paint(p, QRectF(c.x() - 9, c.y() - 9, 18, 18), QColor(Palette::kFormGreen));
     p.restore();
 }

@@ -1,5 +1,6 @@
 #include "core/ui/components/form_kit/premium_form_layout.h"
 
+#include "core/theme/palette.h"
 #include "core/locale/locale_cubit.h"
 #include "core/locale/localization.h"
 #include "core/ui/components/animated_value.h"
@@ -30,7 +31,8 @@ protected:
         if (!card) return;
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        KitPainting::paintBoxShadow(p, QRectF(card->geometry()), 32, QColor(0, 0, 0, 15), 30, 0, QPointF(0, 10));
+        KitPainting::paintBoxShadow(p, QRectF(card->geometry()), 32, Palette::withAlpha(Palette::kBlack, 15), 30, 0,
+                                    QPointF(0, 10));
     }
 };
 
@@ -44,7 +46,7 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
-        p.setBrush(Qt::white);
+        p.setBrush(QColor(Palette::kWhite));
         p.drawRoundedRect(QRectF(rect()), 32, 32);
     }
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/theme/responsive_helper.h"
+
 #include <QWidget>
 
 class AnimatedValue;
@@ -18,7 +20,7 @@ class PremiumFormLayout final : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kCardWidth = 560;
-    static constexpr int kWidePaddingFrom = 700;  // card-area width
+    static constexpr int kWidePaddingFrom = Breakpoints::kFormWidePadding;  // card-area width
 
     PremiumFormLayout(QWidget* child, QWidget* header, WindowController* window, QWidget* parent = nullptr);
 

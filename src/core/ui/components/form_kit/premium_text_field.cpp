@@ -1,5 +1,6 @@
 #include "core/ui/components/form_kit/premium_text_field.h"
 
+#include "core/theme/palette.h"
 #include "core/ui/components/animated_value.h"
 #include "core/ui/components/kit_painting.h"
 
@@ -20,9 +21,9 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
-        p.setBrush(QColor(0xE4, 0xF5, 0xEE));
+        p.setBrush(QColor(Palette::kFieldMint));
         p.drawRoundedRect(QRectF(rect()), 14, 14);
-        m_icon.paint(p, QRectF(11, 11, 22, 22), QColor(0x0F, 0x7B, 0x57));
+        m_icon.paint(p, QRectF(11, 11, 22, 22), QColor(Palette::kFormGreen));
     }
 
 private:
@@ -49,7 +50,7 @@ PremiumTextField::PremiumTextField(const QString& hint, const KitIcon& icon, QWi
     m_input->setFont(KitPainting::themeFont(18, 500));
     m_input->setObjectName(QStringLiteral("premiumInput"));
     QPalette pal = m_input->palette();
-    pal.setColor(QPalette::PlaceholderText, QColor(0x8C, 0x93, 0x9C));
+    pal.setColor(QPalette::PlaceholderText, QColor(Palette::kFieldHint));
     m_input->setPalette(pal);
     row->addWidget(m_input, 1);
     m_suffixSlot = new QWidget(m_box);
@@ -111,9 +112,9 @@ void PremiumTextField::setError(const std::optional<QString>& error) {
 }
 
 QColor PremiumTextField::borderColor() const {
-    if (m_errorText) return QColor(0xEF, 0x44, 0x44);
-    if (m_hasFocus) return QColor(0x0F, 0x7B, 0x57);
-    return QColor(0xE8, 0xEC, 0xEF);
+    if (m_errorText) return QColor(Palette::kRed);
+    if (m_hasFocus) return QColor(Palette::kFormGreen);
+    return QColor(Palette::kTrackGrey);
 }
 
 bool PremiumTextField::eventFilter(QObject* watched, QEvent* event) {
@@ -137,10 +138,10 @@ void PremiumTextField::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF box = QRectF(m_box->geometry()).adjusted(1, 1, -1, -1);
-    QColor shadow = m_hasFocus ? QColor(0x0F, 0x7B, 0x57) : QColor(Qt::black);
+    QColor shadow = m_hasFocus ? QColor(Palette::kFormGreen) : QColor(Palette::kBlack);
     shadow.setAlphaF(m_hasFocus ? 0.08f : 0.05f);
     KitPainting::paintBoxShadow(p, box, 20, shadow, 12, 0, QPointF(0, 4));
     p.setPen(QPen(borderColor(), borderWidth()));
-    p.setBrush(Qt::white);
+    p.setBrush(QColor(Palette::kWhite));
     p.drawRoundedRect(box, 20, 20);
 }

@@ -1,5 +1,6 @@
 #include "core/ui/components/form_kit/premium_window_bar.h"
 
+#include "core/theme/palette.h"
 #include "core/logging/file_logger.h"
 #include "core/ui/components/form_kit/window_controller.h"
 #include "core/utils/app_paths.h"
@@ -37,7 +38,7 @@ protected:
         } else {
             const double s = 18;
             KitIcon::pointOfSale().paint(p, QRectF(rtl ? width() - s : 0, (height() - s) / 2, s, s),
-                                         QColor(0x0F, 0x7B, 0x57));
+                                         QColor(Palette::kFormGreen));
         }
     }
 
@@ -60,7 +61,7 @@ WindowButton::WindowButton(KitIcon icon, bool isClose, std::function<void()> onT
 
 QColor WindowButton::currentBackground() const {
     if (!isHovered()) return Qt::transparent;
-    return m_isClose ? QColor(0xEF, 0x44, 0x44) : QColor(0xE8, 0xEC, 0xEF);
+    return m_isClose ? QColor(Palette::kRed) : QColor(Palette::kTrackGrey);
 }
 
 void WindowButton::paintEvent(QPaintEvent*) {
@@ -69,7 +70,7 @@ void WindowButton::paintEvent(QPaintEvent*) {
     p.setPen(Qt::NoPen);
     p.setBrush(currentBackground());
     p.drawRoundedRect(QRectF(rect()), 8, 8);
-    const QColor ink = (isHovered() && m_isClose) ? QColor(Qt::white) : QColor(0x8C, 0x93, 0x9C);
+    const QColor ink = (isHovered() && m_isClose) ? QColor(Palette::kWhite) : QColor(Palette::kFieldHint);
     m_icon.paint(p, QRectF(8, 8, 16, 16), ink);
 }
 

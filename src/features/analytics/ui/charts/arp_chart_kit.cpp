@@ -1,4 +1,5 @@
 #include "features/analytics/ui/charts/arp_chart_kit.h"
+#include "core/theme/palette.h"
 #include "features/analytics/ui/arp_widgets.h"
 
 #include "core/ui/components/kit_painting.h"
@@ -122,10 +123,10 @@ void ArpCard::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     const int side = m_look.sideMargins ? ArpChartRules::sideMargin(m_widthClass) : 0;
     const QRectF panel = QRectF(rect()).adjusted(side, 0, -side, -6);
-    KitPainting::paintBoxShadow(painter, panel, 16, QColor(0, 0, 0, 14), 10, 0, {0, 3});
+    KitPainting::paintBoxShadow(painter, panel, 16, Palette::withAlpha(Palette::kBlack, 14), 10, 0, {0, 3});
     QPainterPath path;
     path.addRoundedRect(panel, 16, 16);
-    painter.fillPath(path, Qt::white);
+    painter.fillPath(path, QColor(Palette::kWhite));
 }
 
 // --- ArpChartView ---
@@ -161,7 +162,7 @@ public:
         painter->setPen(Qt::NoPen);
         painter->setBrush(fill);
         painter->drawRoundedRect(m_box, 8, 8);
-        painter->setPen(Qt::white);
+        painter->setPen(QColor(Palette::kWhite));
         painter->setFont(m_font);
         painter->drawText(m_box.adjusted(kPadding, kPadding, -kPadding, -kPadding),
                           Qt::AlignCenter | Qt::TextWordWrap, m_text);
@@ -291,7 +292,7 @@ void ArpRankBadge::paintEvent(QPaintEvent*) {
     painter.setPen(Qt::NoPen);
     painter.setBrush(QColor(m_podium ? ArpChartKit::kDarkGreen : ArpChartKit::kLightGrey));
     painter.drawRoundedRect(QRectF(rect()), 8, 8);
-    painter.setPen(QColor(m_podium ? Qt::white : QColor(ArpChartKit::kDarkGrey)));
+    painter.setPen(QColor(m_podium ? QColor(Palette::kWhite) : QColor(ArpChartKit::kDarkGrey)));
     painter.setFont(font());
     painter.drawText(rect(), Qt::AlignCenter, text());
 }

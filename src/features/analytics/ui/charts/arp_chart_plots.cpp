@@ -1,5 +1,6 @@
 #include "features/analytics/ui/charts/arp_chart_plots.h"
 
+#include "core/theme/palette.h"
 #include "core/ui/components/kit_text.h"
 #include "features/analytics/ui/charts/arp_chart_kit.h"
 
@@ -97,8 +98,8 @@ void attachAxes(QChart* chart, QAbstractAxis* x, QAbstractAxis* y, const GridLoo
     const QFont font = KitText::font(11, QFont::Bold);
     x->setLabelsFont(font);
     y->setLabelsFont(font);
-    x->setLabelsColor(QColor(0xFF9E9E9E));
-    y->setLabelsColor(QColor(0xFF9E9E9E));
+    x->setLabelsColor(QColor(Palette::kHintGrey));
+    y->setLabelsColor(QColor(Palette::kHintGrey));
 }
 
 double firstX(qsizetype count) { return count <= 1 ? -0.5 : 0; }

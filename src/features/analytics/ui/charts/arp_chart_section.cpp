@@ -1,5 +1,6 @@
 #include "features/analytics/ui/charts/arp_chart_section.h"
 
+#include "core/theme/palette.h"
 #include "core/locale/bilingual.h"
 #include "core/ui/components/kit_text.h"
 #include "features/analytics/ui/charts/arp_chart_plots.h"
@@ -64,7 +65,7 @@ void ArpChartSection::rebuild() {
         const QList<QPointF> spots = generateSpots(m_dailySales);
         QChart* chart = m_view->chart();
         ArpChartPlots::addCurve(chart, spots, {kDarkGreen, 4, 0.25, 0.0});
-        auto* dots = ArpChartPlots::addPointSeries(chart, spots, 10, QColor(kEmerald), Qt::white, 3);
+        auto* dots = ArpChartPlots::addPointSeries(chart, spots, 10, QColor(kEmerald), QColor(Palette::kWhite), 3);
 
         const auto [low, high] = std::minmax_element(spots.begin(), spots.end(),
                                                      [](const QPointF& a, const QPointF& b) { return a.y() < b.y(); });

@@ -1,5 +1,6 @@
 #include "features/analytics/ui/charts/arp_hourly_chart.h"
 
+#include "core/theme/palette.h"
 #include "core/locale/bilingual.h"
 #include "features/analytics/ui/charts/arp_chart_plots.h"
 
@@ -55,7 +56,7 @@ void ArpHourlyChart::rebuild() {
     set->setColor(QColor(kDarkGreen));
     set->setPen(Qt::NoPen);
     auto* track = new QBarSet(QStringLiteral("track"));
-    QColor trackColour(0xFF9E9E9E);
+    QColor trackColour(Palette::kHintGrey);
     trackColour.setAlphaF(0.05);
     track->setColor(trackColour);
     track->setPen(Qt::NoPen);
@@ -73,7 +74,7 @@ void ArpHourlyChart::rebuild() {
     y->setRange(0, top);
     y->setTickCount(5);
     y->setLabelsVisible(false);
-    QColor grid(0xFF9E9E9E);
+    QColor grid(Palette::kHintGrey);
     grid.setAlphaF(0.05);
     ArpChartPlots::attachAxes(chart, labelledAxis(xTicks, -0.5, 23.5), y, {false, true, grid.rgba(), false});
     ArpChartPlots::keepBarWidth(m_view, bars, 24, 12);

@@ -1,5 +1,6 @@
 #include "features/analytics/ui/charts/arp_monthly_products_section.h"
 
+#include "core/theme/palette.h"
 #include "core/locale/bilingual.h"
 #include "core/ui/components/animated_value.h"
 #include "core/ui/components/kit_painting.h"
@@ -50,7 +51,7 @@ protected:
         painter.setPen(Qt::NoPen);
         painter.setBrush(mix(QColor(kLightGrey), QColor(kDarkGreen)));
         painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 18, 18);
-        painter.setPen(mix(QColor(kGrey), Qt::white));
+        painter.setPen(mix(QColor(kGrey), QColor(Palette::kWhite)));
         painter.setFont(font());
         painter.drawText(rect(), Qt::AlignCenter, text());
     }
@@ -222,7 +223,7 @@ void ArpMonthlyProductsSection::rebuild() {
         empty->setObjectName(QStringLiteral("emptyMonth"));
         auto* stack = new QVBoxLayout(empty);
         auto* icon = new QLabel;
-        icon->setPixmap(KitIcon::box().toIcon(QColor(0xFFBDBDBD), 40).pixmap(40, 40));
+        icon->setPixmap(KitIcon::box().toIcon(QColor(Palette::kSilver), 40).pixmap(40, 40));
         icon->setAlignment(Qt::AlignCenter);
         stack->addWidget(icon);
         auto* text = KitText::label(

@@ -1,5 +1,6 @@
 #include "features/analytics/ui/charts/arp_monthly_sales_chart.h"
 
+#include "core/theme/palette.h"
 #include "core/locale/bilingual.h"
 #include "core/ui/components/kit_text.h"
 #include "features/analytics/ui/charts/arp_chart_plots.h"
@@ -140,7 +141,7 @@ void ArpMonthlySalesChart::rebuild() {
     // The faint background bar to the top of the scale is the rest of each
     // column, stacked over the month's bar.
     m_track = new QBarSet(QStringLiteral("track"));
-    m_track->setColor(QColor::fromRgba(0x0F9E9E9E));
+    m_track->setColor(Palette::withAlpha(Palette::kHintGrey, 0x0F));
     m_track->setPen(Qt::NoPen);
     for (qsizetype i = 0; i < n; ++i) {
         *m_bars << 0;

@@ -1,5 +1,6 @@
 #include "features/analytics/ui/charts/arp_ring_charts.h"
 
+#include "core/theme/palette.h"
 #include "core/locale/bilingual.h"
 #include "core/ui/components/kit_painting.h"
 #include "core/ui/components/kit_text.h"
@@ -73,11 +74,11 @@ void ArpRingCard::setSlices(const QList<Slice>& slices, QWidget* legend) {
         // A ring cannot draw a negative share; the title still tells it.
         auto* item = m_series->append(slice.title, std::max(0.0, slice.value));
         item->setColor(QColor(slice.colour));
-        item->setBorderColor(Qt::white);
+        item->setBorderColor(QColor(Palette::kWhite));
         item->setBorderWidth(2);
         item->setLabelVisible(slice.value > 0);
         item->setLabelPosition(QPieSlice::LabelInsideHorizontal);
-        item->setLabelColor(Qt::white);
+        item->setLabelColor(QColor(Palette::kWhite));
     }
     m_view->chart()->addSeries(m_series);
     connect(m_series, &QPieSeries::hovered, this,
@@ -169,9 +170,9 @@ public:
     void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override {
         painter->setRenderHint(QPainter::Antialiasing);
         const QRectF disc(-12, -12, 24, 24);
-        KitPainting::paintBoxShadow(*painter, disc, 12, QColor(0, 0, 0, 30), 4);
+        KitPainting::paintBoxShadow(*painter, disc, 12, Palette::withAlpha(Palette::kBlack, 30), 4);
         painter->setPen(Qt::NoPen);
-        painter->setBrush(Qt::white);
+        painter->setBrush(QColor(Palette::kWhite));
         painter->drawEllipse(disc);
         m_icon.paint(*painter, QRectF(-8, -8, 16, 16), QColor(m_colour));
     }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "features/analytics/ui/charts/arp_chart_kit.h"
-#include "features/sessions/data/daily_report.h"
+#include "shared/business_day/daily_report.h"
 
 #include <QList>
 

@@ -1,4 +1,5 @@
 #include "features/analytics/ui/charts/interactive_charts_section.h"
+#include "core/theme/palette.h"
 #include "features/analytics/ui/arp_widgets.h"
 
 #include "core/locale/bilingual.h"
@@ -6,6 +7,7 @@
 #include "features/analytics/domain/arp_chart_rules.h"
 #include "features/analytics/ui/charts/arp_chart_kit.h"
 #include "features/analytics/ui/charts/arp_chart_plots.h"
+#include "core/theme/responsive_helper.h"
 
 #include <QAreaSeries>
 #include <QBarSet>
@@ -88,7 +90,7 @@ void InteractiveChartsSection::followWindowWidth() {
     const double width = ArpUi::pageWidthOf(this);
     const int side = Rules::sideMargin(Rules::widthClass(width));
     m_column->setContentsMargins(side, 0, side, 0);
-    m_sideBySide = width >= 1024;
+    m_sideBySide = width >= Breakpoints::kWide;
     const auto direction = m_sideBySide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom;
     if (m_pair && m_pair->direction() != direction) m_pair->setDirection(direction);
 }
@@ -124,7 +126,7 @@ QWidget* InteractiveChartsSection::buildSalesTrendCard() {
     const bool lone = points.size() == 1;
     auto* dots = ArpChartPlots::addPointSeries(view->chart(), points, lone ? 10 : 0,
                                                lone ? QColor::fromRgba(kDarkGreen) : QColor(Qt::transparent),
-                                               lone ? QColor(Qt::white) : QColor(Qt::transparent));
+                                               lone ? QColor(Palette::kWhite) : QColor(Qt::transparent));
 
     QList<Tick> yTicks;
     const double step = niceStep(top, 4);
@@ -211,11 +213,11 @@ QWidget* InteractiveChartsSection::buildPaymentMethodCard() {
     for (const auto& share : shares) {
         auto* slice = ring->append(share.percentText, share.sliceValue);
         slice->setColor(QColor(share.colour));
-        slice->setBorderColor(Qt::white);
+        slice->setBorderColor(QColor(Palette::kWhite));
         slice->setBorderWidth(3);
         slice->setLabelVisible(share.sliceValue > 0);
         slice->setLabelPosition(QPieSlice::LabelInsideHorizontal);
-        slice->setLabelColor(Qt::white);
+        slice->setLabelColor(QColor(Palette::kWhite));
         slice->setLabelFont(KitText::font(11, QFont::Bold));
     }
     view->chart()->addSeries(ring);

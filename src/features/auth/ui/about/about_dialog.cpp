@@ -1,5 +1,6 @@
 #include "features/auth/ui/about/about_dialog.h"
 
+#include "core/theme/palette.h"
 #include "core/locale/bilingual.h"
 #include "build_settings.h"
 #include "core/platform/url_opener.h"
@@ -35,7 +36,7 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         p.setRenderHint(QPainter::SmoothPixmapTransform);
         p.setPen(QPen(withOpacity(kGlowGreen, 0.35), 2));
-        p.setBrush(Qt::white);
+        p.setBrush(QColor(Palette::kWhite));
         const QRectF disc = QRectF(rect()).adjusted(2, 2, -2, -2);
         p.drawEllipse(disc);
         if (m_logo.isNull()) return;

@@ -131,8 +131,8 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-        p.setPen(QPen(QColor::fromRgb(0xFFD1E7DD), 1));
-        p.setBrush(QColor::fromRgb(0xFFF0FAF5));
+        p.setPen(QPen(QColor(Palette::kWizardMintLine), 1));
+        p.setBrush(QColor(Palette::kWizardMint));
         p.drawRoundedRect(box, box.height() / 2, box.height() / 2);
         const bool rtl = layoutDirection() == Qt::RightToLeft;
         const QFont f = KitPainting::themeFont(13.5, 700);
@@ -181,8 +181,8 @@ protected:
         const QRectF circle((width() - 84) / 2.0, 2, 84, 84);
         QPainterPath clip;
         clip.addEllipse(circle);
-        KitPainting::paintBoxShadow(p, circle, 42, QColor(15, 123, 87, 30), 12, 0, QPointF(0, 4));
-        p.fillPath(clip, Qt::white);
+        KitPainting::paintBoxShadow(p, circle, 42, Palette::withAlpha(Palette::kFormGreen, 30), 12, 0, QPointF(0, 4));
+        p.fillPath(clip, QColor(Palette::kWhite));
         if (!m_custom.isNull()) {
             p.save();
             p.setClipPath(clip);
@@ -200,16 +200,16 @@ protected:
         } else {
             KitIcon::storefront().paint(p, circle.adjusted(24, 24, -24, -24), QColor::fromRgb(kFormGreen));
         }
-        p.setPen(QPen(QColor::fromRgb(0xFFD1E7DD), 2));
+        p.setPen(QPen(QColor(Palette::kWizardMintLine), 2));
         p.setBrush(Qt::NoBrush);
         p.drawEllipse(circle);
         // The camera badge at the bottom corner, on the reading end.
         const bool rtl = layoutDirection() == Qt::RightToLeft;
         const QRectF badge(rtl ? circle.left() - 2 : circle.right() - 26, circle.bottom() - 26, 28, 28);
-        p.setPen(QPen(Qt::white, 2));
+        p.setPen(QPen(QColor(Palette::kWhite), 2));
         p.setBrush(QColor::fromRgb(kFormGreen));
         p.drawEllipse(badge);
-        KitIcon::cameraCompact().paint(p, badge.adjusted(7, 7, -7, -7), Qt::white);
+        KitIcon::cameraCompact().paint(p, badge.adjusted(7, 7, -7, -7), QColor(Palette::kWhite));
     }
 
 private:
@@ -266,11 +266,11 @@ protected:
         const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
         const QColor green = QColor::fromRgb(kFormGreen);
         p.setPen(QPen(m_selected ? green : QColor::fromRgb(kTrackGrey), m_selected ? 1.5 : 1));
-        p.setBrush(m_selected ? QColor::fromRgb(0xFFF0FAF5) : QColor(Qt::white));
+        p.setBrush(m_selected ? QColor(Palette::kWizardMint) : QColor(Palette::kWhite));
         p.drawRoundedRect(box, 12, 12);
         const bool rtl = layoutDirection() == Qt::RightToLeft;
         const QRectF dot(rtl ? box.right() - 34 : box.left() + 14, box.center().y() - 10, 20, 20);
-        p.setPen(QPen(m_selected ? green : QColor::fromRgb(0xFF9CA3AF), 2));
+        p.setPen(QPen(m_selected ? green : QColor(Palette::kSoftGrey), 2));
         p.setBrush(Qt::NoBrush);
         p.drawEllipse(dot.adjusted(1, 1, -1, -1));
         if (m_selected) {
@@ -312,7 +312,7 @@ protected:
         const QRectF box = QRectF(2, 0, width() - 4, 56).adjusted(0.75, 0.75, -0.75, -0.75);
         const QColor green = QColor::fromRgb(kFormGreen);
         p.setPen(QPen(green, hasFocus() ? 2.5 : 1.5));
-        p.setBrush(Qt::white);
+        p.setBrush(QColor(Palette::kWhite));
         p.drawRoundedRect(box, 16, 16);
         p.setFont(KitPainting::themeFont(16, 700));
         p.setPen(green);
@@ -332,12 +332,12 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(QColor::fromRgb(0xFFFCD34D), 1));
-        p.setBrush(QColor::fromRgb(0xFFFFFBEB));
+        p.setPen(QPen(QColor(Palette::kAmberLine), 1));
+        p.setBrush(QColor(Palette::kAmberTint));
         p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 14, 14);
         const bool rtl = layoutDirection() == Qt::RightToLeft;
         KitIcon::info().paint(p, QRectF(rtl ? width() - 36 : 14, (height() - 22) / 2.0, 22, 22),
-                              QColor::fromRgb(0xFFB45309));
+                              QColor(Palette::kAmberText));
     }
 };
 

@@ -2,7 +2,7 @@
 
 #include "core/ui/components/kit_icon.h"
 #include "features/auth/state/first_run_setup.h"
-#include "features/settings/data/store_info.h"
+#include "shared/store/store_info.h"
 
 #include <QList>
 #include <QWidget>

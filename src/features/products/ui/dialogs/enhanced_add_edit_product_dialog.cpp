@@ -1,5 +1,6 @@
 #include "features/products/ui/dialogs/enhanced_add_edit_product_dialog.h"
 
+#include "core/theme/palette.h"
 #include "core/locale/localization.h"
 #include "core/logging/file_logger.h"
 #include "core/platform/ui/image_file_picker.h"
@@ -59,7 +60,7 @@ BarcodeErrorAlert::BarcodeErrorAlert(const QString& barcode, bool checked, QWidg
 
     m_message = label(checked ? ProductForm::barcodeExistsMessage(barcode, english)
                               : ProductForm::barcodeUncheckedMessage(barcode, english),
-                      14, 500, QColor(0x4B, 0x55, 0x63), this);
+                      14, 500, QColor(Palette::kTicketGrey), this);
     m_message->setObjectName(QStringLiteral("alertMessage"));
     m_message->setWordWrap(true);
     root->addWidget(m_message);

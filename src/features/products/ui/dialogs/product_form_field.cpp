@@ -27,7 +27,7 @@ ProductFormField::ProductFormField(const QString& label, const KitIcon& icon, QW
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
 
-    m_label = SettingsUi::label(label, 13, 600, QColor(0x4B, 0x55, 0x63), this);
+    m_label = SettingsUi::label(label, 13, 600, QColor(Palette::kTicketGrey), this);
     column->addWidget(m_label);
 
     m_box = new QWidget(this);
@@ -82,7 +82,7 @@ void ProductFormField::paintEvent(QPaintEvent*) {
     const bool readOnly = lineEdit() && lineEdit()->isReadOnly();
     const QColor border = m_errorText ? kRed : m_focused ? kFocus : kBorder;
     p.setPen(QPen(border, m_focused || m_errorText ? 1.6 : 1));
-    p.setBrush(readOnly ? QColor(0xF3, 0xF4, 0xF6) : m_focused ? QColor(Qt::white) : kFill);
+    p.setBrush(readOnly ? QColor(Palette::kMistGrey) : m_focused ? QColor(Palette::kWhite) : kFill);
     p.drawRoundedRect(box, 12, 12);
 
     // The icon sits at the reading start of the box.

@@ -29,7 +29,7 @@ ProductImageTile::ProductImageTile(int side, QWidget* parent)
     m_remove->setObjectName(QStringLiteral("removeImage"));
     m_remove->setFixedSize(kRemoveSide, kRemoveSide);
     m_remove->setCursor(Qt::PointingHandCursor);
-    m_remove->setIcon(KitIcon::close().toIcon(Qt::white, 14));
+    m_remove->setIcon(KitIcon::close().toIcon(QColor(Palette::kWhite), 14));
     m_remove->setIconSize(QSize(14, 14));
     m_remove->setToolTip(pick("إزالة الصورة", "Remove image"));
     connect(m_remove, &QPushButton::clicked, this, &ProductImageTile::removeRequested);
@@ -94,8 +94,8 @@ void ProductImageTile::paintEvent(QPaintEvent*) {
     const double textHeight = QFontMetricsF(hintFont).height();
     const double top = tile.center().y() - (iconSide + 6 + textHeight) / 2;
     KitIcon::addPhoto().paint(p, QRectF(tile.center().x() - iconSide / 2, top, iconSide, iconSide),
-                                       QColor(0x0F, 0x7B, 0x57));
+                                       QColor(Palette::kFormGreen));
     p.setFont(hintFont);
-    p.setPen(QColor(0x0F, 0x7B, 0x57));
+    p.setPen(QColor(Palette::kFormGreen));
     p.drawText(QRectF(tile.left() + 4, top + iconSide + 6, tile.width() - 8, textHeight), Qt::AlignCenter, m_hint);
 }

@@ -1,5 +1,6 @@
 #include "features/products/ui/screen/category_dialogs.h"
 
+#include "core/theme/palette.h"
 #include "core/platform/ui/image_file_picker.h"
 #include "core/logging/file_logger.h"
 #include "core/ui/functions/motion_snack_bar.h"
@@ -212,7 +213,7 @@ QPushButton* RenameCategoryDialog::buildImageTile() {
     m_tile->setIconSize(QSize(76, 76));
     m_clearImage = new QToolButton(m_tile);
     m_clearImage->setObjectName(QStringLiteral("clearImage"));
-    m_clearImage->setIcon(KitIcon::close().toIcon(Qt::white, 12));
+    m_clearImage->setIcon(KitIcon::close().toIcon(QColor(Palette::kWhite), 12));
     m_clearImage->setIconSize(QSize(12, 12));
     m_clearImage->setFixedSize(22, 22);
     m_clearImage->setCursor(Qt::PointingHandCursor);

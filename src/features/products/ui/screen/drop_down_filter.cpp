@@ -1,5 +1,6 @@
 #include "features/products/ui/screen/drop_down_filter.h"
 
+#include "core/theme/palette.h"
 #include "core/theme/app_theme.h"
 #include "core/ui/components/kit_painting.h"
 #include "features/products/ui/screen/products_ui.h"
@@ -159,7 +160,7 @@ void DropDownFilter::openPopup() {
         if (showsDeleteButton(entry)) {
             auto* del = new QToolButton(row);
             del->setObjectName(QStringLiteral("dropDownDelete"));
-            del->setIcon(KitIcon::trashShort().toIcon(Qt::white, 14));
+            del->setIcon(KitIcon::trashShort().toIcon(QColor(Palette::kWhite), 14));
             del->setIconSize(QSize(14, 14));
             del->setFixedSize(26, 26);
             del->setCursor(Qt::PointingHandCursor);
@@ -195,11 +196,11 @@ void DropDownFilter::paintEvent(QPaintEvent*) {
     p.setRenderHint(QPainter::Antialiasing);
     const bool rtl = layoutDirection() == Qt::RightToLeft;
     const QRectF box = QRectF(rect()).adjusted(1, 1, -1, -1 - kShadow);
-    KitPainting::paintBoxShadow(p, box, 12, QColor(0, 0, 0, 14), 6, 0, QPointF(0, 2));
+    KitPainting::paintBoxShadow(p, box, 12, Palette::withAlpha(Palette::kBlack, 14), 6, 0, QPointF(0, 2));
     QPainterPath path;
     path.addRoundedRect(box, 12, 12);
-    p.fillPath(path, Qt::white);
-    p.setPen(QPen(hasFocus() ? QColor::fromRgba(kBrand) : QColor(0xD1, 0xD5, 0xDB), 1));
+    p.fillPath(path, QColor(Palette::kWhite));
+    p.setPen(QPen(hasFocus() ? QColor::fromRgba(kBrand) : QColor(Palette::kTicketRule), 1));
     p.drawPath(path);
 
     const double iconSize = 22;

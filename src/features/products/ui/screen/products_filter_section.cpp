@@ -1,5 +1,6 @@
 #include "features/products/ui/screen/products_filter_section.h"
 
+#include "core/theme/palette.h"
 #include "core/locale/localization.h"
 #include "core/theme/ui/style_role.h"
 #include "core/ui/components/category_tabs.h"
@@ -73,11 +74,11 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         const QRectF box = QRectF(rect()).adjusted(1, 1, -1, -4);
-        KitPainting::paintBoxShadow(p, box, 12, QColor(0, 0, 0, 12), 6, 0, QPointF(0, 2));
+        KitPainting::paintBoxShadow(p, box, 12, Palette::withAlpha(Palette::kBlack, 12), 6, 0, QPointF(0, 2));
         QPainterPath path;
         path.addRoundedRect(box, 12, 12);
-        p.fillPath(path, Qt::white);
-        p.setPen(QPen(QColor(0xD1, 0xD5, 0xDB), 1));
+        p.fillPath(path, QColor(Palette::kWhite));
+        p.setPen(QPen(QColor(Palette::kTicketRule), 1));
         p.drawPath(path);
     }
 };
@@ -265,10 +266,10 @@ void ProductsFilterSection::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF box = QRectF(rect()).adjusted(1, 1, -1, -1 - kShadow);
-    KitPainting::paintBoxShadow(p, box, 12, QColor(0, 0, 0, 12), 8, 0, QPointF(0, 2));
+    KitPainting::paintBoxShadow(p, box, 12, Palette::withAlpha(Palette::kBlack, 12), 8, 0, QPointF(0, 2));
     QPainterPath path;
     path.addRoundedRect(box, 12, 12);
-    p.fillPath(path, Qt::white);
-    p.setPen(QPen(QColor(0xEE, 0xF0, 0xF2), 1));
+    p.fillPath(path, QColor(Palette::kWhite));
+    p.setPen(QPen(QColor(Palette::kTableRule), 1));
     p.drawPath(path);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/products/data/product_repository_int.h"
+#include "shared/catalogue/product_repository_int.h"
 
 #include <QFrame>
 #include <QHash>

@@ -1,5 +1,6 @@
 #include "features/products/ui/screen/products_grid_view.h"
 
+#include "core/theme/palette.h"
 #include "core/theme/app_theme.h"
 #include "core/ui/components/kit_painting.h"
 #include "core/utils/money.h"
@@ -76,11 +77,11 @@ void ProductsGridView::paintCard(QPainter& p, int index) {
     const QRect card = rowRect(index);
     const bool hovered = hoveredRow() == index;
 
-    KitPainting::paintBoxShadow(p, QRectF(card), 12, QColor(0, 0, 0, hovered ? 22 : 12), hovered ? 10 : 6, 0,
-                                QPointF(0, 2));
+    KitPainting::paintBoxShadow(p, QRectF(card), 12, Palette::withAlpha(Palette::kBlack, hovered ? 22 : 12),
+                                hovered ? 10 : 6, 0, QPointF(0, 2));
     QPainterPath path;
     path.addRoundedRect(QRectF(card).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
-    p.fillPath(path, Qt::white);
+    p.fillPath(path, QColor(Palette::kWhite));
     p.setPen(QPen(borderColor(index), 1.2));
     p.drawPath(path);
 

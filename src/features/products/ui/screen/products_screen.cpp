@@ -1,5 +1,6 @@
 #include "features/products/ui/screen/products_screen.h"
 
+#include "core/theme/palette.h"
 #include "core/locale/localization.h"
 #include "core/ui/components/empty_state.h"
 #include "core/ui/components/gradient_icon_button.h"
@@ -46,7 +47,7 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         QPainterPath path;
         path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
-        p.fillPath(path, Qt::white);
+        p.fillPath(path, QColor(Palette::kWhite));
         p.setPen(QPen(QColor::fromRgba(kBorder), 1));
         p.drawPath(path);
     }
@@ -128,11 +129,11 @@ void ProductsScreen::onState(const ProductStates& state) {
     if (const auto* s = std::get_if<ProductSuccessState>(&state)) {
         motionSnackBarSuccess(this, Rules::productMsgText(s->msg, english()));
     } else if (const auto* s = std::get_if<ProductErrorState>(&state)) {
-        motionSnackBarError(this, Rules::productMsgText(s->msg, english()));
+        motionSnackBarError(this, Rules::productMsgText(s->msg, s->reason, english()));
     } else if (const auto* s = std::get_if<CategorySuccessState>(&state)) {
         motionSnackBarSuccess(this, Rules::productMsgText(s->msg, english()));
     } else if (const auto* s = std::get_if<CategoryErrorState>(&state)) {
-        motionSnackBarError(this, Rules::productMsgText(s->msg, english()));
+        motionSnackBarError(this, Rules::productMsgText(s->msg, s->reason, english()));
         rebuildNeeded = true;
     } else if (const auto* s = std::get_if<CategoryErrorDeleteState>(&state)) {
         motionSnackBarError(this, Rules::productMsgText(ProductMsg::categoryInUse, english()));
@@ -214,7 +215,7 @@ void ProductsScreen::rebuildViews() {
             options.actionLabel = pick(Texts::importDemoData());
             options.actionIcon = KitIcon::arrowForward();
             // Later: the import replaces this very view.
-            options.onAction = [this] { QTimer::singleShot(0, this, [this] { m_cubit.importDemoData(); }); };
+            options.onAction = [this] { QTimer::singleShot(0, this, [this] { onImportDemoData(); }); };
         }
         auto* empty = new EmptyState(std::move(options));
         if (GradientIconButton* import = empty->actionButton()) import->setIconFollowsReadingDirection(true);
@@ -292,6 +293,26 @@ void ProductsScreen::showAddEditDialog(const std::optional<Product>& product) {
 void ProductsScreen::showAddCategoryDialog() {
     if (!m_manager) return;
     m_deps.openCategoryDialog(this);
+}
+
+void ProductsScreen::onImportDemoData() {
+    if (!m_manager) return;
+    // An empty list may only mean a search that found nothing: a store that
+    // holds products is asked first, and keeps every one of them as it is.
+    if (m_cubit.storeHasProducts() == false) {
+        m_cubit.importDemoData();
+        return;
+    }
+    ConfirmDialog::Options options;
+    options.title = pick(Texts::importDemoQuestionTitle());
+    options.message = pick(Texts::importDemoQuestion());
+    options.icon = KitIcon::inventory();
+    options.confirmLabel = pick(Texts::importDemoConfirm());
+    options.cancelLabel = pick(Texts::cancel());
+    QPointer<ProductsScreen> self(this);
+    Prompt::question(this, std::move(options), [self](bool confirmed) {
+        if (confirmed && self) self->m_cubit.importDemoData();
+    });
 }
 
 void ProductsScreen::onDelete(const Product& product) {

@@ -1,8 +1,9 @@
 #pragma once
 
 #include "core/ui/components/screen_header.h"
-#include "features/products/data/product.h"
+#include "shared/catalogue/product.h"
 #include "features/products/state/product_states.h"
+#include "core/theme/responsive_helper.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -26,7 +27,7 @@ class ProductsScreen final : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kSearchPauseMs = 500;
-    static constexpr int kNarrowBelow = 800;
+    static constexpr int kNarrowBelow = Breakpoints::kProductsNarrowBelow;
 
     struct Dependencies {
         ProductCubit* cubit = nullptr;
@@ -67,6 +68,8 @@ public:
     void showAddCategoryDialog();
     // Asks first; the product is deleted only on yes.
     void onDelete(const Product& product);
+    // The empty list's "Import Demo Data".
+    void onImportDemoData();
 
     QString statusText(int stock, int minStock) const;
     QColor statusColor(int stock, int minStock) const;

@@ -1,5 +1,6 @@
 #include "features/products/ui/screen/products_table_view.h"
 
+#include "core/theme/palette.h"
 #include "core/theme/app_theme.h"
 #include "core/ui/components/kit_painting.h"
 #include "core/utils/money.h"
@@ -137,7 +138,7 @@ void ProductsTableView::paintRow(QPainter& p, int index) {
     const Product& product = inputs().products[index];
     const QRect row = rowRect(index);
     if (hoveredRow() == index) p.fillRect(row, AppTheme::withOpacity(kGreen, 0.05));
-    p.fillRect(QRect(row.left(), row.bottom(), row.width(), 1), QColor(0xEE, 0xF0, 0xF2));
+    p.fillRect(QRect(row.left(), row.bottom(), row.width(), 1), QColor(Palette::kTableRule));
     const Qt::Alignment start = Qt::AlignAbsolute | (rtl() ? Qt::AlignRight : Qt::AlignLeft);
     auto inner = [&](int column) {
         const QRect c = cell(index, column);

@@ -3,6 +3,7 @@
 #include "core/locale/clock_text.h"
 #include "core/theme/palette.h"
 #include "core/locale/localization.h"
+#include "core/platform/app_process.h"
 #include "core/ui/components/empty_state.h"
 #include "core/ui/functions/motion_snack_bar.h"
 #include "core/ui/navigation/app_navigator.h"
@@ -55,7 +56,7 @@ QWidget* infoChip(const KitIcon& icon, const QString& value, QWidget* parent) {
     layout->setContentsMargins(8, 4, 10, 4);
     layout->setSpacing(5);
     layout->addWidget(new IconView(icon, 14, kGrey, chip));
-    layout->addWidget(label(value, 12, 500, QColor(0x4B, 0x55, 0x63), chip));
+    layout->addWidget(label(value, 12, 500, QColor(Palette::kTicketGrey), chip));
     return chip;
 }
 
@@ -77,7 +78,7 @@ void paintListCard(QWidget* widget, bool highlighted) {
     p.setRenderHint(QPainter::Antialiasing);
     QPainterPath path;
     path.addRoundedRect(QRectF(widget->rect()).adjusted(0.5, 0.5, -0.5, -0.5), 16, 16);
-    p.fillPath(path, Qt::white);
+    p.fillPath(path, QColor(Palette::kWhite));
     p.setPen(QPen(highlighted ? faded(kGreen, 0.45) : kBorder, highlighted ? 1.5 : 1));
     p.drawPath(path);
 }
@@ -322,6 +323,21 @@ void DataManagementScreen::showNotice(const BackupsNotice& notice) {
             motionSnackBarSuccess(this, pick("تمت الاستعادة بنجاح. جارٍ إعادة التشغيل...",
                                              "Restoration successful. Restarting..."));
             break;
+        case Kind::storeInUse:
+            motionSnackBarError(this, pick("المتجر مفتوح في نافذة أخرى؛ أغلقها ثم أعد الاستعادة.",
+                                           "The store is open in another window; close it and restore again."));
+            break;
+        case Kind::restartFailed:
+            // The store was closed for the swap: nothing can go on here.
+            Prompt::information(this,
+                                promptOptions(pick("أعد تشغيل التطبيق", "Start the application again"),
+                                              pick("تمت استعادة النسخة الاحتياطية، لكن تعذّر على التطبيق أن يعيد تشغيل "
+                                                   "نفسه. سيُغلق الآن؛ شغّله من جديد للمتابعة.",
+                                                   "The backup was restored, but the application could not start "
+                                                   "itself again. It will close now; start it again to go on."),
+                                              KitIcon::restore(), kAmber),
+                                [] { AppProcess::exit(0); });
+            break;
         case Kind::restoreFailed: {
             QString reason;
             switch (notice.reason) {
@@ -443,7 +459,7 @@ QWidget* DataManagementScreen::buildHeader() {
     m_back = new QPushButton(header);
     m_back->setObjectName(QStringLiteral("headerBack"));
     const bool rtl = Localization::instance().isRightToLeft();
-    QPixmap arrow = KitIcon::arrowBack().toIcon(Qt::white, 22).pixmap(44, 44);
+    QPixmap arrow = KitIcon::arrowBack().toIcon(QColor(Palette::kWhite), 22).pixmap(44, 44);
     if (rtl) arrow = arrow.transformed(QTransform().scale(-1, 1));
     m_back->setIcon(QIcon(arrow));
     m_back->setIconSize(QSize(22, 22));
@@ -455,9 +471,10 @@ QWidget* DataManagementScreen::buildHeader() {
 
     auto* titles = new QVBoxLayout;
     titles->setSpacing(4);
-    titles->addWidget(label(pick("إدارة البيانات", "Data Management"), 22, 700, Qt::white, header));
+    titles->addWidget(
+        label(pick("إدارة البيانات", "Data Management"), 22, 700, QColor(Palette::kWhite), header));
     titles->addWidget(label(pick("النسخ الاحتياطي ونقاط الحفظ التلقائي", "Backup & Auto-Restore Checkpoints"), 13, 500,
-                            QColor(255, 255, 255, 190), header));
+                            Palette::withAlpha(Palette::kWhite, 190), header));
     layout->addLayout(titles, 1);
 
     const auto badge = [&](int count, const KitIcon& icon, const QString& caption) {
@@ -467,11 +484,11 @@ QWidget* DataManagementScreen::buildHeader() {
         auto* boxLayout = new QVBoxLayout(box);
         boxLayout->setContentsMargins(16, 8, 16, 8);
         boxLayout->setSpacing(2);
-        boxLayout->addWidget(new IconView(icon, 18, Qt::white, box), 0, Qt::AlignHCenter);
-        auto* number = label(QString::number(count), 20, 700, Qt::white, box);
+        boxLayout->addWidget(new IconView(icon, 18, QColor(Palette::kWhite), box), 0, Qt::AlignHCenter);
+        auto* number = label(QString::number(count), 20, 700, QColor(Palette::kWhite), box);
         number->setAlignment(Qt::AlignCenter);
         boxLayout->addWidget(number);
-        auto* small = label(caption, 11, 500, QColor(255, 255, 255, 200), box);
+        auto* small = label(caption, 11, 500, Palette::withAlpha(Palette::kWhite, 200), box);
         small->setAlignment(Qt::AlignCenter);
         boxLayout->addWidget(small);
         m_counts << QString::number(count) + QLatin1Char('|') + caption;
@@ -530,8 +547,8 @@ QWidget* DataManagementScreen::buildBackupsTab() {
     layout->setSpacing(12);
     m_create = filledButton(QString(), kDarkGreen, page);
     m_create->setObjectName(QStringLiteral("createBackup"));
-    setIconAndLabel(m_create, KitIcon::backup(), Qt::white, pick("إنشاء نسخة احتياطية جديدة", "Create New Backup"),
-                    15, 600);
+    setIconAndLabel(m_create, KitIcon::backup(), QColor(Palette::kWhite),
+                    pick("إنشاء نسخة احتياطية جديدة", "Create New Backup"), 15, 600);
     m_create->setMinimumHeight(48);
     m_create->setEnabled(!isLoading());
     connect(m_create, &QPushButton::clicked, this, &DataManagementScreen::createBackup);

@@ -1,5 +1,6 @@
 #include "features/settings/ui/screen/close_day_card.h"
 
+#include "core/theme/palette.h"
 #include "features/auth/state/user_cubit.h"
 #include "core/ui/components/prompt.h"
 #include "core/ui/components/kit_icon.h"
@@ -9,7 +10,8 @@
 using namespace SettingsUi;
 
 CloseDayCard::CloseDayCard(UserCubit& users, bool compact, QWidget* parent)
-    : NavigationCard({KitIcon::closeDay(), kRed, QColor(0xFE, 0xF2, 0xF2), pick("إغلاق الوردية", "Close Shift"),
+    : NavigationCard({KitIcon::closeDay(), kRed, QColor(Palette::kRedTint),
+                      pick("إغلاق الوردية", "Close Shift"),
                       pick("إنهاء الوردية الحالية وإصدار تقرير الإغلاق", "End current shift and generate close report")},
                      compact, parent),
       m_users(&users) {

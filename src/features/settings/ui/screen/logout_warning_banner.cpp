@@ -1,5 +1,6 @@
 #include "features/settings/ui/screen/logout_warning_banner.h"
 
+#include "core/theme/palette.h"
 #include "core/ui/functions/logout_flow.h"
 #include "core/ui/components/kit_icon.h"
 #include "features/settings/ui/screen/settings_routes.h"
@@ -27,7 +28,7 @@ LogoutWarningBanner::LogoutWarningBanner(bool compact, QWidget* parent) : QWidge
     layout->addWidget(m_notice, 1);
     m_button = filledButton(QString(), kRed, this);
     m_button->setObjectName(QStringLiteral("bannerLogout"));
-    m_button->setIcon(KitIcon::logout().toIcon(Qt::white, 18));
+    m_button->setIcon(KitIcon::logout().toIcon(QColor(Palette::kWhite), 18));
     m_button->setIconSize(QSize(18, 18));
     layout->addWidget(m_button);
     connect(m_button, &QPushButton::clicked, this, [this] { handleLogout(this, &SettingsRoutes::goToLogin); });
@@ -49,7 +50,7 @@ void LogoutWarningBanner::paintEvent(QPaintEvent*) {
     p.setRenderHint(QPainter::Antialiasing);
     QPainterPath path;
     path.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 14, 14);
-    p.fillPath(path, QColor(0xFE, 0xF2, 0xF2));
+    p.fillPath(path, QColor(Palette::kRedTint));
     p.setPen(QPen(faded(kRed, 0.35), 1));
     p.drawPath(path);
 }

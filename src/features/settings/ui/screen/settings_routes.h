@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/error/failure.h"
-#include "features/sessions/data/daily_report.h"
+#include "shared/business_day/daily_report.h"
 
 #include <functional>
 

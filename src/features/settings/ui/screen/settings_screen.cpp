@@ -1,5 +1,6 @@
 #include "features/settings/ui/screen/settings_screen.h"
 
+#include "core/theme/palette.h"
 #include "core/auth/permissions.h"
 #include "core/locale/localization.h"
 #include "core/ui/components/screen_header.h"
@@ -29,7 +30,7 @@ SettingsScreen::SettingsScreen(Dependencies dependencies, QWidget* parent)
     setObjectName(QStringLiteral("settingsScreen"));
     setAutoFillBackground(true);
     QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, QColor(0xF5, 0xF6, 0xF8));
+    palette.setColor(QPalette::Window, QColor(Palette::kCoolGround));
     setPalette(palette);
     m_layout = new QVBoxLayout(this);
     m_layout->setContentsMargins(0, 0, 0, 0);

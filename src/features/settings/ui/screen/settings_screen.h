@@ -1,13 +1,14 @@
 #pragma once
 
+#include "core/ui/components/confirm_dialog.h"
 #include "features/auth/state/user_state.h"
+#include "core/theme/responsive_helper.h"
 
 #include <QPointer>
 #include <QWidget>
 
 #include <functional>
 
-class BlockingProgressDialog;
 class CloseDayCard;
 class DataManagementCard;
 class LogoutWarningBanner;
@@ -26,7 +27,7 @@ class UsersManagementCard;
 class SettingsScreen final : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int kCompactBelow = 600;
+    static constexpr int kCompactBelow = Breakpoints::kMedium;
 
     struct Dependencies {
         UserCubit* users = nullptr;

@@ -1,12 +1,13 @@
 #include "features/settings/ui/store/edit_store_info_dialog.h"
 
+#include "core/state/worker_pools.h"
 #include "core/theme/palette.h"
 #include "core/logging/file_logger.h"
 #include "core/services/printing/printing_service.h"
 #include "core/ui/components/app_logo.h"
 #include "core/ui/components/kit_painting.h"
 #include "core/ui/functions/motion_snack_bar.h"
-#include "features/settings/data/store_info.h"
+#include "shared/store/store_info.h"
 #include "core/platform/ui/image_file_picker.h"
 #include "core/ui/components/kit_icon.h"
 #include "core/ui/components/settings_ui.h"
@@ -108,14 +109,14 @@ void ToggleSwitch::paintEvent(QPaintEvent*) {
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF track = QRectF(rect()).adjusted(1, 1, -1, -1);
     p.setPen(hasFocus() ? QPen(kGreen, 1.5) : Qt::NoPen);
-    p.setBrush(isChecked() ? kDarkGreen : QColor(0xD1, 0xD5, 0xDB));
+    p.setBrush(isChecked() ? kDarkGreen : QColor(Palette::kTicketRule));
     p.drawRoundedRect(track, track.height() / 2, track.height() / 2);
     const double d = track.height() - 6;
     // The knob sits at the reading end when the switch is on.
     const bool atRight = isChecked() != (layoutDirection() == Qt::RightToLeft);
     const double x = atRight ? track.right() - 3 - d : track.left() + 3;
     p.setPen(Qt::NoPen);
-    p.setBrush(Qt::white);
+    p.setBrush(QColor(Palette::kWhite));
     p.drawEllipse(QRectF(x, track.top() + 3, d, d));
 }
 
@@ -126,7 +127,7 @@ LogoCircle::LogoCircle(int side, QWidget* parent) : QWidget(parent), m_side(side
     auto* badge = new QPushButton(this);
     badge->setObjectName(QStringLiteral("logoBadge"));
     badge->setFixedSize(30, 30);
-    badge->setIcon(KitIcon::camera().toIcon(Qt::white, 16));
+    badge->setIcon(KitIcon::camera().toIcon(QColor(Palette::kWhite), 16));
     badge->setIconSize(QSize(16, 16));
     badge->setCursor(Qt::PointingHandCursor);
     connect(badge, &QPushButton::clicked, this, &LogoCircle::badgeTapped);
@@ -154,7 +155,7 @@ void LogoCircle::paintEvent(QPaintEvent*) {
     const QRectF circle = QRectF(rect()).adjusted(1, 1, -1, -1);
     QPainterPath clip;
     clip.addEllipse(circle);
-    p.fillPath(clip, Qt::white);
+    p.fillPath(clip, QColor(Palette::kWhite));
     if (!m_pixmap.isNull()) {
         p.save();
         p.setClipPath(clip);
@@ -278,7 +279,7 @@ QWidget* EditStoreInfoDialog::field(QLineEdit** target, const QString& value, co
     auto* layout = new QVBoxLayout(box);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(6);
-    layout->addWidget(label(labelText, 12, 600, QColor(0x4B, 0x55, 0x63), box));
+    layout->addWidget(label(labelText, 12, 600, QColor(Palette::kTicketGrey), box));
     auto* edit = new QLineEdit(value, box);
     edit->addAction(icon.toIcon(kGrey, 18), QLineEdit::LeadingPosition);
     edit->setObjectName(QStringLiteral("settingsFormField"));
@@ -355,7 +356,7 @@ QWidget* EditStoreInfoDialog::dropdownTile(QComboBox* box, const KitIcon& icon, 
     auto* caption = new QHBoxLayout;
     caption->setSpacing(6);
     caption->addWidget(new IconView(icon, 16, kGrey, tile));
-    caption->addWidget(label(labelText, 12, 600, QColor(0x4B, 0x55, 0x63), tile), 1);
+    caption->addWidget(label(labelText, 12, 600, QColor(Palette::kTicketGrey), tile), 1);
     layout->addLayout(caption);
     box->setParent(tile);
     layout->addWidget(box);
@@ -434,7 +435,7 @@ void EditStoreInfoDialog::buildPrinterSection(QWidget* page, QVBoxLayout* layout
     amberLayout->addWidget(new IconView(KitIcon::warning(), 20, kAmber, m_noPrinters));
     auto* amberText = label(pick("لم يتم العثور على طابعات. تحقق من اتصال الطابعة.",
                                  "No printers found. Check printer connection."),
-                            13, 500, QColor(0x92, 0x40, 0x0E), m_noPrinters);
+                            13, 500, QColor(Palette::kAmberBrown), m_noPrinters);
     amberText->setWordWrap(true);
     amberLayout->addWidget(amberText, 1);
     layout->addWidget(m_noPrinters);
@@ -500,7 +501,7 @@ void EditStoreInfoDialog::loadPrinters() {
         refreshPrinterArea();
         emit printersLoaded();
     });
-    watcher->setFuture(QtConcurrent::run([service]() -> QList<PrinterInfo> {
+    watcher->setFuture(QtConcurrent::run(&readPool(), [service]() -> QList<PrinterInfo> {
         if (!service) return {};
         const Result<QList<PrinterInfo>> printers = attempt([&] { return service->listPrinters(); });
         if (printers) return *printers;

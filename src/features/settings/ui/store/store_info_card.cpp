@@ -1,10 +1,11 @@
 #include "features/settings/ui/store/store_info_card.h"
 
+#include "core/theme/palette.h"
 #include "core/logging/file_logger.h"
 #include "core/ui/components/app_logo.h"
 #include "core/ui/components/section_card.h"
 #include "core/ui/functions/motion_snack_bar.h"
-#include "features/settings/state/settings_cubit.h"
+#include "shared/store/settings_cubit.h"
 #include "core/platform/ui/image_file_picker.h"
 #include "core/ui/components/kit_icon.h"
 #include "core/ui/components/settings_ui.h"
@@ -31,7 +32,7 @@ StoreInfoRow::StoreInfoRow(const KitIcon& icon, const QString& labelText, const 
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
-    layout->addWidget(new IconView(icon, 16, QColor(0x9C, 0xA3, 0xAF), this), 0, Qt::AlignTop);
+    layout->addWidget(new IconView(icon, 16, QColor(Palette::kSoftGrey), this), 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
     texts->addWidget(label(labelText, 11, 400, kGrey, this));
@@ -100,7 +101,7 @@ StoreLogoTile::StoreLogoTile(const QString& path, bool withBadge, QWidget* paren
         m_badge = new QPushButton(this);
         m_badge->setObjectName(QStringLiteral("storeLogoBadge"));
         m_badge->setFixedSize(32, 32);
-        m_badge->setIcon(KitIcon::camera().toIcon(Qt::white, 16));
+        m_badge->setIcon(KitIcon::camera().toIcon(QColor(Palette::kWhite), 16));
         m_badge->setIconSize(QSize(16, 16));
         m_badge->setCursor(Qt::PointingHandCursor);
         m_badge->setToolTip(pick("تغيير الشعار", "Change logo"));
@@ -120,7 +121,7 @@ void StoreLogoTile::paintEvent(QPaintEvent*) {
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     QPainterPath clip;
     clip.addRoundedRect(QRectF(rect()), 50, 50);
-    p.fillPath(clip, QColor(0xF3, 0xF4, 0xF6));
+    p.fillPath(clip, QColor(Palette::kMistGrey));
     if (m_pixmap.isNull()) return;
     p.setClipPath(clip);
     const QSize target = m_pixmap.size().scaled(size(), Qt::KeepAspectRatioByExpanding);

@@ -1,8 +1,9 @@
 #pragma once
 
 #include "core/ui/components/kit_icon.h"
-#include "features/settings/data/store_info.h"
-#include "features/settings/state/settings_state.h"
+#include "shared/store/store_info.h"
+#include "shared/store/settings_state.h"
+#include "core/theme/responsive_helper.h"
 
 #include <QWidget>
 
@@ -31,7 +32,7 @@ private:
 class StoreInfoRowsView final : public QWidget {
     Q_OBJECT
 public:
-    static constexpr int kTwoColumnsAbove = 700;
+    static constexpr int kTwoColumnsAbove = Breakpoints::kStoreInfoTwoColumnsAbove;
 
     explicit StoreInfoRowsView(QWidget* parent = nullptr);
     void addRow(StoreInfoRow* row);

@@ -1,5 +1,6 @@
 #include "features/settings/ui/users/add_edit_user_dialog.h"
 
+#include "core/theme/palette.h"
 #include "core/auth/permissions.h"
 #include "core/logging/file_logger.h"
 #include "core/ui/components/gradient_icon_button.h"
@@ -51,7 +52,7 @@ void UserPhotoSelector::paintEvent(QPaintEvent*) {
     const QRectF circle = QRectF(rect()).adjusted(1, 1, -1, -1);
     QPainterPath clip;
     clip.addEllipse(circle);
-    p.fillPath(clip, QColor(0xF3, 0xF4, 0xF6));
+    p.fillPath(clip, QColor(Palette::kMistGrey));
     if (!m_picture.isNull()) {
         p.save();
         p.setClipPath(clip);
@@ -61,7 +62,7 @@ void UserPhotoSelector::paintEvent(QPaintEvent*) {
                      m_picture, QRectF(m_picture.rect()));
         p.restore();
     } else {
-        KitIcon::person().paint(p, QRectF(25, 22, 50, 50), QColor(0x9C, 0xA3, 0xAF));
+        KitIcon::person().paint(p, QRectF(25, 22, 50, 50), QColor(Palette::kSoftGrey));
     }
     p.setPen(QPen(kBorder, 2));
     p.drawEllipse(circle);
@@ -69,10 +70,10 @@ void UserPhotoSelector::paintEvent(QPaintEvent*) {
     const double d = 30;
     const double x = layoutDirection() == Qt::RightToLeft ? 2 : width() - d - 2;
     const QRectF badge(x, height() - d - 2, d, d);
-    p.setPen(QPen(Qt::white, 2));
+    p.setPen(QPen(QColor(Palette::kWhite), 2));
     p.setBrush(kDarkGreen);
     p.drawEllipse(badge);
-    m_badgeIcon.paint(p, badge.adjusted(7, 7, -7, -7), Qt::white);
+    m_badgeIcon.paint(p, badge.adjusted(7, 7, -7, -7), QColor(Palette::kWhite));
 }
 
 // ---------------------------------------------------------------- AddEditUserDialog
@@ -182,7 +183,8 @@ void AddEditUserDialog::buildUserTypeField(QWidget* body, QVBoxLayout* form) {
     auto* typeLayout = new QVBoxLayout(typeBox);
     typeLayout->setContentsMargins(0, 0, 0, 0);
     typeLayout->setSpacing(6);
-    typeLayout->addWidget(label(pick("نوع المستخدم", "User Type"), 12, 600, QColor(0x4B, 0x55, 0x63), typeBox));
+    typeLayout->addWidget(
+        label(pick("نوع المستخدم", "User Type"), 12, 600, QColor(Palette::kTicketGrey), typeBox));
     m_userType = new ChoiceBox(typeBox);
     m_userType->setObjectName(QStringLiteral("userType"));
     m_userType->addItem(pick("مدير النظام", "System Manager"), static_cast<int>(UserType::manager));
@@ -235,7 +237,7 @@ QLineEdit* AddEditUserDialog::textField(const QString& value, const QString& lab
     auto* layout = new QVBoxLayout(box);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(6);
-    layout->addWidget(label(labelText, 12, 600, QColor(0x4B, 0x55, 0x63), box));
+    layout->addWidget(label(labelText, 12, 600, QColor(Palette::kTicketGrey), box));
     auto* edit = new QLineEdit(value, box);
     edit->setReadOnly(readOnly);
     edit->addAction(icon.toIcon(kGrey, 18), QLineEdit::LeadingPosition);

@@ -2,7 +2,7 @@
 
 #include "core/ui/components/kit_icon.h"
 #include "core/ui/components/pressable.h"
-#include "features/auth/data/user.h"
+#include "shared/account/user.h"
 #include "features/auth/state/user_state.h"
 
 #include <QDialog>

@@ -1,5 +1,6 @@
 #include "features/settings/ui/users/desktop_user_table.h"
 
+#include "core/theme/palette.h"
 #include "core/auth/permissions.h"
 #include "features/auth/state/user_cubit.h"
 #include "core/ui/components/prompt.h"
@@ -41,7 +42,7 @@ QWidget* chip(const QString& textValue, const QColor& foreground, const QColor& 
 
 QPushButton* actionButton(const KitIcon& icon, const QColor& color, const QString& tip, bool enabled, QWidget* parent) {
     auto* button = new QPushButton(parent);
-    const QColor shown = enabled ? color : QColor(0x77, 0x77, 0x77);
+    const QColor shown = enabled ? color : QColor(Palette::kGrey);
     button->setIcon(icon.toIcon(shown, 18));
     button->setIconSize(QSize(18, 18));
     button->setFixedSize(34, 34);
@@ -85,9 +86,9 @@ UserTableRow::UserTableRow(const UserRow& row, bool canEdit, bool canDelete, QWi
 
     DesktopUserTable::addCells(layout, {
                                            elidedLabel(row.displayName, 14, 600, kText, this),
-                                           elidedLabel(row.username, 14, 400, QColor(0x4B, 0x55, 0x63), this),
+                                           elidedLabel(row.username, 14, 400, QColor(Palette::kTicketGrey), this),
                                            chip(row.roleLabel, row.roleText, row.roleBackground, this),
-                                           chip(pick("نشط", "Active"), kGreen, QColor(0xE6, 0xF4, 0xF0), this),
+                                           chip(pick("نشط", "Active"), kGreen, QColor(Palette::kChipSelected), this),
                                            elidedLabel(row.lastLogin, 13, 400, kGrey, this),
                                            actions,
                                        });
@@ -96,7 +97,7 @@ UserTableRow::UserTableRow(const UserRow& row, bool canEdit, bool canDelete, QWi
 void UserTableRow::paintEvent(QPaintEvent*) {
     QPainter p(this);
     if (m_hovered) p.fillRect(rect(), faded(kGreen, 0.04));
-    p.setPen(QColor(0xEE, 0xEE, 0xEE));
+    p.setPen(QColor(Palette::kFieldFill));
     p.drawLine(0, height() - 1, width(), height() - 1);
 }
 
@@ -138,7 +139,7 @@ DesktopUserTable::DesktopUserTable(UserCubit& cubit, QList<UserRow> rows, QList<
     auto* headerLayout = new QHBoxLayout(m_header);
     headerLayout->setContentsMargins(16, 12, 16, 12);
     headerLayout->setSpacing(12);
-    const auto head = [this](const QString& value) { return label(value, 13, 700, Qt::white, m_header); };
+    const auto head = [this](const QString& value) { return label(value, 13, 700, QColor(Palette::kWhite), m_header); };
     auto* actionsHead = head(pick("العمليات", "Actions"));
     actionsHead->setFixedWidth(kActionsWidth);
     actionsHead->setAlignment(Qt::AlignCenter);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/auth/data/user.h"
+#include "shared/account/user.h"
 #include "features/settings/ui/users/user_row.h"
 
 #include <QWidget>

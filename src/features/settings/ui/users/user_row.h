@@ -1,8 +1,9 @@
 #pragma once
 
-#include "features/auth/data/user.h"
+#include "shared/account/user.h"
 
 #include <QColor>
+#include <QDate>
 #include <QString>
 
 // One line of the users table, made from an account.
@@ -13,7 +14,7 @@ struct UserRow {
     QColor roleBackground;
     QColor roleText;
     bool active = true;  // the list holds active accounts only
-    QString lastLogin;   // no login time is stored: always "Today"
+    QString lastLogin;   // "Never", "Today" or the day of the newest login
 
-    static UserRow fromUser(const User& user, bool isArabic);
+    static UserRow fromUser(const User& user, bool isArabic, const QDate& today);
 };

@@ -1,9 +1,11 @@
 #include "features/settings/ui/users/users_management_card.h"
 
+#include "core/theme/palette.h"
 #include "core/auth/permissions.h"
 #include "core/ui/components/gradient_icon_button.h"
 #include "core/ui/components/section_card.h"
 #include "core/ui/functions/motion_snack_bar.h"
+#include "core/utils/clock.h"
 #include "features/auth/state/user_cubit.h"
 #include "core/ui/components/kit_icon.h"
 #include "core/ui/components/settings_ui.h"
@@ -30,7 +32,7 @@ UsersManagementCard::UsersManagementCard(UserCubit& users, bool compact, QWidget
 QList<UserRow> UsersManagementCard::convertUsersToRows(const QList<User>& users, bool isArabic) {
     QList<UserRow> rows;
     rows.reserve(users.size());
-    for (const User& user : users) rows.append(UserRow::fromUser(user, isArabic));
+    for (const User& user : users) rows.append(UserRow::fromUser(user, isArabic, Clock::today()));
     return rows;
 }
 
@@ -87,7 +89,7 @@ void UsersManagementCard::rebuild() {
         auto* emptyLayout = new QVBoxLayout(empty);
         emptyLayout->setContentsMargins(0, 24, 0, 24);
         emptyLayout->setSpacing(10);
-        auto* icon = new IconView(KitIcon::group(), 64, QColor(0xCB, 0xD5, 0xE1), empty);
+        auto* icon = new IconView(KitIcon::group(), 64, QColor(Palette::kIdleDot), empty);
         emptyLayout->addWidget(icon, 0, Qt::AlignHCenter);
         m_empty = label(pick("لا يوجد مستخدمين", "No users found"), 15, 600, kGrey, empty);
         m_empty->setAlignment(Qt::AlignCenter);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/auth/data/user.h"
+#include "shared/account/user.h"
 #include "features/auth/state/user_state.h"
 #include "features/settings/ui/users/user_row.h"
 

@@ -6,3 +6,18 @@ void build() {
                                        "QLabel:hover { border-bottom: 1px solid #E5E7EB; }"));
     badge->setStyleSheet(QStringLiteral("background:#F59E0B;"));
 }
+
+void paint(QPainter& p) {
+    // The palette's roles, a see-through role and no colour at all pass; Qt::white in a comment too.
+    p.setPen(QColor(Palette::kBrand));
+    p.fillRect(rect(), Palette::withAlpha(Palette::kBlack, 18));
+    p.setBrush(Qt::transparent);
+    p.setPen(QColor::fromRgb(Palette::kMuted).darker(120));
+    // Colours written out do not.
+    p.setPen(QColor(0xE5, 0xE7, 0xEB));
+    p.fillRect(rect(), QColor("#F59E0B"));
+    p.fillRect(rect(), QColor(0, 0, 0, 18));
+    const QColor ink(0xFF1F2937);
+    p.setBrush(QColor::fromRgba(0xCCFFFFFF));
+    p.setPen(Qt::white);
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "shared/sale_record/sales_repository_impl.h"
+#include "scale/scale_fixture.h"
+
+#include <QCoreApplication>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <vector>
+
+// Scans on the UI thread, one after another as a busy till sends them, while
+// something reads in the background; the counters tell what they waited.
+class ScansMeanwhile {
+public:
+    explicit ScansMeanwhile(benchmark::State& state) : m_state(state) {}
+    ~ScansMeanwhile() {
+        std::sort(m_waits.begin(), m_waits.end());
+        m_state.counters["scans"] = double(m_waits.size());
+        m_state.counters["median_ms"] = m_waits.empty() ? 0 : m_waits[m_waits.size() / 2];
+        m_state.counters["max_ms"] = m_waits.empty() ? 0 : m_waits.back();
+    }
+    ScansMeanwhile(const ScansMeanwhile&) = delete;
+    ScansMeanwhile& operator=(const ScansMeanwhile&) = delete;
+
+    // Scans (at least one) for as long as `reading` holds.
+    void scanWhile(SalesRepositoryImpl& repository, const std::function<bool()>& reading) {
+        do {
+            const auto start = std::chrono::steady_clock::now();
+            const auto found = repository.findProductByBarcode(ScaleFixture::barcode((m_next += 7919) % 100'000));
+            m_waits.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+            if (!found || !found->has_value()) m_state.SkipWithError("product not found");
+            QCoreApplication::processEvents();
+        } while (reading());
+    }
+
+private:
+    benchmark::State& m_state;
+    std::vector<double> m_waits;
+    int m_next = 0;
+};

@@ -1,0 +1,81 @@
+#include "core/data/persistence/store_check.h"
+
+#include "core/data/persistence/store_open_failure.h"
+#include "core/data/sqlite/sqlite_connection.h"
+#include "core/error/exceptions.h"
+#include "core/logging/file_logger.h"
+
+#include <QElapsedTimer>
+#include <QMetaObject>
+#include <QThread>
+#include <QtConcurrent/QtConcurrentRun>
+
+namespace {
+const QString kSource = QStringLiteral("StoreCheck");
+}  // namespace
+
+StoreCheck& StoreCheck::instance() {
+    static StoreCheck check;
+    return check;
+}
+
+StoreCheck::Result StoreCheck::check(const QString& databasePath, const QString& backupsFolder) {
+    Result result;
+    QElapsedTimer timer;
+    timer.start();
+    try {
+        auto connection = SqliteConnection::open(databasePath, SqliteConnection::Mode::ReadOnly);
+        // Each line names one problem; a sound file gives the single line "ok".
+        connection->forEach(QStringLiteral("PRAGMA quick_check(%1)").arg(kProblemsKept), {},
+                            [&result](const SqliteStatement& row) {
+                                result.problems << QString::fromUtf8(row.text(0).toByteArray());
+                            });
+        result.damaged = result.problems != QStringList{QStringLiteral("ok")};
+    } catch (const std::exception& e) {
+        result.damaged = true;
+        result.problems << exceptionText(e);
+    }
+    if (!result.damaged) result.problems.clear();
+    result.elapsedMs = timer.elapsed();
+    if (result.damaged) result.newestBackup = StoreOpenFailure::newestBackupIn(backupsFolder);
+    return result;
+}
+
+QFuture<void> StoreCheck::start(const QString& databasePath, const QString& backupsFolder) {
+    return QtConcurrent::run([this, databasePath, backupsFolder] {
+        // Beside the till's work, never ahead of it.
+        QThread::currentThread()->setPriority(QThread::LowPriority);
+        const Result result = check(databasePath, backupsFolder);
+        QThread::currentThread()->setPriority(QThread::NormalPriority);
+        if (result.damaged)
+            FileLogger::error(QStringLiteral("The store's file is damaged; the newest backup is ") +
+                                  (result.newestBackup.isEmpty() ? QStringLiteral("(none)") : result.newestBackup),
+                              result.problems.join(QStringLiteral("; ")), kSource);
+        else
+            FileLogger::info(QStringLiteral("Store check passed in %1 ms").arg(result.elapsedMs), kSource);
+        QMetaObject::invokeMethod(this, [this, result] { deliver(result); }, Qt::QueuedConnection);
+    });
+}
+
+void StoreCheck::deliver(const Result& result) {
+    {
+        const std::lock_guard lock(m_mutex);
+        m_result = result;
+    }
+    emit finished(result);
+}
+
+std::optional<StoreCheck::Result> StoreCheck::result() const {
+    const std::lock_guard lock(m_mutex);
+    return m_result;
+}
+
+bool StoreCheck::isDamaged() const {
+    const std::lock_guard lock(m_mutex);
+    return m_result && m_result->damaged;
+}
+
+void StoreCheck::reset() {
+    const std::lock_guard lock(m_mutex);
+    m_result.reset();
+}

@@ -1,0 +1,427 @@
+#include "shared/business_day/session_repository_impl.h"
+
+#include "shared/business_day/sales_figures.h"
+
+#include "core/locale/bilingual.h"
+#include "core/error/exceptions.h"
+#include "core/logging/file_logger.h"
+#include "core/utils/clock.h"
+
+#include <QHash>
+
+namespace {
+
+const QString kSessions = QStringLiteral("sessions");
+
+QString errorText(const std::exception& e) {
+    if (const auto* db = dynamic_cast<const DatabaseException*>(&e)) return db->message();
+    return exceptionText(e);
+}
+
+bool isNull(const QVariant& value) { return !value.isValid() || value.isNull(); }
+
+QString textOr(const SqlRow& row, const QString& column) {
+    const QVariant value = row.value(column);
+    return isNull(value) ? QString() : value.toString();
+}
+
+double realOr(const SqlRow& row, const QString& column) {
+    const QVariant value = row.value(column);
+    return isNull(value) ? 0.0 : value.toDouble();
+}
+
+int intOr(const SqlRow& row, const QString& column) {
+    const QVariant value = row.value(column);
+    return isNull(value) ? 0 : static_cast<int>(value.toDouble());
+}
+
+std::optional<QDateTime> timeOr(const SqlRow& row, const QString& column) {
+    const QVariant value = row.value(column);
+    if (isNull(value)) return std::nullopt;
+    const QDateTime parsed = parseIsoTimestamp(value.toString());
+    return parsed.isValid() ? std::optional<QDateTime>(parsed) : std::nullopt;
+}
+
+// Day history and reports grow with the store: they read on a reader.
+SqlRows readRows(const SqliteManager& store, const QString& sql, const QVariantList& args = {}) {
+    return store.read([&](const SqlOperations& ops) { return ops.select(sql, args); });
+}
+
+const QString kNoStore = QStringLiteral("The database is not open");
+
+// A read that failed, logged under the method's name, for the caller.
+Failure readFailure(const QString& method, const std::exception& e) {
+    const QString error = errorText(e);
+    FileLogger::error(method + QStringLiteral(" failed"), error, SessionRepositoryImpl::kLogSource);
+    return CacheFailure(QStringLiteral("فشل في قراءة أيام العمل: ") + error);
+}
+
+// The figures of one business day, computed from its stored sales, refunds
+// and notes.
+std::optional<DailyReport> dailyReportOf(const SqlOperations& db, const QString& sessionId) {
+    const QVariantList day{sessionId};
+    const FigureScope scope = FigureScope::businessDay(db, sessionId);
+    const SalesFigures figures = SalesFigures::read(db, scope);
+    if (figures.invoices == 0 && figures.grossSales == 0) return std::nullopt;
+
+    DailyReport report;
+    figures.fill(report);
+
+    const SqlRows dayRows = db.select(QStringLiteral("SELECT * FROM sessions WHERE id = ?"), day);
+    const SqlRow dayRow = dayRows.isEmpty() ? SqlRow() : dayRows.first();
+    report.date = timeOr(dayRow, QStringLiteral("open_time")).value_or(Clock::now());
+    report.openTime = report.date;
+    report.closeTime = timeOr(dayRow, QStringLiteral("close_time"));
+    report.userName = textOr(dayRow, QStringLiteral("user_name"));
+    report.closedByUserName = textOr(dayRow, QStringLiteral("closed_by_user_name"));
+    report.shiftName = textOr(dayRow, QStringLiteral("shift_name"));
+    report.terminalName = textOr(dayRow, QStringLiteral("terminal_name"));
+
+    const QMap<QString, MethodFigures> methods = SalesFigures::byPaymentMethod(db, scope);
+    for (auto it = methods.cbegin(); it != methods.cend(); ++it) {
+        report.paymentTotals.insert(it.key(), it->total);
+        report.paymentCounts.insert(it.key(), it->count);
+    }
+
+    const SqlRows hours = db.select(QStringLiteral("SELECT CAST(strftime('%H', created_at) AS INTEGER) AS hour, "
+                                                   "COALESCE(SUM(total), 0) AS hourly_total "
+                                                   "FROM sales WHERE is_refund = 0 AND shift_id = ? "
+                                                   "GROUP BY hour ORDER BY hour"),
+                                    day);
+    for (const auto& row : hours) {
+        // Unreadable times land in hour 0, next to any real midnight sales.
+        report.hourlySales[intOr(row, QStringLiteral("hour"))] += realOr(row, QStringLiteral("hourly_total"));
+    }
+
+    const SqlRows cashiers = db.select(QStringLiteral("SELECT cashier_name, COUNT(*) AS cnt, "
+                                                      "COALESCE(SUM(total), 0) AS total_sales, "
+                                                      "COALESCE(AVG(total), 0) AS avg_sale "
+                                                      "FROM sales WHERE is_refund = 0 AND shift_id = ? "
+                                                      "GROUP BY cashier_name"),
+                                       day);
+    for (const auto& row : cashiers) {
+        const QVariant name = row.value(QStringLiteral("cashier_name"));
+        report.cashierPerformance.append({isNull(name) ? QStringLiteral("Unknown") : name.toString(),
+                                          intOr(row, QStringLiteral("cnt")),
+                                          realOr(row, QStringLiteral("total_sales")),
+                                          realOr(row, QStringLiteral("avg_sale"))});
+    }
+
+    // The day's lines are added up per product first, a refund's lines
+    // taking back what they returned; of a product that still exists only
+    // the index is read until it is among the fifteen, and only those
+    // fifteen rows are read for their names. A product the day's refunds
+    // took back as much of as it sold is no best seller.
+    const SqlRows products = db.select(
+        QStringLiteral("SELECT p.id AS id, p.name_ar AS name_ar, p.name AS name, top.qty AS qty, "
+                       "top.revenue AS revenue, top.cost AS cost "
+                       "FROM (SELECT si.product_id, SUM(direction * abs(si.quantity)) AS qty, "
+                       "SUM(direction * si.price * abs(si.quantity)) AS revenue, "
+                       "SUM(direction * si.wholesale_price * abs(si.quantity)) AS cost "
+                       "FROM (SELECT id, 1 - 2 * is_refund AS direction FROM sales "
+                       "WHERE shift_id = ? AND is_refund IN (0, 1)) s "
+                       "JOIN sale_items si ON si.sale_id = s.id GROUP BY si.product_id "
+                       "HAVING qty > 0 AND EXISTS (SELECT 1 FROM products e WHERE e.id = si.product_id) "
+                       "ORDER BY revenue DESC LIMIT 15) top "
+                       "JOIN products p ON p.id = top.product_id ORDER BY top.revenue DESC"),
+        day);
+    for (const auto& row : products) {
+        ProductPerformanceModel line;
+        line.productId = textOr(row, QStringLiteral("id"));
+        const QString nameAr = textOr(row, QStringLiteral("name_ar"));
+        line.productName = nameAr.isEmpty() ? textOr(row, QStringLiteral("name")) : nameAr;
+        line.quantitySold = intOr(row, QStringLiteral("qty"));
+        line.revenue = realOr(row, QStringLiteral("revenue"));
+        line.profit = line.revenue - realOr(row, QStringLiteral("cost"));
+        line.profitMargin = line.revenue > 0 ? line.profit / line.revenue * 100 : 0;
+        report.topProducts.append(line);
+    }
+
+    const SqlRows sales = db.select(QStringLiteral("SELECT id, created_at, total, is_refund, cashier_name "
+                                                   "FROM sales WHERE shift_id = ? ORDER BY created_at ASC"),
+                                    day);
+    // The lines of the day's sales, for the transactions' product lists.
+    QHash<QString, QList<SaleItem>> lines;
+    const SqlRows items = db.select(QStringLiteral("SELECT si.sale_id AS sale_id, si.product_id AS product_id, "
+                                                   "si.product_name AS product_name, si.quantity AS quantity, "
+                                                   "si.price AS price, si.subtotal AS subtotal "
+                                                   "FROM sales s JOIN sale_items si ON si.sale_id = s.id "
+                                                   "WHERE s.shift_id = ? ORDER BY si.rowid"),
+                                    day);
+    for (const auto& row : items) {
+        SaleItem item;
+        item.productId = textOr(row, QStringLiteral("product_id"));
+        item.name = textOr(row, QStringLiteral("product_name"));
+        item.quantity = intOr(row, QStringLiteral("quantity"));
+        item.price = realOr(row, QStringLiteral("price"));
+        item.total = realOr(row, QStringLiteral("subtotal"));
+        lines[textOr(row, QStringLiteral("sale_id"))].append(std::move(item));
+    }
+    report.transactions.reserve(sales.size());
+    for (const auto& row : sales) {
+        Sale sale;
+        sale.id = textOr(row, QStringLiteral("id"));
+        sale.total = realOr(row, QStringLiteral("total"));
+        sale.date = parseIsoTimestamp(textOr(row, QStringLiteral("created_at")));
+        const QVariant cashier = row.value(QStringLiteral("cashier_name"));
+        if (!isNull(cashier)) sale.cashierName = cashier.toString();
+        sale.invoiceTypeIndex = intOr(row, QStringLiteral("is_refund")) == 1 ? 1 : 0;
+        sale.sessionId = sessionId;
+        sale.saleItems = lines.take(sale.id);
+        report.transactions.append(std::move(sale));
+    }
+    return report;
+}
+
+}  // namespace
+
+std::optional<Session> SessionRepositoryImpl::getCurrentSession() const {
+    std::lock_guard lock(m_mutex);
+    return m_current;
+}
+
+void SessionRepositoryImpl::setCache(std::optional<Session> session) {
+    std::lock_guard lock(m_mutex);
+    m_current = std::move(session);
+}
+
+Result<Session> SessionRepositoryImpl::openSession(const QString& openerUsername, const QString& openerName,
+                                                   const QString& shiftName) {
+    const QDateTime now = Clock::now();
+    Session session;
+    session.id = QString::number(now.toMSecsSinceEpoch());
+    session.openTime = now;
+    session.userId = openerUsername;
+    session.userName = openerName;
+    session.isOpen = true;
+    session.shiftName = shiftName;
+
+    try {
+        // One transaction: a day that cannot be stored leaves the previous
+        // open day open instead of leaving the store with none.
+        m_store.get().transaction([&](SqlOperations& tx) {
+            try {
+                tx.execute(QStringLiteral("UPDATE sessions SET is_open = 0, close_time = ? WHERE is_open = 1"),
+                           {isoTimestamp(now)});
+            } catch (const DatabaseException&) {
+                // A stale open row does no harm: the newest open row is the open day.
+            }
+            // Abort rather than replace: a clashing id must not overwrite a stored day.
+            tx.insert(kSessions,
+                      {{QStringLiteral("id"), session.id},
+                       {QStringLiteral("open_time"), isoTimestamp(session.openTime)},
+                       {QStringLiteral("user_id"), session.userId},
+                       {QStringLiteral("user_name"), session.userName},
+                       {QStringLiteral("opening_balance"), 0.0},
+                       {QStringLiteral("closing_balance"), 0.0},
+                       {QStringLiteral("is_open"), 1},
+                       {QStringLiteral("shift_name"), session.shiftName}},
+                      ConflictAlgorithm::Abort);
+        });
+    } catch (const std::exception& e) {
+        const QString error = errorText(e);
+        FileLogger::error(QStringLiteral("openSession DB write failed"), error, kLogSource);
+        return fail(CacheFailure(QStringLiteral("فشل في فتح يوم عمل جديد: ") + error));
+    }
+    setCache(session);
+    return session;
+}
+
+Result<std::optional<Session>> SessionRepositoryImpl::loadCurrentSession() {
+    if (!m_store.available()) {
+        setCache(std::nullopt);
+        return fail(CacheFailure(kNoStore));
+    }
+    try {
+        const SqlRows rows = m_store.get().database().select(
+            QStringLiteral("SELECT * FROM sessions WHERE is_open = 1 ORDER BY open_time DESC LIMIT 1"));
+        if (rows.isEmpty()) {
+            setCache(std::nullopt);
+            return std::optional<Session>();
+        }
+        const Session session = _rowToSession(rows.first());
+        setCache(session);
+        FileLogger::info(QStringLiteral("Resumed session ") + session.id, kLogSource);
+        return std::optional<Session>(session);
+    } catch (const std::exception& e) {
+        setCache(std::nullopt);
+        return fail(readFailure(QStringLiteral("loadCurrentSession"), e));
+    }
+}
+
+Result<void> SessionRepositoryImpl::setOpeningBalance(const QString& sessionId, double amount) {
+    try {
+        m_store.get().database().execute(QStringLiteral("UPDATE sessions SET opening_balance = ? WHERE id = ?"),
+                                                 {amount, sessionId});
+    } catch (const std::exception& e) {
+        const QString error = errorText(e);
+        FileLogger::error(QStringLiteral("setOpeningBalance failed"), error, kLogSource);
+        return fail(CacheFailure(QStringLiteral("فشل في حفظ رصيد الافتتاح: ") + error));
+    }
+    std::lock_guard lock(m_mutex);
+    if (m_current && m_current->id == sessionId) m_current->openingBalance = amount;
+    return {};
+}
+
+Result<DailyReport> SessionRepositoryImpl::closeSessionWithReport(const QString& closingUsername,
+                                                                  const QString& closingDisplayName, int invoiceCount,
+                                                                  double netSales, double refundsTotal,
+                                                                  double grossSales) {
+    const std::optional<Session> current = getCurrentSession();
+    const QDateTime closeTime = Clock::now();
+    // With nothing cached the id names no row and the update changes nothing.
+    const QString id = current ? current->id : QString::number(closeTime.toMSecsSinceEpoch());
+
+    try {
+        m_store.get().database().execute(
+            QStringLiteral("UPDATE sessions SET is_open = 0, close_time = ?, closing_balance = ?, "
+                           "closed_by_user_name = ?, closed_by_user_id = ? WHERE id = ?"),
+            {isoTimestamp(closeTime), netSales, closingDisplayName, closingUsername, id});
+    } catch (const std::exception& e) {
+        const QString error = errorText(e);
+        FileLogger::error(QStringLiteral("closeSessionWithReport DB update failed"), error, kLogSource);
+        return fail(CacheFailure(QStringLiteral("فشل في إغلاق اليوم: ") + error));
+    }
+
+    {
+        std::lock_guard lock(m_mutex);
+        if (!m_current || m_current->id == id) m_current.reset();
+    }
+
+    if (auto report = generateDailyReport(id); report && *report) return **report;
+
+    DailyReport report;
+    report.date = closeTime;
+    report.grossSales = grossSales;
+    report.totalInvoices = invoiceCount;
+    report.totalRefunds = refundsTotal;
+    report.netSales = netSales;
+    report.closedByUserName = closingDisplayName;
+    report.userName = closingDisplayName;
+    return report;
+}
+
+Result<QList<Session>> SessionRepositoryImpl::getClosedSessions() const {
+    try {
+        const SqlRows rows =
+            readRows(m_store.get(), QStringLiteral("SELECT * FROM sessions WHERE is_open = 0 ORDER BY open_time DESC"));
+        QList<Session> sessions;
+        sessions.reserve(rows.size());
+        for (const auto& row : rows) sessions.append(_rowToSession(row));
+        return sessions;
+    } catch (const std::exception& e) {
+        return fail(readFailure(QStringLiteral("getClosedSessions"), e));
+    }
+}
+
+Result<QList<Session>> SessionRepositoryImpl::getSessionsInRange(const QDateTime& start, const QDateTime& end) const {
+    try {
+        const SqlRows rows =
+            readRows(m_store.get(),
+                     QStringLiteral("SELECT * FROM sessions WHERE open_time BETWEEN ? AND ? ORDER BY open_time DESC"),
+                     {isoTimestamp(start), isoTimestamp(end)});
+        QList<Session> sessions;
+        sessions.reserve(rows.size());
+        for (const auto& row : rows) sessions.append(_rowToSession(row));
+        return sessions;
+    } catch (const std::exception& e) {
+        return fail(readFailure(QStringLiteral("getSessionsInRange"), e));
+    }
+}
+
+Result<int> SessionRepositoryImpl::getSessionsCount() const {
+    try {
+        // Asked from worker threads (the home page's counter): a reader of its own.
+        const SqlRows rows = m_store.get().read([](const SqlOperations& store) {
+            return store.select(QStringLiteral("SELECT COUNT(*) AS cnt FROM sessions WHERE is_open = 0"));
+        });
+        return rows.isEmpty() ? 0 : intOr(rows.first(), QStringLiteral("cnt"));
+    } catch (const std::exception& e) {
+        return fail(readFailure(QStringLiteral("getSessionsCount"), e));
+    }
+}
+
+Result<void> SessionRepositoryImpl::deleteSession(const Session& session, Permissions::Role actingRole) {
+    if (!Permissions::canDeleteDay(actingRole))
+        return fail(Failure(Bilingual::pick("فقط المدير يمكنه حذف الأيام.", "Only the manager can delete days.")));
+    bool refusedOpen = false;
+    try {
+        m_store.get().transaction([&](SqlOperations& tx) {
+            // The stored flag decides, not the caller's copy: the day may have
+            // been opened again since the list was read.
+            if (tx.scalar(QStringLiteral("SELECT is_open FROM sessions WHERE id = ?"), {session.id}).toInt() == 1) {
+                refusedOpen = true;
+                return;
+            }
+            tx.execute(QStringLiteral("UPDATE sales SET shift_id = NULL, session_id = NULL WHERE shift_id = ?"),
+                       {session.id});
+            tx.execute(QStringLiteral("UPDATE debit_credit_notes SET shift_id = NULL WHERE shift_id = ?"), {session.id});
+            tx.execute(QStringLiteral("DELETE FROM sessions WHERE id = ?"), {session.id});
+        });
+    } catch (const std::exception& e) {
+        const QString error = errorText(e);
+        FileLogger::error(QStringLiteral("deleteSession failed"), error, kLogSource);
+        return fail(CacheFailure(QStringLiteral("فشل في حذف اليوم: ") + error));
+    }
+    if (refusedOpen)
+        return fail(Failure(Bilingual::pick("لا يمكن حذف اليوم الحالي وهو مفتوح.",
+                                            "Cannot delete the current day while it is open.")));
+    std::lock_guard lock(m_mutex);
+    if (m_current && m_current->id == session.id) m_current.reset();
+    return {};
+}
+
+Result<std::optional<DailyReport>> SessionRepositoryImpl::generateDailyReport(const QString& sessionId) const {
+    try {
+        // Its queries run on a reader: one snapshot, and the till is never held up.
+        return m_store.get().read(
+            [&](const SqlOperations& ops) { return dailyReportOf(ops, sessionId); });
+    } catch (const std::exception& e) {
+        return fail(readFailure(QStringLiteral("generateDailyReport"), e));
+    }
+}
+
+Result<QMap<QString, QVariantMap>> SessionRepositoryImpl::getPaymentBreakdown(const QString& sessionId) const {
+    if (!m_store.available()) return fail(CacheFailure(kNoStore));
+    try {
+        const QMap<QString, MethodFigures> methods = m_store.get().read([&](const SqlOperations& ops) {
+            return SalesFigures::byPaymentMethod(ops, FigureScope::businessDay(ops, sessionId));
+        });
+        // A day without sales has no breakdown, also when it refunded.
+        QMap<QString, QVariantMap> breakdown;
+        int sales = 0;
+        for (const MethodFigures& method : methods) sales += method.count;
+        if (sales == 0) return breakdown;
+        for (auto it = methods.cbegin(); it != methods.cend(); ++it) {
+            breakdown.insert(it.key(), QVariantMap{{QStringLiteral("total"), it->total},
+                                                   {QStringLiteral("count"), it->count},
+                                                   {QStringLiteral("discounts"), it->discounts}});
+        }
+        return breakdown;
+    } catch (const std::exception& e) {
+        return fail(readFailure(QStringLiteral("getPaymentBreakdown"), e));
+    }
+}
+
+Session SessionRepositoryImpl::_rowToSession(const SqlRow& row) {
+    const QVariant id = row.value(QStringLiteral("id"));
+    if (id.typeId() != QMetaType::QString) throw std::runtime_error("sessions.id is not text");
+    Session session;
+    session.id = id.toString();
+    session.openTime = timeOr(row, QStringLiteral("open_time")).value_or(Clock::now());
+    session.closeTime = timeOr(row, QStringLiteral("close_time"));
+    session.userId = textOr(row, QStringLiteral("user_id"));
+    session.userName = textOr(row, QStringLiteral("user_name"));
+    session.openingBalance = realOr(row, QStringLiteral("opening_balance"));
+    session.closingBalance = realOr(row, QStringLiteral("closing_balance"));
+    const QVariant open = row.value(QStringLiteral("is_open"));
+    session.isOpen = open.typeId() == QMetaType::LongLong && open.toLongLong() == 1;
+    const QVariant reportId = row.value(QStringLiteral("daily_report_id"));
+    if (!isNull(reportId)) session.dailyReportId = reportId.toString();
+    session.shiftName = textOr(row, QStringLiteral("shift_name"));
+    session.closedByUserName = textOr(row, QStringLiteral("closed_by_user_name"));
+    session.closedByUserId = textOr(row, QStringLiteral("closed_by_user_id"));
+    session.terminalName = textOr(row, QStringLiteral("terminal_name"));
+    session.notes = textOr(row, QStringLiteral("notes"));
+    return session;
+}

@@ -1,0 +1,3 @@
+#include "features/a/state/a_cubit.h"
+
+int aScreen();

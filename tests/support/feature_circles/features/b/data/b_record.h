@@ -1,0 +1,5 @@
+#pragma once
+
+#include "shared/m/m_record.h"
+
+struct BRecord {};

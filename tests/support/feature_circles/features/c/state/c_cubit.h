@@ -1,0 +1,5 @@
+#pragma once
+
+#include "features/a/state/a_cubit.h"
+
+struct CCubit {};

@@ -1,0 +1,4 @@
+#pragma once
+
+#include "core/good.h"
+#include "shared/m/record.h"

@@ -1,0 +1,147 @@
+// The start of the application over a store that cannot open, and what the
+// till is told about its store once it runs.
+#include "app/ui/app_start.h"
+#include "app/ui/app_window.h"
+#include "app/ui/store_notices.h"
+#include "core/data/persistence/store_check.h"
+#include "core/error/storage_failure.h"
+#include "core/platform/app_process.h"
+#include "core/services/printing/printing_service.h"
+#include "core/ui/components/prompt.h"
+#include "features/activation/ui/animated_startup_splash.h"
+#include "features/activation/ui/startup_failure_view.h"
+#include "features/activation/ui/startup_screen.h"
+#include "shell_environment.h"
+
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QtTest>
+
+class StoreStartTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void init() {
+        m_exits.clear();
+        AppProcess::setExitHandler([this](int code, int) { m_exits << code; });
+    }
+    void cleanup() {
+        StoreNotices::uninstall();
+        AppProcess::setExitHandler({});
+        StoreCheck::instance().reset();
+    }
+
+    void aStoreThatIsNotAStoreSaysSoOnTheStartScreenInBothLanguages();
+    void aDamagedStoreIsToldToAManagerWithTheNewestBackup();
+    // Last: a store found replaced stays so for the rest of the process.
+    void aTillWhoseStoreWasReplacedStopsAndSaysSo();
+
+private:
+    QList<int> m_exits;
+};
+
+void StoreStartTest::aStoreThatIsNotAStoreSaysSoOnTheStartScreenInBothLanguages() {
+    const ScopedHome home;
+    const QString root = QDir(ScopedHome::supportDir()).filePath(QStringLiteral("merko_data"));
+    const QString database = QDir(root).filePath(QStringLiteral("database.db"));
+    QVERIFY(QDir().mkpath(QDir(root).filePath(QStringLiteral("backups/backup_1767600000000"))));
+    {
+        SqliteManager copy(QDir(root).filePath(QStringLiteral("backups/backup_1767600000000/database.db")));
+        copy.initialize();
+    }
+    QFile garbage(database);
+    QVERIFY(garbage.open(QIODevice::WriteOnly));
+    garbage.write(QByteArray(8192, 'Z'));
+    garbage.close();
+
+    {
+        AppWindow window;
+        startApplication(window);
+        StartupScreen* screen = window.findChild<StartupScreen*>();
+        QVERIFY(screen);
+        QTRY_VERIFY_WITH_TIMEOUT(screen->failureView(), 15000);
+        StartupFailureView* view = screen->failureView();
+        QVERIFY(view->isVisible());
+        QVERIFY(view->englishText().startsWith(QStringLiteral("The store's file cannot be read\n")));
+        QVERIFY(view->englishText().contains(QStringLiteral("To go back to the newest backup")));
+        QVERIFY(view->arabicText().startsWith(QStringLiteral("تعذّرت قراءة ملف المتجر\n")));
+        QVERIFY(view->arabicText().contains(QStringLiteral("للعودة إلى أحدث نسخة احتياطية")));
+        QCOMPARE(view->pathTexts(),
+                 (QStringList{database, root, QDir(root).filePath(QStringLiteral("backups/backup_1767600000000"))}));
+        // It stays: the root view, which could only fail to read, never comes.
+        QTest::qWait(2000);
+        QVERIFY(screen->isShowingSplash());
+        QTRY_COMPARE(QApplication::focusWidget(), view->closeButton());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QCOMPARE(m_exits, QList<int>{1});
+    }
+    QFile left(database);
+    QVERIFY(left.open(QIODevice::ReadOnly));
+    QCOMPARE(left.readAll(), QByteArray(8192, 'Z'));
+
+    getIt().reset();
+    PrintingService::setPrintService(nullptr);
+    Localization::instance().follow(nullptr);
+    setGlobalPersistenceManager(nullptr);
+}
+
+void StoreStartTest::aDamagedStoreIsToldToAManagerWithTheNewestBackup() {
+    ShellEnvironment env;
+    ShellEnvironment::setLanguage(QStringLiteral("en"));
+    QWidget window;
+    StoreNotices::install(&getIt().get<UserCubit>(), &window);
+    const QString backups = globalPersistenceManager()->backupManager().backupsPath();
+    QVERIFY(globalPersistenceManager()->backupManager().createBackup());
+    const QString newest = QDir(globalPersistenceManager()->backupManager().getAllBackups().value(0)).absolutePath();
+    PromptScript prompts;
+
+    ShellEnvironment::loginAs(QStringLiteral("till"), UserType::cashier);
+    // A file that cannot be read through counts as damaged, as damaged pages do.
+    QSignalSpy checked(&StoreCheck::instance(), &StoreCheck::finished);
+    StoreCheck::instance().start(QDir(globalPersistenceManager()->dataRoot()).filePath(QStringLiteral("missing.db")), backups);
+    QVERIFY(checked.wait(15000));
+    QVERIFY(StoreCheck::instance().isDamaged());
+    QTest::qWait(50);
+    QVERIFY2(prompts.asked().isEmpty(), "a cashier is not the one to restore");
+
+    ShellEnvironment::loginAs(QStringLiteral("boss"), UserType::manager);
+    QTRY_COMPARE(prompts.asked().size(), 1);
+    QCOMPARE(prompts.asked().first().title, QStringLiteral("The store's file is damaged"));
+    QVERIFY(prompts.asked().first().message.contains(newest));
+    QTest::qWait(50);
+    QCOMPARE(prompts.asked().size(), 1);  // once per sign-in
+}
+
+void StoreStartTest::aTillWhoseStoreWasReplacedStopsAndSaysSo() {
+    ShellEnvironment env;
+    ShellEnvironment::setLanguage(QStringLiteral("en"));
+    QWidget window;
+    StoreNotices::install(&getIt().get<UserCubit>(), &window);
+    PromptScript prompts;
+    const QString database = globalPersistenceManager()->databasePath();
+    auto& backups = globalPersistenceManager()->backupManager();
+    QVERIFY(backups.createBackup());
+    const QString copy = QDir(backups.getAllBackups().value(0)).filePath(QStringLiteral("database.db"));
+    QVERIFY(QFile::copy(copy, database + QStringLiteral(".other")));
+    QCOMPARE(std::rename(QFile::encodeName(database + QStringLiteral(".other")).constData(),
+                         QFile::encodeName(database).constData()),
+             0);
+
+    // The next write of this window finds it out.
+    bool refused = false;
+    try {
+        globalSqliteManager().update(QStringLiteral("store_settings"), {{QStringLiteral("store_name"), QStringLiteral("Lost")}});
+    } catch (const DatabaseException& e) {
+        refused = StorageFailure::isStoreReplacedError(e);
+    }
+    QVERIFY(refused);
+
+    QVERIFY(StorageFailure::isStoreReplaced());
+    QTRY_COMPARE(prompts.asked().size(), 1);
+    QCOMPARE(prompts.asked().first().title, QStringLiteral("This window has stopped saving"));
+    QCOMPARE(prompts.asked().first().message, StorageFailure::storeReplacedText(false));
+    QCOMPARE(m_exits, QList<int>{0});
+}
+
+QTEST_MAIN(StoreStartTest)
+#include "store_start_test.moc"
