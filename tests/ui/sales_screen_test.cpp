@@ -26,10 +26,13 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QThread>
 #include <QWheelEvent>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+
+#include <atomic>
 
 namespace {
 
@@ -99,6 +102,46 @@ public:
 private:
     QPointer<QWidget> m_target;
     int* m_count;
+};
+
+// Holds the catalogue's page reads on a worker for a while and tells
+// whether the catalogue was destroyed while one was running.
+struct ReadGate {
+    std::atomic<bool> reading = false;
+    std::atomic<bool> destroyedWhileReading = false;
+};
+class HeldCatalogue final : public ProductRepositoryInt {
+public:
+    explicit HeldCatalogue(ReadGate& gate) : m_gate(gate) {}
+    ~HeldCatalogue() override {
+        if (m_gate.reading) m_gate.destroyedWhileReading = true;
+    }
+    Result<QList<Product>> getProductsPaginated(const QString&, const QString&, int, int, const QString&,
+                                                SearchMatch) override {
+        ReadGate& gate = m_gate;  // not `this` after the wait: it may be gone
+        gate.reading = true;
+        QThread::msleep(300);
+        gate.reading = false;
+        return QList<Product>();
+    }
+    Result<QList<Product>> getAllProduct() override { return QList<Product>(); }
+    Result<QList<Product>> getActiveProducts(const QStringList&) override { return QList<Product>(); }
+    Result<QList<Product>> getProductsSoldIn(const QStringList&) override { return QList<Product>(); }
+    Result<QStringList> getProductCategories() override { return QStringList(); }
+    Result<ProductSaveKind> saveProduct(const Product&) override { return ProductSaveKind::created; }
+    Result<void> addProduct(const Product&) override { return {}; }
+    Result<int> addStock(const QString&, qint64) override { return 0; }
+    Result<void> deleteProduct(const QString&) override { return {}; }
+    Result<bool> productExists(const QString&) override { return false; }
+    Result<QStringList> getAllCategory() override { return QStringList(); }
+    Result<CategoryImages> getCategoryImages() override { return CategoryImages(); }
+    Result<void> saveCategory(const QString&, const std::optional<QString>&) override { return {}; }
+    Result<void> renameCategory(const QString&, const QString&, const std::optional<QString>&) override { return {}; }
+    Result<void> deleteCategory(const QString&, bool, const std::optional<QString>&) override { return {}; }
+    Result<int> importDemoData() override { return 0; }
+
+private:
+    ReadGate& m_gate;
 };
 
 }  // namespace
@@ -265,6 +308,23 @@ private slots:
         QVERIFY(screen.model().cart().isEmpty());
         QCOMPARE(screen.model().discount(), 0.0);
         QVERIFY(!screen.model().note());
+    }
+
+    // A screen closed while its grid is still being read waits for the read
+    // before its catalogue goes.
+    void closingDuringAGridReadKeepsTheCatalogueUntilItEnds() {
+        ReadGate gate;
+        SalesScreen::Dependencies deps;
+        deps.repository = &f->sales;
+        deps.products = f->products.get();
+        deps.catalogue = std::make_unique<HeldCatalogue>(gate);
+        deps.savedOrders = &f->savedOrders;
+        deps.storeInfo = [] { return std::optional<StoreInfo>(); };
+        auto screen = std::make_unique<SalesScreen>(std::move(deps));
+        screen->show();
+        QTRY_VERIFY(gate.reading);
+        screen.reset();
+        QVERIFY2(!gate.destroyedWhileReading, "the catalogue went while a read of it was running");
     }
 
     void aHeldKeyIsCollectedOnce() {

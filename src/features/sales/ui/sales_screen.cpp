@@ -35,6 +35,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 using namespace SalesUi;
 
 namespace {
@@ -215,6 +217,10 @@ void SalesScreen::wireModel() {
 SalesScreen::~SalesScreen() {
     qApp->removeEventFilter(this);
     m_searchDebounce->stop();
+    // The browser waits for a read of the catalogue still running; the
+    // catalogue is one of this screen's members, which go before its child
+    // objects do, so the browser goes first.
+    delete std::exchange(m_catalogue, nullptr);
 }
 
 SalesCartPanel* SalesScreen::makeCartPanel(QWidget* parent) {
@@ -302,6 +308,13 @@ void SalesScreen::showNoteDialog() {
 bool SalesScreen::isSearchPending() const { return m_searchDebounce->isActive(); }
 
 void SalesScreen::focusSearch() { m_search->setFocus(Qt::OtherFocusReason); }
+
+void SalesScreen::clearSearch() {
+    m_model->dropScan();
+    m_searchDebounce->stop();
+    m_search->clear();
+    refreshGrid();
+}
 
 void SalesScreen::addProductFromSearch(const Product& product) { m_model->addProductFromSearch(product); }
 
@@ -418,10 +431,15 @@ bool SalesScreen::handleKey(QObject* receiver, QKeyEvent* event) {
     SalesKeyContext context;
     context.modalOpen = QApplication::activeModalWidget() != nullptr;
     if (!context.modalOpen && widget->window() != window()) return false;
+    // When the key was typed: a scanner's keys come a few ms apart however
+    // late a busy machine hands them over. Events made without a time (by
+    // other code) are timed as they arrive.
+    const qint64 typedAt = event->timestamp() != 0 ? qint64(event->timestamp()) : m_keyClock.elapsed();
     context.cartHasLines = !m_model->cart().isEmpty();
     context.searchFocused = focus == m_search;
+    context.searchHasText = !m_search->text().isEmpty();
     context.otherFieldFocused = focus && focus != m_search && isTextInput(focus);
-    context.scanPending = m_model->isScanPending();
+    context.scanPending = m_model->isScanEnter(typedAt);
 
     SalesKeyPress press;
     press.key = event->key();
@@ -438,11 +456,12 @@ bool SalesScreen::handleKey(QObject* receiver, QKeyEvent* event) {
     case SalesKeyAction::SaveOrder: QTimer::singleShot(0, this, &SalesScreen::onSaveOrder); break;
     case SalesKeyAction::NoteDialog: QTimer::singleShot(0, this, &SalesScreen::showNoteDialog); break;
     case SalesKeyAction::ClearCart: m_model->clearCart(); break;
+    case SalesKeyAction::ClearSearch: clearSearch(); break;
     case SalesKeyAction::CommitScan: m_model->commitScan(); break;
-    case SalesKeyAction::CollectKey: m_model->collectScanKey(event->text(), keyLabel(event)); break;
-    case SalesKeyAction::WatchTypedKey:
-        m_model->collectTypedKey(event->text(), keyLabel(event), m_keyClock.elapsed());
-        break;
+    // A key that went into a code is the scanner's alone: a button the
+    // cashier tapped before never sees it.
+    case SalesKeyAction::CollectKey: return m_model->collectScanKey(event->text(), keyLabel(event), typedAt);
+    case SalesKeyAction::WatchTypedKey: m_model->collectTypedKey(event->text(), keyLabel(event), typedAt); break;
     }
     return decision.handled;
 }
