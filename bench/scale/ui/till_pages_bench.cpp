@@ -1,13 +1,16 @@
 // Till actions through the application's own window on the scale store that
 // the other benchmarks of this program do not cover: the invoices page from
-// the side bar's tap, the close of day until its report is drawn, a sale
-// whose commit waits for a busy disk, and the login screen left alone.
+// the side bar's tap, a year of analytics on its page, the close of day
+// until its report is drawn, a sale whose commit waits for a busy disk, and
+// the login screen left alone.
 #include "core/data/persistence/persistence_manager.h"
 #include "core/di/service_locator.h"
 #include "core/state/background_reload.h"
 #include "core/ui/components/pdf_preview_view.h"
 #include "core/ui/navigation/app_navigator.h"
 #include "features/auth/state/user_cubit.h"
+#include "features/analytics/state/arp_cubit.h"
+#include "features/analytics/ui/arp_screen.h"
 #include "features/auth/ui/login_screen.h"
 #include "features/dashboard/ui/custom_sidebar.h"
 #include "features/dashboard/ui/dashboard_screen.h"
@@ -49,6 +52,30 @@ double processCpuMs() {
     return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
 }
 
+// The page of this kind on the screen, if one is.
+template <class Page>
+Page* shownPage() {
+    Page* page = nullptr;
+    for (QWidget* widget : QApplication::allWidgets())
+        if (auto* shown = qobject_cast<Page*>(widget); shown && shown->isVisible()) page = shown;
+    return page;
+}
+
+// The longest stall of the window, and the most CPU time of one UI turn,
+// over a benchmark's runs.
+struct Longest {
+    double stallMs = 0;
+    double turnCpuMs = 0;
+    void add(const StallWatch& stalls) {
+        stallMs = std::max(stallMs, stalls.longestMs());
+        turnCpuMs = std::max(turnCpuMs, stalls.longestCpuMs());
+    }
+    void report(benchmark::State& state) const {
+        state.counters["longest_stall_ms"] = stallMs;
+        state.counters["longest_turn_cpu_ms"] = turnCpuMs;
+    }
+};
+
 // One till signed in as the manager, for the page benchmarks of the run.
 TillApp& signedIn() {
     static TillApp* app = [] {
@@ -68,8 +95,7 @@ TillApp& signedIn() {
 void BM_InvoicesPageFromSideBar(benchmark::State& state) {
     try {
         DashboardScreen* window = signedIn().dashboard();
-        double longestStall = 0;
-        double longestTurnCpu = 0;
+        Longest longest;
         for (auto _ : state) {
             QElapsedTimer clock;
             StallWatch stalls;
@@ -78,9 +104,7 @@ void BM_InvoicesPageFromSideBar(benchmark::State& state) {
             tapEntry(window, QStringLiteral("invoices"));
             InvoiceScreen* page = nullptr;
             if (!TillApp::waitFor([&] {
-                    page = nullptr;
-                    for (QWidget* widget : QApplication::allWidgets())
-                        if (auto* shown = qobject_cast<InvoiceScreen*>(widget); shown && shown->isVisible()) page = shown;
+                    page = shownPage<InvoiceScreen>();
                     return page && page->isVisible() && !page->invoices().state().loading &&
                            page->invoices().state().totals.documents > 0;
                 }))
@@ -93,19 +117,57 @@ void BM_InvoicesPageFromSideBar(benchmark::State& state) {
             if (!TillApp::waitForPaint(page->listSection()->listView()->viewport()))
                 throw std::runtime_error("the cards were not drawn");
             state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
-            longestStall = std::max(longestStall, stalls.longestMs());
-            longestTurnCpu = std::max(longestTurnCpu, stalls.longestCpuMs());
+            longest.add(stalls);
             state.counters["documents"] = double(page->invoices().state().totals.documents);
             tapEntry(window, QStringLiteral("dashboard"));
             BackgroundWork::settle(60000);
         }
-        state.counters["longest_stall_ms"] = longestStall;
-        state.counters["longest_turn_cpu_ms"] = longestTurnCpu;
+        longest.report(state);
     } catch (const std::exception& e) {
         state.SkipWithError(e.what());
     }
 }
 BENCHMARK(BM_InvoicesPageFromSideBar)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
+
+// A year of analytics (995,243 sales) on the analytics page opened from the
+// side bar: from the period chosen until the loaded page is drawn, with the
+// longest turn of the window meanwhile.
+void BM_AnalyticsYearOnThePage(benchmark::State& state) {
+    try {
+        DashboardScreen* window = signedIn().dashboard();
+        Longest longest;
+        for (auto _ : state) {
+            tapEntry(window, QStringLiteral("reports"));
+            ArpScreen* page = nullptr;
+            ArpCubit* cubit = nullptr;
+            if (!TillApp::waitFor([&] {
+                    page = shownPage<ArpScreen>();
+                    cubit = page ? page->findChild<ArpCubit*>() : nullptr;
+                    return cubit && std::holds_alternative<ArpLoaded>(cubit->state());
+                }, 60000))
+                throw std::runtime_error("the analytics page did not open");
+            BackgroundWork::settle(60000);
+            const QDateTime end = ScaleFixture::now();
+            QElapsedTimer clock;
+            StallWatch stalls;
+            clock.start();
+            stalls.start();
+            const QFuture<void> loading = cubit->loadAnalytics(end.addDays(-365), end);
+            if (!TillApp::waitFor([&] { return loading.isFinished(); }, 60000))
+                throw std::runtime_error("the year did not load");
+            if (!std::holds_alternative<ArpLoaded>(cubit->state())) throw std::runtime_error("the year failed to load");
+            if (!TillApp::waitForPaint(page->body())) throw std::runtime_error("the page was not drawn");
+            state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+            longest.add(stalls);
+            tapEntry(window, QStringLiteral("dashboard"));
+            BackgroundWork::settle(60000);
+        }
+        longest.report(state);
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
+    }
+}
+BENCHMARK(BM_AnalyticsYearOnThePage)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
 // Closing the open day of 5,000 sales from the settings page: from the close
 // until its daily report is on the screen, drawn; the day is opened again
@@ -115,8 +177,7 @@ void BM_CloseOfDayToReportShown(benchmark::State& state) {
         TillApp& app = signedIn();
         DashboardScreen* window = app.dashboard();
         const QString day = ScaleFixture::openDayId();
-        double longestStall = 0;
-        double longestTurnCpu = 0;
+        Longest longest;
         for (auto _ : state) {
             tapEntry(window, QStringLiteral("settings"));
             BackgroundWork::settle(60000);
@@ -133,8 +194,7 @@ void BM_CloseOfDayToReportShown(benchmark::State& state) {
                 throw std::runtime_error("the report did not show");
             if (!TillApp::waitForPaint(report->previewView())) throw std::runtime_error("the report was not drawn");
             state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
-            longestStall = std::max(longestStall, stalls.longestMs());
-            longestTurnCpu = std::max(longestTurnCpu, stalls.longestCpuMs());
+            longest.add(stalls);
             BackgroundWork::settle(60000);
             // The same day open again, and back to the main window.
             globalSqliteManager().database().execute(
@@ -147,8 +207,7 @@ void BM_CloseOfDayToReportShown(benchmark::State& state) {
                 throw std::runtime_error("the main window did not come back");
             BackgroundWork::settle(60000);
         }
-        state.counters["longest_stall_ms"] = longestStall;
-        state.counters["longest_turn_cpu_ms"] = longestTurnCpu;
+        longest.report(state);
     } catch (const std::exception& e) {
         state.SkipWithError(e.what());
     }
@@ -165,8 +224,7 @@ void BM_SaleCommitOnABusyDisk(benchmark::State& state) {
         BackgroundWork::settle(60000);
         const QStringList codes = TillApp::sellableCodes(200);
         auto other = SqliteConnection::open(globalSqliteManager().path());
-        double longestStall = 0;
-        double longestTurnCpu = 0;
+        Longest longest;
         int sale = 0;
         for (auto _ : state) {
             for (int line = 0; line < 3; ++line) app.scan(codes.at((sale * 3 + line) % codes.size()));
@@ -187,14 +245,12 @@ void BM_SaleCommitOnABusyDisk(benchmark::State& state) {
                 stalls.start();
             });
             state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
-            longestStall = std::max(longestStall, stalls.longestMs());
-            longestTurnCpu = std::max(longestTurnCpu, stalls.longestCpuMs());
+            longest.add(stalls);
             disk.join();
             app.leavePreview();
             BackgroundWork::settle(60000);
         }
-        state.counters["longest_stall_ms"] = longestStall;
-        state.counters["longest_turn_cpu_ms"] = longestTurnCpu;
+        longest.report(state);
     } catch (const std::exception& e) {
         state.SkipWithError(e.what());
     }
