@@ -169,7 +169,7 @@ TEST_F(ArpPeriodTotalsTest, AFileWithoutTheTotalsGainsThemWhenItOpens) {
                               "derived_product_months"})
         db().execute(QStringLiteral("DROP TABLE ") + QLatin1String(table));
     EXPECT_TRUE(SqliteManager::_lacksDerived(db()));
-    SqliteManager::_ensureSalesTotals(db());
+    SqliteManager::_ensureSalesDays(db());
     EXPECT_EQ(dayTotals(db()).kept, before.kept);
     expectTotalsKept("the totals built again");
     EXPECT_EQ(db().scalar(QStringLiteral("PRAGMA user_version")).toInt(), 6);
