@@ -556,7 +556,7 @@ Summary generate(const QString& databasePath, const Size& size) {
         SqliteManager::_ensureProductSales(db);
         SqliteManager::_ensureSalesTotals(db);
         SqliteManager::_ensureDocumentNumberMarks(db);
-        SqliteManager::_ensureSalesTotals(db);
+        SqliteManager::_ensureSalesDays(db);
         db.scalar(QStringLiteral("PRAGMA journal_mode=WAL"));
     }
     summary.milliseconds = timer.elapsed();
