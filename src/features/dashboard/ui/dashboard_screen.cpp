@@ -335,12 +335,10 @@ void DashboardScreen::build() {
     if (!items.isEmpty() && !first) showPage(items.at(m_selectedIndex));
     if (first && !items.isEmpty()) m_pageId = items.at(m_selectedIndex).id;
     if (first) {
-        // Timers rather than posted calls: a chain of posted calls runs on
-        // without letting timers or input in between.
         QPointer<StockAlertsHub> alerts(m_deps.alerts);
-        QTimer::singleShot(1, this, [this, alerts] {
+        QTimer::singleShot(0, this, [this, alerts] {
             showSelectedPage();
-            QTimer::singleShot(1, this, [alerts] {
+            QTimer::singleShot(0, this, [alerts] {
                 if (alerts) alerts->loadAlerts();
             });
         });
