@@ -272,7 +272,8 @@ void ShellDashboardTest::everyBuildReloadsStockCatalogueAndAlerts() {
     DashboardScreen* dashboard = open();
     QVERIFY(dashboard);
     QCOMPARE(stockLoads, 1);
-    QCOMPARE(alertLoads, 1);
+    // The first alert list follows the window's first frame.
+    QTRY_COMPARE(alertLoads, 1);
 
     clickRow(dashboard->sidebar(), QStringLiteral("invoices"));  // a choice
     QWidget* button = dashboard->sidebar()->collapseButton();
