@@ -35,7 +35,7 @@ void startApplication(AppWindow& window) {
     // keep the till's footprint flat across sales.
     mallopt(M_ARENA_MAX, 2);
 #endif
-    window._setupWindow();
+    window.setupWindow();
 
     setup();
     LocaleCubit& localeCubit = getIt().get<LocaleCubit>();
