@@ -99,7 +99,8 @@ struct Receipt {
         rows.push_back(gap(4));
         rows.push_back(inner.metaRow(label(note_wording::kInvoiceId), original.number));
         if (original.date)
-            rows.push_back(inner.metaRow(label(note_wording::kInvoiceDate), InvoicePdfService::dateText(*original.date)));
+            rows.push_back(
+                inner.metaRow(label(note_wording::kInvoiceDate), InvoicePdfService::dateText(*original.date)));
         if (original.total)
             rows.push_back(inner.metaRow(label(note_wording::kInvoiceTotal), Money::format(*original.total)));
         double contentHeight = 0;

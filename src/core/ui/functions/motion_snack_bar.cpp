@@ -16,7 +16,8 @@
 
 ToastStyle toastStyle(ToastKind kind) {
     switch (kind) {
-    case ToastKind::success: return {kind, Palette::kToastSuccess, Qt::BottomRightCorner, 2000, 400, KitIcon::checkCircle()};
+    case ToastKind::success:
+        return {kind, Palette::kToastSuccess, Qt::BottomRightCorner, 2000, 400, KitIcon::checkCircle()};
     case ToastKind::info: return {kind, Palette::kToastInfo, Qt::BottomRightCorner, 2000, 400, KitIcon::info()};
     case ToastKind::warning: return {kind, Palette::kToastWarning, Qt::TopRightCorner, 3000, 400, KitIcon::warning()};
     case ToastKind::error: return {kind, Palette::kToastError, Qt::TopRightCorner, 2000, 400, KitIcon::error()};

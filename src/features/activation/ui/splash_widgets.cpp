@@ -373,7 +373,8 @@ void BrandPanel::resizeEvent(QResizeEvent*) {
 void BrandPanel::paintEvent(QPaintEvent*) {
     QPainter p(this);
     QLinearGradient gradient(0, 0, 0, height());
-    const QRgb stops[] = {Palette::kNightGround, Palette::kNightGroundMiddle, Palette::kNightGroundEdge, Palette::kNightGroundShade, Palette::kBrand};
+    const QRgb stops[] = {Palette::kNightGround, Palette::kNightGroundMiddle, Palette::kNightGroundEdge,
+                          Palette::kNightGroundShade, Palette::kBrand};
     for (int i = 0; i < 5; ++i) gradient.setColorAt(i / 4.0, QColor::fromRgba(stops[i]));
     p.fillRect(rect(), gradient);
 }

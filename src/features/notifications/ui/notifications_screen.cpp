@@ -254,7 +254,8 @@ FiltersBar::FiltersBar(Input input, QWidget* parent) : QWidget(parent), m_input(
     });
     m_delete = new QPushButton(m_buttons);
     m_delete->setObjectName(QStringLiteral("deleteSelected"));
-    m_delete->setIcon(KitIcon::trashNarrow().toIcon(QColor::fromRgba(m_input.onDeleteSelected ? kRed : Palette::kSoftGrey), 18));
+    m_delete->setIcon(
+        KitIcon::trashNarrow().toIcon(QColor::fromRgba(m_input.onDeleteSelected ? kRed : Palette::kSoftGrey), 18));
     m_delete->setCursor(Qt::PointingHandCursor);
     m_delete->setFont(StockUi::font(14, 700));
     m_delete->setMinimumHeight(40);

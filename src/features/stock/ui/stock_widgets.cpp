@@ -419,7 +419,8 @@ ProductCard::ProductCard(const Product& product, std::function<void()> onRestock
     stockColumn->addWidget(caption(KitIcon::box(), pick(QStringLiteral("الكمية"), QStringLiteral("Quantity")), stock));
     auto* stockRow = new QHBoxLayout;
     stockRow->setSpacing(8);
-    auto* quantity = label(QString::number(product.quantity), 16, 700, out ? kRed : low ? kAmber : Palette::kSlateGrey, stock);
+    auto* quantity =
+        label(QString::number(product.quantity), 16, 700, out ? kRed : low ? kAmber : Palette::kSlateGrey, stock);
     quantity->setObjectName(QStringLiteral("productQuantity"));
     stockRow->addWidget(quantity);
     auto* status = new StatusChip(out, low, stock);

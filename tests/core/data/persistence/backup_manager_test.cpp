@@ -391,7 +391,8 @@ TEST_F(BackupManagerTest, RestoreThatFailsBeforeTheSwapLeavesTheLiveFileExactlyA
     ASSERT_TRUE(before.contains(liveDb()));
     LogCapture log;
 
-    BackupManagerTestAccess::setBeforeRestoreRenameHook(manager(), [] { throw FileSystemException(QStringLiteral("disk full")); });
+    BackupManagerTestAccess::setBeforeRestoreRenameHook(manager(),
+                                                        [] { throw FileSystemException(QStringLiteral("disk full")); });
     EXPECT_FALSE(manager().restoreFromBackup(backup));
 
     EXPECT_EQ(snapshot(dataRoot(), backupsDir()), before);
@@ -485,7 +486,8 @@ TEST_F(BackupManagerTest, ARestoreThatFailsLeavesTheFileAndTheFramesInItsLogByte
     writeFile(wal, walBytes);
     QFile::remove(liveDb() + QStringLiteral("-shm"));
 
-    BackupManagerTestAccess::setBeforeRestoreRenameHook(manager(), [] { throw FileSystemException(QStringLiteral("disk full")); });
+    BackupManagerTestAccess::setBeforeRestoreRenameHook(manager(),
+                                                        [] { throw FileSystemException(QStringLiteral("disk full")); });
     EXPECT_FALSE(manager().restoreFromBackup(backup));
 
     EXPECT_EQ(fileBytes(liveDb()), mainBytes);

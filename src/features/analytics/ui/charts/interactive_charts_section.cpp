@@ -109,7 +109,8 @@ QWidget* InteractiveChartsSection::buildSalesTrendCard() {
     auto* card = sectionCard(KitIcon::trendingUp(), kDarkGreen,
                              Bilingual::pick(m_arabic, "اتجاه المبيعات (Sales Trend)", "Sales Trend Overview"));
     card->setObjectName(QStringLiteral("salesTrendCard"));
-    card->setTrailing(tagChip(Bilingual::pick(m_arabic, "مقارنة الفترات", "Period Comparison"), kDarkGreen, Palette::alphaOf(Palette::kBrand, 0x1A)));
+    card->setTrailing(tagChip(Bilingual::pick(m_arabic, "مقارنة الفترات", "Period Comparison"), kDarkGreen,
+                              Palette::alphaOf(Palette::kBrand, 0x1A)));
     const auto& daily = m_data.dailySales;
     if (daily.isEmpty()) {
         card->body()->addWidget(centredNote(Bilingual::pick(m_arabic, "لا توجد بيانات مبيعات", "No sales data"), 120));
