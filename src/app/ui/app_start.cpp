@@ -40,7 +40,7 @@ void startApplication(AppWindow& window) {
     // middle it keeps resident.
     mallopt(M_MMAP_THRESHOLD, 256 * 1024);
 #endif
-    window._setupWindow();
+    window.setupWindow();
 
     setup();
     LocaleCubit& localeCubit = getIt().get<LocaleCubit>();

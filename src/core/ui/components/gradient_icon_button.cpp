@@ -25,7 +25,7 @@ QColor withAlpha(QColor c, double opacity) {
 
 // Black at 38 % laid over the gradient's last colour.
 QColor shadowColorFor(const QColor& base) {
-    return AppTheme::blend(base.rgba(), 0xFF000000, 0.38);
+    return AppTheme::blend(base.rgba(), Palette::kBlack, 0.38);
 }
 }  // namespace
 
@@ -67,23 +67,23 @@ GradientIconButton::GradientIconButton(const QString& label, Variant variant, QW
 void GradientIconButton::applyVariant(Variant variant) {
     switch (variant) {
     case Variant::Primary:
-        m_gradient = ButtonGradient::horizontal(0xFF0F7B57, 0xFF10B981);
+        m_gradient = ButtonGradient::horizontal(Palette::kFormGreen, Palette::kGreen);
         m_borderColor = Palette::withAlpha(Palette::kWhite, 0xCC);
         m_textStyle = {};
         break;
     case Variant::Secondary:
-        m_gradient = ButtonGradient::horizontal(0xFFFFFFFF, 0xFFFAFAFA);
+        m_gradient = ButtonGradient::horizontal(Palette::kWhite, Palette::kReportBoxFill);
         m_borderColor = QColor(Palette::kBrand);
         m_textStyle = LabelStyle{QColor(Palette::kBrand), 700, std::nullopt, std::nullopt};
         m_iconColor = QColor(Palette::kBrand);
         break;
     case Variant::Danger:
-        m_gradient = ButtonGradient::horizontal(0xFFD32F2F, 0xFFEF4444);
+        m_gradient = ButtonGradient::horizontal(Palette::kDangerRed, Palette::kRed);
         m_borderColor = Palette::withAlpha(Palette::kWhite, 0xCC);
         m_textStyle = {};
         break;
     case Variant::Warning:
-        m_gradient = ButtonGradient::horizontal(0xFFD97706, 0xFFF59E0B);
+        m_gradient = ButtonGradient::horizontal(Palette::kDeepAmber, Palette::kAmber);
         m_borderColor = Palette::withAlpha(Palette::kWhite, 0xCC);
         m_textStyle = {};
         break;

@@ -84,10 +84,6 @@ public:
     explicit DashboardScreen(Dependencies dependencies, QWidget* parent = nullptr);
     ~DashboardScreen() override;
 
-    // The entries for the current user and language, with fresh page makers.
-    QList<SidebarItem> _buildSidebarItems() const;
-    // Selects the entry at `index` of `items` (the side bar, the drawer, a card).
-    void _onSidebarSelected(int index, const QList<SidebarItem>& items);
     // A home-page card: opens the entry with that id, or warns when there is none.
     void handleCardTap(const QString& cardId);
 
@@ -115,6 +111,11 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    friend class DashboardScreenTestAccess;
+    // Selects the entry at `index` of `items` (the side bar, the drawer, a card).
+    void _onSidebarSelected(int index, const QList<SidebarItem>& items);
+    // The entries for the current user and language, with fresh page makers.
+    QList<SidebarItem> _buildSidebarItems() const;
     void build();
     void applyLayout();
     void showPage(const SidebarItem& item);
