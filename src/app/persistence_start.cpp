@@ -28,7 +28,7 @@ std::function<void()> g_languageStep;
 
 void PersistenceStart::setLanguageStep(std::function<void()> step) { g_languageStep = std::move(step); }
 
-void _initializePersistenceSystem() {
+void initializePersistenceSystem() {
     bool opened = false;
     try {
         opened = PersistenceInitializer::initialize();
@@ -36,7 +36,7 @@ void _initializePersistenceSystem() {
         FileLogger::error(QStringLiteral("Persistence initialization error"), QString::fromUtf8(e.what()),
                           QStringLiteral("Main"));
     }
-    PersistenceStart::_afterOpen(opened);
+    PersistenceStart::afterOpen(opened);
 }
 
 void PersistenceStart::begin(std::function<void()> finished, std::function<void()> building, int limitMs,
@@ -62,7 +62,7 @@ void PersistenceStart::begin(std::function<void()> finished, std::function<void(
                          watcher->deleteLater();
                          // The steps after the open touch objects of the UI
                          // thread, so they run here, in order.
-                         PersistenceStart::_afterOpen(opened);
+                         PersistenceStart::afterOpen(opened);
                          if (finished) finished();
                      });
     SqliteManager::setBuildNotice([watcher, building = std::move(building)] {
@@ -74,7 +74,7 @@ void PersistenceStart::begin(std::function<void()> finished, std::function<void(
     watcher->setFuture(QtConcurrent::run(&readPool(), std::move(open)));
 }
 
-void PersistenceStart::_afterOpen(bool opened) {
+void PersistenceStart::afterOpen(bool opened) {
     try {
         if (!opened) {
             // The open failed and logged its reason; say so plainly rather

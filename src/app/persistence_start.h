@@ -21,7 +21,7 @@ public:
                       std::function<bool()> open = {});
 
     // The steps after the open, on the UI thread; never throws.
-    static void _afterOpen(bool opened);
+    static void afterOpen(bool opened);
 
     // The language load of the interface (the locale state holder), run after
     // the store settings are read.
@@ -29,4 +29,4 @@ public:
 };
 
 // The whole of the storage start, run synchronously (open and the steps after it).
-void _initializePersistenceSystem();
+void initializePersistenceSystem();

@@ -26,6 +26,7 @@
 #include "features/sales/domain/checkout_service.h"
 #include "shell_environment.h"
 #include "support/shown_toasts.h"
+#include "support/invoice_preview_test_access.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -666,7 +667,7 @@ void InvoiceScreenTest::aRefundReprintsAndOpensAsACreditNoteNamingItsSale() {
     auto* preview = qobject_cast<InvoicePreviewScreen*>(AppNavigator::instance().current());
     QVERIFY(preview);
     QVERIFY(!preview->receiptMode());
-    readsAsTheCreditNote(preview->_buildBytes());
+    readsAsTheCreditNote(InvoicePreviewTestAccess::buildBytes(*preview));
 }
 
 void InvoiceScreenTest::theNotesTabListsSignedAmountsAndItsOwnIssueButton() {

@@ -22,6 +22,7 @@
 #include "shared/store/store_info_repository.h"
 #include "shared/store/settings_cubit.h"
 #include "support/scoped_home.h"
+#include "support/session_manager_test_access.h"
 
 #include <QDir>
 #include <QStackedWidget>
@@ -48,7 +49,7 @@ public:
         m_root = QDir(m_dir->path()).filePath(QStringLiteral("data"));
         QDir().mkpath(m_root);
         if (openDatabase) installDatabase();
-        SessionManager::instance()._resetForTests();
+        SessionManagerTestAccess::reset();
         ActivityLogger::instance().setStore(globalStoreAccess());
         m_sessions = std::make_shared<SessionRepositoryImpl>(globalStoreAccess());
         SessionManager::instance().initialize(*m_sessions, ActivityLogger::instance());
@@ -73,7 +74,7 @@ public:
 
     void tearDown() {
         getIt().reset();
-        SessionManager::instance()._resetForTests();
+        SessionManagerTestAccess::reset();
         setGlobalPersistenceManager(nullptr);
         m_sessions.reset();
         m_users.reset();

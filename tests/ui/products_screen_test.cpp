@@ -28,6 +28,7 @@
 #include "core/ui/components/prompt.h"
 #include "shared/business_day/session_manager.h"
 #include "support/scoped_home.h"
+#include "support/session_manager_test_access.h"
 
 #include <QApplication>
 #include <QDir>
@@ -779,7 +780,7 @@ private slots:
 
     void pageFromTheRegistryFollowsTheSignedInRole() {
         seedCafe();
-        SessionManager::instance()._resetForTests();
+        SessionManagerTestAccess::reset();
         getIt().reset();
         setup();
         for (auto [name, role] : {std::pair{QStringLiteral("boss"), UserType::manager},
@@ -804,7 +805,7 @@ private slots:
             QCOMPARE(screen->filterSection()->addProductButton() != nullptr, manager);
         }
         getIt().reset();
-        SessionManager::instance()._resetForTests();
+        SessionManagerTestAccess::reset();
     }
 };
 

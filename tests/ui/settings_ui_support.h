@@ -30,6 +30,7 @@
 #include "features/settings/ui/screen/settings_routes.h"
 #include "support/login_wait.h"
 #include "support/scoped_home.h"
+#include "support/session_manager_test_access.h"
 
 #include <QApplication>
 #include <QDir>
@@ -178,7 +179,7 @@ public:
         SettingsRoutes::setLoginPageFactory({});
         SettingsRoutes::setDayReportPageFactory({});
         getIt().reset();
-        SessionManager::instance()._resetForTests();
+        SessionManagerTestAccess::reset();
         m_userCubit = nullptr;
         m_users.reset();
         m_sessions.reset();

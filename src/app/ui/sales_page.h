@@ -9,5 +9,6 @@ class SalesScreen;
 SalesScreen* makeSalesScreen(QWidget* parent = nullptr);
 
 // The "sales" page of the main window: the sales screen from the registry's
-// services, with checkout and held orders running through their services.
+// services, with the sales feature's sale work (checkout, held orders) behind
+// its buttons and the receipt preview opened over it.
 SalesScreen* makeSalesPage(QWidget* parent = nullptr);

@@ -2,6 +2,7 @@
 
 #include "core/analytics/arp_rows.h"
 #include "core/data/sqlite/sqlite_manager.h"
+#include "support/sqlite_manager_test_access.h"
 #include "features/analytics/data/arp_sold_products.h"
 #include "shared/sale_record/sales_repository_impl.h"
 #include "shared/business_day/sales_figures.h"
@@ -168,8 +169,8 @@ TEST_F(ArpPeriodTotalsTest, AFileWithoutTheTotalsGainsThemWhenItOpens) {
     for (const char* table : {"derived_sales_days", "derived_product_names", "derived_product_days",
                               "derived_product_months"})
         db().execute(QStringLiteral("DROP TABLE ") + QLatin1String(table));
-    EXPECT_TRUE(SqliteManager::_lacksDerived(db()));
-    SqliteManager::_ensureSalesDays(db());
+    EXPECT_TRUE(SqliteManagerTestAccess::lacksDerived(db()));
+    SqliteManagerTestAccess::ensureSalesDays(db());
     EXPECT_EQ(dayTotals(db()).kept, before.kept);
     expectTotalsKept("the totals built again");
     EXPECT_EQ(db().scalar(QStringLiteral("PRAGMA user_version")).toInt(), 6);

@@ -1,0 +1,114 @@
+#include "features/sales/state/sale_flow.h"
+
+#include "features/sales/state/sales_screen_model.h"
+
+#include <QPointer>
+
+struct SaleFlow::SettleRun {
+    QList<SavedOrder> orders;
+    qsizetype next = 0;
+    SettleAllReport report;
+    User cashier;
+    AskPayment askPayment;
+};
+
+SaleFlow::SaleFlow(SalesScreenModel& model, Dependencies dependencies, QObject* parent)
+    : QObject(parent),
+      m_model(model),
+      m_env(std::move(dependencies.environment)),
+      m_cashier(std::move(dependencies.cashier)),
+      m_held(new HeldOrderService(std::move(dependencies.savedOrders), m_env, this)) {
+    if (!m_cashier) m_cashier = [] { return User{}; };
+    // The screen shows the service's list, so both read the same rows.
+    connect(m_held, &HeldOrderService::changed, this, [this] { m_model.setPendingOrders(m_held->pendingOrders()); });
+    m_held->loadPendingOrders();
+    // A cart emptied by hand no longer stands for the order it was resumed
+    // from: the order goes back to the held list, and the next sale or hold
+    // must not take its row with it.
+    connect(&m_model, &SalesScreenModel::changed, this, [this] {
+        if (!m_resuming && m_held->resumedOrderId() && m_model.cart().isEmpty()) m_held->forgetResumedOrder();
+    });
+}
+
+void SaleFlow::checkout(const PaymentResult& payment, std::function<void()> finished) {
+    CheckoutRequest request;
+    request.lines = m_model.cartLines();
+    request.paymentMethod = payment.method;
+    request.discount = payment.discount;
+    request.total = payment.total;
+    request.isDineIn = m_model.isDineIn();
+    request.tableNumber = static_cast<int>(m_model.tableNumber());
+    request.guests = static_cast<int>(m_model.guests());
+    request.cashier = m_cashier();
+    request.heldOrderId = m_held->resumedOrderId();
+    m_checkingOut = true;
+    CheckoutService(m_env).checkoutInBackground(
+        request, this, [this, finished = std::move(finished)](const CheckoutOutcome& outcome) {
+            m_checkingOut = false;
+            if (outcome.completed()) {
+                m_model.clearCart();
+                m_held->forgetResumedOrder();
+                m_held->loadPendingOrders();
+            }
+            emit toast(outcome.toast);
+            if (outcome.completed() && outcome.receipt == CheckoutOutcome::Receipt::OpenPreview && outcome.invoice)
+                emit receiptPreviewWanted(*outcome.invoice);
+            if (finished) finished();
+        });
+}
+
+void SaleFlow::hold() {
+    // The cart is being paid for: held as well, its goods would be sold twice.
+    if (m_checkingOut) return;
+    HoldRequest request;
+    request.lines = m_model.cartLines();
+    request.cashier = m_cashier();
+    request.isDineIn = m_model.isDineIn();
+    request.tableNumber = static_cast<int>(m_model.tableNumber());
+    request.guests = static_cast<int>(m_model.guests());
+    request.note = m_model.note();
+    request.discount = m_model.discount();
+    const HoldOutcome outcome = m_held->hold(request);
+    if (outcome.held()) m_model.clearCart();
+    emit toast(outcome.toast);
+    if (outcome.ticketWarning) emit toast(*outcome.ticketWarning);
+}
+
+void SaleFlow::resume(const SavedOrder& order) {
+    m_resuming = true;
+    const ResumedOrder resumed = m_held->resume(order);
+    m_model.replaceCartLines(resumed.lines);
+    m_model.setDineIn(resumed.isDineIn);
+    m_model.setTableNumber(resumed.tableNumber);
+    m_model.setGuests(resumed.guests);
+    m_model.setDiscount(resumed.discount);
+    m_model.setNote(resumed.note);
+    m_resuming = false;
+    emit orderResumed(order);
+}
+
+void SaleFlow::deleteOrder(const SavedOrder& order) { m_held->deleteOrder(order); }
+
+void SaleFlow::settleAll(const QList<SavedOrder>& orders, AskPayment askPayment) {
+    if (orders.isEmpty()) return;
+    auto run = std::make_shared<SettleRun>(SettleRun{orders, 0, {}, m_cashier(), std::move(askPayment)});
+    run->report.total = static_cast<int>(orders.size());
+    settleNext(run);
+}
+
+void SaleFlow::settleNext(const std::shared_ptr<SettleRun>& run) {
+    if (run->next >= run->orders.size()) {
+        m_held->finishSettleAll(run->report);
+        emit toast(run->report.toast);
+        return;
+    }
+    const SavedOrder order = run->orders.at(run->next++);
+    // The flow goes with the screen: a run whose screen went just stops.
+    run->askPayment(order, [alive = QPointer<SaleFlow>(this), run, order](std::optional<PaymentResult> payment) {
+        if (!alive) return;
+        std::optional<SettlePayment> paid;
+        if (payment) paid = SettlePayment{payment->method, payment->discount, payment->total};
+        alive->m_held->settleInto(run->report, order, paid, run->cashier);
+        alive->settleNext(run);
+    });
+}
