@@ -15,6 +15,7 @@ if(NOT SRC)
   message(FATAL_ERROR "SRC is not set")
 endif()
 get_filename_component(SRC "${SRC}" ABSOLUTE)
+include("${CMAKE_CURRENT_LIST_DIR}/offending_lines.cmake")
 
 # A style-sheet declaration whose value holds a hex colour: `color: #1F2937`,
 # `border: 1px solid #E5E7EB`, `background:#FFF`. Selectors such as `#noteCard`
@@ -31,21 +32,9 @@ string(CONCAT NAMED "Qt::(white|black|red|green|blue|cyan|magenta|yellow|gray|da
 
 file(GLOB_RECURSE sources RELATIVE "${SRC}" "${SRC}/*.h" "${SRC}/*.cpp")
 list(SORT sources)
-set(violations "")
-foreach(source IN LISTS sources)
-  if(NOT source MATCHES "(^|/)ui/" OR source MATCHES "^core/theme/")
-    continue()
-  endif()
-  file(STRINGS "${SRC}/${source}" lines REGEX "${DECLARATION}|${LITERAL}|${NAMED}")
-  foreach(line IN LISTS lines)
-    string(STRIP "${line}" line)
-    # A comment may name a colour.
-    if(line MATCHES "^//")
-      continue()
-    endif()
-    string(APPEND violations "  ${source}: ${line}\n")
-  endforeach()
-endforeach()
+list(FILTER sources INCLUDE REGEX "(^|/)ui/")
+list(FILTER sources EXCLUDE REGEX "^core/theme/")
+offending_lines(violations "${SRC}" "${DECLARATION}|${LITERAL}|${NAMED}" "" ${sources})
 
 if(NOT violations STREQUAL "")
   message(FATAL_ERROR "Widget code choosing its own colours (give the widget an object name or role and style it "

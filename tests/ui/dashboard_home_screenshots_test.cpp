@@ -11,6 +11,7 @@
 #include "features/dashboard/ui/dashboard_screen.h"
 #include "shared/sale_record/sales_repository_impl.h"
 #include "shell_environment.h"
+#include "support/app_services_access.h"
 
 #include <QStackedWidget>
 #include <QThreadPool>
@@ -33,7 +34,8 @@ void DashboardHomeScreenshotsTest::init() {
     if (m_dir.isEmpty()) QSKIP("TALLORA_SCREENSHOT_DIR is not set");
     QDir().mkpath(m_dir);
     m_env = std::make_unique<ShellEnvironment>();
-    DashboardPages::registerPage(QStringLiteral("dashboard"), makeHomePage);
+    DashboardPages::registerPage(QStringLiteral("dashboard"),
+                                 [](const DashboardPageContext& context) { return makeHomePage(appServices(), context); });
 }
 
 void DashboardHomeScreenshotsTest::cleanup() {
@@ -100,7 +102,7 @@ void DashboardHomeScreenshotsTest::home() {
     ThemeApplier::applyCurrentLanguage();
     QStackedWidget host;
     AppNavigator::instance().setHost(&host);
-    auto* window = makeDashboardScreen();
+    auto* window = makeDashboardScreen(appServices());
     host.addWidget(window);
     host.resize(1440, 900);
     host.show();

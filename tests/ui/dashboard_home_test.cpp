@@ -13,6 +13,7 @@
 #include "features/products/state/product_cubit.h"
 #include "shared/sale_record/sales_repository_impl.h"
 #include "shell_environment.h"
+#include "support/app_services_access.h"
 
 #include <QLabel>
 #include <QListView>
@@ -96,7 +97,8 @@ private:
 void DashboardHomeTest::init() {
     m_env = std::make_unique<ShellEnvironment>();
     ShellEnvironment::setLanguage(QStringLiteral("en"));
-    DashboardPages::registerPage(QStringLiteral("dashboard"), makeHomePage);
+    DashboardPages::registerPage(QStringLiteral("dashboard"),
+                                 [](const DashboardPageContext& context) { return makeHomePage(appServices(), context); });
     m_host = std::make_unique<QStackedWidget>();
     AppNavigator::instance().setHost(m_host.get());
 }
@@ -109,7 +111,7 @@ void DashboardHomeTest::cleanup() {
 }
 
 DashboardScreen* DashboardHomeTest::open(int width) {
-    auto* dashboard = makeDashboardScreen();
+    auto* dashboard = makeDashboardScreen(appServices());
     AppNavigator::instance().push(dashboard);
     m_host->resize(width, 900);
     m_host->show();

@@ -24,6 +24,7 @@
 #include "core/utils/money.h"
 #include "road_checkout.h"
 #include "shell_environment.h"
+#include "support/app_services_access.h"
 
 #include <QApplication>
 #include <QFile>
@@ -161,10 +162,10 @@ void DayRoadTest::everyPageGivesTheClosedDaysFiguresNetOfItsRefundAndNotes() {
     QVERIFY(qAbs(summary.value(QStringLiteral("Net Revenue")) - netSales) < 1e-9);
 
     // The analytics page narrowed to the day.
-    registerAppPages();
+    registerAppPages(appServices());
     QStackedWidget host;
     AppNavigator::instance().setHost(&host);
-    auto* window = makeDashboardScreen();
+    auto* window = makeDashboardScreen(appServices());
     host.addWidget(window);
     host.resize(1440, 900);
     host.show();

@@ -26,6 +26,7 @@
 #include "features/sales/domain/checkout_service.h"
 #include "shell_environment.h"
 #include "support/shown_toasts.h"
+#include "support/app_services_access.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -80,7 +81,7 @@ struct Page {
         DashboardPageContext context;
         context.isManager = manager;
         context.currentUser = getIt().get<UserCubit>().user();
-        screen = makeInvoicesPage(context);
+        screen = makeInvoicesPage(appServices(), context);
         QObject::connect(&screen->invoices(), &InvoiceCubit::stateChanged, &host,
                          [this](const InvoiceState& state) { read = read || !state.loading; });
         host.resize(width, 860);
@@ -507,7 +508,7 @@ void InvoiceScreenTest::aBulkDeleteFreesNoNumberAndARefundGoesBackByTheSalesMeth
         request.paymentMethod = method;
         request.total = 34.5;
         request.cashier = *getIt().get<UserCubit>().signedInUser();
-        const CheckoutOutcome sold = CheckoutService(checkoutEnvironment()).checkout(request);
+        const CheckoutOutcome sold = CheckoutService(checkoutEnvironment(appServices())).checkout(request);
         if (!sold.completed()) return Sale();
         numbers << sold.sale->id;
         return *sold.sale;

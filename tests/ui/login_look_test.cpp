@@ -15,6 +15,7 @@
 #include "features/auth/ui/user_card.h"
 #include "features/auth/ui/wizard/setup_wizard_screen.h"
 #include "login_test_env.h"
+#include "support/app_services_access.h"
 
 #include <QLineEdit>
 #include <QStyle>
@@ -73,7 +74,7 @@ LoginScreen* LoginLookTest::showScreen(int users) {
     for (int i = 0; i < users; ++i)
         m_env->addUser(QStringLiteral("u%1").arg(i), names[i], i < 2 ? UserType::manager : UserType::cashier,
                        QStringLiteral("pass"));
-    m_screen = makeLoginPage();
+    m_screen = makeLoginPage(appServices());
     AppNavigator::instance().push(m_screen);
     m_window->window()->show();
     if (!QTest::qWaitForWindowExposed(m_window->window())) return nullptr;
@@ -221,7 +222,7 @@ void LoginLookTest::wizardSteps() {
     Localization::instance().setLanguageCode(language);
     LoginTestEnv::setInstallPassword(QStringLiteral("install"));
     getIt().get<UserCubit>().getAllUsers();  // seeds the administrator
-    auto* wizard = new SetupWizardScreen(makeFirstRunSetup());
+    auto* wizard = new SetupWizardScreen(makeFirstRunSetup(appServices()));
     AppNavigator::instance().push(wizard);
     m_window->window()->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window->window()));

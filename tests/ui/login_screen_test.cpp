@@ -11,6 +11,7 @@
 #include "features/auth/ui/user_card.h"
 #include "features/auth/ui/wizard/setup_wizard_screen.h"
 #include "login_test_env.h"
+#include "support/app_services_access.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -115,7 +116,7 @@ void LoginScreenTest::cleanup() {
 }
 
 LoginScreen* LoginScreenTest::showScreen() {
-    m_screen = makeLoginPage();
+    m_screen = makeLoginPage(appServices());
     AppNavigator::instance().push(m_screen);
     m_window->window()->show();
     if (!QTest::qWaitForWindowExposed(m_window->window())) return nullptr;
@@ -435,7 +436,7 @@ void LoginScreenTest::exitAsksThenEndsWithCodeZero() {
 
 void LoginScreenTest::firstRunOpensTheWizardAndShowsTheNewName() {
     LoginTestEnv::setInstallPassword(QStringLiteral("install-pass"));
-    m_screen = makeLoginPage();
+    m_screen = makeLoginPage(appServices());
     AppNavigator::instance().push(m_screen);
     m_window->window()->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window->window()));
@@ -526,7 +527,7 @@ void LoginScreenTest::failedSettingsReadNeverOpensTheWizard() {
 
 void LoginScreenTest::withoutStorageNothingIsLoadedAndNoWizard() {
     m_env->setUp(false);
-    m_screen = makeLoginPage();
+    m_screen = makeLoginPage(appServices());
     AppNavigator::instance().push(m_screen);
     m_window->window()->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window->window()));
@@ -612,7 +613,7 @@ void LoginScreenTest::theBackdropRestsWhenLeftAloneOrHiddenAndWakesOnInput() {
     deps.users = &getIt().get<UserCubit>();
     deps.settings = &getIt().get<SettingsCubit>();
     deps.sessions = &getIt().get<SessionManager>();
-    deps.firstRunSetup = [] { return makeFirstRunSetup(); };
+    deps.firstRunSetup = [] { return makeFirstRunSetup(appServices()); };
     deps.backdropRestMs = 150;
     m_screen = new LoginScreen(std::move(deps));
     AppNavigator::instance().push(m_screen);

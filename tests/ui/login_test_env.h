@@ -21,6 +21,7 @@
 #include "shared/business_day/session_manager.h"
 #include "shared/store/store_info_repository.h"
 #include "shared/store/settings_cubit.h"
+#include "support/app_services_access.h"
 #include "support/scoped_home.h"
 
 #include <QDir>
@@ -67,8 +68,20 @@ public:
         }));
         m_storeInfo = std::make_shared<StoreInfoRepository>(globalStoreAccess());
         registry.registerSingleton<StoreInfoRepository>(m_storeInfo);
-        registry.registerLazySingleton<SettingsCubit>(
-            [] { return std::make_shared<SettingsCubit>(getIt().getShared<StoreInfoRepository>(), getIt().get<UserCubit>()); });
+        // The pages read these through the set; the tests also through the registry.
+        auto services = std::make_shared<AppServices>();
+        services->store = globalStoreAccess();
+        services->activityLog = &ActivityLogger::instance();
+        services->days = &SessionManager::instance();
+        services->sessions = m_sessions;
+        services->userRepository = m_users;
+        services->users = registry.getShared<UserCubit>();
+        services->storeInfo = m_storeInfo;
+        services->settings = LazyService<SettingsCubit>([storeInfo = m_storeInfo, users = services->users.get()] {
+            return std::make_shared<SettingsCubit>(storeInfo, *users);
+        });
+        registry.registerLazySingleton<SettingsCubit>([services] { return services->settings.shared(); });
+        useAppServices(services);
     }
 
     void tearDown() {

@@ -28,6 +28,7 @@
 #include "core/ui/components/prompt.h"
 #include "shared/business_day/session_manager.h"
 #include "support/scoped_home.h"
+#include "support/app_services_access.h"
 
 #include <QApplication>
 #include <QDir>
@@ -796,7 +797,7 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(getIt().get<UserCubit>().signedInUser() &&
                                          getIt().get<UserCubit>().signedInUser()->username == name,
                                      10000);
-            std::unique_ptr<QWidget> page(makeProductsPage());
+            std::unique_ptr<QWidget> page(makeProductsPage(appServices()));
             auto* screen = qobject_cast<ProductsScreen*>(page.get());
             QVERIFY(screen);
             QCOMPARE(screen->isManager(), manager);

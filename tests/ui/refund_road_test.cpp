@@ -15,6 +15,7 @@
 #include "core/ui/components/gradient_icon_button.h"
 #include "road_checkout.h"
 #include "shell_environment.h"
+#include "support/app_services_access.h"
 
 #include <QApplication>
 #include <QFile>
@@ -66,7 +67,7 @@ void RefundRoadTest::aCashierRefundsPartOfASaleThroughTheDialog() {
     request.paymentMethod = QStringLiteral("card");
     request.total = 54.5;
     request.cashier = *getIt().get<UserCubit>().signedInUser();
-    const CheckoutOutcome sold = CheckoutService(checkoutEnvironment()).checkout(request);
+    const CheckoutOutcome sold = CheckoutService(checkoutEnvironment(appServices())).checkout(request);
     QVERIFY(sold.completed());
     QCOMPARE(stockOf(QStringLiteral("6281000000011")), 17);
 

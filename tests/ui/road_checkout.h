@@ -8,6 +8,7 @@
 #include "features/auth/state/user_cubit.h"
 #include "shared/sale_record/sales_repository_impl.h"
 #include "features/sales/domain/checkout_service.h"
+#include "support/app_services_access.h"
 
 // A cart line of a product in stock, its cost half its price.
 inline CartLine roadCartLine(const QString& id, const QString& name, double price, int qty) {
@@ -29,7 +30,7 @@ inline Sale roadSell(const QString& method, QList<CartLine> lines, double total)
     request.paymentMethod = method;
     request.total = total;
     request.cashier = *getIt().get<UserCubit>().signedInUser();
-    const CheckoutOutcome sold = CheckoutService(checkoutEnvironment()).checkout(request);
+    const CheckoutOutcome sold = CheckoutService(checkoutEnvironment(appServices())).checkout(request);
     if (!sold.completed()) return {};
     const auto stored = getIt().get<SalesRepositoryImpl>().getSaleById(sold.sale->id);
     return stored && *stored ? **stored : Sale{};

@@ -31,6 +31,7 @@
 #include "support/modal_helpers.h"
 #include "support/scoped_home.h"
 #include "support/shown_toasts.h"
+#include "support/app_services_access.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -89,7 +90,7 @@ class SaleRoadTest : public QObject {
 
     // The page on show in the window, signed in as nobody in particular.
     SalesScreen* openSalesPage() {
-        SalesScreen* screen = makeSalesPage();
+        SalesScreen* screen = makeSalesPage(appServices());
         AppNavigator::instance().push(screen);
         m_window->show();
         m_window->activateWindow();
@@ -191,7 +192,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(getIt().get<UserCubit>().signedInUser() != nullptr, 10000);
         QCOMPARE(getIt().get<UserCubit>().signedInUser()->userType, UserType::manager);
 
-        SalesScreen* screen = makeSalesPage();
+        SalesScreen* screen = makeSalesPage(appServices());
         AppNavigator::instance().push(screen);
         m_window->show();
         m_window->activateWindow();
@@ -272,7 +273,7 @@ private slots:
 
     void f5HoldsTheCartAndTheHeldListShowsIt() {
         addProduct(kTea, QStringLiteral("Tea"), 12.5, 10);
-        SalesScreen* screen = makeSalesPage();
+        SalesScreen* screen = makeSalesPage(appServices());
         AppNavigator::instance().push(screen);
         m_window->show();
         m_window->activateWindow();

@@ -5,6 +5,7 @@
 #include "core/services/checkpoint_service.h"
 #include "core/ui/components/prompt.h"
 #include "features/settings/ui/data_management/data_management_screen.h"
+#include "support/app_services_access.h"
 
 #include <QCryptographicHash>
 #include <QDirIterator>
@@ -52,7 +53,7 @@ private slots:
 
 private:
     DataManagementScreen* showPage() {
-        auto* page = makeDataManagementPage();
+        auto* page = makeDataManagementPage(appServices());
         m_env.show(page);
         return page;
     }

@@ -15,6 +15,7 @@
 #include "features/settings/ui/store/store_info_card.h"
 #include "features/settings/ui/users/add_edit_user_dialog.h"
 #include "features/settings/ui/users/users_management_card.h"
+#include "support/app_services_access.h"
 
 #include <QScrollArea>
 #include <QTabWidget>
@@ -73,14 +74,14 @@ void SettingsScreenshotsTest::pages() {
 
     // Cashier.
     m_env.login(QStringLiteral("till"));
-    auto* cashierPage = makeSettingsScreen();
+    auto* cashierPage = makeSettingsScreen(appServices());
     m_env.show(cashierPage);
     save(m_env.window(), QStringLiteral("settings_cashier_") + language);
 
     // Manager.
     m_env.users().logout();
     m_env.login(QStringLiteral("boss"));
-    auto* managerPage = makeSettingsScreen();
+    auto* managerPage = makeSettingsScreen(appServices());
     m_env.show(managerPage);
     save(m_env.window(), QStringLiteral("settings_manager_") + language);
     managerPage->findChild<QScrollArea*>()->ensureWidgetVisible(managerPage->usersCard());
@@ -108,7 +109,7 @@ void SettingsScreenshotsTest::pages() {
         Clock::setFixed(QDateTime::currentDateTime().addSecs(60 * (i + 1)));
         QVERIFY(getIt().get<BackupManager>().createBackup());
     }
-    auto* data = makeDataManagementPage();
+    auto* data = makeDataManagementPage(appServices());
     m_env.show(data);
     save(m_env.window(), QStringLiteral("data_backups_") + language);
     data->setCurrentTab(1);

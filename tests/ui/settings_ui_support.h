@@ -29,6 +29,7 @@
 #include "app/ui/app_pages.h"
 #include "features/settings/ui/screen/settings_routes.h"
 #include "support/login_wait.h"
+#include "support/app_services_access.h"
 #include "support/scoped_home.h"
 
 #include <QApplication>
@@ -127,9 +128,18 @@ public:
         });
         m_userCubit = cubit.get();
         getIt().registerSingleton<UserCubit>(cubit);
-        getIt().registerSingleton<SettingsCubit>(
-            std::make_shared<SettingsCubit>(std::make_shared<StoreInfoRepository>(globalStoreAccess()), *cubit));
+        auto settings =
+            std::make_shared<SettingsCubit>(std::make_shared<StoreInfoRepository>(globalStoreAccess()), *cubit);
+        getIt().registerSingleton<SettingsCubit>(settings);
         if (withBackups) getIt().registerSingleton<BackupManager>(m_manager->backupManager());
+        // The pages read these through the set; the tests also through the registry.
+        auto services = std::make_shared<AppServices>();
+        services->store = globalStoreAccess();
+        services->days = &SessionManager::instance();
+        services->users = cubit;
+        services->settings = LazyService<SettingsCubit>([settings] { return settings; });
+        if (withBackups) services->backups = &m_manager->backupManager();
+        useAppServices(services);
 
         for (const User& user : {account(QStringLiteral("boss"), QStringLiteral("Mona Boss"), UserType::manager),
                                  account(QStringLiteral("till"), QStringLiteral("Tariq Till"), UserType::cashier)})
@@ -148,7 +158,8 @@ public:
             page->setObjectName(QStringLiteral("loginPage"));
             return page;
         });
-        SettingsRoutes::setDayReportPageFactory(makeDayReportPage);
+        SettingsRoutes::setDayReportPageFactory(
+            [](const DailyReport& report) { return makeDayReportPage(appServices(), report); });
         m_printers = std::make_shared<FakePrintService>();
         PrintingService::setPrintService(m_printers);
         m_exits.clear();

@@ -19,6 +19,7 @@
 #include "shell_environment.h"
 #include "support/login_wait.h"
 #include "support/modal_helpers.h"
+#include "support/app_services_access.h"
 
 #include <QFrame>
 #include <QScrollArea>
@@ -91,7 +92,7 @@ void ShellDashboardTest::cleanup() {
 }
 
 DashboardScreen* ShellDashboardTest::open(int width) {
-    auto* dashboard = makeDashboardScreen();
+    auto* dashboard = makeDashboardScreen(appServices());
     AppNavigator::instance().push(dashboard);
     m_host->resize(width, 800);
     m_host->show();
@@ -383,7 +384,7 @@ void ShellDashboardTest::idleLockWithThePaymentDialogOpenCancelsThePaymentFirst(
                               "VALUES ('6281000000017', 'Tea', '6281000000017', 12.5, 6, 10, "
                               "'2026-05-01T09:00:00.000')"));
     DashboardPages::registerPage(QStringLiteral("sales"),
-                                 [](const DashboardPageContext&) -> QWidget* { return makeSalesPage(); });
+                                 [](const DashboardPageContext&) -> QWidget* { return makeSalesPage(appServices()); });
     ShellEnvironment::changeStoreInfo([](StoreInfo& info) {
         info.autoLockMinutes = 1;
         info.autoPrintReceipt = false;
@@ -483,7 +484,7 @@ void ShellDashboardTest::entriesBelowTheFoldAreShownAndReached() {
 // A page added to the side bar's table but not to the window's routing would
 // open the placeholder instead of its screen.
 void ShellDashboardTest::everySidebarPageHasItsFactory() {
-    registerAppPages();
+    registerAppPages(appServices());
     for (const SidebarEntry& entry : sidebarEntries())
         QVERIFY2(DashboardPages::hasPage(entry.id), qPrintable(entry.id));
 }
@@ -497,7 +498,7 @@ void ShellDashboardTest::historyOpenedFromAnalyticsGoesBackToAnalytics_data() {
 void ShellDashboardTest::historyOpenedFromAnalyticsGoesBackToAnalytics() {
     QFETCH(bool, byEscape);
     PromptScript prompts;  // a logout question would be recorded here
-    registerAppPages();
+    registerAppPages(appServices());
     ShellEnvironment::loginAs(QStringLiteral("boss"), UserType::manager);
     DashboardScreen* dashboard = open();
     QVERIFY(dashboard);

@@ -8,6 +8,7 @@
 #include "features/dashboard/ui/custom_sidebar.h"
 #include "features/dashboard/ui/dashboard_screen.h"
 #include "shell_environment.h"
+#include "support/app_services_access.h"
 
 #include <QLabel>
 #include <QStackedWidget>
@@ -61,7 +62,7 @@ void ShellRootTest::init() {
     m_env = std::make_unique<ShellEnvironment>();
     m_window = std::make_unique<AppWindow>();
     m_window->resize(1280, 800);
-    m_app = new MyApp();
+    m_app = new MyApp(appServicesShared());
     m_window->setContent(m_app);
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
@@ -130,7 +131,7 @@ void ShellRootTest::backToLoginWhenTheUserStateStartsOver() {
     leaveLoginScreen();
     ShellEnvironment::loginAs(QStringLiteral("boss"), UserType::manager);
     auto& navigator = AppNavigator::instance();
-    navigator.replace(makeDashboardScreen());
+    navigator.replace(makeDashboardScreen(appServices()));
     navigator.push(new QLabel(QStringLiteral("a preview page")));
     QCOMPARE(navigator.depth(), 2);
 
@@ -144,7 +145,7 @@ void ShellRootTest::languageSwitchRebuildsTextsAndDirectionButKeepsThePages() {
     leaveLoginScreen();
     ShellEnvironment::loginAs(QStringLiteral("boss"), UserType::manager);
     auto& navigator = AppNavigator::instance();
-    auto* dashboard = makeDashboardScreen();
+    auto* dashboard = makeDashboardScreen(appServices());
     navigator.replace(dashboard);
     const auto* sales = dashboard->sidebar()->row(QStringLiteral("sales"));
     QCOMPARE(sales->item().title, QStringLiteral("المبيعات"));

@@ -16,6 +16,7 @@
 #include "core/state/background_reload.h"
 #include "shell_environment.h"
 #include "support/modal_helpers.h"
+#include "support/app_services_access.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -221,7 +222,7 @@ void StockPagesTest::lowStockPageCardsCountsAndTitle() {
                  product(QStringLiteral("p-low"), QStringLiteral("Bread"), 3, 10),
                  product(QStringLiteral("p-min"), QStringLiteral("Eggs"), 5, 5),
                  product(QStringLiteral("p-ok"), QStringLiteral("Rice"), 20, 5, 7.125)});
-    auto* page = static_cast<StockScreen*>(show(makeLowStockPage()));
+    auto* page = static_cast<StockScreen*>(show(makeLowStockPage(appServices())));
 
     QCOMPARE(page->shownView(), 2);
     FilterButtonsWidget* filters = page->filterButtons();
@@ -268,7 +269,7 @@ void StockPagesTest::cardStatusAndPriority() {
 void StockPagesTest::filterCardsNarrowTheList() {
     addProducts({product(QStringLiteral("a"), QStringLiteral("Milk"), 0, 5),
                  product(QStringLiteral("b"), QStringLiteral("Rice"), 20, 5)});
-    auto* page = static_cast<StockScreen*>(show(makeLowStockPage()));
+    auto* page = static_cast<StockScreen*>(show(makeLowStockPage(appServices())));
     FilterButtonsWidget* filters = page->filterButtons();
 
     QTest::mouseClick(filters->card("out"), Qt::LeftButton);
@@ -292,14 +293,14 @@ void StockPagesTest::filterCardsNarrowTheList() {
 
     // The filter belongs to the holder: a new visit keeps it.
     m_host.reset();
-    auto* again = static_cast<StockScreen*>(show(makeLowStockPage()));
+    auto* again = static_cast<StockScreen*>(show(makeLowStockPage(appServices())));
     QVERIFY(again->filterButtons()->card("low")->isSelected());
 }
 
 void StockPagesTest::cashierGetsAccessDeniedAndNoDialog() {
     ShellEnvironment::loginAs(QStringLiteral("cash"), UserType::cashier);
     addProducts({product(QStringLiteral("a"), QStringLiteral("Milk"), 2, 5)});
-    auto* page = static_cast<StockScreen*>(show(makeLowStockPage()));
+    auto* page = static_cast<StockScreen*>(show(makeLowStockPage(appServices())));
     ProductCard* card = page->productList()->builtCards().value(0);
     QVERIFY(card);
     QVERIFY(card->restockButton()->isActionEnabled());  // the same button for every role
@@ -326,7 +327,7 @@ void StockPagesTest::cashierGetsAccessDeniedAndNoDialog() {
 
 void StockPagesTest::managerRestocksThroughTheDialog() {
     addProducts({product(QStringLiteral("a"), QStringLiteral("Milk"), 3, 10)});
-    auto* page = static_cast<StockScreen*>(show(makeLowStockPage()));
+    auto* page = static_cast<StockScreen*>(show(makeLowStockPage(appServices())));
 
     const auto answer = [](const QString& typed, bool confirm) {
         QTimer::singleShot(50, [typed, confirm] {
@@ -361,7 +362,7 @@ void StockPagesTest::managerRestocksThroughTheDialog() {
 void StockPagesTest::aReloadWhileTheDialogIsOpenRestocksTheProductChosen() {
     addProducts({product(QStringLiteral("a"), QStringLiteral("Milk"), 3, 10),
                  product(QStringLiteral("b"), QStringLiteral("Tea"), 2, 5)});
-    auto* page = static_cast<StockScreen*>(show(makeLowStockPage()));
+    auto* page = static_cast<StockScreen*>(show(makeLowStockPage(appServices())));
     QCOMPARE(page->productList()->builtCards().value(0)->product().barcode, QStringLiteral("a"));
 
     whenModalOpens([page](QWidget* modal) {
@@ -397,7 +398,7 @@ void StockPagesTest::aRestockThatCannotBeStoredSaysSoInTheLanguageShown() {
     QFETCH(QString, message);
     ShellEnvironment::setLanguage(language);
     addProducts({product(QStringLiteral("a"), QStringLiteral("Milk"), 3, 10)});
-    auto* page = static_cast<StockScreen*>(show(makeLowStockPage()));
+    auto* page = static_cast<StockScreen*>(show(makeLowStockPage(appServices())));
     // The product went on another till after the page loaded it.
     globalSqliteManager().database().execute(QStringLiteral("DELETE FROM products WHERE id = 'a'"));
 
@@ -418,7 +419,7 @@ void StockPagesTest::aRestockThatCannotBeStoredSaysSoInTheLanguageShown() {
 }
 
 void StockPagesTest::failedLoadShowsTheMessage() {
-    auto* page = static_cast<StockScreen*>(show(makeLowStockPage()));
+    auto* page = static_cast<StockScreen*>(show(makeLowStockPage(appServices())));
     globalSqliteManager().close();
     page->cubit().loadData();
     QVERIFY(BackgroundWork::settle());
@@ -433,7 +434,7 @@ void StockPagesTest::failedLoadShowsTheMessage() {
 void StockPagesTest::lowStockPageInArabic() {
     ShellEnvironment::setLanguage(QStringLiteral("ar"));
     addProducts({product(QStringLiteral("a"), QStringLiteral("Milk"), 0, 5)});
-    auto* page = static_cast<StockScreen*>(show(makeLowStockPage()));
+    auto* page = static_cast<StockScreen*>(show(makeLowStockPage(appServices())));
     QCOMPARE(page->listTitle()->text(), QStringLiteral("المنتجات التي تحتاج إعادة تخزين (1)"));
     QCOMPARE(page->filterButtons()->card("out")->look().title, QStringLiteral("غير متوفر"));
     QCOMPARE(page->filterButtons()->card("all")->countLabel(), QStringLiteral("العدد:"));
@@ -450,7 +451,7 @@ void StockPagesTest::alertsPageShowsCountsChipsAndCards() {
                  product(QStringLiteral("b"), QStringLiteral("Bread"), 2, 5),
                  product(QStringLiteral("c"), QStringLiteral("Rice"), 20, 5)});
     auto& alerts = getIt().get<NotificationsCubit>();
-    auto* page = static_cast<NotificationsScreen*>(show(makeNotificationsPage()));
+    auto* page = static_cast<NotificationsScreen*>(show(makeNotificationsPage(appServices())));
     QCOMPARE(page->shownView(), 0);  // nothing loaded yet: the main window loads it
 
     loadAlerts();
@@ -482,7 +483,7 @@ void StockPagesTest::deleteSelectedFollowsTheSelection() {
     addProducts({product(QStringLiteral("a"), QStringLiteral("Milk"), 0, 5),
                  product(QStringLiteral("b"), QStringLiteral("Bread"), 2, 5)});
     auto& alerts = getIt().get<NotificationsCubit>();
-    auto* page = static_cast<NotificationsScreen*>(show(makeNotificationsPage()));
+    auto* page = static_cast<NotificationsScreen*>(show(makeNotificationsPage(appServices())));
     loadAlerts();
     QCOMPARE(page->cards().size(), 2);
     QVERIFY(!page->filtersBar()->deleteButton()->isEnabled());
@@ -512,7 +513,7 @@ void StockPagesTest::deleteSelectedFollowsTheSelection() {
 void StockPagesTest::unreadFilterAndMarkAllRead() {
     addProducts({product(QStringLiteral("a"), QStringLiteral("Milk"), 0, 5),
                  product(QStringLiteral("b"), QStringLiteral("Bread"), 2, 5)});
-    auto* page = static_cast<NotificationsScreen*>(show(makeNotificationsPage()));
+    auto* page = static_cast<NotificationsScreen*>(show(makeNotificationsPage(appServices())));
     loadAlerts();
     QCOMPARE(page->cards().size(), 2);
 
@@ -558,7 +559,7 @@ void StockPagesTest::savedProductAlertIsNotThePagesBusiness() {
     int viewWhenMade = -1;
     auto connection = QObject::connect(&alerts, &NotificationsCubit::stateChanged, [&](const NotificationsStates& s) {
         if (std::holds_alternative<NotificationsError>(s) && !madeDuringAlert) {
-            madeDuringAlert = static_cast<NotificationsScreen*>(makeNotificationsPage());
+            madeDuringAlert = static_cast<NotificationsScreen*>(makeNotificationsPage(appServices()));
             viewWhenMade = madeDuringAlert->shownView();
         }
     });

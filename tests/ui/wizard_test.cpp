@@ -7,6 +7,7 @@
 #include "features/auth/ui/wizard/setup_wizard_screen.h"
 #include "login_test_env.h"
 #include "support/login_wait.h"
+#include "support/app_services_access.h"
 
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -68,7 +69,7 @@ void WizardTest::cleanup() {
 }
 
 SetupWizardScreen* WizardTest::openWizard() {
-    m_wizard = new SetupWizardScreen(makeFirstRunSetup());
+    m_wizard = new SetupWizardScreen(makeFirstRunSetup(appServices()));
     AppNavigator::instance().push(m_wizard);
     m_window->window()->show();
     return QTest::qWaitForWindowExposed(m_window->window()) ? m_wizard : nullptr;

@@ -10,6 +10,7 @@
 // BM_CheckoutFiveLineCart: the checkout itself as the sales page runs it
 // (the transaction, the change notice, the activity entry, the lists told of
 // the sale), the time being how long it holds the UI thread.
+#include "app/app_services.h"
 #include "core/di/service_locator.h"
 #include "core/data/persistence/persistence_manager.h"
 #include "core/state/background_reload.h"
@@ -91,7 +92,7 @@ void BM_CheckoutFiveLineCart(benchmark::State& state) {
         till();
         const QStringList codes = TillApp::sellableCodes(500);
         SalesRepositoryImpl products(globalStoreAccess());
-        CheckoutService service(checkoutEnvironment());
+        CheckoutService service(checkoutEnvironment(getIt().get<AppServices>()));
         double settledMs = 0;
         int sale = 0;
         for (auto _ : state) {

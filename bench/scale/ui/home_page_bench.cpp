@@ -2,6 +2,7 @@
 // the closed-day count and five days of operations, one of them 5,000 sales
 // long) and its update after a sale, with the application's registry and
 // listeners attached as the main window has them.
+#include "app/app_services.h"
 #include "app/ui/home_page.h"
 #include "core/di/service_locator.h"
 #include "core/services/activity_logger.h"
@@ -54,7 +55,7 @@ void BM_HomePageFirstFill(benchmark::State& state) {
     double longest = 0;
     double longestCpu = 0;
     for (auto _ : state) {
-        std::unique_ptr<QWidget> page(makeHomePage(wiring.context));
+        std::unique_ptr<QWidget> page(makeHomePage(getIt().get<AppServices>(), wiring.context));
         auto* home = static_cast<DashboardHome*>(page.get());
         page->resize(1440, 860);
         page->show();
@@ -69,7 +70,7 @@ BENCHMARK(BM_HomePageFirstFill)->Unit(benchmark::kMillisecond)->UseRealTime()->I
 
 void BM_HomeCounterUpdateAfterSale(benchmark::State& state) {
     Wiring wiring;
-    std::unique_ptr<QWidget> page(makeHomePage(wiring.context));
+    std::unique_ptr<QWidget> page(makeHomePage(getIt().get<AppServices>(), wiring.context));
     auto* home = static_cast<DashboardHome*>(page.get());
     page->resize(1440, 860);
     page->show();

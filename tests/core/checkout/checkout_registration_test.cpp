@@ -5,6 +5,7 @@
 #include "features/invoice/state/invoice_cubit.h"
 #include "features/products/state/product_cubit.h"
 #include "features/sales/domain/checkout_service.h"
+#include "support/app_services_access.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -35,7 +36,7 @@ TEST_F(CheckoutRegistrationTest, TheRegisteredInvoiceListFollowsSalesMadeThrough
 
     addProduct(QStringLiteral("P1"), 10, 5);
     QSignalSpy productStates(&getIt().get<ProductCubit>(), &ProductCubit::stateChanged);
-    CheckoutService service(checkoutEnvironment());
+    CheckoutService service(checkoutEnvironment(appServices()));
     CheckoutRequest request;
     request.lines = {line(QStringLiteral("P1"), 10, 1)};
     request.paymentMethod = QStringLiteral("cash");
