@@ -35,6 +35,7 @@ public:
 
     // Whether there is one to have (made or still to make).
     explicit operator bool() const { return m_instance || m_make; }
+    bool made() const { return m_instance != nullptr; }
     T* get() {
         if (!m_instance && m_make) m_instance = m_make();
         return m_instance.get();

@@ -3,7 +3,6 @@
 #include "app/store_info_language_store.h"
 #include "app/user_activity.h"
 #include "core/data/persistence/persistence_manager.h"
-#include "core/di/service_locator.h"
 #include "core/locale/locale_cubit.h"
 #include "core/services/activity_logger.h"
 #include "features/analytics/data/arp_repository_impl.h"
@@ -95,31 +94,6 @@ void wireStockAlerts(const std::shared_ptr<StockCubit>& stock, const std::shared
     });
 }
 
-// The registry entries tests still read: the set's own objects, kept alive
-// by it until it is reset.
-void registerForTests(ServiceLocator& registry, const std::shared_ptr<AppServices>& services) {
-    registry.registerSingleton<AppServices>(services);
-    registry.registerSingleton<ActivityLogger>(*services->activityLog);
-    registry.registerSingleton<SessionRepositoryImpl>(services->sessions);
-    registry.registerSingleton<SessionManager>(*services->days);
-    registry.registerSingleton<UserRepositoryInt>(services->userRepository);
-    registry.registerSingleton<UserCubit>(services->users);
-    registry.registerSingleton<ProductCubit>(services->products);
-    registry.registerSingleton<SalesRepository>(services->sales);
-    registry.registerSingleton<SalesRepositoryImpl>(services->sales);
-    registry.registerLazySingleton<SavedOrdersRepository>([services] { return services->savedOrders.shared(); });
-    registry.registerSingleton<DebitCreditNoteRepository>(services->notes);
-    registry.registerSingleton<StockCubit>(services->stock);
-    registry.registerSingleton<InvoiceCubit>(services->invoices);
-    registry.registerSingleton<NotificationsCubit>(services->alerts);
-    registry.registerSingleton<ArpRepository>(services->analytics);
-    registry.registerSingleton<ArpCubit>(services->analyticsCubit);
-    registry.registerFactory<StockSummaryCubit>(services->makeStockSummary);
-    registry.registerSingleton<StoreInfoRepository>(services->storeInfo);
-    registry.registerSingleton<LocaleCubit>(services->locale);
-    registry.registerLazySingleton<SettingsCubit>([services] { return services->settings.shared(); });
-}
-
 }  // namespace
 
 InvoiceCubit::Dependencies invoiceCubitDependencies(const AppServices& services,
@@ -142,7 +116,6 @@ std::function<std::shared_ptr<StockSummaryCubit>()> stockSummaryCubitMaker(std::
 }
 
 std::shared_ptr<AppServices> setup() {
-    auto& registry = getIt();
     auto services = std::make_shared<AppServices>();
 
     // The repositories are made before the storage start opens the store:
@@ -218,6 +191,5 @@ std::shared_ptr<AppServices> setup() {
         return cubit;
     });
 
-    registerForTests(registry, services);
     return services;
 }

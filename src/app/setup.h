@@ -5,12 +5,9 @@
 
 #include <memory>
 
-class ServiceLocator;
-
 // Makes every long-lived repository and state holder, in the order their
 // constructors depend on each other, and returns them as one set. Runs once,
 // before the database is open: nothing made here touches it while being made.
-// The same objects are also entered in the registry, which only tests still read.
 std::shared_ptr<AppServices> setup();
 
 // The stock valuation's maker: a new state holder on every request, open to managers.

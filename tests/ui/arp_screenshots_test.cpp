@@ -68,7 +68,7 @@ void ArpScreenshotsTest::seedMonth() {
                     QLatin1String(item.category), item.price, item.cost, item.stock, item.minStock});
     db.execute(QStringLiteral("INSERT INTO categories (id, name) VALUES ('Drinks', 'Drinks'), ('Bakery', 'Bakery'), "
                               "('Desserts', 'Desserts'), ('Food', 'Food')"));
-    auto& sales = getIt().get<SalesRepositoryImpl>();
+    auto& sales = *appServices().sales;
     const QStringList cashiers = {QStringLiteral("Mona Saleh"), QStringLiteral("Omar Haddad"), QStringLiteral("Sara Ali")};
     const QStringList methods = {QStringLiteral("cash"), QStringLiteral("mada"), QStringLiteral("card")};
     int number = 0;

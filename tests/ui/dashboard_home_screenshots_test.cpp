@@ -81,7 +81,7 @@ void DashboardHomeScreenshotsTest::home() {
     else
         ShellEnvironment::loginAs(QStringLiteral("till1"), UserType::cashier, QStringLiteral("Omar Haddad"));
     const QString day = *SessionManager::instance().currentSessionId();
-    auto& sales = getIt().get<SalesRepositoryImpl>();
+    auto& sales = *appServices().sales;
     for (int i = 0; i < 3; ++i) {
         Clock::advance(7 * 60'000);
         Sale sale;
@@ -92,7 +92,7 @@ void DashboardHomeScreenshotsTest::home() {
         QVERIFY(sales.saveSale(sale).has_value());
         ActivityLogger::instance().logActivity(
             QStringLiteral("عملية بيع: \u20C1 %1 — CASH").arg(sale.total, 0, 'f', 2), day, ActivityType::sale,
-            getIt().get<UserCubit>().user().name,
+            appServices().users->user().name,
             ActivityDetails{{QStringLiteral("total"), sale.total},
                             {QStringLiteral("items"), QStringList{QStringLiteral("Green Tea"), QStringLiteral("Cake")}}});
     }

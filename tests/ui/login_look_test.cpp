@@ -2,7 +2,6 @@
 // the setup wizard, rendered off screen at the till's 1440 x 900. With
 // TALLORA_SHOTS_DIR set, each picture is also written there as a PNG.
 
-#include "core/di/service_locator.h"
 #include "core/ui/components/form_kit/premium_form_layout.h"
 #include "core/ui/components/form_kit/premium_text_field.h"
 #include "core/ui/components/gradient_icon_button.h"
@@ -221,7 +220,7 @@ void LoginLookTest::wizardSteps() {
     QFETCH(QString, language);
     Localization::instance().setLanguageCode(language);
     LoginTestEnv::setInstallPassword(QStringLiteral("install"));
-    getIt().get<UserCubit>().getAllUsers();  // seeds the administrator
+    appServices().users->getAllUsers();  // seeds the administrator
     auto* wizard = new SetupWizardScreen(makeFirstRunSetup(appServices()));
     AppNavigator::instance().push(wizard);
     m_window->window()->show();

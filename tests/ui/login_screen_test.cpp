@@ -1,4 +1,3 @@
-#include "core/di/service_locator.h"
 #include "core/error/storage_failure.h"
 #include "core/platform/app_process.h"
 #include "core/ui/components/form_kit/premium_text_field.h"
@@ -535,8 +534,8 @@ void LoginScreenTest::withoutStorageNothingIsLoadedAndNoWizard() {
     QTest::qWait(50);
     QCOMPARE(AppNavigator::instance().current(), m_screen.data());
     QVERIFY(!m_screen->startupDone());
-    QVERIFY(std::holds_alternative<SettingsInitial>(getIt().get<SettingsCubit>().state()) ||
-            std::holds_alternative<StoreInfoUpdateFailure>(getIt().get<SettingsCubit>().state()));
+    QVERIFY(std::holds_alternative<SettingsInitial>(appServices().settings.get()->state()) ||
+            std::holds_alternative<StoreInfoUpdateFailure>(appServices().settings.get()->state()));
 }
 
 void LoginScreenTest::aFullDiskIsToldInTheUsersWords() {
@@ -610,9 +609,9 @@ void LoginScreenTest::theBackdropRestsWhenLeftAloneOrHiddenAndWakesOnInput() {
     m_env->setStoreName(QStringLiteral("Shop"));
     m_env->addUser(QStringLiteral("sara"), QStringLiteral("Sara"), UserType::manager, kRight);
     LoginScreen::Dependencies deps;
-    deps.users = &getIt().get<UserCubit>();
-    deps.settings = &getIt().get<SettingsCubit>();
-    deps.sessions = &getIt().get<SessionManager>();
+    deps.users = appServices().users.get();
+    deps.settings = appServices().settings.get();
+    deps.sessions = appServices().days;
     deps.firstRunSetup = [] { return makeFirstRunSetup(appServices()); };
     deps.backdropRestMs = 150;
     m_screen = new LoginScreen(std::move(deps));

@@ -4,7 +4,6 @@
 #include "app/setup.h"
 #include "app/ui/sales_page.h"
 #include "core/data/persistence/persistence_manager.h"
-#include "core/di/service_locator.h"
 #include "core/locale/localization.h"
 #include "core/state/background_reload.h"
 #include "core/theme/font_loader.h"
@@ -148,8 +147,8 @@ private slots:
         manager->initialize();
         setGlobalPersistenceManager(std::move(manager));
         SessionManager::instance()._resetForTests();
-        getIt().reset();
-        setup();
+        releaseAppServices();
+        useAppServices(setup());
 
         m_window = std::make_unique<QWidget>();
         m_window->resize(1440, 900);
@@ -163,7 +162,7 @@ private slots:
         QVERIFY(BackgroundWork::settle());
         AppNavigator::instance().setHost(nullptr);
         m_window.reset();
-        getIt().reset();
+        releaseAppServices();
         SessionManager::instance()._resetForTests();
         setGlobalPersistenceManager(nullptr);
         m_dir.reset();
@@ -177,20 +176,20 @@ private slots:
         boss.name = QStringLiteral("Hala");
         boss.userType = UserType::manager;
         boss.password = QStringLiteral("s3cret-Pin");
-        QVERIFY(getIt().get<UserRepositoryInt>().addUser(boss).has_value());
+        QVERIFY(appServices().userRepository->addUser(boss).has_value());
         StoreInfo store;
         store.name = QStringLiteral("Corner Cafe");
         store.autoPrintReceipt = false;
-        QVERIFY(getIt().get<StoreInfoRepository>().saveStoreInfo(store));
-        getIt().get<SettingsCubit>().loadStoreInfo();
-        QTRY_VERIFY_WITH_TIMEOUT(getIt().get<SettingsCubit>().storeInfo().has_value(), 10000);
+        QVERIFY(appServices().storeInfo->saveStoreInfo(store));
+        appServices().settings.get()->loadStoreInfo();
+        QTRY_VERIFY_WITH_TIMEOUT(appServices().settings.get()->storeInfo().has_value(), 10000);
 
         addProduct(kTea, QStringLiteral("Tea"), 12.5, 10);
         addProduct(kCake, QStringLiteral("Cake"), 20, 3);
 
-        getIt().get<UserCubit>().login(QStringLiteral("hala"), QStringLiteral("s3cret-Pin"));
-        QTRY_VERIFY_WITH_TIMEOUT(getIt().get<UserCubit>().signedInUser() != nullptr, 10000);
-        QCOMPARE(getIt().get<UserCubit>().signedInUser()->userType, UserType::manager);
+        appServices().users->login(QStringLiteral("hala"), QStringLiteral("s3cret-Pin"));
+        QTRY_VERIFY_WITH_TIMEOUT(appServices().users->signedInUser() != nullptr, 10000);
+        QCOMPARE(appServices().users->signedInUser()->userType, UserType::manager);
 
         SalesScreen* screen = makeSalesPage(appServices());
         AppNavigator::instance().push(screen);

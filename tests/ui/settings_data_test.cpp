@@ -57,7 +57,7 @@ private:
         m_env.show(page);
         return page;
     }
-    BackupManager& backups() { return getIt().get<BackupManager>(); }
+    BackupManager& backups() { return *appServices().backups; }
     QString makeBackup() {
         Clock::setFixed(QDateTime::currentDateTime().addSecs(++m_made * 60));
         [&] { QVERIFY(backups().createBackup()); }();

@@ -2,7 +2,7 @@
 
 // Shared set-up of the settings-page tests: a private home and data root with
 // an open database installed as the global persistence manager, the user and
-// settings state holders registered as the application registers them, two
+// settings state holders in a set of services as the application makes them, two
 // accounts (a manager and a cashier), and a root page stack.
 
 #include "app/ui/app_screens.h"
@@ -10,7 +10,6 @@
 #include "core/auth/password_hasher.h"
 #include "core/data/persistence/persistence_manager.h"
 #include "core/services/activity_logger.h"
-#include "core/di/service_locator.h"
 #include "core/locale/localization.h"
 #include "core/platform/app_process.h"
 #include "core/printing/fake_print_service.h"
@@ -112,11 +111,10 @@ public:
         m_manager = manager.get();
         setGlobalPersistenceManager(std::move(manager));
 
-        getIt().reset();
+        releaseAppServices();
         ActivityLogger::instance().setStore(globalStoreAccess());
         m_sessions = std::make_shared<SessionRepositoryImpl>(globalStoreAccess());
         SessionManager::instance().initialize(*m_sessions, ActivityLogger::instance());
-        getIt().registerSingleton<SessionManager>(SessionManager::instance());
         m_users = std::make_shared<UserRepositoryImp>(globalStoreAccess(), PasswordHasher(1000));
         auto cubit = std::make_shared<UserCubit>(UserCubit::Dependencies{
             .sessionRepository = *m_sessions,
@@ -127,12 +125,8 @@ public:
             .installSettings = InstallSettings(QDir(m_home->path()).filePath(QStringLiteral("tallora-pos.conf"))),
         });
         m_userCubit = cubit.get();
-        getIt().registerSingleton<UserCubit>(cubit);
         auto settings =
             std::make_shared<SettingsCubit>(std::make_shared<StoreInfoRepository>(globalStoreAccess()), *cubit);
-        getIt().registerSingleton<SettingsCubit>(settings);
-        if (withBackups) getIt().registerSingleton<BackupManager>(m_manager->backupManager());
-        // The pages read these through the set; the tests also through the registry.
         auto services = std::make_shared<AppServices>();
         services->store = globalStoreAccess();
         services->days = &SessionManager::instance();
@@ -188,7 +182,7 @@ public:
         m_restartFailed = {};
         SettingsRoutes::setLoginPageFactory({});
         SettingsRoutes::setDayReportPageFactory({});
-        getIt().reset();
+        releaseAppServices();
         SessionManager::instance()._resetForTests();
         m_userCubit = nullptr;
         m_users.reset();

@@ -1,7 +1,6 @@
 #include "app/ui/app_pages.h"
 #include "app/ui/app_screens.h"
 #include "app/ui/sales_page.h"
-#include "core/di/service_locator.h"
 #include "core/ui/components/gradient_icon_button.h"
 #include "core/ui/functions/motion_snack_bar.h"
 #include "features/dashboard/ui/custom_sidebar.h"
@@ -191,7 +190,7 @@ void ShellDashboardTest::narrowBelowAThousandPixels() {
 
     // The top bar follows the store settings as they change.
     ShellEnvironment::changeStoreInfo([](StoreInfo& info) { info.name = QStringLiteral("مطعم الواحة"); });
-    getIt().get<SettingsCubit>().loadStoreInfo();
+    appServices().settings.get()->loadStoreInfo();
     QCOMPARE(dashboard->topBarTitle(), QStringLiteral("مطعم الواحة"));
 }
 
@@ -250,9 +249,9 @@ void ShellDashboardTest::userPanelShowsThePhotoOnlyWhileTheFileExists() {
     user.userType = UserType::cashier;
     user.password = ShellEnvironment::kPassword;
     user.photoPath = photo;
-    QVERIFY(getIt().get<UserRepositoryInt>().saveUser(user).has_value());
-    getIt().get<UserCubit>().login(user.username, user.password);
-    QVERIFY(waitForLogin(getIt().get<UserCubit>()));
+    QVERIFY(appServices().userRepository->saveUser(user).has_value());
+    appServices().users->login(user.username, user.password);
+    QVERIFY(waitForLogin(*appServices().users));
     DashboardScreen* dashboard = open();
     QVERIFY(dashboard);
     SidebarUserPanel* panel = dashboard->sidebar()->userPanel();
@@ -358,7 +357,7 @@ void ShellDashboardTest::idleLockReturnsToLoginWithoutLoggingOut() {
 
     // A new setting takes effect at the next build of the window.
     ShellEnvironment::changeStoreInfo([](StoreInfo& info) { info.autoLockMinutes = 2; });
-    getIt().get<SettingsCubit>().loadStoreInfo();
+    appServices().settings.get()->loadStoreInfo();
     QCOMPARE(dashboard->idleDetector()->timeoutMinutes(), 0);
     clickRow(dashboard->sidebar(), QStringLiteral("products"));
     QCOMPARE(dashboard->idleDetector()->timeoutMinutes(), 2);
@@ -373,8 +372,8 @@ void ShellDashboardTest::idleLockReturnsToLoginWithoutLoggingOut() {
     QCOMPARE(AppNavigator::instance().depth(), 1);
     QTRY_VERIFY(guard.isNull());
     // Nobody was logged out.
-    QVERIFY(getIt().get<UserCubit>().isLoggedIn());
-    QCOMPARE(getIt().get<UserCubit>().user().username, QStringLiteral("till"));
+    QVERIFY(appServices().users->isLoggedIn());
+    QCOMPARE(appServices().users->user().username, QStringLiteral("till"));
 }
 
 void ShellDashboardTest::idleLockWithThePaymentDialogOpenCancelsThePaymentFirst() {
@@ -389,7 +388,7 @@ void ShellDashboardTest::idleLockWithThePaymentDialogOpenCancelsThePaymentFirst(
         info.autoLockMinutes = 1;
         info.autoPrintReceipt = false;
     });
-    getIt().get<SettingsCubit>().loadStoreInfo();
+    appServices().settings.get()->loadStoreInfo();
     ShellEnvironment::loginAs(QStringLiteral("till"), UserType::cashier);
     const QString day = *SessionManager::instance().currentSessionId();
 
@@ -435,8 +434,8 @@ void ShellDashboardTest::idleLockWithThePaymentDialogOpenCancelsThePaymentFirst(
     // business day are still there.
     QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM sales"), {}).toInt(), 0);
     QCOMPARE(db.scalar(QStringLiteral("SELECT stock FROM products WHERE id = '6281000000017'"), {}).toInt(), 10);
-    QVERIFY(getIt().get<UserCubit>().isLoggedIn());
-    QCOMPARE(getIt().get<UserCubit>().user().username, QStringLiteral("till"));
+    QVERIFY(appServices().users->isLoggedIn());
+    QCOMPARE(appServices().users->user().username, QStringLiteral("till"));
     QCOMPARE(SessionManager::instance().currentSessionId(), std::optional<QString>(day));
     QVERIFY(SessionManager::instance().currentSession()->isOpen);
 }
@@ -524,7 +523,7 @@ void ShellDashboardTest::historyOpenedFromAnalyticsGoesBackToAnalytics() {
     QCOMPARE(AppNavigator::instance().depth(), 1);
     QCOMPARE(dashboard->selectedId(), QStringLiteral("reports"));
     QCOMPARE(dashboard->currentPage(), static_cast<QWidget*>(analytics));
-    QVERIFY(getIt().get<UserCubit>().isLoggedIn());
+    QVERIFY(appServices().users->isLoggedIn());
     QVERIFY(prompts.asked().isEmpty());
     QVERIFY(m_host->isVisible());
 }

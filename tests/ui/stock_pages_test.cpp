@@ -450,7 +450,7 @@ void StockPagesTest::alertsPageShowsCountsChipsAndCards() {
     addProducts({product(QStringLiteral("a"), QStringLiteral("Milk"), 0, 5),
                  product(QStringLiteral("b"), QStringLiteral("Bread"), 2, 5),
                  product(QStringLiteral("c"), QStringLiteral("Rice"), 20, 5)});
-    auto& alerts = getIt().get<NotificationsCubit>();
+    auto& alerts = *appServices().alerts;
     auto* page = static_cast<NotificationsScreen*>(show(makeNotificationsPage(appServices())));
     QCOMPARE(page->shownView(), 0);  // nothing loaded yet: the main window loads it
 
@@ -482,7 +482,7 @@ void StockPagesTest::alertsPageShowsCountsChipsAndCards() {
 void StockPagesTest::deleteSelectedFollowsTheSelection() {
     addProducts({product(QStringLiteral("a"), QStringLiteral("Milk"), 0, 5),
                  product(QStringLiteral("b"), QStringLiteral("Bread"), 2, 5)});
-    auto& alerts = getIt().get<NotificationsCubit>();
+    auto& alerts = *appServices().alerts;
     auto* page = static_cast<NotificationsScreen*>(show(makeNotificationsPage(appServices())));
     loadAlerts();
     QCOMPARE(page->cards().size(), 2);
@@ -551,7 +551,7 @@ void StockPagesTest::cardChipsAndWidths() {
 }
 
 void StockPagesTest::savedProductAlertIsNotThePagesBusiness() {
-    auto& alerts = getIt().get<NotificationsCubit>();
+    auto& alerts = *appServices().alerts;
     alerts.loadData();
     // A page first made while the holder's state is the one-shot alert says so;
     // the list right after it brings the page.

@@ -110,7 +110,7 @@ void StockScreenshotsTest::pages() {
 
     window->handleCardTap(QStringLiteral("stock_alerts"));
     save(&host, QStringLiteral("low_stock_") + tag);
-    auto& stock = getIt().get<StockCubit>();
+    auto& stock = *appServices().stock;
     stock.setSelectedFilter(QStringLiteral("low"));
     stock.filterProducts();
     save(&host, QStringLiteral("low_stock_filter_low_") + tag);
@@ -132,7 +132,7 @@ void StockScreenshotsTest::pages() {
     }
 
     window->handleCardTap(QStringLiteral("notifications"));
-    auto& alerts = getIt().get<NotificationsCubit>();
+    auto& alerts = *appServices().alerts;
     alerts.markItemAsRead(QStringLiteral("6281000000035"));
     alerts.addSelected(QStringLiteral("6281000000066"));
     save(&host, QStringLiteral("alerts_") + tag);

@@ -1,7 +1,7 @@
 // The stock valuation page and its product sales dialog over a real database.
 
 #include "core/data/persistence/persistence_manager.h"
-#include "core/di/service_locator.h"
+#include "support/app_services_access.h"
 #include "core/locale/localization.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/ui/theme_applier.h"
@@ -115,7 +115,7 @@ void StockSummaryPageTest::cleanup() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     m_screen.reset();
     m_cubit.reset();
-    getIt().reset();
+    releaseAppServices();
     setGlobalPersistenceManager(nullptr);
     m_dir.reset();
 }

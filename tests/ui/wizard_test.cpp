@@ -1,4 +1,3 @@
-#include "core/di/service_locator.h"
 #include "core/platform/ui/recording_file_dialogs.h"
 #include "core/platform/ui/image_file_picker.h"
 #include "core/ui/components/form_kit/premium_button.h"
@@ -289,7 +288,7 @@ void WizardTest::existingRowKeepsWhatTheWizardDoesNotAsk() {
     QCOMPARE(saved.logoPath, stored.logoPath);
     QCOMPARE(saved.language, QStringLiteral("en"));
     // The application-wide settings were read again.
-    QCOMPARE(getIt().get<SettingsCubit>().storeInfo()->name, QStringLiteral("Blue Door"));
+    QCOMPARE(appServices().settings.get()->storeInfo()->name, QStringLiteral("Blue Door"));
 }
 
 void WizardTest::invoiceLanguageStartsOnArabic_data() {

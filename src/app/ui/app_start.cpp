@@ -26,7 +26,7 @@
 #include <malloc.h>
 #endif
 
-void startApplication(AppWindow& window) {
+std::shared_ptr<AppServices> startApplication(AppWindow& window) {
 #ifdef __GLIBC__
     // Lists of thousands of rows are read on worker threads, and glibc gives
     // each thread an arena of its own that keeps what it freed resident: a
@@ -74,6 +74,7 @@ void startApplication(AppWindow& window) {
         [screen] {
             if (screen) screen->showPreparingStore();
         });
+    return services;
 }
 
 void showStartupError(AppWindow& window, const QString& error) {

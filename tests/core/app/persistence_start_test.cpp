@@ -4,7 +4,7 @@
 #include "app/setup.h"
 #include "core/data/persistence/persistence_manager.h"
 #include "core/data/sqlite/sqlite_manager.h"
-#include "core/di/service_locator.h"
+#include "support/app_services_access.h"
 #include "core/logging/file_logger.h"
 #include "shared/business_day/session_repository_impl.h"
 #include "shared/business_day/session_manager.h"
@@ -29,11 +29,11 @@ protected:
     void SetUp() override {
         FileLogger::instance().resetForTests();
         FileLogger::instance().initialize(QDir(m_dir.path()).filePath(QStringLiteral("logs")));
-        getIt().reset();
+        releaseAppServices();
         setGlobalPersistenceManager(nullptr);
     }
     void TearDown() override {
-        getIt().reset();
+        releaseAppServices();
         setGlobalPersistenceManager(nullptr);
         SessionManager::instance()._resetForTests();
         FileLogger::instance().resetForTests();
@@ -126,7 +126,7 @@ TEST_F(PersistenceStartTest, TheBuildOfWhatTheFileLacksIsToldOnTheUiThread) {
                                 openAfter(0));
         QTRY_VERIFY_WITH_TIMEOUT(finished, 5000);
         EXPECT_EQ(told, lacking ? QList<bool>{true} : QList<bool>{}) << lacking;
-        getIt().reset();
+        releaseAppServices();
         setGlobalPersistenceManager(nullptr);
     }
 }

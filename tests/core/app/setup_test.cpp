@@ -1,6 +1,5 @@
 #include "app/setup.h"
 #include "app/user_activity.h"
-#include "core/di/service_locator.h"
 #include "features/analytics/data/arp_repository.h"
 #include "features/analytics/state/arp_cubit.h"
 #include "features/auth/state/user_cubit.h"
@@ -14,41 +13,33 @@
 
 class SetupTest : public PersistenceTest {
 protected:
-    void SetUp() override {
-        PersistenceTest::SetUp();
-        getIt().reset();
-    }
     void TearDown() override {
-        getIt().reset();
         SessionManager::instance()._resetForTests();
         PersistenceTest::TearDown();
     }
 };
 
-TEST_F(SetupTest, RegistersEachEntryOfItsKind) {
+TEST_F(SetupTest, MakesEachServiceOfItsKind) {
     const std::shared_ptr<AppServices> services = setup();
-    auto& registry = getIt();
-    EXPECT_EQ(static_cast<SalesRepository*>(&registry.get<SalesRepositoryImpl>()), &registry.get<SalesRepository>());
-    EXPECT_EQ(&registry.get<SavedOrdersRepository>(), &registry.get<SavedOrdersRepository>());
-    EXPECT_NE(dynamic_cast<DebitCreditNoteRepositoryImpl*>(&registry.get<DebitCreditNoteRepository>()), nullptr);
-    EXPECT_EQ(&registry.get<UserCubit>(), &registry.get<UserCubit>());
+    // The settings holder reads the store when made, and the store opens after
+    // this: it and the held orders wait for their first use.
+    EXPECT_FALSE(services->settings.made());
+    EXPECT_FALSE(services->savedOrders.made());
+    EXPECT_NE(services->sales, nullptr);
+    EXPECT_NE(services->savedOrders.get(), nullptr);
+    EXPECT_EQ(services->savedOrders.get(), services->savedOrders.get());
+    EXPECT_NE(dynamic_cast<DebitCreditNoteRepositoryImpl*>(services->notes.get()), nullptr);
+    EXPECT_NE(services->users, nullptr);
     EXPECT_NE(services->storeInfo, nullptr);
-    // The settings holder is made on first request, with the registered user holder.
-    EXPECT_EQ(&registry.get<SettingsCubit>(), &registry.get<SettingsCubit>());
-    EXPECT_FALSE(registry.get<SettingsCubit>().isAdmin());
-    EXPECT_FALSE(registry.isRegistered<BackupManager>());
+    // Made on first request, once, with the set's user holder.
+    EXPECT_EQ(services->settings.get(), services->settings.get());
+    EXPECT_FALSE(services->settings.get()->isAdmin());
     EXPECT_EQ(services->backups, nullptr);
-    // The registry the tests read hands out the set's own objects, the lazy ones included.
-    EXPECT_EQ(&registry.get<AppServices>(), services.get());
-    EXPECT_EQ(&registry.get<UserCubit>(), services->users.get());
-    EXPECT_EQ(&registry.get<SettingsCubit>(), services->settings.get());
-    EXPECT_EQ(&registry.get<SavedOrdersRepository>(), services->savedOrders.get());
-    EXPECT_EQ(&registry.get<SalesRepositoryImpl>(), services->sales.get());
     // One analytics holder, idle until a page asks it to load.
-    EXPECT_EQ(&registry.get<ArpRepository>(), &registry.get<ArpRepository>());
-    EXPECT_TRUE(std::holds_alternative<ArpInitial>(registry.get<ArpCubit>().state()));
+    EXPECT_NE(services->analytics, nullptr);
+    EXPECT_TRUE(std::holds_alternative<ArpInitial>(services->analyticsCubit->state()));
     // The stock summary is made anew for each visit of its page.
-    EXPECT_NE(registry.getShared<StockSummaryCubit>(), registry.getShared<StockSummaryCubit>());
+    EXPECT_NE(services->makeStockSummary(), services->makeStockSummary());
 }
 
 TEST(StockSummaryMaker, EveryRequestMakesANewHolderInItsInitialState) {

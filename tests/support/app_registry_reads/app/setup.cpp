@@ -1,2 +1,0 @@
-// The start fills the registry and may read it back.
-void setup() { getIt().registerSingleton<Clock>(clock); }
