@@ -12,6 +12,7 @@
 #include "shared/business_day/session_manager.h"
 #include "scale/scale_fixture.h"
 #include "scale/scale_store.h"
+#include "support/session_manager_test_access.h"
 
 #include <QElapsedTimer>
 
@@ -40,7 +41,7 @@ void BM_CloseOfDay(benchmark::State& state) {
     ScaleFixture::processEventsUntil([&] { return !std::holds_alternative<UserLoading>(cubit.state()); });
     if (!std::holds_alternative<LoginSuccess>(cubit.state())) {
         state.SkipWithError("the manager could not log in");
-        SessionManager::instance()._resetForTests();
+        SessionManagerTestAccess::reset();
         return;
     }
     int invoices = 0;
@@ -68,7 +69,7 @@ void BM_CloseOfDay(benchmark::State& state) {
     reopenTheDay(store);
     state.counters["invoices"] = invoices;
     state.counters["tap_ms"] = taps ? tapMs / taps : 0;
-    SessionManager::instance()._resetForTests();
+    SessionManagerTestAccess::reset();
 }
 BENCHMARK(BM_CloseOfDay)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 

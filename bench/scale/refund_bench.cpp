@@ -12,6 +12,7 @@
 #include "shared/business_day/session_manager.h"
 #include "scale/scale_fixture.h"
 #include "scale/scale_store.h"
+#include "support/session_manager_test_access.h"
 
 #include <QStringList>
 
@@ -74,7 +75,7 @@ void BM_RefundOfAnOldSale(benchmark::State& state) {
     state.SetLabel(number.toStdString());
     // The list's reload runs on: let it finish before the store goes.
     ScaleFixture::processEventsUntil([&] { return !invoices.state().loading; });
-    SessionManager::instance()._resetForTests();
+    SessionManagerTestAccess::reset();
 }
 BENCHMARK(BM_RefundOfAnOldSale)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(200);
 

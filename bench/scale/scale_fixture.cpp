@@ -2,6 +2,7 @@
 
 #include "core/auth/password_hasher.h"
 #include "core/data/sqlite/sqlite_manager.h"
+#include "support/sqlite_manager_test_access.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -548,11 +549,11 @@ Summary generate(const QString& databasePath, const Size& size) {
         });
         // Then what was left out, sorted in memory rather than through files.
         db.execute(QStringLiteral("PRAGMA cache_size=-524288"));
-        SqliteManager::_ensureIndexes(db);
-        SqliteManager::_ensureProductSearch(db);
-        SqliteManager::_ensureProductSales(db);
-        SqliteManager::_ensureSalesTotals(db);
-        SqliteManager::_ensureDocumentNumberMarks(db);
+        SqliteManagerTestAccess::ensureIndexes(db);
+        SqliteManagerTestAccess::ensureProductSearch(db);
+        SqliteManagerTestAccess::ensureProductSales(db);
+        SqliteManagerTestAccess::ensureSalesTotals(db);
+        SqliteManagerTestAccess::ensureDocumentNumberMarks(db);
         db.scalar(QStringLiteral("PRAGMA journal_mode=WAL"));
     }
     summary.milliseconds = timer.elapsed();

@@ -27,7 +27,7 @@ std::function<void()> g_languageStep;
 
 void PersistenceStart::setLanguageStep(std::function<void()> step) { g_languageStep = std::move(step); }
 
-void _initializePersistenceSystem(AppServices* services) {
+void initializePersistenceSystem(AppServices* services) {
     bool opened = false;
     try {
         opened = PersistenceInitializer::initialize();
@@ -35,7 +35,7 @@ void _initializePersistenceSystem(AppServices* services) {
         FileLogger::error(QStringLiteral("Persistence initialization error"), QString::fromUtf8(e.what()),
                           QStringLiteral("Main"));
     }
-    PersistenceStart::_afterOpen(services, opened);
+    PersistenceStart::afterOpen(services, opened);
 }
 
 void PersistenceStart::begin(std::shared_ptr<AppServices> services, std::function<void()> finished, std::function<void()> building, int limitMs,
@@ -61,7 +61,7 @@ void PersistenceStart::begin(std::shared_ptr<AppServices> services, std::functio
                          watcher->deleteLater();
                          // The steps after the open touch objects of the UI
                          // thread, so they run here, in order.
-                         PersistenceStart::_afterOpen(services.get(), opened);
+                         PersistenceStart::afterOpen(services.get(), opened);
                          if (finished) finished();
                      });
     SqliteManager::setBuildNotice([watcher, building = std::move(building)] {
@@ -73,7 +73,7 @@ void PersistenceStart::begin(std::shared_ptr<AppServices> services, std::functio
     watcher->setFuture(QtConcurrent::run(&readPool(), std::move(open)));
 }
 
-void PersistenceStart::_afterOpen(AppServices* services, bool opened) {
+void PersistenceStart::afterOpen(AppServices* services, bool opened) {
     try {
         if (!opened) {
             // The open failed and logged its reason; say so plainly rather

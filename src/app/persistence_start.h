@@ -24,7 +24,7 @@ public:
                       std::function<bool()> open = {});
 
     // The steps after the open, on the UI thread; never throws.
-    static void _afterOpen(AppServices* services, bool opened);
+    static void afterOpen(AppServices* services, bool opened);
 
     // The language load of the interface (the locale state holder), run after
     // the store settings are read.
@@ -32,4 +32,4 @@ public:
 };
 
 // The whole of the storage start, run synchronously (open and the steps after it).
-void _initializePersistenceSystem(AppServices* services);
+void initializePersistenceSystem(AppServices* services);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/logging/file_logger.h"
+#include "support/logging_test_access.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -12,10 +13,10 @@
 class LogCapture {
 public:
     LogCapture() {
-        FileLogger::instance().resetForTests();
+        FileLoggerTestAccess::reset();
         FileLogger::instance().initialize(m_dir.path());
     }
-    ~LogCapture() { FileLogger::instance().resetForTests(); }
+    ~LogCapture() { FileLoggerTestAccess::reset(); }
     LogCapture(const LogCapture&) = delete;
     LogCapture& operator=(const LogCapture&) = delete;
 

@@ -7,6 +7,7 @@
 #include "features/auth/ui/about/about_dialog.h"
 #include "features/auth/ui/about/star_rating_widget.h"
 #include "features/auth/ui/about/support_dialog.h"
+#include "support/login_test_access.h"
 
 #include <QtTest>
 
@@ -38,7 +39,7 @@ private:
 
 void AboutDialogsTest::init() {
     Localization::instance().setLanguageCode(QStringLiteral("en"));
-    StarRatingWidget::_resetForTests();
+    StarRatingTestAccess::reset();
     m_opened.clear();
     m_copied.clear();
     UrlOpener::setHandler([this](const QUrl& url) {
@@ -108,7 +109,7 @@ void AboutDialogsTest::lastRatingIsKeptForTheRun() {
     QVERIFY(dialog);
     StarRatingWidget* rating = dialog->rating();
     // The star under the pointer wins over the chosen rating while it is there.
-    rating->_handleRating(2);
+    StarRatingTestAccess::handleRating(*rating, 2);
     const QPoint over = rating->starRect(4).center();
     QMouseEvent move(QEvent::MouseMove, over, rating->mapToGlobal(over), Qt::NoButton, {}, {});
     QApplication::sendEvent(rating, &move);
@@ -117,7 +118,7 @@ void AboutDialogsTest::lastRatingIsKeptForTheRun() {
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(rating, &leave);
     QCOMPARE(rating->shownValue(), 2);
-    rating->_handleRating(3);
+    StarRatingTestAccess::handleRating(*rating, 3);
     dialog->done(QDialog::Rejected);
     QTRY_VERIFY(!QApplication::activeModalWidget());
 
@@ -129,7 +130,7 @@ void AboutDialogsTest::lastRatingIsKeptForTheRun() {
     again->done(QDialog::Rejected);
     QTRY_VERIFY(!QApplication::activeModalWidget());
     // A restart forgets it.
-    StarRatingWidget::_resetForTests();
+    StarRatingTestAccess::reset();
     AboutDialog* fresh = openAbout();
     QCOMPARE(fresh->rating()->rating(), std::nullopt);
     QCOMPARE(fresh->rating()->shownValue(), 0);

@@ -18,6 +18,7 @@
 #include "features/analytics/ui/printable_reports_library.h"
 #include "features/analytics/ui/smart_filter_toolbar.h"
 #include "support/shown_toasts.h"
+#include "support/analytics_test_access.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -652,7 +653,7 @@ void ArpScreenTest::libraryCategoriesAndColumns() {
     QTRY_COMPARE(employee[0]->y(), employee[1]->y());
 
     int total = 0;
-    for (const auto& category : PrintableReportsLibrary::_getReportCategories(true)) total += category.reports.size();
+    for (const auto& category : PrintableReportsLibraryTestAccess::reportCategories(true)) total += category.reports.size();
     QCOMPARE(total, 23);
 
     // Under 800 the cards stack; a long description keeps to two lines.
@@ -699,11 +700,11 @@ void ArpScreenTest::printWithoutFiguresAndPrintFailures() {
     QVERIFY(open());
     QTRY_COMPARE(m_screen->body()->property("state").toString(), QStringLiteral("error"));
     // After an error the report still prints, with zero figures.
-    m_screen->_handleReportPrint(QStringLiteral("Daily Sales Summary"));
+    ArpScreenTestAccess::handleReportPrint(*m_screen, QStringLiteral("Daily Sales Summary"));
     QCOMPARE(m_printer->dialogs.size(), 1);
 
     m_printer->failDialog = true;
-    m_screen->_handleReportPrint(QStringLiteral("Daily Sales Summary"));
+    ArpScreenTestAccess::handleReportPrint(*m_screen, QStringLiteral("Daily Sales Summary"));
     QVERIFY(shownToasts(m_screen.get()).contains(QStringLiteral("info: Error generating report: dialog failed")));
     QCOMPARE(m_screen->body()->property("state").toString(), QStringLiteral("error"));
 }

@@ -2,6 +2,9 @@
 
 #include <QtTest>
 
+#include <functional>
+#include <memory>
+
 class GradientIconButtonTest : public QObject {
     Q_OBJECT
 private slots:
@@ -14,6 +17,8 @@ private slots:
     void hoverShiftsOnlyPlainGradients();
     void shadowFadesOutInsideTheButton();
     void aForwardArrowPointsTheWayOfReading();
+    void aChangeShowsAtTheNextPaintAsOnAFreshButton_data();
+    void aChangeShowsAtTheNextPaintAsOnAFreshButton();
 };
 
 void GradientIconButtonTest::disabledButtonIgnoresEverything_data() {
@@ -131,8 +136,6 @@ void GradientIconButtonTest::hoverShiftsOnlyPlainGradients() {
     QCOMPARE(button.hoverShiftedGradient(1).end, QPointF(1, 0));
 }
 
-QTEST_MAIN(GradientIconButtonTest)
-#include "gradient_icon_button_test.moc"
 
 void GradientIconButtonTest::shadowFadesOutInsideTheButton() {
     // Drawn onto a clear image, the edges of the button stay clear: a shadow
@@ -178,3 +181,42 @@ void GradientIconButtonTest::aForwardArrowPointsTheWayOfReading() {
     }
     QGuiApplication::setLayoutDirection(Qt::LeftToRight);
 }
+
+using ButtonChange = std::function<void(GradientIconButton&)>;
+
+void GradientIconButtonTest::aChangeShowsAtTheNextPaintAsOnAFreshButton_data() {
+    QTest::addColumn<ButtonChange>("change");
+    QTest::addRow("gradient") << ButtonChange([](GradientIconButton& b) {
+        b.setGradient(ButtonGradient::horizontal(qRgb(200, 30, 30), qRgb(90, 10, 10)));
+    });
+    QTest::addRow("border") << ButtonChange([](GradientIconButton& b) { b.setBorderColor(QColor(Qt::yellow)); });
+    QTest::addRow("size") << ButtonChange([](GradientIconButton& b) { b.resize(300, 80); });
+    QTest::addRow("height") << ButtonChange([](GradientIconButton& b) { b.setButtonHeight(36); });
+    QTest::addRow("direction") << ButtonChange([](GradientIconButton& b) {
+        b.setGradient(ButtonGradient{{{0.0, QColor(Qt::white)}, {1.0, QColor(Qt::black)}}, {-1, 0}, {1, 0}, true});
+        b.setLayoutDirection(Qt::RightToLeft);
+    });
+}
+
+// The pill is kept between paints: whatever changes it must not leave the
+// old one on the screen.
+void GradientIconButtonTest::aChangeShowsAtTheNextPaintAsOnAFreshButton() {
+    QFETCH(ButtonChange, change);
+    const auto made = [] {
+        auto button = std::make_unique<GradientIconButton>(QStringLiteral("Save"));
+        button->setOnPressed([] {});
+        button->resize(240, 70);
+        return button;
+    };
+    auto drawn = made();
+    const QImage before = drawn->grab().toImage();
+    change(*drawn);
+    auto fresh = made();
+    change(*fresh);
+    const QImage after = drawn->grab().toImage();
+    QCOMPARE(after, fresh->grab().toImage());
+    QVERIFY(after != before);
+}
+
+QTEST_MAIN(GradientIconButtonTest)
+#include "gradient_icon_button_test.moc"

@@ -29,6 +29,7 @@
 #include "core/ui/components/pdf_preview_view.h"
 #include "features/invoice/ui/paper_width_selector.h"
 #include "support/shown_toasts.h"
+#include "support/invoice_preview_test_access.h"
 
 namespace {
 
@@ -186,7 +187,7 @@ private slots:
         QVERIFY(qAbs(at58->pagePoints().width() - 164.41) < 0.01);
         const double ratio = double(at58->pageImages().first().width()) / width80;
         QVERIFY2(qAbs(ratio - 0.725) < 0.005, qPrintable(QString::number(ratio)));
-        QCOMPARE(screen->_rollFormat().margin(), 3 * 72 / 25.4);
+        QCOMPARE(InvoicePreviewTestAccess::rollFormat(*screen).margin(), 3 * 72 / 25.4);
 
         QTest::mouseClick(selector->segment(58), Qt::LeftButton);
         QCOMPARE(screen->previewView(), at58);

@@ -28,6 +28,7 @@
 #include "support/shown_toasts.h"
 #include "shared/sale_record/sales_repository_impl.h"
 #include "support/app_services_access.h"
+#include "support/invoice_preview_test_access.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -668,7 +669,7 @@ void InvoiceScreenTest::aRefundReprintsAndOpensAsACreditNoteNamingItsSale() {
     auto* preview = qobject_cast<InvoicePreviewScreen*>(AppNavigator::instance().current());
     QVERIFY(preview);
     QVERIFY(!preview->receiptMode());
-    readsAsTheCreditNote(preview->_buildBytes());
+    readsAsTheCreditNote(InvoicePreviewTestAccess::buildBytes(*preview));
 }
 
 void InvoiceScreenTest::theNotesTabListsSignedAmountsAndItsOwnIssueButton() {

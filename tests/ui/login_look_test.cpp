@@ -15,6 +15,7 @@
 #include "features/auth/ui/wizard/setup_wizard_screen.h"
 #include "login_test_env.h"
 #include "support/app_services_access.h"
+#include "support/login_test_access.h"
 
 #include <QLineEdit>
 #include <QStyle>
@@ -140,7 +141,7 @@ void LoginLookTest::loginScreen() {
 
 void LoginLookTest::passwordDialogOverAVeil() {
     QVERIFY(showScreen(3));
-    m_screen->_showPasswordDialog(m_screen->userCards()->cards().first()->user());
+    LoginScreenTestAccess::showPasswordDialog(*m_screen, m_screen->userCards()->cards().first()->user());
     PasswordDialog* dialog = nullptr;
     QTRY_VERIFY((dialog = qobject_cast<PasswordDialog*>(QApplication::activeModalWidget())));
     QTRY_COMPARE(dialog->transition(), 1.0);
@@ -163,7 +164,7 @@ void LoginLookTest::aboutDialog() {
     for (const QString& language : {QStringLiteral("en"), QStringLiteral("ar")}) {
         Localization::instance().setLanguageCode(language);
         if (!m_screen) QVERIFY(showScreen(1));
-        m_screen->_showAboutDialog(language == QLatin1String("ar"));
+        LoginScreenTestAccess::showAboutDialog(*m_screen, language == QLatin1String("ar"));
         AboutDialog* dialog = nullptr;
         QTRY_VERIFY((dialog = qobject_cast<AboutDialog*>(QApplication::activeModalWidget())));
         QTRY_COMPARE(dialog->transition(), 1.0);
@@ -178,7 +179,7 @@ void LoginLookTest::aboutDialog() {
 void LoginLookTest::otherDialogs() {
     QVERIFY(showScreen(2));
     // The password is drawn with the small bullet.
-    m_screen->_showPasswordDialog(m_screen->userCards()->cards().first()->user());
+    LoginScreenTestAccess::showPasswordDialog(*m_screen, m_screen->userCards()->cards().first()->user());
     PasswordDialog* password = nullptr;
     QTRY_VERIFY((password = qobject_cast<PasswordDialog*>(QApplication::activeModalWidget())));
     QCOMPARE(password->passwordInput()->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr,
@@ -187,7 +188,7 @@ void LoginLookTest::otherDialogs() {
     password->done(QDialog::Rejected);
     QTRY_VERIFY(!QApplication::activeModalWidget());
 
-    m_screen->_confirmExit();
+    LoginScreenTestAccess::confirmExit(*m_screen);
     QDialog* exit = nullptr;
     QTRY_VERIFY((exit = qobject_cast<ExitConfirmationDialog*>(QApplication::activeModalWidget())));
     QTRY_COMPARE(static_cast<VeilDialog*>(exit)->transition(), 1.0);
@@ -236,7 +237,7 @@ void LoginLookTest::wizardSteps() {
         const QRect card = wizard->formLayout()->card()->geometry();
         QVERIFY(qAbs(card.center().x() - 720) <= 1);
         QCOMPARE(shot.pixelColor(card.left() + 12, card.center().y()), QColor(Qt::white));
-        if (step < 2) wizard->_next();
+        if (step < 2) SetupWizardTestAccess::next(*wizard);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "core/ui/components/gradient_icon_button.h"
 #include "core/utils/money.h"
 #include "features/auth/ui/opening_cash_dialog.h"
+#include "support/login_test_access.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -75,7 +76,7 @@ void OpeningCashTest::amountsAndTheConfirmButton() {
     OpeningCashDialog* dialog = open();
     QVERIFY(dialog);
     QTest::keyClicks(dialog->amountInput(), typed);
-    QCOMPARE(dialog->_amount(), amount);
+    QCOMPARE(OpeningCashDialogTestAccess::amount(*dialog), amount);
     GradientIconButton* confirm = dialog->confirmButton();
     if (amount > 0) {
         QCOMPARE(confirm->label(), Money::format(amount));

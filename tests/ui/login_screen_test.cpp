@@ -11,6 +11,7 @@
 #include "features/auth/ui/wizard/setup_wizard_screen.h"
 #include "login_test_env.h"
 #include "support/app_services_access.h"
+#include "support/login_test_access.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -445,9 +446,9 @@ void LoginScreenTest::firstRunOpensTheWizardAndShowsTheNewName() {
     QCOMPARE(m_screen->storeNameText(), QStringLiteral("Tallora"));
 
     wizard->storeNameField()->input()->setText(QStringLiteral("Blue Door"));
-    wizard->_next();
-    wizard->_next();
-    wizard->_next();
+    SetupWizardTestAccess::next(*wizard);
+    SetupWizardTestAccess::next(*wizard);
+    SetupWizardTestAccess::next(*wizard);
     QTRY_COMPARE(AppNavigator::instance().current(), m_screen.data());
     QTRY_VERIFY(m_screen->startupDone());
     QCOMPARE(m_screen->storeNameText(), QStringLiteral("Blue Door"));
@@ -483,11 +484,11 @@ void LoginScreenTest::namedStoreWhoseAdminCannotLogInOpensThePasswordStep() {
     QTRY_VERIFY((shown = qobject_cast<SetupWizardScreen*>(AppNavigator::instance().current())));
     QCOMPARE(shown->passwordStep(), SetupWizardScreen::PasswordStep::required);
     QTRY_COMPARE(shown->storeNameField()->input()->text(), QStringLiteral("Blue Door"));
-    shown->_next();
-    shown->_next();
+    SetupWizardTestAccess::next(*shown);
+    SetupWizardTestAccess::next(*shown);
     shown->passwordField()->input()->setText(QStringLiteral("first-key"));
     shown->confirmField()->input()->setText(QStringLiteral("first-key"));
-    shown->_next();
+    SetupWizardTestAccess::next(*shown);
     QTRY_COMPARE(AppNavigator::instance().current(), m_screen.data());
     QTRY_VERIFY(m_screen->startupDone());
     // And now the administrator gets in.

@@ -22,6 +22,7 @@
 #include "shared/store/settings_cubit.h"
 #include "support/app_services_access.h"
 #include "support/scoped_home.h"
+#include "support/session_manager_test_access.h"
 
 #include <QDir>
 #include <QStackedWidget>
@@ -48,7 +49,7 @@ public:
         m_root = QDir(m_dir->path()).filePath(QStringLiteral("data"));
         QDir().mkpath(m_root);
         if (openDatabase) installDatabase();
-        SessionManager::instance()._resetForTests();
+        SessionManagerTestAccess::reset();
         ActivityLogger::instance().setStore(globalStoreAccess());
         m_sessions = std::make_shared<SessionRepositoryImpl>(globalStoreAccess());
         SessionManager::instance().initialize(*m_sessions, ActivityLogger::instance());
@@ -77,7 +78,7 @@ public:
 
     void tearDown() {
         releaseAppServices();
-        SessionManager::instance()._resetForTests();
+        SessionManagerTestAccess::reset();
         setGlobalPersistenceManager(nullptr);
         m_sessions.reset();
         m_users.reset();

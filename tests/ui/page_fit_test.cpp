@@ -21,6 +21,7 @@
 #include "features/sessions/ui/session_history_screen.h"
 #include "shell_environment.h"
 #include "support/app_services_access.h"
+#include "support/login_test_access.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
@@ -368,9 +369,9 @@ void PageFitTest::everyPageFits() {
     AppNavigator::instance().push(wizard);
     check(QStringLiteral("wizard 1"));
     wizard->storeNameField()->input()->setText(QStringLiteral("Corner Cafe"));
-    wizard->_next();
+    SetupWizardTestAccess::next(*wizard);
     check(QStringLiteral("wizard 2"));
-    wizard->_next();
+    SetupWizardTestAccess::next(*wizard);
     QCOMPARE(wizard->step(), 2);
     check(QStringLiteral("wizard 3"));
 

@@ -24,6 +24,7 @@
 #include "shared/business_day/session_manager.h"
 #include "support/modal_helpers.h"
 #include "support/scoped_home.h"
+#include "support/session_manager_test_access.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -135,7 +136,7 @@ private slots:
         auto manager = std::make_unique<PersistenceManager>(root);
         manager->initialize();
         setGlobalPersistenceManager(std::move(manager));
-        SessionManager::instance()._resetForTests();
+        SessionManagerTestAccess::reset();
         releaseAppServices();
         useAppServices(setup());
 
@@ -162,7 +163,7 @@ private slots:
         setSavedProductStockReporter({});
         m_window.reset();
         releaseAppServices();
-        SessionManager::instance()._resetForTests();
+        SessionManagerTestAccess::reset();
         setGlobalPersistenceManager(nullptr);
         m_dir.reset();
         m_home.reset();

@@ -28,6 +28,7 @@
 #include "shared/business_day/session_manager.h"
 #include "support/scoped_home.h"
 #include "support/app_services_access.h"
+#include "support/session_manager_test_access.h"
 
 #include <QApplication>
 #include <QDir>
@@ -779,7 +780,7 @@ private slots:
 
     void pageFromTheRegistryFollowsTheSignedInRole() {
         seedCafe();
-        SessionManager::instance()._resetForTests();
+        SessionManagerTestAccess::reset();
         releaseAppServices();
         useAppServices(setup());
         for (auto [name, role] : {std::pair{QStringLiteral("boss"), UserType::manager},
@@ -804,7 +805,7 @@ private slots:
             QCOMPARE(screen->filterSection()->addProductButton() != nullptr, manager);
         }
         releaseAppServices();
-        SessionManager::instance()._resetForTests();
+        SessionManagerTestAccess::reset();
     }
 };
 

@@ -31,6 +31,8 @@
 #include "support/scoped_home.h"
 #include "support/shown_toasts.h"
 #include "support/app_services_access.h"
+#include "support/invoice_preview_test_access.h"
+#include "support/session_manager_test_access.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -146,7 +148,7 @@ private slots:
         auto manager = std::make_unique<PersistenceManager>(root);
         manager->initialize();
         setGlobalPersistenceManager(std::move(manager));
-        SessionManager::instance()._resetForTests();
+        SessionManagerTestAccess::reset();
         releaseAppServices();
         useAppServices(setup());
 
@@ -163,7 +165,7 @@ private slots:
         AppNavigator::instance().setHost(nullptr);
         m_window.reset();
         releaseAppServices();
-        SessionManager::instance()._resetForTests();
+        SessionManagerTestAccess::reset();
         setGlobalPersistenceManager(nullptr);
         m_dir.reset();
         m_home.reset();
@@ -262,7 +264,7 @@ private slots:
         QVERIFY2(preview, "the receipt preview is pushed");
         QVERIFY(preview->receiptMode());
         QCOMPARE(preview->data().invoiceNumber, saleId);
-        const QByteArray pdf = preview->_buildBytes();
+        const QByteArray pdf = InvoicePreviewTestAccess::buildBytes(*preview);
         QVERIFY(pdf.startsWith("%PDF"));
 
         // Back from the preview lands on the sales page again.

@@ -6,6 +6,8 @@
 #include "core/ui/components/prompt.h"
 #include "features/settings/ui/data_management/data_management_screen.h"
 #include "support/app_services_access.h"
+#include "support/backup_manager_test_access.h"
+#include "support/checkpoint_service_test_access.h"
 
 #include <QCryptographicHash>
 #include <QDirIterator>
@@ -340,7 +342,7 @@ void SettingsDataTest::aFailedRestoreReopensTheStoreAndSaysSo() {
     setStoreName(QStringLiteral("Before"));
     const QString folder = makeBackup();
     setStoreName(QStringLiteral("After"));
-    backups().setBeforeRestoreRenameHookForTests([] { throw std::runtime_error("disk full"); });
+    BackupManagerTestAccess::setBeforeRestoreRenameHook(backups(), [] { throw std::runtime_error("disk full"); });
     const int accounts = globalSqliteManager().database().scalar(QStringLiteral("SELECT COUNT(*) FROM users")).toInt();
 
     DataManagementScreen* page = showPage();
@@ -360,7 +362,7 @@ void SettingsDataTest::aFailedRestoreReopensTheStoreAndSaysSo() {
     // log into the file, so the bytes may differ; the data does not).
     QCOMPARE(storeName(), QStringLiteral("After"));
     QCOMPARE(globalSqliteManager().database().scalar(QStringLiteral("SELECT COUNT(*) FROM users")).toInt(), accounts);
-    backups().setBeforeRestoreRenameHookForTests({});
+    BackupManagerTestAccess::setBeforeRestoreRenameHook(backups(), {});
 }
 
 void SettingsDataTest::deleteRemovesOnlyTheChosenFolder() {
@@ -401,7 +403,7 @@ void SettingsDataTest::deleteRemovesOnlyTheChosenFolder() {
 
 void SettingsDataTest::checkpointsAreListedAndCannotBeRestored() {
     m_env.login(QStringLiteral("boss"));  // writes the login checkpoint
-    const QString bare = QDir(CheckpointService::_getCheckpointsPath()).filePath(QStringLiteral("checkpoint_1_bare"));
+    const QString bare = QDir(CheckpointServiceTestAccess::checkpointsPath()).filePath(QStringLiteral("checkpoint_1_bare"));
     QVERIFY(QDir().mkpath(bare));
     QFile metadata(QDir(bare).filePath(QStringLiteral("metadata.json")));
     QVERIFY(metadata.open(QIODevice::WriteOnly));

@@ -30,6 +30,7 @@
 #include "support/login_wait.h"
 #include "support/app_services_access.h"
 #include "support/scoped_home.h"
+#include "support/session_manager_test_access.h"
 
 #include <QApplication>
 #include <QDir>
@@ -183,7 +184,7 @@ public:
         SettingsRoutes::setLoginPageFactory({});
         SettingsRoutes::setDayReportPageFactory({});
         releaseAppServices();
-        SessionManager::instance()._resetForTests();
+        SessionManagerTestAccess::reset();
         m_userCubit = nullptr;
         m_users.reset();
         m_sessions.reset();

@@ -19,6 +19,7 @@
 #include "support/login_wait.h"
 #include "support/modal_helpers.h"
 #include "support/app_services_access.h"
+#include "support/shell_test_access.h"
 
 #include <QFrame>
 #include <QScrollArea>
@@ -232,7 +233,7 @@ void ShellDashboardTest::choosingSalesCollapsesTheBarUntilTheButtonExpandsIt() {
     QVERIFY(bar->showsLabels());
 
     // A bar made collapsed heads for 70 px at once.
-    CustomSidebar madeCollapsed(dashboard->_buildSidebarItems(), 0, [](int) {}, true, [] {});
+    CustomSidebar madeCollapsed(DashboardScreenTestAccess::buildSidebarItems(*dashboard), 0, [](int) {}, true, [] {});
     QVERIFY(madeCollapsed.isAnimating());
     QTRY_COMPARE(madeCollapsed.drawnWidth(), CustomSidebar::kCollapsedWidth);
 }
@@ -272,7 +273,8 @@ void ShellDashboardTest::everyBuildReloadsStockCatalogueAndAlerts() {
     DashboardScreen* dashboard = open();
     QVERIFY(dashboard);
     QCOMPARE(stockLoads, 1);
-    QCOMPARE(alertLoads, 1);
+    // The first alert list follows the window's first frame.
+    QTRY_COMPARE(alertLoads, 1);
 
     clickRow(dashboard->sidebar(), QStringLiteral("invoices"));  // a choice
     QWidget* button = dashboard->sidebar()->collapseButton();

@@ -21,6 +21,8 @@
 #include "shared/store/settings_cubit.h"
 #include "support/login_wait.h"
 #include "support/scoped_home.h"
+#include "support/session_manager_test_access.h"
+#include "support/shell_test_access.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -51,12 +53,12 @@ public:
 
     ~ShellEnvironment() {
         AppNavigator::instance().setHost(nullptr);
-        DashboardPages::resetForTests();
+        DashboardPagesTestAccess::reset();
         StockAlertsHub::instance().setHooks({});
         Localization::instance().follow(nullptr);
         Localization::instance().setLanguageCode(QStringLiteral("ar"));
         releaseAppServices();
-        SessionManager::instance()._resetForTests();
+        SessionManagerTestAccess::reset();
         setGlobalPersistenceManager(nullptr);
         Clock::reset();
     }

@@ -3,6 +3,7 @@
 #include "core/utils/clock.h"
 #include "features/dashboard/ui/idle_detector.h"
 #include "features/dashboard/ui/pos_status_bar.h"
+#include "support/shell_test_access.h"
 
 #include <QDialog>
 #include <QLineEdit>
@@ -147,7 +148,7 @@ void ShellIdleStatusTest::zeroOrNegativeNeverLocks() {
     makeDetector(minutes);
     QVERIFY(!m_detector->isTimerRunning());
     Clock::advance(24 * 3'600'000LL);
-    m_detector->_tick();
+    IdleDetectorTestAccess::tick(*m_detector);
     QCOMPARE(m_fired, 0);
     // Pointer activity is not even watched, but keys still count.
     const QDateTime before = m_detector->lastActivity();
@@ -190,7 +191,7 @@ void ShellIdleStatusTest::hhmmHasTwoDigitsEach_data() {
 void ShellIdleStatusTest::hhmmHasTwoDigitsEach() {
     QFETCH(QTime, time);
     QFETCH(QString, text);
-    QCOMPARE(PosStatusBarHost::_hhmm(QDateTime(QDate(2026, 1, 1), time)), text);
+    QCOMPARE(PosStatusBarHostTestAccess::hhmm(QDateTime(QDate(2026, 1, 1), time)), text);
 }
 
 void ShellIdleStatusTest::lastUpdateFollowsChangeNoticesAndRefresh() {

@@ -17,6 +17,7 @@
 #include "shell_environment.h"
 #include "support/modal_helpers.h"
 #include "support/app_services_access.h"
+#include "support/notification_card_test_access.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -537,8 +538,8 @@ void StockPagesTest::cardChipsAndWidths() {
     outCard.show();
     outCard.resize(700, 160);
     QCOMPARE(outCard.chipTexts(), (QStringList{QStringLiteral("Product code: 6281"), QString()}));
-    QCOMPARE(NotificationCard::_priorityTint(NotifyPriority::high).rgba(), QColor(0xEF, 0x44, 0x44, 26).rgba());
-    QCOMPARE(NotificationCard::_priorityBorder(NotifyPriority::medium).rgba(), QColor(0xF5, 0x9E, 0x0B, 77).rgba());
+    QCOMPARE(NotificationCardTestAccess::priorityTint(NotifyPriority::high).rgba(), QColor(0xEF, 0x44, 0x44, 26).rgba());
+    QCOMPARE(NotificationCardTestAccess::priorityBorder(NotifyPriority::medium).rgba(), QColor(0xF5, 0x9E, 0x0B, 77).rgba());
 
     NotificationCard lowCard(low, false, {});
     lowCard.show();

@@ -7,6 +7,7 @@
 #include "login_test_env.h"
 #include "support/login_wait.h"
 #include "support/app_services_access.h"
+#include "support/login_test_access.h"
 
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -76,14 +77,14 @@ SetupWizardScreen* WizardTest::openWizard() {
 
 void WizardTest::toLastStep(const QString& name) {
     m_wizard->storeNameField()->input()->setText(name);
-    m_wizard->_next();
-    m_wizard->_next();
+    SetupWizardTestAccess::next(*m_wizard);
+    SetupWizardTestAccess::next(*m_wizard);
     QCOMPARE(m_wizard->step(), 2);
 }
 
 bool WizardTest::finish() {
     QSignalSpy finished(m_wizard, &SetupWizardScreen::finished);
-    m_wizard->_next();
+    SetupWizardTestAccess::next(*m_wizard);
     return finished.wait(2000) || finished.count() == 1;
 }
 
@@ -119,7 +120,7 @@ void WizardTest::firstStepNeedsAStoreName() {
     QCOMPARE(m_wizard->nextButton()->label(), QStringLiteral("Next"));
     for (const QString& name : {QString(), QStringLiteral("   ")}) {
         m_wizard->storeNameField()->input()->setText(name);
-        m_wizard->_next();
+        SetupWizardTestAccess::next(*m_wizard);
         QCOMPARE(m_wizard->step(), 0);
     }
     QCOMPARE(m_window->toastTexts(), (QStringList{QStringLiteral("Store name is required"),
@@ -127,23 +128,23 @@ void WizardTest::firstStepNeedsAStoreName() {
     // Nothing else is checked on the way.
     m_wizard->storeNameField()->input()->setText(QStringLiteral("Blue Door"));
     m_wizard->phoneField()->input()->setText(QStringLiteral("0500"));
-    m_wizard->_next();
+    SetupWizardTestAccess::next(*m_wizard);
     QCOMPARE(m_wizard->step(), 1);
     QVERIFY(!m_wizard->backButton()->isHidden());
     QCOMPARE(m_wizard->progressTargets(),
              (QList<QColor>{QColor::fromRgb(0xFF0F7B57), QColor::fromRgb(0xFF0F7B57), QColor::fromRgb(0xFFE8ECEF)}));
     m_wizard->vatRateField()->input()->setText(QStringLiteral("abc"));
-    m_wizard->_next();
+    SetupWizardTestAccess::next(*m_wizard);
     QCOMPARE(m_wizard->step(), 2);
     QCOMPARE(m_wizard->nextButton()->label(), QStringLiteral("Complete Setup"));
     m_wizard->passwordField()->input()->setText(QStringLiteral("kept"));
     // Back to the first step and forward again: every entry is still there.
-    m_wizard->_back();
-    m_wizard->_back();
-    m_wizard->_back();
+    SetupWizardTestAccess::back(*m_wizard);
+    SetupWizardTestAccess::back(*m_wizard);
+    SetupWizardTestAccess::back(*m_wizard);
     QCOMPARE(m_wizard->step(), 0);
-    m_wizard->_next();
-    m_wizard->_next();
+    SetupWizardTestAccess::next(*m_wizard);
+    SetupWizardTestAccess::next(*m_wizard);
     QCOMPARE(m_wizard->step(), 2);
     QCOMPARE(m_wizard->storeNameField()->input()->text(), QStringLiteral("Blue Door"));
     QCOMPARE(m_wizard->phoneField()->input()->text(), QStringLiteral("0500"));
@@ -182,7 +183,7 @@ void WizardTest::passwordChecksAndWhatIsStored() {
     if (toast.isEmpty()) {
         QVERIFY(finish());
     } else {
-        m_wizard->_next();
+        SetupWizardTestAccess::next(*m_wizard);
         QCOMPARE(m_window->toastTexts(), QStringList{toast});
         QVERIFY(!m_wizard->isBusy());
         QCOMPARE(m_wizard->step(), 2);
@@ -208,7 +209,7 @@ void WizardTest::withoutAnInstallationPasswordTheStepIsRequired() {
     QVERIFY(!m_wizard->passwordField()->isHidden());
     QVERIFY(!m_wizard->passwordNoteText().contains(QStringLiteral("skip")));
     toLastStep();
-    m_wizard->_next();
+    SetupWizardTestAccess::next(*m_wizard);
     QCOMPARE(m_window->toastTexts(), QStringList{QStringLiteral("Set a password for the admin account to continue")});
     QCOMPARE(m_wizard->step(), 2);
     QCOMPARE(m_env->storeInfo().getStoreInfo()->name, storedName);
@@ -337,7 +338,7 @@ void WizardTest::failedSavesKeepTheWizardOpen() {
     }
     const QString before = adminPassword();
     QSignalSpy finished(m_wizard, &SetupWizardScreen::finished);
-    m_wizard->_next();
+    SetupWizardTestAccess::next(*m_wizard);
     QTRY_VERIFY(!m_wizard->isBusy());
     QCOMPARE(finished.count(), 0);
     QCOMPARE(m_wizard->step(), 2);
@@ -354,12 +355,12 @@ void WizardTest::busyWhileSaving() {
     QVERIFY(openWizard());
     toLastStep();
     QSignalSpy finished(m_wizard, &SetupWizardScreen::finished);
-    m_wizard->_next();
+    SetupWizardTestAccess::next(*m_wizard);
     QVERIFY(m_wizard->isBusy());
     QVERIFY(m_wizard->nextButton()->isLoading());
     QVERIFY(!m_wizard->nextButton()->isActionEnabled());
-    m_wizard->_next();
-    m_wizard->_back();
+    SetupWizardTestAccess::next(*m_wizard);
+    SetupWizardTestAccess::back(*m_wizard);
     QTRY_COMPARE(finished.count(), 1);
     QCOMPARE(finished.first().first().toBool(), true);
     QTest::qWait(20);
@@ -388,9 +389,9 @@ void WizardTest::logoPicking() {
     QCOMPARE(m_wizard->logoCaption(), QStringLiteral("Custom logo selected"));
     // Cancelling or a failing dialog changes nothing.
     answer.reset();
-    m_wizard->_pickLogo();
+    SetupWizardTestAccess::pickLogo(*m_wizard);
     throws = true;
-    m_wizard->_pickLogo();
+    SetupWizardTestAccess::pickLogo(*m_wizard);
     QCOMPARE(m_wizard->logoPath(), std::optional<QString>(logo));
     QVERIFY(m_window->toasts().isEmpty());
 
@@ -406,7 +407,7 @@ void WizardTest::languageChipSwitchesAndIsSaved() {
     QCOMPARE(Localization::instance().languageCode(), QStringLiteral("ar"));
     QCOMPARE(m_wizard->titleText(), QStringLiteral("إعداد نقطة البيع"));
     QCOMPARE(m_wizard->nextButton()->label(), QStringLiteral("التالي"));
-    m_wizard->_next();
+    SetupWizardTestAccess::next(*m_wizard);
     QCOMPARE(m_window->toastTexts(), QStringList{QStringLiteral("اسم المتجر مطلوب")});
     toLastStep();
     QVERIFY(finish());

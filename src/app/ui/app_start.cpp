@@ -33,8 +33,13 @@ std::shared_ptr<AppServices> startApplication(AppWindow& window) {
     // reload after every sale would leave a copy behind in each. Two arenas
     // keep the till's footprint flat across sales.
     mallopt(M_ARENA_MAX, 2);
+    // A fixed threshold for mapping big blocks of their own: left to itself
+    // glibc raises it after each big block freed, and the product lists and
+    // page images read after a sale then come from the heap, whose freed
+    // middle it keeps resident.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
 #endif
-    window._setupWindow();
+    window.setupWindow();
 
     const std::shared_ptr<AppServices> services = setup();
     Localization::instance().follow(services->locale.get());

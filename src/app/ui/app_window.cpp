@@ -39,7 +39,7 @@ void AppWindow::setContent(QWidget* content) {
     content->show();
 }
 
-void AppWindow::_setupWindow() {
+void AppWindow::setupWindow() {
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     Qt::WindowStates states = windowState();
     states &= ~(Qt::WindowFullScreen | Qt::WindowMaximized | Qt::WindowMinimized);

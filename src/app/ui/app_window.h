@@ -32,7 +32,7 @@ public:
     // Prepares and shows the window: title bar hidden, any full-screen,
     // maximised or minimised state undone, then full screen, shown, focused,
     // with closing intercepted.
-    void _setupWindow();
+    void setupWindow();
     // Stops intercepting and closes the window for good.
     void destroyWindow();
 

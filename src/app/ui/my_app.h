@@ -31,9 +31,9 @@ public:
 
     void onWindowClose();
     void onWindowRestore();
-    static void _expandToFullscreen();
 
 private:
+    static void _expandToFullscreen();
     void onUserState(const UserState& state);
     void destroyWindow();
 

@@ -29,7 +29,7 @@ void qtMessageHook(QtMsgType type, const QMessageLogContext& context, const QStr
         if (context.file)
             where = QString::fromUtf8(context.file) + QLatin1Char(':') + QString::number(context.line) +
                     (context.function ? QStringLiteral(" in ") + QString::fromUtf8(context.function) : QString());
-        CrashLogger::instance()._createCrashDump(where, message, trace, library);
+        CrashLogger::instance().createCrashDump(where, message, trace, library);
     }
     if (g_previousHandler) g_previousHandler(type, context, message);
     else std::fprintf(stderr, "%s\n", qUtf8Printable(qFormatLogMessage(type, context, message)));
@@ -48,7 +48,7 @@ void terminateHook() {
     }
     const QString trace = CrashLogger::currentStackTrace();
     FileLogger::critical(QStringLiteral("Unhandled error"), error, QStringLiteral("ErrorZone"), trace);
-    CrashLogger::instance()._createCrashDump(QStringLiteral("Unhandled error"), error, trace);
+    CrashLogger::instance().createCrashDump(QStringLiteral("Unhandled error"), error, trace);
     FileLogger::instance().flush();
     if (g_previousTerminate) g_previousTerminate();
     std::abort();
@@ -89,7 +89,7 @@ QString CrashLogger::folder() const {
 
 void CrashLogger::logException(const QString& error, const QString& context, bool dump, const QString& stackTrace) {
     FileLogger::error(context, error, QStringLiteral("Exception"), stackTrace);
-    if (dump) instance()._createCrashDump(context, error, stackTrace);
+    if (dump) instance().createCrashDump(context, error, stackTrace);
 }
 
 QString CrashLogger::formatReport(const QString& timestamp, const QString& context, const QString& error,
@@ -112,8 +112,8 @@ QString CrashLogger::formatReport(const QString& timestamp, const QString& conte
     return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
 
-QString CrashLogger::_createCrashDump(const QString& context, const QString& error, const QString& stackTrace,
-                                      const QString& library) {
+QString CrashLogger::createCrashDump(const QString& context, const QString& error, const QString& stackTrace,
+                                     const QString& library) {
     const QString folder = this->folder();
     if (folder.isEmpty()) return {};
     // The last lines before the crash belong on disk before the report.
@@ -152,7 +152,7 @@ QString CrashLogger::currentStackTrace() {
     return lines.join(QLatin1Char('\n'));
 }
 
-void CrashLogger::resetForTests() {
+void CrashLogger::reset() {
     std::lock_guard lock(m_mutex);
     if (m_initialized) {
         qInstallMessageHandler(g_previousHandler);

@@ -21,8 +21,8 @@ public:
 
     // Writes one report and returns its path (empty when none was written).
     // The log queue is flushed first so the lines before the crash are on disk.
-    QString _createCrashDump(const QString& context, const QString& error, const QString& stackTrace = {},
-                             const QString& library = {});
+    QString createCrashDump(const QString& context, const QString& error, const QString& stackTrace = {},
+                            const QString& library = {});
 
     // The report text itself; exposed for tests.
     static QString formatReport(const QString& timestamp, const QString& context, const QString& error,
@@ -31,9 +31,9 @@ public:
     // A best-effort stack trace of the calling thread.
     static QString currentStackTrace();
 
-    void resetForTests();
-
 private:
+    friend class CrashLoggerTestAccess;
+    void reset();
     CrashLogger() = default;
 
     mutable std::mutex m_mutex;

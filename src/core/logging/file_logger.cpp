@@ -294,7 +294,7 @@ void FileLogger::shutdown() {
     }
 }
 
-void FileLogger::resetForTests() {
+void FileLogger::reset() {
     shutdown();
     std::lock_guard lock(m_fileMutex);
     m_folder.clear();

@@ -49,16 +49,15 @@ public:
 
     static QString formatEntry(const QDateTime& at, LogLevel level, const QString& message, const QString& source);
 
+private:
+    friend class FileLoggerTestAccess;
     // Internal steps, reachable from tests.
     void _writeLog(LogLevel level, const QString& message, const QString& source, const QString& error,
                    const QString& stackTrace);
-    void _checkRotation();
     void _cleanOldLogs();
-
+    void _checkRotation();
     // Tests only: closes everything and forgets the folder.
-    void resetForTests();
-
-private:
+    void reset();
     FileLogger() = default;
     ~FileLogger();
 

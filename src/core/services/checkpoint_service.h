@@ -34,11 +34,13 @@ public:
     // Of the checkpoint folders (names), those that retention drops at `now`.
     static QStringList checkpointsToPrune(const QStringList& names, const QDateTime& now);
 
-    // <application support>/merko_data/checkpoints, created when missing.
-    static QString _getCheckpointsPath();
+private:
+    friend class CheckpointServiceTestAccess;
     // One line of JSON, the members in the given order.
     static QString _mapToJson(const Entries& entries);
     // Reads what _mapToJson wrote, and also the older hand-written form whose
     // values were not escaped.
     static Metadata _jsonToMap(const QString& text);
+    // <application support>/merko_data/checkpoints, created when missing.
+    static QString _getCheckpointsPath();
 };

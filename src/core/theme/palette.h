@@ -130,6 +130,21 @@ inline constexpr QRgb kFieldMint = 0xFFE4F5EE;       // the form kit field's ico
 inline constexpr QRgb kWalletMint = 0xFFE8F5EE;      // the opening cash dialog's icon ground
 inline constexpr QRgb kTableRule = 0xFFEEF0F2;       // the products table's rules
 inline constexpr QRgb kIndigo = 0xFF6366F1;          // the yearly summary's accent
+inline constexpr QRgb kAmberWash = 0xFFFEF3C7;       // an occupied table's icon ground
+inline constexpr QRgb kNightGroundShade = 0xFF0A2B18; // the start-up splash ground between edge and brand
+inline constexpr QRgb kOrbGreen = 0xFF0D4A22;        // the login backdrop's first glow
+inline constexpr QRgb kBrandGradientEnd = 0xFF166B52; // the notifications' mark-all button's gradient end
+inline constexpr QRgb kGreenDeep = 0xFF059669;       // the restock buttons' gradient end
+inline constexpr QRgb kDangerRed = 0xFFD32F2F;       // the danger button's gradient start
+inline constexpr QRgb kToastSuccess = 0xFF28A745;    // the toasts' kinds
+inline constexpr QRgb kToastInfo = 0xFF00B4D8;
+inline constexpr QRgb kToastWarning = 0xFFFFC107;
+inline constexpr QRgb kToastError = 0xFFDC3545;
+
+// A role at another opacity (0 … 255) where a plain number is wanted.
+inline constexpr QRgb alphaOf(QRgb role, int alpha) {
+    return (role & 0x00FFFFFFu) | (static_cast<QRgb>(alpha) << 24);
+}
 
 // A role at another opacity (0 … 255): shadows, veils and washes.
 inline QColor withAlpha(QRgb role, int alpha) {

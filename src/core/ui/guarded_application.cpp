@@ -8,7 +8,7 @@ GuardedApplication::GuardedApplication(int& argc, char** argv) : QApplication(ar
 void GuardedApplication::reportUnhandled(const QString& error) {
     const QString trace = CrashLogger::currentStackTrace();
     FileLogger::critical(QStringLiteral("Unhandled async error"), error, QStringLiteral("ErrorZone"), trace);
-    CrashLogger::instance()._createCrashDump(QStringLiteral("Unhandled async error"), error, trace);
+    CrashLogger::instance().createCrashDump(QStringLiteral("Unhandled async error"), error, trace);
 }
 
 bool GuardedApplication::notify(QObject* receiver, QEvent* event) {

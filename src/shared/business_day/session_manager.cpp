@@ -142,7 +142,7 @@ QString SessionManager::_shiftNameFor(const QDateTime& at) {
     return QStringLiteral("وردية آخر الليل");
 }
 
-void SessionManager::_resetForTests() {
+void SessionManager::_reset() {
     std::lock_guard lock(m_mutex);
     m_repository = nullptr;
     m_activityLog = nullptr;

@@ -59,12 +59,11 @@ public:
     bool isSessionStale() const;
     std::optional<std::chrono::milliseconds> sessionAge() const;
 
-    static QString _shiftNameFor(const QDateTime& at);
-
-    // Tests only: forget the repository and any opening.
-    void _resetForTests();
-
 private:
+    friend class SessionManagerTestAccess;
+    static QString _shiftNameFor(const QDateTime& at);
+    // Tests only: forget the repository and any opening.
+    void _reset();
     SessionRepositoryImpl& _repo() const;
     ActivityLogger* _activityLog() const;
     Result<Session> _createSession(SessionRepositoryImpl& repository, const QString& userName);

@@ -54,10 +54,10 @@ public:
     // Per payment method: {"total", "count", "discounts"} over the day's sales.
     Result<QMap<QString, QVariantMap>> getPaymentBreakdown(const QString& sessionId) const;
 
+private:
+    friend class SessionRepositoryTestAccess;
     // Throws std::runtime_error when the row's id is not text.
     static Session _rowToSession(const SqlRow& row);
-
-private:
     void setCache(std::optional<Session> session);
 
     StoreAccess m_store;

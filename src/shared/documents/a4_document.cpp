@@ -106,7 +106,7 @@ struct A4 {
                             : flags.label(QStringLiteral("رقم الفاتورة"), QStringLiteral("Invoice No")),
                      pdfIsolate(data.invoiceNumber), true, boxInner),
             metaCell(flags.label(QStringLiteral("التاريخ"), QStringLiteral("Date")),
-                     pdfIsolate(InvoicePdfService::_fmt(data.date)), false, boxInner),
+                     pdfIsolate(InvoicePdfService::dateText(data.date)), false, boxInner),
             metaCell(flags.label(QStringLiteral("الكاشير"), QStringLiteral("Cashier")), data.cashierName, false,
                      boxInner)};
         double metaHeight = 2 * kFrame;
@@ -139,7 +139,7 @@ struct A4 {
         cells.push_back(metaCell(label(note_wording::kInvoiceId), pdfIsolate(original.number), false, boxInner));
         if (original.date)
             cells.push_back(metaCell(label(note_wording::kInvoiceDate),
-                                     pdfIsolate(InvoicePdfService::_fmt(*original.date)), false, boxInner));
+                                     pdfIsolate(InvoicePdfService::dateText(*original.date)), false, boxInner));
         if (original.total)
             cells.push_back(metaCell(label(note_wording::kInvoiceTotal), pdfIsolate(Money::format(*original.total)),
                                      false, boxInner));
@@ -359,9 +359,9 @@ pdf::Document InvoicePdfService::a4Document(const InvoiceData& data, const QPage
     const A4 a4{pageSize.width() - 2 * kMargin, Flags{store.printInArabic(), store.printBilingual()}};
     const Flags& f = a4.flags;
 
-    const std::optional<QImage> logo = _loadLogo(logoPathOf(store.logoPath));
-    const Vat split = _vat(data, store.vatRate);
-    const std::optional<QString> qr = _zatcaQr(store, data, split);
+    const std::optional<QImage> logo = loadLogo(logoPathOf(store.logoPath));
+    const Vat split = vatSplit(data, store.vatRate);
+    const std::optional<QString> qr = zatcaQr(store, data, split);
 
     // Every footer has the same height whatever the page number, so one
     // measured now tells where the body must stop.

@@ -74,7 +74,7 @@ void InvoicePdfService::setStoreLoader(StoreLoader loader) {
     s.loader = std::move(loader);
 }
 
-DocumentStore InvoicePdfService::_loadStore() {
+DocumentStore InvoicePdfService::loadStore() {
     StoreLoader loader;
     {
         auto& s = storeSource();
@@ -89,7 +89,7 @@ DocumentStore InvoicePdfService::_loadStore() {
     return defaultDocumentStore();
 }
 
-InvoicePdfService::Vat InvoicePdfService::_vat(const InvoiceData& data, double rate) {
+InvoicePdfService::Vat InvoicePdfService::vatSplit(const InvoiceData& data, double rate) {
     Vat split;
     if (data.vatAmount > 0) {
         split.net = data.subtotal;
@@ -114,14 +114,14 @@ InvoicePdfService::Vat InvoicePdfService::_vat(const InvoiceData& data, double r
 
 QString InvoicePdfService::_pad2(int value) { return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0')); }
 
-QString InvoicePdfService::_fmt(const QDateTime& date) {
+QString InvoicePdfService::dateText(const QDateTime& date) {
     const QDate d = date.date();
     const QTime t = date.time();
     return QString::number(d.year()) + QLatin1Char('/') + _pad2(d.month()) + QLatin1Char('/') + _pad2(d.day()) +
            QLatin1Char(' ') + _pad2(t.hour()) + QLatin1Char(':') + _pad2(t.minute());
 }
 
-std::optional<QImage> InvoicePdfService::_loadLogo(const QString& path) {
+std::optional<QImage> InvoicePdfService::loadLogo(const QString& path) {
     auto& cache = logoCache();
     std::lock_guard lock(cache.mutex);
     if (cache.image && cache.path == path) return cache.image;
@@ -155,7 +155,7 @@ void InvoicePdfService::clearLogoCache() {
     cache.path.clear();
 }
 
-void InvoicePdfService::setDefaultLogoForTests(const QString& path) {
+void InvoicePdfService::setDefaultLogo(const QString& path) {
     auto& cache = logoCache();
     std::lock_guard lock(cache.mutex);
     cache.defaultAsset = path.isEmpty() ? kDefaultLogoAsset : path;
@@ -163,7 +163,7 @@ void InvoicePdfService::setDefaultLogoForTests(const QString& path) {
     cache.path.clear();
 }
 
-std::optional<QString> InvoicePdfService::_zatcaQr(const DocumentStore& store, const InvoiceData& data,
+std::optional<QString> InvoicePdfService::zatcaQr(const DocumentStore& store, const InvoiceData& data,
                                                    const Vat& split) {
     if (!ZatcaQrGenerator::isValidVatNumber(store.vat)) return std::nullopt;
     const QString seller = store.name.isEmpty() ? QStringLiteral("Tallora") : store.name;
@@ -182,7 +182,7 @@ QByteArray InvoicePdfService::buildReceipt(const InvoiceData& data, double width
 
 pdf::Document InvoicePdfService::receiptDocument(const InvoiceData& data, double widthMm) {
     loadFonts();
-    return receiptDocument(data, widthMm, _loadStore());
+    return receiptDocument(data, widthMm, loadStore());
 }
 
 QByteArray InvoicePdfService::buildA4(const InvoiceData& data, const QPageSize& format) {
@@ -191,5 +191,5 @@ QByteArray InvoicePdfService::buildA4(const InvoiceData& data, const QPageSize& 
 
 pdf::Document InvoicePdfService::a4Document(const InvoiceData& data, const QPageSize& format) {
     loadFonts();
-    return a4Document(data, format, _loadStore());
+    return a4Document(data, format, loadStore());
 }

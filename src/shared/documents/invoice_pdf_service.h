@@ -49,14 +49,18 @@ public:
         QString rateLabel;
     };
 
-    // Internal steps, reachable from tests.
-    static Vat _vat(const InvoiceData& data, double rate);
-    static QString _fmt(const QDateTime& date);  // yyyy/MM/dd HH:mm in the date's own zone
-    static QString _pad2(int value);
-    static std::optional<QImage> _loadLogo(const QString& path);
-    static std::optional<QString> _zatcaQr(const DocumentStore& store, const InvoiceData& data, const Vat& split);
-    static DocumentStore _loadStore();
+    // The steps the receipt and the A4 layout share.
+    static Vat vatSplit(const InvoiceData& data, double rate);
+    static QString dateText(const QDateTime& date);  // yyyy/MM/dd HH:mm in the date's own zone
+    static std::optional<QImage> loadLogo(const QString& path);
+    static std::optional<QString> zatcaQr(const DocumentStore& store, const InvoiceData& data, const Vat& split);
+    static DocumentStore loadStore();
 
-    // Tests only: the asset used when the store's logo cannot be read.
-    static void setDefaultLogoForTests(const QString& path);
+    // The image used when the store's logo cannot be read (empty: the shipped
+    // one); a source like the store's own, so an installation or a test can
+    // point it elsewhere.
+    static void setDefaultLogo(const QString& path);
+
+private:
+    static QString _pad2(int value);
 };

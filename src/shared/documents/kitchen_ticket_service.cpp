@@ -31,7 +31,7 @@ struct Piece {
 };
 
 pdf::PdfText text(const QString& content, double size, bool bold, const QColor& color, Qt::Alignment alignment) {
-    const QFont font = bold ? KitchenTicketService::_loadBold(size) : KitchenTicketService::_loadRegular(size);
+    const QFont font = bold ? KitchenTicketService::boldFont(size) : KitchenTicketService::regularFont(size);
     return pdfText(content, pdf::TextStyle{font, color}, alignment);
 }
 
@@ -113,7 +113,7 @@ QString optionalText(const CartLine& line, const QString& key) {
 
 }  // namespace
 
-QFont KitchenTicketService::_loadRegular(double pointSize) {
+QFont KitchenTicketService::regularFont(double pointSize) {
     QFont font;
     font.setFamilies({PdfFonts::regularFamily()});
     font.setPointSizeF(pointSize);
@@ -122,7 +122,7 @@ QFont KitchenTicketService::_loadRegular(double pointSize) {
     return font;
 }
 
-QFont KitchenTicketService::_loadBold(double pointSize) {
+QFont KitchenTicketService::boldFont(double pointSize) {
     QFont font;
     font.setFamilies({PdfFonts::boldFamily()});
     font.setPointSizeF(pointSize);

@@ -25,8 +25,10 @@ public:
 
     // Regular and bold faces of the ticket; the bold one falls back to the
     // regular face when its asset cannot be loaded.
-    static QFont _loadRegular(double pointSize);
-    static QFont _loadBold(double pointSize);
+    static QFont regularFont(double pointSize);
+    static QFont boldFont(double pointSize);
+
+private:
     // The content from top to bottom on one page whose height is measured
     // from it, names wrapping within the width. Throws when a line has no
     // readable quantity.

@@ -99,7 +99,8 @@ struct Receipt {
         rows.push_back(gap(4));
         rows.push_back(inner.metaRow(label(note_wording::kInvoiceId), original.number));
         if (original.date)
-            rows.push_back(inner.metaRow(label(note_wording::kInvoiceDate), InvoicePdfService::_fmt(*original.date)));
+            rows.push_back(
+                inner.metaRow(label(note_wording::kInvoiceDate), InvoicePdfService::dateText(*original.date)));
         if (original.total)
             rows.push_back(inner.metaRow(label(note_wording::kInvoiceTotal), Money::format(*original.total)));
         double contentHeight = 0;
@@ -183,9 +184,9 @@ pdf::Document InvoicePdfService::receiptDocument(const InvoiceData& data, double
     const double s = r.s;
     const Flags& f = r.flags;
 
-    const std::optional<QImage> logo = _loadLogo(logoPathOf(store.logoPath));
-    const Vat split = _vat(data, store.vatRate);
-    const std::optional<QString> qr = _zatcaQr(store, data, split);
+    const std::optional<QImage> logo = loadLogo(logoPathOf(store.logoPath));
+    const Vat split = vatSplit(data, store.vatRate);
+    const std::optional<QString> qr = zatcaQr(store, data, split);
 
     std::vector<Block> blocks;
     if (logo) {
@@ -213,7 +214,7 @@ pdf::Document InvoicePdfService::receiptDocument(const InvoiceData& data, double
     blocks.push_back(r.metaRow(refund ? r.label(note_wording::kNoteNo)
                                       : f.label(QStringLiteral("رقم الفاتورة"), QStringLiteral("Invoice No")),
                                data.invoiceNumber));
-    blocks.push_back(r.metaRow(f.label(QStringLiteral("التاريخ"), QStringLiteral("Date")), _fmt(data.date)));
+    blocks.push_back(r.metaRow(f.label(QStringLiteral("التاريخ"), QStringLiteral("Date")), dateText(data.date)));
     blocks.push_back(r.metaRow(f.label(QStringLiteral("الكاشير"), QStringLiteral("Cashier")), data.cashierName));
     blocks.push_back(gap(4));
     if (refund) {

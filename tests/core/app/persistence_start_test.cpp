@@ -9,6 +9,9 @@
 #include "shared/business_day/session_repository_impl.h"
 #include "shared/business_day/session_manager.h"
 #include "features/stock/state/stock_cubit.h"
+#include "support/logging_test_access.h"
+#include "support/session_manager_test_access.h"
+#include "support/sqlite_manager_test_access.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -27,7 +30,7 @@ namespace {
 class PersistenceStartTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        FileLogger::instance().resetForTests();
+        FileLoggerTestAccess::reset();
         FileLogger::instance().initialize(QDir(m_dir.path()).filePath(QStringLiteral("logs")));
         releaseAppServices();
         setGlobalPersistenceManager(nullptr);
@@ -35,8 +38,8 @@ protected:
     void TearDown() override {
         releaseAppServices();
         setGlobalPersistenceManager(nullptr);
-        SessionManager::instance()._resetForTests();
-        FileLogger::instance().resetForTests();
+        SessionManagerTestAccess::reset();
+        FileLoggerTestAccess::reset();
     }
     QString log() {
         FileLogger::instance().flush();
@@ -115,7 +118,7 @@ TEST_F(PersistenceStartTest, TheBuildOfWhatTheFileLacksIsToldOnTheUiThread) {
     QDir().mkpath(root);
     {
         auto connection = SqliteConnection::open(QDir(root).filePath(QStringLiteral("database.db")));
-        SqliteManager::_createTables(*connection, 6);
+        SqliteManagerTestAccess::createTables(*connection, 6);
         connection->execute(QStringLiteral("PRAGMA user_version = 6"));
     }
     for (const bool lacking : {true, false}) {

@@ -6,6 +6,7 @@
 #include "core/utils/app_paths.h"
 #include "support/file_modes.h"
 #include "support/scoped_home.h"
+#include "support/logging_test_access.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -18,8 +19,8 @@ class PrivateDataTest : public ::testing::Test {
 protected:
     void TearDown() override {
         setGlobalPersistenceManager(nullptr);
-        CrashLogger::instance().resetForTests();
-        FileLogger::instance().resetForTests();
+        CrashLoggerTestAccess::reset();
+        FileLoggerTestAccess::reset();
     }
 };
 
@@ -30,12 +31,12 @@ protected:
 TEST_F(PrivateDataTest, EverythingTheTillWritesIsForItsOwnAccountOnly) {
     const ScopedHome home;
     const ScopedUmask everyoneReads(022);
-    FileLogger::instance().resetForTests();
+    FileLoggerTestAccess::reset();
     FileLogger::instance().initialize(AppPaths::logsDir());
     CrashLogger::instance().initialize(AppPaths::crashDumpsDir());
     ASSERT_TRUE(PersistenceInitializer::initialize());
     FileLogger::info(QStringLiteral("a line"));
-    ASSERT_FALSE(CrashLogger::instance()._createCrashDump(QStringLiteral("test"), QStringLiteral("boom"), {}).isEmpty());
+    ASSERT_FALSE(CrashLogger::instance().createCrashDump(QStringLiteral("test"), QStringLiteral("boom"), {}).isEmpty());
     ASSERT_TRUE(CheckpointService().createCheckpoint(QStringLiteral("startup"), QStringLiteral("system")));
     BackupManager& backups = globalPersistenceManager()->backupManager();
     ASSERT_TRUE(backups.createBackup());

@@ -10,11 +10,12 @@
 #include "shared/store/settings_cubit.h"
 #include "features/stock_summary/state/stock_summary_cubit.h"
 #include "support/test_persistence.h"
+#include "support/session_manager_test_access.h"
 
 class SetupTest : public PersistenceTest {
 protected:
     void TearDown() override {
-        SessionManager::instance()._resetForTests();
+        SessionManagerTestAccess::reset();
         PersistenceTest::TearDown();
     }
 };

@@ -5,6 +5,7 @@
 #include "shared/business_day/session_manager.h"
 #include "shared/store/store_info_repository.h"
 #include "support/test_persistence.h"
+#include "support/session_manager_test_access.h"
 
 namespace {
 
@@ -65,11 +66,11 @@ TEST_F(StoreInfoLanguageStoreTest, TheRegisteredLocaleHolderKeepsItsLanguageInTh
 
     // A new run starts in Arabic and loads the stored choice.
     releaseAppServices();
-    SessionManager::instance()._resetForTests();
+    SessionManagerTestAccess::reset();
     useAppServices(setup());
     EXPECT_EQ(appServices().locale->state(), QStringLiteral("ar"));
     appServices().locale->load();
     EXPECT_EQ(appServices().locale->state(), QStringLiteral("en"));
     releaseAppServices();
-    SessionManager::instance()._resetForTests();
+    SessionManagerTestAccess::reset();
 }

@@ -10,6 +10,7 @@
 #include "support/login_wait.h"
 #include "support/scoped_home.h"
 #include "support/test_persistence.h"
+#include "support/session_manager_test_access.h"
 
 #include <QDir>
 #include <QThreadPool>
@@ -40,7 +41,7 @@ protected:
     }
     void TearDown() override {
         m_cubit.reset();
-        SessionManager::instance()._resetForTests();
+        SessionManagerTestAccess::reset();
         PersistenceTest::TearDown();
     }
 
@@ -535,7 +536,7 @@ TEST_F(CloseSessionTest, NoOpenDayOrNobodySignedIn) {
 }
 
 TEST_F(CloseSessionTest, ADayLeftInTheDatabaseButNotCachedIsClosed) {
-    SessionManager::instance()._resetForTests();
+    SessionManagerTestAccess::reset();
     SessionRepositoryImpl fresh(store());  // a cache that knows of no day
     SessionManager::instance().initialize(fresh, ActivityLogger::instance());
     UserCubit cubit(dependencies(fresh));

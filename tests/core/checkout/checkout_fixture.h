@@ -10,6 +10,7 @@
 #include "shared/business_day/session_manager.h"
 #include "support/log_capture.h"
 #include "support/test_persistence.h"
+#include "support/session_manager_test_access.h"
 
 #include <memory>
 
@@ -29,7 +30,7 @@ protected:
     }
     void TearDown() override {
         PrintingService::setPrintService(nullptr);
-        SessionManager::instance()._resetForTests();
+        SessionManagerTestAccess::reset();
         PersistenceTest::TearDown();
     }
 

@@ -1,6 +1,7 @@
 #include "core/error/storage_failure.h"
 #include "shared/sale_record/serial_generator.h"
 #include "support/test_db.h"
+#include "support/sqlite_manager_test_access.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -331,7 +332,7 @@ namespace {
 // store derives from them wrote it, holding the rows `script` inserts.
 void writeVersionSixFile(const QString& file, const QString& script) {
     auto connection = SqliteConnection::open(file);
-    SqliteManager::_createTables(*connection, 6);
+    SqliteManagerTestAccess::createTables(*connection, 6);
     connection->execute(QStringLiteral("PRAGMA user_version = 6"));
     connection->executeScript(script);
 }
@@ -437,10 +438,10 @@ TEST_F(SqliteManagerTest, AFileFromBeforeTheNumberMarksIsSeededFromWhatItHoldsAn
         // An older build opens the file as it always did, stores a sale with
         // the number it derives from the stored ones, and deletes it again.
         auto connection = SqliteConnection::open(file);
-        SqliteManager::_ensureSchema(*connection);
-        SqliteManager::_ensureIndexes(*connection);
-        SqliteManager::_ensureProductSearch(*connection);
-        SqliteManager::_ensureProductSales(*connection);
+        SqliteManagerTestAccess::ensureSchema(*connection);
+        SqliteManagerTestAccess::ensureIndexes(*connection);
+        SqliteManagerTestAccess::ensureProductSearch(*connection);
+        SqliteManagerTestAccess::ensureProductSales(*connection);
         connection->execute(QStringLiteral("INSERT OR REPLACE INTO sales (id, total, created_at) "
                                            "VALUES ('SINV-250300020', 4, '2025-03-20T09:00:00.000')"));
         connection->execute(QStringLiteral("DELETE FROM sales WHERE id = 'SINV-250300020'"));
@@ -467,7 +468,7 @@ TEST_F(SqliteManagerTest, AnOpenStoppedWhileBuildingLeavesTheFileWholeAndTheNext
     EXPECT_EQ(notices, 1);
     {
         auto connection = SqliteConnection::open(file);
-        EXPECT_TRUE(SqliteManager::_lacksDerived(*connection));
+        EXPECT_TRUE(SqliteManagerTestAccess::lacksDerived(*connection));
         EXPECT_FALSE(connection->scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE name = 'derived_product_sales'"))
                          .isValid());
         EXPECT_EQ(connection->scalar(QStringLiteral("SELECT COUNT(*) FROM sale_items")).toInt(), 3);
@@ -477,7 +478,7 @@ TEST_F(SqliteManagerTest, AnOpenStoppedWhileBuildingLeavesTheFileWholeAndTheNext
     SqliteManager::setBuildNotice([&] { ++notices; });
     {
         auto store = openStore();
-        EXPECT_FALSE(SqliteManager::_lacksDerived(store->database()));
+        EXPECT_FALSE(SqliteManagerTestAccess::lacksDerived(store->database()));
         EXPECT_EQ(store->database()
                       .scalar(QStringLiteral("SELECT sold_qty FROM derived_product_sales WHERE product_id = '6281001'"))
                       .toDouble(),

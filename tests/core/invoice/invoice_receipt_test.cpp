@@ -3,6 +3,7 @@
 #include "shared/documents/invoice_pdf_service.h"
 #include "shared/documents/paper_width.h"
 #include "document_tools.h"
+#include "support/logging_test_access.h"
 
 #include <QPainter>
 #include <QTemporaryDir>
@@ -80,7 +81,7 @@ TEST(InvoiceVatSplit, CarriedVatWinsOtherwiseTheStoreRateSplitsTheTotal) {
         data.vatAmount = c.vatAmount;
         data.total = c.total;
         data.discount = 7;  // takes part in nothing
-        const auto split = InvoicePdfService::_vat(data, c.rate);
+        const auto split = InvoicePdfService::vatSplit(data, c.rate);
         EXPECT_DOUBLE_EQ(split.net, c.net) << c.label.toStdString();
         EXPECT_DOUBLE_EQ(split.vat, c.vat) << c.label.toStdString();
         EXPECT_DOUBLE_EQ(split.total, c.total);
@@ -88,14 +89,14 @@ TEST(InvoiceVatSplit, CarriedVatWinsOtherwiseTheStoreRateSplitsTheTotal) {
     }
     InvoiceData derived;
     derived.total = 115;
-    EXPECT_EQ(Money::format(InvoicePdfService::_vat(derived, 0.15).net), Money::format(100));
+    EXPECT_EQ(Money::format(InvoicePdfService::vatSplit(derived, 0.15).net), Money::format(100));
 }
 
 TEST(InvoiceDate, WrittenInTheZoneTheDateCarries) {
-    EXPECT_EQ(InvoicePdfService::_fmt(QDateTime(QDate(2025, 3, 7), QTime(9, 5))), QStringLiteral("2025/03/07 09:05"));
-    EXPECT_EQ(InvoicePdfService::_fmt(QDateTime(QDate(2025, 3, 7), QTime(1, 30), QTimeZone(3 * 3600))),
+    EXPECT_EQ(InvoicePdfService::dateText(QDateTime(QDate(2025, 3, 7), QTime(9, 5))), QStringLiteral("2025/03/07 09:05"));
+    EXPECT_EQ(InvoicePdfService::dateText(QDateTime(QDate(2025, 3, 7), QTime(1, 30), QTimeZone(3 * 3600))),
               QStringLiteral("2025/03/07 01:30"));
-    EXPECT_EQ(InvoicePdfService::_fmt(QDateTime(QDate(2025, 12, 31), QTime(23, 59))),
+    EXPECT_EQ(InvoicePdfService::dateText(QDateTime(QDate(2025, 12, 31), QTime(23, 59))),
               QStringLiteral("2025/12/31 23:59"));
 }
 
@@ -125,8 +126,8 @@ TEST(InvoiceDataModel, CheckoutCarriesTheVatTheBrowserLetsTheDocumentSplitIt) {
     EXPECT_EQ(stored.cashierName, QStringLiteral("Cashier"));
     EXPECT_EQ(InvoiceData::fromStoredSale(sale, true).cashierName, QStringLiteral("الكاشير"));
     // Same split as at checkout while the rate is unchanged.
-    const auto a = InvoicePdfService::_vat(checkout, 0.15);
-    const auto b = InvoicePdfService::_vat(stored, 0.15);
+    const auto a = InvoicePdfService::vatSplit(checkout, 0.15);
+    const auto b = InvoicePdfService::vatSplit(stored, 0.15);
     EXPECT_NEAR(a.net, b.net, 1e-9);
     EXPECT_NEAR(a.vat, b.vat, 1e-9);
 }
@@ -202,13 +203,13 @@ TEST(ReceiptGeometry, PdfIsOnePageOfRollWidthGrowingWithTheLines) {
 
 TEST(ReceiptLogo, MissingFileIsLoggedOnceAndTheDefaultLogoShown) {
     QTemporaryDir dir;
-    FileLogger::instance().resetForTests();
+    FileLoggerTestAccess::reset();
     FileLogger::instance().initialize(dir.path());
     const QString defaultLogo = QDir(dir.path()).filePath(QStringLiteral("logo.png"));
     QImage square(120, 60, QImage::Format_RGB32);
     square.fill(Qt::darkGreen);
     ASSERT_TRUE(square.save(defaultLogo));
-    InvoicePdfService::setDefaultLogoForTests(defaultLogo);
+    InvoicePdfService::setDefaultLogo(defaultLogo);
 
     DocumentStore store = sampleStore();
     const QString missing = QDir(dir.path()).filePath(QStringLiteral("gone.png"));
@@ -231,9 +232,9 @@ TEST(ReceiptLogo, MissingFileIsLoggedOnceAndTheDefaultLogoShown) {
             }
         EXPECT_EQ(images, 1);
     }
-    InvoicePdfService::setDefaultLogoForTests({});
+    InvoicePdfService::setDefaultLogo({});
     InvoicePdfService::clearLogoCache();
-    FileLogger::instance().resetForTests();
+    FileLoggerTestAccess::reset();
 }
 
 // The QR code as a phone reads it: rendered, scanned, decoded, parsed.

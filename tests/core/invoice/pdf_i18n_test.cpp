@@ -99,7 +99,7 @@ TEST(DocumentLanguage, InvoiceLanguageAndInterfaceLanguageGiveTheFlags) {
 
 TEST(DocumentStoreDefault, UsedWhenTheSettingsCannotBeRead) {
     InvoicePdfService::setStoreLoader([]() -> Result<DocumentStore> { return fail(CacheFailure("disk error")); });
-    const DocumentStore store = InvoicePdfService::_loadStore();
+    const DocumentStore store = InvoicePdfService::loadStore();
     InvoicePdfService::setStoreLoader({});
     EXPECT_EQ(store.name, QStringLiteral("Tallora"));
     EXPECT_DOUBLE_EQ(store.vatRate, 0.15);
@@ -168,14 +168,14 @@ TEST_F(DocumentStoreFromSettings, DocumentsReadTheSavedSettingsAndFallBackWhenTh
     saved.vat = QStringLiteral("300000000000003");
     saved.invoiceLanguage = QStringLiteral("both");
     ASSERT_TRUE(m_repository.saveStoreInfo(saved));
-    const DocumentStore store = InvoicePdfService::_loadStore();
+    const DocumentStore store = InvoicePdfService::loadStore();
     EXPECT_EQ(store.name, QStringLiteral("Corner Cafe"));
     EXPECT_TRUE(store.printBilingual());
 
     // A settings row that is merely missing is created with its own
     // defaults (an empty name); only a failing read gives "Tallora".
     db().execute(QStringLiteral("DELETE FROM store_settings"));
-    EXPECT_EQ(InvoicePdfService::_loadStore().name, QString());
+    EXPECT_EQ(InvoicePdfService::loadStore().name, QString());
     db().execute(QStringLiteral("DROP TABLE store_settings"));
-    EXPECT_EQ(InvoicePdfService::_loadStore().name, QStringLiteral("Tallora"));
+    EXPECT_EQ(InvoicePdfService::loadStore().name, QStringLiteral("Tallora"));
 }

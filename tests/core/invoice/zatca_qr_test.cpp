@@ -2,6 +2,7 @@
 #include "core/services/zatca/zatca_qr_generator.h"
 #include "shared/documents/invoice_pdf_service.h"
 #include "document_tools.h"
+#include "support/logging_test_access.h"
 
 #include <QTemporaryDir>
 #include <QTimeZone>
@@ -110,10 +111,10 @@ TEST(ZatcaPayload, ValuesUpTo255BytesAreWrittenLongerOnesRefused) {
 class InvoiceQrTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        FileLogger::instance().resetForTests();
+        FileLoggerTestAccess::reset();
         FileLogger::instance().initialize(m_dir.path());
     }
-    void TearDown() override { FileLogger::instance().resetForTests(); }
+    void TearDown() override { FileLoggerTestAccess::reset(); }
 
     // Entries written after the logger's own start line (no session banner).
     QStringList logLines() {
@@ -141,15 +142,15 @@ protected:
 TEST_F(InvoiceQrTest, OnlyAValidVatNumberGivesAQrAndNothingIsLoggedOtherwise) {
     DocumentStore store;
     store.name = QStringLiteral("Store");
-    const auto split = InvoicePdfService::_vat(invoice(), 0.15);
+    const auto split = InvoicePdfService::vatSplit(invoice(), 0.15);
     for (const QString& vat : {QString(), QStringLiteral("30000000000000"), QStringLiteral("٣٠٠٠٠٠٠٠٠٠٠٠٠٠٣")}) {
         store.vat = vat;
-        EXPECT_FALSE(InvoicePdfService::_zatcaQr(store, invoice(), split)) << vat.toStdString();
+        EXPECT_FALSE(InvoicePdfService::zatcaQr(store, invoice(), split)) << vat.toStdString();
     }
     EXPECT_TRUE(logLines().isEmpty());
 
     store.vat = QStringLiteral("300 000 000 000 003");
-    const auto qr = InvoicePdfService::_zatcaQr(store, invoice(), split);
+    const auto qr = InvoicePdfService::zatcaQr(store, invoice(), split);
     ASSERT_TRUE(qr);
     const auto tlv = records(*qr);
     EXPECT_EQ(tlv.value(2), kVat.toLatin1());
@@ -160,17 +161,17 @@ TEST_F(InvoiceQrTest, OnlyAValidVatNumberGivesAQrAndNothingIsLoggedOtherwise) {
 TEST_F(InvoiceQrTest, SellerNameFallsBackOnlyWhenEmpty) {
     DocumentStore store;
     store.vat = kVat;
-    const auto split = InvoicePdfService::_vat(invoice(), 0.15);
-    EXPECT_EQ(records(*InvoicePdfService::_zatcaQr(store, invoice(), split)).value(1), QByteArray("Tallora"));
+    const auto split = InvoicePdfService::vatSplit(invoice(), 0.15);
+    EXPECT_EQ(records(*InvoicePdfService::zatcaQr(store, invoice(), split)).value(1), QByteArray("Tallora"));
     store.name = QStringLiteral("  ");
-    EXPECT_EQ(records(*InvoicePdfService::_zatcaQr(store, invoice(), split)).value(1), QByteArray("  "));
+    EXPECT_EQ(records(*InvoicePdfService::zatcaQr(store, invoice(), split)).value(1), QByteArray("  "));
 }
 
 TEST_F(InvoiceQrTest, OverlongSellerNameDropsTheQrAndLogsOneError) {
     DocumentStore store;
     store.vat = kVat;
     store.name = arabicName(128);
-    EXPECT_FALSE(InvoicePdfService::_zatcaQr(store, invoice(), InvoicePdfService::_vat(invoice(), 0.15)));
+    EXPECT_FALSE(InvoicePdfService::zatcaQr(store, invoice(), InvoicePdfService::vatSplit(invoice(), 0.15)));
     const QStringList lines = logLines();
     ASSERT_EQ(lines.size(), 1) << lines.join('|').toStdString();
     EXPECT_TRUE(lines[0].contains(QStringLiteral("[ERROR   ]")));

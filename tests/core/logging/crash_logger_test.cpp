@@ -1,6 +1,7 @@
 #include "core/logging/crash_logger.h"
 #include "core/logging/file_logger.h"
 #include "core/utils/clock.h"
+#include "support/logging_test_access.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,14 +14,14 @@ namespace {
 class CrashLoggerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        CrashLogger::instance().resetForTests();
-        FileLogger::instance().resetForTests();
+        CrashLoggerTestAccess::reset();
+        FileLoggerTestAccess::reset();
         Clock::setFixed(QDateTime(QDate(2026, 12, 14), QTime(9, 8, 7, 6)));
         FileLogger::instance().initialize(QDir(m_dir.path()).filePath(QStringLiteral("logs")));
     }
     void TearDown() override {
-        CrashLogger::instance().resetForTests();
-        FileLogger::instance().resetForTests();
+        CrashLoggerTestAccess::reset();
+        FileLoggerTestAccess::reset();
         Clock::reset();
     }
     QString crashDir() const { return QDir(m_dir.path()).filePath(QStringLiteral("crash_dumps")); }
@@ -42,7 +43,7 @@ QString read(const QString& path) {
 
 TEST_F(CrashLoggerTest, ReportWithoutContextOrTraceEndsWithTheErrorBlock) {
     CrashLogger::instance().initialize(crashDir());
-    const QString path = CrashLogger::instance()._createCrashDump({}, QStringLiteral("boom"));
+    const QString path = CrashLogger::instance().createCrashDump({}, QStringLiteral("boom"));
     EXPECT_TRUE(path.endsWith(QStringLiteral("crash_20261214_090807.txt")));
     const QStringList lines = read(path).split(QLatin1Char('\n'));
     const QString rule(80, QLatin1Char('='));
@@ -58,7 +59,7 @@ TEST_F(CrashLoggerTest, ReportWithoutContextOrTraceEndsWithTheErrorBlock) {
 
 TEST_F(CrashLoggerTest, OptionalBlocksAppearOnlyWhenGiven) {
     CrashLogger::instance().initialize(crashDir());
-    const QString text = read(CrashLogger::instance()._createCrashDump(
+    const QString text = read(CrashLogger::instance().createCrashDump(
         QStringLiteral("App startup"), QStringLiteral("boom"), QStringLiteral("#0 main"), QStringLiteral("widgets")));
     const QString dashes(80, QLatin1Char('-'));
     EXPECT_TRUE(text.contains(QStringLiteral("\nLibrary: widgets\n\nERROR:\n")));
@@ -69,8 +70,8 @@ TEST_F(CrashLoggerTest, OptionalBlocksAppearOnlyWhenGiven) {
 
 TEST_F(CrashLoggerTest, TwoReportsInOneSecondAreBothKept) {
     CrashLogger::instance().initialize(crashDir());
-    CrashLogger::instance()._createCrashDump({}, QStringLiteral("one"));
-    CrashLogger::instance()._createCrashDump({}, QStringLiteral("two"));
+    CrashLogger::instance().createCrashDump({}, QStringLiteral("one"));
+    CrashLogger::instance().createCrashDump({}, QStringLiteral("two"));
     EXPECT_EQ(reports(), (QStringList{"crash_20261214_090807.txt", "crash_20261214_090807_1.txt"}));
 }
 
@@ -98,6 +99,6 @@ TEST_F(CrashLoggerTest, QtCriticalMessageIsLoggedAndReported) {
 }
 
 TEST_F(CrashLoggerTest, BeforeInitializeNoReportIsWritten) {
-    EXPECT_TRUE(CrashLogger::instance()._createCrashDump({}, QStringLiteral("boom")).isEmpty());
+    EXPECT_TRUE(CrashLogger::instance().createCrashDump({}, QStringLiteral("boom")).isEmpty());
     EXPECT_FALSE(QDir(crashDir()).exists());
 }

@@ -2,6 +2,7 @@
 #include "core/logging/file_logger.h"
 #include "core/utils/clock.h"
 #include "support/file_modes.h"
+#include "support/logging_test_access.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,11 +26,11 @@ QString readAll(const QString& path) {
 class FileLoggerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        FileLogger::instance().resetForTests();
+        FileLoggerTestAccess::reset();
         Clock::setFixed(QDateTime(QDate(2026, 12, 14), QTime(13, 5, 9, 42)));
     }
     void TearDown() override {
-        FileLogger::instance().resetForTests();
+        FileLoggerTestAccess::reset();
         Clock::reset();
     }
     QString logs() const { return QDir(m_dir.path()).filePath(QStringLiteral("logs")); }
@@ -88,7 +89,7 @@ TEST_F(FileLoggerTest, ErrorAndStackTraceFollowTheLine) {
 TEST_F(FileLoggerTest, SecondStartOnTheSameDayAppendsABanner) {
     FileLogger::instance().initialize(logs());
     FileLogger::info(QStringLiteral("first"));
-    FileLogger::instance().resetForTests();
+    FileLoggerTestAccess::reset();
     FileLogger::instance().initialize(logs());
     FileLogger::info(QStringLiteral("second"));
     const QString text = logText();
@@ -129,7 +130,7 @@ TEST_F(FileLoggerTest, NewDayRotatesToANewFileAtTheHourlyCheck) {
     FileLogger::instance().flush();
     const QString yesterday = FileLogger::instance().currentFilePath();
     Clock::setFixed(QDateTime(QDate(2026, 12, 15), QTime(0, 30)));
-    FileLogger::instance()._checkRotation();
+    FileLoggerTestAccess::checkRotation();
     FileLogger::info(QStringLiteral("after midnight"));
     const QString today = FileLogger::instance().currentFilePath();
     EXPECT_EQ(QFileInfo(today).fileName(), QStringLiteral("merko_20261215.log"));
@@ -157,7 +158,7 @@ TEST_F(FileLoggerTest, OversizedFileContinuesInANumberedFile) {
         ASSERT_TRUE(file.open(QIODevice::ReadWrite));
         file.resize(FileLogger::kMaxFileBytes + 10);
     }
-    FileLogger::instance()._checkRotation();
+    FileLoggerTestAccess::checkRotation();
     FileLogger::info(QStringLiteral("still logging"));
     EXPECT_EQ(QFileInfo(FileLogger::instance().currentFilePath()).fileName(), QStringLiteral("merko_20261214_2.log"));
     EXPECT_TRUE(logText().contains(QStringLiteral("still logging")));

@@ -135,7 +135,7 @@ TEST(NoteDocument, TheQrCodeCarriesTheNoteAndNeedsFifteenDigits) {
     DocumentStore unnamed = store();
     unnamed.name.clear();
     EXPECT_EQ(QString::fromUtf8(parseTlv(QByteArray::fromBase64(
-                                             DebitCreditNotePdfService::_zatcaQr(unnamed, note)->toLatin1()))
+                                             DebitCreditNotePdfService::zatcaQr(unnamed, note)->toLatin1()))
                                     ->value(1)),
               QStringLiteral("Tallora"));
 }

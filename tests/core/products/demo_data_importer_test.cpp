@@ -2,6 +2,7 @@
 #include "features/products/data/product_repository_imp.h"
 #include "product_test_support.h"
 #include "support/test_persistence.h"
+#include "support/demo_data_importer_test_access.h"
 
 #include <QFile>
 
@@ -26,7 +27,7 @@ class DemoDataImporterTest : public PersistenceTest {
 protected:
     void SetUp() override {
         PersistenceTest::SetUp();
-        DemoDataImporter::resetNameSyncForTests();
+        DemoDataImporterTestAccess::resetNameSync();
         m_locations = {tempPath(QStringLiteral("uploads")), tempPath(QStringLiteral("documents"))};
         QDir().mkpath(m_locations.photosDir());
         QDir().mkpath(m_locations.resolvedDocumentsDir());

@@ -1,6 +1,7 @@
 #include "features/products/data/product_repository_imp.h"
 #include "product_test_support.h"
 #include "support/test_persistence.h"
+#include "support/demo_data_importer_test_access.h"
 
 #include <QSet>
 
@@ -17,7 +18,7 @@ protected:
     void SetUp() override {
         PersistenceTest::SetUp();
         // The name sync reads the sample file; keep it away from the real one.
-        DemoDataImporter::resetNameSyncForTests();
+        DemoDataImporterTestAccess::resetNameSync();
         m_repository = std::make_unique<ProductRepositoryImp>(
             store(), DemoDataLocations{tempPath(QStringLiteral("no_uploads")), tempPath(QStringLiteral("documents"))});
     }

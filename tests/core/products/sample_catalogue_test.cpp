@@ -4,6 +4,7 @@
 #include "features/products/state/product_cubit.h"
 #include "product_test_support.h"
 #include "support/test_persistence.h"
+#include "support/demo_data_importer_test_access.h"
 
 #include <QFile>
 #include <QSet>
@@ -29,7 +30,7 @@ class SampleCatalogueTest : public PersistenceTest {
 protected:
     void SetUp() override {
         PersistenceTest::SetUp();
-        DemoDataImporter::resetNameSyncForTests();
+        DemoDataImporterTestAccess::resetNameSync();
         // The bundled sample; only the documents folder is the test's own.
         m_locations.documentsDir = tempPath(QStringLiteral("documents"));
     }

@@ -2,6 +2,7 @@
 #include "core/services/activity_logger.h"
 #include "shared/business_day/session_manager.h"
 #include "support/test_persistence.h"
+#include "support/session_manager_test_access.h"
 
 #include <QHash>
 
@@ -289,7 +290,7 @@ TEST_F(DailyReportTest, DayCloseOverFortyThousandSales) {
     Clock::advance(20 * 3600 * 1000LL);
     const auto report = manager.closeCurrentSession(QStringLiteral("sara"), QStringLiteral("Sara"), {}, {}, kSales,
                                                     480000, 0, 480000, {});
-    manager._resetForTests();
+    SessionManagerTestAccess::reset(manager);
     ASSERT_TRUE(report.has_value()) << report.error().message.toStdString();
     EXPECT_EQ(report->totalInvoices, kSales);
     EXPECT_EQ(report->totalTransactions(), kSales);

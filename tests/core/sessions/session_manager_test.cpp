@@ -4,6 +4,7 @@
 #include "shared/business_day/session_repository_impl.h"
 #include "features/sessions/domain/day_history.h"
 #include "support/test_persistence.h"
+#include "support/session_manager_test_access.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -25,7 +26,7 @@ protected:
         ActivityLogger::instance().loadRecentActivities();
     }
     void TearDown() override {
-        manager()._resetForTests();
+        SessionManagerTestAccess::reset(manager());
         PersistenceTest::TearDown();
     }
 
@@ -59,12 +60,12 @@ TEST(SessionManagerShifts, ShiftNameFollowsTheLocalHour) {
         {QTime(0, 0), QStringLiteral("وردية آخر الليل")},
     };
     for (const auto& [time, name] : cases)
-        EXPECT_EQ(SessionManager::_shiftNameFor(QDateTime(QDate(2026, 3, 1), time)), name) << time.toString().toStdString();
+        EXPECT_EQ(SessionManagerTestAccess::shiftNameFor(QDateTime(QDate(2026, 3, 1), time)), name) << time.toString().toStdString();
 }
 
 TEST(SessionManagerSetup, EveryMemberRefusesUntilInitialized) {
     SessionManager& manager = SessionManager::instance();
-    manager._resetForTests();
+    SessionManagerTestAccess::reset(manager);
     const std::string message = "SessionManager not initialized. Call initialize() first.";
     auto expectStateError = [&](auto&& call) {
         try {

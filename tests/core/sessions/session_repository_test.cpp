@@ -2,6 +2,7 @@
 
 #include "core/services/activity_logger.h"
 #include "support/test_persistence.h"
+#include "support/session_repository_test_access.h"
 
 namespace {
 
@@ -204,8 +205,8 @@ TEST_F(SessionRepositoryTest, DeleteRefusesNonManagersAndTheOpenDayAndTouchesNot
                                     "VALUES (?, 10, '2026-02-28T10:00:00.000', ?, ?)"),
                      {QVariant(QStringLiteral("S-") + id), QVariant(id), QVariant(id)});
     }
-    Session closed = SessionRepositoryImpl::_rowToSession(dayRow(QStringLiteral("closed")));
-    Session open = SessionRepositoryImpl::_rowToSession(dayRow(QStringLiteral("open")));
+    Session closed = SessionRepositoryTestAccess::rowToSession(dayRow(QStringLiteral("closed")));
+    Session open = SessionRepositoryTestAccess::rowToSession(dayRow(QStringLiteral("open")));
     open.isOpen = false;  // a stale copy must not get the open day deleted
 
     for (const Permissions::Role role : {Permissions::Role(UserType::cashier), Permissions::Role()}) {
@@ -223,7 +224,7 @@ TEST_F(SessionRepositoryTest, DeleteRefusesNonManagersAndTheOpenDayAndTouchesNot
 
 TEST(SessionRecord, RowReadingFillsGapsAndRejectsANonTextId) {
     Clock::setFixed(kNow);
-    const Session sparse = SessionRepositoryImpl::_rowToSession(
+    const Session sparse = SessionRepositoryTestAccess::rowToSession(
         rowOf({{"id", "7"}, {"open_time", QVariant()}, {"close_time", "garbage"}, {"is_open", QVariant()}}));
     EXPECT_EQ(sparse.openTime, kNow);
     EXPECT_FALSE(sparse.closeTime.has_value());
@@ -232,9 +233,9 @@ TEST(SessionRecord, RowReadingFillsGapsAndRejectsANonTextId) {
     EXPECT_EQ(sparse.closingBalance, 0.0);
     EXPECT_FALSE(sparse.dailyReportId.has_value());
 
-    EXPECT_EQ(SessionRepositoryImpl::_rowToSession(rowOf({{"id", "7"}, {"open_time", "nonsense"}})).openTime, kNow);
-    EXPECT_FALSE(SessionRepositoryImpl::_rowToSession(rowOf({{"id", "7"}, {"is_open", "1"}})).isOpen);
-    EXPECT_TRUE(SessionRepositoryImpl::_rowToSession(rowOf({{"id", "7"}, {"is_open", qint64(1)}})).isOpen);
-    EXPECT_ANY_THROW(SessionRepositoryImpl::_rowToSession(rowOf({{"id", qint64(7)}})));
+    EXPECT_EQ(SessionRepositoryTestAccess::rowToSession(rowOf({{"id", "7"}, {"open_time", "nonsense"}})).openTime, kNow);
+    EXPECT_FALSE(SessionRepositoryTestAccess::rowToSession(rowOf({{"id", "7"}, {"is_open", "1"}})).isOpen);
+    EXPECT_TRUE(SessionRepositoryTestAccess::rowToSession(rowOf({{"id", "7"}, {"is_open", qint64(1)}})).isOpen);
+    EXPECT_ANY_THROW(SessionRepositoryTestAccess::rowToSession(rowOf({{"id", qint64(7)}})));
     Clock::reset();
 }

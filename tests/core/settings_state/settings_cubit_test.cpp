@@ -6,6 +6,7 @@
 #include "support/login_wait.h"
 #include "support/scoped_home.h"
 #include "support/test_persistence.h"
+#include "support/session_manager_test_access.h"
 
 #include <QDir>
 
@@ -46,7 +47,7 @@ protected:
     void TearDown() override {
         m_settings.reset();
         m_userCubit.reset();
-        SessionManager::instance()._resetForTests();
+        SessionManagerTestAccess::reset();
         PersistenceTest::TearDown();
     }
 

@@ -7,6 +7,7 @@
 #include "features/stock/state/stock_cubit.h"
 #include "l10n/app_localizations.h"
 #include "support/test_persistence.h"
+#include "support/session_manager_test_access.h"
 
 #include <QSignalSpy>
 
@@ -269,7 +270,7 @@ protected:
     void TearDown() override {
         StockAlertsHub::instance().setHooks({});
         releaseAppServices();
-        SessionManager::instance()._resetForTests();
+        SessionManagerTestAccess::reset();
         PersistenceTest::TearDown();
     }
 };

@@ -12,6 +12,7 @@
 #include "features/invoice/ui/invoice_preview_screen.h"
 #include "support/cups_test_server.h"
 #include "support/modal_helpers.h"
+#include "support/invoice_preview_test_access.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -148,7 +149,7 @@ private slots:
         auto* preview = new InvoicePreviewScreen(data, true);
         AppNavigator::instance().push(preview);
         window.show();
-        const pdf::Document shown = preview->_buildDocument();
+        const pdf::Document shown = InvoicePreviewTestAccess::buildDocument(*preview);
 
         QTemporaryDir dir;
         const QString file = dir.filePath(QStringLiteral("receipt.pdf"));

@@ -65,7 +65,6 @@ public:
     BackupManager& operator=(const BackupManager&) = delete;
 
     const QString& dataRoot() const { return m_dataRoot; }
-    QString _primaryDbPath() const;
     QString backupsPath() const;
 
     // A backup every interval, the first one interval after the start; never
@@ -113,11 +112,12 @@ public:
     QFuture<RestoreOutcome> restoreAsync(const QString& folderPath, QObject* context = nullptr,
                                          std::function<void(RestoreOutcome)> done = {});
 
+private:
+    friend class BackupManagerTestAccess;
     // Tests only: runs after the restored copy is staged and flushed, just
     // before it is renamed over the live file; an exception from it fails the restore.
-    void setBeforeRestoreRenameHookForTests(std::function<void()> hook) { m_beforeRenameHook = std::move(hook); }
-
-private:
+    void setBeforeRestoreRenameHook(std::function<void()> hook) { m_beforeRenameHook = std::move(hook); }
+    QString _primaryDbPath() const;
     void startTimerOnOwnThread();
     bool makeBackup(bool periodic);
     // Runs `work` on the backups folder while no backup or restore of any

@@ -60,10 +60,12 @@ public:
     static std::optional<StoreOpenFailure> lastFailure();
     // <application support>/merko_data, whether it exists or not.
     static QString dataRootLocation();
-    // The same, the folder created (owner-only) when missing.
-    static QString _getDataRootPath();
     static void closeDatabase();
     static void reopenDatabase();
     // Nothing to ask on this platform: the data root is fixed.
     static bool promptForDataPath() { return true; }
+
+private:
+    // The same, the folder created (owner-only) when missing.
+    static QString _getDataRootPath();
 };

@@ -123,7 +123,9 @@ public:
     // The file the store opened (defined with the open).
     struct FileIdentity;
 
-    // Schema routines; public so the schema tests can drive them on their own files.
+private:
+    friend class SqliteManagerTestAccess;
+    // Schema routines; the schema tests and the scale store drive them on files of their own.
     static void _ensureSchema(SqliteConnection& connection);
     static void _createTables(SqliteConnection& connection, int version);
     static void _onUpgrade(SqliteConnection& connection, int oldVersion, int newVersion);
@@ -135,7 +137,6 @@ public:
     // Whether the file lacks a table or index that these routines build.
     static bool _lacksDerived(SqliteConnection& connection);
 
-private:
     SqlOperations ops() const { return SqlOperations(database()); }
 
     QString m_path;

@@ -1,13 +1,18 @@
 #include "core/services/pdf/pdf_i18n.h"
 
-const QRegularExpression& _arabicRe() {
+namespace {
+
+// The pattern behind pdfTextDir, compiled once.
+const QRegularExpression& arabicRe() {
     static const QRegularExpression pattern(
         QStringLiteral("[\\x{0600}-\\x{06FF}\\x{0750}-\\x{077F}\\x{08A0}-\\x{08FF}\\x{FB50}-\\x{FDFF}\\x{FE70}-\\x{FEFF}]"));
     return pattern;
 }
 
+}  // namespace
+
 Qt::LayoutDirection pdfTextDir(const QString& text) {
-    return _arabicRe().match(text).hasMatch() ? Qt::RightToLeft : Qt::LeftToRight;
+    return arabicRe().match(text).hasMatch() ? Qt::RightToLeft : Qt::LeftToRight;
 }
 
 pdf::PdfText pdfText(const QString& text, const pdf::TextStyle& style, std::optional<Qt::Alignment> alignment) {

@@ -27,6 +27,3 @@ QString pdfLabel(const QString& arabic, const QString& english, bool bilingual, 
 // not come out as "4567 123 50 966+". First-strong isolate, so an Arabic
 // value stays right to left and digits and Latin text left to right.
 QString pdfIsolate(const QString& value);
-
-// The pattern behind pdfTextDir, compiled once.
-const QRegularExpression& _arabicRe();

@@ -37,7 +37,8 @@ public:
     static QString utcTimestamp(const QDateTime& time);
     static QString amountText(double amount);  // "115.00", "-3.50"
 
-    // Internal steps, reachable from tests.
+private:
+    // The steps of a build: refuse missing fields, then one TLV record each.
     static void _validate(const QString& invoiceTotal, const QString& sellerName, const QString& timestamp,
                           const QString& vatNumber, const QString& vatTotal);
     static QByteArray _tlv(int tag, const QString& value);

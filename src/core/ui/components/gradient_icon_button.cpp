@@ -25,7 +25,7 @@ QColor withAlpha(QColor c, double opacity) {
 
 // Black at 38 % laid over the gradient's last colour.
 QColor shadowColorFor(const QColor& base) {
-    return AppTheme::blend(base.rgba(), 0xFF000000, 0.38);
+    return AppTheme::blend(base.rgba(), Palette::kBlack, 0.38);
 }
 }  // namespace
 
@@ -67,23 +67,23 @@ GradientIconButton::GradientIconButton(const QString& label, Variant variant, QW
 void GradientIconButton::applyVariant(Variant variant) {
     switch (variant) {
     case Variant::Primary:
-        m_gradient = ButtonGradient::horizontal(0xFF0F7B57, 0xFF10B981);
+        m_gradient = ButtonGradient::horizontal(Palette::kFormGreen, Palette::kGreen);
         m_borderColor = Palette::withAlpha(Palette::kWhite, 0xCC);
         m_textStyle = {};
         break;
     case Variant::Secondary:
-        m_gradient = ButtonGradient::horizontal(0xFFFFFFFF, 0xFFFAFAFA);
+        m_gradient = ButtonGradient::horizontal(Palette::kWhite, Palette::kReportBoxFill);
         m_borderColor = QColor(Palette::kBrand);
         m_textStyle = LabelStyle{QColor(Palette::kBrand), 700, std::nullopt, std::nullopt};
         m_iconColor = QColor(Palette::kBrand);
         break;
     case Variant::Danger:
-        m_gradient = ButtonGradient::horizontal(0xFFD32F2F, 0xFFEF4444);
+        m_gradient = ButtonGradient::horizontal(Palette::kDangerRed, Palette::kRed);
         m_borderColor = Palette::withAlpha(Palette::kWhite, 0xCC);
         m_textStyle = {};
         break;
     case Variant::Warning:
-        m_gradient = ButtonGradient::horizontal(0xFFD97706, 0xFFF59E0B);
+        m_gradient = ButtonGradient::horizontal(Palette::kDeepAmber, Palette::kAmber);
         m_borderColor = Palette::withAlpha(Palette::kWhite, 0xCC);
         m_textStyle = {};
         break;
@@ -257,10 +257,28 @@ QString GradientIconButton::displayedLabel() const {
     return s;
 }
 
-void GradientIconButton::paintEvent(QPaintEvent*) {
-    QPainter p(this);
+GradientIconButton::BackgroundLook GradientIconButton::backgroundLook() const {
+    BackgroundLook look;
+    look.size = size();
+    look.dpr = devicePixelRatioF();
+    look.focus = m_focus->value();
+    look.opacity = m_opacity->value();
+    look.scale = m_scale->value();
+    look.press = m_press->value();
+    look.hoverAny = m_hoverAny->value();
+    look.hover = m_hoverV->value();
+    if (isPressedDown()) look.overlay = 0.08;
+    else if (isHovered() && isActionEnabled()) look.overlay = 0.03;
+    else if (hasFocusRing()) look.overlay = 0.06;
+    look.height = m_height;
+    look.rtl = layoutDirection() == Qt::RightToLeft;
+    look.border = m_borderColor;
+    look.gradient = m_gradient;
+    return look;
+}
+
+void GradientIconButton::paintBackground(QPainter& p, const QRectF& room) const {
     p.setRenderHint(QPainter::Antialiasing);
-    p.setRenderHint(QPainter::TextAntialiasing);
 
     const QRectF pill = pillRect();
     const double radius = m_height / 2;
@@ -289,11 +307,12 @@ void GradientIconButton::paintEvent(QPaintEvent*) {
     const auto pick = [&](double pressed, double hovered, double rest) {
         return lerp(lerp(rest, hovered, hoverAny), pressed, press);
     };
-    KitPainting::paintBoxShadow(p, pill, radius, withAlpha(shadowBase, pick(0.18, 0.32, 0.24)),
+    KitPainting::paintBoxShadow(p, room, pill, radius, withAlpha(shadowBase, pick(0.18, 0.32, 0.24)),
                                 pick(14, 34, 26), 2, QPointF(0, pick(4, 10, 10)));
-    KitPainting::paintBoxShadow(p, pill, radius, withAlpha(shadowBase, pick(0.30, 0.45, 0.38)),
+    KitPainting::paintBoxShadow(p, room, pill, radius, withAlpha(shadowBase, pick(0.30, 0.45, 0.38)),
                                 pick(6, 14, 10), 0, QPointF(0, pick(1, 4, 4)));
-    KitPainting::paintBoxShadow(p, pill, radius, withAlpha(QColor(Palette::kWhite), 0.4), 1, 0, QPointF(0, -1));
+    KitPainting::paintBoxShadow(p, room, pill, radius, withAlpha(QColor(Palette::kWhite), 0.4), 1, 0,
+                                QPointF(0, -1));
 
     QPainterPath shape;
     shape.addRoundedRect(pill, radius, radius);
@@ -334,6 +353,34 @@ void GradientIconButton::paintEvent(QPaintEvent*) {
     p.setBrush(Qt::NoBrush);
     const double half = kBorderWidth / 2;
     p.drawRoundedRect(pill.adjusted(half, half, -half, -half), radius - half, radius - half);
+}
+
+void GradientIconButton::paintEvent(QPaintEvent*) {
+    // The pill is drawn anew only when something about it changed.
+    const BackgroundLook look = backgroundLook();
+    if (m_background.isNull() || !(look == m_backgroundLook)) {
+        m_backgroundLook = look;
+        m_background = QImage(look.size * look.dpr, QImage::Format_ARGB32_Premultiplied);
+        m_background.setDevicePixelRatio(look.dpr);
+        m_background.fill(Qt::transparent);
+        QPainter layer(&m_background);
+        paintBackground(layer, QRectF(rect()));
+    }
+
+    QPainter p(this);
+    p.drawImage(QPointF(0, 0), m_background);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+
+    const QRectF pill = pillRect();
+    const double press = m_press->value();
+    const double v = m_hoverV->value();
+    p.setOpacity(m_opacity->value());
+    const double scale = m_scale->value();
+    p.translate(pill.center());
+    p.scale(scale, scale);
+    p.translate(-pill.center());
+    p.translate(0, 2 * press);
 
     // Content.
     QRectF iconRect;

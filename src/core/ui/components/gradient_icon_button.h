@@ -6,6 +6,7 @@
 
 #include <QColor>
 #include <QGradientStops>
+#include <QImage>
 #include <QPointF>
 #include <QString>
 
@@ -30,6 +31,7 @@ struct ButtonGradient {
         return ButtonGradient{{{0.0, QColor::fromRgba(from)}, {1.0, QColor::fromRgba(to)}}};
     }
     QColor lastColor() const { return stops.isEmpty() ? QColor(Palette::kBlack) : stops.last().second; }
+    bool operator==(const ButtonGradient&) const = default;
 };
 
 // Overrides of the label's base style; unset fields keep the base.
@@ -110,6 +112,22 @@ public:
 private:
     void layoutContent(QRectF* iconRect, QRectF* labelRect, QString* text) const;
 
+    // What the pill under the label looks like at one moment: its ring,
+    // shadows, fill and border. Drawing them is most of a frame's cost, and
+    // between animations a repaint (a page scrolled, a window exposed) finds
+    // them unchanged.
+    struct BackgroundLook {
+        QSize size;
+        qreal dpr = 0;
+        double focus = 0, opacity = 0, scale = 0, press = 0, hoverAny = 0, hover = 0, overlay = 0, height = 0;
+        bool rtl = false;
+        QColor border;
+        ButtonGradient gradient;
+        bool operator==(const BackgroundLook&) const = default;
+    };
+    BackgroundLook backgroundLook() const;
+    void paintBackground(QPainter& p, const QRectF& room) const;
+
     QString m_label;
     std::function<void()> m_onPressed;
     KitIcon m_icon;
@@ -124,6 +142,8 @@ private:
     IconHoverEffect m_hoverEffect = IconHoverEffect::scale;
 
     bool m_built = false;
+    BackgroundLook m_backgroundLook;
+    QImage m_background;
 
     AnimatedValue* m_hoverV;     // hover-shifted gradient, border, icon effect
     AnimatedValue* m_hoverAny;   // hovered whether or not enabled (shadows)

@@ -10,20 +10,23 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace KitPainting {
 
-void paintBoxShadow(QPainter& painter, const QRectF& rect, double radius, const QColor& color, double blur,
-                    double spread, QPointF offset) {
+namespace {
+
+void paintShadowLayers(QPainter& painter, const std::optional<QRectF>& deviceRoom, const QRectF& rect, double radius,
+                       const QColor& color, double blur, double spread, QPointF offset) {
     if (color.alpha() == 0) return;
     // A widget cannot paint past its own edges: a shadow that reaches them is
     // cut off into a hard-edged box. The shadow is narrowed to fade out
     // inside the widget instead.
-    if (QPaintDevice* device = painter.device(); device && device->devType() == QInternal::Widget) {
+    if (deviceRoom) {
         bool invertible = false;
         const QTransform toLocal = painter.worldTransform().inverted(&invertible);
         if (invertible) {
-            const QRectF room = toLocal.mapRect(QRectF(static_cast<QWidget*>(device)->rect())).adjusted(1, 1, -1, -1);
+            const QRectF room = toLocal.mapRect(*deviceRoom).adjusted(1, 1, -1, -1);
             const double fits = std::min({rect.left() + offset.x() - room.left(), room.right() - rect.right() - offset.x(),
                                           rect.top() + offset.y() - room.top(),
                                           room.bottom() - rect.bottom() - offset.y()});
@@ -53,6 +56,21 @@ void paintBoxShadow(QPainter& painter, const QRectF& rect, double radius, const 
         painter.drawRoundedRect(r, rr, rr);
     }
     painter.restore();
+}
+
+}  // namespace
+
+void paintBoxShadow(QPainter& painter, const QRectF& rect, double radius, const QColor& color, double blur,
+                    double spread, QPointF offset) {
+    std::optional<QRectF> room;
+    if (QPaintDevice* device = painter.device(); device && device->devType() == QInternal::Widget)
+        room = QRectF(static_cast<QWidget*>(device)->rect());
+    paintShadowLayers(painter, room, rect, radius, color, blur, spread, offset);
+}
+
+void paintBoxShadow(QPainter& painter, const QRectF& room, const QRectF& rect, double radius, const QColor& color,
+                    double blur, double spread, QPointF offset) {
+    paintShadowLayers(painter, room, rect, radius, color, blur, spread, offset);
 }
 
 void paintSpinner(QPainter& painter, const QRectF& rect, const QColor& color, double strokeWidth, double phase) {

@@ -13,6 +13,11 @@ namespace KitPainting {
 // (cheap enough for every animation frame). `blur` is the blur radius in px.
 void paintBoxShadow(QPainter& painter, const QRectF& rect, double radius, const QColor& color, double blur,
                     double spread = 0, QPointF offset = {});
+// The same, narrowed to fade out inside `room` (in the painter's device
+// coordinates) rather than inside the widget painted on: for a layer drawn
+// ahead into an image the size of the widget.
+void paintBoxShadow(QPainter& painter, const QRectF& room, const QRectF& rect, double radius, const QColor& color,
+                    double blur, double spread = 0, QPointF offset = {});
 
 // An indeterminate circular spinner; `phase` runs 0..1 once per turn.
 void paintSpinner(QPainter& painter, const QRectF& rect, const QColor& color, double strokeWidth, double phase);

@@ -16,12 +16,13 @@
 
 ToastStyle toastStyle(ToastKind kind) {
     switch (kind) {
-    case ToastKind::success: return {kind, 0xFF28A745, Qt::BottomRightCorner, 2000, 400, KitIcon::checkCircle()};
-    case ToastKind::info: return {kind, 0xFF00B4D8, Qt::BottomRightCorner, 2000, 400, KitIcon::info()};
-    case ToastKind::warning: return {kind, 0xFFFFC107, Qt::TopRightCorner, 3000, 400, KitIcon::warning()};
-    case ToastKind::error: return {kind, 0xFFDC3545, Qt::TopRightCorner, 2000, 400, KitIcon::error()};
+    case ToastKind::success:
+        return {kind, Palette::kToastSuccess, Qt::BottomRightCorner, 2000, 400, KitIcon::checkCircle()};
+    case ToastKind::info: return {kind, Palette::kToastInfo, Qt::BottomRightCorner, 2000, 400, KitIcon::info()};
+    case ToastKind::warning: return {kind, Palette::kToastWarning, Qt::TopRightCorner, 3000, 400, KitIcon::warning()};
+    case ToastKind::error: return {kind, Palette::kToastError, Qt::TopRightCorner, 2000, 400, KitIcon::error()};
     }
-    return {kind, 0xFF28A745, Qt::BottomRightCorner, 2000, 400, KitIcon::checkCircle()};
+    return {kind, Palette::kToastSuccess, Qt::BottomRightCorner, 2000, 400, KitIcon::checkCircle()};
 }
 
 namespace {

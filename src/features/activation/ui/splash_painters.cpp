@@ -122,7 +122,7 @@ void SplashBackgroundPainter::paint(QPainter& p, const QSizeF& size) const {
     // 2. Three glows.
     paintGlow(p, upperGlowCentre(size), 0.32 * W, withOpacity(kEmerald, 0.9), 30);
     paintGlow(p, lowerGlowCentre(size), 0.5 * W, withOpacity(kEmerald, 0.55), 55);
-    paintGlow(p, QPointF(0.5 * W, 0.5 * H), 0.85 * W, withOpacity(0xFF0E4D3A, 0.1), 90);
+    paintGlow(p, QPointF(0.5 * W, 0.5 * H), 0.85 * W, withOpacity(Palette::kBrand, 0.1), 90);
 
     // 3. Light sweep: crosses half the width per cycle.
     const double m = positiveFraction(0.5 * m_t) * W - 90;
@@ -149,7 +149,7 @@ void SplashBackgroundPainter::paint(QPainter& p, const QSizeF& size) const {
     for (int j = 0; j < points.size(); ++j) {
         const double h = (j % 2 == 0) ? g : 1 - g;
         const int alpha = static_cast<int>(std::lround((h * 0.01 + 0.012) * 255));
-        p.setBrush(withAlpha(0xFFFFFFFF, alpha));
+        p.setBrush(withAlpha(Palette::kWhite, alpha));
         p.drawEllipse(QPointF(points[j].x() * W, points[j].y() * H), 0.6, 0.6);
     }
     p.restore();

@@ -118,7 +118,7 @@ void LoadingLine::paintEvent(QPaintEvent*) {
     const bool rtl = layoutDirection() == Qt::RightToLeft;
     const QRectF track = trackRect();
     p.setPen(Qt::NoPen);
-    p.setBrush(opacity(0xFFFFFFFF, 0.08));
+    p.setBrush(opacity(Palette::kWhite, 0.08));
     p.drawRoundedRect(track, 1, 1);
 
     const double w = fillWidth();
@@ -373,7 +373,8 @@ void BrandPanel::resizeEvent(QResizeEvent*) {
 void BrandPanel::paintEvent(QPaintEvent*) {
     QPainter p(this);
     QLinearGradient gradient(0, 0, 0, height());
-    const QRgb stops[] = {0xFF010A03, 0xFF021408, 0xFF052114, 0xFF0A2B18, 0xFF0E4D3A};
+    const QRgb stops[] = {Palette::kNightGround, Palette::kNightGroundMiddle, Palette::kNightGroundEdge,
+                          Palette::kNightGroundShade, Palette::kBrand};
     for (int i = 0; i < 5; ++i) gradient.setColorAt(i / 4.0, QColor::fromRgba(stops[i]));
     p.fillRect(rect(), gradient);
 }

@@ -52,10 +52,9 @@ public:
     Result<ArpAmounts<QString>> getCategorySalesForSession(const QString& sessionId) override;
     Result<std::optional<DailyReport>> getReportForSession(const QString& sessionId) override;
 
+private:
     // The day's figures from the sales of `scope`, bound to `args`.
     Result<DailyReport> _buildReport(SaleScope scope, const QVariantList& args, const QDateTime& date);
-
-private:
     // How an operation reports its failure: the log line (none: not logged)
     // and the prefix of the message the caller gets.
     struct FailureText {

@@ -82,16 +82,16 @@ public:
     };
     const AdvancedFilters& advancedFilters() const { return m_filters; }
 
-    void _onPresetSelected(DatePreset preset);
-    void _selectDateRange();
-    void _resetFilters();
-    void _handleReportPrint(const QString& title);
-
 protected:
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    friend class ArpScreenTestAccess;
+    void _onPresetSelected(DatePreset preset);
+    void _selectDateRange();
+    void _resetFilters();
+    void _handleReportPrint(const QString& title);
     QWidget* buildScroll();
     QHBoxLayout* buildHeader(QWidget* content);
     void addPeriodButtons(QHBoxLayout* header, QWidget* content);

@@ -16,8 +16,8 @@
 
 namespace {
 
-constexpr QRgb kGood = 0xFF10B981;
-constexpr QRgb kBad = 0xFFEF4444;
+constexpr QRgb kGood = Palette::kGreen;
+constexpr QRgb kBad = Palette::kRed;
 
 // The value in its largest size that fits the card's width.
 class FittedValue final : public QWidget {

@@ -34,13 +34,13 @@ public:
 
     PrintableReportsLibrary(bool isArabic, Actions actions, QWidget* parent = nullptr);
 
-    static QList<Category> _getReportCategories(bool isArabic);
-
     int selectedCategoryIndex() const { return m_selectedCategoryIndex; }
     QList<ArpChip*> categoryChips() const { return m_chips; }
     ArpGrid* grid() const { return m_grid; }
 
 private:
+    friend class PrintableReportsLibraryTestAccess;
+    static QList<Category> _getReportCategories(bool isArabic);
     void selectCategory(int index);
     void showReports();
     QWidget* _buildReportCard(const Report& report);

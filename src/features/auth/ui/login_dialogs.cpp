@@ -1,6 +1,7 @@
 #include "features/auth/ui/login_dialogs.h"
 
 #include "core/locale/bilingual.h"
+#include "core/theme/palette.h"
 #include "core/ui/components/kit_painting.h"
 #include "core/ui/components/kit_icon.h"
 #include "features/auth/ui/user_card.h"
@@ -86,7 +87,7 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(QPen(withOpacity(kGlowRed, 0.35), 1));
-        p.setBrush(withOpacity(0xFFEF4444, 0.15));
+        p.setBrush(withOpacity(Palette::kRed, 0.15));
         p.drawEllipse(QRectF(rect()).adjusted(1, 1, -1, -1));
         KitIcon::power().paint(p, QRectF(rect()).adjusted(18, 18, -18, -18), QColor::fromRgb(kGlowRed));
     }

@@ -3,6 +3,7 @@
 #include "core/locale/localization.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/font_loader.h"
+#include "core/theme/palette.h"
 #include "core/ui/components/animated_value.h"
 #include "core/ui/components/kit_painting.h"
 
@@ -162,7 +163,7 @@ void LoginBackdrop::paintEvent(QPaintEvent*) {
     const struct {
         QRgb color;
         double opacity;
-    } orbs[2] = {{0xFF0D4A22, 0.38}, {0xFF145228, 0.42}};
+    } orbs[2] = {{Palette::kOrbGreen, 0.38}, {Palette::kUserCardGreen, 0.42}};
     for (int i = 0; i < 2; ++i) {
         const QRectF disc = orbRect(i);
         m_drawnOrbs[i] = disc.center();
@@ -310,10 +311,10 @@ LoginFilledButton::LoginFilledButton(const QString& label, const KitIcon& icon, 
 }
 
 QColor LoginFilledButton::gradientStart() const {
-    return QColor::fromRgb(m_kind == Kind::primary ? 0xFF16A34A : 0xFFB91C1C);
+    return QColor::fromRgb(m_kind == Kind::primary ? Palette::kDocumentGreen : Palette::kDeepRed);
 }
 QColor LoginFilledButton::gradientEnd() const {
-    return QColor::fromRgb(m_kind == Kind::primary ? kGlowGreen : 0xFFEF4444);
+    return QColor::fromRgb(m_kind == Kind::primary ? kGlowGreen : Palette::kRed);
 }
 
 QSize LoginFilledButton::sizeHint() const {

@@ -259,7 +259,7 @@ QWidget* LoginScreen::_buildSettingsNotice() {
     m_settingsNotice = new QWidget(m_card);
     auto* noticeColumn = new QVBoxLayout(m_settingsNotice);
     noticeColumn->setContentsMargins(0, 0, 0, 20);
-    auto* noticeBox = new Notice(0xFFEF4444, KitIcon::warning(), m_settingsNotice);
+    auto* noticeBox = new Notice(Palette::kRed, KitIcon::warning(), m_settingsNotice);
     auto* noticeRow = new QHBoxLayout(noticeBox);
     noticeBox->setRowMargins({46, 4, 8, 4});
     m_settingsNoticeText = makeLoginLabel(QString(), 14, 700, QColor::fromRgb(kGlowRed), noticeBox,

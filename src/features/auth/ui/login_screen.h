@@ -63,14 +63,6 @@ public:
     // for Exit; without one, the screen's own top-level window is used.
     static void setWindowController(WindowController* controller);
 
-    // The operations of the screen, open for the tests that drive them.
-    void _showPasswordDialog(const User& user);
-    void _attemptLogin(const QString& username, const QString& password);
-    void _handleLoginSuccess(const LoginSuccess& success);
-    void _confirmExit();
-    void _showAboutDialog(bool isAr);
-    void _showSupportDialog(bool isAr);
-
     // What is on screen.
     QString storeNameText() const;
     QString sectionLabelText() const;
@@ -108,6 +100,14 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    friend class LoginScreenTestAccess;
+    void _attemptLogin(const QString& username, const QString& password);
+    void _handleLoginSuccess(const LoginSuccess& success);
+    void _showSupportDialog(bool isAr);
+    // The operations of the screen, open for the tests that drive them.
+    void _showPasswordDialog(const User& user);
+    void _confirmExit();
+    void _showAboutDialog(bool isAr);
     // The backdrop moves while the screen is on show and someone is at the
     // till, and rests otherwise: each of its frames redraws most of the window.
     void wakeBackdrop();

@@ -23,9 +23,6 @@ public:
     // answer to `done` when a button closes it. Returns the dialog.
     static OpeningCashDialog* show(QWidget* context, std::function<void(double)> done);
 
-    // The field's text without surrounding spaces, read as a decimal number;
-    // 0 when it does not read as one.
-    double _amount() const;
     static double amountOf(const QString& text);
 
     QLineEdit* amountInput() const { return m_input; }
@@ -39,6 +36,10 @@ signals:
     void answered(double amount);
 
 private:
+    friend class OpeningCashDialogTestAccess;
+    // The field's text without surrounding spaces, read as a decimal number;
+    // 0 when it does not read as one.
+    double _amount() const;
     void buildHeading(QVBoxLayout* col, bool ar);
     QWidget* buildAmountBox(bool ar);
     QHBoxLayout* buildButtons(bool ar);

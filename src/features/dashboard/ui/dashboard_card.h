@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/theme/palette.h"
 #include "core/ui/components/kit_icon.h"
 #include "features/dashboard/state/dashboard_card_type.h"
 
@@ -18,7 +19,7 @@ class DashboardCard final : public QAbstractButton {
 public:
     static constexpr int kHoverMs = 200;
     static constexpr double kLift = 4;
-    static inline const QRgb kRestBorder = 0xFFE5E7EB;
+    static inline const QRgb kRestBorder = Palette::kBorder;
 
     struct Options {
         QString id;

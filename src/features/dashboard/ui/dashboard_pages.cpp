@@ -30,7 +30,7 @@ QWidget* DashboardPages::make(const QString& id, const DashboardPageContext& con
     return new PlaceholderPage(id, context.users);
 }
 
-void DashboardPages::resetForTests() { factories().clear(); }
+void DashboardPages::reset() { factories().clear(); }
 
 PlaceholderPage::PlaceholderPage(const QString& entryId, UserCubit* users, QWidget* parent)
     : QWidget(parent), m_entryId(entryId), m_users(users) {

@@ -41,7 +41,9 @@ public:
     // The page of `id`: the registered one, or the bare header of the entry.
     static QWidget* make(const QString& id, const DashboardPageContext& context);
 
-    static void resetForTests();
+private:
+    friend class DashboardPagesTestAccess;
+    static void reset();
 };
 
 // The page of an entry whose screen is not there yet: only its header.

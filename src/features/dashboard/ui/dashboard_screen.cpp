@@ -23,6 +23,8 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
@@ -104,8 +106,16 @@ void DashboardDrawer::setSidebar(CustomSidebar* sidebar) {
     place();
 }
 
+void DashboardDrawer::setSidebarMaker(std::function<CustomSidebar*()> make) { m_makeSidebar = std::move(make); }
+
+CustomSidebar* DashboardDrawer::sidebar() {
+    if (!m_sidebar && m_makeSidebar) setSidebar(m_makeSidebar());
+    return m_sidebar;
+}
+
 void DashboardDrawer::open() {
     if (m_open) return;
+    sidebar();
     m_open = true;
     setGeometry(parentWidget()->rect());
     show();
@@ -200,10 +210,14 @@ DashboardScreen::DashboardScreen(Dependencies dependencies, QWidget* parent)
     root->addWidget(m_idle);
 
     m_drawer = new DashboardDrawer(this);
-    m_drawer->setSidebar(new CustomSidebar({}, 0, [this](int index) {
-        _onSidebarSelected(index, m_drawer->sidebar()->items());
-    }, false, {}, m_deps.users, m_deps.alerts));
-    m_drawer->sidebar()->setNavigateToLogin([this] { return goToLogin(); });
+    m_drawer->setSidebarMaker([this] {
+        auto* bar = new CustomSidebar({}, 0, [this](int index) {
+            _onSidebarSelected(index, m_drawer->sidebar()->items());
+        }, false, {}, m_deps.users, m_deps.alerts);
+        bar->setNavigateToLogin([this] { return goToLogin(); });
+        bar->rebuild(_buildSidebarItems(), m_selectedIndex, false);
+        return bar;
+    });
 
     // A finished stock reload rebuilds the alert list; an alert raised by a
     // product save becomes a warning toast.
@@ -309,14 +323,34 @@ void DashboardScreen::build() {
     // alerts reload each time, without waiting.
     if (m_deps.alerts) m_deps.alerts->loadStock();
     if (m_deps.products) m_deps.products->getAllProducts();
-    if (m_deps.alerts) m_deps.alerts->loadAlerts();
+    // The window's first frame goes up with its bars alone: the page and the
+    // alert list follow on turns of their own, so signing in never holds the
+    // window for all of them at once.
+    const bool first = m_builds == 1;
+    if (m_deps.alerts && !first) m_deps.alerts->loadAlerts();
 
     m_idle->setTimeoutMinutes(idleMinutes());
     m_sidebar->rebuild(items, m_selectedIndex, m_collapsed);
-    m_drawer->sidebar()->rebuild(items, m_selectedIndex, false);
-    if (!items.isEmpty()) showPage(items.at(m_selectedIndex));
+    if (m_drawer->hasSidebar()) m_drawer->sidebar()->rebuild(items, m_selectedIndex, false);
+    if (!items.isEmpty() && !first) showPage(items.at(m_selectedIndex));
+    if (first && !items.isEmpty()) m_pageId = items.at(m_selectedIndex).id;
+    if (first) {
+        QPointer<StockAlertsHub> alerts(m_deps.alerts);
+        QTimer::singleShot(0, this, [this, alerts] {
+            showSelectedPage();
+            QTimer::singleShot(0, this, [alerts] {
+                if (alerts) alerts->loadAlerts();
+            });
+        });
+    }
     updateTopBar();
     applyLayout();
+}
+
+void DashboardScreen::showSelectedPage() {
+    if (m_page) return;
+    const QList<SidebarItem> items = _buildSidebarItems();
+    if (m_selectedIndex < items.size()) showPage(items.at(m_selectedIndex));
 }
 
 void DashboardScreen::showPage(const SidebarItem& item) {

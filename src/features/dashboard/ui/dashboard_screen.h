@@ -32,7 +32,11 @@ class DashboardDrawer final : public QWidget {
 public:
     explicit DashboardDrawer(QWidget* parent);
     void setSidebar(CustomSidebar* sidebar);
-    CustomSidebar* sidebar() const { return m_sidebar; }
+    // The bar is made the first time it is wanted: most windows are wide
+    // and never open the drawer.
+    void setSidebarMaker(std::function<CustomSidebar*()> make);
+    CustomSidebar* sidebar();
+    bool hasSidebar() const { return m_sidebar != nullptr; }
     void open();
     void close();
     bool isOpen() const { return m_open; }
@@ -47,6 +51,7 @@ private:
     void place();
 
     CustomSidebar* m_sidebar = nullptr;
+    std::function<CustomSidebar*()> m_makeSidebar;
     QVariantAnimation* m_slide;
     double m_progress = 0;
     bool m_open = false;
@@ -79,10 +84,6 @@ public:
     explicit DashboardScreen(Dependencies dependencies, QWidget* parent = nullptr);
     ~DashboardScreen() override;
 
-    // The entries for the current user and language, with fresh page makers.
-    QList<SidebarItem> _buildSidebarItems() const;
-    // Selects the entry at `index` of `items` (the side bar, the drawer, a card).
-    void _onSidebarSelected(int index, const QList<SidebarItem>& items);
     // A home-page card: opens the entry with that id, or warns when there is none.
     void handleCardTap(const QString& cardId);
 
@@ -110,9 +111,15 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    friend class DashboardScreenTestAccess;
+    // Selects the entry at `index` of `items` (the side bar, the drawer, a card).
+    void _onSidebarSelected(int index, const QList<SidebarItem>& items);
+    // The entries for the current user and language, with fresh page makers.
+    QList<SidebarItem> _buildSidebarItems() const;
     void build();
     void applyLayout();
     void showPage(const SidebarItem& item);
+    void showSelectedPage();
     void updateTopBar();
     void onIdle();
     // Every page gives way to a new login page; fails when none can be made.

@@ -41,15 +41,15 @@ public:
     QDateTime lastActivity() const { return m_lastActivity; }
     QWidget* child() const { return m_child; }
 
-    void _startTimer();
-    void _resetActivity();
-    // One periodic check.
-    void _tick();
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    friend class IdleDetectorTestAccess;
+    void _startTimer();
+    void _resetActivity();
+    // One periodic check.
+    void _tick();
     bool isOverChild(QObject* watched) const;
     // Runs `onIdle` once no dialog is open and no dialog's loop is running;
     // until then cancels what is open and tries again.

@@ -50,13 +50,12 @@ public:
     QStringList indicatorLabels() const;
     StatusLink* refreshLink() const { return m_refresh; }
 
-    // One indicator: its dot (green when active, grey otherwise) and its label.
-    QWidget* _dot(const StatusIndicator& indicator);
-
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // One indicator: its dot (green when active, grey otherwise) and its label.
+    QWidget* _dot(const StatusIndicator& indicator);
     QHBoxLayout* m_indicatorRow;
     QList<QWidget*> m_indicatorWidgets;
     QList<StatusIndicator> m_indicators;
@@ -72,9 +71,6 @@ class PosStatusBarHost final : public QWidget {
 public:
     explicit PosStatusBarHost(QWidget* parent = nullptr);
 
-    // The hour of the 24-hour clock and the minute, two digits each ("09:03").
-    static QString _hhmm(const QDateTime& time);
-
     // The time part shown after "Last Update: ".
     QString lastUpdate() const { return m_lastUpdate; }
     PosStatusBar* bar() const { return m_bar; }
@@ -82,6 +78,9 @@ public:
     void refresh();
 
 private:
+    friend class PosStatusBarHostTestAccess;
+    // The hour of the 24-hour clock and the minute, two digits each ("09:03").
+    static QString _hhmm(const QDateTime& time);
     void markUpdated();
     void rebuild();
 

@@ -28,8 +28,8 @@ using Bilingual::pick;
 namespace {
 
 const QLocale kUsEnglish(QLocale::English, QLocale::UnitedStates);
-constexpr QRgb kOpenGreen = 0xFF10B981;
-constexpr QRgb kLoginTint = 0xFFEFF6FF;
+constexpr QRgb kOpenGreen = Palette::kGreen;
+constexpr QRgb kLoginTint = Palette::kBlueTint;
 
 QColor tint(QRgb rgb, double alpha) {
     QColor c = QColor::fromRgba(rgb);
@@ -79,30 +79,30 @@ ActivityKindLook ActivityKindLook::of(ActivityType type) {
         return ActivityKindLook{color, std::move(icon)};
     };
     switch (type) {
-    case ActivityType::sale: return look(0xFF10B981, KitIcon::pointOfSale());
-    case ActivityType::refund: return look(0xFFF59E0B, KitIcon::historyArrow());
-    case ActivityType::productAdd: return look(0xFF0E4D3A, KitIcon::addBox());
-    case ActivityType::productUpdate: return look(0xFF6366F1, KitIcon::edit());
-    case ActivityType::productDelete: return look(0xFFEF4444, KitIcon::trash());
+    case ActivityType::sale: return look(Palette::kGreen, KitIcon::pointOfSale());
+    case ActivityType::refund: return look(Palette::kAmber, KitIcon::historyArrow());
+    case ActivityType::productAdd: return look(Palette::kBrand, KitIcon::addBox());
+    case ActivityType::productUpdate: return look(Palette::kIndigo, KitIcon::edit());
+    case ActivityType::productDelete: return look(Palette::kRed, KitIcon::trash());
     case ActivityType::productQuantityUpdate:
-        return look(0xFF8B5CF6, KitIcon::product());
-    case ActivityType::restock: return look(0xFF0E4D3A, KitIcon::addBox());
-    case ActivityType::expense: return look(0xFFB45309, KitIcon::wallet());
-    case ActivityType::userAdd: return look(0xFF2563EB, KitIcon::personAdd());
-    case ActivityType::userUpdate: return look(0xFF2563EB, KitIcon::account());
-    case ActivityType::userDelete: return look(0xFFEF4444, KitIcon::removeCircle());
-    case ActivityType::login: return look(0xFF2563EB, KitIcon::login());
-    case ActivityType::logout: return look(0xFF777777, KitIcon::logout());
-    case ActivityType::sessionOpen: return look(0xFF10B981, KitIcon::calendar());
-    case ActivityType::sessionClose: return look(0xFF777777, KitIcon::closeDay());
+        return look(Palette::kBrightViolet, KitIcon::product());
+    case ActivityType::restock: return look(Palette::kBrand, KitIcon::addBox());
+    case ActivityType::expense: return look(Palette::kAmberText, KitIcon::wallet());
+    case ActivityType::userAdd: return look(Palette::kBlue, KitIcon::personAdd());
+    case ActivityType::userUpdate: return look(Palette::kBlue, KitIcon::account());
+    case ActivityType::userDelete: return look(Palette::kRed, KitIcon::removeCircle());
+    case ActivityType::login: return look(Palette::kBlue, KitIcon::login());
+    case ActivityType::logout: return look(Palette::kGrey, KitIcon::logout());
+    case ActivityType::sessionOpen: return look(Palette::kGreen, KitIcon::calendar());
+    case ActivityType::sessionClose: return look(Palette::kGrey, KitIcon::closeDay());
     case ActivityType::settingsChange:
-        return look(0xFF8B5CF6, KitIcon::settingsCompact());
-    case ActivityType::backup: return look(0xFF2563EB, KitIcon::backup());
-    case ActivityType::invoiceDelete: return look(0xFFEF4444, KitIcon::trashNarrow());
-    case ActivityType::printReport: return look(0xFF777777, KitIcon::print());
+        return look(Palette::kBrightViolet, KitIcon::settingsCompact());
+    case ActivityType::backup: return look(Palette::kBlue, KitIcon::backup());
+    case ActivityType::invoiceDelete: return look(Palette::kRed, KitIcon::trashNarrow());
+    case ActivityType::printReport: return look(Palette::kGrey, KitIcon::print());
     case ActivityType::other: break;
     }
-    return look(0xFF777777, KitIcon::info());
+    return look(Palette::kGrey, KitIcon::info());
 }
 
 // ---------------------------------------------------------------- model

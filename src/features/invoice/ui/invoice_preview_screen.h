@@ -51,19 +51,6 @@ public:
     QToolButton* shareButton() const { return m_share; }
     QLabel* titleLabel() const { return m_title; }
 
-    // Internal steps, reachable from tests.
-    // The roll the receipt is laid out on: its width, and a margin of 5 mm
-    // from 80 mm up, 3 mm below.
-    PaperWidth _rollFormat() const { return PaperWidth{m_paperWidth}; }
-    // The page description shown, printed and shared. Throws when it cannot
-    // be built (a font asset missing).
-    pdf::Document _buildDocument() const;
-    QByteArray _buildBytes() const { return _buildDocument().toPdf(); }
-    // Print through the print dialog; toasts tell what came of it.
-    void _handlePrint();
-    // Save the PDF where the user chooses; toasts tell what came of it.
-    void _handleShare();
-
 public slots:
     // The back navigation: the page leaves the stack.
     void goBack();
@@ -79,6 +66,19 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    friend class InvoicePreviewTestAccess;
+    // Print through the print dialog; toasts tell what came of it.
+    void _handlePrint();
+    // Save the PDF where the user chooses; toasts tell what came of it.
+    void _handleShare();
+    // Internal steps, reachable from tests.
+    // The roll the receipt is laid out on: its width, and a margin of 5 mm
+    // from 80 mm up, 3 mm below.
+    PaperWidth _rollFormat() const { return PaperWidth{m_paperWidth}; }
+    QByteArray _buildBytes() const { return _buildDocument().toPdf(); }
+    // The page description shown, printed and shared. Throws when it cannot
+    // be built (a font asset missing).
+    pdf::Document _buildDocument() const;
     void buildPreview();
     void updatePreviewSize();
     void retranslate();

@@ -62,7 +62,7 @@ struct NoteLayout {
         rows.push_back(gap(4));
         rows.push_back(inner.metaRow(labelOf(kInvoiceId), note.originalInvoiceId));
         rows.push_back(inner.metaRow(labelOf(kInvoiceDate),
-                                     DebitCreditNotePdfService::_dateText(note.originalInvoiceDate)));
+                                     DebitCreditNotePdfService::dateText(note.originalInvoiceDate)));
         rows.push_back(inner.metaRow(labelOf(kInvoiceTotal),
                                      Money::format(note.originalInvoiceTotal)));
         double contentHeight = 0;
@@ -146,7 +146,7 @@ Block plainQr(const QString& text, double size, double width) {
 
 }  // namespace
 
-QString DebitCreditNotePdfService::_dateText(const QDateTime& at) {
+QString DebitCreditNotePdfService::dateText(const QDateTime& at) {
     return at.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
 }
 
@@ -158,7 +158,7 @@ double DebitCreditNotePdfService::_vatRate(const DebitCreditNote& note, double s
     return rate;
 }
 
-std::optional<QString> DebitCreditNotePdfService::_zatcaQr(const DocumentStore& store, const DebitCreditNote& note) {
+std::optional<QString> DebitCreditNotePdfService::zatcaQr(const DocumentStore& store, const DebitCreditNote& note) {
     if (!ZatcaQrGenerator::isValidVatNumber(store.vat)) return std::nullopt;
     try {
         return ZatcaQrGenerator::fromInvoice(note.createdAt,
@@ -177,7 +177,7 @@ pdf::Document DebitCreditNotePdfService::receiptDocument(const DebitCreditNote& 
     const bool debit = note.isDebit();
 
     std::vector<Block> blocks;
-    if (const std::optional<QImage> logo = InvoicePdfService::_loadLogo(logoPathOf(store.logoPath))) {
+    if (const std::optional<QImage> logo = InvoicePdfService::loadLogo(logoPathOf(store.logoPath))) {
         const QImage image = *logo;
         blocks.push_back(Block{46, [=](pdf::Page& page, QPointF at) {
                                    page.image(QRectF(at.x() + (W - 46) / 2, at.y(), 46, 46), image);
@@ -198,7 +198,7 @@ pdf::Document DebitCreditNotePdfService::receiptDocument(const DebitCreditNote& 
         W));
     blocks.push_back(gap(10));
     blocks.push_back(n.metaRow(labelOf(kNoteNo), note.id));
-    blocks.push_back(n.metaRow(labelOf(kDate), _dateText(note.createdAt)));
+    blocks.push_back(n.metaRow(labelOf(kDate), dateText(note.createdAt)));
     blocks.push_back(n.metaRow(labelOf(kCashier), note.cashierName));
     blocks.push_back(gap(8));
     blocks.push_back(n.reference(note));
@@ -221,7 +221,7 @@ pdf::Document DebitCreditNotePdfService::receiptDocument(const DebitCreditNote& 
     blocks.push_back(n.grandTotal(labelOf(debit ? kGrandTotalIncrease : kGrandTotalRefund),
                                   Money::format(note.grandTotalChange)));
     blocks.push_back(gap(12));
-    if (const std::optional<QString> qr = _zatcaQr(store, note)) blocks.push_back(plainQr(*qr, 72, W));
+    if (const std::optional<QString> qr = zatcaQr(store, note)) blocks.push_back(plainQr(*qr, 72, W));
     blocks.push_back(gap(6));
     blocks.push_back(textBlock(
         txt(kFooter.both(), 7, false, kMuted, kCenter), W));
@@ -229,7 +229,7 @@ pdf::Document DebitCreditNotePdfService::receiptDocument(const DebitCreditNote& 
 }
 
 pdf::Document DebitCreditNotePdfService::receiptDocument(const DebitCreditNote& note) {
-    return receiptDocument(note, InvoicePdfService::_loadStore());
+    return receiptDocument(note, InvoicePdfService::loadStore());
 }
 
 QByteArray DebitCreditNotePdfService::buildReceipt(const DebitCreditNote& note) {

@@ -21,10 +21,12 @@ public:
     static pdf::Document receiptDocument(const DebitCreditNote& note);
     static pdf::Document receiptDocument(const DebitCreditNote& note, const DocumentStore& store);
 
-    // Internal steps, reachable from tests.
-    static std::optional<QString> _zatcaQr(const DocumentStore& store, const DebitCreditNote& note);
+    // The QR payload the note prints (none when the store lacks what it needs).
+    static std::optional<QString> zatcaQr(const DocumentStore& store, const DebitCreditNote& note);
+    static QString dateText(const QDateTime& at);  // yyyy-MM-dd HH:mm, local time
+
+private:
     // The rate the note's VAT was worked out at: the highest of its lines'
     // rates (0 when all are zero-rated), or the store's for a note without lines.
     static double _vatRate(const DebitCreditNote& note, double storeRate);
-    static QString _dateText(const QDateTime& at);  // yyyy-MM-dd HH:mm, local time
 };

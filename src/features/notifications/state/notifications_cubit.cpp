@@ -48,6 +48,8 @@ void NotificationsCubit::recount() {
 }
 
 void NotificationsCubit::emitList() {
+    // Every item shown: the list itself, shared rather than copied item by item.
+    if (m_selectedFilter == NotifyFilter::all) return emitState(NotificationsLoaded{m_items});
     QList<NotifyItem> shown;
     std::copy_if(m_items.cbegin(), m_items.cend(), std::back_inserter(shown),
                  [this](const NotifyItem& item) { return passes(item, m_selectedFilter); });

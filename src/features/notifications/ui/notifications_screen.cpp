@@ -246,7 +246,7 @@ FiltersBar::FiltersBar(Input input, QWidget* parent) : QWidget(parent), m_input(
     m_buttons = new QWidget(this);
     m_markAll = new GradientIconButton(QString(), GradientIconButton::Variant::Primary, m_buttons);
     m_markAll->setObjectName(QStringLiteral("markAllRead"));
-    m_markAll->setGradient(ButtonGradient::horizontal(kBrand, 0xFF166B52));
+    m_markAll->setGradient(ButtonGradient::horizontal(kBrand, Palette::kBrandGradientEnd));
     m_markAll->setIcon(KitIcon::doneAll());
     m_markAll->setButtonHeight(40);
     m_markAll->setOnPressed([this] {
@@ -254,7 +254,8 @@ FiltersBar::FiltersBar(Input input, QWidget* parent) : QWidget(parent), m_input(
     });
     m_delete = new QPushButton(m_buttons);
     m_delete->setObjectName(QStringLiteral("deleteSelected"));
-    m_delete->setIcon(KitIcon::trashNarrow().toIcon(QColor::fromRgba(m_input.onDeleteSelected ? kRed : 0xFF9CA3AF), 18));
+    m_delete->setIcon(
+        KitIcon::trashNarrow().toIcon(QColor::fromRgba(m_input.onDeleteSelected ? kRed : Palette::kSoftGrey), 18));
     m_delete->setCursor(Qt::PointingHandCursor);
     m_delete->setFont(StockUi::font(14, 700));
     m_delete->setMinimumHeight(40);
@@ -364,7 +365,7 @@ void NotificationCard::rebuild(bool narrow) {
     auto* title = new ElidedLabel(m_item.getTitle(loc), host);
     title->setObjectName(QStringLiteral("alertTitle"));
     title->setFont(StockUi::font(narrow ? 15 : 16, 700));
-    auto* message = label(m_item.getMessage(loc), narrow ? 13 : 14, 400, 0xFF4B5563, host);
+    auto* message = label(m_item.getMessage(loc), narrow ? 13 : 14, 400, Palette::kTicketGrey, host);
     message->setObjectName(QStringLiteral("alertMessage"));
     message->setWordWrap(true);
     if (narrow) {

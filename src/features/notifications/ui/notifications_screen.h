@@ -147,14 +147,14 @@ public:
     QToolButton* readButton() const { return m_readButton; }
     QStringList chipTexts() const;
 
-    static QColor _priorityTint(NotifyPriority priority);
-    static QColor _priorityBorder(NotifyPriority priority);
-
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    friend class NotificationCardTestAccess;
+    static QColor _priorityTint(NotifyPriority priority);
+    static QColor _priorityBorder(NotifyPriority priority);
     void rebuild(bool narrow);
     QWidget* renewBody();
     void buildActionButtons(QWidget* host);

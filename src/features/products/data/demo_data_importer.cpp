@@ -106,7 +106,7 @@ double DemoDataImporter::derivedPrice(double price, double factor) {
     return std::min(std::round(price * factor), price);
 }
 
-void DemoDataImporter::resetNameSyncForTests() { g_nameSyncAttempted = false; }
+void DemoDataImporter::resetNameSync() { g_nameSyncAttempted = false; }
 
 QStringList DemoDataImporter::readDataLines() const {
     const QString path = m_locations.dataFile();

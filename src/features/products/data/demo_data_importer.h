@@ -53,10 +53,10 @@ public:
     // price × factor rounded to a whole number, halves away from zero.
     static double derivedPrice(double price, double factor);
 
-    // Tests only: lets the name sync run again in this process.
-    static void resetNameSyncForTests();
-
 private:
+    friend class DemoDataImporterTestAccess;
+    // Tests only: lets the name sync run again in this process.
+    static void resetNameSync();
     QStringList readDataLines() const;
     std::optional<QString> copyAssetPhoto(const QString& fileName, const QString& prefix = {}) const;
 

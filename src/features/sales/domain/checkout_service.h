@@ -81,12 +81,11 @@ public:
     // The store's VAT rate, or 0.15 while no store settings are loaded.
     double vatRate() const;
 
+private:
     // The sale as it will be stored, before it has a number, its total worked
     // out from its lines. Throws CheckoutError when a line may not be sold or
     // the confirmed total does not match the lines.
     static Sale _buildSale(const CheckoutRequest& request, const QString& sessionId, const QDateTime& at);
-
-private:
     // The sale as it will be stored, or why it may not be.
     std::expected<Sale, CheckoutOutcome> prepare(const CheckoutRequest& request) const;
     // The business day, the transaction and the activity entry: the part

@@ -1,5 +1,6 @@
 #include "features/sales/ui/edit_price_dialog.h"
 
+#include "core/theme/palette.h"
 #include "core/ui/components/rounded_dialog.h"
 #include "core/ui/components/prompt.h"
 #include "core/utils/money.h"
@@ -43,7 +44,7 @@ EditPriceDialog::EditPriceDialog(double currentPrice, double minPrice, QWidget* 
     fieldRow->addWidget(label(Money::kRiyalSign, 16, 600, kText, this));
     layout->addLayout(fieldRow);
 
-    m_message = label(pick(PriceEditor::belowMinimumMessage(minPrice)), 12, 600, 0xFFFFFFFF, this);
+    m_message = label(pick(PriceEditor::belowMinimumMessage(minPrice)), 12, 600, Palette::kWhite, this);
     m_message->setObjectName(QStringLiteral("priceMessage"));
     m_message->setWordWrap(true);
     m_message->hide();

@@ -27,7 +27,7 @@ PendingOrderRow::PendingOrderRow(const SavedOrder& order, const QDateTime& now, 
     row->setContentsMargins(8, 6, 8, 6);
     row->setSpacing(8);
     if (order.isDineIn()) {
-        m_tableBadge = label(QString::number(order.tableNumber), 13, 700, 0xFFFFFFFF, this);
+        m_tableBadge = label(QString::number(order.tableNumber), 13, 700, Palette::kWhite, this);
         m_tableBadge->setAlignment(Qt::AlignCenter);
         m_tableBadge->setFixedSize(30, 30);
         m_tableBadge->setObjectName(QStringLiteral("pendingTableBadge"));
@@ -82,14 +82,14 @@ PendingOrdersPanel::PendingOrdersPanel(QWidget* parent) : QWidget(parent), m_ctr
     auto* bar = new QHBoxLayout(m_bar);
     bar->setContentsMargins(10, 6, 10, 6);
     bar->setSpacing(8);
-    m_badge = label(QStringLiteral("0"), 12, 700, 0xFFFFFFFF, m_bar);
+    m_badge = label(QStringLiteral("0"), 12, 700, Palette::kWhite, m_bar);
     m_badge->setAlignment(Qt::AlignCenter);
     m_badge->setFixedSize(24, 24);
     m_badge->setObjectName(QStringLiteral("pendingCountBadge"));
     bar->addWidget(m_badge);
-    m_barText = label(QString(), 13, 600, 0xFF92400E, m_bar);
+    m_barText = label(QString(), 13, 600, Palette::kAmberBrown, m_bar);
     bar->addWidget(m_barText, 1);
-    m_barTotal = label(QString(), 13, 700, 0xFF92400E, m_bar);
+    m_barTotal = label(QString(), 13, 700, Palette::kAmberBrown, m_bar);
     bar->addWidget(m_barTotal);
     m_arrow = new QLabel(m_bar);
     m_arrow->setFixedSize(20, 20);

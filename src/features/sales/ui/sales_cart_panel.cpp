@@ -128,7 +128,7 @@ void SalesCartPanel::addOrderType(QVBoxLayout* layout) {
     table->addWidget(m_tableIcon);
     m_tableLabel = label(QString(), 14, 700, kText, m_table);
     table->addWidget(m_tableLabel);
-    m_occupied = label(QString(), 11, 700, 0xFFFFFFFF, m_table);
+    m_occupied = label(QString(), 11, 700, Palette::kWhite, m_table);
     m_occupied->setObjectName(QStringLiteral("tableOccupiedBadge"));
     table->addWidget(m_occupied);
     table->addStretch(1);

@@ -230,7 +230,7 @@ OccupiedTableSheet::OccupiedTableSheet(int table, const SavedOrder& order, QWidg
 
     auto* head = new QHBoxLayout;
     head->setSpacing(14);
-    head->addWidget(new IconBadge(KitIcon::tableFilled(), 0xFFD97706, 0xFFFEF3C7, 52, m_panel));
+    head->addWidget(new IconBadge(KitIcon::tableFilled(), Palette::kDeepAmber, Palette::kAmberWash, 52, m_panel));
     auto* texts = new QVBoxLayout;
     texts->setSpacing(4);
     m_title = label(pick(QStringLiteral("طاولة "), QStringLiteral("Table ")) + QString::number(table), 20, 800, kText,
@@ -376,7 +376,7 @@ TableStatusGrid::TableStatusGrid(int guests, int tableNumber, TableGridModel::Ca
     // Title row.
     auto* titleRow = new QHBoxLayout;
     titleRow->setSpacing(12);
-    titleRow->addWidget(new IconBadge(KitIcon::diningTable(), kBrand, 0xFFE6F4F0, 38, m_card));
+    titleRow->addWidget(new IconBadge(KitIcon::diningTable(), kBrand, Palette::kChipSelected, 38, m_card));
     m_title = label(windowTitle(), 18, 800, kText, m_card);
     alignToStart(m_title);
     titleRow->addWidget(m_title, 1);

@@ -186,7 +186,7 @@ struct ReportLayout {
         constexpr double kSpace = 10;
         auto generated = pdf::layoutText(
             t(labelled("تم إنشاء التقرير في:", "Generated:",
-                       DailyReportPdfService::_formatDateTime(generatedAt) + QStringLiteral(" | Tallora POS"),
+                       DailyReportPdfService::formatDateTime(generatedAt) + QStringLiteral(" | Tallora POS"),
                        QStringLiteral(" ")),
               9, false, kGreyText, startAlign(rtl())),
             width * 0.6);
@@ -214,8 +214,8 @@ struct ReportLayout {
     QList<QPair<QString, QString>> periodItems(const ReportPeriod& period) const {
         const qint64 days = period.start.date().daysTo(period.end.date()) + 1;
         return {
-            {L("من", "From"), pdfIsolate(DailyReportPdfService::_formatDateTime(period.start))},
-            {L("إلى", "To"), pdfIsolate(DailyReportPdfService::_formatDateTime(period.end))},
+            {L("من", "From"), pdfIsolate(DailyReportPdfService::formatDateTime(period.start))},
+            {L("إلى", "To"), pdfIsolate(DailyReportPdfService::formatDateTime(period.end))},
             {L("عدد الأيام", "Days"), QString::number(std::max<qint64>(days, 1))},
         };
     }
@@ -226,15 +226,15 @@ struct ReportLayout {
                                      ? *report.closedByUserName
                                      : L("مفتوح", "Open");
         const QList<QPair<QString, QString>> items = report.period ? periodItems(*report.period) : QList<QPair<QString, QString>>{
-            {L("تاريخ العمل", "Business Date"), DailyReportPdfService::_formatDate(report.date)},
+            {L("تاريخ العمل", "Business Date"), DailyReportPdfService::formatDate(report.date)},
             {L("الوردية", "Shift"), report.shiftName.isEmpty() ? L("غير محدد", "N/A") : report.shiftName},
             {L("نقطة البيع", "Terminal"), report.terminalName.isEmpty() ? QStringLiteral("POS-01") : report.terminalName},
             {L("تم الفتح بواسطة", "Opened By"),
              report.userName + QLatin1Char('\n') +
-                 pdfIsolate(DailyReportPdfService::_formatDateTime(report.openTime.value_or(report.date)))},
+                 pdfIsolate(DailyReportPdfService::formatDateTime(report.openTime.value_or(report.date)))},
             {L("تم الإغلاق بواسطة", "Closed By"),
              closedBy + QLatin1Char('\n') +
-                 (report.closeTime ? pdfIsolate(DailyReportPdfService::_formatDateTime(*report.closeTime))
+                 (report.closeTime ? pdfIsolate(DailyReportPdfService::formatDateTime(*report.closeTime))
                                    : QStringLiteral("--"))},
             {L("المدة", "Duration"), pdfIsolate(report.sessionDuration())},
         };
@@ -501,18 +501,18 @@ QString DailyReportPdfService::reportNumber(const QDateTime& date) {
            two(d.day());
 }
 
-QString DailyReportPdfService::_formatDate(const QDateTime& date) {
+QString DailyReportPdfService::formatDate(const QDateTime& date) {
     const QDate d = date.date();
     return two(d.day()) + QLatin1Char('/') + two(d.month()) + QLatin1Char('/') +
            QStringLiteral("%1").arg(d.year(), 4, 10, QLatin1Char('0'));
 }
 
-QString DailyReportPdfService::_formatDateTime(const QDateTime& date) {
+QString DailyReportPdfService::formatDateTime(const QDateTime& date) {
     const QTime time = date.time();
-    return _formatDate(date) + QLatin1Char(' ') + two(time.hour()) + QLatin1Char(':') + two(time.minute());
+    return formatDate(date) + QLatin1Char(' ') + two(time.hour()) + QLatin1Char(':') + two(time.minute());
 }
 
-void DailyReportPdfService::setDefaultLogoForTests(const QString& path) {
+void DailyReportPdfService::setDefaultLogo(const QString& path) {
     std::lock_guard lock(defaultLogoMutex());
     defaultLogoPath() = path;
 }

@@ -33,9 +33,10 @@ public:
 
     // "DSR-" and the business date as yyyyMMdd.
     static QString reportNumber(const QDateTime& date);
-    static QString _formatDate(const QDateTime& date);      // dd/MM/yyyy
-    static QString _formatDateTime(const QDateTime& date);  // dd/MM/yyyy HH:mm
+    static QString formatDate(const QDateTime& date);      // dd/MM/yyyy
+    static QString formatDateTime(const QDateTime& date);  // dd/MM/yyyy HH:mm
 
-    // Tests only: the logo printed when the store has none (empty: the shipped one).
-    static void setDefaultLogoForTests(const QString& path);
+    // The logo printed when the store has none (empty: the shipped one); a
+    // source like the store's own, so an installation or a test can point it elsewhere.
+    static void setDefaultLogo(const QString& path);
 };

@@ -49,7 +49,6 @@ public:
     // "daily_report_2026-03-05.pdf" and ".xlsx".
     QString pdfFileName() const;
     QString excelFileName() const;
-    static QString _formatDate(const QDateTime& date);
 
     PdfPreviewView* previewView() const { return m_view; }
     QToolButton* backButton() const { return m_back; }
@@ -59,12 +58,6 @@ public:
     QWidget* detailsCard() const { return m_details; }
     QLabel* titleLabel() const { return m_title; }
     QLabel* dateLabel() const { return m_date; }
-
-    // The document as shown, printed and shared. Throws when it cannot be built.
-    pdf::Document _buildDocument() const;
-    void _handlePrint();
-    void _handleShare();
-    void _handleExportExcel();
 
 public slots:
     // The back arrow: a plain close, or with `logoutOnClose` the sign-out.
@@ -77,6 +70,12 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    static QString _formatDate(const QDateTime& date);
+    // The document as shown, printed and shared. Throws when it cannot be built.
+    pdf::Document _buildDocument() const;
+    void _handlePrint();
+    void _handleShare();
+    void _handleExportExcel();
     QWidget* buildAppBar();
     QWidget* buildDetailsCard();
     QWidget* buildEmbeddedActions();

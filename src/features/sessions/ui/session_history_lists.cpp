@@ -222,28 +222,28 @@ KitIcon closeTimeIcon() { return KitIcon::closeDay(); }
 LogKindLook LogKindLook::of(ActivityType type) {
     auto look = [](QRgb color, KitIcon icon) { return LogKindLook{QColor::fromRgba(color), std::move(icon)}; };
     switch (type) {
-    case ActivityType::sale: return look(0xFF10B981, KitIcon::pointOfSale());
-    case ActivityType::refund: return look(0xFFF59E0B, KitIcon::refund());
-    case ActivityType::productAdd: return look(0xFF0E4D3A, KitIcon::addBox());
-    case ActivityType::productUpdate: return look(0xFF10B981, KitIcon::edit());
-    case ActivityType::productDelete: return look(0xFFEF4444, KitIcon::trash());
-    case ActivityType::productQuantityUpdate: return look(0xFF8B5CF6, KitIcon::product());
-    case ActivityType::restock: return look(0xFF6366F1, KitIcon::addBox());
-    case ActivityType::expense: return look(0xFF555555, KitIcon::wallet());
-    case ActivityType::userAdd: return look(0xFF2563EB, KitIcon::personAdd());
-    case ActivityType::userUpdate: return look(0xFF2563EB, KitIcon::account());
-    case ActivityType::userDelete: return look(0xFFEF4444, KitIcon::removeCircle());
-    case ActivityType::login: return look(0xFF2563EB, KitIcon::login());
-    case ActivityType::logout: return look(0xFF777777, closeTimeIcon());
-    case ActivityType::sessionOpen: return look(0xFF10B981, openTimeIcon());
-    case ActivityType::sessionClose: return look(0xFFF59E0B, closeTimeIcon());
-    case ActivityType::settingsChange: return look(0xFFF59E0B, KitIcon::settingsCompact());
-    case ActivityType::backup: return look(0xFF6366F1, KitIcon::backup());
-    case ActivityType::invoiceDelete: return look(0xFFEF4444, KitIcon::trashNarrow());
-    case ActivityType::printReport: return look(0xFF777777, KitIcon::print());
+    case ActivityType::sale: return look(Palette::kGreen, KitIcon::pointOfSale());
+    case ActivityType::refund: return look(Palette::kAmber, KitIcon::refund());
+    case ActivityType::productAdd: return look(Palette::kBrand, KitIcon::addBox());
+    case ActivityType::productUpdate: return look(Palette::kGreen, KitIcon::edit());
+    case ActivityType::productDelete: return look(Palette::kRed, KitIcon::trash());
+    case ActivityType::productQuantityUpdate: return look(Palette::kBrightViolet, KitIcon::product());
+    case ActivityType::restock: return look(Palette::kIndigo, KitIcon::addBox());
+    case ActivityType::expense: return look(Palette::kSegmentText, KitIcon::wallet());
+    case ActivityType::userAdd: return look(Palette::kBlue, KitIcon::personAdd());
+    case ActivityType::userUpdate: return look(Palette::kBlue, KitIcon::account());
+    case ActivityType::userDelete: return look(Palette::kRed, KitIcon::removeCircle());
+    case ActivityType::login: return look(Palette::kBlue, KitIcon::login());
+    case ActivityType::logout: return look(Palette::kGrey, closeTimeIcon());
+    case ActivityType::sessionOpen: return look(Palette::kGreen, openTimeIcon());
+    case ActivityType::sessionClose: return look(Palette::kAmber, closeTimeIcon());
+    case ActivityType::settingsChange: return look(Palette::kAmber, KitIcon::settingsCompact());
+    case ActivityType::backup: return look(Palette::kIndigo, KitIcon::backup());
+    case ActivityType::invoiceDelete: return look(Palette::kRed, KitIcon::trashNarrow());
+    case ActivityType::printReport: return look(Palette::kGrey, KitIcon::print());
     case ActivityType::other: break;
     }
-    return look(0xFF777777, KitIcon::info());
+    return look(Palette::kGrey, KitIcon::info());
 }
 
 int ActivityLogModel::rowCount(const QModelIndex& parent) const {

@@ -1,5 +1,6 @@
 #include "features/stock/ui/restock_dialog.h"
 
+#include "core/theme/palette.h"
 #include "core/ui/components/rounded_dialog.h"
 #include "core/theme/ui/style_role.h"
 #include "core/ui/components/gradient_icon_button.h"
@@ -157,7 +158,7 @@ QHBoxLayout* RestockDialog::buildButtons() {
     m_confirm = new GradientIconButton(pick(QStringLiteral("تأكيد إعادة التخزين"), QStringLiteral("Confirm Restock")),
                                        GradientIconButton::Variant::Primary, this);
     m_confirm->setObjectName(QStringLiteral("restockConfirm"));
-    m_confirm->setGradient(ButtonGradient::horizontal(kGreen, 0xFF059669));
+    m_confirm->setGradient(ButtonGradient::horizontal(kGreen, Palette::kGreenDeep));
     m_confirm->setIcon(KitIcon::restock());
     m_confirm->setButtonHeight(46);
     m_confirm->setOnPressed([this] { confirm(); });

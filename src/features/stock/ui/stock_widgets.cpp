@@ -419,7 +419,8 @@ ProductCard::ProductCard(const Product& product, std::function<void()> onRestock
     stockColumn->addWidget(caption(KitIcon::box(), pick(QStringLiteral("الكمية"), QStringLiteral("Quantity")), stock));
     auto* stockRow = new QHBoxLayout;
     stockRow->setSpacing(8);
-    auto* quantity = label(QString::number(product.quantity), 16, 700, out ? kRed : low ? kAmber : 0xFF374151, stock);
+    auto* quantity =
+        label(QString::number(product.quantity), 16, 700, out ? kRed : low ? kAmber : Palette::kSlateGrey, stock);
     quantity->setObjectName(QStringLiteral("productQuantity"));
     stockRow->addWidget(quantity);
     auto* status = new StatusChip(out, low, stock);
@@ -432,7 +433,7 @@ ProductCard::ProductCard(const Product& product, std::function<void()> onRestock
     m_restock = new GradientIconButton(pick(QStringLiteral("إعادة التخزين"), QStringLiteral("Restock")),
                                        GradientIconButton::Variant::Primary, this);
     m_restock->setObjectName(QStringLiteral("restockButton"));
-    m_restock->setGradient(ButtonGradient::horizontal(kGreen, 0xFF059669));
+    m_restock->setGradient(ButtonGradient::horizontal(kGreen, Palette::kGreenDeep));
     m_restock->setIcon(KitIcon::restock());
     m_restock->setButtonHeight(42);
     // Every role sees the same button; only a manager gets the dialog.

@@ -1,6 +1,7 @@
 #include "features/stock_summary/ui/stock_summary_screen.h"
 
 #include "core/locale/localization.h"
+#include "core/theme/palette.h"
 #include "core/theme/widget_styles.h"
 #include "core/ui/components/animated_value.h"
 #include "core/ui/components/kit_painting.h"
@@ -137,7 +138,7 @@ StockSummaryCard::StockSummaryCard(const KitIcon& icon, QRgb accent, QWidget* pa
     m_title->setObjectName(QStringLiteral("cardTitle"));
     m_title->setWordWrap(true);
     top->addWidget(m_title, 1);
-    m_info = iconLabel(KitIcon::info(), 0xFF9CA3AF, 18, QString(), this);
+    m_info = iconLabel(KitIcon::info(), Palette::kSoftGrey, 18, QString(), this);
     m_info->setObjectName(QStringLiteral("cardInfo"));
     top->addWidget(m_info, 0, Qt::AlignTop);
     layout->addLayout(top);

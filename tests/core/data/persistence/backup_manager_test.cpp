@@ -3,6 +3,7 @@
 #include "support/log_capture.h"
 #include "support/test_db.h"
 #include "support/test_persistence.h"
+#include "support/backup_manager_test_access.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -390,7 +391,8 @@ TEST_F(BackupManagerTest, RestoreThatFailsBeforeTheSwapLeavesTheLiveFileExactlyA
     ASSERT_TRUE(before.contains(liveDb()));
     LogCapture log;
 
-    manager().setBeforeRestoreRenameHookForTests([] { throw FileSystemException(QStringLiteral("disk full")); });
+    BackupManagerTestAccess::setBeforeRestoreRenameHook(manager(),
+                                                        [] { throw FileSystemException(QStringLiteral("disk full")); });
     EXPECT_FALSE(manager().restoreFromBackup(backup));
 
     EXPECT_EQ(snapshot(dataRoot(), backupsDir()), before);
@@ -484,7 +486,8 @@ TEST_F(BackupManagerTest, ARestoreThatFailsLeavesTheFileAndTheFramesInItsLogByte
     writeFile(wal, walBytes);
     QFile::remove(liveDb() + QStringLiteral("-shm"));
 
-    manager().setBeforeRestoreRenameHookForTests([] { throw FileSystemException(QStringLiteral("disk full")); });
+    BackupManagerTestAccess::setBeforeRestoreRenameHook(manager(),
+                                                        [] { throw FileSystemException(QStringLiteral("disk full")); });
     EXPECT_FALSE(manager().restoreFromBackup(backup));
 
     EXPECT_EQ(fileBytes(liveDb()), mainBytes);

@@ -4,6 +4,7 @@
 #include "core/data/sqlite/sqlite_manager.h"
 #include "support/log_capture.h"
 #include "support/test_db.h"
+#include "support/backup_manager_test_access.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -143,7 +144,7 @@ TEST_F(TwoTillsTest, ATillThatOpensDuringARestoreWaitsForItAndSellsIntoTheRestor
     BackupManager backups(m_root);
     std::unique_ptr<Till> till;
     QString duringTheSwap;
-    backups.setBeforeRestoreRenameHookForTests([&] {
+    BackupManagerTestAccess::setBeforeRestoreRenameHook(backups, [&] {
         till = std::make_unique<Till>(m_root);
         // It would be open in well under this; it waits instead.
         duringTheSwap = till->nextLine(1500);

@@ -74,7 +74,7 @@ ArpCard::ArpCard(Look look, QWidget* parent) : QWidget(parent), m_look(std::move
     tile->setStyleSheet(QStringLiteral("background: %1; border-radius: 10px;").arg(tint.name(QColor::HexArgb)));
     tile->setPixmap(m_look.icon.toIcon(QColor(m_look.accent), 22).pixmap(22, 22));
     m_header->addWidget(tile);
-    m_title = KitText::label(m_look.title, m_look.titleSize, QFont::Bold, 0xFF1F2937);
+    m_title = KitText::label(m_look.title, m_look.titleSize, QFont::Bold, Palette::kText);
     m_title->setObjectName(QStringLiteral("cardTitle"));
     m_header->addWidget(m_title, 1);
     outer->addWidget(m_headerRow);
@@ -328,7 +328,7 @@ QLabel* alignToReadingStart(QLabel* label) {
 QHBoxLayout* arpProductHeadline(const QString& name, double revenue, int nameSize) {
     auto* line = new QHBoxLayout;
     line->setSpacing(12);
-    auto* shownName = new ArpElidedLabel(name, KitText::font(nameSize, QFont::Bold), 0xFF1F2937);
+    auto* shownName = new ArpElidedLabel(name, KitText::font(nameSize, QFont::Bold), Palette::kText);
     shownName->setObjectName(QStringLiteral("productName"));
     line->addWidget(shownName, 1);
     auto* shownRevenue = KitText::label(ArpChartRules::riyal(ArpChartRules::noDecimals(revenue)), 14, QFont::Bold,
@@ -371,7 +371,7 @@ QWidget* arpLegendLine(QRgb colour, const QString& label, const QString& value, 
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
     row->addWidget(new LegendDot(colour, dotSize));
-    auto* text = alignToReadingStart(KitText::label(label, labelSize, labelWeight, 0xFF374151));
+    auto* text = alignToReadingStart(KitText::label(label, labelSize, labelWeight, Palette::kSlateGrey));
     text->setObjectName(QStringLiteral("legendLabel"));
     row->addWidget(text, 1);
     if (!value.isEmpty()) {

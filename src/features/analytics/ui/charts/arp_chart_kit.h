@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/theme/palette.h"
 #include "core/ui/components/kit_icon.h"
 #include "features/analytics/domain/arp_chart_rules.h"
 
@@ -18,15 +19,15 @@ class QCategoryAxis;
 class QXYSeries;
 
 namespace ArpChartKit {
-inline constexpr QRgb kDarkGreen = 0xFF0E4D3A;
-inline constexpr QRgb kEmerald = 0xFF10B981;
-inline constexpr QRgb kRed = 0xFFEF4444;
-inline constexpr QRgb kAmber = 0xFFF59E0B;
-inline constexpr QRgb kDarkAmber = 0xFFD97706;
-inline constexpr QRgb kLightGrey = 0xFFEEEEEE;
-inline constexpr QRgb kDarkGrey = 0xFF555555;
-inline constexpr QRgb kLightSlate = 0xFFCBD5E1;
-inline constexpr QRgb kGrey = 0xFF777777;
+inline constexpr QRgb kDarkGreen = Palette::kBrand;
+inline constexpr QRgb kEmerald = Palette::kGreen;
+inline constexpr QRgb kRed = Palette::kRed;
+inline constexpr QRgb kAmber = Palette::kAmber;
+inline constexpr QRgb kDarkAmber = Palette::kDeepAmber;
+inline constexpr QRgb kLightGrey = Palette::kFieldFill;
+inline constexpr QRgb kDarkGrey = Palette::kSegmentText;
+inline constexpr QRgb kLightSlate = Palette::kIdleDot;
+inline constexpr QRgb kGrey = Palette::kGrey;
 
 // A tick of a hand-labelled axis: where it stands and what it reads.
 struct Tick {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/theme/palette.h"
+
 #include <QBrush>
 #include <QColor>
 #include <QList>
@@ -34,7 +36,7 @@ QScatterSeries* addPointSeries(QChart* chart, const QList<QPointF>& points, doub
 struct GridLook {
     bool vertical = false;
     bool horizontal = true;
-    QRgb colour = 0xFFE0E0E0;
+    QRgb colour = Palette::kLightGrey;
     bool dashed = false;
 };
 // Sets the chart's two axes and binds every series to them.

@@ -54,7 +54,7 @@ void ArpChartSection::rebuild() {
     m_view = nullptr;
     if (m_dailySales.isEmpty()) {
         auto* note = KitText::label(Bilingual::pick(m_arabic, "لا توجد بيانات للعرض", "No data to display"), 14,
-                                    QFont::Normal, 0xFF9E9E9E);
+                                    QFont::Normal, Palette::kHintGrey);
         note->setObjectName(QStringLiteral("emptyNote"));
         note->setAlignment(Qt::AlignCenter);
         m_area = note;
@@ -93,7 +93,7 @@ void ArpChartSection::rebuild() {
         ArpChartPlots::attachAxes(chart,
                                   labelledAxis(xTicks, ArpChartPlots::firstX(spots.size()) - xPad,
                                                ArpChartPlots::lastX(spots.size()) + xPad),
-                                  yAxis, {false, true, 0x1A9E9E9E, true});
+                                  yAxis, {false, true, Palette::alphaOf(Palette::kHintGrey, 0x1A), true});
         yAxis->setLabelsFont(KitText::font(10, QFont::DemiBold));
         m_view->setPointTips(dots, 10, [](const QPointF& p) { return Rules::riyalWhole(p.y()); });
     }

@@ -206,7 +206,7 @@ void ArpMonthlyProductsSection::rebuild() {
         const QString label = Rules::monthYearLabel(*m_selected, m_arabic);
         auto* caption = alignToReadingStart(KitText::label(m_arabic ? QStringLiteral("إجمالي ") + label + QLatin1Char(':')
                                                 : QStringLiteral("Total of ") + label + QLatin1Char(':'),
-                                       14, QFont::DemiBold, 0xFF374151));
+                                       14, QFont::DemiBold, Palette::kSlateGrey));
         caption->setObjectName(QStringLiteral("monthTotalCaption"));
         row->addWidget(caption, 1);
         auto* amount = KitText::label(Rules::riyal(QString::number(m_monthlySales.value(*m_selected), 'f', 2)), 15,
@@ -228,7 +228,7 @@ void ArpMonthlyProductsSection::rebuild() {
         stack->addWidget(icon);
         auto* text = KitText::label(
             Bilingual::pick(m_arabic, "لا توجد منتجات في هذا الشهر", "No products sold in this month"), 14,
-            QFont::Normal, 0xFF9E9E9E);
+            QFont::Normal, Palette::kHintGrey);
         text->setObjectName(QStringLiteral("emptyNote"));
         text->setAlignment(Qt::AlignCenter);
         stack->addWidget(text);

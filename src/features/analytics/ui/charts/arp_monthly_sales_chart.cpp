@@ -20,7 +20,7 @@ namespace Rules = ArpChartRules;
 
 namespace {
 
-constexpr QRgb kIndigo = 0xFF6366F1;
+constexpr QRgb kIndigo = Palette::kIndigo;
 
 QWidget* statItem(QRgb colour, const KitIcon& icon, const QString& label, const QString& value) {
     auto* item = new QWidget;
@@ -36,7 +36,7 @@ QWidget* statItem(QRgb colour, const KitIcon& icon, const QString& label, const 
     shown->setObjectName(QStringLiteral("statValue"));
     shown->setAlignment(Qt::AlignCenter);
     column->addWidget(shown);
-    auto* caption = KitText::label(label, 12, QFont::Normal, 0xFF9E9E9E);
+    auto* caption = KitText::label(label, 12, QFont::Normal, Palette::kHintGrey);
     caption->setObjectName(QStringLiteral("statLabel"));
     caption->setAlignment(Qt::AlignCenter);
     column->addWidget(caption);
@@ -107,7 +107,7 @@ void ArpMonthlySalesChart::rebuild() {
     if (!m_view) {
         m_view = new ArpChartView;
         m_view->setObjectName(QStringLiteral("monthlyChart"));
-        m_view->setTipLook({0xFF333333, 1.0, 13, 120});
+        m_view->setTipLook({Palette::kDarkGrey, 1.0, 13, 120});
         body()->addWidget(m_view);
         connect(m_view, &ArpChartView::pointerLeft, this, [this] { setTouched(-1); });
         connect(m_view, &ArpChartView::pointerMoved, this, [this](const QPointF& at) {
@@ -159,7 +159,7 @@ void ArpMonthlySalesChart::rebuild() {
     QList<Tick> xTicks;
     for (qsizetype i = 0; i < n; ++i) xTicks.append({double(i), labels[i]});
     ArpChartPlots::attachAxes(chart, labelledAxis(xTicks, -0.5, double(n) - 0.5), labelledAxis(yTicks, 0, top),
-                              {false, true, 0x1A9E9E9E, true});
+                              {false, true, Palette::alphaOf(Palette::kHintGrey, 0x1A), true});
     const int barWidth = Rules::monthlyBarWidth(n, widthClass());
     ArpChartPlots::keepBarWidth(m_view, bars, int(std::max<qsizetype>(n, 1)), barWidth);
     applyTouched();

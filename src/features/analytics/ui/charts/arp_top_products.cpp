@@ -1,6 +1,7 @@
 #include "features/analytics/ui/charts/arp_top_products.h"
 
 #include "core/locale/bilingual.h"
+#include "core/theme/palette.h"
 #include "core/ui/components/kit_text.h"
 
 #include <QHBoxLayout>
@@ -65,7 +66,7 @@ void ArpTopProducts::rebuild() {
     items->setSpacing(0);
     if (m_products.isEmpty()) {
         auto* note = KitText::label(Bilingual::pick(m_arabic, "لا توجد منتجات", "No products available"), 14,
-                                    QFont::Normal, 0xFF9E9E9E);
+                                    QFont::Normal, Palette::kHintGrey);
         note->setObjectName(QStringLiteral("emptyNote"));
         note->setAlignment(Qt::AlignCenter);
         items->addWidget(note);

@@ -31,7 +31,7 @@ ArpCard* sectionCard(const KitIcon& icon, QRgb accent, const QString& title) {
 }
 
 QLabel* centredNote(const QString& text, int height) {
-    auto* note = KitText::label(text, 14, QFont::Normal, 0xFF9E9E9E);
+    auto* note = KitText::label(text, 14, QFont::Normal, Palette::kHintGrey);
     note->setObjectName(QStringLiteral("emptyNote"));
     note->setAlignment(Qt::AlignCenter);
     note->setMinimumHeight(height);
@@ -53,7 +53,7 @@ InteractiveChartsSection::InteractiveChartsSection(Data data, bool isArabic, QWi
     m_column->setSpacing(20);
     auto* heading =
         KitText::label(Bilingual::pick(m_arabic, "التحليلات والرسوم البيانية التفاعلية", "Interactive Analytics & Trends"),
-                       18, QFont::Bold, 0xFF1F2937);
+                       18, QFont::Bold, Palette::kText);
     heading->setObjectName(QStringLiteral("sectionHeading"));
     m_column->addWidget(heading);
     rebuild();
@@ -109,7 +109,8 @@ QWidget* InteractiveChartsSection::buildSalesTrendCard() {
     auto* card = sectionCard(KitIcon::trendingUp(), kDarkGreen,
                              Bilingual::pick(m_arabic, "اتجاه المبيعات (Sales Trend)", "Sales Trend Overview"));
     card->setObjectName(QStringLiteral("salesTrendCard"));
-    card->setTrailing(tagChip(Bilingual::pick(m_arabic, "مقارنة الفترات", "Period Comparison"), kDarkGreen, 0x1A0E4D3A));
+    card->setTrailing(tagChip(Bilingual::pick(m_arabic, "مقارنة الفترات", "Period Comparison"), kDarkGreen,
+                              Palette::alphaOf(Palette::kBrand, 0x1A)));
     const auto& daily = m_data.dailySales;
     if (daily.isEmpty()) {
         card->body()->addWidget(centredNote(Bilingual::pick(m_arabic, "لا توجد بيانات مبيعات", "No sales data"), 120));
@@ -137,7 +138,7 @@ QWidget* InteractiveChartsSection::buildSalesTrendCard() {
         xTicks.append({double(i), Rules::trendDayLabel(daily.entries()[i].first)});
     ArpChartPlots::attachAxes(view->chart(), labelledAxis(xTicks, ArpChartPlots::firstX(points.size()),
                                                           ArpChartPlots::lastX(points.size())),
-                              labelledAxis(yTicks, 0, top), {false, true, 0xFFE0E0E0, false});
+                              labelledAxis(yTicks, 0, top), {false, true, Palette::kLightGrey, false});
     view->setPointTips(dots, 12, [](const QPointF& p) { return QString::number(p.y()); });
     card->body()->addWidget(view);
     return card;
@@ -150,7 +151,7 @@ QWidget* InteractiveChartsSection::buildPeakHoursCard() {
     const Rules::PeakHours peak = Rules::peakHours(m_data.hourlySales);
     auto* badge = tagChip(QString::fromUtf8("★ ") + Bilingual::pick(m_arabic, "أعلى ذروة: ", "Peak: ") +
                               Rules::formatHour(peak.peakHour),
-                          kDarkAmber, 0x26F59E0B);
+                          kDarkAmber, Palette::alphaOf(Palette::kAmber, 0x26));
     badge->setObjectName(QStringLiteral("peakBadge"));
     card->setTrailing(badge);
 
@@ -181,7 +182,7 @@ QWidget* InteractiveChartsSection::buildPeakHoursCard() {
     const double step = niceStep(peak.axisTop, 4);
     for (double v = 0; v <= peak.axisTop + 1e-9; v += step) yTicks.append({v, Rules::noDecimals(std::trunc(v))});
     ArpChartPlots::attachAxes(view->chart(), labelledAxis(xTicks, -0.5, 23.5), labelledAxis(yTicks, 0, peak.axisTop),
-                              {true, true, 0xFFE0E0E0, false});
+                              {true, true, Palette::kLightGrey, false});
     ArpChartPlots::keepBarWidth(view, series, 24, 10);
     const auto onHover = [view, series, peak](bool on, int hour) {
         if (!on) return view->hideTip();
@@ -195,7 +196,7 @@ QWidget* InteractiveChartsSection::buildPeakHoursCard() {
 }
 
 QWidget* InteractiveChartsSection::buildPaymentMethodCard() {
-    auto* card = sectionCard(KitIcon::creditCard(), 0xFF3B82F6,
+    auto* card = sectionCard(KitIcon::creditCard(), Palette::kGlowBlue,
                              Bilingual::pick(m_arabic, "طرق الدفع (Payment Method)", "Payment Methods"));
     card->setObjectName(QStringLiteral("paymentMethodCard"));
     const QList<Rules::PaymentShare> shares = Rules::paymentShares(m_data.paymentMethodSales, m_arabic);
@@ -236,7 +237,7 @@ QWidget* InteractiveChartsSection::buildPaymentMethodCard() {
 }
 
 QWidget* InteractiveChartsSection::buildTopCategoriesCard() {
-    auto* card = sectionCard(KitIcon::category(), 0xFF8B5CF6,
+    auto* card = sectionCard(KitIcon::category(), Palette::kBrightViolet,
                              Bilingual::pick(m_arabic, "أعلى الأقسام (Top Categories)", "Top Categories"));
     card->setObjectName(QStringLiteral("topCategoriesCard"));
     if (m_data.categorySales.isEmpty()) {
@@ -252,7 +253,7 @@ QWidget* InteractiveChartsSection::buildTopCategoriesCard() {
         lines->setContentsMargins(0, 0, 0, 0);
         lines->setSpacing(6);
         auto* top = new QHBoxLayout;
-        auto* name = alignToReadingStart(KitText::label(category.name, 13, QFont::DemiBold, 0xFF374151));
+        auto* name = alignToReadingStart(KitText::label(category.name, 13, QFont::DemiBold, Palette::kSlateGrey));
         name->setObjectName(QStringLiteral("categoryName"));
         top->addWidget(name, 1);
         auto* amount = KitText::label(Rules::noDecimals(category.amount) + QStringLiteral(" SAR"), 13, QFont::Bold,

@@ -84,7 +84,7 @@ using Bilingual::pick;
 }  // namespace
 
 std::optional<int> StarRatingWidget::lastRating() { return g_lastRating; }
-void StarRatingWidget::_resetForTests() { g_lastRating.reset(); }
+void StarRatingWidget::_reset() { g_lastRating.reset(); }
 
 StarRatingWidget::StarRatingWidget(bool isAr, QWidget* parent)
     : QWidget(parent), m_isAr(isAr), m_rating(g_lastRating) {

@@ -25,12 +25,8 @@ public:
     QString thanksText() const;      // empty while nothing is chosen
     bool thanksShown() const;
 
-    void _handleRating(int stars);
-
     // The rating chosen in this run, if any.
     static std::optional<int> lastRating();
-    // Tests only: forget it, as a restart does.
-    static void _resetForTests();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -39,6 +35,10 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    friend class StarRatingTestAccess;
+    void _handleRating(int stars);
+    // Tests only: forget it, as a restart does.
+    static void _reset();
     int starAt(const QPoint& position) const;
     void setHovered(std::optional<int> star);
     void refreshThanks();

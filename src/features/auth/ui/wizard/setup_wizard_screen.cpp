@@ -553,7 +553,7 @@ QWidget* SetupWizardScreen::buildStep3() {
     m_hintBox = new HintBox(page);
     auto* hintRow = new QHBoxLayout(m_hintBox);
     hintRow->setContentsMargins(46, 12, 46, 12);
-    m_hint = makeLabel(m_hintBox, 13.5, 600, 0xFF92400E, Qt::AlignVCenter | Qt::AlignLeading);
+    m_hint = makeLabel(m_hintBox, 13.5, 600, Palette::kAmberBrown, Qt::AlignVCenter | Qt::AlignLeading);
     hintRow->addWidget(m_hint);
     column->addWidget(m_hintBox);
 

@@ -77,12 +77,6 @@ public:
     QWidget* page(int index) const { return m_pages.value(index); }
     PremiumFormLayout* formLayout() const { return m_form; }
 
-    void _next();
-    void _back();
-    void _finish();
-    void _pickLogo();
-    void _loadExistingInfo();
-
 signals:
     // Emitted once, with true, when the settings were saved.
     void finished(bool result);
@@ -92,6 +86,12 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    friend class SetupWizardTestAccess;
+    void _finish();
+    void _loadExistingInfo();
+    void _next();
+    void _back();
+    void _pickLogo();
     void buildHeader(QWidget* host);
     void arrangeHeader(bool compact);
     void buildProgressBar(QWidget* host);

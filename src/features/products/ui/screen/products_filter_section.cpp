@@ -26,7 +26,7 @@ constexpr int kShadow = 6;
 
 GradientIconButton* makeAddButton(const QString& label, std::function<void()> onPressed, QWidget* parent) {
     auto* button = new GradientIconButton(label, parent);
-    button->setGradient(ButtonGradient::horizontal(0xFF0F7B57, 0xFF10B981));
+    button->setGradient(ButtonGradient::horizontal(Palette::kFormGreen, Palette::kGreen));
     button->setIcon(KitIcon::plus());
     button->setButtonHeight(48);
     button->setHoverEffect(IconHoverEffect::scale);
@@ -196,7 +196,7 @@ void ProductsFilterSection::addCountRow(QVBoxLayout* column) {
     icon->setPixmap(KitIcon::inventory().toIcon(QColor::fromRgba(kBrand), 22).pixmap(22, 22));
     countRow->addWidget(icon);
     countRow->addWidget(label(pick(Texts::products()), 16, 700, kText, this));
-    m_count = label(QString(), 12, 700, 0xFFFFFFFF, this);
+    m_count = label(QString(), 12, 700, Palette::kWhite, this);
     m_count->setObjectName(QStringLiteral("productCountBadge"));
     m_count->setAlignment(Qt::AlignCenter);
     m_count->setMinimumWidth(28);
