@@ -1,3 +1,4 @@
+#include "app/app_services.h"
 #include "app/ui/app_start.h"
 #include "app/ui/app_window.h"
 #include "core/logging/crash_logger.h"
@@ -30,9 +31,12 @@ int main(int argc, char** argv) {
 
     startLogging();
 
+    // The services live until the process ends: nothing torn down at exit
+    // may find one of them gone.
+    static auto* services = new std::shared_ptr<AppServices>();
     AppWindow window;
     try {
-        startApplication(window);
+        *services = startApplication(window);
     } catch (const std::exception& e) {
         const QString error = QString::fromUtf8(e.what());
         const QString trace = CrashLogger::currentStackTrace();

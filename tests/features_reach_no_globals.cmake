@@ -10,24 +10,15 @@ if(NOT SRC)
   message(FATAL_ERROR "SRC is not set")
 endif()
 get_filename_component(SRC "${SRC}" ABSOLUTE)
+include("${CMAKE_CURRENT_LIST_DIR}/offending_lines.cmake")
 
 set(REACH "(^|[^A-Za-z0-9_])(globalSqliteManager|getIt|(SessionManager|ActivityLogger|StockAlertsHub)::instance)[ \t]*\\(")
 
 file(GLOB_RECURSE sources RELATIVE "${SRC}" "${SRC}/features/*.h" "${SRC}/features/*.cpp" "${SRC}/shared/*.h"
      "${SRC}/shared/*.cpp")
 list(SORT sources)
-set(violations "")
-foreach(source IN LISTS sources)
-  file(STRINGS "${SRC}/${source}" lines REGEX "${REACH}")
-  foreach(line IN LISTS lines)
-    string(STRIP "${line}" line)
-    # A comment may name them, and an accessor's own definition is no use of it.
-    if(line MATCHES "^//" OR line MATCHES "^[A-Za-z_]+& ([A-Za-z_]+)::instance\\(\\) {")
-      continue()
-    endif()
-    string(APPEND violations "  ${source}: ${line}\n")
-  endforeach()
-endforeach()
+# An accessor's own definition is no use of it.
+offending_lines(violations "${SRC}" "${REACH}" "^[A-Za-z_]+& ([A-Za-z_]+)::instance\\(\\) {" ${sources})
 
 if(NOT violations STREQUAL "")
   message(FATAL_ERROR "Feature code reaching a service by itself (hand it in through the constructor):\n${violations}")

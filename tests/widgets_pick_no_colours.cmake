@@ -16,6 +16,7 @@ if(NOT SRC)
   message(FATAL_ERROR "SRC is not set")
 endif()
 get_filename_component(SRC "${SRC}" ABSOLUTE)
+include("${CMAKE_CURRENT_LIST_DIR}/offending_lines.cmake")
 
 # A style-sheet declaration whose value holds a hex colour: `color: #1F2937`,
 # `border: 1px solid #E5E7EB`, `background:#FFF`. Selectors such as `#noteCard`

@@ -3,8 +3,7 @@
 #include "core/data/persistence/persistence_manager.h"
 #include "core/data/persistence/store_check.h"
 #include "core/data/sqlite/sqlite_manager.h"
-#include "core/di/service_locator.h"
-#include "app/setup.h"
+#include "app/app_services.h"
 #include "core/logging/crash_logger.h"
 #include "core/logging/file_logger.h"
 #include "core/services/activity_logger.h"
@@ -28,7 +27,7 @@ std::function<void()> g_languageStep;
 
 void PersistenceStart::setLanguageStep(std::function<void()> step) { g_languageStep = std::move(step); }
 
-void initializePersistenceSystem() {
+void initializePersistenceSystem(AppServices* services) {
     bool opened = false;
     try {
         opened = PersistenceInitializer::initialize();
@@ -36,10 +35,10 @@ void initializePersistenceSystem() {
         FileLogger::error(QStringLiteral("Persistence initialization error"), QString::fromUtf8(e.what()),
                           QStringLiteral("Main"));
     }
-    PersistenceStart::afterOpen(opened);
+    PersistenceStart::afterOpen(services, opened);
 }
 
-void PersistenceStart::begin(std::function<void()> finished, std::function<void()> building, int limitMs,
+void PersistenceStart::begin(std::shared_ptr<AppServices> services, std::function<void()> finished, std::function<void()> building, int limitMs,
                              std::function<bool()> open) {
     auto* watcher = new QFutureWatcher<bool>();
     auto done = std::make_shared<bool>(false);
@@ -49,7 +48,7 @@ void PersistenceStart::begin(std::function<void()> finished, std::function<void(
         if (!*done) FileLogger::warning(QStringLiteral("Persistence initialization timed out"), QStringLiteral("Main"));
     });
     QObject::connect(watcher, &QFutureWatcher<bool>::finished, watcher,
-                     [watcher, done, finished = std::move(finished)] {
+                     [watcher, done, services = std::move(services), finished = std::move(finished)] {
                          bool opened = false;
                          try {
                              opened = watcher->result();
@@ -62,7 +61,7 @@ void PersistenceStart::begin(std::function<void()> finished, std::function<void(
                          watcher->deleteLater();
                          // The steps after the open touch objects of the UI
                          // thread, so they run here, in order.
-                         PersistenceStart::afterOpen(opened);
+                         PersistenceStart::afterOpen(services.get(), opened);
                          if (finished) finished();
                      });
     SqliteManager::setBuildNotice([watcher, building = std::move(building)] {
@@ -74,7 +73,7 @@ void PersistenceStart::begin(std::function<void()> finished, std::function<void(
     watcher->setFuture(QtConcurrent::run(&readPool(), std::move(open)));
 }
 
-void PersistenceStart::afterOpen(bool opened) {
+void PersistenceStart::afterOpen(AppServices* services, bool opened) {
     try {
         if (!opened) {
             // The open failed and logged its reason; say so plainly rather
@@ -88,7 +87,7 @@ void PersistenceStart::afterOpen(bool opened) {
         FileLogger::debug(QStringLiteral("📁 Data root: ") + manager->pathResolver().dataRoot);
         FileLogger::info(QStringLiteral("Persistence system initialized successfully"), QStringLiteral("Init"));
 
-        if (StoreInfoRepository* storeInfo = storeInfoRepositoryVariable()) {
+        if (StoreInfoRepository* storeInfo = services ? services->storeInfo.get() : nullptr) {
             try {
                 const auto info = storeInfo->getStoreInfo();
                 if (info)
@@ -105,8 +104,8 @@ void PersistenceStart::afterOpen(bool opened) {
         // The interface language follows the stored one.
         if (g_languageStep) g_languageStep();
 
-        if (getIt().isRegistered<SessionRepositoryImpl>()) {
-            auto& sessions = getIt().get<SessionRepositoryImpl>();
+        if (services && services->sessions) {
+            SessionRepositoryImpl& sessions = *services->sessions;
             // A failed read is logged by the repository and resumes nothing.
             (void)sessions.loadCurrentSession();
             if (const auto current = sessions.getCurrentSession())
@@ -118,14 +117,14 @@ void PersistenceStart::afterOpen(bool opened) {
         RecoveryService().check();
         ActivityLogger::instance().loadRecentActivities();
         // The stock alerts were made before the store opened and wait for it.
-        if (getIt().isRegistered<StockCubit>()) getIt().get<StockCubit>().loadData();
+        if (services && services->stock) services->stock->loadData();
         CheckpointService().createCheckpoint(QStringLiteral("startup"), QStringLiteral("system"));
 
-        if (!getIt().isRegistered<BackupManager>())
-            getIt().registerSingleton<BackupManager>(manager->backupManager());
+        BackupManager& backups = manager->backupManager();
+        if (services && !services->backups) services->backups = &backups;
         // Off the UI thread: a large folder of old backups takes a while to remove.
-        getIt().get<BackupManager>().tidyUpAsync();
-        getIt().get<BackupManager>().startPeriodicBackup();
+        backups.tidyUpAsync();
+        backups.startPeriodicBackup();
         (void)QtConcurrent::run([] { CheckpointService().pruneOldCheckpoints(); });
         // Every page read once, beside the till's work; a manager hears of damage.
         StoreCheck::instance().start(manager->databasePath(), manager->backupManager().backupsPath());

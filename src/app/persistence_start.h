@@ -1,7 +1,9 @@
 #pragma once
 
-
 #include <functional>
+#include <memory>
+
+struct AppServices;
 
 // Brings up the storage and what depends on it. The database open runs on a
 // worker thread; the steps after it run on the UI thread once it is done.
@@ -16,12 +18,13 @@ public:
     // `finished` runs after the steps that follow the open. An open still
     // running when the application quits is stopped, and what it was
     // building rolls back for the next start. `open` is the open step itself
-    // (nothing: the store's own, PersistenceInitializer::initialize).
-    static void begin(std::function<void()> finished, std::function<void()> building = {}, int limitMs = kLimitMs,
+    // (nothing: the store's own, PersistenceInitializer::initialize). The
+    // steps after it load what `services` holds and give it the backups.
+    static void begin(std::shared_ptr<AppServices> services, std::function<void()> finished, std::function<void()> building = {}, int limitMs = kLimitMs,
                       std::function<bool()> open = {});
 
     // The steps after the open, on the UI thread; never throws.
-    static void afterOpen(bool opened);
+    static void afterOpen(AppServices* services, bool opened);
 
     // The language load of the interface (the locale state holder), run after
     // the store settings are read.
@@ -29,4 +32,4 @@ public:
 };
 
 // The whole of the storage start, run synchronously (open and the steps after it).
-void initializePersistenceSystem();
+void initializePersistenceSystem(AppServices* services);

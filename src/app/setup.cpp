@@ -3,7 +3,6 @@
 #include "app/store_info_language_store.h"
 #include "app/user_activity.h"
 #include "core/data/persistence/persistence_manager.h"
-#include "core/di/service_locator.h"
 #include "core/locale/locale_cubit.h"
 #include "core/services/activity_logger.h"
 #include "features/analytics/data/arp_repository_impl.h"
@@ -27,20 +26,16 @@
 #include "features/stock/state/stock_cubit.h"
 #include "features/stock_summary/state/stock_summary_cubit.h"
 
-StoreInfoRepository* storeInfoRepositoryVariable() {
-    return getIt().isRegistered<StoreInfoRepository>() ? &getIt().get<StoreInfoRepository>() : nullptr;
-}
-
 namespace {
 
 // The catalogue's state holder, wired to the activity log and the role check.
-std::shared_ptr<ProductCubit> makeProductCubit() {
+std::shared_ptr<ProductCubit> makeProductCubit(const std::weak_ptr<UserCubit>& users) {
     auto cubit = std::make_shared<ProductCubit>(std::make_unique<ProductRepositoryImp>(globalStoreAccess()));
-    cubit->setCatalogueManagerCheck(currentUserIsManager);
-    cubit->setActivityLogger([](const ProductActivity& activity) {
+    cubit->setCatalogueManagerCheck([users] { return currentUserIsManager(users.lock().get()); });
+    cubit->setActivityLogger([users](const ProductActivity& activity) {
         ActivityDetails details;
         for (auto it = activity.details.cbegin(); it != activity.details.cend(); ++it) details.insert(it.key(), it.value());
-        recordUserActivity(activityTypeFromName(activity.kind), activity.description, details);
+        recordUserActivity(users.lock().get(), activityTypeFromName(activity.kind), activity.description, details);
     });
     QObject::connect(&ActivityLogger::instance(), &ActivityLogger::activityStream, cubit.get(),
                      [cubit = cubit.get()](const QList<ActivityLog>& activities) {
@@ -52,7 +47,7 @@ std::shared_ptr<ProductCubit> makeProductCubit() {
 // The low-stock holder over a repository of its own; restocking asks the
 // same role check as the screens and writes the activity log. It holds the
 // whole catalogue only while the low-stock page is open.
-std::shared_ptr<StockCubit> makeStockCubit() {
+std::shared_ptr<StockCubit> makeStockCubit(const std::weak_ptr<UserCubit>& users) {
     // At a normal start the store opens after this, on a worker, and its
     // opening steps run the first load.
     const StoreAccess store = globalStoreAccess();
@@ -60,9 +55,9 @@ std::shared_ptr<StockCubit> makeStockCubit() {
         store.available() && store->isOpen() ? StockCubit::FirstLoad::now : StockCubit::FirstLoad::later;
     auto cubit = std::make_shared<StockCubit>(std::make_unique<ProductRepositoryImp>(store),
                                               StockCubit::Holding::shortOnly, nullptr, firstLoad);
-    cubit->setRestockPermissionCheck(currentUserIsManager);
-    cubit->setActivityLogger([](ActivityType type, const QString& description, const ActivityDetails& details) {
-        recordUserActivity(type, description, details);
+    cubit->setRestockPermissionCheck([users] { return currentUserIsManager(users.lock().get()); });
+    cubit->setActivityLogger([users](ActivityType type, const QString& description, const ActivityDetails& details) {
+        recordUserActivity(users.lock().get(), type, description, details);
     });
     return cubit;
 }
@@ -101,94 +96,100 @@ void wireStockAlerts(const std::shared_ptr<StockCubit>& stock, const std::shared
 
 }  // namespace
 
-InvoiceCubit::Dependencies invoiceCubitDependencies(std::shared_ptr<SalesRepository> sales) {
-    SessionManager& days = getIt().get<SessionManager>();
+InvoiceCubit::Dependencies invoiceCubitDependencies(const AppServices& services,
+                                                    std::shared_ptr<SalesRepository> sales) {
+    SessionManager* days = services.days;
+    std::weak_ptr<UserCubit> users = services.users;
     return {.repository = std::move(sales),
-            .signedInUser = signedInUser,
-            .ensureBusinessDay = [&days](const QString& userName) { return days.ensureSessionId(userName); },
-            .store = globalStoreAccess(),
-            .activityLog = &getIt().get<ActivityLogger>()};
+            .signedInUser = [users] { return signedInUser(users.lock().get()); },
+            .ensureBusinessDay = [days](const QString& userName) { return days->ensureSessionId(userName); },
+            .store = services.store,
+            .activityLog = services.activityLog};
 }
 
-void registerStockSummaryCubit(ServiceLocator& registry) {
-    registry.registerFactory<StockSummaryCubit>([] {
-        return std::make_shared<StockSummaryCubit>(globalStoreAccess(),
-                                                   StockSummaryCubit::AccessCheck(currentUserIsManager));
-    });
+std::function<std::shared_ptr<StockSummaryCubit>()> stockSummaryCubitMaker(std::weak_ptr<UserCubit> users) {
+    return [users] {
+        return std::make_shared<StockSummaryCubit>(
+            globalStoreAccess(),
+            StockSummaryCubit::AccessCheck([users] { return currentUserIsManager(users.lock().get()); }));
+    };
 }
 
-void setup() {
-    auto& registry = getIt();
+std::shared_ptr<AppServices> setup() {
+    auto services = std::make_shared<AppServices>();
 
     // The repositories are made before the storage start opens the store:
     // each reaches it through this when it needs it.
     const StoreAccess store = globalStoreAccess();
+    services->store = store;
 
     ActivityLogger& activityLog = ActivityLogger::instance();  // 1
     activityLog.setStore(store);
-    registry.registerSingleton<ActivityLogger>(activityLog);
+    services->activityLog = &activityLog;
 
     auto sessions = std::make_shared<SessionRepositoryImpl>(store);  // 2
-    registry.registerSingleton<SessionRepositoryImpl>(sessions);
+    services->sessions = sessions;
     SessionManager::instance().initialize(*sessions, activityLog);  // 3
-    registry.registerSingleton<SessionManager>(SessionManager::instance());
+    services->days = &SessionManager::instance();
 
     auto users = std::make_shared<UserRepositoryImp>(store);  // 4
-    registry.registerSingleton<UserRepositoryInt>(users);
-    registry.registerSingleton<UserCubit>(std::make_shared<UserCubit>(UserCubit::Dependencies{  // 5
+    services->userRepository = users;
+    services->users = std::make_shared<UserCubit>(UserCubit::Dependencies{  // 5
         .sessionRepository = *sessions,
         .repository = users,
-        .sessions = registry.get<SessionManager>(),
+        .sessions = *services->days,
         .activityLog = activityLog,
         .store = store,
-    }));
+    });
+    const std::weak_ptr<UserCubit> signedIn = services->users;
 
-    registry.registerSingleton<ProductCubit>(makeProductCubit());  // 6
+    services->products = makeProductCubit(signedIn);  // 6
 
-    auto sales = std::make_shared<SalesRepositoryImpl>(store);  // 7, 8: one object under both names
-    registry.registerSingleton<SalesRepository>(sales);
-    registry.registerSingleton<SalesRepositoryImpl>(sales);
+    auto sales = std::make_shared<SalesRepositoryImpl>(store);  // 7, 8
+    services->sales = sales;
 
-    registry.registerLazySingleton<SavedOrdersRepository>(  // 10
+    services->savedOrders = LazyService<SavedOrdersRepository>(  // 10
         [store] { return std::make_shared<SavedOrdersRepository>(store); });
 
-    registry.registerSingleton<DebitCreditNoteRepository>(std::make_shared<DebitCreditNoteRepositoryImpl>(store));  // 9
+    services->notes = std::make_shared<DebitCreditNoteRepositoryImpl>(store);  // 9
 
-    auto stock = makeStockCubit();  // 11
-    registry.registerSingleton<StockCubit>(stock);
+    auto stock = makeStockCubit(signedIn);  // 11
+    services->stock = stock;
 
-    registry.registerSingleton<InvoiceCubit>(std::make_shared<InvoiceCubit>(invoiceCubitDependencies(sales)));  // 12
+    services->invoices = std::make_shared<InvoiceCubit>(invoiceCubitDependencies(*services, sales));  // 12
 
     // The alerts are the low-stock holder's products.
     auto alerts = std::make_shared<NotificationsCubit>([weakStock = std::weak_ptr<StockCubit>(stock)] {  // 13
         auto cubit = weakStock.lock();
         return cubit ? cubit->sendData() : QList<Product>();
     });
-    registry.registerSingleton<NotificationsCubit>(alerts);
+    services->alerts = alerts;
     wireStockAlerts(stock, alerts);
 
     auto analytics = std::make_shared<ArpRepositoryImpl>(store);  // 14
-    registry.registerSingleton<ArpRepository>(analytics);
-    registry.registerSingleton<ArpCubit>(std::make_shared<ArpCubit>(ArpCubit::Dependencies{analytics}));  // 15
+    services->analytics = analytics;
+    services->analyticsCubit = std::make_shared<ArpCubit>(ArpCubit::Dependencies{analytics});  // 15
 
-    registerStockSummaryCubit(registry);  // 16
+    services->makeStockSummary = stockSummaryCubitMaker(signedIn);  // 16
 
     auto storeInfo = std::make_shared<StoreInfoRepository>(std::make_shared<StoreInfoDataSource>(store));  // 17
-    registry.registerSingleton<StoreInfoRepository>(storeInfo);
-    // Documents read the store settings at each build; once the registry lets
-    // go of them, they print with the defaults.
+    services->storeInfo = storeInfo;
+    // Documents read the store settings at each build; once the set lets go
+    // of them, they print with the defaults.
     InvoicePdfService::setStoreLoader([weak = std::weak_ptr<StoreInfoRepository>(storeInfo)]() -> Result<DocumentStore> {
         if (auto repository = weak.lock()) return repository->getStoreInfo();
         return fail(Failure(QStringLiteral("The store settings are not available")));
     });
 
-    registry.registerSingleton<LocaleCubit>(  // 18
-        std::make_shared<LocaleCubit>(std::make_shared<StoreInfoLanguageStore>(storeInfo)));
+    services->locale = std::make_shared<LocaleCubit>(std::make_shared<StoreInfoLanguageStore>(storeInfo));  // 18
 
-    registry.registerLazySingleton<SettingsCubit>([] {  // 19
-        auto cubit = std::make_shared<SettingsCubit>(getIt().getShared<StoreInfoRepository>(), getIt().get<UserCubit>());
+    // The user holder is kept alive by the set that owns this maker.
+    services->settings = LazyService<SettingsCubit>([storeInfo, users = services->users.get()] {  // 19
+        auto cubit = std::make_shared<SettingsCubit>(storeInfo, *users);
         // A new logo must show on the next printed document.
         QObject::connect(cubit.get(), &SettingsCubit::storeInfoSaved, [] { InvoicePdfService::clearLogoCache(); });
         return cubit;
     });
+
+    return services;
 }

@@ -9,6 +9,7 @@
 #include "features/dashboard/ui/dashboard_screen.h"
 #include "shared/sale_record/sales_repository_impl.h"
 #include "shell_environment.h"
+#include "support/app_services_access.h"
 
 #include <QPainter>
 #include <QScrollArea>
@@ -34,7 +35,7 @@ void ArpScreenshotsTest::init() {
     if (m_dir.isEmpty()) QSKIP("TALLORA_SCREENSHOT_DIR is not set");
     QDir().mkpath(m_dir);
     m_env = std::make_unique<ShellEnvironment>();
-    registerAppPages();
+    registerAppPages(appServices());
 }
 
 void ArpScreenshotsTest::cleanup() {
@@ -67,7 +68,7 @@ void ArpScreenshotsTest::seedMonth() {
                     QLatin1String(item.category), item.price, item.cost, item.stock, item.minStock});
     db.execute(QStringLiteral("INSERT INTO categories (id, name) VALUES ('Drinks', 'Drinks'), ('Bakery', 'Bakery'), "
                               "('Desserts', 'Desserts'), ('Food', 'Food')"));
-    auto& sales = getIt().get<SalesRepositoryImpl>();
+    auto& sales = *appServices().sales;
     const QStringList cashiers = {QStringLiteral("Mona Saleh"), QStringLiteral("Omar Haddad"), QStringLiteral("Sara Ali")};
     const QStringList methods = {QStringLiteral("cash"), QStringLiteral("mada"), QStringLiteral("card")};
     int number = 0;
@@ -138,7 +139,7 @@ void ArpScreenshotsTest::page() {
     ThemeApplier::applyCurrentLanguage();
     QStackedWidget host;
     AppNavigator::instance().setHost(&host);
-    auto* window = makeDashboardScreen();
+    auto* window = makeDashboardScreen(appServices());
     host.addWidget(window);
     host.resize(width, 900);
     host.show();

@@ -11,6 +11,7 @@
 #include "features/dashboard/ui/dashboard_screen.h"
 #include "shared/sale_record/sales_repository_impl.h"
 #include "shell_environment.h"
+#include "support/app_services_access.h"
 
 #include <QStackedWidget>
 #include <QThreadPool>
@@ -33,7 +34,8 @@ void DashboardHomeScreenshotsTest::init() {
     if (m_dir.isEmpty()) QSKIP("TALLORA_SCREENSHOT_DIR is not set");
     QDir().mkpath(m_dir);
     m_env = std::make_unique<ShellEnvironment>();
-    DashboardPages::registerPage(QStringLiteral("dashboard"), makeHomePage);
+    DashboardPages::registerPage(QStringLiteral("dashboard"),
+                                 [](const DashboardPageContext& context) { return makeHomePage(appServices(), context); });
 }
 
 void DashboardHomeScreenshotsTest::cleanup() {
@@ -79,7 +81,7 @@ void DashboardHomeScreenshotsTest::home() {
     else
         ShellEnvironment::loginAs(QStringLiteral("till1"), UserType::cashier, QStringLiteral("Omar Haddad"));
     const QString day = *SessionManager::instance().currentSessionId();
-    auto& sales = getIt().get<SalesRepositoryImpl>();
+    auto& sales = *appServices().sales;
     for (int i = 0; i < 3; ++i) {
         Clock::advance(7 * 60'000);
         Sale sale;
@@ -90,7 +92,7 @@ void DashboardHomeScreenshotsTest::home() {
         QVERIFY(sales.saveSale(sale).has_value());
         ActivityLogger::instance().logActivity(
             QStringLiteral("عملية بيع: \u20C1 %1 — CASH").arg(sale.total, 0, 'f', 2), day, ActivityType::sale,
-            getIt().get<UserCubit>().user().name,
+            appServices().users->user().name,
             ActivityDetails{{QStringLiteral("total"), sale.total},
                             {QStringLiteral("items"), QStringList{QStringLiteral("Green Tea"), QStringLiteral("Cake")}}});
     }
@@ -100,7 +102,7 @@ void DashboardHomeScreenshotsTest::home() {
     ThemeApplier::applyCurrentLanguage();
     QStackedWidget host;
     AppNavigator::instance().setHost(&host);
-    auto* window = makeDashboardScreen();
+    auto* window = makeDashboardScreen(appServices());
     host.addWidget(window);
     host.resize(1440, 900);
     host.show();

@@ -13,6 +13,7 @@
 #include "features/products/state/product_cubit.h"
 #include "shared/sale_record/sales_repository_impl.h"
 #include "shell_environment.h"
+#include "support/app_services_access.h"
 
 #include <QLabel>
 #include <QListView>
@@ -96,7 +97,8 @@ private:
 void DashboardHomeTest::init() {
     m_env = std::make_unique<ShellEnvironment>();
     ShellEnvironment::setLanguage(QStringLiteral("en"));
-    DashboardPages::registerPage(QStringLiteral("dashboard"), makeHomePage);
+    DashboardPages::registerPage(QStringLiteral("dashboard"),
+                                 [](const DashboardPageContext& context) { return makeHomePage(appServices(), context); });
     m_host = std::make_unique<QStackedWidget>();
     AppNavigator::instance().setHost(m_host.get());
 }
@@ -109,7 +111,7 @@ void DashboardHomeTest::cleanup() {
 }
 
 DashboardScreen* DashboardHomeTest::open(int width) {
-    auto* dashboard = makeDashboardScreen();
+    auto* dashboard = makeDashboardScreen(appServices());
     AppNavigator::instance().push(dashboard);
     m_host->resize(width, 900);
     m_host->show();
@@ -184,7 +186,7 @@ void DashboardHomeTest::countersFollowSalesAlertsAndClosedDays() {
     QTRY_COMPARE(badge(page, QStringLiteral("sessions")), QStringLiteral("0"));
 
     // A sale and a refund reach the store while the page is open.
-    auto& sales = getIt().get<SalesRepositoryImpl>();
+    auto& sales = *appServices().sales;
     const QString day = *SessionManager::instance().currentSessionId();
     Sale sale;
     sale.id = QStringLiteral("SINV-261200001");
@@ -219,7 +221,7 @@ void DashboardHomeTest::countersFollowSalesAlertsAndClosedDays() {
 void DashboardHomeTest::theProductsCardCountsTheStoresActiveProducts() {
     for (int i = 0; i < 62; ++i) addProduct(QStringLiteral("c%1").arg(i, 2, 10, QLatin1Char('0')), 20, 5);
     db().execute(QStringLiteral("UPDATE products SET is_active = 0 WHERE id = 'c61'"));
-    auto& products = getIt().get<ProductCubit>();
+    auto& products = *appServices().products;
     products.searchProducts(QStringLiteral("Item c0"));  // ten products: c00 to c09
     QTRY_COMPARE(products.products().size(), 10);
     ShellEnvironment::loginAs(QStringLiteral("boss"), UserType::manager, QStringLiteral("Mona"));
@@ -236,7 +238,7 @@ void DashboardHomeTest::cashierSeesOnlyTheirOwnOperationsNewestFirst() {
     Clock::setFixed(QDateTime(QDate(2026, 12, 10), QTime(9, 0)));
     ActivityLogger::instance().logActivity(QStringLiteral("their sale"), day, ActivityType::sale,
                                            QStringLiteral("Sara"));
-    getIt().get<UserCubit>().logout();
+    appServices().users->logout();
     Clock::advance(60'000);
     ShellEnvironment::loginAs(QStringLiteral("sara.a"), UserType::cashier, QStringLiteral("Sara"));
     Clock::advance(60'000);

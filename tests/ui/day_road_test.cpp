@@ -24,6 +24,7 @@
 #include "core/utils/money.h"
 #include "road_checkout.h"
 #include "shell_environment.h"
+#include "support/app_services_access.h"
 
 #include <QApplication>
 #include <QFile>
@@ -51,7 +52,7 @@ bool issueNote(const QString& type, const Sale& against, const QString& line, do
     note.createdAt = Clock::now();
     note.cashierName = QStringLiteral("Mona Saleh");
     note.cashierUsername = QStringLiteral("boss");
-    return getIt().get<DebitCreditNoteRepository>().issueNote(note).has_value();
+    return appServices().notes->issueNote(note).has_value();
 }
 
 // The value under each key-figure card of the analytics page, by its label.
@@ -100,7 +101,7 @@ void DayRoadTest::everyPageGivesTheClosedDaysFiguresNetOfItsRefundAndNotes() {
     // One Cappuccino comes back.
     Clock::advance(600 * 1000);
     const SaleItem coffee = cash.saleItems.first();
-    const Result<Sale> refund = getIt().get<InvoiceCubit>().createPartialRefund(
+    const Result<Sale> refund = appServices().invoices->createPartialRefund(
         {RefundItem{coffee.lineId, coffee.productId, coffee.name, 1, coffee.price, coffee.wholesalePrice}}, cash);
     QVERIFY2(refund.has_value(), qPrintable(refund ? QString() : refund.error().message));
     QCOMPARE(refund->total, 11.5);
@@ -111,7 +112,7 @@ void DayRoadTest::everyPageGivesTheClosedDaysFiguresNetOfItsRefundAndNotes() {
     QVERIFY(issueNote(DebitCreditNote::kDebit, cash, QStringLiteral("Delivery"), 4));
 
     Clock::advance(3600 * 1000);
-    UserCubit& users = getIt().get<UserCubit>();
+    UserCubit& users = *appServices().users;
     users.closeSession();
     QVERIFY(waitForDayClose(users));
     const auto* closed = std::get_if<UserSuccessWithReport>(&users.state());
@@ -136,7 +137,7 @@ void DayRoadTest::everyPageGivesTheClosedDaysFiguresNetOfItsRefundAndNotes() {
              netSales);
 
     // The day's payment card, as the day history shows it.
-    const auto breakdown = getIt().get<SessionRepositoryImpl>().getPaymentBreakdown(dayId);
+    const auto breakdown = appServices().sessions->getPaymentBreakdown(dayId);
     QVERIFY(breakdown.has_value());
     QStringList tiles;
     for (const ShiftFinancialCard::Tile& tile : ShiftFinancialCard::tilesFor(*breakdown))
@@ -146,7 +147,7 @@ void DayRoadTest::everyPageGivesTheClosedDaysFiguresNetOfItsRefundAndNotes() {
                                  QStringLiteral("card ") + Money::format(40) + QStringLiteral(" 1 txn")}));
 
     // The printed report and the saved workbook.
-    const Result<StoreInfo> store = getIt().get<StoreInfoRepository>().getStoreInfo();
+    const Result<StoreInfo> store = appServices().storeInfo->getStoreInfo();
     const QByteArray pdf = DailyReportPdfService::generateDailyReportPDF(report, store);
     const QString text = pdfToText(pdf, 0, true, true);
     for (const double figure : {netSales, vat, profit})
@@ -161,10 +162,10 @@ void DayRoadTest::everyPageGivesTheClosedDaysFiguresNetOfItsRefundAndNotes() {
     QVERIFY(qAbs(summary.value(QStringLiteral("Net Revenue")) - netSales) < 1e-9);
 
     // The analytics page narrowed to the day.
-    registerAppPages();
+    registerAppPages(appServices());
     QStackedWidget host;
     AppNavigator::instance().setHost(&host);
-    auto* window = makeDashboardScreen();
+    auto* window = makeDashboardScreen(appServices());
     host.addWidget(window);
     host.resize(1440, 900);
     host.show();

@@ -26,6 +26,8 @@
 #include "features/sales/domain/checkout_service.h"
 #include "shell_environment.h"
 #include "support/shown_toasts.h"
+#include "shared/sale_record/sales_repository_impl.h"
+#include "support/app_services_access.h"
 #include "support/invoice_preview_test_access.h"
 
 #include <QApplication>
@@ -61,7 +63,7 @@ Sale storedSale(const QString& id, const QDateTime& at, double total, bool refun
 }
 
 void store(const QList<Sale>& sales) {
-    auto& repository = getIt().get<SalesRepository>();
+    auto& repository = *appServices().sales;
     for (const Sale& sale : sales) QVERIFY(repository.saveSale(sale).has_value());
 }
 
@@ -80,8 +82,8 @@ struct Page {
     explicit Page(bool manager, int width = 1280) {
         DashboardPageContext context;
         context.isManager = manager;
-        context.currentUser = getIt().get<UserCubit>().user();
-        screen = makeInvoicesPage(context);
+        context.currentUser = appServices().users->user();
+        screen = makeInvoicesPage(appServices(), context);
         QObject::connect(&screen->invoices(), &InvoiceCubit::stateChanged, &host,
                          [this](const InvoiceState& state) { read = read || !state.loading; });
         host.resize(width, 860);
@@ -434,7 +436,7 @@ void InvoiceScreenTest::aManagerClearsADayIncludingWhatTheSearchHidesAndDeletesO
     page.tapCard(0, InvoiceCard::Action::remove);
     QTRY_VERIFY(shownToasts(page.screen->window()).contains(QStringLiteral("success: Invoice deleted successfully")));
     QTRY_COMPARE(listedIds(*page.screen).size(), 3);
-    QVERIFY(!getIt().get<SalesRepository>().getSaleById(QStringLiteral("SINV-2506-00003"))->has_value());
+    QVERIFY(!appServices().sales->getSaleById(QStringLiteral("SINV-2506-00003"))->has_value());
 
     // The day's sales and refunds go, also those the search and the type hide.
     invoices.setSearchQuery(QStringLiteral("nothing like this"));
@@ -447,7 +449,7 @@ void InvoiceScreenTest::aManagerClearsADayIncludingWhatTheSearchHidesAndDeletesO
     QCOMPARE(script.asked().at(2).message,
              QStringLiteral("Are you sure you want to delete all invoices from 2025-6-11 to 2025-6-11?\n\nThis action cannot be undone."));
     QTRY_VERIFY(shownToasts(page.screen->window()).contains(QStringLiteral("success: Invoices deleted successfully")));
-    auto& repository = getIt().get<SalesRepository>();
+    auto& repository = *appServices().sales;
     QVERIFY(!repository.getSaleById(QStringLiteral("SINV-2506-00002"))->has_value());
     QVERIFY(!repository.getSaleById(QStringLiteral("CN-2506-00001"))->has_value());
     QVERIFY(repository.getSaleById(QStringLiteral("SINV-2506-00001"))->has_value());
@@ -507,14 +509,14 @@ void InvoiceScreenTest::aBulkDeleteFreesNoNumberAndARefundGoesBackByTheSalesMeth
         request.lines = {line};
         request.paymentMethod = method;
         request.total = 34.5;
-        request.cashier = *getIt().get<UserCubit>().signedInUser();
-        const CheckoutOutcome sold = CheckoutService(checkoutEnvironment()).checkout(request);
+        request.cashier = *appServices().users->signedInUser();
+        const CheckoutOutcome sold = CheckoutService(checkoutEnvironment(appServices())).checkout(request);
         if (!sold.completed()) return Sale();
         numbers << sold.sale->id;
         return *sold.sale;
     };
     for (int i = 0; i < 3; ++i) sell(QStringLiteral("cash"));
-    const Sale third = **getIt().get<SalesRepository>().getSaleById(numbers.value(2));
+    const Sale third = **appServices().sales->getSaleById(numbers.value(2));
 
     DebitCreditNote credit;
     credit.type = DebitCreditNote::kCredit;
@@ -528,7 +530,7 @@ void InvoiceScreenTest::aBulkDeleteFreesNoNumberAndARefundGoesBackByTheSalesMeth
     credit.createdAt = Clock::now();
     credit.cashierName = QStringLiteral("Mona");
     credit.cashierUsername = QStringLiteral("mona");
-    QVERIFY(getIt().get<DebitCreditNoteRepository>().issueNote(credit).has_value());
+    QVERIFY(appServices().notes->issueNote(credit).has_value());
 
     Page page(true);
     QVERIFY(page.settled());
@@ -555,7 +557,7 @@ void InvoiceScreenTest::aBulkDeleteFreesNoNumberAndARefundGoesBackByTheSalesMeth
         details << label->text();
     QVERIFY2(details.contains(QStringLiteral("Original Invoice: SINV-250600003")), qPrintable(details.join(QLatin1Char('|'))));
     picture(&page.host, QStringLiteral("walk_notes_tab"));
-    QVERIFY(!getIt().get<SalesRepository>().getSaleById(QStringLiteral("SINV-250600003"))->has_value());
+    QVERIFY(!appServices().sales->getSaleById(QStringLiteral("SINV-250600003"))->has_value());
 
     QTest::mouseClick(page.screen->invoicesTabButton(), Qt::LeftButton);
     QTRY_VERIFY(page.settled() && listedIds(*page.screen).size() == 3);
@@ -603,7 +605,7 @@ void InvoiceScreenTest::aBulkDeleteFromLaterThanToIsRefusedWithoutAQuestion() {
     QVERIFY(script.asked().isEmpty());
     picture(&page.host, QStringLiteral("backwards_range_refused"));
     QVERIFY(!shownToasts(page.screen->window()).contains(QStringLiteral("success: Invoices deleted successfully")));
-    auto& repository = getIt().get<SalesRepository>();
+    auto& repository = *appServices().sales;
     QVERIFY(repository.getSaleById(QStringLiteral("SINV-2506-00001"))->has_value());
     QVERIFY(repository.getSaleById(QStringLiteral("SINV-2506-00002"))->has_value());
 }
@@ -672,7 +674,7 @@ void InvoiceScreenTest::aRefundReprintsAndOpensAsACreditNoteNamingItsSale() {
 
 void InvoiceScreenTest::theNotesTabListsSignedAmountsAndItsOwnIssueButton() {
     ShellEnvironment::loginAs(QStringLiteral("sara"), UserType::cashier, QStringLiteral("Sara Ali"));
-    auto& notes = getIt().get<DebitCreditNoteRepository>();
+    auto& notes = *appServices().notes;
     for (const auto& [id, type, amount] : {std::tuple{"DN-2506-00001", DebitCreditNote::kDebit, 11.5},
                                            std::tuple{"CN-2506-00009", DebitCreditNote::kCredit, 23.0}}) {
         DebitCreditNote note;
@@ -738,11 +740,11 @@ void InvoiceScreenTest::pictures() {
     note.originalInvoiceDate = kNow.addDays(-1);
     note.grandTotalChange = 23;
     note.createdAt = kNow;
-    QVERIFY(getIt().get<DebitCreditNoteRepository>().saveNote(note).has_value());
+    QVERIFY(appServices().notes->saveNote(note).has_value());
     note.id = QStringLiteral("CN-2506-00002");
     note.type = DebitCreditNote::kCredit;
     note.grandTotalChange = 11.5;
-    QVERIFY(getIt().get<DebitCreditNoteRepository>().saveNote(note).has_value());
+    QVERIFY(appServices().notes->saveNote(note).has_value());
 
     Page page(true, 1440);
     QVERIFY(page.settled());

@@ -2,7 +2,6 @@
 // the setup wizard, rendered off screen at the till's 1440 x 900. With
 // TALLORA_SHOTS_DIR set, each picture is also written there as a PNG.
 
-#include "core/di/service_locator.h"
 #include "core/ui/components/form_kit/premium_form_layout.h"
 #include "core/ui/components/form_kit/premium_text_field.h"
 #include "core/ui/components/gradient_icon_button.h"
@@ -15,6 +14,7 @@
 #include "features/auth/ui/user_card.h"
 #include "features/auth/ui/wizard/setup_wizard_screen.h"
 #include "login_test_env.h"
+#include "support/app_services_access.h"
 #include "support/login_test_access.h"
 
 #include <QLineEdit>
@@ -74,7 +74,7 @@ LoginScreen* LoginLookTest::showScreen(int users) {
     for (int i = 0; i < users; ++i)
         m_env->addUser(QStringLiteral("u%1").arg(i), names[i], i < 2 ? UserType::manager : UserType::cashier,
                        QStringLiteral("pass"));
-    m_screen = makeLoginPage();
+    m_screen = makeLoginPage(appServices());
     AppNavigator::instance().push(m_screen);
     m_window->window()->show();
     if (!QTest::qWaitForWindowExposed(m_window->window())) return nullptr;
@@ -221,8 +221,8 @@ void LoginLookTest::wizardSteps() {
     QFETCH(QString, language);
     Localization::instance().setLanguageCode(language);
     LoginTestEnv::setInstallPassword(QStringLiteral("install"));
-    getIt().get<UserCubit>().getAllUsers();  // seeds the administrator
-    auto* wizard = new SetupWizardScreen(makeFirstRunSetup());
+    appServices().users->getAllUsers();  // seeds the administrator
+    auto* wizard = new SetupWizardScreen(makeFirstRunSetup(appServices()));
     AppNavigator::instance().push(wizard);
     m_window->window()->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window->window()));

@@ -1,4 +1,3 @@
-#include "core/di/service_locator.h"
 #include "core/error/storage_failure.h"
 #include "core/platform/app_process.h"
 #include "core/ui/components/form_kit/premium_text_field.h"
@@ -11,6 +10,7 @@
 #include "features/auth/ui/user_card.h"
 #include "features/auth/ui/wizard/setup_wizard_screen.h"
 #include "login_test_env.h"
+#include "support/app_services_access.h"
 #include "support/login_test_access.h"
 
 #include <QLabel>
@@ -116,7 +116,7 @@ void LoginScreenTest::cleanup() {
 }
 
 LoginScreen* LoginScreenTest::showScreen() {
-    m_screen = makeLoginPage();
+    m_screen = makeLoginPage(appServices());
     AppNavigator::instance().push(m_screen);
     m_window->window()->show();
     if (!QTest::qWaitForWindowExposed(m_window->window())) return nullptr;
@@ -436,7 +436,7 @@ void LoginScreenTest::exitAsksThenEndsWithCodeZero() {
 
 void LoginScreenTest::firstRunOpensTheWizardAndShowsTheNewName() {
     LoginTestEnv::setInstallPassword(QStringLiteral("install-pass"));
-    m_screen = makeLoginPage();
+    m_screen = makeLoginPage(appServices());
     AppNavigator::instance().push(m_screen);
     m_window->window()->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window->window()));
@@ -527,7 +527,7 @@ void LoginScreenTest::failedSettingsReadNeverOpensTheWizard() {
 
 void LoginScreenTest::withoutStorageNothingIsLoadedAndNoWizard() {
     m_env->setUp(false);
-    m_screen = makeLoginPage();
+    m_screen = makeLoginPage(appServices());
     AppNavigator::instance().push(m_screen);
     m_window->window()->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window->window()));
@@ -535,8 +535,8 @@ void LoginScreenTest::withoutStorageNothingIsLoadedAndNoWizard() {
     QTest::qWait(50);
     QCOMPARE(AppNavigator::instance().current(), m_screen.data());
     QVERIFY(!m_screen->startupDone());
-    QVERIFY(std::holds_alternative<SettingsInitial>(getIt().get<SettingsCubit>().state()) ||
-            std::holds_alternative<StoreInfoUpdateFailure>(getIt().get<SettingsCubit>().state()));
+    QVERIFY(std::holds_alternative<SettingsInitial>(appServices().settings.get()->state()) ||
+            std::holds_alternative<StoreInfoUpdateFailure>(appServices().settings.get()->state()));
 }
 
 void LoginScreenTest::aFullDiskIsToldInTheUsersWords() {
@@ -610,10 +610,10 @@ void LoginScreenTest::theBackdropRestsWhenLeftAloneOrHiddenAndWakesOnInput() {
     m_env->setStoreName(QStringLiteral("Shop"));
     m_env->addUser(QStringLiteral("sara"), QStringLiteral("Sara"), UserType::manager, kRight);
     LoginScreen::Dependencies deps;
-    deps.users = &getIt().get<UserCubit>();
-    deps.settings = &getIt().get<SettingsCubit>();
-    deps.sessions = &getIt().get<SessionManager>();
-    deps.firstRunSetup = [] { return makeFirstRunSetup(); };
+    deps.users = appServices().users.get();
+    deps.settings = appServices().settings.get();
+    deps.sessions = appServices().days;
+    deps.firstRunSetup = [] { return makeFirstRunSetup(appServices()); };
     deps.backdropRestMs = 150;
     m_screen = new LoginScreen(std::move(deps));
     AppNavigator::instance().push(m_screen);

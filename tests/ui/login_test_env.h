@@ -2,15 +2,14 @@
 
 // The world the login screen and the setup wizard stand in during a test: a
 // temporary data root installed as the global persistence manager, the
-// business-day manager, and the registry entries the screens look up (users,
-// user state, store settings), with a quick password hasher.
+// business-day manager, and the set of services the screens are made over
+// (users, user state, store settings), with a quick password hasher.
 
 #include "app/ui/app_screens.h"
 #include "core/auth/install_settings.h"
 #include "core/auth/password_hasher.h"
 #include "core/data/persistence/persistence_manager.h"
 #include "core/services/activity_logger.h"
-#include "core/di/service_locator.h"
 #include "core/locale/localization.h"
 #include "core/theme/font_loader.h"
 #include "core/ui/functions/motion_snack_bar.h"
@@ -21,6 +20,7 @@
 #include "shared/business_day/session_manager.h"
 #include "shared/store/store_info_repository.h"
 #include "shared/store/settings_cubit.h"
+#include "support/app_services_access.h"
 #include "support/scoped_home.h"
 #include "support/session_manager_test_access.h"
 
@@ -53,27 +53,31 @@ public:
         ActivityLogger::instance().setStore(globalStoreAccess());
         m_sessions = std::make_shared<SessionRepositoryImpl>(globalStoreAccess());
         SessionManager::instance().initialize(*m_sessions, ActivityLogger::instance());
-        auto& registry = getIt();
-        registry.reset();
-        registry.registerSingleton<SessionRepositoryImpl>(m_sessions);
-        registry.registerSingleton<SessionManager>(SessionManager::instance());
+        releaseAppServices();
         m_users = std::make_shared<UserRepositoryImp>(globalStoreAccess(), kQuick);
-        registry.registerSingleton<UserRepositoryInt>(m_users);
-        registry.registerSingleton<UserCubit>(std::make_shared<UserCubit>(UserCubit::Dependencies{
+        m_storeInfo = std::make_shared<StoreInfoRepository>(globalStoreAccess());
+        auto services = std::make_shared<AppServices>();
+        services->store = globalStoreAccess();
+        services->activityLog = &ActivityLogger::instance();
+        services->days = &SessionManager::instance();
+        services->sessions = m_sessions;
+        services->userRepository = m_users;
+        services->users = std::make_shared<UserCubit>(UserCubit::Dependencies{
             .sessionRepository = *m_sessions,
             .repository = m_users,
             .sessions = SessionManager::instance(),
             .activityLog = ActivityLogger::instance(),
             .store = globalStoreAccess(),
-        }));
-        m_storeInfo = std::make_shared<StoreInfoRepository>(globalStoreAccess());
-        registry.registerSingleton<StoreInfoRepository>(m_storeInfo);
-        registry.registerLazySingleton<SettingsCubit>(
-            [] { return std::make_shared<SettingsCubit>(getIt().getShared<StoreInfoRepository>(), getIt().get<UserCubit>()); });
+        });
+        services->storeInfo = m_storeInfo;
+        services->settings = LazyService<SettingsCubit>([storeInfo = m_storeInfo, users = services->users.get()] {
+            return std::make_shared<SettingsCubit>(storeInfo, *users);
+        });
+        useAppServices(services);
     }
 
     void tearDown() {
-        getIt().reset();
+        releaseAppServices();
         SessionManagerTestAccess::reset();
         setGlobalPersistenceManager(nullptr);
         m_sessions.reset();
@@ -94,7 +98,7 @@ public:
     SqliteConnection& db() { return globalSqliteManager().database(); }
     UserRepositoryImp& users() { return *m_users; }
     StoreInfoRepository& storeInfo() { return *m_storeInfo; }
-    UserCubit& userCubit() { return getIt().get<UserCubit>(); }
+    UserCubit& userCubit() { return *appServices().users; }
 
     static User account(const QString& username, const QString& name, UserType type) {
         User user;

@@ -20,6 +20,7 @@
 #include "features/invoice/ui/invoice_screen.h"
 #include "features/sessions/ui/session_history_screen.h"
 #include "shell_environment.h"
+#include "support/app_services_access.h"
 #include "support/login_test_access.h"
 
 #include <QAbstractButton>
@@ -257,7 +258,7 @@ private:
 void PageFitTest::init() {
     m_env = std::make_unique<ShellEnvironment>();
     AppLanguage::follow();
-    registerAppPages();
+    registerAppPages(appServices());
     m_host = std::make_unique<QStackedWidget>();
     AppNavigator::instance().setHost(m_host.get());
     m_faults.clear();
@@ -364,7 +365,7 @@ void PageFitTest::everyPageFits() {
     QVERIFY(QTest::qWaitForWindowExposed(m_host.get()));
 
     // The first run's wizard, each of its steps.
-    auto* wizard = new SetupWizardScreen(makeFirstRunSetup());
+    auto* wizard = new SetupWizardScreen(makeFirstRunSetup(appServices()));
     AppNavigator::instance().push(wizard);
     check(QStringLiteral("wizard 1"));
     wizard->storeNameField()->input()->setText(QStringLiteral("Corner Cafe"));
@@ -375,7 +376,7 @@ void PageFitTest::everyPageFits() {
     check(QStringLiteral("wizard 3"));
 
     ShellEnvironment::loginAs(QStringLiteral("boss"), UserType::manager, QStringLiteral("مدير النظام"));
-    DashboardScreen* dashboard = makeDashboardScreen();
+    DashboardScreen* dashboard = makeDashboardScreen(appServices());
     AppNavigator::instance().replaceAll(dashboard);
     // Sales last: choosing it folds the side bar away for the rest.
     QStringList ids;

@@ -4,7 +4,7 @@
 #include "core/platform/ui/recording_file_dialogs.h"
 #include "app/setup.h"
 #include "core/data/persistence/persistence_manager.h"
-#include "core/di/service_locator.h"
+#include "support/app_services_access.h"
 #include "core/locale/localization.h"
 #include "core/platform/ui/image_file_picker.h"
 #include "core/theme/font_loader.h"
@@ -69,11 +69,11 @@ class ProductDialogsTest : public QObject {
         user.name = username;
         user.userType = type;
         user.password = QStringLiteral("s3cret-Pin");
-        QVERIFY(getIt().get<UserRepositoryInt>().addUser(user).has_value());
+        QVERIFY(appServices().userRepository->addUser(user).has_value());
     }
     void signIn(const QString& username) {
-        getIt().get<UserCubit>().login(username, QStringLiteral("s3cret-Pin"));
-        QTRY_VERIFY_WITH_TIMEOUT(getIt().get<UserCubit>().signedInUser() != nullptr, 10000);
+        appServices().users->login(username, QStringLiteral("s3cret-Pin"));
+        QTRY_VERIFY_WITH_TIMEOUT(appServices().users->signedInUser() != nullptr, 10000);
     }
     void addCategory(const QString& name) {
         db().execute(QStringLiteral("INSERT INTO categories (id, name) VALUES (?, ?)"), {name, name});
@@ -99,7 +99,7 @@ class ProductDialogsTest : public QObject {
         image.save(path);
         return path;
     }
-    ProductCubit& cubit() { return getIt().get<ProductCubit>(); }
+    ProductCubit& cubit() { return *appServices().products; }
     QStringList screenCategories() { return {ProductFilter::kAll, QStringLiteral("Drinks"), QStringLiteral("Cakes")}; }
 
     // The dialog on show over the window, as the products screen opens it.
@@ -137,8 +137,8 @@ private slots:
         manager->initialize();
         setGlobalPersistenceManager(std::move(manager));
         SessionManagerTestAccess::reset();
-        getIt().reset();
-        setup();
+        releaseAppServices();
+        useAppServices(setup());
 
         addUser(QStringLiteral("hala"), UserType::manager);
         addUser(QStringLiteral("sami"), UserType::cashier);
@@ -150,7 +150,7 @@ private slots:
         // which raise the warning.
         setSavedProductStockReporter([this](const Product& p) {
             m_reported.append(p);
-            getIt().get<NotificationsCubit>().addItem(p);
+            appServices().alerts->addItem(p);
         });
         m_window = std::make_unique<QWidget>();
         m_window->resize(1200, 860);
@@ -162,7 +162,7 @@ private slots:
         answerOpenDialogs({});
         setSavedProductStockReporter({});
         m_window.reset();
-        getIt().reset();
+        releaseAppServices();
         SessionManagerTestAccess::reset();
         setGlobalPersistenceManager(nullptr);
         m_dir.reset();

@@ -3,7 +3,6 @@
 #include "core/platform/ui/recording_file_dialogs.h"
 #include "app/setup.h"
 #include "core/data/persistence/persistence_manager.h"
-#include "core/di/service_locator.h"
 #include "core/locale/localization.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/font_loader.h"
@@ -28,6 +27,7 @@
 #include "core/ui/components/prompt.h"
 #include "shared/business_day/session_manager.h"
 #include "support/scoped_home.h"
+#include "support/app_services_access.h"
 #include "support/session_manager_test_access.h"
 
 #include <QApplication>
@@ -781,8 +781,8 @@ private slots:
     void pageFromTheRegistryFollowsTheSignedInRole() {
         seedCafe();
         SessionManagerTestAccess::reset();
-        getIt().reset();
-        setup();
+        releaseAppServices();
+        useAppServices(setup());
         for (auto [name, role] : {std::pair{QStringLiteral("boss"), UserType::manager},
                                   std::pair{QStringLiteral("till"), UserType::cashier}}) {
             User user;
@@ -790,21 +790,21 @@ private slots:
             user.name = name;
             user.userType = role;
             user.password = QStringLiteral("s3cret-Pin");
-            QVERIFY(getIt().get<UserRepositoryInt>().addUser(user).has_value());
+            QVERIFY(appServices().userRepository->addUser(user).has_value());
         }
         for (auto [name, manager] : {std::pair{QStringLiteral("till"), false}, std::pair{QStringLiteral("boss"), true}}) {
-            getIt().get<UserCubit>().login(name, QStringLiteral("s3cret-Pin"));
-            QTRY_VERIFY_WITH_TIMEOUT(getIt().get<UserCubit>().signedInUser() &&
-                                         getIt().get<UserCubit>().signedInUser()->username == name,
+            appServices().users->login(name, QStringLiteral("s3cret-Pin"));
+            QTRY_VERIFY_WITH_TIMEOUT(appServices().users->signedInUser() &&
+                                         appServices().users->signedInUser()->username == name,
                                      10000);
-            std::unique_ptr<QWidget> page(makeProductsPage());
+            std::unique_ptr<QWidget> page(makeProductsPage(appServices()));
             auto* screen = qobject_cast<ProductsScreen*>(page.get());
             QVERIFY(screen);
             QCOMPARE(screen->isManager(), manager);
             QTRY_COMPARE(screen->productList().size(), 4);
             QCOMPARE(screen->filterSection()->addProductButton() != nullptr, manager);
         }
-        getIt().reset();
+        releaseAppServices();
         SessionManagerTestAccess::reset();
     }
 };

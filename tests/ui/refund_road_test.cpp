@@ -15,6 +15,7 @@
 #include "core/ui/components/gradient_icon_button.h"
 #include "road_checkout.h"
 #include "shell_environment.h"
+#include "support/app_services_access.h"
 
 #include <QApplication>
 #include <QFile>
@@ -65,12 +66,12 @@ void RefundRoadTest::aCashierRefundsPartOfASaleThroughTheDialog() {
                      roadCartLine(QStringLiteral("6281000000028"), QStringLiteral("Chocolate Cake"), 20.0, 1)};
     request.paymentMethod = QStringLiteral("card");
     request.total = 54.5;
-    request.cashier = *getIt().get<UserCubit>().signedInUser();
-    const CheckoutOutcome sold = CheckoutService(checkoutEnvironment()).checkout(request);
+    request.cashier = *appServices().users->signedInUser();
+    const CheckoutOutcome sold = CheckoutService(checkoutEnvironment(appServices())).checkout(request);
     QVERIFY(sold.completed());
     QCOMPARE(stockOf(QStringLiteral("6281000000011")), 17);
 
-    auto sales = getIt().getShared<SalesRepository>();
+    auto sales = appServices().sales;
     PartialRefundDialog dialog(*sold.sale, PartialRefundDialog::Dependencies::over(
                                                std::make_shared<RefundCalculationService>(sales)));
     dialog.show();
@@ -92,7 +93,7 @@ void RefundRoadTest::aCashierRefundsPartOfASaleThroughTheDialog() {
     QTest::mouseClick(confirm, Qt::LeftButton, {}, confirm->rect().center());
     QVERIFY(dialog.chosenItems());
 
-    InvoiceCubit& invoices = getIt().get<InvoiceCubit>();
+    InvoiceCubit& invoices = *appServices().invoices;
     const Result<Sale> refund = invoices.createPartialRefund(*dialog.chosenItems(), *sold.sale);
     QVERIFY2(refund.has_value(), qPrintable(refund ? QString() : refund.error().message));
     QCOMPARE(refund->cashierName, QStringLiteral("Sara Ali"));

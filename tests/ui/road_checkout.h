@@ -1,13 +1,13 @@
 #pragma once
 
-// Sales rung up the way the till does, over the application's registry and
+// Sales rung up the way the till does, over the application's services and
 // store, for the tests that walk a day through several pages.
 
 #include "app/checkout_wiring.h"
-#include "core/di/service_locator.h"
 #include "features/auth/state/user_cubit.h"
 #include "shared/sale_record/sales_repository_impl.h"
 #include "features/sales/domain/checkout_service.h"
+#include "support/app_services_access.h"
 
 // A cart line of a product in stock, its cost half its price.
 inline CartLine roadCartLine(const QString& id, const QString& name, double price, int qty) {
@@ -28,9 +28,9 @@ inline Sale roadSell(const QString& method, QList<CartLine> lines, double total)
     request.lines = std::move(lines);
     request.paymentMethod = method;
     request.total = total;
-    request.cashier = *getIt().get<UserCubit>().signedInUser();
-    const CheckoutOutcome sold = CheckoutService(checkoutEnvironment()).checkout(request);
+    request.cashier = *appServices().users->signedInUser();
+    const CheckoutOutcome sold = CheckoutService(checkoutEnvironment(appServices())).checkout(request);
     if (!sold.completed()) return {};
-    const auto stored = getIt().get<SalesRepositoryImpl>().getSaleById(sold.sale->id);
+    const auto stored = appServices().sales->getSaleById(sold.sale->id);
     return stored && *stored ? **stored : Sale{};
 }

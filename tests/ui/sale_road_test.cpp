@@ -4,7 +4,6 @@
 #include "app/setup.h"
 #include "app/ui/sales_page.h"
 #include "core/data/persistence/persistence_manager.h"
-#include "core/di/service_locator.h"
 #include "core/locale/localization.h"
 #include "core/state/background_reload.h"
 #include "core/theme/font_loader.h"
@@ -31,6 +30,7 @@
 #include "support/modal_helpers.h"
 #include "support/scoped_home.h"
 #include "support/shown_toasts.h"
+#include "support/app_services_access.h"
 #include "support/invoice_preview_test_access.h"
 #include "support/session_manager_test_access.h"
 
@@ -91,7 +91,7 @@ class SaleRoadTest : public QObject {
 
     // The page on show in the window, signed in as nobody in particular.
     SalesScreen* openSalesPage() {
-        SalesScreen* screen = makeSalesPage();
+        SalesScreen* screen = makeSalesPage(appServices());
         AppNavigator::instance().push(screen);
         m_window->show();
         m_window->activateWindow();
@@ -149,8 +149,8 @@ private slots:
         manager->initialize();
         setGlobalPersistenceManager(std::move(manager));
         SessionManagerTestAccess::reset();
-        getIt().reset();
-        setup();
+        releaseAppServices();
+        useAppServices(setup());
 
         m_window = std::make_unique<QWidget>();
         m_window->resize(1440, 900);
@@ -164,7 +164,7 @@ private slots:
         QVERIFY(BackgroundWork::settle());
         AppNavigator::instance().setHost(nullptr);
         m_window.reset();
-        getIt().reset();
+        releaseAppServices();
         SessionManagerTestAccess::reset();
         setGlobalPersistenceManager(nullptr);
         m_dir.reset();
@@ -178,22 +178,22 @@ private slots:
         boss.name = QStringLiteral("Hala");
         boss.userType = UserType::manager;
         boss.password = QStringLiteral("s3cret-Pin");
-        QVERIFY(getIt().get<UserRepositoryInt>().addUser(boss).has_value());
+        QVERIFY(appServices().userRepository->addUser(boss).has_value());
         StoreInfo store;
         store.name = QStringLiteral("Corner Cafe");
         store.autoPrintReceipt = false;
-        QVERIFY(getIt().get<StoreInfoRepository>().saveStoreInfo(store));
-        getIt().get<SettingsCubit>().loadStoreInfo();
-        QTRY_VERIFY_WITH_TIMEOUT(getIt().get<SettingsCubit>().storeInfo().has_value(), 10000);
+        QVERIFY(appServices().storeInfo->saveStoreInfo(store));
+        appServices().settings.get()->loadStoreInfo();
+        QTRY_VERIFY_WITH_TIMEOUT(appServices().settings.get()->storeInfo().has_value(), 10000);
 
         addProduct(kTea, QStringLiteral("Tea"), 12.5, 10);
         addProduct(kCake, QStringLiteral("Cake"), 20, 3);
 
-        getIt().get<UserCubit>().login(QStringLiteral("hala"), QStringLiteral("s3cret-Pin"));
-        QTRY_VERIFY_WITH_TIMEOUT(getIt().get<UserCubit>().signedInUser() != nullptr, 10000);
-        QCOMPARE(getIt().get<UserCubit>().signedInUser()->userType, UserType::manager);
+        appServices().users->login(QStringLiteral("hala"), QStringLiteral("s3cret-Pin"));
+        QTRY_VERIFY_WITH_TIMEOUT(appServices().users->signedInUser() != nullptr, 10000);
+        QCOMPARE(appServices().users->signedInUser()->userType, UserType::manager);
 
-        SalesScreen* screen = makeSalesPage();
+        SalesScreen* screen = makeSalesPage(appServices());
         AppNavigator::instance().push(screen);
         m_window->show();
         m_window->activateWindow();
@@ -274,7 +274,7 @@ private slots:
 
     void f5HoldsTheCartAndTheHeldListShowsIt() {
         addProduct(kTea, QStringLiteral("Tea"), 12.5, 10);
-        SalesScreen* screen = makeSalesPage();
+        SalesScreen* screen = makeSalesPage(appServices());
         AppNavigator::instance().push(screen);
         m_window->show();
         m_window->activateWindow();

@@ -1,7 +1,7 @@
 #pragma once
 
 // A sales screen over a real database in a temporary data root, with the
-// registry-free services it needs.
+// handed-in services it needs.
 
 #include "core/data/persistence/persistence_manager.h"
 #include "core/locale/localization.h"

@@ -5,6 +5,7 @@
 #include "core/services/checkpoint_service.h"
 #include "core/ui/components/prompt.h"
 #include "features/settings/ui/data_management/data_management_screen.h"
+#include "support/app_services_access.h"
 #include "support/backup_manager_test_access.h"
 #include "support/checkpoint_service_test_access.h"
 
@@ -54,11 +55,11 @@ private slots:
 
 private:
     DataManagementScreen* showPage() {
-        auto* page = makeDataManagementPage();
+        auto* page = makeDataManagementPage(appServices());
         m_env.show(page);
         return page;
     }
-    BackupManager& backups() { return getIt().get<BackupManager>(); }
+    BackupManager& backups() { return *appServices().backups; }
     QString makeBackup() {
         Clock::setFixed(QDateTime::currentDateTime().addSecs(++m_made * 60));
         [&] { QVERIFY(backups().createBackup()); }();

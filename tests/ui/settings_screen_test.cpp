@@ -10,6 +10,7 @@
 #include "features/sessions/ui/daily_report_preview_screen.h"
 #include "features/settings/ui/screen/logout_warning_banner.h"
 #include "features/settings/ui/screen/settings_screen.h"
+#include "support/app_services_access.h"
 
 #include <QPushButton>
 #include <QToolButton>
@@ -35,7 +36,7 @@ private slots:
 
 private:
     SettingsScreen* showScreen(int width = 1280) {
-        auto* screen = makeSettingsScreen();
+        auto* screen = makeSettingsScreen(appServices());
         m_env.show(screen);
         m_env.window()->resize(width, 860);
         QCoreApplication::processEvents();

@@ -4,7 +4,6 @@
 #include "settings_ui_support.h"
 
 #include "core/data/persistence/backup_manager.h"
-#include "core/di/service_locator.h"
 #include "core/services/checkpoint_service.h"
 #include "features/settings/ui/data_management/data_management_screen.h"
 #include "shared/sale_record/sale.h"
@@ -15,6 +14,7 @@
 #include "features/settings/ui/store/store_info_card.h"
 #include "features/settings/ui/users/add_edit_user_dialog.h"
 #include "features/settings/ui/users/users_management_card.h"
+#include "support/app_services_access.h"
 
 #include <QScrollArea>
 #include <QTabWidget>
@@ -67,20 +67,20 @@ void SettingsScreenshotsTest::pages() {
     info.autoLockMinutes = 5;
     info.cashierPrinterName = QStringLiteral("Epson-TM-T20");
     QVERIFY(StoreInfoRepository(globalStoreAccess()).saveStoreInfo(info));
-    getIt().get<SettingsCubit>().loadStoreInfo();
+    appServices().settings.get()->loadStoreInfo();
     m_env.printers().printers = printersNamed({QStringLiteral("Epson-TM-T20"), QStringLiteral("Star-Kitchen")});
     QVERIFY(m_env.userRepository().addUser(account(QStringLiteral("amal"), QStringLiteral("أمل"), UserType::cashier)));
 
     // Cashier.
     m_env.login(QStringLiteral("till"));
-    auto* cashierPage = makeSettingsScreen();
+    auto* cashierPage = makeSettingsScreen(appServices());
     m_env.show(cashierPage);
     save(m_env.window(), QStringLiteral("settings_cashier_") + language);
 
     // Manager.
     m_env.users().logout();
     m_env.login(QStringLiteral("boss"));
-    auto* managerPage = makeSettingsScreen();
+    auto* managerPage = makeSettingsScreen(appServices());
     m_env.show(managerPage);
     save(m_env.window(), QStringLiteral("settings_manager_") + language);
     managerPage->findChild<QScrollArea*>()->ensureWidgetVisible(managerPage->usersCard());
@@ -91,7 +91,7 @@ void SettingsScreenshotsTest::pages() {
     m_env.window()->resize(1280, 860);
 
     // Store dialog, both tabs.
-    auto* dialog = EditStoreInfoDialog::ask(m_env.window(), getIt().get<SettingsCubit>().storeInfo()->toMap(), {});
+    auto* dialog = EditStoreInfoDialog::ask(m_env.window(), appServices().settings.get()->storeInfo()->toMap(), {});
     QTRY_VERIFY(!dialog->isLoadingPrinters());
     save(dialog, QStringLiteral("store_dialog_info_") + language);
     dialog->tabs()->setCurrentIndex(1);
@@ -106,9 +106,9 @@ void SettingsScreenshotsTest::pages() {
     // Data management.
     for (int i = 0; i < 2; ++i) {
         Clock::setFixed(QDateTime::currentDateTime().addSecs(60 * (i + 1)));
-        QVERIFY(getIt().get<BackupManager>().createBackup());
+        QVERIFY(appServices().backups->createBackup());
     }
-    auto* data = makeDataManagementPage();
+    auto* data = makeDataManagementPage(appServices());
     m_env.show(data);
     save(m_env.window(), QStringLiteral("data_backups_") + language);
     data->setCurrentTab(1);

@@ -1,7 +1,7 @@
 #include "core/platform/ui/recording_file_dialogs.h"
 #include "settings_ui_support.h"
 
-#include "core/di/service_locator.h"
+#include "support/app_services_access.h"
 #include "features/settings/ui/store/edit_store_info_dialog.h"
 #include "features/settings/ui/store/store_info_card.h"
 
@@ -70,14 +70,14 @@ private:
     StoreInfoCard* showCard(const QString& username, int width = 1000) {
         if (!username.isEmpty()) m_env.login(username);
         auto* page = new QWidget;
-        auto* card = new StoreInfoCard(getIt().get<SettingsCubit>(), false, page);
+        auto* card = new StoreInfoCard(*appServices().settings.get(), false, page);
         card->setGeometry(0, 0, width, 600);
         m_env.show(page);
         return card;
     }
     void storeSettings(const StoreInfo& info) {
         QVERIFY(StoreInfoRepository(globalStoreAccess()).saveStoreInfo(info));
-        getIt().get<SettingsCubit>().loadStoreInfo();
+        appServices().settings.get()->loadStoreInfo();
     }
     QString stored(const char* column) {
         return globalSqliteManager()
@@ -359,7 +359,7 @@ void SettingsStoreTest::editFromTheCardSavesAndAnnounces() {
     storeSettings(StoreInfo::fromMap(sampleMap()));
     StoreInfoCard* card = showCard(QStringLiteral("boss"));
     bool spinnerWithoutEditWhileSaving = false;
-    connect(&getIt().get<SettingsCubit>(), &SettingsCubit::stateChanged, this, [&](const SettingsState& state) {
+    connect(appServices().settings.get(), &SettingsCubit::stateChanged, this, [&](const SettingsState& state) {
         if (std::holds_alternative<SettingsLoading>(state))
             spinnerWithoutEditWhileSaving = card->isShowingSpinner() && !card->editButton();
     });
@@ -389,7 +389,7 @@ void SettingsStoreTest::logoFromTheCardSavesAtOnceKeepingEverythingElse() {
     QTRY_VERIFY(toastTexts().contains(QStringLiteral("Store settings saved successfully")));
     StoreInfo expected = before;
     expected.logoPath = picked;
-    QCOMPARE(*getIt().get<SettingsCubit>().storeInfo(), expected);
+    QCOMPARE(*appServices().settings.get()->storeInfo(), expected);
     QCOMPARE(stored("logo_path"), picked);
     QVERIFY(card->logoTile()->showsStoredLogo());
 }
@@ -416,7 +416,7 @@ void SettingsStoreTest::aFailedSaveShowsWhyAndTheFormerSettings() {
     globalSqliteManager().database().execute(QStringLiteral("DROP TABLE store_settings"));
     StoreEditMap map = card->shownInfo()->toMap();
     map.insert(QStringLiteral("name"), QStringLiteral("Lost Name"));
-    getIt().get<SettingsCubit>().updateStoreInfo(map);
+    appServices().settings.get()->updateStoreInfo(map);
     QTRY_VERIFY(toastTexts().contains(QStringLiteral("Failed to save data")));
     QVERIFY(!toastTexts().contains(QStringLiteral("Store settings saved successfully")));
     QCOMPARE(card->shownInfo()->name, QStringLiteral("Corner Café"));

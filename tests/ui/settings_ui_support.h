@@ -2,7 +2,7 @@
 
 // Shared set-up of the settings-page tests: a private home and data root with
 // an open database installed as the global persistence manager, the user and
-// settings state holders registered as the application registers them, two
+// settings state holders in a set of services as the application makes them, two
 // accounts (a manager and a cashier), and a root page stack.
 
 #include "app/ui/app_screens.h"
@@ -10,7 +10,6 @@
 #include "core/auth/password_hasher.h"
 #include "core/data/persistence/persistence_manager.h"
 #include "core/services/activity_logger.h"
-#include "core/di/service_locator.h"
 #include "core/locale/localization.h"
 #include "core/platform/app_process.h"
 #include "core/printing/fake_print_service.h"
@@ -29,6 +28,7 @@
 #include "app/ui/app_pages.h"
 #include "features/settings/ui/screen/settings_routes.h"
 #include "support/login_wait.h"
+#include "support/app_services_access.h"
 #include "support/scoped_home.h"
 #include "support/session_manager_test_access.h"
 
@@ -112,11 +112,10 @@ public:
         m_manager = manager.get();
         setGlobalPersistenceManager(std::move(manager));
 
-        getIt().reset();
+        releaseAppServices();
         ActivityLogger::instance().setStore(globalStoreAccess());
         m_sessions = std::make_shared<SessionRepositoryImpl>(globalStoreAccess());
         SessionManager::instance().initialize(*m_sessions, ActivityLogger::instance());
-        getIt().registerSingleton<SessionManager>(SessionManager::instance());
         m_users = std::make_shared<UserRepositoryImp>(globalStoreAccess(), PasswordHasher(1000));
         auto cubit = std::make_shared<UserCubit>(UserCubit::Dependencies{
             .sessionRepository = *m_sessions,
@@ -127,10 +126,15 @@ public:
             .installSettings = InstallSettings(QDir(m_home->path()).filePath(QStringLiteral("tallora-pos.conf"))),
         });
         m_userCubit = cubit.get();
-        getIt().registerSingleton<UserCubit>(cubit);
-        getIt().registerSingleton<SettingsCubit>(
-            std::make_shared<SettingsCubit>(std::make_shared<StoreInfoRepository>(globalStoreAccess()), *cubit));
-        if (withBackups) getIt().registerSingleton<BackupManager>(m_manager->backupManager());
+        auto settings =
+            std::make_shared<SettingsCubit>(std::make_shared<StoreInfoRepository>(globalStoreAccess()), *cubit);
+        auto services = std::make_shared<AppServices>();
+        services->store = globalStoreAccess();
+        services->days = &SessionManager::instance();
+        services->users = cubit;
+        services->settings = LazyService<SettingsCubit>([settings] { return settings; });
+        if (withBackups) services->backups = &m_manager->backupManager();
+        useAppServices(services);
 
         for (const User& user : {account(QStringLiteral("boss"), QStringLiteral("Mona Boss"), UserType::manager),
                                  account(QStringLiteral("till"), QStringLiteral("Tariq Till"), UserType::cashier)})
@@ -149,7 +153,8 @@ public:
             page->setObjectName(QStringLiteral("loginPage"));
             return page;
         });
-        SettingsRoutes::setDayReportPageFactory(makeDayReportPage);
+        SettingsRoutes::setDayReportPageFactory(
+            [](const DailyReport& report) { return makeDayReportPage(appServices(), report); });
         m_printers = std::make_shared<FakePrintService>();
         PrintingService::setPrintService(m_printers);
         m_exits.clear();
@@ -178,7 +183,7 @@ public:
         m_restartFailed = {};
         SettingsRoutes::setLoginPageFactory({});
         SettingsRoutes::setDayReportPageFactory({});
-        getIt().reset();
+        releaseAppServices();
         SessionManagerTestAccess::reset();
         m_userCubit = nullptr;
         m_users.reset();

@@ -7,6 +7,7 @@
 #include "features/settings/ui/users/add_edit_user_dialog.h"
 #include "features/settings/ui/users/desktop_user_table.h"
 #include "features/settings/ui/users/users_management_card.h"
+#include "support/app_services_access.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -320,7 +321,7 @@ void SettingsUsersTest::photoSelectorPicksAndRemoves() {
 
 void SettingsUsersTest::headerOpensTheOwnProfile() {
     m_env.login(QStringLiteral("till"));
-    auto* screen = makeSettingsScreen();
+    auto* screen = makeSettingsScreen(appServices());
     m_env.show(screen);
     emit screen->header()->currentUserCardTapped();
     AddEditUserDialog* dialog = waitForDialog<AddEditUserDialog>();

@@ -1,7 +1,6 @@
 #include "app/ui/app_pages.h"
 #include "app/ui/app_screens.h"
 #include "app/ui/sales_page.h"
-#include "core/di/service_locator.h"
 #include "core/ui/components/gradient_icon_button.h"
 #include "core/ui/functions/motion_snack_bar.h"
 #include "features/dashboard/ui/custom_sidebar.h"
@@ -19,6 +18,7 @@
 #include "shell_environment.h"
 #include "support/login_wait.h"
 #include "support/modal_helpers.h"
+#include "support/app_services_access.h"
 #include "support/shell_test_access.h"
 
 #include <QFrame>
@@ -92,7 +92,7 @@ void ShellDashboardTest::cleanup() {
 }
 
 DashboardScreen* ShellDashboardTest::open(int width) {
-    auto* dashboard = makeDashboardScreen();
+    auto* dashboard = makeDashboardScreen(appServices());
     AppNavigator::instance().push(dashboard);
     m_host->resize(width, 800);
     m_host->show();
@@ -191,7 +191,7 @@ void ShellDashboardTest::narrowBelowAThousandPixels() {
 
     // The top bar follows the store settings as they change.
     ShellEnvironment::changeStoreInfo([](StoreInfo& info) { info.name = QStringLiteral("مطعم الواحة"); });
-    getIt().get<SettingsCubit>().loadStoreInfo();
+    appServices().settings.get()->loadStoreInfo();
     QCOMPARE(dashboard->topBarTitle(), QStringLiteral("مطعم الواحة"));
 }
 
@@ -250,9 +250,9 @@ void ShellDashboardTest::userPanelShowsThePhotoOnlyWhileTheFileExists() {
     user.userType = UserType::cashier;
     user.password = ShellEnvironment::kPassword;
     user.photoPath = photo;
-    QVERIFY(getIt().get<UserRepositoryInt>().saveUser(user).has_value());
-    getIt().get<UserCubit>().login(user.username, user.password);
-    QVERIFY(waitForLogin(getIt().get<UserCubit>()));
+    QVERIFY(appServices().userRepository->saveUser(user).has_value());
+    appServices().users->login(user.username, user.password);
+    QVERIFY(waitForLogin(*appServices().users));
     DashboardScreen* dashboard = open();
     QVERIFY(dashboard);
     SidebarUserPanel* panel = dashboard->sidebar()->userPanel();
@@ -359,7 +359,7 @@ void ShellDashboardTest::idleLockReturnsToLoginWithoutLoggingOut() {
 
     // A new setting takes effect at the next build of the window.
     ShellEnvironment::changeStoreInfo([](StoreInfo& info) { info.autoLockMinutes = 2; });
-    getIt().get<SettingsCubit>().loadStoreInfo();
+    appServices().settings.get()->loadStoreInfo();
     QCOMPARE(dashboard->idleDetector()->timeoutMinutes(), 0);
     clickRow(dashboard->sidebar(), QStringLiteral("products"));
     QCOMPARE(dashboard->idleDetector()->timeoutMinutes(), 2);
@@ -374,8 +374,8 @@ void ShellDashboardTest::idleLockReturnsToLoginWithoutLoggingOut() {
     QCOMPARE(AppNavigator::instance().depth(), 1);
     QTRY_VERIFY(guard.isNull());
     // Nobody was logged out.
-    QVERIFY(getIt().get<UserCubit>().isLoggedIn());
-    QCOMPARE(getIt().get<UserCubit>().user().username, QStringLiteral("till"));
+    QVERIFY(appServices().users->isLoggedIn());
+    QCOMPARE(appServices().users->user().username, QStringLiteral("till"));
 }
 
 void ShellDashboardTest::idleLockWithThePaymentDialogOpenCancelsThePaymentFirst() {
@@ -385,12 +385,12 @@ void ShellDashboardTest::idleLockWithThePaymentDialogOpenCancelsThePaymentFirst(
                               "VALUES ('6281000000017', 'Tea', '6281000000017', 12.5, 6, 10, "
                               "'2026-05-01T09:00:00.000')"));
     DashboardPages::registerPage(QStringLiteral("sales"),
-                                 [](const DashboardPageContext&) -> QWidget* { return makeSalesPage(); });
+                                 [](const DashboardPageContext&) -> QWidget* { return makeSalesPage(appServices()); });
     ShellEnvironment::changeStoreInfo([](StoreInfo& info) {
         info.autoLockMinutes = 1;
         info.autoPrintReceipt = false;
     });
-    getIt().get<SettingsCubit>().loadStoreInfo();
+    appServices().settings.get()->loadStoreInfo();
     ShellEnvironment::loginAs(QStringLiteral("till"), UserType::cashier);
     const QString day = *SessionManager::instance().currentSessionId();
 
@@ -436,8 +436,8 @@ void ShellDashboardTest::idleLockWithThePaymentDialogOpenCancelsThePaymentFirst(
     // business day are still there.
     QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM sales"), {}).toInt(), 0);
     QCOMPARE(db.scalar(QStringLiteral("SELECT stock FROM products WHERE id = '6281000000017'"), {}).toInt(), 10);
-    QVERIFY(getIt().get<UserCubit>().isLoggedIn());
-    QCOMPARE(getIt().get<UserCubit>().user().username, QStringLiteral("till"));
+    QVERIFY(appServices().users->isLoggedIn());
+    QCOMPARE(appServices().users->user().username, QStringLiteral("till"));
     QCOMPARE(SessionManager::instance().currentSessionId(), std::optional<QString>(day));
     QVERIFY(SessionManager::instance().currentSession()->isOpen);
 }
@@ -485,7 +485,7 @@ void ShellDashboardTest::entriesBelowTheFoldAreShownAndReached() {
 // A page added to the side bar's table but not to the window's routing would
 // open the placeholder instead of its screen.
 void ShellDashboardTest::everySidebarPageHasItsFactory() {
-    registerAppPages();
+    registerAppPages(appServices());
     for (const SidebarEntry& entry : sidebarEntries())
         QVERIFY2(DashboardPages::hasPage(entry.id), qPrintable(entry.id));
 }
@@ -499,7 +499,7 @@ void ShellDashboardTest::historyOpenedFromAnalyticsGoesBackToAnalytics_data() {
 void ShellDashboardTest::historyOpenedFromAnalyticsGoesBackToAnalytics() {
     QFETCH(bool, byEscape);
     PromptScript prompts;  // a logout question would be recorded here
-    registerAppPages();
+    registerAppPages(appServices());
     ShellEnvironment::loginAs(QStringLiteral("boss"), UserType::manager);
     DashboardScreen* dashboard = open();
     QVERIFY(dashboard);
@@ -525,7 +525,7 @@ void ShellDashboardTest::historyOpenedFromAnalyticsGoesBackToAnalytics() {
     QCOMPARE(AppNavigator::instance().depth(), 1);
     QCOMPARE(dashboard->selectedId(), QStringLiteral("reports"));
     QCOMPARE(dashboard->currentPage(), static_cast<QWidget*>(analytics));
-    QVERIFY(getIt().get<UserCubit>().isLoggedIn());
+    QVERIFY(appServices().users->isLoggedIn());
     QVERIFY(prompts.asked().isEmpty());
     QVERIFY(m_host->isVisible());
 }

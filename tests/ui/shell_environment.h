@@ -1,13 +1,13 @@
 #pragma once
 
-// The shell's widget tests run against the real registry and a real store in
-// a folder of their own: accounts are stored through the registered user
+// The shell's widget tests run against the application's real services and a
+// real store in a folder of their own: accounts are stored through its user
 // repository and people log in through UserCubit, as the login screen does.
 
 #include "app/setup.h"
 #include "core/auth/install_settings.h"
 #include "core/data/persistence/persistence_manager.h"
-#include "core/di/service_locator.h"
+#include "support/app_services_access.h"
 #include "core/locale/locale_cubit.h"
 #include "core/locale/localization.h"
 #include "core/ui/navigation/app_navigator.h"
@@ -41,9 +41,9 @@ public:
         auto manager = std::make_unique<PersistenceManager>(root);
         manager->initialize();
         setGlobalPersistenceManager(std::move(manager));
-        getIt().reset();
-        setup();
-        Localization::instance().follow(&getIt().get<LocaleCubit>());
+        releaseAppServices();
+        useAppServices(setup());
+        Localization::instance().follow(appServices().locale.get());
         // A store with a name and an installation that gave the administrator
         // a password: the login screen opens without the setup wizard.
         changeStoreInfo([](StoreInfo& info) { info.name = QStringLiteral("Corner Cafe"); });
@@ -57,7 +57,7 @@ public:
         StockAlertsHub::instance().setHooks({});
         Localization::instance().follow(nullptr);
         Localization::instance().setLanguageCode(QStringLiteral("ar"));
-        getIt().reset();
+        releaseAppServices();
         SessionManagerTestAccess::reset();
         setGlobalPersistenceManager(nullptr);
         Clock::reset();
@@ -73,18 +73,18 @@ public:
         user.name = name.isEmpty() ? QStringLiteral("Name of ") + username : name;
         user.userType = type;
         user.password = kPassword;
-        QVERIFY(getIt().get<UserRepositoryInt>().saveUser(user).has_value());
-        getIt().get<UserCubit>().login(username, kPassword);
-        QVERIFY(waitForLogin(getIt().get<UserCubit>()));
-        QVERIFY(getIt().get<UserCubit>().isLoggedIn());
+        QVERIFY(appServices().userRepository->saveUser(user).has_value());
+        appServices().users->login(username, kPassword);
+        QVERIFY(waitForLogin(*appServices().users));
+        QVERIFY(appServices().users->isLoggedIn());
     }
 
-    static void setLanguage(const QString& code) { getIt().get<LocaleCubit>().setLanguage(code); }
+    static void setLanguage(const QString& code) { appServices().locale->setLanguage(code); }
 
     // Changes the stored settings (and reloads the settings holder).
     template <class Change>
     static void changeStoreInfo(Change change) {
-        auto& repository = getIt().get<StoreInfoRepository>();
+        auto& repository = *appServices().storeInfo;
         auto info = repository.getStoreInfo();
         QVERIFY(info.has_value());
         change(*info);

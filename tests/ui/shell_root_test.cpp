@@ -1,13 +1,13 @@
 #include "app/ui/app_language.h"
 #include "app/ui/app_window.h"
 #include "app/ui/my_app.h"
-#include "core/di/service_locator.h"
 #include "core/ui/components/gradient_icon_button.h"
 #include "core/ui/functions/message_overlay.h"
 #include "features/auth/ui/login_screen.h"
 #include "features/dashboard/ui/custom_sidebar.h"
 #include "features/dashboard/ui/dashboard_screen.h"
 #include "shell_environment.h"
+#include "support/app_services_access.h"
 
 #include <QLabel>
 #include <QStackedWidget>
@@ -61,7 +61,7 @@ void ShellRootTest::init() {
     m_env = std::make_unique<ShellEnvironment>();
     m_window = std::make_unique<AppWindow>();
     m_window->resize(1280, 800);
-    m_app = new MyApp();
+    m_app = new MyApp(appServicesShared());
     m_window->setContent(m_app);
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
@@ -98,10 +98,10 @@ void ShellRootTest::closeAsksOnlyWhileAUserIsHeld() {
 
     leaveLoginScreen();
     ShellEnvironment::loginAs(QStringLiteral("sara"), UserType::cashier);
-    if (!userHeld) getIt().get<UserCubit>().logout();  // the record is blank after a logout
+    if (!userHeld) appServices().users->logout();  // the record is blank after a logout
     EventLog log;
     m_window->installEventFilter(&log);
-    connect(&getIt().get<UserCubit>(), &UserCubit::stateChanged, &log, [&log](const UserState& state) {
+    connect(appServices().users.get(), &UserCubit::stateChanged, &log, [&log](const UserState& state) {
         if (std::holds_alternative<UserInitial>(state)) log.entries << QStringLiteral("logged out");
     });
 
@@ -121,8 +121,8 @@ void ShellRootTest::closeAsksOnlyWhileAUserIsHeld() {
     QCOMPARE(log.entries, expected);
     QCOMPARE(m_window->isVisible(), !expected.contains(QStringLiteral("window closed")));
     if (answer == QLatin1String("no") || answer == QLatin1String("escape")) {
-        QVERIFY(getIt().get<UserCubit>().isLoggedIn());
-        QCOMPARE(getIt().get<UserCubit>().user().username, QStringLiteral("sara"));
+        QVERIFY(appServices().users->isLoggedIn());
+        QCOMPARE(appServices().users->user().username, QStringLiteral("sara"));
     }
 }
 
@@ -130,11 +130,11 @@ void ShellRootTest::backToLoginWhenTheUserStateStartsOver() {
     leaveLoginScreen();
     ShellEnvironment::loginAs(QStringLiteral("boss"), UserType::manager);
     auto& navigator = AppNavigator::instance();
-    navigator.replace(makeDashboardScreen());
+    navigator.replace(makeDashboardScreen(appServices()));
     navigator.push(new QLabel(QStringLiteral("a preview page")));
     QCOMPARE(navigator.depth(), 2);
 
-    getIt().get<UserCubit>().logout();
+    appServices().users->logout();
     QTRY_COMPARE(navigator.depth(), 1);
     QCOMPARE(navigator.current()->objectName(), QStringLiteral("loginScreen"));
     QVERIFY(qobject_cast<LoginScreen*>(navigator.current()));
@@ -144,7 +144,7 @@ void ShellRootTest::languageSwitchRebuildsTextsAndDirectionButKeepsThePages() {
     leaveLoginScreen();
     ShellEnvironment::loginAs(QStringLiteral("boss"), UserType::manager);
     auto& navigator = AppNavigator::instance();
-    auto* dashboard = makeDashboardScreen();
+    auto* dashboard = makeDashboardScreen(appServices());
     navigator.replace(dashboard);
     const auto* sales = dashboard->sidebar()->row(QStringLiteral("sales"));
     QCOMPARE(sales->item().title, QStringLiteral("المبيعات"));
@@ -171,7 +171,7 @@ void ShellRootTest::languageSwitchRebuildsTextsAndDirectionButKeepsThePages() {
     QCOMPARE(navigator.current(), dashboard);
     QCOMPARE(dashboard->selectedId(), QStringLiteral("products"));
     // The choice is kept in the store settings.
-    QCOMPARE(getIt().get<StoreInfoRepository>().getStoreInfo()->language, QStringLiteral("en"));
+    QCOMPARE(appServices().storeInfo->getStoreInfo()->language, QStringLiteral("en"));
 
     ShellEnvironment::setLanguage(QStringLiteral("ar"));
     QCOMPARE(QGuiApplication::layoutDirection(), Qt::RightToLeft);

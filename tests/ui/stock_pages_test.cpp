@@ -16,6 +16,7 @@
 #include "core/state/background_reload.h"
 #include "shell_environment.h"
 #include "support/modal_helpers.h"
+#include "support/app_services_access.h"
 #include "support/notification_card_test_access.h"
 
 #include <QApplication>
@@ -222,7 +223,7 @@ void StockPagesTest::lowStockPageCardsCountsAndTitle() {
                  product(QStringLiteral("p-low"), QStringLiteral("Bread"), 3, 10),
                  product(QStringLiteral("p-min"), QStringLiteral("Eggs"), 5, 5),
                  product(QStringLiteral("p-ok"), QStringLiteral("Rice"), 20, 5, 7.125)});
-    auto* page = static_cast<StockScreen*>(show(makeLowStockPage()));
+    auto* page = static_cast<StockScreen*>(show(makeLowStockPage(appServices())));
 
     QCOMPARE(page->shownView(), 2);
     FilterButtonsWidget* filters = page->filterButtons();
@@ -269,7 +270,7 @@ void StockPagesTest::cardStatusAndPriority() {
 void StockPagesTest::filterCardsNarrowTheList() {
     addProducts({product(QStringLiteral("a"), QStringLiteral("Milk"), 0, 5),
                  product(QStringLiteral("b"), QStringLiteral("Rice"), 20, 5)});
-    auto* page = static_cast<StockScreen*>(show(makeLowStockPage()));
+    auto* page = static_cast<StockScreen*>(show(makeLowStockPage(appServices())));
     FilterButtonsWidget* filters = page->filterButtons();
 
     QTest::mouseClick(filters->card("out"), Qt::LeftButton);
@@ -293,14 +294,14 @@ void StockPagesTest::filterCardsNarrowTheList() {
 
     // The filter belongs to the holder: a new visit keeps it.
     m_host.reset();
-    auto* again = static_cast<StockScreen*>(show(makeLowStockPage()));
+    auto* again = static_cast<StockScreen*>(show(makeLowStockPage(appServices())));
     QVERIFY(again->filterButtons()->card("low")->isSelected());
 }
 
 void StockPagesTest::cashierGetsAccessDeniedAndNoDialog() {
     ShellEnvironment::loginAs(QStringLiteral("cash"), UserType::cashier);
     addProducts({product(QStringLiteral("a"), QStringLiteral("Milk"), 2, 5)});
-    auto* page = static_cast<StockScreen*>(show(makeLowStockPage()));
+    auto* page = static_cast<StockScreen*>(show(makeLowStockPage(appServices())));
     ProductCard* card = page->productList()->builtCards().value(0);
     QVERIFY(card);
     QVERIFY(card->restockButton()->isActionEnabled());  // the same button for every role
@@ -327,7 +328,7 @@ void StockPagesTest::cashierGetsAccessDeniedAndNoDialog() {
 
 void StockPagesTest::managerRestocksThroughTheDialog() {
     addProducts({product(QStringLiteral("a"), QStringLiteral("Milk"), 3, 10)});
-    auto* page = static_cast<StockScreen*>(show(makeLowStockPage()));
+    auto* page = static_cast<StockScreen*>(show(makeLowStockPage(appServices())));
 
     const auto answer = [](const QString& typed, bool confirm) {
         QTimer::singleShot(50, [typed, confirm] {
@@ -362,7 +363,7 @@ void StockPagesTest::managerRestocksThroughTheDialog() {
 void StockPagesTest::aReloadWhileTheDialogIsOpenRestocksTheProductChosen() {
     addProducts({product(QStringLiteral("a"), QStringLiteral("Milk"), 3, 10),
                  product(QStringLiteral("b"), QStringLiteral("Tea"), 2, 5)});
-    auto* page = static_cast<StockScreen*>(show(makeLowStockPage()));
+    auto* page = static_cast<StockScreen*>(show(makeLowStockPage(appServices())));
     QCOMPARE(page->productList()->builtCards().value(0)->product().barcode, QStringLiteral("a"));
 
     whenModalOpens([page](QWidget* modal) {
@@ -398,7 +399,7 @@ void StockPagesTest::aRestockThatCannotBeStoredSaysSoInTheLanguageShown() {
     QFETCH(QString, message);
     ShellEnvironment::setLanguage(language);
     addProducts({product(QStringLiteral("a"), QStringLiteral("Milk"), 3, 10)});
-    auto* page = static_cast<StockScreen*>(show(makeLowStockPage()));
+    auto* page = static_cast<StockScreen*>(show(makeLowStockPage(appServices())));
     // The product went on another till after the page loaded it.
     globalSqliteManager().database().execute(QStringLiteral("DELETE FROM products WHERE id = 'a'"));
 
@@ -419,7 +420,7 @@ void StockPagesTest::aRestockThatCannotBeStoredSaysSoInTheLanguageShown() {
 }
 
 void StockPagesTest::failedLoadShowsTheMessage() {
-    auto* page = static_cast<StockScreen*>(show(makeLowStockPage()));
+    auto* page = static_cast<StockScreen*>(show(makeLowStockPage(appServices())));
     globalSqliteManager().close();
     page->cubit().loadData();
     QVERIFY(BackgroundWork::settle());
@@ -434,7 +435,7 @@ void StockPagesTest::failedLoadShowsTheMessage() {
 void StockPagesTest::lowStockPageInArabic() {
     ShellEnvironment::setLanguage(QStringLiteral("ar"));
     addProducts({product(QStringLiteral("a"), QStringLiteral("Milk"), 0, 5)});
-    auto* page = static_cast<StockScreen*>(show(makeLowStockPage()));
+    auto* page = static_cast<StockScreen*>(show(makeLowStockPage(appServices())));
     QCOMPARE(page->listTitle()->text(), QStringLiteral("المنتجات التي تحتاج إعادة تخزين (1)"));
     QCOMPARE(page->filterButtons()->card("out")->look().title, QStringLiteral("غير متوفر"));
     QCOMPARE(page->filterButtons()->card("all")->countLabel(), QStringLiteral("العدد:"));
@@ -450,8 +451,8 @@ void StockPagesTest::alertsPageShowsCountsChipsAndCards() {
     addProducts({product(QStringLiteral("a"), QStringLiteral("Milk"), 0, 5),
                  product(QStringLiteral("b"), QStringLiteral("Bread"), 2, 5),
                  product(QStringLiteral("c"), QStringLiteral("Rice"), 20, 5)});
-    auto& alerts = getIt().get<NotificationsCubit>();
-    auto* page = static_cast<NotificationsScreen*>(show(makeNotificationsPage()));
+    auto& alerts = *appServices().alerts;
+    auto* page = static_cast<NotificationsScreen*>(show(makeNotificationsPage(appServices())));
     QCOMPARE(page->shownView(), 0);  // nothing loaded yet: the main window loads it
 
     loadAlerts();
@@ -482,8 +483,8 @@ void StockPagesTest::alertsPageShowsCountsChipsAndCards() {
 void StockPagesTest::deleteSelectedFollowsTheSelection() {
     addProducts({product(QStringLiteral("a"), QStringLiteral("Milk"), 0, 5),
                  product(QStringLiteral("b"), QStringLiteral("Bread"), 2, 5)});
-    auto& alerts = getIt().get<NotificationsCubit>();
-    auto* page = static_cast<NotificationsScreen*>(show(makeNotificationsPage()));
+    auto& alerts = *appServices().alerts;
+    auto* page = static_cast<NotificationsScreen*>(show(makeNotificationsPage(appServices())));
     loadAlerts();
     QCOMPARE(page->cards().size(), 2);
     QVERIFY(!page->filtersBar()->deleteButton()->isEnabled());
@@ -513,7 +514,7 @@ void StockPagesTest::deleteSelectedFollowsTheSelection() {
 void StockPagesTest::unreadFilterAndMarkAllRead() {
     addProducts({product(QStringLiteral("a"), QStringLiteral("Milk"), 0, 5),
                  product(QStringLiteral("b"), QStringLiteral("Bread"), 2, 5)});
-    auto* page = static_cast<NotificationsScreen*>(show(makeNotificationsPage()));
+    auto* page = static_cast<NotificationsScreen*>(show(makeNotificationsPage(appServices())));
     loadAlerts();
     QCOMPARE(page->cards().size(), 2);
 
@@ -551,7 +552,7 @@ void StockPagesTest::cardChipsAndWidths() {
 }
 
 void StockPagesTest::savedProductAlertIsNotThePagesBusiness() {
-    auto& alerts = getIt().get<NotificationsCubit>();
+    auto& alerts = *appServices().alerts;
     alerts.loadData();
     // A page first made while the holder's state is the one-shot alert says so;
     // the list right after it brings the page.
@@ -559,7 +560,7 @@ void StockPagesTest::savedProductAlertIsNotThePagesBusiness() {
     int viewWhenMade = -1;
     auto connection = QObject::connect(&alerts, &NotificationsCubit::stateChanged, [&](const NotificationsStates& s) {
         if (std::holds_alternative<NotificationsError>(s) && !madeDuringAlert) {
-            madeDuringAlert = static_cast<NotificationsScreen*>(makeNotificationsPage());
+            madeDuringAlert = static_cast<NotificationsScreen*>(makeNotificationsPage(appServices()));
             viewWhenMade = madeDuringAlert->shownView();
         }
     });

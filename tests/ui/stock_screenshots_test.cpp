@@ -13,6 +13,7 @@
 #include "features/stock/ui/restock_dialog.h"
 #include "features/stock/ui/stock_screen.h"
 #include "shell_environment.h"
+#include "support/app_services_access.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -72,11 +73,11 @@ void StockScreenshotsTest::init() {
         }
     });
     DashboardPages::registerPage(QStringLiteral("stock_alerts"),
-                                 [](const DashboardPageContext&) { return makeLowStockPage(); });
+                                 [](const DashboardPageContext&) { return makeLowStockPage(appServices()); });
     DashboardPages::registerPage(QStringLiteral("notifications"),
-                                 [](const DashboardPageContext&) { return makeNotificationsPage(); });
+                                 [](const DashboardPageContext&) { return makeNotificationsPage(appServices()); });
     DashboardPages::registerPage(QStringLiteral("sales"),
-                                 [](const DashboardPageContext&) { return makeSalesScreen(); });
+                                 [](const DashboardPageContext&) { return makeSalesScreen(appServices()); });
 }
 
 void StockScreenshotsTest::cleanup() { m_env.reset(); }
@@ -97,7 +98,7 @@ void StockScreenshotsTest::pages() {
     ThemeApplier::applyCurrentLanguage();
     QStackedWidget host;
     AppNavigator::instance().setHost(&host);
-    auto* window = makeDashboardScreen();
+    auto* window = makeDashboardScreen(appServices());
     host.addWidget(window);
     host.resize(width, 900);
     host.show();
@@ -109,7 +110,7 @@ void StockScreenshotsTest::pages() {
 
     window->handleCardTap(QStringLiteral("stock_alerts"));
     save(&host, QStringLiteral("low_stock_") + tag);
-    auto& stock = getIt().get<StockCubit>();
+    auto& stock = *appServices().stock;
     stock.setSelectedFilter(QStringLiteral("low"));
     stock.filterProducts();
     save(&host, QStringLiteral("low_stock_filter_low_") + tag);
@@ -131,7 +132,7 @@ void StockScreenshotsTest::pages() {
     }
 
     window->handleCardTap(QStringLiteral("notifications"));
-    auto& alerts = getIt().get<NotificationsCubit>();
+    auto& alerts = *appServices().alerts;
     alerts.markItemAsRead(QStringLiteral("6281000000035"));
     alerts.addSelected(QStringLiteral("6281000000066"));
     save(&host, QStringLiteral("alerts_") + tag);

@@ -1,7 +1,7 @@
 // The stock valuation page and its product sales dialog over a real database.
 
 #include "core/data/persistence/persistence_manager.h"
-#include "core/di/service_locator.h"
+#include "support/app_services_access.h"
 #include "core/locale/localization.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/ui/theme_applier.h"
@@ -9,6 +9,7 @@
 #include "app/ui/stock_summary_page.h"
 #include "features/stock_summary/ui/stock_summary_screen.h"
 #include "support/stock_rows.h"
+#include "app/app_services.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -78,7 +79,7 @@ private slots:
     void detailsDialogTextsAndTotals_data();
     void detailsDialogTextsAndTotals();
     void arabicTexts();
-    void pageFromRegistryIsForManagersOnly();
+    void pageFromServicesIsForManagersOnly();
     void screenshots();
 
 private:
@@ -114,7 +115,7 @@ void StockSummaryPageTest::cleanup() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     m_screen.reset();
     m_cubit.reset();
-    getIt().reset();
+    releaseAppServices();
     setGlobalPersistenceManager(nullptr);
     m_dir.reset();
 }
@@ -437,24 +438,25 @@ void StockSummaryPageTest::arabicTexts() {
     QCOMPARE(screen->filterBar()->directionButton()->toolTip(), QStringLiteral("Ascending"));
 }
 
-void StockSummaryPageTest::pageFromRegistryIsForManagersOnly() {
+void StockSummaryPageTest::pageFromServicesIsForManagersOnly() {
     seed();
     // Nobody signed in: the page gets no figures.
-    std::unique_ptr<QWidget> page(makeStockSummaryPage());
+    AppServices services;
+    std::unique_ptr<QWidget> page(makeStockSummaryPage(services));
     auto* screen = qobject_cast<StockSummaryScreen*>(page.get());
     QVERIFY(screen);
     QTRY_COMPARE_WITH_TIMEOUT(screen->currentView()->objectName(), QStringLiteral("stockSummaryError"), 20000);
 
-    // The registry's holder, made anew for each visit.
+    // The set's holder, made anew for each visit.
     int made = 0;
-    getIt().registerFactory<StockSummaryCubit>([&made] {
+    services.makeStockSummary = [&made] {
         ++made;
         return std::make_shared<StockSummaryCubit>(globalStoreAccess(), [] { return true; });
-    });
-    page.reset(makeStockSummaryPage());
+    };
+    page.reset(makeStockSummaryPage(services));
     screen = qobject_cast<StockSummaryScreen*>(page.get());
     QTRY_COMPARE_WITH_TIMEOUT(screen->currentView()->objectName(), QStringLiteral("stockSummaryContent"), 20000);
-    page.reset(makeStockSummaryPage());
+    page.reset(makeStockSummaryPage(services));
     QCOMPARE(made, 2);
 }
 

@@ -56,7 +56,7 @@ void StoreStartTest::aStoreThatIsNotAStoreSaysSoOnTheStartScreenInBothLanguages(
 
     {
         AppWindow window;
-        startApplication(window);
+        useAppServices(startApplication(window));
         StartupScreen* screen = window.findChild<StartupScreen*>();
         QVERIFY(screen);
         QTRY_VERIFY_WITH_TIMEOUT(screen->failureView(), 15000);
@@ -79,7 +79,7 @@ void StoreStartTest::aStoreThatIsNotAStoreSaysSoOnTheStartScreenInBothLanguages(
     QVERIFY(left.open(QIODevice::ReadOnly));
     QCOMPARE(left.readAll(), QByteArray(8192, 'Z'));
 
-    getIt().reset();
+    releaseAppServices();
     PrintingService::setPrintService(nullptr);
     Localization::instance().follow(nullptr);
     setGlobalPersistenceManager(nullptr);
@@ -89,7 +89,7 @@ void StoreStartTest::aDamagedStoreIsToldToAManagerWithTheNewestBackup() {
     ShellEnvironment env;
     ShellEnvironment::setLanguage(QStringLiteral("en"));
     QWidget window;
-    StoreNotices::install(&getIt().get<UserCubit>(), &window);
+    StoreNotices::install(appServices().users.get(), &window);
     const QString backups = globalPersistenceManager()->backupManager().backupsPath();
     QVERIFY(globalPersistenceManager()->backupManager().createBackup());
     const QString newest = QDir(globalPersistenceManager()->backupManager().getAllBackups().value(0)).absolutePath();
@@ -116,7 +116,7 @@ void StoreStartTest::aTillWhoseStoreWasReplacedStopsAndSaysSo() {
     ShellEnvironment env;
     ShellEnvironment::setLanguage(QStringLiteral("en"));
     QWidget window;
-    StoreNotices::install(&getIt().get<UserCubit>(), &window);
+    StoreNotices::install(appServices().users.get(), &window);
     PromptScript prompts;
     const QString database = globalPersistenceManager()->databasePath();
     auto& backups = globalPersistenceManager()->backupManager();

@@ -1,4 +1,3 @@
-#include "core/di/service_locator.h"
 #include "core/platform/ui/recording_file_dialogs.h"
 #include "core/platform/ui/image_file_picker.h"
 #include "core/ui/components/form_kit/premium_button.h"
@@ -7,6 +6,7 @@
 #include "features/auth/ui/wizard/setup_wizard_screen.h"
 #include "login_test_env.h"
 #include "support/login_wait.h"
+#include "support/app_services_access.h"
 #include "support/login_test_access.h"
 
 #include <QLineEdit>
@@ -69,7 +69,7 @@ void WizardTest::cleanup() {
 }
 
 SetupWizardScreen* WizardTest::openWizard() {
-    m_wizard = new SetupWizardScreen(makeFirstRunSetup());
+    m_wizard = new SetupWizardScreen(makeFirstRunSetup(appServices()));
     AppNavigator::instance().push(m_wizard);
     m_window->window()->show();
     return QTest::qWaitForWindowExposed(m_window->window()) ? m_wizard : nullptr;
@@ -289,7 +289,7 @@ void WizardTest::existingRowKeepsWhatTheWizardDoesNotAsk() {
     QCOMPARE(saved.logoPath, stored.logoPath);
     QCOMPARE(saved.language, QStringLiteral("en"));
     // The application-wide settings were read again.
-    QCOMPARE(getIt().get<SettingsCubit>().storeInfo()->name, QStringLiteral("Blue Door"));
+    QCOMPARE(appServices().settings.get()->storeInfo()->name, QStringLiteral("Blue Door"));
 }
 
 void WizardTest::invoiceLanguageStartsOnArabic_data() {

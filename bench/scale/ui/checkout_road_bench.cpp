@@ -10,7 +10,8 @@
 // BM_CheckoutFiveLineCart: the checkout itself as the sales page runs it
 // (the transaction, the change notice, the activity entry, the lists told of
 // the sale), the time being how long it holds the UI thread.
-#include "core/di/service_locator.h"
+#include "app/app_services.h"
+#include "support/app_services_access.h"
 #include "core/data/persistence/persistence_manager.h"
 #include "core/state/background_reload.h"
 #include "features/auth/state/user_cubit.h"
@@ -91,13 +92,13 @@ void BM_CheckoutFiveLineCart(benchmark::State& state) {
         till();
         const QStringList codes = TillApp::sellableCodes(500);
         SalesRepositoryImpl products(globalStoreAccess());
-        CheckoutService service(checkoutEnvironment());
+        CheckoutService service(checkoutEnvironment(appServices()));
         double settledMs = 0;
         int sale = 0;
         for (auto _ : state) {
             state.PauseTiming();
             CheckoutRequest request;
-            request.cashier = *getIt().get<UserCubit>().signedInUser();
+            request.cashier = *appServices().users->signedInUser();
             request.paymentMethod = QStringLiteral("cash");
             for (const QString& code : cart(codes, sale++)) {
                 const auto product = products.findProductByBarcode(code);

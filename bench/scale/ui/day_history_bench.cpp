@@ -3,7 +3,7 @@
 // 5,000 sales read, laid out and drawn) and choosing that long day again
 // from another, with how long the window went without drawing meanwhile.
 #include "core/data/persistence/persistence_manager.h"
-#include "core/di/service_locator.h"
+#include "support/app_services_access.h"
 #include "core/state/background_reload.h"
 #include "features/dashboard/ui/custom_sidebar.h"
 #include "features/dashboard/ui/dashboard_screen.h"
@@ -79,7 +79,7 @@ void checkFilled(SessionHistoryScreen* screen) {
 }
 
 // One application per process: both benchmarks share it, and it lives
-// until the process ends (its registry cannot be set up twice).
+// until the process ends (the application starts once per process).
 struct SignedIn {
     static SignedIn& get() {
         static SignedIn* app = new SignedIn;

@@ -1,9 +1,10 @@
 // The home page on a supermarket's year: its first fill (the cards' lists,
 // the closed-day count and five days of operations, one of them 5,000 sales
-// long) and its update after a sale, with the application's registry and
+// long) and its update after a sale, with the application's services and
 // listeners attached as the main window has them.
+#include "app/app_services.h"
 #include "app/ui/home_page.h"
-#include "core/di/service_locator.h"
+#include "support/app_services_access.h"
 #include "core/services/activity_logger.h"
 #include "core/utils/clock.h"
 #include "features/dashboard/state/dashboard_counters.h"
@@ -46,7 +47,7 @@ using Wiring = PageWiring;
 
 bool filled(DashboardHome* home) {
     return !home->recentCubit()->isLoading() && !home->recentCubit()->isReading() &&
-           home->counters()->closedDaysAtOpen().has_value() && !getIt().get<InvoiceCubit>().state().loading;
+           home->counters()->closedDaysAtOpen().has_value() && !appServices().invoices->state().loading;
 }
 
 void BM_HomePageFirstFill(benchmark::State& state) {
@@ -54,7 +55,7 @@ void BM_HomePageFirstFill(benchmark::State& state) {
     double longest = 0;
     double longestCpu = 0;
     for (auto _ : state) {
-        std::unique_ptr<QWidget> page(makeHomePage(wiring.context));
+        std::unique_ptr<QWidget> page(makeHomePage(appServices(), wiring.context));
         auto* home = static_cast<DashboardHome*>(page.get());
         page->resize(1440, 860);
         page->show();
@@ -69,7 +70,7 @@ BENCHMARK(BM_HomePageFirstFill)->Unit(benchmark::kMillisecond)->UseRealTime()->I
 
 void BM_HomeCounterUpdateAfterSale(benchmark::State& state) {
     Wiring wiring;
-    std::unique_ptr<QWidget> page(makeHomePage(wiring.context));
+    std::unique_ptr<QWidget> page(makeHomePage(appServices(), wiring.context));
     auto* home = static_cast<DashboardHome*>(page.get());
     page->resize(1440, 860);
     page->show();

@@ -1,8 +1,10 @@
 // The invoices page on a supermarket's year (1,000,000 sales), with the
-// application's registry and listeners attached as the main window has
+// application's services and listeners attached as the main window has
 // them: opening it on the open day of 5,000 sales, a typed search applied,
 // and scrolling the list a screen at a time. Each is timed from the act to
 // the list drawn again, with the longest UI turn meanwhile.
+#include "app/app_services.h"
+#include "support/app_services_access.h"
 #include "app/ui/invoices_page.h"
 #include "features/invoice/state/invoice_cubit.h"
 #include "features/invoice/ui/invoice_list_section.h"
@@ -24,7 +26,7 @@ namespace {
 
 struct InvoicesPage {
     InvoicesPage() {
-        screen.reset(makeInvoicesPage(wiring.context));
+        screen.reset(makeInvoicesPage(appServices(), wiring.context));
         screen->resize(1440, 860);
         screen->show();
         listed();

@@ -1,7 +1,7 @@
 // Signing in on the scale store: from Enter in the password dialog to the
 // main window on the screen, and how long the window went without drawing
 // from that Enter until everything the login set off had settled.
-#include "core/di/service_locator.h"
+#include "support/app_services_access.h"
 #include "core/state/background_reload.h"
 #include "features/auth/state/user_cubit.h"
 #include "scale/scale_fixture.h"
@@ -37,7 +37,7 @@ void BM_LoginEnterToMainWindow(benchmark::State& state) {
             longestStall = std::max(longestStall, stalls.longestMs());
             longestTurnCpu = std::max(longestTurnCpu, stalls.longestCpuMs());
             // Back to the login screen for the next run, as the idle lock would.
-            getIt().get<UserCubit>().logout();
+            appServices().users->logout();
             till.waitForLoginScreen();
             BackgroundWork::settle(60000);
         }

@@ -1,7 +1,7 @@
 #include "scale/ui/page_wiring.h"
 
 #include "app/setup.h"
-#include "core/di/service_locator.h"
+#include "support/app_services_access.h"
 #include "core/services/activity_logger.h"
 #include "core/state/worker_pools.h"
 #include "shared/business_day/session_manager.h"
@@ -12,8 +12,8 @@
 
 PageWiring::PageWiring() {
     ScaleStore::get().install();
-    getIt().reset();
-    setup();
+    releaseAppServices();
+    useAppServices(setup());
     SessionManager::instance().loadSession();
     context.isManager = true;
     User manager;
@@ -27,5 +27,5 @@ PageWiring::PageWiring() {
 
 PageWiring::~PageWiring() {
     readPool().waitForDone();
-    getIt().reset();
+    releaseAppServices();
 }

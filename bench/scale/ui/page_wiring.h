@@ -2,7 +2,7 @@
 
 #include "features/dashboard/ui/dashboard_pages.h"
 
-// The application's registry and listeners on the scale store, with the
+// The application's services and listeners on the scale store, with the
 // store's manager signed in, as the main window has them for its pages.
 // Returns once the holders' own start-up reads are done: they are not the
 // page's.

@@ -2,6 +2,7 @@
 
 #include "app/ui/app_start.h"
 #include "app/ui/app_window.h"
+#include "support/app_services_access.h"
 #include "core/data/persistence/persistence_manager.h"
 #include "core/ui/components/gradient_icon_button.h"
 #include "core/ui/navigation/app_navigator.h"
@@ -177,7 +178,7 @@ double TillApp::residentMiB() {
 
 void TillApp::start() {
     m_window = std::make_unique<AppWindow>();
-    startApplication(*m_window);
+    useAppServices(startApplication(*m_window));
     auto* startup = qobject_cast<StartupScreen*>(m_window->content());
     if (!startup) failed("the startup screen did not show");
     if (!waitForPaint(startup)) failed("the splash was not drawn");

@@ -4,7 +4,7 @@
 // until its report is drawn, a sale whose commit waits for a busy disk, and
 // the login screen left alone.
 #include "core/data/persistence/persistence_manager.h"
-#include "core/di/service_locator.h"
+#include "support/app_services_access.h"
 #include "core/state/background_reload.h"
 #include "core/ui/components/pdf_preview_view.h"
 #include "core/ui/navigation/app_navigator.h"
@@ -185,7 +185,7 @@ void BM_CloseOfDayToReportShown(benchmark::State& state) {
             StallWatch stalls;
             clock.start();
             stalls.start();
-            getIt().get<UserCubit>().closeSession();
+            appServices().users->closeSession();
             DailyReportPreviewScreen* report = nullptr;
             if (!TillApp::waitFor([&] {
                     report = qobject_cast<DailyReportPreviewScreen*>(AppNavigator::instance().current());

@@ -5,7 +5,7 @@
 #include "app/ui/invoices_page.h"
 #include "features/auth/ui/login_screen.h"
 #include "app/ui/sales_page.h"
-#include "core/di/service_locator.h"
+#include "app/app_services.h"
 #include "features/dashboard/ui/dashboard_pages.h"
 #include "features/dashboard/ui/sidebar_item.h"
 #include "features/notifications/state/notifications_cubit.h"
@@ -37,16 +37,14 @@
 
 namespace {
 
-DailyReportPreviewScreen::Dependencies dailyReportDependencies() {
+DailyReportPreviewScreen::Dependencies dailyReportDependencies(const AppServices& services) {
     DailyReportPreviewScreen::Dependencies deps;
-    deps.loadStore = []() -> Result<StoreInfo> {
-        if (!getIt().isRegistered<StoreInfoRepository>())
-            return fail(CacheFailure(QStringLiteral("The store settings are not available")));
-        return getIt().get<StoreInfoRepository>().getStoreInfo();
+    deps.loadStore = [storeInfo = services.storeInfo]() -> Result<StoreInfo> {
+        if (!storeInfo) return fail(CacheFailure(QStringLiteral("The store settings are not available")));
+        return storeInfo->getStoreInfo();
     };
     // Whoever is signed in when the report opens is signed out on leaving it.
-    ServiceLocator& registry = getIt();
-    QPointer<UserCubit> users(registry.isRegistered<UserCubit>() ? &registry.get<UserCubit>() : nullptr);
+    QPointer<UserCubit> users(services.users.get());
     deps.logoutToLogin = [users] {
         if (users) users->logout();
         if (const auto shown = SettingsRoutes::goToLogin(); !shown) {
@@ -61,12 +59,11 @@ DailyReportPreviewScreen::Dependencies dailyReportDependencies() {
     return deps;
 }
 
-// The day history reads the days through the registry's repository and
+// The day history reads the days through the application's repository and
 // sees the signed-in user as the user state holder has it now.
-SessionHistoryScreen::Dependencies sessionHistoryDependencies() {
+SessionHistoryScreen::Dependencies sessionHistoryDependencies(const AppServices& services) {
     SessionHistoryScreen::Dependencies deps;
-    ServiceLocator& registry = getIt();
-    QPointer<UserCubit> users(registry.isRegistered<UserCubit>() ? &registry.get<UserCubit>() : nullptr);
+    QPointer<UserCubit> users(services.users.get());
     deps.history.viewer = [users]() -> DayHistory::Viewer {
         const User* user = users ? users->signedInUser() : nullptr;
         if (!user) return {};
@@ -74,8 +71,8 @@ SessionHistoryScreen::Dependencies sessionHistoryDependencies() {
     };
     deps.history.now = [] { return Clock::now(); };
     deps.history.activities = [](const QString& id) { return ActivityLogger::instance().getActivitiesForSession(id); };
-    if (registry.isRegistered<SessionRepositoryImpl>()) {
-        std::shared_ptr<SessionRepositoryImpl> days = registry.getShared<SessionRepositoryImpl>();
+    if (services.sessions) {
+        std::shared_ptr<SessionRepositoryImpl> days = services.sessions;
         deps.history.currentDay = [days] { return days->getCurrentSession(); };
         deps.history.closedDays = [days] { return days->getClosedSessions(); };
         deps.history.report = [days](const QString& id) { return days->generateDailyReport(id); };
@@ -86,17 +83,16 @@ SessionHistoryScreen::Dependencies sessionHistoryDependencies() {
             return days->getPaymentBreakdown(id).value_or(PaymentBreakdown{});
         };
     }
-    deps.preview = dailyReportDependencies();
+    deps.preview = dailyReportDependencies(services);
     deps.today = [] { return Clock::now().date(); };
     return deps;
 }
 
 }  // namespace
 
-QWidget* makeSessionsPage() {
-    auto* page = new SessionsDashboardScreen(sessionHistoryDependencies());
-    if (getIt().isRegistered<UserCubit>()) {
-        UserCubit* users = &getIt().get<UserCubit>();
+QWidget* makeSessionsPage(const AppServices& services) {
+    auto* page = new SessionsDashboardScreen(sessionHistoryDependencies(services));
+    if (UserCubit* users = services.users.get()) {
         auto show = [header = page->header(), users] {
             const User& user = users->user();
             header->setCurrentUser({user.name, user.photoPath.value_or(QString()), user.isManager()});
@@ -107,41 +103,47 @@ QWidget* makeSessionsPage() {
     return page;
 }
 
-QWidget* makeSessionHistoryPage() {
-    SessionHistoryScreen::Dependencies deps = sessionHistoryDependencies();
+QWidget* makeSessionHistoryPage(const AppServices& services) {
+    SessionHistoryScreen::Dependencies deps = sessionHistoryDependencies(services);
     deps.back = [] { AppNavigator::instance().pop(); };
     return new SessionHistoryScreen(std::move(deps), false);
 }
 
-QWidget* makeDayReportPage(const DailyReport& report) {
-    return new DailyReportPreviewScreen(report, std::nullopt, false, true, dailyReportDependencies());
+QWidget* makeDayReportPage(const AppServices& services, const DailyReport& report) {
+    return new DailyReportPreviewScreen(report, std::nullopt, false, true, dailyReportDependencies(services));
 }
 
-void registerAppPages() {
-    DashboardPages::registerPage(SidebarPage::dashboard, makeHomePage);
+void registerAppPages(AppServices& services) {
+    AppServices* set = &services;
+    DashboardPages::registerPage(SidebarPage::dashboard, [set](const DashboardPageContext& context) -> QWidget* {
+        return makeHomePage(*set, context);
+    });
     DashboardPages::registerPage(SidebarPage::sales,
-                                 [](const DashboardPageContext&) -> QWidget* { return makeSalesPage(); });
-    DashboardPages::registerPage(SidebarPage::invoices, [](const DashboardPageContext& context) -> QWidget* {
-        return makeInvoicesPage(context);
+                                 [set](const DashboardPageContext&) -> QWidget* { return makeSalesPage(*set); });
+    DashboardPages::registerPage(SidebarPage::invoices, [set](const DashboardPageContext& context) -> QWidget* {
+        return makeInvoicesPage(*set, context);
     });
     DashboardPages::registerPage(SidebarPage::products,
-                                 [](const DashboardPageContext&) -> QWidget* { return makeProductsPage(); });
+                                 [set](const DashboardPageContext&) -> QWidget* { return makeProductsPage(*set); });
     DashboardPages::registerPage(SidebarPage::stockAlerts,
-                                 [](const DashboardPageContext&) -> QWidget* { return makeLowStockPage(); });
-    DashboardPages::registerPage(SidebarPage::notifications,
-                                 [](const DashboardPageContext&) -> QWidget* { return makeNotificationsPage(); });
-    DashboardPages::registerPage(SidebarPage::stockSummary,
-                                 [](const DashboardPageContext&) -> QWidget* { return makeStockSummaryPage(); });
-    DashboardPages::registerPage(SidebarPage::sessions,
-                                 [](const DashboardPageContext&) -> QWidget* { return makeSessionsPage(); });
-    DashboardPages::registerPage(SidebarPage::reports,
-                                 [](const DashboardPageContext&) -> QWidget* { return makeReportsPage(); });
-    DashboardPages::registerPage(SidebarPage::settings,
-                                 [](const DashboardPageContext&) -> QWidget* { return makeSettingsScreen(); });
-    setSavedProductStockReporter([](const Product& product) {
-        if (getIt().isRegistered<NotificationsCubit>()) getIt().get<NotificationsCubit>().addItem(product);
+                                 [set](const DashboardPageContext&) -> QWidget* { return makeLowStockPage(*set); });
+    DashboardPages::registerPage(SidebarPage::notifications, [set](const DashboardPageContext&) -> QWidget* {
+        return makeNotificationsPage(*set);
     });
-    SettingsRoutes::setLoginPageFactory([]() -> QWidget* { return makeLoginPage(); });
+    DashboardPages::registerPage(SidebarPage::stockSummary, [set](const DashboardPageContext&) -> QWidget* {
+        return makeStockSummaryPage(*set);
+    });
+    DashboardPages::registerPage(SidebarPage::sessions,
+                                 [set](const DashboardPageContext&) -> QWidget* { return makeSessionsPage(*set); });
+    DashboardPages::registerPage(SidebarPage::reports,
+                                 [set](const DashboardPageContext&) -> QWidget* { return makeReportsPage(*set); });
+    DashboardPages::registerPage(SidebarPage::settings,
+                                 [set](const DashboardPageContext&) -> QWidget* { return makeSettingsScreen(*set); });
+    setSavedProductStockReporter([alerts = std::weak_ptr<NotificationsCubit>(services.alerts)](const Product& product) {
+        if (auto cubit = alerts.lock()) cubit->addItem(product);
+    });
+    SettingsRoutes::setLoginPageFactory([set]() -> QWidget* { return makeLoginPage(*set); });
     // The end of a day's close: the report, and leaving it signs the user out.
-    SettingsRoutes::setDayReportPageFactory(makeDayReportPage);
+    SettingsRoutes::setDayReportPageFactory(
+        [set](const DailyReport& report) -> QWidget* { return makeDayReportPage(*set, report); });
 }

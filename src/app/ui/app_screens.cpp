@@ -1,7 +1,7 @@
 #include "app/ui/app_screens.h"
 
 #include "core/data/persistence/backup_manager.h"
-#include "core/di/service_locator.h"
+#include "app/app_services.h"
 #include "features/auth/data/user_repository_int.h"
 #include "features/auth/state/first_run_setup.h"
 #include "features/auth/state/user_cubit.h"
@@ -24,71 +24,55 @@
 
 #include <QPointer>
 
-namespace {
-
-// The signed-in account as it changes; none before the holder is registered.
-UserCubit* usersIn(ServiceLocator& registry) {
-    return registry.isRegistered<UserCubit>() ? &registry.get<UserCubit>() : nullptr;
-}
-
-}  // namespace
-
-LoginScreen* makeLoginPage() {
-    ServiceLocator& registry = getIt();
+LoginScreen* makeLoginPage(AppServices& services) {
     LoginScreen::Dependencies deps;
-    deps.users = &registry.get<UserCubit>();
-    if (registry.isRegistered<SettingsCubit>()) deps.settings = &registry.get<SettingsCubit>();
-    deps.firstRunSetup = [] { return makeFirstRunSetup(); };
-    if (registry.isRegistered<SessionManager>()) deps.sessions = &registry.get<SessionManager>();
+    deps.users = services.users.get();
+    deps.settings = services.settings.get();
+    deps.firstRunSetup = [set = &services] { return makeFirstRunSetup(*set); };
+    deps.sessions = services.days;
     return new LoginScreen(std::move(deps));
 }
 
-std::shared_ptr<FirstRunSetup> makeFirstRunSetup() {
-    ServiceLocator& registry = getIt();
+std::shared_ptr<FirstRunSetup> makeFirstRunSetup(AppServices& services) {
     FirstRunSetup::Dependencies deps;
-    if (registry.isRegistered<StoreInfoRepository>()) deps.storeInfo = registry.getShared<StoreInfoRepository>();
-    if (registry.isRegistered<UserRepositoryInt>()) deps.users = registry.getShared<UserRepositoryInt>();
-    if (registry.isRegistered<SettingsCubit>()) deps.settings = &registry.get<SettingsCubit>();
+    deps.storeInfo = services.storeInfo;
+    deps.users = services.userRepository;
+    deps.settings = services.settings.get();
     return std::make_shared<FirstRunSetup>(std::move(deps));
 }
 
-DashboardScreen* makeDashboardScreen(QWidget* parent) {
-    ServiceLocator& registry = getIt();
+DashboardScreen* makeDashboardScreen(AppServices& services, QWidget* parent) {
     DashboardScreen::Dependencies deps;
-    deps.loginPage = []() -> QWidget* { return makeLoginPage(); };
-    deps.users = usersIn(registry);
-    if (registry.isRegistered<SettingsCubit>()) deps.settings = &registry.get<SettingsCubit>();
-    if (registry.isRegistered<ProductCubit>()) deps.products = &registry.get<ProductCubit>();
-    if (registry.isRegistered<SalesRepositoryImpl>()) deps.salesRepository = registry.getShared<SalesRepositoryImpl>();
+    deps.loginPage = [set = &services]() -> QWidget* { return makeLoginPage(*set); };
+    deps.users = services.users.get();
+    deps.settings = services.settings.get();
+    deps.products = services.products.get();
+    deps.salesRepository = services.sales;
     deps.alerts = &StockAlertsHub::instance();
     return new DashboardScreen(std::move(deps), parent);
 }
 
-SettingsScreen* makeSettingsScreen(QWidget* parent) {
-    ServiceLocator& registry = getIt();
+SettingsScreen* makeSettingsScreen(AppServices& services, QWidget* parent) {
     SettingsScreen::Dependencies deps;
-    deps.users = &registry.get<UserCubit>();
-    deps.settings = &registry.get<SettingsCubit>();
-    deps.dataManagementPage = []() -> QWidget* { return makeDataManagementPage(); };
+    deps.users = services.users.get();
+    deps.settings = services.settings.get();
+    deps.dataManagementPage = [set = &services]() -> QWidget* { return makeDataManagementPage(*set); };
     return new SettingsScreen(std::move(deps), parent);
 }
 
-DataManagementScreen* makeDataManagementPage(QWidget* parent) {
-    ServiceLocator& registry = getIt();
+DataManagementScreen* makeDataManagementPage(AppServices& services, QWidget* parent) {
     BackupsCubit::Dependencies deps;
-    // Registered once the storage has started.
-    if (registry.isRegistered<BackupManager>()) deps.backups = &registry.get<BackupManager>();
-    QPointer<UserCubit> users(usersIn(registry));
+    // There once the storage has started.
+    deps.backups = services.backups;
+    QPointer<UserCubit> users(services.users.get());
     deps.signedInRole = [users]() -> Permissions::Role { return users ? roleOf(users->signedInUser()) : std::nullopt; };
     return new DataManagementScreen(new BackupsCubit(std::move(deps)), parent);
 }
 
-StockScreen* makeLowStockPage(QWidget* parent) {
-    ServiceLocator& registry = getIt();
-    return new StockScreen(registry.get<StockCubit>(), usersIn(registry), parent);
+StockScreen* makeLowStockPage(AppServices& services, QWidget* parent) {
+    return new StockScreen(*services.stock, services.users.get(), parent);
 }
 
-NotificationsScreen* makeNotificationsPage(QWidget* parent) {
-    ServiceLocator& registry = getIt();
-    return new NotificationsScreen(registry.get<NotificationsCubit>(), usersIn(registry), parent);
+NotificationsScreen* makeNotificationsPage(AppServices& services, QWidget* parent) {
+    return new NotificationsScreen(*services.alerts, services.users.get(), parent);
 }

@@ -5,7 +5,6 @@
 #include "app/ui/app_window.h"
 #include "app/ui/my_app.h"
 #include "app/ui/store_notices.h"
-#include "core/di/service_locator.h"
 #include "app/setup.h"
 #include "core/locale/locale_cubit.h"
 #include "core/data/persistence/persistence_manager.h"
@@ -27,7 +26,7 @@
 #include <malloc.h>
 #endif
 
-void startApplication(AppWindow& window) {
+std::shared_ptr<AppServices> startApplication(AppWindow& window) {
 #ifdef __GLIBC__
     // Lists of thousands of rows are read on worker threads, and glibc gives
     // each thread an arena of its own that keeps what it freed resident: a
@@ -42,13 +41,14 @@ void startApplication(AppWindow& window) {
 #endif
     window.setupWindow();
 
-    setup();
-    LocaleCubit& localeCubit = getIt().get<LocaleCubit>();
-    Localization::instance().follow(&localeCubit);
+    const std::shared_ptr<AppServices> services = setup();
+    Localization::instance().follow(services->locale.get());
     AppLanguage::follow();
-    PersistenceStart::setLanguageStep([] { getIt().get<LocaleCubit>().load(); });
+    PersistenceStart::setLanguageStep([locale = std::weak_ptr<LocaleCubit>(services->locale)] {
+        if (auto cubit = locale.lock()) cubit->load();
+    });
     PrintingService::setPrintService(std::make_shared<SystemPrintService>());
-    StoreNotices::install(&getIt().get<UserCubit>(), &window);
+    StoreNotices::install(services->users.get(), &window);
 
     // The splash is drawn before the store opens: the first open of a big
     // store builds its indexes for minutes, and the window stays live and
@@ -58,11 +58,12 @@ void startApplication(AppWindow& window) {
     auto* startup = new StartupScreen();
     startup->hold();
     QObject::connect(startup, &StartupScreen::splashFinished, startup,
-                     [startup] { startup->setRootView(new MyApp()); });
+                     [startup, services] { startup->setRootView(new MyApp(services)); });
     window.setContent(startup);
 
     const QPointer<StartupScreen> screen(startup);
     PersistenceStart::begin(
+        services,
         [screen] {
             if (!screen) return;
             // A store that did not open says why here; the login screen
@@ -78,6 +79,7 @@ void startApplication(AppWindow& window) {
         [screen] {
             if (screen) screen->showPreparingStore();
         });
+    return services;
 }
 
 void showStartupError(AppWindow& window, const QString& error) {

@@ -1,6 +1,6 @@
 #include "app/ui/home_page.h"
 
-#include "core/di/service_locator.h"
+#include "app/app_services.h"
 #include "core/logging/file_logger.h"
 #include "core/services/activity_logger.h"
 #include "features/dashboard/ui/dashboard_home.h"
@@ -14,11 +14,6 @@
 
 namespace {
 
-template <class T>
-T* registered() {
-    return getIt().isRegistered<T>() ? &getIt().get<T>() : nullptr;
-}
-
 std::optional<std::chrono::milliseconds> openDayAge() {
     const Result<std::optional<std::chrono::milliseconds>> age =
         attempt([] { return SessionManager::instance().sessionAge(); });
@@ -30,11 +25,11 @@ std::optional<std::chrono::milliseconds> openDayAge() {
 
 }  // namespace
 
-QWidget* makeHomePage(const DashboardPageContext& context) {
+QWidget* makeHomePage(AppServices& services, const DashboardPageContext& context) {
     DashboardHome::Dependencies deps;
     deps.onCardTap = context.onCardTap;
     deps.isManager = context.isManager;
-    if (auto* settings = registered<SettingsCubit>(); settings && settings->storeInfo())
+    if (auto* settings = services.settings.get(); settings && settings->storeInfo())
         deps.storeName = settings->storeInfo()->name;
     if (context.currentUser) {
         const User& user = *context.currentUser;
@@ -44,14 +39,14 @@ QWidget* makeHomePage(const DashboardPageContext& context) {
     }
     deps.sessionAge = openDayAge;
 
-    auto* invoices = registered<InvoiceCubit>();
-    auto* products = registered<ProductCubit>();
+    auto* invoices = services.invoices.get();
+    auto* products = services.products.get();
     deps.counters.invoices = invoices;
     deps.counters.products = products;
-    deps.counters.stock = registered<StockCubit>();
-    deps.counters.alerts = registered<NotificationsCubit>();
-    if (getIt().isRegistered<SessionRepositoryImpl>()) {
-        std::shared_ptr<SessionRepositoryImpl> days = getIt().getShared<SessionRepositoryImpl>();
+    deps.counters.stock = services.stock.get();
+    deps.counters.alerts = services.alerts.get();
+    if (services.sessions) {
+        std::shared_ptr<SessionRepositoryImpl> days = services.sessions;
         // The repository logs a failed count; the card shows none rather than stopping the page.
         deps.counters.closedDayCount = [days] { return days->getSessionsCount().value_or(0); };
     }

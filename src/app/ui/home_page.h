@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
-// The "dashboard" page of the main window: the home page over the registered
-// state holders, the business-day gate and the activity log.
-QWidget* makeHomePage(const DashboardPageContext& context);
+struct AppServices;
+
+// The "dashboard" page of the main window: the home page over the
+// application's state holders, the business-day gate and the activity log.
+QWidget* makeHomePage(AppServices& services, const DashboardPageContext& context);

@@ -3,7 +3,7 @@
 #include "app/ui/app_language.h"
 #include "app/ui/app_pages.h"
 #include "app/ui/app_window.h"
-#include "core/di/service_locator.h"
+#include "app/app_services.h"
 #include "core/locale/localization.h"
 #include "core/logging/file_logger.h"
 #include "core/ui/functions/logout_flow.h"
@@ -20,7 +20,8 @@
 
 #include <exception>
 
-MyApp::MyApp(QWidget* parent) : QWidget(parent) {
+MyApp::MyApp(std::shared_ptr<AppServices> services, QWidget* parent)
+    : QWidget(parent), m_services(std::move(services)) {
     setObjectName(QStringLiteral("myApp"));
     AppLanguage::follow();
 
@@ -33,16 +34,15 @@ MyApp::MyApp(QWidget* parent) : QWidget(parent) {
 
     // A successful login opens the main window; the login screen's own
     // window buttons (Exit, the wizard's bar) go through the root window.
-    LoginScreen::setMainWindowFactory([] { return makeDashboardScreen(); });
+    LoginScreen::setMainWindowFactory([set = m_services.get()] { return makeDashboardScreen(*set); });
     LoginScreen::setWindowController(AppWindow::controller());
-    registerAppPages();
+    registerAppPages(*m_services);
 
     GlobalMessage::setRootContext(this);
     AppNavigator::instance().setHost(m_host);
-    AppNavigator::instance().push(makeLoginPage());
+    AppNavigator::instance().push(makeLoginPage(*m_services));
 
-    if (getIt().isRegistered<UserCubit>())
-        connect(&getIt().get<UserCubit>(), &UserCubit::stateChanged, this, &MyApp::onUserState);
+    if (UserCubit* users = m_services->users.get()) connect(users, &UserCubit::stateChanged, this, &MyApp::onUserState);
 
     if (AppWindow* window = AppWindow::instance()) {
         connect(window, &AppWindow::closeRequested, this, &MyApp::onWindowClose);
@@ -66,7 +66,7 @@ void MyApp::onUserState(const UserState& state) {
     QMetaObject::invokeMethod(
         this,
         [this] {
-            if (AppNavigator::instance().host() == m_host) AppNavigator::instance().replaceAll(makeLoginPage());
+            if (AppNavigator::instance().host() == m_host) AppNavigator::instance().replaceAll(makeLoginPage(*m_services));
         },
         Qt::QueuedConnection);
 }
@@ -87,7 +87,7 @@ void MyApp::destroyWindow() {
 
 void MyApp::onWindowClose() {
     QString username;
-    if (getIt().isRegistered<UserCubit>()) username = getIt().get<UserCubit>().user().username;
+    if (UserCubit* users = m_services->users.get()) username = users->user().username;
     QWidget* context = AppNavigator::instance().host() == m_host ? m_host : nullptr;
     if (username.isEmpty() || !context) {
         destroyWindow();
@@ -102,7 +102,7 @@ void MyApp::onWindowClose() {
     QPointer<MyApp> self(this);
     m_confirmation = showLogoutConfirmation(context, [self](std::optional<bool> answer) {
         if (!self || answer != true) return;
-        getIt().get<UserCubit>().logout();
+        self->m_services->users->logout();
         self->destroyWindow();
     });
 }

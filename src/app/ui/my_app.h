@@ -7,6 +7,9 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <memory>
+
+struct AppServices;
 class MessageOverlay;
 class QStackedWidget;
 
@@ -17,7 +20,8 @@ class QStackedWidget;
 class MyApp final : public QWidget {
     Q_OBJECT
 public:
-    explicit MyApp(QWidget* parent = nullptr);
+    // The pages are made over `services`, which the root view keeps.
+    explicit MyApp(std::shared_ptr<AppServices> services, QWidget* parent = nullptr);
     ~MyApp() override;
 
     QStackedWidget* navigatorHost() const { return m_host; }
@@ -33,6 +37,7 @@ private:
     void onUserState(const UserState& state);
     void destroyWindow();
 
+    std::shared_ptr<AppServices> m_services;
     QStackedWidget* m_host;
     MessageOverlay* m_overlay;
     QPointer<LogoutConfirmationDialog> m_confirmation;

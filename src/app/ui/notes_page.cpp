@@ -1,7 +1,7 @@
 #include "app/ui/notes_page.h"
 
 #include "core/data/persistence/persistence_manager.h"
-#include "core/di/service_locator.h"
+#include "app/app_services.h"
 #include "core/services/activity_logger.h"
 #include "core/ui/navigation/app_navigator.h"
 #include "features/auth/state/user_cubit.h"
@@ -9,15 +9,17 @@
 #include "features/notes/state/debit_credit_note_cubit.h"
 #include "features/notes/ui/debit_credit_note_form_screen.h"
 #include "features/products/data/product_repository_imp.h"
-#include "shared/sale_record/sales_repository.h"
+#include "shared/sale_record/sales_repository_impl.h"
 #include "shared/business_day/session_manager.h"
 #include "shared/store/settings_cubit.h"
 
-std::unique_ptr<DebitCreditNoteCubit> makeDebitCreditNoteCubit(QObject* parent) {
+#include <QPointer>
+
+std::unique_ptr<DebitCreditNoteCubit> makeDebitCreditNoteCubit(const AppServices& services, QObject* parent) {
     auto cubit = std::make_unique<DebitCreditNoteCubit>(
         DebitCreditNoteCubit::Dependencies{
-            getIt().getShared<DebitCreditNoteRepository>(),
-            getIt().getShared<SalesRepository>(),
+            services.notes,
+            services.sales,
             std::make_shared<ProductRepositoryImp>(globalStoreAccess()),
             [](const QString& userName) { return SessionManager::instance().ensureSessionId(userName); },
             [](const QString& description, const QString& sessionId, const QString& userName) {
@@ -29,18 +31,18 @@ std::unique_ptr<DebitCreditNoteCubit> makeDebitCreditNoteCubit(QObject* parent) 
     return cubit;
 }
 
-DebitCreditNoteFormScreen* makeDebitCreditNoteForm(DebitCreditNoteCubit& cubit, const QString& initialInvoiceId,
-                                                   QWidget* parent) {
+DebitCreditNoteFormScreen* makeDebitCreditNoteForm(AppServices& services, DebitCreditNoteCubit& cubit,
+                                                   const QString& initialInvoiceId, QWidget* parent) {
     auto* form = new DebitCreditNoteFormScreen(
         DebitCreditNoteFormScreen::Dependencies{
             &cubit,
-            []() -> std::optional<StoreInfo> {
-                if (!getIt().isRegistered<SettingsCubit>()) return std::nullopt;
-                return getIt().get<SettingsCubit>().storeInfo();
+            [set = &services]() -> std::optional<StoreInfo> {
+                SettingsCubit* settings = set->settings.get();
+                return settings ? settings->storeInfo() : std::nullopt;
             },
-            []() -> std::pair<QString, QString> {
-                if (!getIt().isRegistered<UserCubit>()) return {};
-                const User& user = getIt().get<UserCubit>().user();
+            [users = QPointer<UserCubit>(services.users.get())]() -> std::pair<QString, QString> {
+                if (!users) return {};
+                const User& user = users->user();
                 return {user.name, user.username};
             },
             initialInvoiceId},

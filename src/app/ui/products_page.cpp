@@ -1,24 +1,20 @@
 #include "app/ui/products_page.h"
 
 #include "core/auth/permissions.h"
-#include "core/di/service_locator.h"
+#include "app/app_services.h"
 #include "features/auth/state/user_cubit.h"
 #include "features/products/state/product_cubit.h"
 #include "features/products/ui/screen/products_screen.h"
 
-namespace {
+#include <QPointer>
 
-const User* signedInUser() {
-    return getIt().isRegistered<UserCubit>() ? getIt().get<UserCubit>().signedInUser() : nullptr;
-}
-
-}  // namespace
-
-QWidget* makeProductsPage(QWidget* parent) {
+QWidget* makeProductsPage(AppServices& services, QWidget* parent) {
     ProductsScreen::Dependencies deps;
-    deps.cubit = &getIt().get<ProductCubit>();
-    deps.isManager = [] { return Permissions::isManager(roleOf(signedInUser())); };
-    deps.headerUser = [] {
+    deps.cubit = services.products.get();
+    const QPointer<UserCubit> users(services.users.get());
+    auto signedInUser = [users]() -> const User* { return users ? users->signedInUser() : nullptr; };
+    deps.isManager = [signedInUser] { return Permissions::isManager(roleOf(signedInUser())); };
+    deps.headerUser = [signedInUser] {
         HeaderUser shown;
         if (const User* user = signedInUser()) {
             shown.displayName = user->name;

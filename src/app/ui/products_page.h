@@ -1,7 +1,8 @@
 #pragma once
 
+struct AppServices;
 class QWidget;
 
 // The "products" page of the main window: the products screen on the
-// registry's catalogue state holder, for the signed-in user.
-QWidget* makeProductsPage(QWidget* parent = nullptr);
+// application's catalogue state holder, for the signed-in user.
+QWidget* makeProductsPage(AppServices& services, QWidget* parent = nullptr);

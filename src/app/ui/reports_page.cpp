@@ -2,7 +2,7 @@
 
 #include "app/ui/app_pages.h"
 #include "core/data/persistence/persistence_manager.h"
-#include "core/di/service_locator.h"
+#include "app/app_services.h"
 #include "core/ui/navigation/app_navigator.h"
 #include "features/analytics/data/arp_repository_impl.h"
 #include "features/analytics/state/arp_cubit.h"
@@ -22,21 +22,21 @@ std::shared_ptr<ArpRepository> windowRepository() {
 
 }  // namespace
 
-QWidget* makeReportsPage(QWidget* parent) {
+QWidget* makeReportsPage(const AppServices& services, QWidget* parent) {
     ArpScreen::Dependencies deps;
     deps.cubit = new ArpCubit(ArpCubit::Dependencies{windowRepository()});
     deps.repository = windowRepository();
-    deps.sessionsInRange = [](const QDateTime& start, const QDateTime& end) -> QFuture<QList<Session>> {
+    deps.sessionsInRange = [sessions = services.sessions](const QDateTime& start,
+                                                          const QDateTime& end) -> QFuture<QList<Session>> {
         // One row per business day: a short read, taken where the page is.
-        if (!getIt().isRegistered<SessionRepositoryImpl>()) return QtFuture::makeReadyFuture(QList<Session>());
-        const Result<QList<Session>> days = getIt().get<SessionRepositoryImpl>().getSessionsInRange(start, end);
+        if (!sessions) return QtFuture::makeReadyFuture(QList<Session>());
+        const Result<QList<Session>> days = sessions->getSessionsInRange(start, end);
         return QtFuture::makeReadyFuture(days ? *days : QList<Session>());
     };
-    deps.loadStore = []() -> Result<StoreInfo> {
-        if (!getIt().isRegistered<StoreInfoRepository>())
-            return fail(CacheFailure(QStringLiteral("The store settings are not available")));
-        return getIt().get<StoreInfoRepository>().getStoreInfo();
+    deps.loadStore = [storeInfo = services.storeInfo]() -> Result<StoreInfo> {
+        if (!storeInfo) return fail(CacheFailure(QStringLiteral("The store settings are not available")));
+        return storeInfo->getStoreInfo();
     };
-    deps.openHistory = [] { AppNavigator::instance().push(makeSessionHistoryPage()); };
+    deps.openHistory = [set = &services] { AppNavigator::instance().push(makeSessionHistoryPage(*set)); };
     return new ArpScreen(std::move(deps), parent);
 }

@@ -3,8 +3,9 @@
 #include "app/checkout_wiring.h"
 #include "app/user_activity.h"
 #include "core/data/persistence/persistence_manager.h"
-#include "core/di/service_locator.h"
+#include "app/app_services.h"
 #include "core/ui/navigation/app_navigator.h"
+#include "features/auth/state/user_cubit.h"
 #include "features/invoice/ui/invoice_preview_screen.h"
 #include "features/products/data/product_repository_imp.h"
 #include "features/products/state/product_cubit.h"
@@ -15,29 +16,32 @@
 #include "features/sales/ui/sales_screen.h"
 #include "shared/store/settings_cubit.h"
 
+#include <QPointer>
+
 #include <memory>
 
-SalesScreen* makeSalesScreen(QWidget* parent) {
-    ServiceLocator& registry = getIt();
+SalesScreen* makeSalesScreen(AppServices& services, QWidget* parent) {
     SalesScreen::Dependencies deps;
-    deps.repository = &registry.get<SalesRepositoryImpl>();
+    deps.repository = services.sales.get();
     deps.catalogue = std::make_unique<ProductRepositoryImp>(globalStoreAccess());
-    if (registry.isRegistered<ProductCubit>()) deps.products = &registry.get<ProductCubit>();
-    if (registry.isRegistered<SavedOrdersRepository>()) deps.savedOrders = &registry.get<SavedOrdersRepository>();
-    deps.storeInfo = []() -> std::optional<StoreInfo> {
-        if (!getIt().isRegistered<SettingsCubit>()) return std::nullopt;
-        return getIt().get<SettingsCubit>().storeInfo();
+    deps.products = services.products.get();
+    deps.savedOrders = services.savedOrders.get();
+    deps.storeInfo = [set = &services]() -> std::optional<StoreInfo> {
+        SettingsCubit* settings = set->settings.get();
+        return settings ? settings->storeInfo() : std::nullopt;
     };
     return new SalesScreen(std::move(deps), parent);
 }
 
-SalesScreen* makeSalesPage(QWidget* parent) {
-    SalesScreen* screen = makeSalesScreen(parent);
+SalesScreen* makeSalesPage(AppServices& services, QWidget* parent) {
+    SalesScreen* screen = makeSalesScreen(services, parent);
     // The sale work lives as long as the page.
     auto* flow = new SaleFlow(screen->model(),
-                              {.savedOrders = getIt().getShared<SavedOrdersRepository>(),
-                               .environment = checkoutEnvironment(),
-                               .cashier = [] { return signedInUser().value_or(User{}); }},
+                              {.savedOrders = services.savedOrders.shared(),
+                               .environment = checkoutEnvironment(services),
+                               .cashier = [users = QPointer<UserCubit>(services.users.get())] {
+                                   return signedInUser(users.data()).value_or(User{});
+                               }},
                               screen);
     // The receipt preview belongs to the invoices, above the sales screen.
     QObject::connect(flow, &SaleFlow::receiptPreviewWanted, screen, [](const InvoiceData& invoice) {

@@ -2,17 +2,23 @@
 
 #include "app/user_activity.h"
 #include "core/data/persistence/persistence_manager.h"
-#include "core/di/service_locator.h"
+#include "features/auth/state/user_cubit.h"
+#include "app/app_services.h"
 #include "features/stock_summary/ui/stock_summary_screen.h"
 
-QWidget* makeStockSummaryPage(QWidget* parent) {
-    // Registered as a factory, so each visit gets its own holder; without a
-    // registration the page makes one with the same manager check.
-    std::shared_ptr<StockSummaryCubit> cubit =
-        getIt().isRegistered<StockSummaryCubit>()
-            ? getIt().getShared<StockSummaryCubit>()
-            : std::make_shared<StockSummaryCubit>(globalStoreAccess(),
-                                                  StockSummaryCubit::AccessCheck(currentUserIsManager));
+#include <QPointer>
+
+QWidget* makeStockSummaryPage(const AppServices& services, QWidget* parent) {
+    // Each visit gets its own holder; without a maker in the set the page
+    // makes one with the same manager check.
+    std::shared_ptr<StockSummaryCubit> cubit;
+    if (services.makeStockSummary) {
+        cubit = services.makeStockSummary();
+    } else {
+        const QPointer<UserCubit> users(services.users.get());
+        cubit = std::make_shared<StockSummaryCubit>(
+            globalStoreAccess(), StockSummaryCubit::AccessCheck([users] { return currentUserIsManager(users.data()); }));
+    }
     auto* screen = new StockSummaryScreen(cubit, parent);
     cubit->loadData();
     return screen;

@@ -22,7 +22,7 @@
 // throws PdfFontError; the caller decides what follows.
 class InvoicePdfService {
 public:
-    // Where the store settings come from: the registered store-settings
+    // Where the store settings come from: the application's store-settings
     // repository unless a loader is set. A failure, or no source at all,
     // gives the default record ("Tallora", 15 %, Arabic, no VAT number).
     using StoreLoader = std::function<Result<DocumentStore>()>;

@@ -1,9 +1,10 @@
 #include "app/persistence_start.h"
 
+#include "app/app_services.h"
 #include "app/setup.h"
 #include "core/data/persistence/persistence_manager.h"
 #include "core/data/sqlite/sqlite_manager.h"
-#include "core/di/service_locator.h"
+#include "support/app_services_access.h"
 #include "core/logging/file_logger.h"
 #include "shared/business_day/session_repository_impl.h"
 #include "shared/business_day/session_manager.h"
@@ -31,11 +32,11 @@ protected:
     void SetUp() override {
         FileLoggerTestAccess::reset();
         FileLogger::instance().initialize(QDir(m_dir.path()).filePath(QStringLiteral("logs")));
-        getIt().reset();
+        releaseAppServices();
         setGlobalPersistenceManager(nullptr);
     }
     void TearDown() override {
-        getIt().reset();
+        releaseAppServices();
         setGlobalPersistenceManager(nullptr);
         SessionManagerTestAccess::reset();
         FileLoggerTestAccess::reset();
@@ -63,35 +64,36 @@ protected:
 }  // namespace
 
 TEST_F(PersistenceStartTest, FastOpenFinishesEveryStepWithinTheLimit) {
-    setup();
+    const std::shared_ptr<AppServices> services = setup();
     bool finished = false;
-    PersistenceStart::begin([&] { finished = true; }, {}, 5000, openAfter(0));
+    PersistenceStart::begin(services, [&] { finished = true; }, {}, 5000, openAfter(0));
     QTRY_VERIFY_WITH_TIMEOUT(finished, 5000);
     const QString text = log();
     EXPECT_TRUE(text.contains(QStringLiteral("[Init] Persistence system initialized successfully")));
     EXPECT_TRUE(text.contains(QStringLiteral("[Init] Store settings loaded: ")));
     EXPECT_TRUE(text.contains(QStringLiteral("[Init] No open session to resume")));
-    EXPECT_TRUE(getIt().isRegistered<BackupManager>());
+    EXPECT_NE(services->backups, nullptr);
     EXPECT_FALSE(text.contains(QStringLiteral("timed out")));
     // The stock alerts, made before the store opened, waited for it instead of
     // logging a failed read, and loaded once it was open.
     EXPECT_FALSE(text.contains(QStringLiteral("[ERROR"))) << text.toStdString();
-    QTRY_VERIFY(std::holds_alternative<StockSucssesState>(getIt().get<StockCubit>().state()));
+    QTRY_VERIFY(std::holds_alternative<StockSucssesState>(services->stock->state()));
 }
 
 // The caller is back at once (the window draws its splash meanwhile); a slow
 // open is logged as timed out and its steps still run in order.
 TEST_F(PersistenceStartTest, SlowOpenReturnsAtOnceTimesOutThenFinishesTheStepsInOrder) {
+    auto services = std::make_shared<AppServices>();
     bool finished = false;
     QElapsedTimer clock;
     clock.start();
-    PersistenceStart::begin([&] { finished = true; }, {}, 100, openAfter(600));
+    PersistenceStart::begin(services, [&] { finished = true; }, {}, 100, openAfter(600));
     EXPECT_FALSE(finished);
-    EXPECT_FALSE(getIt().isRegistered<BackupManager>());
+    EXPECT_EQ(services->backups, nullptr);
     QTRY_VERIFY(log().contains(QStringLiteral("[WARNING ] [Main] Persistence initialization timed out")));
     EXPECT_FALSE(finished);
     QTRY_VERIFY_WITH_TIMEOUT(finished, 10000);
-    EXPECT_TRUE(getIt().isRegistered<BackupManager>());
+    EXPECT_NE(services->backups, nullptr);
     const QString text = log();
     const auto timedOut = text.indexOf(QStringLiteral("timed out"));
     const auto initialized = text.indexOf(QStringLiteral("Persistence system initialized successfully"));
@@ -99,13 +101,14 @@ TEST_F(PersistenceStartTest, SlowOpenReturnsAtOnceTimesOutThenFinishesTheStepsIn
 }
 
 TEST_F(PersistenceStartTest, FailedOpenIsLoggedAsAnErrorAndStillFinishes) {
+    auto services = std::make_shared<AppServices>();
     bool finished = false;
-    PersistenceStart::begin([&] { finished = true; }, {}, 5000, [] { return false; });
+    PersistenceStart::begin(services, [&] { finished = true; }, {}, 5000, [] { return false; });
     QTRY_VERIFY_WITH_TIMEOUT(finished, 5000);
     const QString text = log();
     EXPECT_TRUE(text.contains(QStringLiteral("[ERROR   ] [Init] Persistence system initialization failed")));
     EXPECT_FALSE(text.contains(QStringLiteral("First launch detected")));
-    EXPECT_FALSE(getIt().isRegistered<BackupManager>());
+    EXPECT_EQ(services->backups, nullptr);
 }
 
 // A file that lacks the derived tables tells the window, on its own thread,
@@ -121,12 +124,12 @@ TEST_F(PersistenceStartTest, TheBuildOfWhatTheFileLacksIsToldOnTheUiThread) {
     for (const bool lacking : {true, false}) {
         bool finished = false;
         QList<bool> told;
-        PersistenceStart::begin([&] { finished = true; },
+        PersistenceStart::begin({}, [&] { finished = true; },
                                 [&] { told << (QThread::currentThread() == QCoreApplication::instance()->thread()); }, 5000,
                                 openAfter(0));
         QTRY_VERIFY_WITH_TIMEOUT(finished, 5000);
         EXPECT_EQ(told, lacking ? QList<bool>{true} : QList<bool>{}) << lacking;
-        getIt().reset();
+        releaseAppServices();
         setGlobalPersistenceManager(nullptr);
     }
 }

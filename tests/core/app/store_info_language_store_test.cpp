@@ -1,6 +1,6 @@
 #include "app/setup.h"
 #include "app/store_info_language_store.h"
-#include "core/di/service_locator.h"
+#include "support/app_services_access.h"
 #include "core/locale/locale_cubit.h"
 #include "shared/business_day/session_manager.h"
 #include "shared/store/store_info_repository.h"
@@ -55,22 +55,22 @@ TEST_F(StoreInfoLanguageStoreTest, AnUnreadableRowIsNeitherGuessedNorOverwritten
 }
 
 TEST_F(StoreInfoLanguageStoreTest, TheRegisteredLocaleHolderKeepsItsLanguageInTheStoreSettings) {
-    getIt().reset();
-    setup();
-    LocaleCubit& locale = getIt().get<LocaleCubit>();
-    EXPECT_EQ(&locale, &getIt().get<LocaleCubit>());
+    releaseAppServices();
+    useAppServices(setup());
+    LocaleCubit& locale = *appServices().locale;
+    EXPECT_EQ(&locale, appServices().locale.get());
     EXPECT_EQ(locale.state(), QStringLiteral("ar"));  // nothing read at registration
 
     locale.setLanguage(QStringLiteral("en"));
-    EXPECT_EQ(getIt().get<StoreInfoRepository>().getStoreInfo()->language, QStringLiteral("en"));
+    EXPECT_EQ(appServices().storeInfo->getStoreInfo()->language, QStringLiteral("en"));
 
     // A new run starts in Arabic and loads the stored choice.
-    getIt().reset();
+    releaseAppServices();
     SessionManagerTestAccess::reset();
-    setup();
-    EXPECT_EQ(getIt().get<LocaleCubit>().state(), QStringLiteral("ar"));
-    getIt().get<LocaleCubit>().load();
-    EXPECT_EQ(getIt().get<LocaleCubit>().state(), QStringLiteral("en"));
-    getIt().reset();
+    useAppServices(setup());
+    EXPECT_EQ(appServices().locale->state(), QStringLiteral("ar"));
+    appServices().locale->load();
+    EXPECT_EQ(appServices().locale->state(), QStringLiteral("en"));
+    releaseAppServices();
     SessionManagerTestAccess::reset();
 }

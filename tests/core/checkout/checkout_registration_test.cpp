@@ -1,10 +1,10 @@
 #include "app/checkout_wiring.h"
 #include "app/setup.h"
 #include "checkout_fixture.h"
-#include "core/di/service_locator.h"
 #include "features/invoice/state/invoice_cubit.h"
 #include "features/products/state/product_cubit.h"
 #include "features/sales/domain/checkout_service.h"
+#include "support/app_services_access.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -15,10 +15,10 @@ class CheckoutRegistrationTest : public CheckoutFixture {
 protected:
     void SetUp() override {
         CheckoutFixture::SetUp();
-        getIt().reset();
+        releaseAppServices();
     }
     void TearDown() override {
-        getIt().reset();
+        releaseAppServices();
         CheckoutFixture::TearDown();
     }
 };
@@ -26,16 +26,16 @@ protected:
 }  // namespace
 
 TEST_F(CheckoutRegistrationTest, TheRegisteredInvoiceListFollowsSalesMadeThroughTheRegistry) {
-    setup();
+    useAppServices(setup());
     SessionManager::instance().initialize(m_sessions, ActivityLogger::instance());  // setup() points it at its own repository
-    InvoiceCubit& invoices = getIt().get<InvoiceCubit>();
-    EXPECT_EQ(&invoices, &getIt().get<InvoiceCubit>());
+    InvoiceCubit& invoices = *appServices().invoices;
+    EXPECT_EQ(&invoices, appServices().invoices.get());
     EXPECT_FALSE(invoices.state().loading);
     EXPECT_TRUE(invoices.state().sales.isEmpty());
 
     addProduct(QStringLiteral("P1"), 10, 5);
-    QSignalSpy productStates(&getIt().get<ProductCubit>(), &ProductCubit::stateChanged);
-    CheckoutService service(checkoutEnvironment());
+    QSignalSpy productStates(appServices().products.get(), &ProductCubit::stateChanged);
+    CheckoutService service(checkoutEnvironment(appServices()));
     CheckoutRequest request;
     request.lines = {line(QStringLiteral("P1"), 10, 1)};
     request.paymentMethod = QStringLiteral("cash");

@@ -1,6 +1,6 @@
 #include "../products/product_test_support.h"
 #include "app/setup.h"
-#include "core/di/service_locator.h"
+#include "support/app_services_access.h"
 #include "features/dashboard/state/stock_alerts_hub.h"
 #include "features/notifications/state/notifications_cubit.h"
 #include "shared/business_day/session_manager.h"
@@ -265,11 +265,11 @@ class StockRegistryTest : public PersistenceTest {
 protected:
     void SetUp() override {
         PersistenceTest::SetUp();
-        getIt().reset();
+        releaseAppServices();
     }
     void TearDown() override {
         StockAlertsHub::instance().setHooks({});
-        getIt().reset();
+        releaseAppServices();
         SessionManagerTestAccess::reset();
         PersistenceTest::TearDown();
     }
@@ -280,12 +280,12 @@ TEST_F(StockRegistryTest, HubReloadsTheHoldersAndCarriesTheirNews) {
         insertProductRow(tx, makeProduct(QStringLiteral("out"), QStringLiteral("Milk"), 0, 5));
         insertProductRow(tx, makeProduct(QStringLiteral("ok"), QStringLiteral("Rice"), 9, 5));
     });
-    setup();
+    useAppServices(setup());
     processEvents();
-    auto& stock = getIt().get<StockCubit>();
-    auto& alerts = getIt().get<NotificationsCubit>();
-    EXPECT_EQ(&stock, &getIt().get<StockCubit>());
-    EXPECT_EQ(&alerts, &getIt().get<NotificationsCubit>());
+    auto& stock = *appServices().stock;
+    auto& alerts = *appServices().alerts;
+    EXPECT_EQ(&stock, appServices().stock.get());
+    EXPECT_EQ(&alerts, appServices().alerts.get());
     EXPECT_EQ(stock.totalCount(), 2);  // the first load ran when it was registered
 
     auto& hub = StockAlertsHub::instance();

@@ -20,7 +20,7 @@ struct DashboardPageContext {
     // The user the window was opened for (nobody when no one is signed in).
     std::optional<User> currentUser;
     bool isManager = false;
-    // The registry's sales repository, looked up once per window.
+    // The application's sales repository, handed to each window.
     std::shared_ptr<SalesRepositoryImpl> salesRepository;
     // The signed-in account as it changes, for the pages' headers; none: nobody.
     UserCubit* users = nullptr;

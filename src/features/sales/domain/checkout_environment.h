@@ -15,7 +15,7 @@
 class ActivityLogger;
 
 // What checkout and held orders need from the rest of the application,
-// handed in so they run in tests without the registry, a printer or a
+// handed in so they run in tests without the application, a printer or a
 // window. An empty member takes the application's own service (see
 // withDefaults).
 struct CheckoutEnvironment {

@@ -23,7 +23,7 @@
 #include <optional>
 
 // What the sales screen works with, handed in so tests and benchmarks can
-// run it without the registry or a window.
+// run it without the application or a window.
 struct SalesScreenEnvironment {
     // The product look-up by code.
     SalesRepository* repository = nullptr;

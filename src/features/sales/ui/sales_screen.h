@@ -55,7 +55,7 @@ public:
 
     struct Dependencies {
         SalesRepository* repository = nullptr;
-        // The registry's product holder: its reloads (after a sale, a product
+        // The application's product holder: its reloads (after a sale, a product
         // change) refresh what the grid shows; its category pictures show on the chips.
         ProductCubit* products = nullptr;
         // The catalogue the grid pages through, searched and filtered in SQL; required.

@@ -42,7 +42,7 @@ private:
     bool signedInManager() const;
 
     StockCubit& m_cubit;
-    // The holder may go first when the registry is reset under an open page.
+    // The holder may go first when a test lets the services go under an open page.
     QPointer<StockCubit> m_catalogueHolder;
     QPointer<UserCubit> m_users;
     QList<Product> m_shown;
