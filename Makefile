@@ -13,7 +13,7 @@ APP_TARGETS := tallora tallora-set-admin-password
 BENCH_TARGETS := tallora_bench tallora_ui_bench
 SCALE_TARGETS := tallora-bench-scale tallora-scale-fixture tallora-arp-figures tallora_scale_bench tallora_scale_ui_bench
 
-.PHONY: setup configure build build-app build-bench run test test-asan bench bench-scale clean
+.PHONY: setup configure build build-app build-bench run test test-asan bench bench-scale format format-check clean
 
 setup:
 	bash scripts/setup.sh
@@ -82,6 +82,16 @@ bench-scale: configure
 	else \
 	  $(BUILD_DIR)/bench/tallora-bench-scale --build $(BUILD_DIR) bench/scale/rows.txt; \
 	fi
+
+# The sources laid out by .clang-format; `format-check` changes nothing and fails
+# on any file that differs.
+format:
+	bash scripts/setup.sh --format
+	bash scripts/format.sh
+
+format-check:
+	bash scripts/setup.sh --format
+	bash scripts/format.sh --check
 
 clean:
 	rm -rf $(BUILD_DIR)

@@ -12,8 +12,8 @@ InvoiceData invoiceOf(int lines) {
     data.date = QDateTime(QDate(2025, 3, 7), QTime(9, 5), QTimeZone(3 * 3600));
     data.cashierName = QStringLiteral("سارة");
     for (int i = 0; i < lines; ++i) {
-        data.lines.append(InvoiceLine::make(i % 2 ? QStringLiteral("قهوة عربية %1").arg(i) : QStringLiteral("Latte %1").arg(i),
-                                            12.5 + i, i % 3 + 1));
+        data.lines.append(InvoiceLine::make(
+            i % 2 ? QStringLiteral("قهوة عربية %1").arg(i) : QStringLiteral("Latte %1").arg(i), 12.5 + i, i % 3 + 1));
         data.total += data.lines.last().total;
     }
     data.vatAmount = data.total * 0.15 / 1.15;

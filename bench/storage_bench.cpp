@@ -15,17 +15,20 @@ void writeSales(SqliteManager& store) {
     store.transaction([](SqlOperations& tx) {
         for (int i = 0; i < kSales; ++i) {
             const QString id = QStringLiteral("SINV-2612%1").arg(i, 5, 10, QLatin1Char('0'));
-            const QString at = QStringLiteral("2026-12-14T10:%1:%2.000").arg(i / 60 % 60, 2, 10, QLatin1Char('0')).arg(i % 60, 2, 10, QLatin1Char('0'));
-            tx.insert(QStringLiteral("sales"), {{QStringLiteral("id"), id},
-                                                {QStringLiteral("total"), 34.5},
-                                                {QStringLiteral("items_count"), kLinesPerSale},
-                                                {QStringLiteral("created_at"), at},
-                                                {QStringLiteral("cashier_name"), QStringLiteral("Cashier")},
-                                                {QStringLiteral("user_id"), QStringLiteral("cashier")},
-                                                {QStringLiteral("shift_id"), QStringLiteral("1765700000000")},
-                                                {QStringLiteral("session_id"), QStringLiteral("1765700000000")},
-                                                {QStringLiteral("date"), at},
-                                                {QStringLiteral("payment_method"), QStringLiteral("cash")}},
+            const QString at = QStringLiteral("2026-12-14T10:%1:%2.000")
+                                   .arg(i / 60 % 60, 2, 10, QLatin1Char('0'))
+                                   .arg(i % 60, 2, 10, QLatin1Char('0'));
+            tx.insert(QStringLiteral("sales"),
+                      {{QStringLiteral("id"), id},
+                       {QStringLiteral("total"), 34.5},
+                       {QStringLiteral("items_count"), kLinesPerSale},
+                       {QStringLiteral("created_at"), at},
+                       {QStringLiteral("cashier_name"), QStringLiteral("Cashier")},
+                       {QStringLiteral("user_id"), QStringLiteral("cashier")},
+                       {QStringLiteral("shift_id"), QStringLiteral("1765700000000")},
+                       {QStringLiteral("session_id"), QStringLiteral("1765700000000")},
+                       {QStringLiteral("date"), at},
+                       {QStringLiteral("payment_method"), QStringLiteral("cash")}},
                       ConflictAlgorithm::Abort);
             for (int line = 0; line < kLinesPerSale; ++line) {
                 tx.insert(QStringLiteral("sale_items"),

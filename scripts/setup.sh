@@ -15,6 +15,8 @@ PACKAGES=(
   qt6-image-formats-plugins fonts-manrope fonts-noto-color-emoji fontconfig xvfb xauth poppler-utils zbar-tools
   curl ca-certificates
 )
+# `--format`: also what lays out the sources (`make format`, `make format-check`).
+if [ "${1:-}" = "--format" ]; then PACKAGES+=(clang-format); fi
 
 log() { echo "setup: $*"; }
 

@@ -16,8 +16,7 @@ void startLogging() {
     try {
         FileLogger::instance().initialize(AppPaths::logsDir());
         CrashLogger::instance().initialize(AppPaths::crashDumpsDir());
-    } catch (...) {
-    }
+    } catch (...) {}
 }
 
 }  // namespace

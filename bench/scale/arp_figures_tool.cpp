@@ -69,10 +69,8 @@ void load(const QString& section, const std::shared_ptr<ArpRepository>& repo, co
     ArpCubit cubit(ArpCubit::Dependencies{repo});
     const QFuture<void> loading = cubit.loadAnalytics(start, end, day);
     ScaleFixture::processEventsUntil([&] { return loading.isFinished(); });
-    if (const auto* loaded = std::get_if<ArpLoaded>(&cubit.state()))
-        print(section, *loaded);
-    else
-        out << section << " did not load\n";
+    if (const auto* loaded = std::get_if<ArpLoaded>(&cubit.state())) print(section, *loaded);
+    else out << section << " did not load\n";
 }
 
 }  // namespace

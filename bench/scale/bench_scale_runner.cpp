@@ -43,13 +43,27 @@ struct Figure {
 
 // Keys of a benchmark's JSON entry that are not counters of its own.
 const QStringList kStandardKeys = {
-    QStringLiteral("name"),          QStringLiteral("family_index"),      QStringLiteral("per_family_instance_index"),
-    QStringLiteral("run_name"),      QStringLiteral("run_type"),          QStringLiteral("repetitions"),
-    QStringLiteral("repetition_index"), QStringLiteral("threads"),        QStringLiteral("iterations"),
-    QStringLiteral("real_time"),     QStringLiteral("cpu_time"),          QStringLiteral("time_unit"),
-    QStringLiteral("label"),         QStringLiteral("error_occurred"),    QStringLiteral("error_message"),
-    QStringLiteral("aggregate_name"), QStringLiteral("aggregate_unit"),   QStringLiteral("items_per_second"),
-    QStringLiteral("bytes_per_second"), QStringLiteral("big_o"),          QStringLiteral("rms"),
+    QStringLiteral("name"),
+    QStringLiteral("family_index"),
+    QStringLiteral("per_family_instance_index"),
+    QStringLiteral("run_name"),
+    QStringLiteral("run_type"),
+    QStringLiteral("repetitions"),
+    QStringLiteral("repetition_index"),
+    QStringLiteral("threads"),
+    QStringLiteral("iterations"),
+    QStringLiteral("real_time"),
+    QStringLiteral("cpu_time"),
+    QStringLiteral("time_unit"),
+    QStringLiteral("label"),
+    QStringLiteral("error_occurred"),
+    QStringLiteral("error_message"),
+    QStringLiteral("aggregate_name"),
+    QStringLiteral("aggregate_unit"),
+    QStringLiteral("items_per_second"),
+    QStringLiteral("bytes_per_second"),
+    QStringLiteral("big_o"),
+    QStringLiteral("rms"),
 };
 
 QString number(double value) {
@@ -84,16 +98,16 @@ QList<Figure> run(const QString& buildDir, const Row& row) {
     if (!out.open()) return {{QString(), QStringLiteral("FAILED: no room for the figures")}};
     QProcess process;
     process.setProcessChannelMode(QProcess::ForwardedChannels);
-    process.start(program, {QStringLiteral("--benchmark_filter=") + row.filter,
-                            QStringLiteral("--benchmark_out=") + out.fileName(),
-                            QStringLiteral("--benchmark_out_format=json")});
+    process.start(program,
+                  {QStringLiteral("--benchmark_filter=") + row.filter,
+                   QStringLiteral("--benchmark_out=") + out.fileName(), QStringLiteral("--benchmark_out_format=json")});
     if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit)
         return {{QString(), QStringLiteral("FAILED: ") + row.program + QStringLiteral(" did not finish")}};
     const QJsonDocument document = QJsonDocument::fromJson(out.readAll());
     const QJsonArray entries = document.object().value(QStringLiteral("benchmarks")).toArray();
     if (entries.isEmpty())
-        return {{QString(), QStringLiteral("FAILED: no benchmark of ") + row.program + QStringLiteral(" matches ") +
-                                row.filter}};
+        return {{QString(),
+                 QStringLiteral("FAILED: no benchmark of ") + row.program + QStringLiteral(" matches ") + row.filter}};
 
     QSet<QString> aggregated;
     for (const auto& value : entries) {

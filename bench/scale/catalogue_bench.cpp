@@ -20,7 +20,8 @@ namespace {
 std::unique_ptr<ProductCubit> productsPage() {
     // No sample file here: the once-per-process name sync finds nothing.
     const QString none = QDir(ScaleStore::get().dataRoot()).filePath(QStringLiteral("no-samples"));
-    return std::make_unique<ProductCubit>(std::make_unique<ProductRepositoryImp>(globalStoreAccess(), DemoDataLocations{none, none}));
+    return std::make_unique<ProductCubit>(
+        std::make_unique<ProductRepositoryImp>(globalStoreAccess(), DemoDataLocations{none, none}));
 }
 
 bool loaded(const ProductCubit& cubit) { return std::holds_alternative<ProductLoadedState>(cubit.state()); }
@@ -96,8 +97,8 @@ void BM_ProductSearchKeystroke(benchmark::State& state) {
     std::sort(keystrokes.begin(), keystrokes.end());
     state.counters["median_ms"] = keystrokes[keystrokes.size() / 2].first;
     state.counters["max_ms"] = keystrokes.back().first;
-    state.counters["over_16ms"] = static_cast<double>(
-        std::count_if(keystrokes.cbegin(), keystrokes.cend(), [](const auto& keystroke) { return keystroke.first > 16; }));
+    state.counters["over_16ms"] = static_cast<double>(std::count_if(
+        keystrokes.cbegin(), keystrokes.cend(), [](const auto& keystroke) { return keystroke.first > 16; }));
     state.counters["ui_thread_max_ms"] = uiThread;
     QStringList slowest;
     for (auto it = keystrokes.crbegin(); it != keystrokes.crend() && slowest.size() < 3; ++it)

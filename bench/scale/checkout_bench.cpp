@@ -52,8 +52,9 @@ public:
         const QByteArray at = isoTimestamp(sale.date).toUtf8();
         const QByteArray day = sale.sessionId.value_or(QString()).toUtf8();
         bool ok = sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
-        sqlite3_stmt* row = prepare("INSERT INTO sales (id, total, items_count, created_at, cashier_name, user_id, "
-                                    "shift_id, session_id, date, payment_method) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        sqlite3_stmt* row = prepare(
+            "INSERT INTO sales (id, total, items_count, created_at, cashier_name, user_id, "
+            "shift_id, session_id, date, payment_method) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
         sqlite3_bind_text(row, 1, id.constData(), -1, SQLITE_TRANSIENT);
         sqlite3_bind_double(row, 2, sale.total);
         sqlite3_bind_int(row, 3, sale.items);
@@ -73,9 +74,10 @@ public:
             sqlite3_bind_int(stock, 1, item.quantity);
             sqlite3_bind_text(stock, 2, product.constData(), -1, SQLITE_TRANSIENT);
             ok = finish(stock) && ok;
-            sqlite3_stmt* line = prepare("INSERT INTO sale_items (id, sale_id, product_id, product_barcode, "
-                                         "product_name, quantity, price, subtotal, wholesale_price) "
-                                         "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
+            sqlite3_stmt* line = prepare(
+                "INSERT INTO sale_items (id, sale_id, product_id, product_barcode, "
+                "product_name, quantity, price, subtotal, wholesale_price) "
+                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
             sqlite3_bind_text(line, 1, lineId.constData(), -1, SQLITE_TRANSIENT);
             sqlite3_bind_text(line, 2, id.constData(), -1, SQLITE_TRANSIENT);
             sqlite3_bind_text(line, 3, product.constData(), -1, SQLITE_TRANSIENT);

@@ -57,8 +57,7 @@ void BM_CloseOfDay(benchmark::State& state) {
         tapMs += double(tap.nsecsElapsed()) / 1e6;
         ++taps;
         // Until the report is handed back on this thread, as the page gets it.
-        ScaleFixture::processEventsUntil(
-            [&] { return !std::holds_alternative<CloseSessionLoading>(cubit.state()); });
+        ScaleFixture::processEventsUntil([&] { return !std::holds_alternative<CloseSessionLoading>(cubit.state()); });
         const auto* closed = std::get_if<UserSuccessWithReport>(&cubit.state());
         if (!closed) {
             state.SkipWithError("the day did not close");

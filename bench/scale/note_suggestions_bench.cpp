@@ -17,7 +17,10 @@ void BM_NoteInvoiceSuggestions(benchmark::State& state, QString text) {
     ScaleStore::get().install();
     DebitCreditNoteCubit cubit({std::make_shared<DebitCreditNoteRepositoryImpl>(globalStoreAccess()),
                                 std::make_shared<SalesRepositoryImpl>(globalStoreAccess()),
-                                std::make_shared<ProductRepositoryImp>(globalStoreAccess()), {}, {}, nullptr});
+                                std::make_shared<ProductRepositoryImp>(globalStoreAccess()),
+                                {},
+                                {},
+                                nullptr});
     qsizetype rows = 0;
     for (auto _ : state) {
         QFuture<void> search = cubit.searchInvoiceSuggestions(text);
@@ -38,7 +41,10 @@ void BM_NoteSelectInvoice(benchmark::State& state) {
     ScaleStore::get().install();
     DebitCreditNoteCubit cubit({std::make_shared<DebitCreditNoteRepositoryImpl>(globalStoreAccess()),
                                 std::make_shared<SalesRepositoryImpl>(globalStoreAccess()),
-                                std::make_shared<ProductRepositoryImp>(globalStoreAccess()), {}, {}, nullptr});
+                                std::make_shared<ProductRepositoryImp>(globalStoreAccess()),
+                                {},
+                                {},
+                                nullptr});
     QFuture<void> first = cubit.searchInvoiceSuggestions(QStringLiteral("0000"));
     ScaleFixture::processEventsUntil([&] { return first.isFinished(); });
     if (cubit.state().suggestedInvoices.isEmpty()) {

@@ -21,7 +21,12 @@ void drawNumbers(benchmark::State& state, Draw draw, const QDateTime& at) {
 }
 
 void BM_NextSalesInvoiceId(benchmark::State& state, QDateTime at) {
-    drawNumbers(state, [](const QDateTime& when) { return SerialGenerator::generateNextSalesInvoiceId(globalStoreAccess().get(), when); }, at);
+    drawNumbers(
+        state,
+        [](const QDateTime& when) {
+            return SerialGenerator::generateNextSalesInvoiceId(globalStoreAccess().get(), when);
+        },
+        at);
 }
 // The store's year holds about 995,000 sales numbers; a new year holds none.
 BENCHMARK_CAPTURE(BM_NextSalesInvoiceId, year_of_a_million, ScaleFixture::now())->Unit(benchmark::kMicrosecond);
@@ -29,8 +34,12 @@ BENCHMARK_CAPTURE(BM_NextSalesInvoiceId, new_year, QDateTime(QDate(2026, 1, 1), 
     ->Unit(benchmark::kMicrosecond);
 
 void BM_NextCreditNoteId(benchmark::State& state) {
-    drawNumbers(state, [](const QDateTime& when) { return SerialGenerator::generateNextCreditNoteId(globalStoreAccess().get(), when); },
-                ScaleFixture::now());
+    drawNumbers(
+        state,
+        [](const QDateTime& when) {
+            return SerialGenerator::generateNextCreditNoteId(globalStoreAccess().get(), when);
+        },
+        ScaleFixture::now());
 }
 BENCHMARK(BM_NextCreditNoteId)->Unit(benchmark::kMicrosecond);
 

@@ -32,7 +32,10 @@ void BM_RefundOfAnOldSale(benchmark::State& state) {
     const RefundCalculationService refunds(sales);
     InvoiceCubit invoices(InvoiceCubit::Dependencies{
         .repository = sales,
-        .signedInUser = [] { return std::optional<User>(User{QStringLiteral("cashier1"), QStringLiteral("سارة")}); },
+        .signedInUser =
+            [] {
+                return std::optional<User>(User{QStringLiteral("cashier1"), QStringLiteral("سارة")});
+            },
         .ensureBusinessDay = [](const QString& name) { return SessionManager::instance().ensureSessionId(name); },
         .store = store,
         .activityLog = &ActivityLogger::instance(),
@@ -58,8 +61,8 @@ void BM_RefundOfAnOldSale(benchmark::State& state) {
             state.SkipWithError(lines.error().message.toStdString().c_str());
             break;
         }
-        const auto line = std::find_if(lines->cbegin(), lines->cend(),
-                                       [](const RefundableItem& item) { return item.remaining > 0; });
+        const auto line =
+            std::find_if(lines->cbegin(), lines->cend(), [](const RefundableItem& item) { return item.remaining > 0; });
         if (line == lines->cend()) {
             state.SkipWithError("no refundable line");
             break;

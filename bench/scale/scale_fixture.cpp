@@ -31,9 +31,9 @@ namespace ScaleFixture {
 namespace {
 
 constexpr int kFirstYear = 2025;
-constexpr int kRefundEvery = 200;   // the 200th sale of a day's run refunds one unit of the sale before it
+constexpr int kRefundEvery = 200;  // the 200th sale of a day's run refunds one unit of the sale before it
 constexpr int kPopularProducts = 5000;
-constexpr int kPopularShare = 60;   // percent of lines that sell one of the popular products
+constexpr int kPopularShare = 60;  // percent of lines that sell one of the popular products
 constexpr int kOpenHour = 7;
 constexpr int kCloseHour = 22;
 constexpr int kCloseMinute = 30;
@@ -59,49 +59,112 @@ struct Kind {
 // Fifty kinds of goods in eleven aisles; brands, variants and sizes make
 // 100,000 different names of them.
 const std::array<Kind, 50> kKinds{{
-    {"Milk", "حليب", "Dairy", 6.5},          {"Laban", "لبن", "Dairy", 5.0},
-    {"Yoghurt", "زبادي", "Dairy", 3.5},      {"Cheese Slices", "شرائح جبن", "Dairy", 12.0},
-    {"Butter", "زبدة", "Dairy", 18.0},       {"Eggs", "بيض", "Dairy", 16.0},
-    {"Bread", "خبز", "Bakery", 4.0},         {"Croissant", "كرواسون", "Bakery", 3.0},
-    {"Rice", "أرز", "Grocery", 45.0},        {"Flour", "دقيق", "Grocery", 12.0},
-    {"Sugar", "سكر", "Grocery", 9.0},        {"Tea", "شاي", "Beverages", 15.0},
-    {"Coffee", "قهوة", "Beverages", 28.0},   {"Cola", "كولا", "Beverages", 2.5},
-    {"Orange Juice", "عصير برتقال", "Beverages", 7.0}, {"Water", "ماء", "Beverages", 1.5},
-    {"Chips", "شيبس", "Snacks", 3.0},        {"Biscuits", "بسكويت", "Snacks", 4.0},
-    {"Chocolate", "شوكولاتة", "Snacks", 5.0}, {"Dates", "تمر", "Grocery", 25.0},
-    {"Olive Oil", "زيت زيتون", "Grocery", 35.0}, {"Tomato Paste", "معجون طماطم", "Canned", 3.0},
-    {"Tuna", "تونة", "Canned", 8.0},         {"Beans", "فول", "Canned", 4.0},
-    {"Chicken", "دجاج", "Frozen", 22.0},     {"Beef Burger", "برجر لحم", "Frozen", 19.0},
-    {"Fries", "بطاطس مقلية", "Frozen", 11.0}, {"Ice Cream", "آيس كريم", "Frozen", 9.0},
-    {"Shampoo", "شامبو", "Personal Care", 17.0}, {"Soap", "صابون", "Personal Care", 4.0},
-    {"Toothpaste", "معجون أسنان", "Personal Care", 9.0}, {"Tissues", "مناديل", "Household", 12.0},
-    {"Detergent", "منظف غسيل", "Household", 24.0}, {"Dish Soap", "سائل صحون", "Household", 8.0},
-    {"Bleach", "مبيض", "Household", 7.0},     {"Diapers", "حفاضات", "Baby", 55.0},
-    {"Baby Milk", "حليب أطفال", "Baby", 70.0}, {"Apples", "تفاح", "Produce", 8.0},
-    {"Bananas", "موز", "Produce", 6.0},      {"Tomatoes", "طماطم", "Produce", 5.0},
-    {"Cucumbers", "خيار", "Produce", 4.0},   {"Onions", "بصل", "Produce", 3.0},
-    {"Potatoes", "بطاطس", "Produce", 4.0},   {"Lemons", "ليمون", "Produce", 7.0},
-    {"Honey", "عسل", "Grocery", 40.0},       {"Jam", "مربى", "Grocery", 10.0},
-    {"Pasta", "معكرونة", "Grocery", 4.0},    {"Noodles", "نودلز", "Grocery", 1.5},
-    {"Ketchup", "كاتشب", "Grocery", 6.0},    {"Mayonnaise", "مايونيز", "Grocery", 9.0},
+    {"Milk", "حليب", "Dairy", 6.5},
+    {"Laban", "لبن", "Dairy", 5.0},
+    {"Yoghurt", "زبادي", "Dairy", 3.5},
+    {"Cheese Slices", "شرائح جبن", "Dairy", 12.0},
+    {"Butter", "زبدة", "Dairy", 18.0},
+    {"Eggs", "بيض", "Dairy", 16.0},
+    {"Bread", "خبز", "Bakery", 4.0},
+    {"Croissant", "كرواسون", "Bakery", 3.0},
+    {"Rice", "أرز", "Grocery", 45.0},
+    {"Flour", "دقيق", "Grocery", 12.0},
+    {"Sugar", "سكر", "Grocery", 9.0},
+    {"Tea", "شاي", "Beverages", 15.0},
+    {"Coffee", "قهوة", "Beverages", 28.0},
+    {"Cola", "كولا", "Beverages", 2.5},
+    {"Orange Juice", "عصير برتقال", "Beverages", 7.0},
+    {"Water", "ماء", "Beverages", 1.5},
+    {"Chips", "شيبس", "Snacks", 3.0},
+    {"Biscuits", "بسكويت", "Snacks", 4.0},
+    {"Chocolate", "شوكولاتة", "Snacks", 5.0},
+    {"Dates", "تمر", "Grocery", 25.0},
+    {"Olive Oil", "زيت زيتون", "Grocery", 35.0},
+    {"Tomato Paste", "معجون طماطم", "Canned", 3.0},
+    {"Tuna", "تونة", "Canned", 8.0},
+    {"Beans", "فول", "Canned", 4.0},
+    {"Chicken", "دجاج", "Frozen", 22.0},
+    {"Beef Burger", "برجر لحم", "Frozen", 19.0},
+    {"Fries", "بطاطس مقلية", "Frozen", 11.0},
+    {"Ice Cream", "آيس كريم", "Frozen", 9.0},
+    {"Shampoo", "شامبو", "Personal Care", 17.0},
+    {"Soap", "صابون", "Personal Care", 4.0},
+    {"Toothpaste", "معجون أسنان", "Personal Care", 9.0},
+    {"Tissues", "مناديل", "Household", 12.0},
+    {"Detergent", "منظف غسيل", "Household", 24.0},
+    {"Dish Soap", "سائل صحون", "Household", 8.0},
+    {"Bleach", "مبيض", "Household", 7.0},
+    {"Diapers", "حفاضات", "Baby", 55.0},
+    {"Baby Milk", "حليب أطفال", "Baby", 70.0},
+    {"Apples", "تفاح", "Produce", 8.0},
+    {"Bananas", "موز", "Produce", 6.0},
+    {"Tomatoes", "طماطم", "Produce", 5.0},
+    {"Cucumbers", "خيار", "Produce", 4.0},
+    {"Onions", "بصل", "Produce", 3.0},
+    {"Potatoes", "بطاطس", "Produce", 4.0},
+    {"Lemons", "ليمون", "Produce", 7.0},
+    {"Honey", "عسل", "Grocery", 40.0},
+    {"Jam", "مربى", "Grocery", 10.0},
+    {"Pasta", "معكرونة", "Grocery", 4.0},
+    {"Noodles", "نودلز", "Grocery", 1.5},
+    {"Ketchup", "كاتشب", "Grocery", 6.0},
+    {"Mayonnaise", "مايونيز", "Grocery", 9.0},
 }};
 
 const std::array<std::pair<const char*, const char*>, 40> kBrands{{
-    {"Sunvale", "سنفيل"},   {"Oasis Farm", "مزرعة الواحة"}, {"Dune", "الكثبان"},   {"Palmgrove", "بستان النخيل"},
-    {"Redsea", "البحر الأحمر"}, {"Najd Fields", "حقول نجد"}, {"Qamar", "قمر"},       {"Zahra", "زهرة"},
-    {"Marwa", "مروة"},      {"Safa", "صفا"},            {"Wadi", "وادي"},          {"Hilal", "هلال"},
-    {"Jazeera", "جزيرة"},   {"Rimal", "رمال"},          {"Nakheel", "نخيل"},       {"Sahra", "صحراء"},
-    {"Barakah", "بركة"},    {"Noor", "نور"},            {"Yasmin", "ياسمين"},      {"Lulu", "لؤلؤ"},
-    {"Amal", "أمل"},        {"Ward", "ورد"},            {"Sahel", "ساحل"},         {"Jabal", "جبل"},
-    {"Nahr", "نهر"},        {"Fajr", "فجر"},            {"Shams", "شمس"},          {"Bayt", "بيت"},
-    {"Khair", "خير"},       {"Reef", "ريف"},            {"Tala", "طلة"},           {"Dana", "دانة"},
-    {"Sidra", "سدرة"},      {"Ghaf", "غاف"},            {"Areej", "أريج"},         {"Hala", "هلا"},
-    {"Rawda", "روضة"},      {"Maha", "مها"},            {"Sarab", "سراب"},         {"Tamr", "تمر الخير"},
+    {"Sunvale", "سنفيل"},
+    {"Oasis Farm", "مزرعة الواحة"},
+    {"Dune", "الكثبان"},
+    {"Palmgrove", "بستان النخيل"},
+    {"Redsea", "البحر الأحمر"},
+    {"Najd Fields", "حقول نجد"},
+    {"Qamar", "قمر"},
+    {"Zahra", "زهرة"},
+    {"Marwa", "مروة"},
+    {"Safa", "صفا"},
+    {"Wadi", "وادي"},
+    {"Hilal", "هلال"},
+    {"Jazeera", "جزيرة"},
+    {"Rimal", "رمال"},
+    {"Nakheel", "نخيل"},
+    {"Sahra", "صحراء"},
+    {"Barakah", "بركة"},
+    {"Noor", "نور"},
+    {"Yasmin", "ياسمين"},
+    {"Lulu", "لؤلؤ"},
+    {"Amal", "أمل"},
+    {"Ward", "ورد"},
+    {"Sahel", "ساحل"},
+    {"Jabal", "جبل"},
+    {"Nahr", "نهر"},
+    {"Fajr", "فجر"},
+    {"Shams", "شمس"},
+    {"Bayt", "بيت"},
+    {"Khair", "خير"},
+    {"Reef", "ريف"},
+    {"Tala", "طلة"},
+    {"Dana", "دانة"},
+    {"Sidra", "سدرة"},
+    {"Ghaf", "غاف"},
+    {"Areej", "أريج"},
+    {"Hala", "هلا"},
+    {"Rawda", "روضة"},
+    {"Maha", "مها"},
+    {"Sarab", "سراب"},
+    {"Tamr", "تمر الخير"},
 }};
 
 const std::array<std::pair<const char*, const char*>, 10> kVariants{{
-    {"Classic", "كلاسيك"}, {"Light", "لايت"}, {"Organic", "عضوي"}, {"Family", "عائلي"}, {"Premium", "فاخر"},
-    {"Spicy", "حار"},      {"Fresh", "طازج"}, {"Value", "اقتصادي"}, {"Extra", "إكسترا"}, {"Mini", "ميني"},
+    {"Classic", "كلاسيك"},
+    {"Light", "لايت"},
+    {"Organic", "عضوي"},
+    {"Family", "عائلي"},
+    {"Premium", "فاخر"},
+    {"Spicy", "حار"},
+    {"Fresh", "طازج"},
+    {"Value", "اقتصادي"},
+    {"Extra", "إكسترا"},
+    {"Mini", "ميني"},
 }};
 
 struct Pack {
@@ -110,7 +173,10 @@ struct Pack {
     double factor;
 };
 const std::array<Pack, 5> kPacks{{
-    {"250g", "٢٥٠ جم", 0.6}, {"500g", "٥٠٠ جم", 1.0}, {"1kg", "١ كجم", 1.8}, {"2kg", "٢ كجم", 3.2},
+    {"250g", "٢٥٠ جم", 0.6},
+    {"500g", "٥٠٠ جم", 1.0},
+    {"1kg", "١ كجم", 1.8},
+    {"2kg", "٢ كجم", 3.2},
     {"Pack of 6", "عبوة ٦", 4.5},
 }};
 
@@ -119,13 +185,16 @@ struct Cashier {
     const char* name;
 };
 const std::array<Cashier, 4> kCashiers{{
-    {"cashier1", "سارة"}, {"cashier2", "خالد"}, {"cashier3", "نورة"}, {"cashier4", "فهد"},
+    {"cashier1", "سارة"},
+    {"cashier2", "خالد"},
+    {"cashier3", "نورة"},
+    {"cashier4", "فهد"},
 }};
 const char* const kManagerName = "مدير النظام";
 
 struct ProductRow {
     std::string id;
-    std::string name;     // as sold: the Arabic name when there is one
+    std::string name;  // as sold: the Arabic name when there is one
     std::string nameEn;
     double price = 0;
     double cost = 0;
@@ -142,7 +211,8 @@ ProductRow productAt(int index) {
     row.id = barcode(index).toStdString();
     row.nameEn = std::string(brand.first) + ' ' + kind.en + ' ' + variant.first + ' ' + pack.en;
     const bool hasArabic = index % 10 != 7;
-    row.name = hasArabic ? std::string(kind.ar) + ' ' + brand.second + ' ' + variant.second + ' ' + pack.ar : row.nameEn;
+    row.name =
+        hasArabic ? std::string(kind.ar) + ' ' + brand.second + ' ' + variant.second + ' ' + pack.ar : row.nameEn;
     const double brandFactor = 0.85 + 0.3 * (combo / 2500) / 39.0;
     row.price = std::max(0.5, std::round(kind.price * pack.factor * brandFactor * 4.0) / 4.0);
     row.cost = cents(row.price * 0.72);
@@ -176,8 +246,8 @@ std::string money(double amount) {
 std::string uuidAt(quint64 index) {
     const quint64 b = mix(index, 0xB0B);
     char text[40];
-    std::snprintf(text, sizeof text, "%08x-%04x-4%03x-%04x-%012llx", unsigned(index * 4099), unsigned(mix(index) & 0xFFFF),
-                  unsigned((b >> 52) & 0xFFF), unsigned(0x8000 | ((b >> 36) & 0x3FFF)),
+    std::snprintf(text, sizeof text, "%08x-%04x-4%03x-%04x-%012llx", unsigned(index * 4099),
+                  unsigned(mix(index) & 0xFFFF), unsigned((b >> 52) & 0xFFF), unsigned(0x8000 | ((b >> 36) & 0x3FFF)),
                   static_cast<unsigned long long>(b & 0xFFFFFFFFFFFFull));
     return text;
 }
@@ -240,18 +310,23 @@ public:
                     "INSERT INTO products (id, name, barcode, category_id, price, wholesale_price, min_price, stock, "
                     "min_stock, is_active, image_path, created_at, name_ar) VALUES (?,?,?,?,?,?,?,?,?,?,NULL,?,?)"),
           m_category(db, "INSERT INTO categories (id, name, sort_order, image_path) VALUES (?, ?, 0, NULL)"),
-          m_user(db, "INSERT INTO users (id, username, display_name, password_hash, role, is_active, photo_path, "
-                     "created_at) VALUES (?, ?, ?, ?, ?, 1, NULL, '2024-12-01T08:00:00.000')"),
-          m_session(db, "INSERT INTO sessions (id, open_time, close_time, user_id, user_name, opening_balance, "
-                        "closing_balance, is_open, shift_name, closed_by_user_name, closed_by_user_id) "
-                        "VALUES (?,?,?,?,?,500.0,?,?,?,?,?)"),
-          m_sale(db, "INSERT INTO sales (id, total, items_count, created_at, cashier_name, user_id, shift_id, "
-                     "is_refund, original_sale_id, session_id, date, order_type, table_number, guests_count, "
-                     "payment_method, discount_amount) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
-          m_line(db, "INSERT INTO sale_items (id, sale_id, product_id, product_barcode, product_name, quantity, price, "
-                     "subtotal, wholesale_price, refunded_quantity) VALUES (?,?,?,?,?,?,?,?,?,?)"),
-          m_activity(db, "INSERT INTO activity_logs (id, type, description, user_name, session_id, timestamp, "
-                         "details) VALUES (?,?,?,?,?,?,?)") {}
+          m_user(db,
+                 "INSERT INTO users (id, username, display_name, password_hash, role, is_active, photo_path, "
+                 "created_at) VALUES (?, ?, ?, ?, ?, 1, NULL, '2024-12-01T08:00:00.000')"),
+          m_session(db,
+                    "INSERT INTO sessions (id, open_time, close_time, user_id, user_name, opening_balance, "
+                    "closing_balance, is_open, shift_name, closed_by_user_name, closed_by_user_id) "
+                    "VALUES (?,?,?,?,?,500.0,?,?,?,?,?)"),
+          m_sale(db,
+                 "INSERT INTO sales (id, total, items_count, created_at, cashier_name, user_id, shift_id, "
+                 "is_refund, original_sale_id, session_id, date, order_type, table_number, guests_count, "
+                 "payment_method, discount_amount) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"),
+          m_line(db,
+                 "INSERT INTO sale_items (id, sale_id, product_id, product_barcode, product_name, quantity, price, "
+                 "subtotal, wholesale_price, refunded_quantity) VALUES (?,?,?,?,?,?,?,?,?,?)"),
+          m_activity(db,
+                     "INSERT INTO activity_logs (id, type, description, user_name, session_id, timestamp, "
+                     "details) VALUES (?,?,?,?,?,?,?)") {}
 
     Summary write(const QString& passwordHash) {
         writeCatalogue();
@@ -285,17 +360,13 @@ private:
             const quint64 h = mix(i, 1);
             m_product.text(row.id).text(row.nameEn).text(row.id);
             // A few products were saved before categories existed.
-            if (i % 500 == 499)
-                m_product.null();
-            else
-                m_product.text(kind.category);
+            if (i % 500 == 499) m_product.null();
+            else m_product.text(kind.category);
             m_product.real(row.price).real(row.cost).real(cents(row.price * 0.85));
             m_product.whole(qint64(h % 240)).whole(5 + qint64(h >> 8) % 16).whole(i % 100 == 57 ? 0 : 1);
             m_product.text(stamp(QDate(2024, 12, 1).addDays(i % 28), 9 * 3'600'000 + (i % 3600) * 1000));
-            if (hasArabicName(i))
-                m_product.text(row.name);
-            else
-                m_product.null();
+            if (hasArabicName(i)) m_product.text(row.name);
+            else m_product.null();
             m_product.run();
             if (std::find(categories.begin(), categories.end(), kind.category) == categories.end())
                 categories.emplace_back(kind.category);
@@ -352,8 +423,8 @@ private:
         const qint64 opened = kOpenHour * 3'600'000;
         const std::string dayId = std::to_string(epochMs(day, opened));
 
-        activity("sessionOpen", std::string("فتح يوم جديد — ") + kManagerName, kManagerName, dayId,
-                 stamp(day, opened), {});
+        activity("sessionOpen", std::string("فتح يوم جديد — ") + kManagerName, kManagerName, dayId, stamp(day, opened),
+                 {});
         activity("login", std::string("تسجيل دخول: ") + kManagerName, kManagerName, dayId, stamp(day, opened + 1000),
                  {});
 
@@ -383,8 +454,8 @@ private:
                 m_sale.whole(0).whole(1).text(previousMethod).real(0.0).run();
                 writeLine(id, previousFirst, 1, 0, micros);
                 activity("refund", "استرجاع: \u20C1 " + money(total) + " — " + previousId, cashier.name, dayId,
-                         stamp(day, at + 3), "{\"originalInvoice\":\"" + previousId + "\",\"total\":" + money(total) +
-                                                 ",\"itemCount\":1}");
+                         stamp(day, at + 3),
+                         "{\"originalInvoice\":\"" + previousId + "\",\"total\":" + money(total) + ",\"itemCount\":1}");
                 ++m_summary.sales;
                 previousId.clear();
                 continue;
@@ -409,7 +480,8 @@ private:
 
             m_sale.text(id).real(total).whole(lineCount).text(createdAt).text(cashier.name).text(cashier.username);
             m_sale.text(dayId).whole(0).null().text(dayId).text(createdAt).text(dineIn ? "dine_in" : "take_away");
-            m_sale.whole(dineIn ? 1 + qint64((choice >> 16) % 24) : 0).whole(dineIn ? 1 + qint64((choice >> 24) % 6) : 1);
+            m_sale.whole(dineIn ? 1 + qint64((choice >> 16) % 24) : 0)
+                .whole(dineIn ? 1 + qint64((choice >> 24) % 6) : 1);
             m_sale.text(method).real(discount).run();
             // The next sale of the run refunds one unit of this one's first line.
             const bool refundedNext = (k + 1) % kRefundEvery == kRefundEvery - 1 && k + 1 < count;
@@ -420,12 +492,11 @@ private:
             }
             std::string upper = method;
             for (char& c : upper) c = char(std::toupper(static_cast<unsigned char>(c)));
-            activity("sale", "عملية بيع: \u20C1 " + money(total) + " — " + upper, cashier.name, dayId,
-                     stamp(day, at + 3),
-                     "{\"total\":" + money(total) + ",\"discount\":" + money(discount) + ",\"paymentMethod\":\"" +
-                         method + "\",\"orderType\":\"" + (dineIn ? "dine_in" : "take_away") +
-                         "\",\"tableNumber\":0,\"itemCount\":" + std::to_string(lineCount) + ",\"items\":[" + names +
-                         "]}");
+            activity(
+                "sale", "عملية بيع: \u20C1 " + money(total) + " — " + upper, cashier.name, dayId, stamp(day, at + 3),
+                "{\"total\":" + money(total) + ",\"discount\":" + money(discount) + ",\"paymentMethod\":\"" + method +
+                    "\",\"orderType\":\"" + (dineIn ? "dine_in" : "take_away") +
+                    "\",\"tableNumber\":0,\"itemCount\":" + std::to_string(lineCount) + ",\"items\":[" + names + "]}");
             ++m_summary.sales;
             previousId = id;
             previousFirst = lines.front();
@@ -435,10 +506,8 @@ private:
         const double net = cents(gross - refunds);
         const qint64 closed = kCloseHour * 3'600'000 + kCloseMinute * 60'000;
         m_session.text(dayId).text(stamp(day, opened));
-        if (open)
-            m_session.null();
-        else
-            m_session.text(stamp(day, closed));
+        if (open) m_session.null();
+        else m_session.text(stamp(day, closed));
         m_session.text(kManagerName).text(kManagerName).real(open ? 0.0 : net).whole(open ? 1 : 0);
         m_session.text("الوردية الصباحية").text(open ? "" : kManagerName).text(open ? "" : "admin").run();
         if (!open) {
@@ -459,10 +528,8 @@ private:
                   const std::string& at, const std::string& details) {
         m_activity.text(uuidAt(quint64(m_summary.activities))).text(type).text(description).text(user).text(dayId);
         m_activity.text(at);
-        if (details.empty())
-            m_activity.null();
-        else
-            m_activity.text(details);
+        if (details.empty()) m_activity.null();
+        else m_activity.text(details);
         m_activity.run();
         ++m_summary.activities;
     }
@@ -535,13 +602,14 @@ Summary generate(const QString& databasePath, const Size& size) {
             tx.execute(QStringLiteral("DROP TABLE derived_product_sales"));
             tx.execute(QStringLiteral("DROP TABLE derived_sales_totals"));
             tx.execute(QStringLiteral("DROP TABLE ") + SqliteManager::kDocumentNumberMarks);
-            for (const char* table : {"derived_sales_days", "derived_product_names", "derived_product_days",
-                                      "derived_product_months"})
+            for (const char* table :
+                 {"derived_sales_days", "derived_product_names", "derived_product_days", "derived_product_months"})
                 tx.execute(QStringLiteral("DROP TABLE ") + QLatin1String(table));
-            for (const SqlRow& row : tx.select(
-                     QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'trigger' AND (name LIKE 'derived\\_%' "
-                                    "ESCAPE '\\' OR name LIKE ? || '\\_%' ESCAPE '\\')"),
-                     {SqliteManager::kDocumentNumberMarks}))
+            for (const SqlRow& row :
+                 tx.select(QStringLiteral(
+                               "SELECT name FROM sqlite_master WHERE type = 'trigger' AND (name LIKE 'derived\\_%' "
+                               "ESCAPE '\\' OR name LIKE ? || '\\_%' ESCAPE '\\')"),
+                           {SqliteManager::kDocumentNumberMarks}))
                 tx.execute(QStringLiteral("DROP TRIGGER ") + row.at(0).toString());
             // Lines come in sale order, products in no order: that index too is
             // built once from the whole table.

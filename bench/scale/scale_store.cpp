@@ -18,7 +18,8 @@ QString copyInto(const QString& dataRoot) {
     const QString source = cachedDatabase();
     QDir().mkpath(dataRoot);
     const QString target = QDir(dataRoot).filePath(QStringLiteral("database.db"));
-    for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")}) QFile::remove(target + suffix);
+    for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
+        QFile::remove(target + suffix);
     if (!QFile::copy(source, target))
         throw std::runtime_error("scale fixture: cannot copy the store to " + target.toStdString());
     return target;
@@ -45,7 +46,8 @@ ScaleStore::ScaleStore() {
     const QDir cache(ScaleFixture::cacheFolder());
     for (const QString& run : cache.entryList({QStringLiteral("run-*")}, QDir::Dirs | QDir::NoDotAndDotDot))
         if (!QFileInfo::exists(QStringLiteral("/proc/") + run.mid(4))) QDir(cache.filePath(run)).removeRecursively();
-    m_folder = QDir(ScaleFixture::cacheFolder()).filePath(QStringLiteral("run-%1").arg(QCoreApplication::applicationPid()));
+    m_folder =
+        QDir(ScaleFixture::cacheFolder()).filePath(QStringLiteral("run-%1").arg(QCoreApplication::applicationPid()));
     m_dataRoot = QDir(m_folder).filePath(QStringLiteral("merko_data"));
     ScaleFixture::copyInto(m_dataRoot);
 }

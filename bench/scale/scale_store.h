@@ -34,4 +34,4 @@ QString copyInto(const QString& dataRoot);
 // Runs the event loop until `done` holds, as the UI thread would while a
 // background read finishes and hands its result back.
 void processEventsUntil(const std::function<bool()>& done);
-}
+}  // namespace ScaleFixture

@@ -31,7 +31,8 @@ public:
         do {
             const auto start = std::chrono::steady_clock::now();
             const auto found = repository.findProductByBarcode(ScaleFixture::barcode((m_next += 7919) % 100'000));
-            m_waits.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+            m_waits.push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
             if (!found || !found->has_value()) m_state.SkipWithError("product not found");
             QCoreApplication::processEvents();
         } while (reading());

@@ -34,7 +34,8 @@ void BM_ScanWhileStoreCheckRuns(benchmark::State& state) {
     SalesRepositoryImpl repository(globalStoreAccess());
     ScansMeanwhile scans(state);
     for (auto _ : state) {
-        QFuture<void> check = StoreCheck::instance().start(manager.databasePath(), manager.backupManager().backupsPath());
+        QFuture<void> check =
+            StoreCheck::instance().start(manager.databasePath(), manager.backupManager().backupsPath());
         scans.scanWhile(repository, [&] { return !check.isFinished(); });
     }
 }

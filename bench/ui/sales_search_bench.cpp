@@ -30,8 +30,8 @@ const QStringList kWords = {QStringLiteral("Cola"),   QStringLiteral("Burger"), 
                             QStringLiteral("Juice"),  QStringLiteral("Fries"),      QStringLiteral("Kabab"),
                             QStringLiteral("Coffee"), QStringLiteral("Cake"),       QStringLiteral("Tea"),
                             QStringLiteral("Water"),  QStringLiteral("Strawberry"), QStringLiteral("Falafel")};
-const QStringList kCategories = {QStringLiteral("Drinks"), QStringLiteral("Burger & Sauce"),
-                                 QStringLiteral("Shawarma"), QStringLiteral("Desserts"), QStringLiteral("Bakery")};
+const QStringList kCategories = {QStringLiteral("Drinks"), QStringLiteral("Burger & Sauce"), QStringLiteral("Shawarma"),
+                                 QStringLiteral("Desserts"), QStringLiteral("Bakery")};
 
 // A store of 100,000 products written through the catalogue's own insert.
 class Store {

@@ -38,8 +38,8 @@ void initializePersistenceSystem(AppServices* services) {
     PersistenceStart::afterOpen(services, opened);
 }
 
-void PersistenceStart::begin(std::shared_ptr<AppServices> services, std::function<void()> finished, std::function<void()> building, int limitMs,
-                             std::function<bool()> open) {
+void PersistenceStart::begin(std::shared_ptr<AppServices> services, std::function<void()> finished,
+                             std::function<void()> building, int limitMs, std::function<bool()> open) {
     auto* watcher = new QFutureWatcher<bool>();
     auto done = std::make_shared<bool>(false);
     // The warning only: the start goes on in the background and the window
@@ -110,8 +110,7 @@ void PersistenceStart::afterOpen(AppServices* services, bool opened) {
             (void)sessions.loadCurrentSession();
             if (const auto current = sessions.getCurrentSession())
                 FileLogger::info(QStringLiteral("Resumed open session: ") + current->id, QStringLiteral("Init"));
-            else
-                FileLogger::info(QStringLiteral("No open session to resume"), QStringLiteral("Init"));
+            else FileLogger::info(QStringLiteral("No open session to resume"), QStringLiteral("Init"));
         }
 
         RecoveryService().check();

@@ -20,8 +20,8 @@ public:
     // building rolls back for the next start. `open` is the open step itself
     // (nothing: the store's own, PersistenceInitializer::initialize). The
     // steps after it load what `services` holds and give it the backups.
-    static void begin(std::shared_ptr<AppServices> services, std::function<void()> finished, std::function<void()> building = {}, int limitMs = kLimitMs,
-                      std::function<bool()> open = {});
+    static void begin(std::shared_ptr<AppServices> services, std::function<void()> finished,
+                      std::function<void()> building = {}, int limitMs = kLimitMs, std::function<bool()> open = {});
 
     // The steps after the open, on the UI thread; never throws.
     static void afterOpen(AppServices* services, bool opened);

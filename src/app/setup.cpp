@@ -34,7 +34,8 @@ std::shared_ptr<ProductCubit> makeProductCubit(const std::weak_ptr<UserCubit>& u
     cubit->setCatalogueManagerCheck([users] { return currentUserIsManager(users.lock().get()); });
     cubit->setActivityLogger([users](const ProductActivity& activity) {
         ActivityDetails details;
-        for (auto it = activity.details.cbegin(); it != activity.details.cend(); ++it) details.insert(it.key(), it.value());
+        for (auto it = activity.details.cbegin(); it != activity.details.cend(); ++it)
+            details.insert(it.key(), it.value());
         recordUserActivity(users.lock().get(), activityTypeFromName(activity.kind), activity.description, details);
     });
     QObject::connect(&ActivityLogger::instance(), &ActivityLogger::activityStream, cubit.get(),
@@ -79,10 +80,11 @@ void wireStockAlerts(const std::shared_ptr<StockCubit>& stock, const std::shared
             [weakAlerts] {
                 if (auto cubit = weakAlerts.lock()) cubit->loadData();
             },
-        .alertCount = [weakAlerts] {
-            auto cubit = weakAlerts.lock();
-            return cubit ? cubit->totalCount() : 0;
-        },
+        .alertCount =
+            [weakAlerts] {
+                auto cubit = weakAlerts.lock();
+                return cubit ? cubit->totalCount() : 0;
+            },
     });
     QObject::connect(stock.get(), &StockCubit::stateChanged, &hub, [](const StockStates& state) {
         if (std::holds_alternative<StockSucssesState>(state)) StockAlertsHub::instance().reportStockReloaded();
@@ -109,9 +111,9 @@ InvoiceCubit::Dependencies invoiceCubitDependencies(const AppServices& services,
 
 std::function<std::shared_ptr<StockSummaryCubit>()> stockSummaryCubitMaker(std::weak_ptr<UserCubit> users) {
     return [users] {
-        return std::make_shared<StockSummaryCubit>(
-            globalStoreAccess(),
-            StockSummaryCubit::AccessCheck([users] { return currentUserIsManager(users.lock().get()); }));
+        return std::make_shared<StockSummaryCubit>(globalStoreAccess(), StockSummaryCubit::AccessCheck([users] {
+                                                       return currentUserIsManager(users.lock().get());
+                                                   }));
     };
 }
 
@@ -134,7 +136,8 @@ std::shared_ptr<AppServices> setup() {
 
     auto users = std::make_shared<UserRepositoryImp>(store);  // 4
     services->userRepository = users;
-    services->users = std::make_shared<UserCubit>(UserCubit::Dependencies{  // 5
+    services->users = std::make_shared<UserCubit>(UserCubit::Dependencies{
+        // 5
         .sessionRepository = *sessions,
         .repository = users,
         .sessions = *services->days,
@@ -176,10 +179,11 @@ std::shared_ptr<AppServices> setup() {
     services->storeInfo = storeInfo;
     // Documents read the store settings at each build; once the set lets go
     // of them, they print with the defaults.
-    InvoicePdfService::setStoreLoader([weak = std::weak_ptr<StoreInfoRepository>(storeInfo)]() -> Result<DocumentStore> {
-        if (auto repository = weak.lock()) return repository->getStoreInfo();
-        return fail(Failure(QStringLiteral("The store settings are not available")));
-    });
+    InvoicePdfService::setStoreLoader(
+        [weak = std::weak_ptr<StoreInfoRepository>(storeInfo)]() -> Result<DocumentStore> {
+            if (auto repository = weak.lock()) return repository->getStoreInfo();
+            return fail(Failure(QStringLiteral("The store settings are not available")));
+        });
 
     services->locale = std::make_shared<LocaleCubit>(std::make_shared<StoreInfoLanguageStore>(storeInfo));  // 18
 

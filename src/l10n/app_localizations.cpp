@@ -9,8 +9,8 @@ QStringList AppLocalizations::supportedLocales() { return {QStringLiteral("ar"),
 QString languageCodeOf(const QString& localeName) {
     // Every font a painter picks asks this: a plain scan, not a pattern
     // compiled on each call.
-    const auto cut = std::find_if(localeName.cbegin(), localeName.cend(),
-                                  [](QChar c) { return c == u'_' || c == u'-'; });
+    const auto cut =
+        std::find_if(localeName.cbegin(), localeName.cend(), [](QChar c) { return c == u'_' || c == u'-'; });
     return QStringView(localeName.cbegin(), cut).toString().toLower();
 }
 
@@ -47,7 +47,9 @@ QString AppLocalizationsAr::passwordLabel() const { return QStringLiteral("كل�
 QString AppLocalizationsAr::confirmPasswordLabel() const { return QStringLiteral("تأكيد كلمة المرور"); }
 QString AppLocalizationsAr::wizardTitle() const { return QStringLiteral("إعداد نقطة البيع"); }
 QString AppLocalizationsAr::wizardStep1Title() const { return QStringLiteral("هوية المتجر"); }
-QString AppLocalizationsAr::wizardStep1Subtitle() const { return QStringLiteral("أدخل معلومات متجرك لتظهر في الفواتير"); }
+QString AppLocalizationsAr::wizardStep1Subtitle() const {
+    return QStringLiteral("أدخل معلومات متجرك لتظهر في الفواتير");
+}
 QString AppLocalizationsAr::wizardStep2Title() const { return QStringLiteral("الإعدادات التشغيلية"); }
 QString AppLocalizationsAr::wizardStep2Subtitle() const { return QStringLiteral("اضبط نسبة الضريبة ولغة الطباعة"); }
 QString AppLocalizationsAr::wizardStep3Title() const { return QStringLiteral("كلمة مرور المدير"); }

@@ -34,7 +34,9 @@ int main(int argc, char** argv) {
     CheckoutEnvironment environment;
     environment.store = globalStoreAccess();
     environment.activityLog = &ActivityLogger::instance();
-    environment.ensureBusinessDay = [](const QString& name) { return SessionManager::instance().ensureSessionId(name); };
+    environment.ensureBusinessDay = [](const QString& name) {
+        return SessionManager::instance().ensureSessionId(name);
+    };
     environment.storeInfo = [] { return std::optional<StoreInfo>(); };
     environment.reloadProducts = [] {};
     environment.reloadInvoices = [] {};

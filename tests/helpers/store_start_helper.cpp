@@ -22,12 +22,18 @@ namespace {
 
 const char* kindName(StoreOpenFailure::Kind kind) {
     switch (kind) {
-        case StoreOpenFailure::Kind::newerVersion: return "newerVersion";
-        case StoreOpenFailure::Kind::notAStore: return "notAStore";
-        case StoreOpenFailure::Kind::noPermission: return "noPermission";
-        case StoreOpenFailure::Kind::inUse: return "inUse";
-        case StoreOpenFailure::Kind::diskFull: return "diskFull";
-        case StoreOpenFailure::Kind::other: return "other";
+        case StoreOpenFailure::Kind::newerVersion:
+            return "newerVersion";
+        case StoreOpenFailure::Kind::notAStore:
+            return "notAStore";
+        case StoreOpenFailure::Kind::noPermission:
+            return "noPermission";
+        case StoreOpenFailure::Kind::inUse:
+            return "inUse";
+        case StoreOpenFailure::Kind::diskFull:
+            return "diskFull";
+        case StoreOpenFailure::Kind::other:
+            return "other";
     }
     return "?";
 }

@@ -30,18 +30,20 @@ void say(const QString& line) {
 void sell(const QString& id) {
     try {
         globalSqliteManager().transaction([&id](SqlOperations& tx) {
-            tx.insert(QStringLiteral("sales"), {{QStringLiteral("id"), id},
-                                                {QStringLiteral("total"), 5.75},
-                                                {QStringLiteral("items_count"), 1},
-                                                {QStringLiteral("created_at"), QStringLiteral("2026-01-05T10:00:00.000")}},
+            tx.insert(QStringLiteral("sales"),
+                      {{QStringLiteral("id"), id},
+                       {QStringLiteral("total"), 5.75},
+                       {QStringLiteral("items_count"), 1},
+                       {QStringLiteral("created_at"), QStringLiteral("2026-01-05T10:00:00.000")}},
                       ConflictAlgorithm::Abort);
-            tx.insert(QStringLiteral("sale_items"), {{QStringLiteral("id"), QString(id + QStringLiteral("-1"))},
-                                                     {QStringLiteral("sale_id"), id},
-                                                     {QStringLiteral("product_id"), QStringLiteral("6281000000011")},
-                                                     {QStringLiteral("product_name"), QStringLiteral("Tea")},
-                                                     {QStringLiteral("quantity"), 1.0},
-                                                     {QStringLiteral("price"), 5.75},
-                                                     {QStringLiteral("subtotal"), 5.75}},
+            tx.insert(QStringLiteral("sale_items"),
+                      {{QStringLiteral("id"), QString(id + QStringLiteral("-1"))},
+                       {QStringLiteral("sale_id"), id},
+                       {QStringLiteral("product_id"), QStringLiteral("6281000000011")},
+                       {QStringLiteral("product_name"), QStringLiteral("Tea")},
+                       {QStringLiteral("quantity"), 1.0},
+                       {QStringLiteral("price"), 5.75},
+                       {QStringLiteral("subtotal"), 5.75}},
                       ConflictAlgorithm::Abort);
         });
         say(QStringLiteral("sold ") + id);

@@ -25,7 +25,8 @@ inline constexpr auto kBackendFolder = "/usr/lib/cups/backend";
 
 inline QString write(const QString& path, const QByteArray& text) {
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size()) return QStringLiteral("cannot write ") + path;
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size())
+        return QStringLiteral("cannot write ") + path;
     return {};
 }
 
@@ -56,7 +57,8 @@ public:
         if (!m_dir.isValid()) return QStringLiteral("no temporary folder");
 
         const QString root = m_dir.path();
-        for (const char* sub : {"etc", "spool/tmp", "cache", "state", "log", "out"}) QDir(root).mkpath(QString::fromLatin1(sub));
+        for (const char* sub : {"etc", "spool/tmp", "cache", "state", "log", "out"})
+            QDir(root).mkpath(QString::fromLatin1(sub));
         QFile::setPermissions(root, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
                                         QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
         m_socket = root + QStringLiteral("/cups.sock");
@@ -90,13 +92,15 @@ public:
         m_cupsd.start(cupsd, {QStringLiteral("-f"), QStringLiteral("-c"), root + QStringLiteral("/etc/cupsd.conf"),
                               QStringLiteral("-s"), root + QStringLiteral("/etc/cups-files.conf")});
         if (!m_cupsd.waitForStarted(5000)) return QStringLiteral("cupsd did not start");
-        if (!waitFor([this] { return QFileInfo::exists(m_socket) || m_cupsd.state() == QProcess::NotRunning; }, 10000) ||
+        if (!waitFor([this] { return QFileInfo::exists(m_socket) || m_cupsd.state() == QProcess::NotRunning; },
+                     10000) ||
             m_cupsd.state() == QProcess::NotRunning)
             return QStringLiteral("cupsd stopped: ") + QString::fromUtf8(m_cupsd.readAllStandardError());
 
         QProcess lpadmin;
-        lpadmin.start(m_lpadmin, {QStringLiteral("-h"), m_socket, QStringLiteral("-p"), QStringLiteral("TalloraTest"),
-                                  QStringLiteral("-E"), QStringLiteral("-v"), m_backendName + QLatin1Char(':') + outFolder()});
+        lpadmin.start(m_lpadmin,
+                      {QStringLiteral("-h"), m_socket, QStringLiteral("-p"), QStringLiteral("TalloraTest"),
+                       QStringLiteral("-E"), QStringLiteral("-v"), m_backendName + QLatin1Char(':') + outFolder()});
         if (!lpadmin.waitForFinished(15000) || lpadmin.exitCode() != 0)
             return QStringLiteral("lpadmin failed: ") + QString::fromUtf8(lpadmin.readAllStandardError());
         return {};

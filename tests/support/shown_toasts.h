@@ -14,10 +14,18 @@ inline QStringList shownToasts(const QWidget* window) {
         if (!toast->isVisible()) continue;
         QString kind;
         switch (toast->kind()) {
-            case ToastKind::success: kind = QStringLiteral("success"); break;
-            case ToastKind::info: kind = QStringLiteral("info"); break;
-            case ToastKind::warning: kind = QStringLiteral("warning"); break;
-            case ToastKind::error: kind = QStringLiteral("error"); break;
+            case ToastKind::success:
+                kind = QStringLiteral("success");
+                break;
+            case ToastKind::info:
+                kind = QStringLiteral("info");
+                break;
+            case ToastKind::warning:
+                kind = QStringLiteral("warning");
+                break;
+            case ToastKind::error:
+                kind = QStringLiteral("error");
+                break;
         }
         shown << kind + QStringLiteral(": ") + toast->message();
     }

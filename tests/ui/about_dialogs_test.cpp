@@ -92,7 +92,8 @@ void AboutDialogsTest::ratingThanksAndTheMapPage() {
     AboutDialog* dialog = openAbout(arabic);
     QVERIFY(dialog);
     StarRatingWidget* rating = dialog->rating();
-    QCOMPARE(rating->titleText(), arabic ? QStringLiteral("قيم تجربتك مع تالورا") : QStringLiteral("Rate Your Experience"));
+    QCOMPARE(rating->titleText(),
+             arabic ? QStringLiteral("قيم تجربتك مع تالورا") : QStringLiteral("Rate Your Experience"));
     QVERIFY(!rating->thanksShown());
     QCOMPARE(rating->shownValue(), 0);
     QTest::mouseClick(rating, Qt::LeftButton, {}, rating->starRect(stars).center());
@@ -142,8 +143,9 @@ void AboutDialogsTest::aboutShowsIdentityAndOpensTheWebsite() {
     QCOMPARE(dialog->titleText(), QStringLiteral("Tallora POS"));
     QCOMPARE(dialog->subtitleText(), QStringLiteral("About"));
     QVERIFY(dialog->descriptionText().startsWith(QStringLiteral("Tallora POS is a modern, cloud-based Point of Sale")));
-    QCOMPARE(dialog->rows(), (QList<QPair<QString, QString>>{{QStringLiteral("Version"), QStringLiteral("1.0.0")},
-                                                            {QStringLiteral("Build Number"), QStringLiteral("1.0.0+1")}}));
+    QCOMPARE(dialog->rows(),
+             (QList<QPair<QString, QString>>{{QStringLiteral("Version"), QStringLiteral("1.0.0")},
+                                             {QStringLiteral("Build Number"), QStringLiteral("1.0.0+1")}}));
     QCOMPARE(dialog->footerText(), QString::fromUtf8(build_settings::kVendorFooter));
     QVERIFY(dialog->card()->width() <= AboutDialog::kMaxWidth);
     QTest::mouseClick(dialog->websiteLink(), Qt::LeftButton, {}, dialog->websiteLink()->rect().center());
@@ -166,7 +168,8 @@ void AboutDialogsTest::supportCopiesEachDetail() {
     QCOMPARE(links[1].first, QString::fromUtf8(build_settings::kVendorPhone2));
     QTest::mouseClick(links[1].second, Qt::LeftButton, {}, links[1].second->rect().center());
     QCOMPARE(m_copied, QStringList{links[1].first});
-    QCOMPARE(toastsOver(dialog), QStringList{QStringLiteral("Phone number (") + links[1].first + QStringLiteral(") copied")});
+    QCOMPARE(toastsOver(dialog),
+             QStringList{QStringLiteral("Phone number (") + links[1].first + QStringLiteral(") copied")});
 
     QTest::mouseClick(dialog->emailCopyButton(), Qt::LeftButton, {}, dialog->emailCopyButton()->rect().center());
     QCOMPARE(m_copied.last(), QString::fromUtf8(build_settings::kSupportEmail));
@@ -177,7 +180,8 @@ void AboutDialogsTest::supportCopiesEachDetail() {
     QTRY_VERIFY(arabic->isVisible());
     const auto arabicLinks = arabic->phoneCopyLinks();
     QTest::mouseClick(arabicLinks[0].second, Qt::LeftButton, {}, arabicLinks[0].second->rect().center());
-    QVERIFY(toastsOver(arabic).contains(QStringLiteral("تم نسخ رقم الهاتف (") + arabicLinks[0].first + QLatin1Char(')')));
+    QVERIFY(
+        toastsOver(arabic).contains(QStringLiteral("تم نسخ رقم الهاتف (") + arabicLinks[0].first + QLatin1Char(')')));
 }
 
 void AboutDialogsTest::dialogsCloseByButtonOrOutside() {

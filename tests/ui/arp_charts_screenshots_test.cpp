@@ -70,12 +70,18 @@ void ArpChartsScreenshotsTest::initTestCase() {
         int weight;
     };
     const Item items[] = {
-        {"c1", "Spanish Latte", "Coffee", 18, 9},   {"c2", "Flat White", "Coffee", 16, 7},
-        {"c3", "Espresso", "Coffee", 9, 5},         {"c4", "V60 Ethiopia", "Coffee", 22, 3},
-        {"t1", "Karak Tea", "Tea", 7, 8},           {"t2", "Mint Tea", "Tea", 6, 4},
-        {"b1", "Butter Croissant", "Bakery", 9, 6}, {"b2", "Zaatar Manakeesh", "Bakery", 8, 5},
-        {"d1", "San Sebastian Cheesecake", "Desserts", 24, 3}, {"d2", "Kunafa Cup", "Desserts", 17, 2},
-        {"j1", "Orange Juice", "Juices", 14, 3},    {"s1", "Halloumi Sandwich", "Sandwiches", 21, 3},
+        {"c1", "Spanish Latte", "Coffee", 18, 9},
+        {"c2", "Flat White", "Coffee", 16, 7},
+        {"c3", "Espresso", "Coffee", 9, 5},
+        {"c4", "V60 Ethiopia", "Coffee", 22, 3},
+        {"t1", "Karak Tea", "Tea", 7, 8},
+        {"t2", "Mint Tea", "Tea", 6, 4},
+        {"b1", "Butter Croissant", "Bakery", 9, 6},
+        {"b2", "Zaatar Manakeesh", "Bakery", 8, 5},
+        {"d1", "San Sebastian Cheesecake", "Desserts", 24, 3},
+        {"d2", "Kunafa Cup", "Desserts", 17, 2},
+        {"j1", "Orange Juice", "Juices", 14, 3},
+        {"s1", "Halloumi Sandwich", "Sandwiches", 21, 3},
     };
     for (const Item& item : items)
         ArpRows::product(db, QLatin1String(item.id), QString::fromUtf8(item.name), QLatin1String(item.category), 40);
@@ -106,14 +112,26 @@ void ArpChartsScreenshotsTest::initTestCase() {
                 chosen.append({item, quantity});
                 total += item->price * quantity;
             }
-            ArpRows::sale(db, {id, total, at, false, QStringLiteral("Sara"), QStringLiteral("sara"), {},
+            ArpRows::sale(db, {id,
+                               total,
+                               at,
+                               false,
+                               QStringLiteral("Sara"),
+                               QStringLiteral("sara"),
+                               {},
                                QLatin1String(methods[pick(6)])});
             for (const auto& [item, quantity] : chosen)
                 ArpRows::line(db, id, QLatin1String(item->id), QString::fromUtf8(item->name), quantity,
                               item->price * quantity, item->price * 0.4);
             if (pick(40) == 0) {
-                ArpRows::sale(db, {QStringLiteral("CN-%1").arg(counter), total, at, true, QStringLiteral("Sara"),
-                                   QStringLiteral("sara"), {}, QStringLiteral("cash")});
+                ArpRows::sale(db, {QStringLiteral("CN-%1").arg(counter),
+                                   total,
+                                   at,
+                                   true,
+                                   QStringLiteral("Sara"),
+                                   QStringLiteral("sara"),
+                                   {},
+                                   QStringLiteral("cash")});
             }
         }
     }
@@ -147,8 +165,10 @@ void ArpChartsScreenshotsTest::charts() {
     Localization::instance().setLanguageCode(language);
     ThemeApplier::applyCurrentLanguage();
 
-    const ArpLoaded month = load(QDateTime(QDate(2026, 11, 15), QTime(0, 0)), QDateTime(QDate(2026, 12, 14), QTime(23, 59)));
-    const ArpLoaded half = load(QDateTime(QDate(2026, 7, 1), QTime(0, 0)), QDateTime(QDate(2026, 12, 14), QTime(23, 59)));
+    const ArpLoaded month =
+        load(QDateTime(QDate(2026, 11, 15), QTime(0, 0)), QDateTime(QDate(2026, 12, 14), QTime(23, 59)));
+    const ArpLoaded half =
+        load(QDateTime(QDate(2026, 7, 1), QTime(0, 0)), QDateTime(QDate(2026, 12, 14), QTime(23, 59)));
     QVERIFY(!month.dailySales.isEmpty());
     QVERIFY(half.monthlySales.size() >= 6);
 

@@ -116,20 +116,36 @@ public:
 
     Result<ArpSummaryModel> getSummary(const QDateTime&, const QDateTime&) override { return fail<ArpSummaryModel>(); }
     Result<Products> getTopProducts(const QDateTime&, const QDateTime&, int) override { return fail<Products>(); }
-    Result<Products> getSlowMovingProducts(const QDateTime&, const QDateTime&, int) override { return fail<Products>(); }
-    Result<ArpAmounts<QString>> getDailySales(const QDateTime&, const QDateTime&) override { return fail<ArpAmounts<QString>>(); }
-    Result<ArpAmounts<int>> getHourlySales(const QDateTime&, const QDateTime&) override { return fail<ArpAmounts<int>>(); }
-    Result<ArpAmounts<QString>> getMonthlySales(const QDateTime&, const QDateTime&) override { return fail<ArpAmounts<QString>>(); }
-    Result<ArpAmounts<QString>> getYearlySales(const QDateTime&, const QDateTime&) override { return fail<ArpAmounts<QString>>(); }
-    Result<ArpAmounts<QString>> getSalesByCategory(const QDateTime&, const QDateTime&) override { return fail<ArpAmounts<QString>>(); }
-    Result<ArpAmounts<QString>> getPaymentMethodSales(const QDateTime&, const QDateTime&) override { return fail<ArpAmounts<QString>>(); }
+    Result<Products> getSlowMovingProducts(const QDateTime&, const QDateTime&, int) override {
+        return fail<Products>();
+    }
+    Result<ArpAmounts<QString>> getDailySales(const QDateTime&, const QDateTime&) override {
+        return fail<ArpAmounts<QString>>();
+    }
+    Result<ArpAmounts<int>> getHourlySales(const QDateTime&, const QDateTime&) override {
+        return fail<ArpAmounts<int>>();
+    }
+    Result<ArpAmounts<QString>> getMonthlySales(const QDateTime&, const QDateTime&) override {
+        return fail<ArpAmounts<QString>>();
+    }
+    Result<ArpAmounts<QString>> getYearlySales(const QDateTime&, const QDateTime&) override {
+        return fail<ArpAmounts<QString>>();
+    }
+    Result<ArpAmounts<QString>> getSalesByCategory(const QDateTime&, const QDateTime&) override {
+        return fail<ArpAmounts<QString>>();
+    }
+    Result<ArpAmounts<QString>> getPaymentMethodSales(const QDateTime&, const QDateTime&) override {
+        return fail<ArpAmounts<QString>>();
+    }
     Result<QList<CashierPerformanceModel>> getCashierPerformance(const QDateTime&, const QDateTime&) override {
         return fail<QList<CashierPerformanceModel>>();
     }
     Result<QList<ArpInventoryRow>> getInventoryDepletionReport() override { return fail<QList<ArpInventoryRow>>(); }
     Result<Products> getTopProductsForSession(const QString&, int) override { return fail<Products>(); }
     Result<ArpAmounts<int>> getHourlySalesForSession(const QString&) override { return fail<ArpAmounts<int>>(); }
-    Result<ArpAmounts<QString>> getCategorySalesForSession(const QString&) override { return fail<ArpAmounts<QString>>(); }
+    Result<ArpAmounts<QString>> getCategorySalesForSession(const QString&) override {
+        return fail<ArpAmounts<QString>>();
+    }
     Result<std::optional<DailyReport>> getReportForSession(const QString&) override {
         return fail<std::optional<DailyReport>>();
     }
@@ -219,7 +235,9 @@ void ArpChartsTest::peakHoursTooltip() {
     hover(view, {15, 600}, view->chart()->series().value(0));
     QTRY_COMPARE(view->tipText(), QStringLiteral("3 PM\n1250.00 SAR"));
     // Hours stay in English under Arabic labels; the badge wording does not.
-    QVERIFY(section->findChild<QLabel*>(QStringLiteral("peakBadge"))->text().endsWith(QString::fromUtf8("أعلى ذروة: 3 PM")));
+    QVERIFY(section->findChild<QLabel*>(QStringLiteral("peakBadge"))
+                ->text()
+                .endsWith(QString::fromUtf8("أعلى ذروة: 3 PM")));
 }
 
 void ArpChartsTest::paymentRing() {
@@ -256,12 +274,14 @@ void ArpChartsTest::paymentRingPlaceholder() {
 }
 
 void ArpChartsTest::topCategories() {
-    auto section = shown(new InteractiveChartsSection(
-                             {{}, {}, amounts<QString>({{"Tea", 50}, {"Cake", 400}, {"Juice", 0}, {"Coffee", 200},
-                                                        {"Water", 10}, {"Bread", 5}}),
-                              {}},
-                             false),
-                         1200);
+    auto section = shown(
+        new InteractiveChartsSection(
+            {{},
+             {},
+             amounts<QString>({{"Tea", 50}, {"Cake", 400}, {"Juice", 0}, {"Coffee", 200}, {"Water", 10}, {"Bread", 5}}),
+             {}},
+            false),
+        1200);
     auto* card = section->findChild<QWidget*>(QStringLiteral("topCategoriesCard"));
     QCOMPARE(texts(card, QStringLiteral("categoryName")), (QStringList{"Cake", "Coffee", "Tea", "Water"}));
     QCOMPARE(texts(card, QStringLiteral("categoryAmount")), (QStringList{"400 SAR", "200 SAR", "50 SAR", "10 SAR"}));
@@ -275,9 +295,9 @@ void ArpChartsTest::topCategories() {
 }
 
 void ArpChartsTest::salesTrend() {
-    auto section =
-        shown(new InteractiveChartsSection({amounts<QString>({{"2025-03-01", 0}, {"2025-03-14", 0}}), {}, {}, {}}, false),
-              1200);
+    auto section = shown(
+        new InteractiveChartsSection({amounts<QString>({{"2025-03-01", 0}, {"2025-03-14", 0}}), {}, {}, {}}, false),
+        1200);
     auto* view = section->findChild<ArpChartView*>(QStringLiteral("salesTrendChart"));
     QVERIFY(view);
     QCOMPARE(axisTop(view->chart()), 1150.0);
@@ -329,8 +349,7 @@ void ArpChartsTest::dailySalesLabelsAndTooltip() {
     QVERIFY(view);
     QCOMPARE(axisLabels(view->chart(), Qt::Horizontal), (QStringList{"01", "02", "09"}));
     // Equally spaced whatever the dates between them.
-    QCOMPARE(ArpChartSection::generateSpots(card->dailySales()),
-             (QList<QPointF>{{0, 400}, {1, 999.99}, {2, 100}}));
+    QCOMPARE(ArpChartSection::generateSpots(card->dailySales()), (QList<QPointF>{{0, 400}, {1, 999.99}, {2, 100}}));
     hover(view, {1, 999.99}, view->chart()->series().value(0));
     QTRY_COMPARE(view->tipText(), kRiyal + "999");
     // Away from every point the tooltip goes.
@@ -346,7 +365,8 @@ void ArpChartsTest::dailySalesSingleDayAndEmpty() {
 
     card->setDailySales({});
     QVERIFY(!card->chartView());
-    QTRY_COMPARE(texts(card.get(), QStringLiteral("emptyNote")), QStringList{QString::fromUtf8("لا توجد بيانات للعرض")});
+    QTRY_COMPARE(texts(card.get(), QStringLiteral("emptyNote")),
+                 QStringList{QString::fromUtf8("لا توجد بيانات للعرض")});
 }
 
 void ArpChartsTest::dailySalesHeightFollowsTheWindow_data() {
@@ -506,7 +526,8 @@ void ArpChartsTest::monthlyChartArabicAndShortNames() {
     QCOMPARE(texts(card.get(), QStringLiteral("statLabel")).first(), QString::fromUtf8("الإجمالي"));
 
     ArpAmounts<QString> six;
-    for (int month = 1; month <= 6; ++month) six.add(QStringLiteral("2025-%1").arg(month, 2, 10, QLatin1Char('0')), 100);
+    for (int month = 1; month <= 6; ++month)
+        six.add(QStringLiteral("2025-%1").arg(month, 2, 10, QLatin1Char('0')), 100);
     ArpAmounts<QString> seven = six;
     seven.add(QStringLiteral("2024-03"), 100);  // the same month of another year
     auto english = shown(new ArpMonthlySalesChart(six, false), 1200);
@@ -570,10 +591,10 @@ void ArpChartsTest::monthlyProductsChipsAndFailures() {
     auto repository = std::make_shared<MonthRepository>();
     repository->months["2025-03"] = {product("Latte", 12, 240)};
     repository->failing.insert("2025-01");
-    auto panel = shown(new ArpMonthlyProductsSection(
-                           {repository, nullptr}, amounts<QString>({{"2025-01", 5}, {"2025-02", 7}, {"2025-03", 9}}),
-                           true),
-                       1200);
+    auto panel =
+        shown(new ArpMonthlyProductsSection({repository, nullptr},
+                                            amounts<QString>({{"2025-01", 5}, {"2025-02", 7}, {"2025-03", 9}}), true),
+              1200);
     QTRY_VERIFY(!panel->isLoading());
     QList<QAbstractButton*> chips;
     for (auto* chip : panel->findChildren<QAbstractButton*>(QStringLiteral("monthChip"))) chips << chip;
@@ -589,7 +610,8 @@ void ArpChartsTest::monthlyProductsChipsAndFailures() {
     QTest::mouseClick(chips[1], Qt::LeftButton);
     QCOMPARE(panel->selectedMonth(), std::optional<QString>("2025-02"));
     QTRY_VERIFY(!panel->isLoading());
-    QCOMPARE(texts(panel.get(), QStringLiteral("emptyNote")), QStringList{QString::fromUtf8("لا توجد منتجات في هذا الشهر")});
+    QCOMPARE(texts(panel.get(), QStringLiteral("emptyNote")),
+             QStringList{QString::fromUtf8("لا توجد منتجات في هذا الشهر")});
 
     // A failed read stops the spinner and keeps what was shown, under the new month.
     QTest::mouseClick(chips[2], Qt::LeftButton);
@@ -599,7 +621,8 @@ void ArpChartsTest::monthlyProductsChipsAndFailures() {
     QCOMPARE(panel->selectedMonth(), std::optional<QString>("2025-01"));
     QCOMPARE(panel->products().size(), 1);
     QVERIFY(!panel->findChild<QWidget*>(QStringLiteral("monthSpinner")));
-    QVERIFY(texts(panel.get(), QStringLiteral("monthTotalCaption")).first().startsWith(QString::fromUtf8("إجمالي يناير")));
+    QVERIFY(
+        texts(panel.get(), QStringLiteral("monthTotalCaption")).first().startsWith(QString::fromUtf8("إجمالي يناير")));
 }
 
 void ArpChartsTest::monthlyProductsLateAnswersAndClosing() {
@@ -609,9 +632,9 @@ void ArpChartsTest::monthlyProductsLateAnswersAndClosing() {
     repository->gate = std::make_shared<QSemaphore>();
     QThreadPool pool;
     pool.setMaxThreadCount(4);
-    auto panel = shown(new ArpMonthlyProductsSection({repository, &pool},
-                                                     amounts<QString>({{"2025-02", 1}, {"2025-03", 2}}), false),
-                       1200);
+    auto panel = shown(
+        new ArpMonthlyProductsSection({repository, &pool}, amounts<QString>({{"2025-02", 1}, {"2025-03", 2}}), false),
+        1200);
     QVERIFY(panel->isLoading());
     QVERIFY(panel->findChild<QWidget*>(QStringLiteral("monthSpinner")));
     panel->loadProducts("2025-02");

@@ -68,7 +68,9 @@ public:
     Result<Products> getSlowMovingProducts(const QDateTime&, const QDateTime&, int) override {
         return figures.slowMovingProducts;
     }
-    Result<ArpAmounts<QString>> getDailySales(const QDateTime&, const QDateTime&) override { return figures.dailySales; }
+    Result<ArpAmounts<QString>> getDailySales(const QDateTime&, const QDateTime&) override {
+        return figures.dailySales;
+    }
     Result<ArpAmounts<int>> getHourlySales(const QDateTime&, const QDateTime&) override { return figures.hourlySales; }
     Result<ArpAmounts<QString>> getMonthlySales(const QDateTime&, const QDateTime&) override {
         return figures.monthlySales;
@@ -440,8 +442,9 @@ void ArpScreenTest::loadedSectionsInArabic() {
                                  "ArpSalesVsRefundChart", "ArpTopProducts"}));
     auto* insights = body->findChild<AiBusinessInsightsWidget*>();
     QCOMPARE(insights->sentences().size(), 5);
-    QCOMPARE(insights->sentences()[0],
-             QStringLiteral("ارتفعت المبيعات الإجمالية بنسبة 8.3% مقارنة بالفترة السابقة، بإجمالي إيراد 5750.00 ريال."));
+    QCOMPARE(
+        insights->sentences()[0],
+        QStringLiteral("ارتفعت المبيعات الإجمالية بنسبة 8.3% مقارنة بالفترة السابقة، بإجمالي إيراد 5750.00 ريال."));
     QVERIFY(insights->sentences()[2].contains(QStringLiteral("3 PM")));
     QCOMPARE(body->findChild<QLabel*>(QStringLiteral("kpiSubtitle"))->text(), QStringLiteral("2 عملية"));
 }
@@ -462,8 +465,8 @@ void ArpScreenTest::errorStateRetries() {
     // Pulling the page down past its top asks again.
     auto* viewport = m_screen->scrollArea()->viewport();
     for (int notch = 0; notch < 3; ++notch) {
-        QWheelEvent wheel(QPointF(100, 100), viewport->mapToGlobal(QPointF(100, 100)), {}, QPoint(0, 120),
-                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QWheelEvent wheel(QPointF(100, 100), viewport->mapToGlobal(QPointF(100, 100)), {}, QPoint(0, 120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(viewport, &wheel);
     }
     QTRY_COMPARE(m_repo->summaries().size(), loads + 2);
@@ -568,8 +571,8 @@ void ArpScreenTest::businessTablesAndStockBars() {
     // Ten of the twelve, numbered, amounts with two decimals.
     const auto cellsOf = [cards](const char* table) {
         QStringList texts;
-        for (QLabel* cell : cards->findChild<QWidget*>(QLatin1String(table))->findChildren<QLabel*>(
-                 QStringLiteral("tableCell")))
+        for (QLabel* cell :
+             cards->findChild<QWidget*>(QLatin1String(table))->findChildren<QLabel*>(QStringLiteral("tableCell")))
             texts << cell->text();
         return texts;
     };
@@ -589,8 +592,8 @@ void ArpScreenTest::businessTablesAndStockBars() {
         double fill;
         QRgb colour;
     };
-    const QList<Bar> expected = {{1.0, 0xFF0E4D3A}, {1.0, 0xFFEF4444}, {0.25, 0xFFEF4444}, {0.8, 0xFF0E4D3A},
-                                 {0.1, 0xFFEF4444}};
+    const QList<Bar> expected = {
+        {1.0, 0xFF0E4D3A}, {1.0, 0xFFEF4444}, {0.25, 0xFFEF4444}, {0.8, 0xFF0E4D3A}, {0.1, 0xFFEF4444}};
     const QList<ArpBar*> bars = cards->findChildren<ArpBar*>(QStringLiteral("stockBar"));
     QCOMPARE(bars.size(), expected.size());
     for (int i = 0; i < bars.size(); ++i) {
@@ -653,7 +656,8 @@ void ArpScreenTest::libraryCategoriesAndColumns() {
     QTRY_COMPARE(employee[0]->y(), employee[1]->y());
 
     int total = 0;
-    for (const auto& category : PrintableReportsLibraryTestAccess::reportCategories(true)) total += category.reports.size();
+    for (const auto& category : PrintableReportsLibraryTestAccess::reportCategories(true))
+        total += category.reports.size();
     QCOMPARE(total, 23);
 
     // Under 800 the cards stack; a long description keeps to two lines.
@@ -683,16 +687,16 @@ void ArpScreenTest::libraryButtonsReachThePrintSeam() {
     for (MotionToast* toast : m_screen->findChildren<MotionToast*>()) toast->hide();
     click(library->grid()->cards()[2]->findChild<QWidget*>(QStringLiteral("previewButton")));
     click(library->grid()->cards()[3]->findChild<QWidget*>(QStringLiteral("pdfButton")));
-    QCOMPARE(m_printer->dialogs.mid(1), (QList<QString>{QStringLiteral("Profit & Loss (P&L)"),
-                                                        QStringLiteral("Payment Methods Report")}));
+    QCOMPARE(m_printer->dialogs.mid(1),
+             (QList<QString>{QStringLiteral("Profit & Loss (P&L)"), QStringLiteral("Payment Methods Report")}));
     QTest::qWait(50);
     for (const QString& toast : shownToasts(m_screen.get())) QVERIFY2(!toast.startsWith("success"), qPrintable(toast));
 
     // Excel only tells.
     click(library->grid()->cards()[1]->findChild<QWidget*>(QStringLiteral("excelButton")));
     QCOMPARE(m_printer->dialogs.size(), 3);
-    QVERIFY(shownToasts(m_screen.get())
-                .contains(QStringLiteral("info: Exporting Excel for report: VAT Details Report")));
+    QVERIFY(
+        shownToasts(m_screen.get()).contains(QStringLiteral("info: Exporting Excel for report: VAT Details Report")));
 }
 
 void ArpScreenTest::printWithoutFiguresAndPrintFailures() {

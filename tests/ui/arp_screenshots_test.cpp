@@ -57,19 +57,22 @@ void ArpScreenshotsTest::seedMonth() {
     };
     const QList<Item> items = {
         {"1001", "Latte", "Drinks", 14, 5, 120, 10},       {"1002", "Cappuccino", "Drinks", 13, 4.5, 80, 10},
-        {"1003", "Green Tea", "Drinks", 9, 2, 6, 10},       {"1004", "Croissant", "Bakery", 8, 3, 3, 8},
-        {"1005", "Cheesecake", "Desserts", 18, 7, 12, 5},   {"1006", "Club Sandwich", "Food", 24, 10, 0, 4},
-        {"1007", "Orange Juice", "Drinks", 12, 4, 40, 10},  {"1008", "Brownie", "Desserts", 10, 3.5, 5, 5},
+        {"1003", "Green Tea", "Drinks", 9, 2, 6, 10},      {"1004", "Croissant", "Bakery", 8, 3, 3, 8},
+        {"1005", "Cheesecake", "Desserts", 18, 7, 12, 5},  {"1006", "Club Sandwich", "Food", 24, 10, 0, 4},
+        {"1007", "Orange Juice", "Drinks", 12, 4, 40, 10}, {"1008", "Brownie", "Desserts", 10, 3.5, 5, 5},
     };
     for (const Item& item : items)
-        db.execute(QStringLiteral("INSERT INTO products (id, name, barcode, category_id, price, wholesale_price, stock, "
-                                  "min_stock, created_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, '2026-10-01T09:00:00.000')"),
-                   {QLatin1String(item.barcode), QLatin1String(item.name), QLatin1String(item.barcode),
-                    QLatin1String(item.category), item.price, item.cost, item.stock, item.minStock});
-    db.execute(QStringLiteral("INSERT INTO categories (id, name) VALUES ('Drinks', 'Drinks'), ('Bakery', 'Bakery'), "
-                              "('Desserts', 'Desserts'), ('Food', 'Food')"));
+        db.execute(
+            QStringLiteral("INSERT INTO products (id, name, barcode, category_id, price, wholesale_price, stock, "
+                           "min_stock, created_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, '2026-10-01T09:00:00.000')"),
+            {QLatin1String(item.barcode), QLatin1String(item.name), QLatin1String(item.barcode),
+             QLatin1String(item.category), item.price, item.cost, item.stock, item.minStock});
+    db.execute(
+        QStringLiteral("INSERT INTO categories (id, name) VALUES ('Drinks', 'Drinks'), ('Bakery', 'Bakery'), "
+                       "('Desserts', 'Desserts'), ('Food', 'Food')"));
     auto& sales = *appServices().sales;
-    const QStringList cashiers = {QStringLiteral("Mona Saleh"), QStringLiteral("Omar Haddad"), QStringLiteral("Sara Ali")};
+    const QStringList cashiers = {QStringLiteral("Mona Saleh"), QStringLiteral("Omar Haddad"),
+                                  QStringLiteral("Sara Ali")};
     const QStringList methods = {QStringLiteral("cash"), QStringLiteral("mada"), QStringLiteral("card")};
     int number = 0;
     // Forty days back, so the month has a window before it to compare with.

@@ -143,7 +143,10 @@ private slots:
         QCOMPARE(screen->excelButton()->text(), QStringLiteral("Excel"));
         QVERIFY(screen->detailsCard());
         const auto value = [screen](const char* chip) {
-            return screen->detailsCard()->findChild<QWidget*>(QString::fromLatin1(chip))->findChild<QLabel*>(QStringLiteral("value"))->text();
+            return screen->detailsCard()
+                ->findChild<QWidget*>(QString::fromLatin1(chip))
+                ->findChild<QLabel*>(QStringLiteral("value"))
+                ->text();
         };
         QCOMPARE(value("openTimeChip"), QStringLiteral("08:05 AM"));
         // A day still open has no close time to show.
@@ -200,7 +203,8 @@ private slots:
         QTest::addColumn<bool>("fails");
         QTest::addColumn<QStringList>("shown");
         QTest::addRow("printed") << true << false
-                                 << QStringList{QStringLiteral("success: تم إرسال التقرير للطباعة / Report sent to printer")};
+                                 << QStringList{
+                                        QStringLiteral("success: تم إرسال التقرير للطباعة / Report sent to printer")};
         // Closed without printing: nothing went to a printer, and nothing says so.
         QTest::addRow("cancelled") << false << false << QStringList{};
         QTest::addRow("failed") << true << true
@@ -364,7 +368,8 @@ private slots:
         QCOMPARE(screen->figures().at(1).second, QStringLiteral("0 txn"));
         QVERIFY(!screen->emptyState()->findChildren<QLabel*>().isEmpty());
         bool said = false;
-        for (QLabel* label : screen->emptyState()->findChildren<QLabel*>()) said = said || label->text() == kNoTransactions;
+        for (QLabel* label : screen->emptyState()->findChildren<QLabel*>())
+            said = said || label->text() == kNoTransactions;
         QVERIFY(said);
     }
 
@@ -372,8 +377,7 @@ private slots:
 
     void financialTilesFromTheBreakdown() {
         // Paid only in cash: mada and card grey at 0.00 and without a count.
-        QList<ShiftFinancialCard::Tile> tiles =
-            ShiftFinancialCard::tilesFor(breakdownOf({{"cash", 150, 5, 0}}));
+        QList<ShiftFinancialCard::Tile> tiles = ShiftFinancialCard::tilesFor(breakdownOf({{"cash", 150, 5, 0}}));
         QCOMPARE(tiles.size(), 3);
         QVERIFY(tiles[0].active());
         QCOMPARE(tiles[0].amountText(), QStringLiteral("⃁ 150.00"));
@@ -418,7 +422,8 @@ private slots:
         QCOMPARE(reads.load(), 1);
         QVERIFY(card->isVisible());
         QCOMPARE(card->tileWidgets().size(), 3);
-        QCOMPARE(card->tileWidgets().first()->findChild<QLabel*>(QStringLiteral("count"))->text(), QStringLiteral("2 txn"));
+        QCOMPARE(card->tileWidgets().first()->findChild<QLabel*>(QStringLiteral("count"))->text(),
+                 QStringLiteral("2 txn"));
         card->setSessionId(QStringLiteral("day1"));
         QCOMPARE(reads.load(), 1);
         card->setSessionId(QStringLiteral("empty"));

@@ -34,8 +34,9 @@ void DashboardHomeScreenshotsTest::init() {
     if (m_dir.isEmpty()) QSKIP("TALLORA_SCREENSHOT_DIR is not set");
     QDir().mkpath(m_dir);
     m_env = std::make_unique<ShellEnvironment>();
-    DashboardPages::registerPage(QStringLiteral("dashboard"),
-                                 [](const DashboardPageContext& context) { return makeHomePage(appServices(), context); });
+    DashboardPages::registerPage(QStringLiteral("dashboard"), [](const DashboardPageContext& context) {
+        return makeHomePage(appServices(), context);
+    });
 }
 
 void DashboardHomeScreenshotsTest::cleanup() {
@@ -62,24 +63,24 @@ void DashboardHomeScreenshotsTest::home() {
                    {QString::number(i), QStringLiteral("Item %1").arg(i), QString::number(i), i});
     }
     db.execute(QStringLiteral("INSERT INTO categories (id, name) VALUES ('Drinks', 'Drinks'), ('Bakery', 'Bakery')"));
-    db.execute(QStringLiteral("INSERT INTO sessions (id, open_time, close_time, user_id, user_name, is_open) VALUES "
-                              "('1796000000000', '2026-12-13T08:00:00.000', '2026-12-13T22:00:00.000', 'Mona Saleh', "
-                              "'Mona Saleh', 0)"));
-    db.execute(QStringLiteral("INSERT INTO activity_logs (id, type, description, user_name, session_id, timestamp, "
-                              "details, user_id) VALUES "
-                              "('a1', 'sessionOpen', 'فتح يوم جديد — Mona Saleh', 'Mona Saleh', '1796000000000', "
-                              "'2026-12-13T08:00:00.000', NULL, 'boss'), "
-                              "('a2', 'productUpdate', 'تعديل منتج: Brown Bread', 'Mona Saleh', '1796000000000', "
-                              "'2026-12-13T10:30:00.000', '{\"name\":\"Brown Bread\",\"oldPrice\":3.5,\"newPrice\":3.75}', "
-                              "'boss'), "
-                              "('a3', 'sessionClose', 'إغلاق يوم', 'Mona Saleh', '1796000000000', "
-                              "'2026-12-13T22:00:00.000', NULL, 'boss')"));
+    db.execute(
+        QStringLiteral("INSERT INTO sessions (id, open_time, close_time, user_id, user_name, is_open) VALUES "
+                       "('1796000000000', '2026-12-13T08:00:00.000', '2026-12-13T22:00:00.000', 'Mona Saleh', "
+                       "'Mona Saleh', 0)"));
+    db.execute(
+        QStringLiteral("INSERT INTO activity_logs (id, type, description, user_name, session_id, timestamp, "
+                       "details, user_id) VALUES "
+                       "('a1', 'sessionOpen', 'فتح يوم جديد — Mona Saleh', 'Mona Saleh', '1796000000000', "
+                       "'2026-12-13T08:00:00.000', NULL, 'boss'), "
+                       "('a2', 'productUpdate', 'تعديل منتج: Brown Bread', 'Mona Saleh', '1796000000000', "
+                       "'2026-12-13T10:30:00.000', '{\"name\":\"Brown Bread\",\"oldPrice\":3.5,\"newPrice\":3.75}', "
+                       "'boss'), "
+                       "('a3', 'sessionClose', 'إغلاق يوم', 'Mona Saleh', '1796000000000', "
+                       "'2026-12-13T22:00:00.000', NULL, 'boss')"));
 
     Clock::setFixed(QDateTime(QDate(2026, 12, 15), QTime(9, 0)));
-    if (manager)
-        ShellEnvironment::loginAs(QStringLiteral("boss"), UserType::manager, QStringLiteral("Mona Saleh"));
-    else
-        ShellEnvironment::loginAs(QStringLiteral("till1"), UserType::cashier, QStringLiteral("Omar Haddad"));
+    if (manager) ShellEnvironment::loginAs(QStringLiteral("boss"), UserType::manager, QStringLiteral("Mona Saleh"));
+    else ShellEnvironment::loginAs(QStringLiteral("till1"), UserType::cashier, QStringLiteral("Omar Haddad"));
     const QString day = *SessionManager::instance().currentSessionId();
     auto& sales = *appServices().sales;
     for (int i = 0; i < 3; ++i) {
@@ -93,8 +94,9 @@ void DashboardHomeScreenshotsTest::home() {
         ActivityLogger::instance().logActivity(
             QStringLiteral("عملية بيع: \u20C1 %1 — CASH").arg(sale.total, 0, 'f', 2), day, ActivityType::sale,
             appServices().users->user().name,
-            ActivityDetails{{QStringLiteral("total"), sale.total},
-                            {QStringLiteral("items"), QStringList{QStringLiteral("Green Tea"), QStringLiteral("Cake")}}});
+            ActivityDetails{
+                {QStringLiteral("total"), sale.total},
+                {QStringLiteral("items"), QStringList{QStringLiteral("Green Tea"), QStringLiteral("Cake")}}});
     }
     Clock::advance(40 * 60'000);
 
@@ -111,7 +113,8 @@ void DashboardHomeScreenshotsTest::home() {
     QTRY_VERIFY_WITH_TIMEOUT(page->cards().last()->entry() == 1.0, 8000);
     QTRY_VERIFY(!page->recentCubit()->isLoading());
     QTest::qWait(300);
-    QVERIFY(host.grab().save(QDir(m_dir).filePath(QStringLiteral("home_%1.png").arg(QString::fromUtf8(QTest::currentDataTag())))));
+    QVERIFY(host.grab().save(
+        QDir(m_dir).filePath(QStringLiteral("home_%1.png").arg(QString::fromUtf8(QTest::currentDataTag())))));
     AppNavigator::instance().setHost(nullptr);
 }
 

@@ -97,8 +97,9 @@ private:
 void DashboardHomeTest::init() {
     m_env = std::make_unique<ShellEnvironment>();
     ShellEnvironment::setLanguage(QStringLiteral("en"));
-    DashboardPages::registerPage(QStringLiteral("dashboard"),
-                                 [](const DashboardPageContext& context) { return makeHomePage(appServices(), context); });
+    DashboardPages::registerPage(QStringLiteral("dashboard"), [](const DashboardPageContext& context) {
+        return makeHomePage(appServices(), context);
+    });
     m_host = std::make_unique<QStackedWidget>();
     AppNavigator::instance().setHost(m_host.get());
 }
@@ -123,11 +124,11 @@ void DashboardHomeTest::cardsFollowTheRole_data() {
     QTest::addColumn<UserType>("role");
     QTest::addColumn<QStringList>("ids");
     QTest::addRow("manager") << UserType::manager
-                             << QStringList{"sales", "invoices", "products", "stock_alerts", "stock_summary",
-                                            "reports", "sessions"};
+                             << QStringList{"sales",         "invoices", "products", "stock_alerts",
+                                            "stock_summary", "reports",  "sessions"};
     QTest::addRow("cashier") << UserType::cashier
-                             << QStringList{"sales", "invoices", "products", "stock_alerts", "stock_summary",
-                                            "settings", "notifications"};
+                             << QStringList{"sales",         "invoices", "products",     "stock_alerts",
+                                            "stock_summary", "settings", "notifications"};
 }
 
 void DashboardHomeTest::cardsFollowTheRole() {
@@ -208,9 +209,10 @@ void DashboardHomeTest::countersFollowSalesAlertsAndClosedDays() {
 
     // Two days closed elsewhere: the counter follows the next activity; the
     // subtitle keeps the count the page opened with.
-    db().execute(QStringLiteral("INSERT INTO sessions (id, open_time, user_id, user_name, is_open) VALUES "
-                                "('1', '2026-01-01T08:00:00.000', 'x', 'x', 0), "
-                                "('2', '2026-01-02T08:00:00.000', 'x', 'x', 0)"));
+    db().execute(
+        QStringLiteral("INSERT INTO sessions (id, open_time, user_id, user_name, is_open) VALUES "
+                       "('1', '2026-01-01T08:00:00.000', 'x', 'x', 0), "
+                       "('2', '2026-01-02T08:00:00.000', 'x', 'x', 0)"));
     ActivityLogger::instance().logActivity(QStringLiteral("backup"), day, ActivityType::backup, QStringLiteral("Mona"));
     QTRY_COMPARE(badge(page, QStringLiteral("sessions")), QStringLiteral("2"));
     QCOMPARE(page->card(QStringLiteral("sessions"))->options().subtitle, QStringLiteral("0 closed sessions"));

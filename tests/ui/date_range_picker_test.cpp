@@ -32,10 +32,7 @@ void clickDay(DateRangePicker& picker, int day) {
 }
 
 DateRangePicker::Options june(std::optional<DateRange> initial = std::nullopt) {
-    return {.title = QString(),
-            .firstDate = QDate(2026, 6, 3),
-            .lastDate = QDate(2026, 6, 25),
-            .initial = initial};
+    return {.title = QString(), .firstDate = QDate(2026, 6, 3), .lastDate = QDate(2026, 6, 25), .initial = initial};
 }
 
 QDate d(int day) { return QDate(2026, 6, day); }
@@ -178,7 +175,8 @@ void DateRangePickerTest::aScriptAnswersInOrderAndRecordsWhatWasAsked() {
         QCOMPARE(first, (DateRange{d(1), d(2)}));
         // None left: dismissed, as Escape would.
         std::optional<DateRange> second = DateRange{d(3), d(3)};
-        DateRangePicker::ask(nullptr, {.title = QStringLiteral("Period")}, [&](std::optional<DateRange> r) { second = r; });
+        DateRangePicker::ask(nullptr, {.title = QStringLiteral("Period")},
+                             [&](std::optional<DateRange> r) { second = r; });
         QCOMPARE(second, std::nullopt);
         QCOMPARE(script.asked().size(), 2);
         QCOMPARE(script.asked().at(0).lastDate, d(25));

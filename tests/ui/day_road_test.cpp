@@ -84,15 +84,16 @@ void DayRoadTest::everyPageGivesTheClosedDaysFiguresNetOfItsRefundAndNotes() {
     globalSqliteManager().transaction([](SqlOperations& tx) {
         for (const auto& [id, name, price] : {std::tuple{kCoffee, "Cappuccino", 11.5}, std::tuple{kCake, "Cake", 20.0}})
             tx.insert(QStringLiteral("products"), {{QStringLiteral("id"), id},
-                                                    {QStringLiteral("barcode"), id},
-                                                    {QStringLiteral("name"), QString::fromLatin1(name)},
-                                                    {QStringLiteral("price"), price},
-                                                    {QStringLiteral("stock"), 20},
-                                                    {QStringLiteral("created_at"), isoTimestamp(Clock::now())}});
+                                                   {QStringLiteral("barcode"), id},
+                                                   {QStringLiteral("name"), QString::fromLatin1(name)},
+                                                   {QStringLiteral("price"), price},
+                                                   {QStringLiteral("stock"), 20},
+                                                   {QStringLiteral("created_at"), isoTimestamp(Clock::now())}});
     });
 
     Clock::advance(3600 * 1000);
-    const Sale cash = roadSell(QStringLiteral("cash"), {roadCartLine(kCoffee, QStringLiteral("Cappuccino"), 11.5, 3)}, 34.5);
+    const Sale cash =
+        roadSell(QStringLiteral("cash"), {roadCartLine(kCoffee, QStringLiteral("Cappuccino"), 11.5, 3)}, 34.5);
     QVERIFY(!cash.id.isEmpty());
     Clock::advance(600 * 1000);
     const Sale card = roadSell(QStringLiteral("card"), {roadCartLine(kCake, QStringLiteral("Cake"), 20, 2)}, 40);
@@ -157,7 +158,8 @@ void DayRoadTest::everyPageGivesTheClosedDaysFiguresNetOfItsRefundAndNotes() {
     const QJsonObject book = readWorkbook(*xlsx);
     QMap<QString, double> summary;
     for (int row = 0; row < rowCount(book, QStringLiteral("Summary")); ++row)
-        summary.insert(cell(book, QStringLiteral("Summary"), row, 0), cell(book, QStringLiteral("Summary"), row, 1).toDouble());
+        summary.insert(cell(book, QStringLiteral("Summary"), row, 0),
+                       cell(book, QStringLiteral("Summary"), row, 1).toDouble());
     QVERIFY(qAbs(summary.value(QStringLiteral("VAT Collected")) - vat) < 1e-9);
     QVERIFY(qAbs(summary.value(QStringLiteral("Net Revenue")) - netSales) < 1e-9);
 

@@ -81,7 +81,8 @@ private:
 };
 
 void DebitCreditNoteFormTest::init() {
-    const QString root = QDir(m_dir.path()).filePath(QStringLiteral("data_%1").arg(QDateTime::currentMSecsSinceEpoch()));
+    const QString root =
+        QDir(m_dir.path()).filePath(QStringLiteral("data_%1").arg(QDateTime::currentMSecsSinceEpoch()));
     QDir().mkpath(root);
     auto manager = std::make_unique<PersistenceManager>(root);
     manager->initialize();
@@ -98,7 +99,8 @@ void DebitCreditNoteFormTest::init() {
                                 first)));
     for (int i = 2; i <= 7; ++i)
         QVERIFY(sales.saveSale(sale(QStringLiteral("SINV-2606%1").arg(i, 5, 10, QLatin1Char('0')),
-                                    {line(QStringLiteral("333"), QStringLiteral("Juice"), 1, 5.75)}, first.addSecs(60 * i))));
+                                    {line(QStringLiteral("333"), QStringLiteral("Juice"), 1, 5.75)},
+                                    first.addSecs(60 * i))));
     globalSqliteManager().database().execute(
         QStringLiteral("INSERT INTO products (id, name, barcode, price, stock, is_active, created_at) VALUES "
                        "('111', 'Tea', '111', 11.5, 9, 1, '2026-01-01T00:00:00.000'), "
@@ -114,11 +116,11 @@ void DebitCreditNoteFormTest::init() {
     earlier.items = {DebitCreditNoteItem::draft(QStringLiteral("Tea"), 1, 10, 0.15)};
     QVERIFY(m_notes->issueNote(earlier));
 
-    m_cubit = std::make_unique<DebitCreditNoteCubit>(DebitCreditNoteCubit::Dependencies{
-        m_notes, std::make_shared<SalesRepositoryImpl>(globalStoreAccess()),
-        std::make_shared<ProductRepositoryImp>(globalStoreAccess()),
-        [](const QString&) -> Result<QString> { return QStringLiteral("day"); },
-        [](const QString&, const QString&, const QString&) {}, nullptr});
+    m_cubit = std::make_unique<DebitCreditNoteCubit>(
+        DebitCreditNoteCubit::Dependencies{m_notes, std::make_shared<SalesRepositoryImpl>(globalStoreAccess()),
+                                           std::make_shared<ProductRepositoryImp>(globalStoreAccess()),
+                                           [](const QString&) -> Result<QString> { return QStringLiteral("day"); },
+                                           [](const QString&, const QString&, const QString&) {}, nullptr});
 }
 
 void DebitCreditNoteFormTest::cleanup() {
@@ -152,8 +154,8 @@ void typeText(const QString& text) {
 }
 
 void DebitCreditNoteFormTest::theProductListIsSearchedByEitherNameAndTheBarcode() {
-    globalSqliteManager().database().execute(QStringLiteral(
-        "UPDATE products SET name_ar = 'صندوق هدايا' WHERE id = '999'"));
+    globalSqliteManager().database().execute(
+        QStringLiteral("UPDATE products SET name_ar = 'صندوق هدايا' WHERE id = '999'"));
     globalSqliteManager().database().execute(
         QStringLiteral("INSERT INTO products (id, name, name_ar, barcode, price, stock, is_active, created_at) VALUES "
                        "('888', 'Mug', 'كوب', '888', 9, 9, 1, '2026-01-01T00:00:00.000')"));
@@ -229,7 +231,8 @@ void DebitCreditNoteFormTest::creditNoteFromAnInvoiceCard() {
 
     typeInto(form->quantityField(), QStringLiteral("2"));
     QTest::mouseClick(form->addButton(), Qt::LeftButton);
-    QTRY_VERIFY(toasts(form).contains(QStringLiteral("Entered quantity (2.0) exceeds remaining allowed (1.0) for this product")));
+    QTRY_VERIFY(toasts(form).contains(
+        QStringLiteral("Entered quantity (2.0) exceeds remaining allowed (1.0) for this product")));
     QVERIFY(form->lineTexts().isEmpty());
 
     // Not a number: one.
@@ -237,7 +240,7 @@ void DebitCreditNoteFormTest::creditNoteFromAnInvoiceCard() {
     QTest::mouseClick(form->addButton(), Qt::LeftButton);
     QTRY_COMPARE(form->lineTexts().size(), 1);
     QCOMPARE(form->lineTexts().at(0), QString(QStringLiteral("Tea|VAT Rate: 15%|1.0 Qty|") + Money::format(10) +
-                                             QLatin1Char('|') + Money::format(10)));
+                                              QLatin1Char('|') + Money::format(10)));
     QCOMPARE(form->picker()->currentIndex(), -1);
     QCOMPARE(form->quantityField()->text(), QStringLiteral("1"));
     QCOMPARE(form->picker()->itemText(0), QStringLiteral("Tea (Remaining: 0.0)"));
@@ -260,7 +263,8 @@ void DebitCreditNoteFormTest::creditNoteFromAnInvoiceCard() {
     QTRY_COMPARE(m_cubit->state().notes.size(), 2);
     QCOMPARE(m_cubit->state().notes.at(0).id, QStringLiteral("CN260600002"));
     QCOMPARE(m_cubit->state().notes.at(0).grandTotalChange, 11.5);
-    QCOMPARE(globalSqliteManager().database().scalar(QStringLiteral("SELECT COUNT(*) FROM debit_credit_notes")).toInt(), 2);
+    QCOMPARE(globalSqliteManager().database().scalar(QStringLiteral("SELECT COUNT(*) FROM debit_credit_notes")).toInt(),
+             2);
     QVERIFY(!m_cubit->state().referencedInvoice);
 }
 
@@ -303,8 +307,8 @@ void DebitCreditNoteFormTest::debitNoteFoundBySuggestions() {
     typeInto(form->quantityField(), QStringLiteral("2"));
     QTest::mouseClick(form->addButton(), Qt::LeftButton);
     QTRY_COMPARE(form->lineTexts().size(), 1);
-    QCOMPARE(form->summaryTexts().mid(0, 3), (QStringList{signedAmount("+ ", 40), signedAmount("+ ", 2),
-                                                          signedAmount("+ ", 42)}));
+    QCOMPARE(form->summaryTexts().mid(0, 3),
+             (QStringList{signedAmount("+ ", 40), signedAmount("+ ", 2), signedAmount("+ ", 42)}));
     QCOMPARE(grandTotalTone(form), QStringLiteral("debit"));
 
     // Another sale: the lines drafted for this one go.
@@ -316,7 +320,8 @@ void DebitCreditNoteFormTest::debitNoteFoundBySuggestions() {
     // The popup may still be placing its rows on a busy machine.
     QTRY_VERIFY(list->isVisible() && list->visualItemRect(list->item(0)).isValid());
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
-    QTRY_VERIFY(m_cubit->state().referencedInvoice && m_cubit->state().referencedInvoice->id == QStringLiteral("SINV-260600006"));
+    QTRY_VERIFY(m_cubit->state().referencedInvoice &&
+                m_cubit->state().referencedInvoice->id == QStringLiteral("SINV-260600006"));
     QTRY_VERIFY(form->lineTexts().isEmpty());
     QVERIFY(!form->saveButton()->isEnabled());
 
@@ -341,7 +346,8 @@ void DebitCreditNoteFormTest::aRefundIsNeitherSuggestedNorTakenAsTheNotesInvoice
     QTRY_COMPARE(form->suggestionList()->count(), 5);
     QListWidget* list = form->suggestionList();
     QVERIFY(list->item(0)->text().startsWith(QStringLiteral("SINV-260600007\n")));
-    for (int i = 0; i < list->count(); ++i) QVERIFY2(!list->item(i)->text().startsWith(QStringLiteral("CN")), qPrintable(list->item(i)->text()));
+    for (int i = 0; i < list->count(); ++i)
+        QVERIFY2(!list->item(i)->text().startsWith(QStringLiteral("CN")), qPrintable(list->item(i)->text()));
     // Its own number finds nothing.
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("CN2606"));
     QTRY_VERIFY(form->suggestionList()->isHidden());

@@ -15,7 +15,6 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
-
 namespace {
 // Records every call in order.
 class RecordingWindow final : public WindowController {

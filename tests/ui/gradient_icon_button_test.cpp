@@ -136,7 +136,6 @@ void GradientIconButtonTest::hoverShiftsOnlyPlainGradients() {
     QCOMPARE(button.hoverShiftedGradient(1).end, QPointF(1, 0));
 }
 
-
 void GradientIconButtonTest::shadowFadesOutInsideTheButton() {
     // Drawn onto a clear image, the edges of the button stay clear: a shadow
     // that reached them would show as a hard-edged box around the button.
@@ -176,7 +175,8 @@ void GradientIconButtonTest::aForwardArrowPointsTheWayOfReading() {
         for (int y = slot.top(); y <= slot.bottom(); ++y)
             for (int x = slot.left(); x <= slot.right(); ++x)
                 if (qRed(image.pixel(x, y)) > 180) (x < slot.center().x() ? left : right) += 1;
-        if (reading == Qt::LeftToRight) QVERIFY2(right > left, qPrintable(QStringLiteral("%1 < %2").arg(right).arg(left)));
+        if (reading == Qt::LeftToRight)
+            QVERIFY2(right > left, qPrintable(QStringLiteral("%1 < %2").arg(right).arg(left)));
         else QVERIFY2(left > right, qPrintable(QStringLiteral("%1 < %2").arg(left).arg(right)));
     }
     QGuiApplication::setLayoutDirection(Qt::LeftToRight);
@@ -186,9 +186,8 @@ using ButtonChange = std::function<void(GradientIconButton&)>;
 
 void GradientIconButtonTest::aChangeShowsAtTheNextPaintAsOnAFreshButton_data() {
     QTest::addColumn<ButtonChange>("change");
-    QTest::addRow("gradient") << ButtonChange([](GradientIconButton& b) {
-        b.setGradient(ButtonGradient::horizontal(qRgb(200, 30, 30), qRgb(90, 10, 10)));
-    });
+    QTest::addRow("gradient") << ButtonChange(
+        [](GradientIconButton& b) { b.setGradient(ButtonGradient::horizontal(qRgb(200, 30, 30), qRgb(90, 10, 10))); });
     QTest::addRow("border") << ButtonChange([](GradientIconButton& b) { b.setBorderColor(QColor(Qt::yellow)); });
     QTest::addRow("size") << ButtonChange([](GradientIconButton& b) { b.resize(300, 80); });
     QTest::addRow("height") << ButtonChange([](GradientIconButton& b) { b.setButtonHeight(36); });

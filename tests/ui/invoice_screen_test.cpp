@@ -96,7 +96,8 @@ struct Page {
 
     bool settled() const {
         return QTest::qWaitFor(
-            [this] { return read && !screen->invoices().state().loading && !screen->listSection()->showsLoading(); }, 5000);
+            [this] { return read && !screen->invoices().state().loading && !screen->listSection()->showsLoading(); },
+            5000);
     }
     InvoiceListView* list() const { return screen->listSection()->listView(); }
     void tapCard(int row, std::optional<InvoiceCard::Action> action = std::nullopt) const {
@@ -104,7 +105,8 @@ struct Page {
         QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, at.center());
     }
     void tapBlankBelowCards() const {
-        QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, QPoint(list()->viewport()->width() / 2, list()->viewport()->height() - 5));
+        QTest::mouseClick(list()->viewport(), Qt::LeftButton, {},
+                          QPoint(list()->viewport()->width() / 2, list()->viewport()->height() - 5));
     }
 };
 
@@ -288,7 +290,8 @@ void InvoiceScreenTest::typingInTheSearchFieldWaitsForAPauseAndClearingAppliesAt
         QCOMPARE(page.screen->invoices().state().searchQuery, QString());  // not while typing
         QTRY_COMPARE(page.screen->invoices().state().searchQuery, c.typed);
         QVERIFY(page.settled());
-        QVERIFY2(listedIds(*page.screen) == c.found, qPrintable(c.typed + QStringLiteral(": ") + listedIds(*page.screen).join(QLatin1Char(','))));
+        QVERIFY2(listedIds(*page.screen) == c.found,
+                 qPrintable(c.typed + QStringLiteral(": ") + listedIds(*page.screen).join(QLatin1Char(','))));
     }
     // Enter applies at once; emptying the field shows everything at once.
     typeKeys(QStringLiteral("9"));
@@ -317,7 +320,8 @@ void InvoiceScreenTest::chipsAndDatesNarrowTheListAndACancelledPopupChangesNothi
     };
     for (const Chip& c : {Chip{InvoiceFilterType::refunded, {QStringLiteral("CN-2506-00001")}},
                           Chip{InvoiceFilterType::sales,
-                               {QStringLiteral("SINV-2506-00003"), QStringLiteral("SINV-2506-00002"), QStringLiteral("SINV-2506-00001")}},
+                               {QStringLiteral("SINV-2506-00003"), QStringLiteral("SINV-2506-00002"),
+                                QStringLiteral("SINV-2506-00001")}},
                           Chip{InvoiceFilterType::all,
                                {QStringLiteral("SINV-2506-00003"), QStringLiteral("SINV-2506-00002"),
                                 QStringLiteral("CN-2506-00001"), QStringLiteral("SINV-2506-00001")}}}) {
@@ -343,7 +347,8 @@ void InvoiceScreenTest::chipsAndDatesNarrowTheListAndACancelledPopupChangesNothi
     pickDay(bar->fromButton(), QDate(2025, 6, 11));
     pickDay(bar->toButton(), QDate(2025, 6, 11));
     QVERIFY(page.settled());
-    QCOMPARE(listedIds(*page.screen), (QStringList{QStringLiteral("SINV-2506-00002"), QStringLiteral("CN-2506-00001")}));
+    QCOMPARE(listedIds(*page.screen),
+             (QStringList{QStringLiteral("SINV-2506-00002"), QStringLiteral("CN-2506-00001")}));
     QCOMPARE(bar->fromButton()->text(), QStringLiteral("2025-06-11"));
 
     // Escape closes the popup without a day.
@@ -382,10 +387,11 @@ void InvoiceScreenTest::cardsAndTheFilterBarOfferDeleteToAManagerOnly() {
     Page page(manager);
     QVERIFY(page.settled());
     using A = InvoiceCard::Action;
-    const QList<A> sale = manager ? QList<A>{A::refund, A::remove, A::issueNote, A::print}
-                                  : QList<A>{A::refund, A::issueNote, A::print};
+    const QList<A> sale =
+        manager ? QList<A>{A::refund, A::remove, A::issueNote, A::print} : QList<A>{A::refund, A::issueNote, A::print};
     const QList<A> refund = manager ? QList<A>{A::remove, A::print} : QList<A>{A::print};
-    QCOMPARE(listedIds(*page.screen), (QStringList{QStringLiteral("CN-2506-00001"), QStringLiteral("SINV-2506-00001")}));
+    QCOMPARE(listedIds(*page.screen),
+             (QStringList{QStringLiteral("CN-2506-00001"), QStringLiteral("SINV-2506-00001")}));
     for (const A action : {A::refund, A::remove, A::issueNote, A::print}) {
         QCOMPARE(!page.list()->actionRect(1, action).isEmpty(), sale.contains(action));
         QCOMPARE(!page.list()->actionRect(0, action).isEmpty(), refund.contains(action));
@@ -429,8 +435,8 @@ void InvoiceScreenTest::aManagerClearsADayIncludingWhatTheSearchHidesAndDeletesO
     page.tapCard(0, InvoiceCard::Action::remove);
     QCOMPARE(script.asked().size(), 1);
     QCOMPARE(script.asked().at(0).title, QStringLiteral("Confirm Delete Invoice"));
-    QCOMPARE(script.asked().at(0).message,
-             QStringLiteral("Are you sure you want to delete invoice (#SINV-2506-00003) permanently?\n\nThis action cannot be undone."));
+    QCOMPARE(script.asked().at(0).message, QStringLiteral("Are you sure you want to delete invoice (#SINV-2506-00003) "
+                                                          "permanently?\n\nThis action cannot be undone."));
     QCOMPARE(listedIds(*page.screen).size(), 4);
     script.answerNext(true);
     page.tapCard(0, InvoiceCard::Action::remove);
@@ -446,8 +452,8 @@ void InvoiceScreenTest::aManagerClearsADayIncludingWhatTheSearchHidesAndDeletesO
     script.answerNext(true);
     QTest::mouseClick(page.screen->filterSection()->deleteButton(), Qt::LeftButton);
     QCOMPARE(script.asked().size(), 3);
-    QCOMPARE(script.asked().at(2).message,
-             QStringLiteral("Are you sure you want to delete all invoices from 2025-6-11 to 2025-6-11?\n\nThis action cannot be undone."));
+    QCOMPARE(script.asked().at(2).message, QStringLiteral("Are you sure you want to delete all invoices from 2025-6-11 "
+                                                          "to 2025-6-11?\n\nThis action cannot be undone."));
     QTRY_VERIFY(shownToasts(page.screen->window()).contains(QStringLiteral("success: Invoices deleted successfully")));
     auto& repository = *appServices().sales;
     QVERIFY(!repository.getSaleById(QStringLiteral("SINV-2506-00002"))->has_value());
@@ -541,7 +547,8 @@ void InvoiceScreenTest::aBulkDeleteFreesNoNumberAndARefundGoesBackByTheSalesMeth
         PromptScript script;
         script.answerNext(true);
         QTest::mouseClick(page.screen->filterSection()->deleteButton(), Qt::LeftButton);
-        QTRY_VERIFY(shownToasts(page.screen->window()).contains(QStringLiteral("success: Invoices deleted successfully")));
+        QTRY_VERIFY(
+            shownToasts(page.screen->window()).contains(QStringLiteral("success: Invoices deleted successfully")));
     }
     QTRY_VERIFY(page.settled() && listedIds(*page.screen).isEmpty());
 
@@ -555,7 +562,8 @@ void InvoiceScreenTest::aBulkDeleteFreesNoNumberAndARefundGoesBackByTheSalesMeth
     QStringList details;
     for (QLabel* label : page.screen->notesTab()->cards().first()->findChildren<QLabel*>(QStringLiteral("noteDetail")))
         details << label->text();
-    QVERIFY2(details.contains(QStringLiteral("Original Invoice: SINV-250600003")), qPrintable(details.join(QLatin1Char('|'))));
+    QVERIFY2(details.contains(QStringLiteral("Original Invoice: SINV-250600003")),
+             qPrintable(details.join(QLatin1Char('|'))));
     picture(&page.host, QStringLiteral("walk_notes_tab"));
     QVERIFY(!appServices().sales->getSaleById(QStringLiteral("SINV-250600003"))->has_value());
 
@@ -595,7 +603,8 @@ void InvoiceScreenTest::aBulkDeleteFromLaterThanToIsRefusedWithoutAQuestion() {
            storedSale(QStringLiteral("SINV-2506-00002"), QDateTime(QDate(2025, 6, 11), QTime(9, 0)), 20)});
     Page page(true);
     QVERIFY(page.settled());
-    page.screen->invoices().setDate(QDateTime(QDate(2025, 6, 11), QTime(0, 0)), QDateTime(QDate(2025, 6, 10), QTime(0, 0)));
+    page.screen->invoices().setDate(QDateTime(QDate(2025, 6, 11), QTime(0, 0)),
+                                    QDateTime(QDate(2025, 6, 10), QTime(0, 0)));
     QVERIFY(page.settled());
     PromptScript script;
     GradientIconButton* clear = page.screen->filterSection()->deleteButton();
@@ -701,7 +710,8 @@ void InvoiceScreenTest::theNotesTabListsSignedAmountsAndItsOwnIssueButton() {
     QStringList amounts;
     for (QWidget* card : tab->cards()) amounts << card->findChild<QLabel*>(QStringLiteral("noteAmount"))->text();
     amounts.sort();
-    QCOMPARE(amounts, (QStringList{QStringLiteral("+ ") + Money::format(11.5), QStringLiteral("- ") + Money::format(23)}));
+    QCOMPARE(amounts,
+             (QStringList{QStringLiteral("+ ") + Money::format(11.5), QStringLiteral("- ") + Money::format(23)}));
 
     auto* print = tab->cards().first()->findChild<GradientIconButton*>(QStringLiteral("notePrint"));
     QTest::mouseClick(print, Qt::LeftButton, {}, print->rect().center());
@@ -729,8 +739,8 @@ void InvoiceScreenTest::pictures() {
     ShellEnvironment::loginAs(QStringLiteral("mona"), UserType::manager, QStringLiteral("Mona Saleh"));
     QList<Sale> sales;
     for (int i = 1; i <= 12; ++i)
-        sales << storedSale(QStringLiteral("SINV-2506-%1").arg(i, 5, 10, QLatin1Char('0')), kNow.addSecs(-600 * (13 - i)),
-                            12.5 * i, false, i % 4 == 0 ? 5 : 0);
+        sales << storedSale(QStringLiteral("SINV-2506-%1").arg(i, 5, 10, QLatin1Char('0')),
+                            kNow.addSecs(-600 * (13 - i)), 12.5 * i, false, i % 4 == 0 ? 5 : 0);
     sales << storedSale(QStringLiteral("CN-2506-00001"), kNow.addSecs(-120), 11.5, true);
     store(sales);
     DebitCreditNote note;

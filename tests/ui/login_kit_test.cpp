@@ -148,10 +148,10 @@ void LoginKitTest::focusBorderWinsOverHover() {
 
 void LoginKitTest::filledButtonsNeverTakeFocus() {
     QWidget window;
-    auto* primary = new LoginFilledButton(QStringLiteral("Sign In"), KitIcon::check(), LoginFilledButton::Kind::primary,
-                                          &window);
-    auto* danger = new LoginFilledButton(QStringLiteral("Exit"), KitIcon::close(), LoginFilledButton::Kind::danger,
-                                         &window);
+    auto* primary =
+        new LoginFilledButton(QStringLiteral("Sign In"), KitIcon::check(), LoginFilledButton::Kind::primary, &window);
+    auto* danger =
+        new LoginFilledButton(QStringLiteral("Exit"), KitIcon::close(), LoginFilledButton::Kind::danger, &window);
     QCOMPARE(primary->focusPolicy(), Qt::NoFocus);
     QCOMPARE(danger->focusPolicy(), Qt::NoFocus);
     QCOMPARE(primary->gradientStart(), QColor::fromRgb(0xFF16A34A));

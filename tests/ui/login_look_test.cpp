@@ -68,8 +68,8 @@ void LoginLookTest::save(const QImage& image, const QString& name) {
 LoginScreen* LoginLookTest::showScreen(int users) {
     m_env->setStoreName(QStringLiteral("Corner Café"));
     m_env->openDay();
-    const QStringList names = {QStringLiteral("Amal Haddad"), QStringLiteral("Omar"),  QStringLiteral("Lina"),
-                               QStringLiteral("Yousef"),      QStringLiteral("Sara"),  QStringLiteral("Khalid"),
+    const QStringList names = {QStringLiteral("Amal Haddad"), QStringLiteral("Omar"), QStringLiteral("Lina"),
+                               QStringLiteral("Yousef"),      QStringLiteral("Sara"), QStringLiteral("Khalid"),
                                QStringLiteral("Mona")};
     for (int i = 0; i < users; ++i)
         m_env->addUser(QStringLiteral("u%1").arg(i), names[i], i < 2 ? UserType::manager : UserType::cashier,
@@ -183,7 +183,7 @@ void LoginLookTest::otherDialogs() {
     PasswordDialog* password = nullptr;
     QTRY_VERIFY((password = qobject_cast<PasswordDialog*>(QApplication::activeModalWidget())));
     QCOMPARE(password->passwordInput()->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr,
-                                                            password->passwordInput()),
+                                                           password->passwordInput()),
              0x2022);
     password->done(QDialog::Rejected);
     QTRY_VERIFY(!QApplication::activeModalWidget());

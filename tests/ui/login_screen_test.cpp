@@ -220,7 +220,8 @@ void LoginScreenTest::userCardLayoutsByCount() {
         const UserCard* first = grid->cards().first();
         int rowRight = 0;
         for (UserCard* card : grid->cards())
-            if (card->geometry().top() == first->geometry().top()) rowRight = std::max(rowRight, card->geometry().right());
+            if (card->geometry().top() == first->geometry().top())
+                rowRight = std::max(rowRight, card->geometry().right());
         const int leftGap = first->geometry().left();
         const int rightGap = viewportWidth - 1 - rowRight;
         QVERIFY2(qAbs(leftGap - rightGap) <= 2, qPrintable(QStringLiteral("%1 vs %2").arg(leftGap).arg(rightGap)));
@@ -375,7 +376,8 @@ void LoginScreenTest::continuedDayGoesStraightToTheMainWindow() {
     m_env->openDay();
     QVERIFY(showScreen());
     QTRY_VERIFY(m_screen->sessionBannerShown());
-    QCOMPARE(m_screen->sessionBannerText(), QStringLiteral("A daily session is currently open. Login will continue on it."));
+    QCOMPARE(m_screen->sessionBannerText(),
+             QStringLiteral("A daily session is currently open. Login will continue on it."));
     chooseCard(0);
     signIn(kRight);
     QTRY_VERIFY(m_mainWindow && AppNavigator::instance().current() == m_mainWindow.data());
@@ -472,7 +474,8 @@ void LoginScreenTest::namedStoreWhoseAdminCannotLogInOpensThePasswordStep() {
     QFETCH(bool, wizard);
     if (state == QLatin1String("install")) LoginTestEnv::setInstallPassword(QStringLiteral("install-pass"));
     if (state == QLatin1String("unset")) m_env->userCubit().getAllUsers();
-    if (state == QLatin1String("manager")) m_env->addUser(QStringLiteral("sara"), QStringLiteral("Sara"), UserType::manager, kRight);
+    if (state == QLatin1String("manager"))
+        m_env->addUser(QStringLiteral("sara"), QStringLiteral("Sara"), UserType::manager, kRight);
     m_env->setStoreName(QStringLiteral("Blue Door"));
     QVERIFY(showScreen());
     if (!wizard) {

@@ -53,8 +53,15 @@ void LogoutFlowTest::confirmationTextsInBothLanguages_data() {
     QTest::addColumn<QString>("question");
     QTest::addColumn<QString>("cancel");
     QTest::addColumn<QString>("logout");
-    QTest::addRow("en") << "en" << "Confirm Logout" << "Are you sure you want to log out?" << "CANCEL" << "LOGOUT";
-    QTest::addRow("ar") << "ar" << "تأكيد تسجيل الخروج" << "هل أنت متأكد من تسجيل الخروج؟" << "إلغاء"
+    QTest::addRow("en") << "en"
+                        << "Confirm Logout"
+                        << "Are you sure you want to log out?"
+                        << "CANCEL"
+                        << "LOGOUT";
+    QTest::addRow("ar") << "ar"
+                        << "تأكيد تسجيل الخروج"
+                        << "هل أنت متأكد من تسجيل الخروج؟"
+                        << "إلغاء"
                         << "تسجيل الخروج";
 }
 

@@ -50,12 +50,12 @@ void MotionSnackBarTest::kindsHaveTheirColourCornerAndTime_data() {
     // 1000 x 700 window: right edge 1000 - 16 - 350, bottom 700 - 16 - 80.
     QTest::addRow("success") << ToastFn(&motionSnackBarSuccess) << int(ToastKind::success) << 0xFF28A745u
                              << QPoint(634, 604) << 2000;
-    QTest::addRow("info") << ToastFn(&motionSnackBarInfo) << int(ToastKind::info) << 0xFF00B4D8u
-                          << QPoint(634, 604) << 2000;
+    QTest::addRow("info") << ToastFn(&motionSnackBarInfo) << int(ToastKind::info) << 0xFF00B4D8u << QPoint(634, 604)
+                          << 2000;
     QTest::addRow("warning") << ToastFn(&motionSnackBarWarning) << int(ToastKind::warning) << 0xFFFFC107u
                              << QPoint(634, 16) << 3000;
-    QTest::addRow("error") << ToastFn(&motionSnackBarError) << int(ToastKind::error) << 0xFFDC3545u
-                           << QPoint(634, 16) << 2000;
+    QTest::addRow("error") << ToastFn(&motionSnackBarError) << int(ToastKind::error) << 0xFFDC3545u << QPoint(634, 16)
+                           << 2000;
 }
 
 void MotionSnackBarTest::kindsHaveTheirColourCornerAndTime() {

@@ -63,8 +63,7 @@ QString nameOf(const QWidget* w) {
         name += QStringLiteral(" \"") + button->text() + QLatin1Char('"');
     else if (const auto* label = qobject_cast<const QLabel*>(w))
         name += QStringLiteral(" \"") + label->text().left(40) + QLatin1Char('"');
-    else if (!w->accessibleName().isEmpty())
-        name += QStringLiteral(" \"") + w->accessibleName() + QLatin1Char('"');
+    else if (!w->accessibleName().isEmpty()) name += QStringLiteral(" \"") + w->accessibleName() + QLatin1Char('"');
     return name;
 }
 
@@ -101,12 +100,16 @@ QRect reachableRect(const QWidget* w, const QWidget* window, QString* why) {
             continue;
         }
         if (!box.contains(r)) {
-            *why = p == window ? QStringLiteral("outside the window")
-                               : QStringLiteral("cut by %1 (%2 in %3)")
-                                     .arg(nameOf(p))
-                                     .arg(QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()))
-                                     .arg(QStringLiteral("%1,%2 %3x%4")
-                                              .arg(box.x()).arg(box.y()).arg(box.width()).arg(box.height()));
+            *why = p == window
+                       ? QStringLiteral("outside the window")
+                       : QStringLiteral("cut by %1 (%2 in %3)")
+                             .arg(nameOf(p))
+                             .arg(QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()))
+                             .arg(QStringLiteral("%1,%2 %3x%4")
+                                      .arg(box.x())
+                                      .arg(box.y())
+                                      .arg(box.width())
+                                      .arg(box.height()));
             return {};
         }
         if (p == window) break;
@@ -155,7 +158,8 @@ QString labelFault(const QLabel* label) {
     if (label->text().isEmpty() || label->textFormat() == Qt::RichText ||
         (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text())))
         return {};
-    const QRect box = label->contentsRect().adjusted(label->margin(), label->margin(), -label->margin(), -label->margin());
+    const QRect box =
+        label->contentsRect().adjusted(label->margin(), label->margin(), -label->margin(), -label->margin());
     const bool elided = label->text().contains(QChar(0x2026));
     if (elided && label->toolTip().isEmpty()) return QStringLiteral("shortened without a tooltip");
     const QSizeF need = naturalTextSize(label, label->wordWrap() ? box.width() : 0);
@@ -175,7 +179,8 @@ QStringList faults(QWidget* window) {
         if (!w->isVisible() || w->isWindow() || insideComposite(w, window)) continue;
         QString why;
         if (const auto* label = qobject_cast<const QLabel*>(w)) {
-            if (const QString fault = labelFault(label); !fault.isEmpty()) found << nameOf(w) + QStringLiteral(": ") + fault;
+            if (const QString fault = labelFault(label); !fault.isEmpty())
+                found << nameOf(w) + QStringLiteral(": ") + fault;
             // A text under a control is covered by it.
             if (!label->text().isEmpty() && !reachableRect(w, window, &why).isEmpty())
                 placed.append({w, shownRect(w, window)});
@@ -205,12 +210,15 @@ QStringList faults(QWidget* window) {
             const QSize wanted = button->sizeHint();
             if (told && wanted.isValid() && button->width() + 1 < wanted.width() && button->toolTip().isEmpty())
                 found << nameOf(w) + QStringLiteral(": label cut to %1 of %2 px without a tooltip")
-                                         .arg(button->width()).arg(wanted.width());
+                                         .arg(button->width())
+                                         .arg(wanted.width());
             const QSize least = button->minimumSizeHint();
             if (least.isValid() && (button->width() + 1 < least.width() || button->height() + 1 < least.height()))
                 found << nameOf(w) + QStringLiteral(": squeezed to %1x%2 of %3x%4")
-                                         .arg(button->width()).arg(button->height())
-                                         .arg(least.width()).arg(least.height());
+                                         .arg(button->width())
+                                         .arg(button->height())
+                                         .arg(least.width())
+                                         .arg(least.height());
         }
         // The kit's buttons keep room for their shadow around the pill they draw.
         QRect drawn = shownRect(w, window);
@@ -225,8 +233,7 @@ QStringList faults(QWidget* window) {
             if (a->isAncestorOf(b) || b->isAncestorOf(a)) continue;
             if (!isControl(a) && !isControl(b)) continue;
             const QRect both = placed[i].second.intersected(placed[j].second);
-            if (both.width() > 2 && both.height() > 2)
-                found << nameOf(a) + QStringLiteral(" overlaps ") + nameOf(b);
+            if (both.width() > 2 && both.height() > 2) found << nameOf(a) + QStringLiteral(" overlaps ") + nameOf(b);
         }
     }
     return found;
@@ -285,10 +292,10 @@ void PageFitTest::seed() {
         {"6281000000031", QStringLiteral("قهوة عربية"), 9.0, 0},
     };
     for (const auto& p : products)
-        db.execute(QStringLiteral("INSERT INTO products (id, name, barcode, price, wholesale_price, stock, min_stock, "
-                                  "created_at) VALUES (?, ?, ?, ?, ?, ?, 5, ?)"),
-                   {QString::fromLatin1(p.code), p.name, QString::fromLatin1(p.code), p.price, p.price / 2, p.stock,
-                    created});
+        db.execute(
+            QStringLiteral("INSERT INTO products (id, name, barcode, price, wholesale_price, stock, min_stock, "
+                           "created_at) VALUES (?, ?, ?, ?, ?, ?, 5, ?)"),
+            {QString::fromLatin1(p.code), p.name, QString::fromLatin1(p.code), p.price, p.price / 2, p.stock, created});
     const QString closedDay = QStringLiteral("1796112000000");
     db.execute(QStringLiteral("INSERT INTO sessions (id, open_time, close_time, user_id, user_name, is_open) "
                               "VALUES (?, ?, ?, ?, ?, 0)"),
@@ -300,10 +307,11 @@ void PageFitTest::seed() {
                    {id, total, at, QStringLiteral("مدير النظام"), QStringLiteral("admin"),
                     day.isEmpty() ? QVariant() : QVariant(day), refund ? 1 : 0,
                     refund ? QStringLiteral("cash") : QStringLiteral("card")});
-        db.execute(QStringLiteral("INSERT INTO sale_items (id, sale_id, product_id, product_barcode, product_name, "
-                                  "quantity, price, subtotal, wholesale_price) VALUES (?, ?, ?, ?, ?, 2, 7.5, 15, 3.75)"),
-                   {QString(id + QStringLiteral("-1")), id, QStringLiteral("6281000000017"),
-                    QStringLiteral("6281000000017"), products[0].name});
+        db.execute(
+            QStringLiteral("INSERT INTO sale_items (id, sale_id, product_id, product_barcode, product_name, "
+                           "quantity, price, subtotal, wholesale_price) VALUES (?, ?, ?, ?, ?, 2, 7.5, 15, 3.75)"),
+            {QString(id + QStringLiteral("-1")), id, QStringLiteral("6281000000017"), QStringLiteral("6281000000017"),
+             products[0].name});
     };
     sale(QStringLiteral("SINV-261200001"), QStringLiteral("2026-12-14T12:02:00.000"), 15, false, closedDay);
     sale(QStringLiteral("SINV-261200002"), QStringLiteral("2026-12-14T13:15:00.000"), 29, false, closedDay);
@@ -385,7 +393,8 @@ void PageFitTest::everyPageFits() {
     ids << QStringLiteral("sales");
     for (const QString& id : ids) {
         const QList<SidebarItem>& items = dashboard->sidebar()->items();
-        const auto at = std::find_if(items.begin(), items.end(), [&](const SidebarItem& item) { return item.id == id; });
+        const auto at =
+            std::find_if(items.begin(), items.end(), [&](const SidebarItem& item) { return item.id == id; });
         dashboard->sidebar()->select(static_cast<int>(at - items.begin()));
         QCOMPARE(dashboard->selectedId(), id);
         check(id);

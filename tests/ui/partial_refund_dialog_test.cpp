@@ -14,7 +14,8 @@
 namespace {
 
 RefundableItem line(const QString& id, const QString& name, int sold, int refunded, double price) {
-    return {QStringLiteral("SINV-250600001_") + id, id, name, sold, refunded, std::max(0, sold - refunded), price, price / 2};
+    return {QStringLiteral("SINV-250600001_") + id, id,    name,     sold, refunded,
+            std::max(0, sold - refunded),           price, price / 2};
 }
 
 // A sale of 3 × Latte at 11.50, 1 × Cake at 20.00 and 2 × Tea at 4.00, the
@@ -48,10 +49,8 @@ void type(const QString& text) {
     QWidget* focused = QApplication::focusWidget();
     QVERIFY(focused);
     for (const QChar c : text) {
-        if (c.unicode() < 0x80)
-            QTest::keyClick(focused, c.toLatin1());
-        else
-            QTest::sendKeyEvent(QTest::Click, focused, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        if (c.unicode() < 0x80) QTest::keyClick(focused, c.toLatin1());
+        else QTest::sendKeyEvent(QTest::Click, focused, Qt::Key_unknown, QString(c), Qt::NoModifier);
     }
 }
 
@@ -96,16 +95,25 @@ void PartialRefundDialogTest::typedQuantitiesAreCheckedAgainstWhatIsLeft_data() 
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("error");
     QTest::addColumn<QString>("footer");
-    QTest::newRow("within the line") << "2" << "" << QStringLiteral("⃁ 23.00");
-    QTest::newRow("all of it, with a sign") << "+3" << "" << QStringLiteral("⃁ 34.50");
+    QTest::newRow("within the line") << "2"
+                                     << "" << QStringLiteral("⃁ 23.00");
+    QTest::newRow("all of it, with a sign") << "+3"
+                                            << "" << QStringLiteral("⃁ 34.50");
     QTest::newRow("Arabic-Indic digits") << QStringLiteral("٢") << "" << QStringLiteral("⃁ 23.00");
-    QTest::newRow("above what is left") << "5" << "Max Limit: 3" << QStringLiteral("⃁ 0.00");
-    QTest::newRow("far above, beyond any int") << "99999999999999" << "Max Limit: 3" << QStringLiteral("⃁ 0.00");
-    QTest::newRow("negative") << "-1" << "Cannot be negative" << QStringLiteral("⃁ 0.00");
-    QTest::newRow("a fraction") << "2.5" << "Invalid number" << QStringLiteral("⃁ 0.00");
-    QTest::newRow("letters") << "ab" << "Invalid number" << QStringLiteral("⃁ 0.00");
-    QTest::newRow("a sign alone") << "-" << "Invalid number" << QStringLiteral("⃁ 0.00");
-    QTest::newRow("a blank inside") << "1 2" << "Invalid number" << QStringLiteral("⃁ 0.00");
+    QTest::newRow("above what is left") << "5"
+                                        << "Max Limit: 3" << QStringLiteral("⃁ 0.00");
+    QTest::newRow("far above, beyond any int") << "99999999999999"
+                                               << "Max Limit: 3" << QStringLiteral("⃁ 0.00");
+    QTest::newRow("negative") << "-1"
+                              << "Cannot be negative" << QStringLiteral("⃁ 0.00");
+    QTest::newRow("a fraction") << "2.5"
+                                << "Invalid number" << QStringLiteral("⃁ 0.00");
+    QTest::newRow("letters") << "ab"
+                             << "Invalid number" << QStringLiteral("⃁ 0.00");
+    QTest::newRow("a sign alone") << "-"
+                                  << "Invalid number" << QStringLiteral("⃁ 0.00");
+    QTest::newRow("a blank inside") << "1 2"
+                                    << "Invalid number" << QStringLiteral("⃁ 0.00");
 }
 
 void PartialRefundDialogTest::typedQuantitiesAreCheckedAgainstWhatIsLeft() {
@@ -121,8 +129,9 @@ void PartialRefundDialogTest::typedQuantitiesAreCheckedAgainstWhatIsLeft() {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         QWidget* top = dialog->quantityField(0)->window();
-        return QList<QRect>{QRect(dialog->quantityField(1)->mapTo(top, QPoint(0, 0)), dialog->quantityField(1)->size()),
-                            QRect(dialog->rowTotalLabel(0)->mapTo(top, QPoint(0, 0)), dialog->rowTotalLabel(0)->size())};
+        return QList<QRect>{
+            QRect(dialog->quantityField(1)->mapTo(top, QPoint(0, 0)), dialog->quantityField(1)->size()),
+            QRect(dialog->rowTotalLabel(0)->mapTo(top, QPoint(0, 0)), dialog->rowTotalLabel(0)->size())};
     };
     const QList<QRect> before = places();
 
@@ -242,7 +251,8 @@ void PartialRefundDialogTest::aSaleThatCannotBeRefundedShowsWhyInPlaceOfTheTable
     QVERIFY(dialog);
     QVERIFY(dialog->messageLabel()->isVisible());
     QCOMPARE(dialog->messageLabel()->text(), message);
-    QCOMPARE(dialog->messageLabel()->property("tone").toString(), fails ? QStringLiteral("red") : QStringLiteral("muted"));
+    QCOMPARE(dialog->messageLabel()->property("tone").toString(),
+             fails ? QStringLiteral("red") : QStringLiteral("muted"));
     QCOMPARE(dialog->rowCount(), 0);
     QVERIFY(!dialog->confirmButton()->isActionEnabled());
     click(dialog->cancelButton());

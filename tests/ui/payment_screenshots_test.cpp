@@ -50,7 +50,8 @@ private slots:
             QVERIFY(QTest::qWaitForWindowExposed(&dialog));
             dialog.chooseMethod(method);
             QTRY_VERIFY(!dialog.cashBlock()->graphicsEffect());  // the cash block's fade is over
-            QVERIFY(dialog.grab().save(QDir(m_dir).filePath(QStringLiteral("payment_%1_%2.png").arg(method, language))));
+            QVERIFY(
+                dialog.grab().save(QDir(m_dir).filePath(QStringLiteral("payment_%1_%2.png").arg(method, language))));
         }
         ShiftFinancialCard::Dependencies d;
         d.paymentBreakdown = [](const QString&) { return breakdown(); };

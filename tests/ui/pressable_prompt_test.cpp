@@ -77,7 +77,8 @@ public:
 QPointer<AmountForm> askAmount(QWidget* parent, std::function<void(std::optional<double>)> done) {
     auto* form = new AmountForm(parent);
     QPointer<AmountForm> opened(form);
-    Prompt::input<double>(form, [form] { return form->amount(); }, std::move(done));
+    Prompt::input<double>(
+        form, [form] { return form->amount(); }, std::move(done));
     return opened;
 }
 
@@ -168,8 +169,7 @@ void PressablePromptTest::enterKeysPressAsTheControlAllows() {
     QCOMPARE(pressKey(QApplication::focusWidget(), Qt::Key_Return), afterReturn > 0);
     QCOMPARE(probe->clicks, afterReturn);
     // A keypad key that the control leaves is left to the page.
-    QCOMPARE(pressKey(QApplication::focusWidget(), Qt::Key_Enter, Qt::KeypadModifier),
-             afterKeypadEnter > afterReturn);
+    QCOMPARE(pressKey(QApplication::focusWidget(), Qt::Key_Enter, Qt::KeypadModifier), afterKeypadEnter > afterReturn);
     QCOMPARE(probe->clicks, afterKeypadEnter);
     // Letters and arrows were never the control's.
     QVERIFY(!pressKey(QApplication::focusWidget(), Qt::Key_A));

@@ -220,8 +220,8 @@ private slots:
         signIn(QStringLiteral("hala"));
         // A picture that has gone since it was chosen.
         const QString gone = QDir(m_dir->path()).filePath(QStringLiteral("gone.png"));
-        addProduct(kTea, QStringLiteral("Tea"), QStringLiteral("شاي"), 12, 9.5, 6.25, 30, 4, QStringLiteral("Old shelf"),
-                   gone);
+        addProduct(kTea, QStringLiteral("Tea"), QStringLiteral("شاي"), 12, 9.5, 6.25, 30, 4,
+                   QStringLiteral("Old shelf"), gone);
         const Product tea = Product::fromRow(*productRow(kTea));
         // No product list was loaded: the store, not the shown page, tells
         // the save was a change.
@@ -255,8 +255,9 @@ private slots:
         QCOMPARE(row->value(QStringLiteral("image_path")).toString(), gone);
         QCOMPARE(row->value(QStringLiteral("category_id")).toString(), QStringLiteral("Drinks"));
         QCOMPARE(productCount(), 1);
-        QCOMPARE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM activity_logs WHERE type = 'productUpdate'"), {}).toInt(),
-                 1);
+        QCOMPARE(
+            db().scalar(QStringLiteral("SELECT COUNT(*) FROM activity_logs WHERE type = 'productUpdate'"), {}).toInt(),
+            1);
     }
 
     // A lookup that failed is no proof the code is free: saving anyway would
@@ -266,11 +267,13 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::addRow("taken") << false
                                << QStringLiteral("Product with barcode \"") + kTea +
-                                      QStringLiteral("\" already exists.\nPlease use a different barcode or edit the "
-                                                     "existing product.");
+                                      QStringLiteral(
+                                          "\" already exists.\nPlease use a different barcode or edit the "
+                                          "existing product.");
         QTest::addRow("lookup failed") << true
                                        << QStringLiteral("Could not check whether barcode \"") + kTea +
-                                              QStringLiteral("\" is already used.\nNothing was saved. Please try again.");
+                                              QStringLiteral(
+                                                  "\" is already used.\nNothing was saved. Please try again.");
     }
 
     void aTakenOrUncheckableBarcodeIsRefusedAndTheFormStaysOpen() {
@@ -299,8 +302,8 @@ private slots:
         QVERIFY(d->isVisible());
         QCOMPARE(d->nameField()->lineEdit()->text(), QStringLiteral("Other tea"));
         QCOMPARE(productRow(kTea)->value(QStringLiteral("name")).toString(), QStringLiteral("Tea"));
-        QCOMPARE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM activity_logs WHERE type = 'productAdd'"), {}).toInt(),
-                 0);
+        QCOMPARE(
+            db().scalar(QStringLiteral("SELECT COUNT(*) FROM activity_logs WHERE type = 'productAdd'"), {}).toInt(), 0);
         QVERIFY(m_reported.isEmpty());
         d->reject();
     }
@@ -314,11 +317,12 @@ private slots:
         QCOMPARE(d->categoryBox()->count(), 0);
         d->submit();
         const QString required = QStringLiteral("This field is required");
-        for (ProductFormField* f : {d->nameField(), d->barcodeField(), d->priceField(), d->quantityField(),
-                                    d->minQuantityField()})
+        for (ProductFormField* f :
+             {d->nameField(), d->barcodeField(), d->priceField(), d->quantityField(), d->minQuantityField()})
             QCOMPARE(f->errorText(), std::optional<QString>(required));
         // No category stored: saving always stops here.
-        QCOMPARE(d->categoryField()->errorText(), std::optional<QString>(QStringLiteral("Valid category must be selected")));
+        QCOMPARE(d->categoryField()->errorText(),
+                 std::optional<QString>(QStringLiteral("Valid category must be selected")));
         QVERIFY(d->isVisible());
 
         // Messages do not follow the typing; the next press decides.
@@ -355,9 +359,12 @@ private slots:
         QTest::addColumn<QString>("minQty");
         QTest::addColumn<bool>("warned");
         QTest::addColumn<bool>("outOfStock");
-        QTest::newRow("out of stock") << "0" << "5" << true << true;
-        QTest::newRow("at the minimum") << "5" << "5" << true << false;
-        QTest::newRow("above the minimum") << "8" << "5" << false << false;
+        QTest::newRow("out of stock") << "0"
+                                      << "5" << true << true;
+        QTest::newRow("at the minimum") << "5"
+                                        << "5" << true << false;
+        QTest::newRow("above the minimum") << "8"
+                                           << "5" << false << false;
     }
     void aProductSavedShortRaisesTheStockWarning() {
         QFETCH(QString, qty);
@@ -387,9 +394,11 @@ private slots:
         QTest::addColumn<QString>("user");
         QTest::addColumn<QString>("qty");
         // A cashier reaching the form: the state holder refuses the save.
-        QTest::newRow("a cashier") << "sami" << "0";
+        QTest::newRow("a cashier") << "sami"
+                                   << "0";
         // Stock below zero: the store refuses it.
-        QTest::newRow("stock below zero") << "hala" << "-2";
+        QTest::newRow("stock below zero") << "hala"
+                                          << "-2";
     }
     void aRefusedSaveTellsTheStockAlertsNothing() {
         QFETCH(QString, user);
@@ -488,7 +497,9 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!plain || !plain->isVisible(), 5000);
 
         const SqlRows rows = db().select(
-            QStringLiteral("SELECT id, name, image_path FROM categories WHERE id IN ('Juices', ' Sweets ') ORDER BY id"), {});
+            QStringLiteral(
+                "SELECT id, name, image_path FROM categories WHERE id IN ('Juices', ' Sweets ') ORDER BY id"),
+            {});
         QCOMPARE(rows.size(), qsizetype(2));
         // The name is stored exactly as typed; the picture by its full path.
         QCOMPARE(rows.at(0).value(QStringLiteral("name")).toString(), QStringLiteral(" Sweets "));

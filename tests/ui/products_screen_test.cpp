@@ -155,8 +155,8 @@ class ProductsScreenTest : public QObject {
     void addCategory(const QString& name) {
         db().execute(QStringLiteral("INSERT INTO categories (id, name) VALUES (?, ?)"), {name, name});
     }
-    void addProduct(const QString& barcode, const QString& name, const QString& category, int stock,
-                    int minStock = 5, double price = 10) {
+    void addProduct(const QString& barcode, const QString& name, const QString& category, int stock, int minStock = 5,
+                    double price = 10) {
         db().execute(QStringLiteral("INSERT INTO products (id, name, barcode, category_id, price, stock, min_stock, "
                                     "created_at) VALUES (?, ?, ?, ?, ?, ?, ?, '2026-12-01T09:00:00.000')"),
                      {barcode, name, barcode, category, price, stock, minStock});
@@ -443,8 +443,8 @@ private slots:
         QCOMPARE(screen.viewSwitcher()->currentKey(), QStringLiteral("4_true"));
         auto* table = qobject_cast<ProductsTableView*>(screen.listView());
         QVERIFY(table);
-        QCOMPARE(table->headings(), (QStringList{"Product Name", "Barcode", "Category", "Price", "Quantity", "Status",
-                                                 "Actions"}));
+        QCOMPARE(table->headings(),
+                 (QStringList{"Product Name", "Barcode", "Category", "Price", "Quantity", "Status", "Actions"}));
         QCOMPARE(tableButton->property("activeColor").value<QColor>(), QColor(0x0E, 0x4D, 0x3A));
         QCOMPARE(gridButton->property("activeColor").value<QColor>(), QColor(0x77, 0x77, 0x77));
         QCOMPARE(table->inputs().products.size(), screen.productList().size());
@@ -533,7 +533,8 @@ private slots:
         ProductsScreen& screen = openLoaded();
         screen.onViewMode(true);
         ProductListView* view = screen.listView();
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->actionRect(1, ProductListView::Action::edit).center());
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                          view->actionRect(1, ProductListView::Action::edit).center());
         QTRY_COMPARE(m_productDialogs.size(), 1);
         QVERIFY(m_productDialogs.first().has_value());
         QCOMPARE(m_productDialogs.first()->barcode, screen.productList().at(1).barcode);
@@ -761,10 +762,12 @@ private slots:
                 QDir(dir).filePath(QStringLiteral("products_category_popup_") + language + QStringLiteral(".png"))));
             again.filterSection()->categoryFilter()->popup()->close();
             m_cubit->deleteCategory(m_cubit->categories().first());
-            if (auto* dialog = openDialog<CategoryActionDialog>()) save(dialog, QStringLiteral("products_action_") + language);
+            if (auto* dialog = openDialog<CategoryActionDialog>())
+                save(dialog, QStringLiteral("products_action_") + language);
             closeDialogs();
             again.onRenameCategory(m_cubit->categories().first());
-            if (auto* dialog = openDialog<RenameCategoryDialog>()) save(dialog, QStringLiteral("products_rename_") + language);
+            if (auto* dialog = openDialog<RenameCategoryDialog>())
+                save(dialog, QStringLiteral("products_rename_") + language);
             closeDialogs();
             again.onDelete(again.productList().first());
             if (auto* dialog = openDialog<ConfirmDialog>()) save(dialog, QStringLiteral("products_delete_") + language);
@@ -792,11 +795,11 @@ private slots:
             user.password = QStringLiteral("s3cret-Pin");
             QVERIFY(appServices().userRepository->addUser(user).has_value());
         }
-        for (auto [name, manager] : {std::pair{QStringLiteral("till"), false}, std::pair{QStringLiteral("boss"), true}}) {
+        for (auto [name, manager] :
+             {std::pair{QStringLiteral("till"), false}, std::pair{QStringLiteral("boss"), true}}) {
             appServices().users->login(name, QStringLiteral("s3cret-Pin"));
-            QTRY_VERIFY_WITH_TIMEOUT(appServices().users->signedInUser() &&
-                                         appServices().users->signedInUser()->username == name,
-                                     10000);
+            QTRY_VERIFY_WITH_TIMEOUT(
+                appServices().users->signedInUser() && appServices().users->signedInUser()->username == name, 10000);
             std::unique_ptr<QWidget> page(makeProductsPage(appServices()));
             auto* screen = qobject_cast<ProductsScreen*>(page.get());
             QVERIFY(screen);

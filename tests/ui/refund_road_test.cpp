@@ -25,7 +25,10 @@
 namespace {
 
 int stockOf(const QString& id) {
-    return globalSqliteManager().database().scalar(QStringLiteral("SELECT stock FROM products WHERE id = ?"), {id}).toInt();
+    return globalSqliteManager()
+        .database()
+        .scalar(QStringLiteral("SELECT stock FROM products WHERE id = ?"), {id})
+        .toInt();
 }
 
 }  // namespace
@@ -51,14 +54,14 @@ void RefundRoadTest::aCashierRefundsPartOfASaleThroughTheDialog() {
     ShellEnvironment::loginAs(QStringLiteral("sara"), UserType::cashier, QStringLiteral("Sara Ali"));
     globalSqliteManager().transaction([](SqlOperations& tx) {
         const QString now = isoTimestamp(Clock::now());
-        for (const auto& [id, name, price] : {std::tuple{"6281000000011", "Cappuccino", 11.5},
-                                              std::tuple{"6281000000028", "Chocolate Cake", 20.0}})
+        for (const auto& [id, name, price] :
+             {std::tuple{"6281000000011", "Cappuccino", 11.5}, std::tuple{"6281000000028", "Chocolate Cake", 20.0}})
             tx.insert(QStringLiteral("products"), {{QStringLiteral("id"), QString::fromLatin1(id)},
-                                                    {QStringLiteral("barcode"), QString::fromLatin1(id)},
-                                                    {QStringLiteral("name"), QString::fromLatin1(name)},
-                                                    {QStringLiteral("price"), price},
-                                                    {QStringLiteral("stock"), 20},
-                                                    {QStringLiteral("created_at"), now}});
+                                                   {QStringLiteral("barcode"), QString::fromLatin1(id)},
+                                                   {QStringLiteral("name"), QString::fromLatin1(name)},
+                                                   {QStringLiteral("price"), price},
+                                                   {QStringLiteral("stock"), 20},
+                                                   {QStringLiteral("created_at"), now}});
     });
 
     CheckoutRequest request;
@@ -72,8 +75,8 @@ void RefundRoadTest::aCashierRefundsPartOfASaleThroughTheDialog() {
     QCOMPARE(stockOf(QStringLiteral("6281000000011")), 17);
 
     auto sales = appServices().sales;
-    PartialRefundDialog dialog(*sold.sale, PartialRefundDialog::Dependencies::over(
-                                               std::make_shared<RefundCalculationService>(sales)));
+    PartialRefundDialog dialog(
+        *sold.sale, PartialRefundDialog::Dependencies::over(std::make_shared<RefundCalculationService>(sales)));
     dialog.show();
     QVERIFY(QTest::qWaitForWindowActive(&dialog));
     QTRY_VERIFY(!dialog.isLoading());
@@ -108,10 +111,11 @@ void RefundRoadTest::aCashierRefundsPartOfASaleThroughTheDialog() {
                              10000);
 
     if (!shots.isEmpty()) {
-        const InvoiceData data = InvoiceData::fromStoredSale(**sales->getSaleById(refund->id),
-                                                             language == QStringLiteral("ar"), *sold.sale);
-        for (const auto& [name, pdf] : {std::pair{QStringLiteral("refund_receipt_%1.pdf"), InvoicePdfService::buildReceipt(data, 80)},
-                                        std::pair{QStringLiteral("refund_a4_%1.pdf"), InvoicePdfService::buildA4(data)}}) {
+        const InvoiceData data =
+            InvoiceData::fromStoredSale(**sales->getSaleById(refund->id), language == QStringLiteral("ar"), *sold.sale);
+        for (const auto& [name, pdf] :
+             {std::pair{QStringLiteral("refund_receipt_%1.pdf"), InvoicePdfService::buildReceipt(data, 80)},
+              std::pair{QStringLiteral("refund_a4_%1.pdf"), InvoicePdfService::buildA4(data)}}) {
             QFile file(QDir(shots).filePath(name.arg(language)));
             QVERIFY(file.open(QIODevice::WriteOnly));
             file.write(pdf);

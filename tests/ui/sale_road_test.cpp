@@ -69,10 +69,10 @@ class SaleRoadTest : public QObject {
 
     // A product's id is its code: the till looks it up by id.
     void addProduct(const QString& barcode, const QString& name, double price, int stock) {
-        db().execute(QStringLiteral("INSERT INTO products (id, name, barcode, price, wholesale_price, stock, created_at) "
-                                    "VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                     {barcode, name, barcode, price, price / 2, stock,
-                      QStringLiteral("2026-12-01T09:00:00.000")});
+        db().execute(
+            QStringLiteral("INSERT INTO products (id, name, barcode, price, wholesale_price, stock, created_at) "
+                           "VALUES (?, ?, ?, ?, ?, ?, ?)"),
+            {barcode, name, barcode, price, price / 2, stock, QStringLiteral("2026-12-01T09:00:00.000")});
     }
     int stockOf(const QString& id) {
         return db().scalar(QStringLiteral("SELECT stock FROM products WHERE id = ?"), {id}).toInt();
@@ -226,14 +226,14 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<InvoicePreviewScreen*>(AppNavigator::instance().current()), 5000);
 
         // The stored sale with its two lines.
-        const SqlRows sales = db().select(
-            QStringLiteral("SELECT id, total, payment_method FROM sales"), {});
+        const SqlRows sales = db().select(QStringLiteral("SELECT id, total, payment_method FROM sales"), {});
         QCOMPARE(sales.size(), qsizetype(1));
         const QString saleId = sales.first().value(QStringLiteral("id")).toString();
         QVERIFY2(saleId.startsWith(QStringLiteral("SINV-")), qPrintable(saleId));
         QCOMPARE(sales.first().value(QStringLiteral("total")).toDouble(), 32.5);
         QCOMPARE(sales.first().value(QStringLiteral("payment_method")).toString(), QStringLiteral("cash"));
-        const int lines = db().scalar(QStringLiteral("SELECT COUNT(*) FROM sale_items WHERE sale_id = ?"), {saleId}).toInt();
+        const int lines =
+            db().scalar(QStringLiteral("SELECT COUNT(*) FROM sale_items WHERE sale_id = ?"), {saleId}).toInt();
         QCOMPARE(lines, 2);
 
         // Stock lowered by one each, in the store and on the product tiles.
@@ -249,7 +249,8 @@ private slots:
 
         // The sale's activity entry, by the signed-in manager.
         QTRY_VERIFY_WITH_TIMEOUT(
-            db().scalar(QStringLiteral("SELECT COUNT(*) FROM activity_logs WHERE type = 'sale'"), {}).toInt() == 1, 5000);
+            db().scalar(QStringLiteral("SELECT COUNT(*) FROM activity_logs WHERE type = 'sale'"), {}).toInt() == 1,
+            5000);
         const SqlRows entry =
             db().select(QStringLiteral("SELECT user_name, description FROM activity_logs WHERE type = 'sale'"), {});
         QVERIFY2(entry.first().value(QStringLiteral("description")).toString().contains(QStringLiteral("32.50")),
@@ -328,7 +329,8 @@ private slots:
         QVERIFY(question);
         QTest::mouseClick(question->confirmButton(), Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(screen->model().cart().size(), 1, 5000);
-        QTRY_COMPARE_WITH_TIMEOUT(screen->model().cart().lines().first().value(QStringLiteral("id")).toString(), kTea, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(screen->model().cart().lines().first().value(QStringLiteral("id")).toString(), kTea,
+                                  5000);
         QVERIFY(screen->model().isDineIn());
         QCOMPARE(screen->model().tableNumber(), 4);
         QCOMPARE(heldCount(), 1);

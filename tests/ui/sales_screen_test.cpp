@@ -36,9 +36,9 @@
 
 namespace {
 
-const QString kOrange = QStringLiteral("2001000010011");     // stock 40
-const QString kLemon = QStringLiteral("2001000010028");      // stock 4
-const QString kStrawberry = QStringLiteral("2001000010035"); // stock 0
+const QString kOrange = QStringLiteral("2001000010011");      // stock 40
+const QString kLemon = QStringLiteral("2001000010028");       // stock 4
+const QString kStrawberry = QStringLiteral("2001000010035");  // stock 0
 
 QWidget* keyTarget(SalesScreen& screen) {
     QWidget* focus = QApplication::focusWidget();
@@ -68,7 +68,8 @@ void postKey(QWidget* window, int key, const QString& text, quint64 typedAt) {
 // gives the time of the last key.
 quint64 postTyped(QWidget* window, const QString& text, quint64 from, int gapMs, bool enter = false) {
     quint64 at = from;
-    for (qsizetype i = 0; i < text.size(); ++i, at += gapMs) postKey(window, keyOf(text.at(i)), QString(text.at(i)), at);
+    for (qsizetype i = 0; i < text.size(); ++i, at += gapMs)
+        postKey(window, keyOf(text.at(i)), QString(text.at(i)), at);
     if (enter) postKey(window, Qt::Key_Return, QStringLiteral("\r"), at);
     return at;
 }
@@ -77,8 +78,7 @@ quint64 postTyped(QWidget* window, const QString& text, quint64 from, int gapMs,
 void stall(int ms) {
     QElapsedTimer busy;
     busy.start();
-    while (busy.elapsed() < ms) {
-    }
+    while (busy.elapsed() < ms) {}
 }
 
 QStringList toastTexts(QWidget* window) {
@@ -519,7 +519,7 @@ private slots:
         QStringList entries;
         for (QAction* a : menu->actions()) entries << a->text();
         QCOMPARE(entries, (QStringList{QStringLiteral("All"), QStringLiteral("In Stock"), QStringLiteral("Low Stock"),
-                                      QStringLiteral("Out of Stock")}));
+                                       QStringLiteral("Out of Stock")}));
         menu->actions()[3]->trigger();
         QTRY_COMPARE(screen.productGrid()->products().size(), 1);
         QCOMPARE(screen.productGrid()->products().first().barcode, kStrawberry);
@@ -527,9 +527,9 @@ private slots:
         QTRY_COMPARE(screen.productGrid()->products().size(), 2);
         menu->actions()[0]->trigger();
 
-        QTRY_COMPARE(screen.categoryNames(), (QStringList{QStringLiteral("All"), QStringLiteral("Desserts"),
-                                                     QStringLiteral("Drinks"), QStringLiteral("Hot Beverages"),
-                                                     QStringLiteral("Main Meals")}));
+        QTRY_COMPARE(screen.categoryNames(),
+                     (QStringList{QStringLiteral("All"), QStringLiteral("Desserts"), QStringLiteral("Drinks"),
+                                  QStringLiteral("Hot Beverages"), QStringLiteral("Main Meals")}));
         SalesCategoryChip* chip = screen.categoryBar()->chip(QStringLiteral("Hot Beverages"));
         QVERIFY(chip);
         QCOMPARE(chip->labelText(), QStringLiteral("Hot Bev..."));
@@ -545,8 +545,11 @@ private slots:
         QList<SeedProduct> bulk;
         for (int i = 0; i < 120; ++i)
             bulk << SeedProduct{QStringLiteral("1%1").arg(i, 12, 10, QLatin1Char('0')),
-                                QStringLiteral("Bulk %1").arg(i, 3, 10, QLatin1Char('0')), QString(),
-                                QStringLiteral("Bulk"), 3, 10};
+                                QStringLiteral("Bulk %1").arg(i, 3, 10, QLatin1Char('0')),
+                                QString(),
+                                QStringLiteral("Bulk"),
+                                3,
+                                10};
         f->seed(bulk);
         SalesScreen& screen = open();
         PosProductGrid* grid = screen.productGrid();
@@ -716,7 +719,8 @@ private slots:
             }
         }
         QCOMPARE(f->sales.lookups.size(), 20);
-        for (const QString& looked : std::as_const(f->sales.lookups)) QVERIFY2(codes.contains(looked), qPrintable(looked));
+        for (const QString& looked : std::as_const(f->sales.lookups))
+            QVERIFY2(codes.contains(looked), qPrintable(looked));
         QCOMPARE(screen.model().cart().size(), 5);
     }
 

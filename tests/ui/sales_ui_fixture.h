@@ -71,11 +71,12 @@ public:
     void seed(const QList<SeedProduct>& seeds) {
         auto& db = globalSqliteManager().database();
         for (const SeedProduct& s : seeds)
-            db.execute(QStringLiteral("INSERT INTO products (id, name, name_ar, barcode, category_id, price, "
-                                      "wholesale_price, min_price, stock, min_stock, is_active, image_path, created_at) "
-                                      "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?, '2025-01-01T00:00:00.000')"),
-                       {s.barcode, s.name, s.nameAr, s.barcode, s.category, s.price, s.price / 2, s.price * 0.8,
-                        s.stock, s.minStock, s.image.isEmpty() ? QVariant() : QVariant(samplePhoto(s.image))});
+            db.execute(
+                QStringLiteral("INSERT INTO products (id, name, name_ar, barcode, category_id, price, "
+                               "wholesale_price, min_price, stock, min_stock, is_active, image_path, created_at) "
+                               "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, ?, '2025-01-01T00:00:00.000')"),
+                {s.barcode, s.name, s.nameAr, s.barcode, s.category, s.price, s.price / 2, s.price * 0.8, s.stock,
+                 s.minStock, s.image.isEmpty() ? QVariant() : QVariant(samplePhoto(s.image))});
     }
 
     void setStock(const QString& barcode, int stock) {
@@ -119,8 +120,8 @@ inline QList<SeedProduct> cafeMenu() {
          QStringLiteral("Main Meals"), 28, 12, 5, QStringLiteral("broast_4_pieces.png")},
         {QStringLiteral("2001000040018"), QStringLiteral("Basbousa"), QStringLiteral("بسبوسة"),
          QStringLiteral("Desserts"), 9, 30, 5, QStringLiteral("basbousa.png")},
-        {QStringLiteral("2001000040025"), QStringLiteral("Kunafa"), QStringLiteral("كنافة"),
-         QStringLiteral("Desserts"), 18, 9, 5, QString()},
+        {QStringLiteral("2001000040025"), QStringLiteral("Kunafa"), QStringLiteral("كنافة"), QStringLiteral("Desserts"),
+         18, 9, 5, QString()},
         {QStringLiteral("2001000050017"), QStringLiteral("Arabic Coffee"), QStringLiteral("قهوة عربية"),
          QStringLiteral("Hot Beverages"), 8, 50, 5, QStringLiteral("arabic_coffee.png")},
     };

@@ -159,9 +159,9 @@ private slots:
     void categoryChipsKeepTheirWidthAndTheBarScrolls() {
         SalesCategoryBar bar;
         bar.resize(320, bar.height());
-        const QStringList names = {QStringLiteral("All"),          QStringLiteral("Broast & Fries"),
-                                   QStringLiteral("Drinks"),       QStringLiteral("Burger & Sauce"),
-                                   QStringLiteral("Hot Coffee"),   QStringLiteral("Desserts")};
+        const QStringList names = {QStringLiteral("All"),        QStringLiteral("Broast & Fries"),
+                                   QStringLiteral("Drinks"),     QStringLiteral("Burger & Sauce"),
+                                   QStringLiteral("Hot Coffee"), QStringLiteral("Desserts")};
         bar.setCategories(names, {});
         bar.show();
         QVERIFY(QTest::qWaitForWindowExposed(&bar));
@@ -238,7 +238,8 @@ private slots:
         SavedOrder dineIn = SavedOrder::fromCart({}, QStringLiteral("Sara"), 2, true, std::nullopt, 2, std::nullopt, 5);
         dineIn.linesJson = QStringLiteral("[{\"price\":12.5,\"qty\":2},{\"price\":3.0,\"qty\":1}]");
         dineIn.heldAt = now.addSecs(-59 * 60);
-        SavedOrder takeAway = SavedOrder::fromCart({}, QStringLiteral("Sara"), 1, false, std::nullopt, 0, std::nullopt, 4);
+        SavedOrder takeAway =
+            SavedOrder::fromCart({}, QStringLiteral("Sara"), 1, false, std::nullopt, 0, std::nullopt, 4);
         takeAway.linesJson = QStringLiteral("[{\"price\":5.0,\"qty\":1}]");
         takeAway.heldAt = now.addSecs(-61 * 60);
 
@@ -395,7 +396,8 @@ private slots:
             dialog->cancelButton()->click();
         });
         bool closed = false;
-        showPaymentMethodDialog(nullptr, 0, 50, 0.15, [&closed](const std::optional<PaymentResult>&) { closed = true; });
+        showPaymentMethodDialog(nullptr, 0, 50, 0.15,
+                                [&closed](const std::optional<PaymentResult>&) { closed = true; });
         QTRY_VERIFY(closed);
         QCOMPARE(confirmAt.size(), 4);
         for (const QPoint& at : confirmAt) QCOMPARE(at, confirmAt.first());

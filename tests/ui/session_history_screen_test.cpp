@@ -116,8 +116,7 @@ struct FakeStore {
 QStringList listedIds(const SessionHistoryScreen& screen) {
     QStringList ids;
     const QAbstractItemModel* model = screen.dayList()->model();
-    for (int row = 0; row < model->rowCount(); ++row)
-        ids << model->index(row, 0).data(DayListModel::kDayId).toString();
+    for (int row = 0; row < model->rowCount(); ++row) ids << model->index(row, 0).data(DayListModel::kDayId).toString();
     return ids;
 }
 
@@ -194,8 +193,8 @@ void SessionHistoryScreenTest::theOpenDayLeadsTheListAndIsShownFirst() {
     showLoaded(screen, screen);
     QCOMPARE(screen.leftPage(), QStringLiteral("list"));
     // Open day, then the day without a close time (counted as closed now), then newest close first.
-    QCOMPARE(listedIds(screen), (QStringList{"1773216000000", "1772697600000", "1772956800000", "1772784000000",
-                                             "1772611200000"}));
+    QCOMPARE(listedIds(screen),
+             (QStringList{"1773216000000", "1772697600000", "1772956800000", "1772784000000", "1772611200000"}));
     QCOMPARE(screen.dayCountBadge()->text(), QStringLiteral("5"));
     QCOMPARE(screen.appBarSubtitle()->text(), QStringLiteral("5 days"));
     QCOMPARE(screen.rightPage(), QStringLiteral("detail"));
@@ -218,8 +217,8 @@ void SessionHistoryScreenTest::tappingADayShowsItsHeaderAndKeepsTheChosenTab() {
     QCOMPARE(screen.cubit().state().selectedSession->id, QStringLiteral("1772956800000"));
     QCOMPARE(screen.detailTitle()->text(), QStringLiteral("Day #177295680000"));
     QVERIFY(screen.printAction());
-    QCOMPARE(screen.headerValues(), (QStringList{"Open Time: 07/03/2026 08:00 AM", "Close Time: 07/03/2026 10:05 AM",
-                                                 "Duration: 2h 5m"}));
+    QCOMPARE(screen.headerValues(),
+             (QStringList{"Open Time: 07/03/2026 08:00 AM", "Close Time: 07/03/2026 10:05 AM", "Duration: 2h 5m"}));
     QCOMPARE(screen.tabs()->currentIndex(), 1);
     // The keyboard reaches the list too.
     screen.dayList()->setFocus();
@@ -294,8 +293,8 @@ void SessionHistoryScreenTest::theLogSearchesAnyCaseAndFiltersByKind() {
     showLoaded(screen, screen);
     QCOMPARE(screen.logPage(), QStringLiteral("list"));
     // The opening entry first, then the rest oldest first.
-    QCOMPARE(loggedDescriptions(screen), (QStringList{"Day opened", "Sale #2 by CARD", "Sale #1 paid in cash",
-                                                      "Refund of sale #1"}));
+    QCOMPARE(loggedDescriptions(screen),
+             (QStringList{"Day opened", "Sale #2 by CARD", "Sale #1 paid in cash", "Refund of sale #1"}));
     QTest::mouseClick(screen.logSearch(), Qt::LeftButton);
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("card"));
     QCOMPARE(loggedDescriptions(screen), QStringList{QStringLiteral("Sale #2 by CARD")});
@@ -400,8 +399,8 @@ void SessionHistoryScreenTest::deletionRefusesConfirmsAndReports() {
 
     // The open day: refused before anyone is asked.
     QTest::mouseClick(screen->deleteAction(), Qt::LeftButton);
-    QTRY_VERIFY(shownToasts(&window).contains(
-        QStringLiteral("warning: Cannot delete the current day while it is open.")));
+    QTRY_VERIFY(
+        shownToasts(&window).contains(QStringLiteral("warning: Cannot delete the current day while it is open.")));
     QVERIFY(prompts.asked().isEmpty());
 
     // Cancelled: nothing deleted, the selection stays.
@@ -453,7 +452,8 @@ void SessionHistoryScreenTest::theSessionsPageFramesTheHistory() {
     page.resize(1024, 760);
     QTRY_COMPARE(page.layout()->contentsMargins(), QMargins(32, 32, 32, 32));
     QCOMPARE(page.header()->titleLabel()->text(), QStringLiteral("Sessions Log"));
-    QCOMPARE(page.header()->subtitleLabel()->text(), QStringLiteral("View and manage system sessions and daily reports"));
+    QCOMPARE(page.header()->subtitleLabel()->text(),
+             QStringLiteral("View and manage system sessions and daily reports"));
     // Embedded: no bar of its own, no back arrow, no second title.
     QVERIFY(page.history()->embedded());
     QVERIFY(!page.findChild<QWidget*>(QStringLiteral("historyAppBar")));

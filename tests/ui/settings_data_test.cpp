@@ -80,7 +80,10 @@ private:
         return files;
     }
     QString storeName() {
-        return globalSqliteManager().database().scalar(QStringLiteral("SELECT store_name FROM store_settings")).toString();
+        return globalSqliteManager()
+            .database()
+            .scalar(QStringLiteral("SELECT store_name FROM store_settings"))
+            .toString();
     }
     void setStoreName(const QString& name) {
         StoreInfo info;
@@ -123,8 +126,14 @@ void SettingsDataTest::backupsAreListedNewestFirstWithWesternDigitDates_data() {
     QTest::addColumn<QString>("evening");
     QTest::addColumn<QString>("morning");
     // Western digits in both; the day-period marker in the page's language.
-    QTest::addRow("en") << "en" << "Latest" << "09:05 PM" << "08:00 AM";
-    QTest::addRow("ar") << "ar" << "الأحدث" << "09:05 م" << "08:00 ص";
+    QTest::addRow("en") << "en"
+                        << "Latest"
+                        << "09:05 PM"
+                        << "08:00 AM";
+    QTest::addRow("ar") << "ar"
+                        << "الأحدث"
+                        << "09:05 م"
+                        << "08:00 ص";
 }
 
 void SettingsDataTest::backupsAreListedNewestFirstWithWesternDigitDates() {
@@ -171,7 +180,8 @@ void SettingsDataTest::folderSizeCountsEveryFileBelow() {
     write(folder + QStringLiteral("/inner/deeper/b.bin"), 2000);
     // A link counts nothing, even to a big file.
     write(QDir(m_env.dataRoot()).filePath(QStringLiteral("big.bin")), 900000);
-    QVERIFY(QFile::link(QDir(m_env.dataRoot()).filePath(QStringLiteral("big.bin")), folder + QStringLiteral("/link.bin")));
+    QVERIFY(
+        QFile::link(QDir(m_env.dataRoot()).filePath(QStringLiteral("big.bin")), folder + QStringLiteral("/link.bin")));
     QCOMPARE(DataManagementScreen::dirSize(folder), 5000);
     QCOMPARE(DataManagementScreen::sizeText(5000), QStringLiteral("0.00 MB"));
     QCOMPARE(DataManagementScreen::sizeText(1310720), QStringLiteral("1.25 MB"));
@@ -287,10 +297,11 @@ void SettingsDataTest::aSuccessfulRestoreStartsTheProgramAgainTwoSecondsLater() 
     auto* question = waitForDialog<ConfirmDialog>();
     QVERIFY(question);
     QCOMPARE(question->titleText(), QStringLiteral("Confirm Restore"));
-    QCOMPARE(question->messageText(),
-             QStringLiteral("This replaces all current data with the backup from May 4, 2026 9:05 PM. Anything entered "
-                            "after that will be permanently lost. A safety copy of the current data is saved first, and "
-                            "the app will restart."));
+    QCOMPARE(
+        question->messageText(),
+        QStringLiteral("This replaces all current data with the backup from May 4, 2026 9:05 PM. Anything entered "
+                       "after that will be permanently lost. A safety copy of the current data is saved first, and "
+                       "the app will restart."));
     QTest::mouseClick(question->confirmButton(), Qt::LeftButton);
 
     QTRY_COMPARE(m_env.restarts(), QList<int>{2000});
@@ -299,7 +310,8 @@ void SettingsDataTest::aSuccessfulRestoreStartsTheProgramAgainTwoSecondsLater() 
     QVERIFY(page->isLoading());
     // The live file now holds the backup; the data it replaced is in a safety copy.
     auto live = SqliteConnection::open(m_env.persistence().databasePath(), SqliteConnection::Mode::ReadOnly);
-    QCOMPARE(live->scalar(QStringLiteral("SELECT store_name FROM store_settings")).toString(), QStringLiteral("Before"));
+    QCOMPARE(live->scalar(QStringLiteral("SELECT store_name FROM store_settings")).toString(),
+             QStringLiteral("Before"));
     bool safetyCopy = false;
     for (const QString& path : backups().getAllBackups())
         safetyCopy |= QFileInfo(path).fileName().startsWith(QLatin1String("pre_restore_"));
@@ -330,7 +342,8 @@ void SettingsDataTest::aRestoreWhileAnotherWindowHasTheStoreOpenIsRefused() {
     QVERIFY(question);
     QTest::mouseClick(question->confirmButton(), Qt::LeftButton);
 
-    QTRY_VERIFY(toastTexts().contains(QStringLiteral("The store is open in another window; close it and restore again.")));
+    QTRY_VERIFY(
+        toastTexts().contains(QStringLiteral("The store is open in another window; close it and restore again.")));
     QTRY_VERIFY(!page->isLoading());
     QCOMPARE(storeName(), QStringLiteral("Live data"));
     QCOMPARE(backups().getAllBackups(), QStringList{folder});
@@ -403,7 +416,8 @@ void SettingsDataTest::deleteRemovesOnlyTheChosenFolder() {
 
 void SettingsDataTest::checkpointsAreListedAndCannotBeRestored() {
     m_env.login(QStringLiteral("boss"));  // writes the login checkpoint
-    const QString bare = QDir(CheckpointServiceTestAccess::checkpointsPath()).filePath(QStringLiteral("checkpoint_1_bare"));
+    const QString bare =
+        QDir(CheckpointServiceTestAccess::checkpointsPath()).filePath(QStringLiteral("checkpoint_1_bare"));
     QVERIFY(QDir().mkpath(bare));
     QFile metadata(QDir(bare).filePath(QStringLiteral("metadata.json")));
     QVERIFY(metadata.open(QIODevice::WriteOnly));

@@ -43,7 +43,10 @@ private:
         return screen;
     }
     int openDays() {
-        return globalSqliteManager().database().scalar(QStringLiteral("SELECT COUNT(*) FROM sessions WHERE is_open = 1")).toInt();
+        return globalSqliteManager()
+            .database()
+            .scalar(QStringLiteral("SELECT COUNT(*) FROM sessions WHERE is_open = 1"))
+            .toInt();
     }
     void confirmClose(SettingsScreen* screen, bool confirm) {
         QTest::mouseClick(screen->closeDayCard(), Qt::LeftButton);
@@ -149,8 +152,10 @@ void SettingsScreenTest::aFailedCloseShowsWhyAndKeepsTheDayOpen_data() {
     QTest::addColumn<QString>("fault");
     QTest::addColumn<QString>("toast");
     QTest::addColumn<int>("openDaysAfter");
-    QTest::addRow("no open day") << "closed" << "There is no open day to close." << 0;
-    QTest::addRow("sales cannot be read") << "no sales table" << "Failed to close the day" << 1;
+    QTest::addRow("no open day") << "closed"
+                                 << "There is no open day to close." << 0;
+    QTest::addRow("sales cannot be read") << "no sales table"
+                                          << "Failed to close the day" << 1;
 }
 
 void SettingsScreenTest::aFailedCloseShowsWhyAndKeepsTheDayOpen() {

@@ -130,7 +130,8 @@ void SettingsScreenshotsTest::pages() {
     }
     m_env.users().closeSession();
     QTRY_VERIFY(qobject_cast<DailyReportPreviewScreen*>(AppNavigator::instance().current()));
-    QTRY_VERIFY(qobject_cast<DailyReportPreviewScreen*>(AppNavigator::instance().current())->previewView()->isRendered());
+    QTRY_VERIFY(
+        qobject_cast<DailyReportPreviewScreen*>(AppNavigator::instance().current())->previewView()->isRendered());
     save(m_env.window(), QStringLiteral("day_report_") + language);
 }
 

@@ -104,7 +104,8 @@ void SettingsStoreTest::dialogReturnsTheTwelveKeysTrimmed() {
     EditStoreInfoDialog* dialog = openDialog(map);
     QCOMPARE(dialog->tabs()->count(), 2);
     QCOMPARE(dialog->tabs()->tabText(0), QStringLiteral("Store Info"));
-    QCOMPARE(dialog->tabs()->tabText(1).replace(QStringLiteral("&&"), QStringLiteral("&")), QStringLiteral("Print & Operations"));
+    QCOMPARE(dialog->tabs()->tabText(1).replace(QStringLiteral("&&"), QStringLiteral("&")),
+             QStringLiteral("Print & Operations"));
     dialog->nameField()->setText(QStringLiteral("  Corner Café Two  "));
     dialog->addressField()->setText(QStringLiteral(" Souq Street "));
     QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
@@ -134,13 +135,27 @@ void SettingsStoreTest::openingValuesFromTheMap_data() {
     QTest::addColumn<bool>("printOn");
     QTest::addColumn<int>("lockIndex");
     QTest::addColumn<QString>("returnedLock");
-    QTest::addRow("empty language follows the app") << "" << "1" << "0" << "Follow app language" << true << 0 << "0";
-    QTest::addRow("only \"1\" turns printing on") << "en" << "true" << "15" << "English only" << false << 4 << "15";
-    QTest::addRow("missing flag is off") << "ar" << "" << "3" << "Arabic only" << false << 1 << "3";
+    QTest::addRow("empty language follows the app") << ""
+                                                    << "1"
+                                                    << "0"
+                                                    << "Follow app language" << true << 0 << "0";
+    QTest::addRow("only \"1\" turns printing on") << "en"
+                                                  << "true"
+                                                  << "15"
+                                                  << "English only" << false << 4 << "15";
+    QTest::addRow("missing flag is off") << "ar"
+                                         << ""
+                                         << "3"
+                                         << "Arabic only" << false << 1 << "3";
     // A stored value outside the choices shows none and is returned as it was.
-    QTest::addRow("lock outside the choices") << "both" << "0" << "7" << "Bilingual (Arabic + English)" << false << -1
-                                              << "7";
-    QTest::addRow("unreadable lock") << "follow" << "0" << "soon" << "Follow app language" << false << 0 << "0";
+    QTest::addRow("lock outside the choices") << "both"
+                                              << "0"
+                                              << "7"
+                                              << "Bilingual (Arabic + English)" << false << -1 << "7";
+    QTest::addRow("unreadable lock") << "follow"
+                                     << "0"
+                                     << "soon"
+                                     << "Follow app language" << false << 0 << "0";
 }
 
 void SettingsStoreTest::openingValuesFromTheMap() {
@@ -169,12 +184,30 @@ void SettingsStoreTest::vatRateIsReadAndReturnedAsAPercentage_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("returned");
     // 0.15 × 100 is not exactly 15 in binary; it must still read "15".
-    QTest::addRow("15 percent") << "0.15" << "15" << "15" << "0.15";
-    QTest::addRow("12.5 percent") << "0.125" << "12.50" << "7.5" << "0.075";
-    QTest::addRow("missing rate") << "" << "15" << "" << "0.15";
-    QTest::addRow("unreadable rate") << "abc" << "15" << "." << "0.15";
-    QTest::addRow("above 100 is clamped") << "1.0" << "100" << "150" << "1.0";
-    QTest::addRow("zero") << "0.0" << "0" << "0" << "0.0";
+    QTest::addRow("15 percent") << "0.15"
+                                << "15"
+                                << "15"
+                                << "0.15";
+    QTest::addRow("12.5 percent") << "0.125"
+                                  << "12.50"
+                                  << "7.5"
+                                  << "0.075";
+    QTest::addRow("missing rate") << ""
+                                  << "15"
+                                  << ""
+                                  << "0.15";
+    QTest::addRow("unreadable rate") << "abc"
+                                     << "15"
+                                     << "."
+                                     << "0.15";
+    QTest::addRow("above 100 is clamped") << "1.0"
+                                          << "100"
+                                          << "150"
+                                          << "1.0";
+    QTest::addRow("zero") << "0.0"
+                          << "0"
+                          << "0"
+                          << "0.0";
 }
 
 void SettingsStoreTest::vatRateIsReadAndReturnedAsAPercentage() {

@@ -94,8 +94,7 @@ void SettingsUsersTest::tableShowsTheLoadedAccounts() {
     }
     // Managers first, as the state holder gives them.
     QCOMPARE(roles, (QStringList{"System Manager", "System Manager", "Cashier", "Cashier"}));
-    QCOMPARE(QSet<QString>(usernames.begin(), usernames.end()),
-             (QSet<QString>{"boss", "zaid", "till", "amal"}));
+    QCOMPARE(QSet<QString>(usernames.begin(), usernames.end()), (QSet<QString>{"boss", "zaid", "till", "amal"}));
 }
 
 void SettingsUsersTest::noUsersBeforeTheFirstLoad() {
@@ -115,10 +114,14 @@ void SettingsUsersTest::rowActionsFollowThePermissions_data() {
     QTest::addColumn<bool>("canAdd");
     QTest::addColumn<bool>("canEdit");
     QTest::addColumn<bool>("canDelete");
-    QTest::addRow("manager on another account") << "boss" << "till" << true << true << true;
-    QTest::addRow("manager on their own account") << "boss" << "boss" << true << true << false;
-    QTest::addRow("cashier, were the card shown") << "till" << "boss" << false << false << false;
-    QTest::addRow("cashier on their own row") << "till" << "till" << false << false << false;
+    QTest::addRow("manager on another account") << "boss"
+                                                << "till" << true << true << true;
+    QTest::addRow("manager on their own account") << "boss"
+                                                  << "boss" << true << true << false;
+    QTest::addRow("cashier, were the card shown") << "till"
+                                                  << "boss" << false << false << false;
+    QTest::addRow("cashier on their own row") << "till"
+                                              << "till" << false << false << false;
 }
 
 void SettingsUsersTest::rowActionsFollowThePermissions() {
@@ -190,10 +193,18 @@ void SettingsUsersTest::requiredFieldsAreChecked_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("username");
     QTest::addColumn<QString>("password");
-    QTest::addRow("name of spaces") << "   " << "new1" << "pass1";
-    QTest::addRow("username of spaces") << "New" << "  " << "pass1";
-    QTest::addRow("password of spaces") << "New" << "new1" << "    ";
-    QTest::addRow("all empty") << "" << "" << "";
+    QTest::addRow("name of spaces") << "   "
+                                    << "new1"
+                                    << "pass1";
+    QTest::addRow("username of spaces") << "New"
+                                        << "  "
+                                        << "pass1";
+    QTest::addRow("password of spaces") << "New"
+                                        << "new1"
+                                        << "    ";
+    QTest::addRow("all empty") << ""
+                               << ""
+                               << "";
 }
 
 void SettingsUsersTest::requiredFieldsAreChecked() {
@@ -217,10 +228,14 @@ void SettingsUsersTest::roleSelectorRules_data() {
     QTest::addColumn<QString>("signedIn");
     QTest::addColumn<QString>("edited");  // empty: adding
     QTest::addColumn<bool>("enabled");
-    QTest::addRow("manager adding") << "boss" << "" << true;
-    QTest::addRow("manager editing a cashier") << "boss" << "till" << true;
-    QTest::addRow("manager editing themself") << "boss" << "boss" << false;
-    QTest::addRow("cashier editing themself") << "till" << "till" << false;
+    QTest::addRow("manager adding") << "boss"
+                                    << "" << true;
+    QTest::addRow("manager editing a cashier") << "boss"
+                                               << "till" << true;
+    QTest::addRow("manager editing themself") << "boss"
+                                              << "boss" << false;
+    QTest::addRow("cashier editing themself") << "till"
+                                              << "till" << false;
 }
 
 void SettingsUsersTest::roleSelectorRules() {

@@ -156,8 +156,13 @@ void SharedViewsTest::emptyStateButtonNeedsLabelAndAction() {
     EmptyState noAction({EmptyStateVariant::products, {}, {}, {}, QStringLiteral("Add"), {}, {}});
     QVERIFY(!noAction.actionButton());
 
-    EmptyState full({EmptyStateVariant::notifications, {}, QStringLiteral("No alerts"), {}, QStringLiteral("Add"),
-                     KitIcon::check(), [&] { ++runs; }});
+    EmptyState full({EmptyStateVariant::notifications,
+                     {},
+                     QStringLiteral("No alerts"),
+                     {},
+                     QStringLiteral("Add"),
+                     KitIcon::check(),
+                     [&] { ++runs; }});
     QVERIFY(full.actionButton());
     QCOMPARE(full.titleText(), QStringLiteral("No alerts"));
     QCOMPARE(full.subtitleText(), QStringLiteral("سيتم عرض التنبيهات هنا عند توفرها"));

@@ -104,11 +104,12 @@ void ShellDashboardTest::entriesFollowTheRole_data() {
     QTest::addColumn<UserType>("role");
     QTest::addColumn<QStringList>("ids");
     QTest::addRow("cashier: seven") << UserType::cashier
-                                    << QStringList{"dashboard", "sales",         "invoices", "products",
+                                    << QStringList{"dashboard",    "sales",         "invoices", "products",
                                                    "stock_alerts", "notifications", "settings"};
     QTest::addRow("manager: all ten") << UserType::manager
-                                      << QStringList{"dashboard", "sales",   "invoices", "products",      "stock_alerts",
-                                                     "stock_summary", "reports", "sessions", "notifications", "settings"};
+                                      << QStringList{"dashboard",     "sales",         "invoices", "products",
+                                                     "stock_alerts",  "stock_summary", "reports",  "sessions",
+                                                     "notifications", "settings"};
 }
 
 void ShellDashboardTest::entriesFollowTheRole() {
@@ -233,7 +234,8 @@ void ShellDashboardTest::choosingSalesCollapsesTheBarUntilTheButtonExpandsIt() {
     QVERIFY(bar->showsLabels());
 
     // A bar made collapsed heads for 70 px at once.
-    CustomSidebar madeCollapsed(DashboardScreenTestAccess::buildSidebarItems(*dashboard), 0, [](int) {}, true, [] {});
+    CustomSidebar madeCollapsed(
+        DashboardScreenTestAccess::buildSidebarItems(*dashboard), 0, [](int) {}, true, [] {});
     QVERIFY(madeCollapsed.isAnimating());
     QTRY_COMPARE(madeCollapsed.drawnWidth(), CustomSidebar::kCollapsedWidth);
 }
@@ -279,7 +281,7 @@ void ShellDashboardTest::everyBuildReloadsStockCatalogueAndAlerts() {
     clickRow(dashboard->sidebar(), QStringLiteral("invoices"));  // a choice
     QWidget* button = dashboard->sidebar()->collapseButton();
     QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());  // a collapse toggle
-    dashboard->handleCardTap(QStringLiteral("products"));  // a card
+    dashboard->handleCardTap(QStringLiteral("products"));                    // a card
     QCOMPARE(dashboard->buildCount(), 4);
     QCOMPARE(stockLoads, 4);
     QCOMPARE(alertLoads, 4);
@@ -381,9 +383,10 @@ void ShellDashboardTest::idleLockReturnsToLoginWithoutLoggingOut() {
 void ShellDashboardTest::idleLockWithThePaymentDialogOpenCancelsThePaymentFirst() {
     Clock::setFixed(QDateTime(QDate(2026, 5, 4), QTime(10, 0)));
     SqliteConnection& db = globalSqliteManager().database();
-    db.execute(QStringLiteral("INSERT INTO products (id, name, barcode, price, wholesale_price, stock, created_at) "
-                              "VALUES ('6281000000017', 'Tea', '6281000000017', 12.5, 6, 10, "
-                              "'2026-05-01T09:00:00.000')"));
+    db.execute(
+        QStringLiteral("INSERT INTO products (id, name, barcode, price, wholesale_price, stock, created_at) "
+                       "VALUES ('6281000000017', 'Tea', '6281000000017', 12.5, 6, 10, "
+                       "'2026-05-01T09:00:00.000')"));
     DashboardPages::registerPage(QStringLiteral("sales"),
                                  [](const DashboardPageContext&) -> QWidget* { return makeSalesPage(appServices()); });
     ShellEnvironment::changeStoreInfo([](StoreInfo& info) {
@@ -401,8 +404,8 @@ void ShellDashboardTest::idleLockWithThePaymentDialogOpenCancelsThePaymentFirst(
     clickRow(dashboard->sidebar(), QStringLiteral("sales"));
     auto* sales = qobject_cast<SalesScreen*>(dashboard->currentPage());
     QVERIFY(sales);
-    const auto tea = Product::fromRow(
-        db.select(QStringLiteral("SELECT * FROM products WHERE id = '6281000000017'"), {}).first());
+    const auto tea =
+        Product::fromRow(db.select(QStringLiteral("SELECT * FROM products WHERE id = '6281000000017'"), {}).first());
     sales->addProductFromSearch(tea);
     QCOMPARE(sales->model().cart().size(), 1);
 

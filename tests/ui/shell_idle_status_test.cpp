@@ -64,7 +64,8 @@ void ShellIdleStatusTest::makeDetector(int minutes) {
     m_field = new QLineEdit(page);
     column->addWidget(m_field);
     column->addStretch(1);
-    m_detector = new IdleDetector(minutes, [this] { ++m_fired; }, page, m_window.get());
+    m_detector = new IdleDetector(
+        minutes, [this] { ++m_fired; }, page, m_window.get());
     m_detector->setCheckIntervalMs(10);
     auto* layout = new QVBoxLayout(m_window.get());
     layout->setContentsMargins(0, 0, 0, 0);
@@ -109,8 +110,8 @@ void ShellIdleStatusTest::activityKeepsTheLockAway() {
         QTest::mouseRelease(target, Qt::LeftButton, {}, at);
     } else if (activity == QLatin1String("drag") || activity == QLatin1String("move")) {
         const Qt::MouseButtons buttons = activity == QLatin1String("drag") ? Qt::LeftButton : Qt::NoButton;
-        QMouseEvent move(QEvent::MouseMove, QPointF(at) + QPointF(5, 0), target->mapToGlobal(QPointF(at)),
-                         Qt::NoButton, buttons, Qt::NoModifier);
+        QMouseEvent move(QEvent::MouseMove, QPointF(at) + QPointF(5, 0), target->mapToGlobal(QPointF(at)), Qt::NoButton,
+                         buttons, Qt::NoModifier);
         QApplication::sendEvent(target, &move);
     } else {
         QWheelEvent wheel(QPointF(at), target->mapToGlobal(QPointF(at)), {}, QPoint(0, 120), Qt::NoButton,

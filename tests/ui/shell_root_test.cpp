@@ -114,8 +114,7 @@ void ShellRootTest::closeAsksOnlyWhileAUserIsHeld() {
             QTest::mouseClick(dialog->logoutButton(), Qt::LeftButton, {}, dialog->logoutButton()->rect().center());
         else if (answer == QLatin1String("no"))
             QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton, {}, dialog->cancelButton()->rect().center());
-        else
-            QTest::keyClick(dialog, Qt::Key_Escape);
+        else QTest::keyClick(dialog, Qt::Key_Escape);
         QTRY_VERIFY(!m_app->closeConfirmation());
     }
     QCOMPARE(log.entries, expected);
@@ -163,8 +162,7 @@ void ShellRootTest::languageSwitchRebuildsTextsAndDirectionButKeepsThePages() {
     QCOMPARE(QGuiApplication::layoutDirection(), Qt::LeftToRight);
     QCOMPARE(m_app->overlay()->layoutDirection(), Qt::LeftToRight);
     QCOMPARE(dashboard->layoutDirection(), Qt::LeftToRight);
-    QCOMPARE(rowTitles(dashboard->sidebar()).mid(0, 4),
-             (QStringList{"Dashboard", "Sales", "Invoices", "Products"}));
+    QCOMPARE(rowTitles(dashboard->sidebar()).mid(0, 4), (QStringList{"Dashboard", "Sales", "Invoices", "Products"}));
     QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
     // The same pages, in the same state: nothing was rebuilt from scratch.
     QCOMPARE(navigator.depth(), 1);

@@ -82,7 +82,8 @@ void SplashTest::cycleEndsMeetItsStart() {
     QCOMPARE(paintWaves(0.0, false), paintWaves(1.0, false));
     const QSizeF size(800, 600);
     QVERIFY((SplashBackgroundPainter(0, false).upperGlowCentre(size) -
-             SplashBackgroundPainter(0.999999, false).upperGlowCentre(size)).manhattanLength() < 0.01);
+             SplashBackgroundPainter(0.999999, false).upperGlowCentre(size))
+                .manhattanLength() < 0.01);
 }
 
 void SplashTest::repaintRules() {

@@ -46,7 +46,10 @@ void press(GradientIconButton* button) {
 }
 
 int storedStock(const QString& code) {
-    return globalSqliteManager().database().scalar(QStringLiteral("SELECT stock FROM products WHERE id = ?"), {code}).toInt();
+    return globalSqliteManager()
+        .database()
+        .scalar(QStringLiteral("SELECT stock FROM products WHERE id = ?"), {code})
+        .toInt();
 }
 
 }  // namespace
@@ -112,17 +115,18 @@ void StockPagesTest::cleanup() {
 void StockPagesTest::addProducts(const QList<Product>& products) {
     globalSqliteManager().transaction([&](SqlOperations& tx) {
         for (const Product& p : products) {
-            tx.insert(QStringLiteral("products"), {{QStringLiteral("id"), p.barcode},
-                                                    {QStringLiteral("name"), p.name},
-                                                    {QStringLiteral("barcode"), p.barcode},
-                                                    {QStringLiteral("category_id"), p.category},
-                                                    {QStringLiteral("price"), p.price},
-                                                    {QStringLiteral("wholesale_price"), p.wholesalePrice},
-                                                    {QStringLiteral("min_price"), p.minPrice},
-                                                    {QStringLiteral("stock"), p.quantity},
-                                                    {QStringLiteral("min_stock"), p.minQuantity},
-                                                    {QStringLiteral("is_active"), 1},
-                                                    {QStringLiteral("created_at"), QStringLiteral("2026-01-01T08:00:00.000")}});
+            tx.insert(QStringLiteral("products"),
+                      {{QStringLiteral("id"), p.barcode},
+                       {QStringLiteral("name"), p.name},
+                       {QStringLiteral("barcode"), p.barcode},
+                       {QStringLiteral("category_id"), p.category},
+                       {QStringLiteral("price"), p.price},
+                       {QStringLiteral("wholesale_price"), p.wholesalePrice},
+                       {QStringLiteral("min_price"), p.minPrice},
+                       {QStringLiteral("stock"), p.quantity},
+                       {QStringLiteral("min_stock"), p.minQuantity},
+                       {QStringLiteral("is_active"), 1},
+                       {QStringLiteral("created_at"), QStringLiteral("2026-01-01T08:00:00.000")}});
         }
     });
 }
@@ -207,10 +211,8 @@ void StockPagesTest::restockDialogCloseAndCancelReturnNothing() {
         RestockDialog dialog(product(QStringLiteral("1"), QStringLiteral("Cola"), 3, 10));
         dialog.show();
         QTest::keyClicks(dialog.quantityField(), QStringLiteral("5"));
-        if (way == 0)
-            dialog.closeButton()->click();
-        else
-            press(dialog.cancelButton());
+        if (way == 0) dialog.closeButton()->click();
+        else press(dialog.cancelButton());
         QCOMPARE(dialog.result(), int(QDialog::Rejected));
         QCOMPARE(dialog.quantity(), std::nullopt);
     }
@@ -247,12 +249,18 @@ void StockPagesTest::cardStatusAndPriority_data() {
     QTest::addColumn<QString>("status");
     QTest::addColumn<QString>("priority");
     QTest::addColumn<QRgb>("border");
-    QTest::newRow("out, any minimum") << 0 << 0 << "Out of Stock" << "Very Urgent" << QRgb(0xFFEF4444);
-    QTest::newRow("short by 3") << 7 << 10 << "Low Stock" << "Urgent" << QRgb(0xFFF59E0B);
-    QTest::newRow("short by 2") << 8 << 10 << "Low Stock" << "Medium" << QRgb(0xFFF59E0B);
-    QTest::newRow("short by 1") << 9 << 10 << "Low Stock" << "Medium" << QRgb(0xFFF59E0B);
-    QTest::newRow("exactly at minimum") << 10 << 10 << "Available" << "Low" << QRgb(0xFFE5E7EB);
-    QTest::newRow("above minimum") << 11 << 10 << "Available" << "Low" << QRgb(0xFFE5E7EB);
+    QTest::newRow("out, any minimum") << 0 << 0 << "Out of Stock"
+                                      << "Very Urgent" << QRgb(0xFFEF4444);
+    QTest::newRow("short by 3") << 7 << 10 << "Low Stock"
+                                << "Urgent" << QRgb(0xFFF59E0B);
+    QTest::newRow("short by 2") << 8 << 10 << "Low Stock"
+                                << "Medium" << QRgb(0xFFF59E0B);
+    QTest::newRow("short by 1") << 9 << 10 << "Low Stock"
+                                << "Medium" << QRgb(0xFFF59E0B);
+    QTest::newRow("exactly at minimum") << 10 << 10 << "Available"
+                                        << "Low" << QRgb(0xFFE5E7EB);
+    QTest::newRow("above minimum") << 11 << 10 << "Available"
+                                   << "Low" << QRgb(0xFFE5E7EB);
 }
 
 void StockPagesTest::cardStatusAndPriority() {
@@ -335,10 +343,8 @@ void StockPagesTest::managerRestocksThroughTheDialog() {
             auto* dialog = qobject_cast<RestockDialog*>(QApplication::activeModalWidget());
             QVERIFY(dialog);
             QTest::keyClicks(dialog->quantityField(), typed);
-            if (confirm)
-                press(dialog->confirmButton());
-            else
-                press(dialog->cancelButton());
+            if (confirm) press(dialog->confirmButton());
+            else press(dialog->cancelButton());
         });
     };
     answer(QStringLiteral("4"), false);
@@ -354,7 +360,8 @@ void StockPagesTest::managerRestocksThroughTheDialog() {
     QVERIFY(toasts().isEmpty());  // the changed card is the feedback
 
     const SqlRows rows = globalSqliteManager().database().select(
-        QStringLiteral("SELECT type, description, user_name FROM activity_logs WHERE type = 'productQuantityUpdate'"), {});
+        QStringLiteral("SELECT type, description, user_name FROM activity_logs WHERE type = 'productQuantityUpdate'"),
+        {});
     QCOMPARE(rows.size(), 1);
     QCOMPARE(rows.first().value(QStringLiteral("description")).toString(), QStringLiteral("تحديث مخزون: Milk (+10)"));
     QCOMPARE(rows.first().value(QStringLiteral("user_name")).toString(), QStringLiteral("Mona"));
@@ -468,7 +475,8 @@ void StockPagesTest::alertsPageShowsCountsChipsAndCards() {
     const auto cards = page->cards();
     QCOMPARE(cards.size(), 2);
     QCOMPARE(cards.at(0)->item().id, QStringLiteral("a"));
-    QCOMPARE(cards.at(0)->findChild<ElidedLabel*>(QStringLiteral("alertTitle"))->fullText(), QStringLiteral("Out of Stock"));
+    QCOMPARE(cards.at(0)->findChild<ElidedLabel*>(QStringLiteral("alertTitle"))->fullText(),
+             QStringLiteral("Out of Stock"));
     QCOMPARE(cards.at(1)->findChild<QLabel*>(QStringLiteral("alertMessage"))->text(),
              QStringLiteral("Bread - only 2 items remaining"));
 
@@ -538,14 +546,17 @@ void StockPagesTest::cardChipsAndWidths() {
     outCard.show();
     outCard.resize(700, 160);
     QCOMPARE(outCard.chipTexts(), (QStringList{QStringLiteral("Product code: 6281"), QString()}));
-    QCOMPARE(NotificationCardTestAccess::priorityTint(NotifyPriority::high).rgba(), QColor(0xEF, 0x44, 0x44, 26).rgba());
-    QCOMPARE(NotificationCardTestAccess::priorityBorder(NotifyPriority::medium).rgba(), QColor(0xF5, 0x9E, 0x0B, 77).rgba());
+    QCOMPARE(NotificationCardTestAccess::priorityTint(NotifyPriority::high).rgba(),
+             QColor(0xEF, 0x44, 0x44, 26).rgba());
+    QCOMPARE(NotificationCardTestAccess::priorityBorder(NotifyPriority::medium).rgba(),
+             QColor(0xF5, 0x9E, 0x0B, 77).rgba());
 
     NotificationCard lowCard(low, false, {});
     lowCard.show();
     lowCard.resize(600, 160);
     QVERIFY(!lowCard.isNarrow());
-    QCOMPARE(lowCard.chipTexts(), (QStringList{QStringLiteral("Product code: 6282"), QStringLiteral("2 pcs"), QString()}));
+    QCOMPARE(lowCard.chipTexts(),
+             (QStringList{QStringLiteral("Product code: 6282"), QStringLiteral("2 pcs"), QString()}));
     lowCard.resize(599, 160);
     QVERIFY(lowCard.isNarrow());
     QCOMPARE(lowCard.chipTexts().first(), QStringLiteral("6282"));
@@ -578,9 +589,7 @@ void StockPagesTest::savedProductAlertIsNotThePagesBusiness() {
 void StockPagesTest::layoutLimits() {
     SummaryRow row(1, 2, 3);
     row.show();
-    const struct {
-        int width, arrangement;
-    } summary[] = {{599, 0}, {600, 1}, {919, 1}, {920, 2}};
+    const struct { int width, arrangement; } summary[] = {{599, 0}, {600, 1}, {919, 1}, {920, 2}};
     for (const auto& c : summary) {
         row.resize(c.width, 200);
         QCOMPARE(row.arrangement(), c.arrangement);

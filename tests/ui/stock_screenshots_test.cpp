@@ -50,26 +50,25 @@ void StockScreenshotsTest::init() {
         int stock, minimum;
         double price;
     };
-    const Row rows[] = {{"6281000000011", "Fresh Milk 1L", 0, 8, 6.5},
-                        {"6281000000028", "Arabic Coffee Beans 500g", 2, 10, 42.0},
-                        {"6281000000035", "Brown Bread", 4, 6, 3.75},
-                        {"6281000000042", "Orange Juice", 5, 5, 8.0},
-                        {"6281000000059", "Basmati Rice 5kg", 40, 10, 55.0},
-                        {"6281000000066", "Green Tea", 0, 4, 12.25},
-                        {"6281000000073", "Mineral Water", 120, 24, 1.5}};
+    const Row rows[] = {
+        {"6281000000011", "Fresh Milk 1L", 0, 8, 6.5},       {"6281000000028", "Arabic Coffee Beans 500g", 2, 10, 42.0},
+        {"6281000000035", "Brown Bread", 4, 6, 3.75},        {"6281000000042", "Orange Juice", 5, 5, 8.0},
+        {"6281000000059", "Basmati Rice 5kg", 40, 10, 55.0}, {"6281000000066", "Green Tea", 0, 4, 12.25},
+        {"6281000000073", "Mineral Water", 120, 24, 1.5}};
     globalSqliteManager().transaction([&](SqlOperations& tx) {
         for (const Row& r : rows) {
-            tx.insert(QStringLiteral("products"), {{QStringLiteral("id"), QString::fromUtf8(r.code)},
-                                                    {QStringLiteral("name"), QString::fromUtf8(r.name)},
-                                                    {QStringLiteral("barcode"), QString::fromUtf8(r.code)},
-                                                    {QStringLiteral("category_id"), QStringLiteral("Drinks")},
-                                                    {QStringLiteral("price"), r.price},
-                                                    {QStringLiteral("wholesale_price"), r.price / 2},
-                                                    {QStringLiteral("min_price"), r.price},
-                                                    {QStringLiteral("stock"), r.stock},
-                                                    {QStringLiteral("min_stock"), r.minimum},
-                                                    {QStringLiteral("is_active"), 1},
-                                                    {QStringLiteral("created_at"), QStringLiteral("2026-01-01T08:00:00.000")}});
+            tx.insert(QStringLiteral("products"),
+                      {{QStringLiteral("id"), QString::fromUtf8(r.code)},
+                       {QStringLiteral("name"), QString::fromUtf8(r.name)},
+                       {QStringLiteral("barcode"), QString::fromUtf8(r.code)},
+                       {QStringLiteral("category_id"), QStringLiteral("Drinks")},
+                       {QStringLiteral("price"), r.price},
+                       {QStringLiteral("wholesale_price"), r.price / 2},
+                       {QStringLiteral("min_price"), r.price},
+                       {QStringLiteral("stock"), r.stock},
+                       {QStringLiteral("min_stock"), r.minimum},
+                       {QStringLiteral("is_active"), 1},
+                       {QStringLiteral("created_at"), QStringLiteral("2026-01-01T08:00:00.000")}});
         }
     });
     DashboardPages::registerPage(QStringLiteral("stock_alerts"),

@@ -179,8 +179,10 @@ void StockSummaryPageTest::showsLoadingThenTheFigures() {
 void StockSummaryPageTest::failureShowsOnlyTheFixedMessage_data() {
     QTest::addColumn<QString>("language");
     QTest::addColumn<QString>("text");
-    QTest::addRow("en") << "en" << "Failed to calculate the summary";
-    QTest::addRow("ar") << "ar" << "فشل في حساب الملخص";
+    QTest::addRow("en") << "en"
+                        << "Failed to calculate the summary";
+    QTest::addRow("ar") << "ar"
+                        << "فشل في حساب الملخص";
 }
 
 void StockSummaryPageTest::failureShowsOnlyTheFixedMessage() {
@@ -352,7 +354,8 @@ void StockSummaryPageTest::tappingARowOpensItsDetails() {
 
     // The deleted products' dialog carries their category's name.
     const int deleted = rowOf(table, kDeleted);
-    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(table->model()->index(deleted, 2)).center());
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {},
+                      table->visualRect(table->model()->index(deleted, 2)).center());
     QTRY_VERIFY(openDialog());
     QCOMPARE(openDialog()->titleText(), QString(QStringLiteral("Product Details - ") + kDeleted));
 }
@@ -373,10 +376,12 @@ void StockSummaryPageTest::detailsDialogTextsAndTotals_data() {
     QTest::addColumn<QString>("title");
     QTest::addColumn<QStringList>("headers");
     QTest::addColumn<QStringList>("chips");
-    QTest::addRow("en") << "en" << "Product Details - Drinks"
+    QTest::addRow("en") << "en"
+                        << "Product Details - Drinks"
                         << QStringList{"Product", "Outputs (Sales)", "Inputs (Refunds)", "Net Sales"}
                         << QStringList{"Total Outputs", "Total Inputs", "Net Sales"};
-    QTest::addRow("ar") << "ar" << "تفاصيل المنتجات - Drinks"
+    QTest::addRow("ar") << "ar"
+                        << "تفاصيل المنتجات - Drinks"
                         << QStringList{"المنتج", "المخرجات (مبيعات)", "المدخلات (مرتجعات)", "صافي المبيعات"}
                         << QStringList{"إجمالي المخرجات", "إجمالي المدخلات", "صافي المبيعات"};
 }
@@ -433,7 +438,8 @@ void StockSummaryPageTest::arabicTexts() {
 
     // Switching the language keeps the choices and re-labels everything.
     setLanguage(QStringLiteral("en"));
-    QTRY_COMPARE(screen->findChild<QLabel*>(QStringLiteral("stockSummaryTitle"))->text(), QStringLiteral("Stock Summary"));
+    QTRY_COMPARE(screen->findChild<QLabel*>(QStringLiteral("stockSummaryTitle"))->text(),
+                 QStringLiteral("Stock Summary"));
     QVERIFY(screen->ascending());
     QCOMPARE(screen->filterBar()->directionButton()->toolTip(), QStringLiteral("Ascending"));
 }

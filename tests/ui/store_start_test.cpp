@@ -98,7 +98,8 @@ void StoreStartTest::aDamagedStoreIsToldToAManagerWithTheNewestBackup() {
     ShellEnvironment::loginAs(QStringLiteral("till"), UserType::cashier);
     // A file that cannot be read through counts as damaged, as damaged pages do.
     QSignalSpy checked(&StoreCheck::instance(), &StoreCheck::finished);
-    StoreCheck::instance().start(QDir(globalPersistenceManager()->dataRoot()).filePath(QStringLiteral("missing.db")), backups);
+    StoreCheck::instance().start(QDir(globalPersistenceManager()->dataRoot()).filePath(QStringLiteral("missing.db")),
+                                 backups);
     QVERIFY(checked.wait(15000));
     QVERIFY(StoreCheck::instance().isDamaged());
     QTest::qWait(50);
@@ -130,7 +131,8 @@ void StoreStartTest::aTillWhoseStoreWasReplacedStopsAndSaysSo() {
     // The next write of this window finds it out.
     bool refused = false;
     try {
-        globalSqliteManager().update(QStringLiteral("store_settings"), {{QStringLiteral("store_name"), QStringLiteral("Lost")}});
+        globalSqliteManager().update(QStringLiteral("store_settings"),
+                                     {{QStringLiteral("store_name"), QStringLiteral("Lost")}});
     } catch (const DatabaseException& e) {
         refused = StorageFailure::isStoreReplacedError(e);
     }

@@ -28,8 +28,8 @@ SavedOrder heldOrder(int table, double price, int qty, double discount = 0) {
     line.insert(CartLineKey::name, QStringLiteral("Kunafa"));
     line.insert(CartLineKey::price, price);
     line.insert(CartLineKey::qty, qty);
-    SavedOrder order = SavedOrder::fromCart({line}, QStringLiteral("Sara"), 3, true, std::nullopt, discount,
-                                            std::nullopt, table);
+    SavedOrder order =
+        SavedOrder::fromCart({line}, QStringLiteral("Sara"), 3, true, std::nullopt, discount, std::nullopt, table);
     order.id = QStringLiteral("17000000%1").arg(table);
     return order;
 }
@@ -315,8 +315,8 @@ private slots:
         } else {
             const QPoint from(sheet->panelRect().center().x(), sheet->panelRect().top() + 12);
             const QPoint to = from + QPoint(0, sheet->panelRect().height() / 2);
-            QMouseEvent press(QEvent::MouseButtonPress, from, sheet->mapToGlobal(from), Qt::LeftButton,
-                              Qt::LeftButton, {});
+            QMouseEvent press(QEvent::MouseButtonPress, from, sheet->mapToGlobal(from), Qt::LeftButton, Qt::LeftButton,
+                              {});
             QMouseEvent move(QEvent::MouseMove, to, sheet->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, {});
             QMouseEvent release(QEvent::MouseButtonRelease, to, sheet->mapToGlobal(to), Qt::LeftButton, Qt::NoButton,
                                 {});
@@ -377,12 +377,11 @@ private slots:
         QTest::addColumn<QStringList>("sheet");  // title, detail, resume, new order
         QTest::newRow("en") << QStringLiteral("en")
                             << QStringList{"Select Table & Guests", "Selected", "Occupied", "Available",
-                                           "Number of Guests", "Confirm"}
+                                           "Number of Guests",      "Confirm"}
                             << QStringList{"Table 6", QString("3 items  •  " + Money::format(21)), "Resume Order",
                                            "New order for same table"};
         QTest::newRow("ar") << QStringLiteral("ar")
-                            << QStringList{"اختر الطاولة والضيوف", "مختار", "مشغولة", "فارغة", "عدد الضيوف",
-                                           "تأكيد"}
+                            << QStringList{"اختر الطاولة والضيوف", "مختار", "مشغولة", "فارغة", "عدد الضيوف", "تأكيد"}
                             << QStringList{"طاولة 6", QString("3 صنف  •  " + Money::format(21)), "استئناف الطلب",
                                            "طلب جديد لنفس الطاولة"};
     }

@@ -123,8 +123,8 @@ void WizardTest::firstStepNeedsAStoreName() {
         SetupWizardTestAccess::next(*m_wizard);
         QCOMPARE(m_wizard->step(), 0);
     }
-    QCOMPARE(m_window->toastTexts(), (QStringList{QStringLiteral("Store name is required"),
-                                                  QStringLiteral("Store name is required")}));
+    QCOMPARE(m_window->toastTexts(),
+             (QStringList{QStringLiteral("Store name is required"), QStringLiteral("Store name is required")}));
     // Nothing else is checked on the way.
     m_wizard->storeNameField()->input()->setText(QStringLiteral("Blue Door"));
     m_wizard->phoneField()->input()->setText(QStringLiteral("0500"));
@@ -155,14 +155,24 @@ void WizardTest::firstStepNeedsAStoreName() {
 void WizardTest::passwordChecksAndWhatIsStored_data() {
     QTest::addColumn<QString>("password");
     QTest::addColumn<QString>("confirmation");
-    QTest::addColumn<QString>("toast");       // empty: the wizard finishes
+    QTest::addColumn<QString>("toast");        // empty: the wizard finishes
     QTest::addColumn<QString>("signsInWith");  // the administrator's password afterwards
-    QTest::addRow("skipped, whatever the confirmation") << "" << "xyz" << "" << kInstall;
-    QTest::addRow("three characters") << "abc" << "abc" << "Password is too short (minimum 4 characters)" << kInstall;
-    QTest::addRow("mismatch before length") << "ab" << "xy" << "Passwords do not match" << kInstall;
-    QTest::addRow("blanks do not count") << "  ab  " << "  ab  " << "Password is too short (minimum 4 characters)"
-                                         << kInstall;
-    QTest::addRow("four characters, stored trimmed") << " abcd " << " abcd " << "" << "abcd";
+    QTest::addRow("skipped, whatever the confirmation") << ""
+                                                        << "xyz"
+                                                        << "" << kInstall;
+    QTest::addRow("three characters") << "abc"
+                                      << "abc"
+                                      << "Password is too short (minimum 4 characters)" << kInstall;
+    QTest::addRow("mismatch before length") << "ab"
+                                            << "xy"
+                                            << "Passwords do not match" << kInstall;
+    QTest::addRow("blanks do not count") << "  ab  "
+                                         << "  ab  "
+                                         << "Password is too short (minimum 4 characters)" << kInstall;
+    QTest::addRow("four characters, stored trimmed") << " abcd "
+                                                     << " abcd "
+                                                     << ""
+                                                     << "abcd";
 }
 
 void WizardTest::passwordChecksAndWhatIsStored() {

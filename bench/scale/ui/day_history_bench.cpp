@@ -36,10 +36,11 @@ void growToStoredDays() {
         for (int i = 1; i <= kStoredDays - stored; ++i) {
             const QDateTime open = first.addDays(-i);
             const QString id = QString::number(open.toMSecsSinceEpoch());
-            tx.execute(QStringLiteral("INSERT INTO sessions (id, open_time, close_time, user_id, user_name, "
-                                      "opening_balance, closing_balance, is_open, closed_by_user_name, "
-                                      "closed_by_user_id) VALUES (?, ?, ?, 'admin', 'Admin', 0, 0, 0, 'Admin', 'admin')"),
-                       {id, open.toString(Qt::ISODateWithMs), open.addSecs(12 * 3600).toString(Qt::ISODateWithMs)});
+            tx.execute(
+                QStringLiteral("INSERT INTO sessions (id, open_time, close_time, user_id, user_name, "
+                               "opening_balance, closing_balance, is_open, closed_by_user_name, "
+                               "closed_by_user_id) VALUES (?, ?, ?, 'admin', 'Admin', 0, 0, 0, 'Admin', 'admin')"),
+                {id, open.toString(Qt::ISODateWithMs), open.addSecs(12 * 3600).toString(Qt::ISODateWithMs)});
         }
     });
 }
@@ -62,10 +63,12 @@ void clickEntry(DashboardScreen* window, const QString& id) {
 SessionHistoryScreen* openHistory(DashboardScreen* window) {
     clickEntry(window, QStringLiteral("sessions"));
     Opened opened;
-    if (!TillApp::waitFor([&] {
-            opened.screen = window->findChild<SessionHistoryScreen*>();
-            return opened.ready();
-        }, 60000))
+    if (!TillApp::waitFor(
+            [&] {
+                opened.screen = window->findChild<SessionHistoryScreen*>();
+                return opened.ready();
+            },
+            60000))
         throw std::runtime_error("the day history did not fill");
     if (!TillApp::waitForPaint(opened.screen->logList()->viewport()))
         throw std::runtime_error("the operation log was not drawn");
@@ -131,7 +134,8 @@ void BM_DayHistoryChooseLongDay(benchmark::State& state) {
         SessionHistoryScreen* screen = openHistory(app.till.dashboard());
         QListView* days = screen->dayList();
         auto tap = [&](int row) {
-            QTest::mouseClick(days->viewport(), Qt::LeftButton, {}, days->visualRect(days->model()->index(row, 0)).center());
+            QTest::mouseClick(days->viewport(), Qt::LeftButton, {},
+                              days->visualRect(days->model()->index(row, 0)).center());
         };
         double longestStall = 0;
         double longestTurnCpu = 0;

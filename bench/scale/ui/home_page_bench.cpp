@@ -84,10 +84,12 @@ void BM_HomeCounterUpdateAfterSale(benchmark::State& state) {
         const int before = home->recentCubit()->rows().value(0).count;
         ActivityLogger::instance().logActivity(QStringLiteral("عملية بيع"), day, ActivityType::sale,
                                                QStringLiteral("Admin"));
-        longest = std::max(longest, runUntil([&] {
-                               return home->recentCubit()->rows().value(0).count > before &&
-                                      filled(home) && !home->counters()->isCounting();
-                           }, longestCpu));
+        longest = std::max(longest, runUntil(
+                                        [&] {
+                                            return home->recentCubit()->rows().value(0).count > before &&
+                                                   filled(home) && !home->counters()->isCounting();
+                                        },
+                                        longestCpu));
     }
     state.counters["longest_ui_turn_ms"] = longest;
     state.counters["longest_turn_cpu_ms"] = longestCpu;

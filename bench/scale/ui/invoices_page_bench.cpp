@@ -36,7 +36,8 @@ struct InvoicesPage {
     InvoiceListView* list() const { return screen->listSection()->listView(); }
     // Until the read is in and the cards are drawn.
     bool listed() const {
-        return TillApp::waitFor([this] { return !cubit().state().loading; }) && TillApp::waitForPaint(list()->viewport());
+        return TillApp::waitFor([this] { return !cubit().state().loading; }) &&
+               TillApp::waitForPaint(list()->viewport());
     }
 
     PageWiring wiring;

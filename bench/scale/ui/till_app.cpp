@@ -103,13 +103,9 @@ void StallWatch::start() {
     m_timer.start();
 }
 
-double StallWatch::longestMs() const {
-    return double(std::max(m_longest, m_clock.nsecsElapsed() - m_last)) / 1e6;
-}
+double StallWatch::longestMs() const { return double(std::max(m_longest, m_clock.nsecsElapsed() - m_last)) / 1e6; }
 
-double StallWatch::longestCpuMs() const {
-    return double(std::max(m_cpuLongest, threadCpuNs() - m_cpuLast)) / 1e6;
-}
+double StallWatch::longestCpuMs() const { return double(std::max(m_cpuLongest, threadCpuNs() - m_cpuLast)) / 1e6; }
 
 qint64 StallWatch::threadCpuNs() {
     timespec now{};
@@ -238,7 +234,8 @@ void TillApp::scan(const QString& code) {
     QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : m_window.get();
     QTest::keyClicks(target, code);
     QTest::keyClick(target, Qt::Key_Return);
-    if (!waitFor([&] { return screen->model().cart().size() > before; }, 5000)) failed("the scanned product was not added");
+    if (!waitFor([&] { return screen->model().cart().size() > before; }, 5000))
+        failed("the scanned product was not added");
 }
 
 void TillApp::payCash(const std::function<void()>& confirmed) {

@@ -108,12 +108,12 @@ void BM_InvoicesPageFromSideBar(benchmark::State& state) {
                     return page && page->isVisible() && !page->invoices().state().loading &&
                            page->invoices().state().totals.documents > 0;
                 }))
-                throw std::runtime_error(
-                    page ? "the invoices page did not fill: " +
-                               page->invoices().state().error.value_or(QString()).toStdString() +
-                               (page->invoices().state().loading ? " (still reading)" : "") + " " +
-                               std::to_string(page->invoices().state().totals.documents) + " documents"
-                         : std::string("the invoices page did not open"));
+                throw std::runtime_error(page ? "the invoices page did not fill: " +
+                                                    page->invoices().state().error.value_or(QString()).toStdString() +
+                                                    (page->invoices().state().loading ? " (still reading)" : "") + " " +
+                                                    std::to_string(page->invoices().state().totals.documents) +
+                                                    " documents"
+                                              : std::string("the invoices page did not open"));
             if (!TillApp::waitForPaint(page->listSection()->listView()->viewport()))
                 throw std::runtime_error("the cards were not drawn");
             state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
@@ -140,11 +140,13 @@ void BM_AnalyticsYearOnThePage(benchmark::State& state) {
             tapEntry(window, QStringLiteral("reports"));
             ArpScreen* page = nullptr;
             ArpCubit* cubit = nullptr;
-            if (!TillApp::waitFor([&] {
-                    page = shownPage<ArpScreen>();
-                    cubit = page ? page->findChild<ArpCubit*>() : nullptr;
-                    return cubit && std::holds_alternative<ArpLoaded>(cubit->state());
-                }, 60000))
+            if (!TillApp::waitFor(
+                    [&] {
+                        page = shownPage<ArpScreen>();
+                        cubit = page ? page->findChild<ArpCubit*>() : nullptr;
+                        return cubit && std::holds_alternative<ArpLoaded>(cubit->state());
+                    },
+                    60000))
                 throw std::runtime_error("the analytics page did not open");
             BackgroundWork::settle(60000);
             const QDateTime end = ScaleFixture::now();
@@ -187,10 +189,12 @@ void BM_CloseOfDayToReportShown(benchmark::State& state) {
             stalls.start();
             appServices().users->closeSession();
             DailyReportPreviewScreen* report = nullptr;
-            if (!TillApp::waitFor([&] {
-                    report = qobject_cast<DailyReportPreviewScreen*>(AppNavigator::instance().current());
-                    return report && report->isVisible() && report->previewView()->isRendered();
-                }, 60000))
+            if (!TillApp::waitFor(
+                    [&] {
+                        report = qobject_cast<DailyReportPreviewScreen*>(AppNavigator::instance().current());
+                        return report && report->isVisible() && report->previewView()->isRendered();
+                    },
+                    60000))
                 throw std::runtime_error("the report did not show");
             if (!TillApp::waitForPaint(report->previewView())) throw std::runtime_error("the report was not drawn");
             state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);

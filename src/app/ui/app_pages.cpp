@@ -130,9 +130,8 @@ void registerAppPages(AppServices& services) {
     DashboardPages::registerPage(SidebarPage::notifications, [set](const DashboardPageContext&) -> QWidget* {
         return makeNotificationsPage(*set);
     });
-    DashboardPages::registerPage(SidebarPage::stockSummary, [set](const DashboardPageContext&) -> QWidget* {
-        return makeStockSummaryPage(*set);
-    });
+    DashboardPages::registerPage(SidebarPage::stockSummary,
+                                 [set](const DashboardPageContext&) -> QWidget* { return makeStockSummaryPage(*set); });
     DashboardPages::registerPage(SidebarPage::sessions,
                                  [set](const DashboardPageContext&) -> QWidget* { return makeSessionsPage(*set); });
     DashboardPages::registerPage(SidebarPage::reports,

@@ -19,7 +19,8 @@ std::optional<std::chrono::milliseconds> openDayAge() {
         attempt([] { return SessionManager::instance().sessionAge(); });
     if (age) return *age;
     // Before the business-day gate is set up there is no day to tell about.
-    FileLogger::warning(QStringLiteral("Business-day age not available"), QStringLiteral("Dashboard"), age.error().message);
+    FileLogger::warning(QStringLiteral("Business-day age not available"), QStringLiteral("Dashboard"),
+                        age.error().message);
     return std::nullopt;
 }
 

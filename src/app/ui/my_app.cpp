@@ -66,7 +66,8 @@ void MyApp::onUserState(const UserState& state) {
     QMetaObject::invokeMethod(
         this,
         [this] {
-            if (AppNavigator::instance().host() == m_host) AppNavigator::instance().replaceAll(makeLoginPage(*m_services));
+            if (AppNavigator::instance().host() == m_host)
+                AppNavigator::instance().replaceAll(makeLoginPage(*m_services));
         },
         Qt::QueuedConnection);
 }
@@ -75,7 +76,8 @@ void MyApp::_expandToFullscreen() {
     WindowController* window = AppWindow::controller();
     if (!window) return;
     if (const Result<void> done = window->setFullScreen(true); !done)
-        FileLogger::debug(QStringLiteral("Could not enter full screen: ") + done.error().message, QStringLiteral("Main"));
+        FileLogger::debug(QStringLiteral("Could not enter full screen: ") + done.error().message,
+                          QStringLiteral("Main"));
 }
 
 void MyApp::onWindowRestore() { _expandToFullscreen(); }

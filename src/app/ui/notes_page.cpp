@@ -18,9 +18,7 @@
 std::unique_ptr<DebitCreditNoteCubit> makeDebitCreditNoteCubit(const AppServices& services, QObject* parent) {
     auto cubit = std::make_unique<DebitCreditNoteCubit>(
         DebitCreditNoteCubit::Dependencies{
-            services.notes,
-            services.sales,
-            std::make_shared<ProductRepositoryImp>(globalStoreAccess()),
+            services.notes, services.sales, std::make_shared<ProductRepositoryImp>(globalStoreAccess()),
             [](const QString& userName) { return SessionManager::instance().ensureSessionId(userName); },
             [](const QString& description, const QString& sessionId, const QString& userName) {
                 ActivityLogger::instance().logActivity(description, sessionId, ActivityType::sale, userName);

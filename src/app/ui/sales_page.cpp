@@ -36,13 +36,13 @@ SalesScreen* makeSalesScreen(AppServices& services, QWidget* parent) {
 SalesScreen* makeSalesPage(AppServices& services, QWidget* parent) {
     SalesScreen* screen = makeSalesScreen(services, parent);
     // The sale work lives as long as the page.
-    auto* flow = new SaleFlow(screen->model(),
-                              {.savedOrders = services.savedOrders.shared(),
-                               .environment = checkoutEnvironment(services),
-                               .cashier = [users = QPointer<UserCubit>(services.users.get())] {
-                                   return signedInUser(users.data()).value_or(User{});
-                               }},
-                              screen);
+    auto* flow =
+        new SaleFlow(screen->model(),
+                     {.savedOrders = services.savedOrders.shared(),
+                      .environment = checkoutEnvironment(services),
+                      .cashier = [users = QPointer<UserCubit>(
+                                      services.users.get())] { return signedInUser(users.data()).value_or(User{}); }},
+                     screen);
     // The receipt preview belongs to the invoices, above the sales screen.
     QObject::connect(flow, &SaleFlow::receiptPreviewWanted, screen, [](const InvoiceData& invoice) {
         AppNavigator::instance().push(new InvoicePreviewScreen(invoice, true));

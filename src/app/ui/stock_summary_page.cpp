@@ -16,8 +16,9 @@ QWidget* makeStockSummaryPage(const AppServices& services, QWidget* parent) {
         cubit = services.makeStockSummary();
     } else {
         const QPointer<UserCubit> users(services.users.get());
-        cubit = std::make_shared<StockSummaryCubit>(
-            globalStoreAccess(), StockSummaryCubit::AccessCheck([users] { return currentUserIsManager(users.data()); }));
+        cubit = std::make_shared<StockSummaryCubit>(globalStoreAccess(), StockSummaryCubit::AccessCheck([users] {
+                                                        return currentUserIsManager(users.data());
+                                                    }));
     }
     auto* screen = new StockSummaryScreen(cubit, parent);
     cubit->loadData();

@@ -32,9 +32,7 @@ ConfirmDialog::Options options(const QString& title, const QString& message, con
     return options;
 }
 
-bool managerSignedIn() {
-    return g_users && Permissions::isManager(roleOf(g_users->signedInUser()));
-}
+bool managerSignedIn() { return g_users && Permissions::isManager(roleOf(g_users->signedInUser())); }
 
 void tellTheManager() {
     const std::optional<StoreCheck::Result> result = StoreCheck::instance().result();
@@ -43,17 +41,16 @@ void tellTheManager() {
     g_toldTo = g_users->signedInUser();
     const bool arabic = LocalizedBuildContext::isAr();
     Prompt::information(g_parent, options(StoreNotices::damagedTitle(arabic),
-                                          StoreNotices::damagedText(arabic, result->newestBackup),
-                                          KitIcon::warning()));
+                                          StoreNotices::damagedText(arabic, result->newestBackup), KitIcon::warning()));
 }
 
 void stopTheTill() {
     const bool arabic = LocalizedBuildContext::isAr();
     // Whatever it was about to save would be lost; the window goes once read.
-    Prompt::information(g_parent,
-                        options(StoreNotices::replacedTitle(arabic), StorageFailure::storeReplacedText(arabic),
-                                KitIcon::warning()),
-                        [] { AppProcess::exit(0); });
+    Prompt::information(
+        g_parent,
+        options(StoreNotices::replacedTitle(arabic), StorageFailure::storeReplacedText(arabic), KitIcon::warning()),
+        [] { AppProcess::exit(0); });
 }
 
 }  // namespace
@@ -93,13 +90,14 @@ QString StoreNotices::damagedTitle(bool arabic) {
 
 QString StoreNotices::damagedText(bool arabic, const QString& newestBackup) {
     if (newestBackup.isEmpty())
-        return Bilingual::pick(arabic,
-                               "وجد فحص ملف المتجر صفحات تالفة، فقد تكون المبيعات والتقارير خاطئة أو تتعذر. لا توجد نسخة "
-                               "احتياطية: أنشئ واحدة الآن من الإعدادات ← إدارة البيانات والنسخ الاحتياطي، واعرض الملف "
-                               "على من يستطيع فحصه.",
-                               "A check of the store's file found damaged pages, so sales and reports may be wrong or "
-                               "fail. There is no backup: make one now under Settings → Data Management & Backup, and "
-                               "have the file looked at.");
+        return Bilingual::pick(
+            arabic,
+            "وجد فحص ملف المتجر صفحات تالفة، فقد تكون المبيعات والتقارير خاطئة أو تتعذر. لا توجد نسخة "
+            "احتياطية: أنشئ واحدة الآن من الإعدادات ← إدارة البيانات والنسخ الاحتياطي، واعرض الملف "
+            "على من يستطيع فحصه.",
+            "A check of the store's file found damaged pages, so sales and reports may be wrong or "
+            "fail. There is no backup: make one now under Settings → Data Management & Backup, and "
+            "have the file looked at.");
     const QString folder = QChar(0x2066) + QDir::toNativeSeparators(newestBackup) + QChar(0x2069);
     return Bilingual::pick(arabic,
                            QStringLiteral("وجد فحص ملف المتجر صفحات تالفة، فقد تكون المبيعات والتقارير خاطئة أو "

@@ -43,7 +43,8 @@ QString InstallSettings::setAdminPassword(const QString& password, const Passwor
     }
     const QFileInfo info(m_filePath);
     // Owner-only, with any folder above it that this makes: the key is for this account alone.
-    if (!PrivateFiles::makeFolder(info.absolutePath())) return QStringLiteral("Cannot create the folder ") + info.absolutePath();
+    if (!PrivateFiles::makeFolder(info.absolutePath()))
+        return QStringLiteral("Cannot create the folder ") + info.absolutePath();
     // Made owner-only before the key goes in; the settings writer keeps the
     // permissions of the file it replaces.
     if (!info.exists()) {

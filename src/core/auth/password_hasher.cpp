@@ -42,10 +42,10 @@ std::optional<ParsedHash> parse(const QString& stored) {
 
 QByteArray derive(const QByteArray& password, const QByteArray& salt, int iterations, int keyBytes) {
     QByteArray key(keyBytes, '\0');
-    const int ok = PKCS5_PBKDF2_HMAC(password.constData(), static_cast<int>(password.size()),
-                                     reinterpret_cast<const unsigned char*>(salt.constData()),
-                                     static_cast<int>(salt.size()), iterations, EVP_sha256(), keyBytes,
-                                     reinterpret_cast<unsigned char*>(key.data()));
+    const int ok =
+        PKCS5_PBKDF2_HMAC(password.constData(), static_cast<int>(password.size()),
+                          reinterpret_cast<const unsigned char*>(salt.constData()), static_cast<int>(salt.size()),
+                          iterations, EVP_sha256(), keyBytes, reinterpret_cast<unsigned char*>(key.data()));
     if (ok != 1) throw std::runtime_error("password key derivation failed");
     return key;
 }
@@ -76,9 +76,9 @@ bool PasswordHasher::verify(const QString& typed, const QString& stored) {
         const auto parsed = parse(stored);
         if (!parsed) return false;
         try {
-            return sameBytes(derive(typed.toUtf8(), parsed->salt, parsed->iterations,
-                                    static_cast<int>(parsed->key.size())),
-                             parsed->key);
+            return sameBytes(
+                derive(typed.toUtf8(), parsed->salt, parsed->iterations, static_cast<int>(parsed->key.size())),
+                parsed->key);
         } catch (const std::exception&) {
             return false;
         }

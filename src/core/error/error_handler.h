@@ -19,9 +19,9 @@ public:
         try {
             R result = std::forward<Operation>(operation)();
             if (!result) {
-                FileLogger::warning(
-                    QStringLiteral("Operation failed: ") + operationName + QStringLiteral(" - ") + result.error().message,
-                    source);
+                FileLogger::warning(QStringLiteral("Operation failed: ") + operationName + QStringLiteral(" - ") +
+                                        result.error().message,
+                                    source);
                 return result;
             }
             FileLogger::debug(QStringLiteral("Operation succeeded: ") + operationName, source);
@@ -35,8 +35,8 @@ public:
             FileLogger::critical(QStringLiteral("Unexpected error in ") + operationName, exceptionText(e), source,
                                  CrashLogger::currentStackTrace());
         } catch (...) {
-            FileLogger::critical(QStringLiteral("Unexpected error in ") + operationName, QStringLiteral("unknown error"),
-                                 source, CrashLogger::currentStackTrace());
+            FileLogger::critical(QStringLiteral("Unexpected error in ") + operationName,
+                                 QStringLiteral("unknown error"), source, CrashLogger::currentStackTrace());
         }
         return R(std::unexpect, CacheFailure(userMessage));
     }

@@ -30,15 +30,18 @@ bool isDiskFull() { return g_diskFull.load(); }
 
 QString diskFullText(bool arabic) {
     return arabic ? QStringLiteral("قرص هذا الجهاز ممتلئ، فلا يمكن حفظ البيانات. أفرغ بعض المساحة ثم أعد المحاولة.")
-                  : QStringLiteral("This computer's disk is full, so nothing can be saved. Free some space, then try "
-                                   "again.");
+                  : QStringLiteral(
+                        "This computer's disk is full, so nothing can be saved. Free some space, then try "
+                        "again.");
 }
 
 QString diskFullAtStartText(bool arabic) {
-    return arabic ? QStringLiteral("قرص هذا الجهاز ممتلئ، فتعذر فتح بيانات نقطة البيع. أفرغ بعض المساحة ثم أعد تشغيل "
-                                   "التطبيق.")
-                  : QStringLiteral("This computer's disk is full, so the till's data could not be opened. Free some "
-                                   "space, then start the application again.");
+    return arabic ? QStringLiteral(
+                        "قرص هذا الجهاز ممتلئ، فتعذر فتح بيانات نقطة البيع. أفرغ بعض المساحة ثم أعد تشغيل "
+                        "التطبيق.")
+                  : QStringLiteral(
+                        "This computer's disk is full, so the till's data could not be opened. Free some "
+                        "space, then start the application again.");
 }
 
 void noteStoreReplaced() {
@@ -59,10 +62,12 @@ void setStoreReplacedListener(std::function<void()> listener) {
 }
 
 QString storeReplacedText(bool arabic) {
-    return arabic ? QStringLiteral("استُبدلت بيانات المتجر من نافذة أخرى (استعادة نسخة احتياطية)، فلا تستطيع هذه النافذة "
-                                   "حفظ أي شيء بعد الآن. أغلق التطبيق ثم شغّله من جديد.")
-                  : QStringLiteral("The store's data was replaced from another window (a backup restore), so this "
-                                   "window can no longer save anything. Close the application and start it again.");
+    return arabic ? QStringLiteral(
+                        "استُبدلت بيانات المتجر من نافذة أخرى (استعادة نسخة احتياطية)، فلا تستطيع هذه النافذة "
+                        "حفظ أي شيء بعد الآن. أغلق التطبيق ثم شغّله من جديد.")
+                  : QStringLiteral(
+                        "The store's data was replaced from another window (a backup restore), so this "
+                        "window can no longer save anything. Close the application and start it again.");
 }
 
 bool isStoreReplacedError(const std::exception& error) {

@@ -9,9 +9,7 @@
 namespace Bilingual {
 
 inline QString pick(bool arabic, const QString& ar, const QString& en) { return arabic ? ar : en; }
-inline QString pick(bool arabic, const char* ar, const char* en) {
-    return QString::fromUtf8(arabic ? ar : en);
-}
+inline QString pick(bool arabic, const char* ar, const char* en) { return QString::fromUtf8(arabic ? ar : en); }
 
 // In the interface language.
 inline QString pick(const QString& ar, const QString& en) { return pick(LocalizedBuildContext::isAr(), ar, en); }

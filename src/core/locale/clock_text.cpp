@@ -27,7 +27,8 @@ QString format(const QTime& at, const QString& pattern, bool arabic) {
 
 QLocale pageLocale(bool arabic) {
     // The Emirates' Arabic writes its numbers in Western digits.
-    return arabic ? QLocale(QLocale::Arabic, QLocale::UnitedArabEmirates) : QLocale(QLocale::English, QLocale::UnitedStates);
+    return arabic ? QLocale(QLocale::Arabic, QLocale::UnitedArabEmirates)
+                  : QLocale(QLocale::English, QLocale::UnitedStates);
 }
 
 QString dayMonthYear(const QDate& day, bool arabic) {

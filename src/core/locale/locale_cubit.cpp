@@ -22,8 +22,7 @@ void LocaleCubit::load() {
     } catch (const std::exception& e) {
         FileLogger::warning(QStringLiteral("Could not load the interface language"), QStringLiteral("LocaleCubit"),
                             QString::fromUtf8(e.what()));
-    } catch (...) {
-    }
+    } catch (...) {}
 }
 
 void LocaleCubit::setLanguage(const QString& languageCode) {
@@ -32,12 +31,11 @@ void LocaleCubit::setLanguage(const QString& languageCode) {
     try {
         const Result<void> saved = m_store->saveLanguage(languageCode);
         if (!saved) {
-            FileLogger::warning(QStringLiteral("Could not store the interface language"),
-                                QStringLiteral("LocaleCubit"), saved.error().message);
+            FileLogger::warning(QStringLiteral("Could not store the interface language"), QStringLiteral("LocaleCubit"),
+                                saved.error().message);
         }
     } catch (const std::exception& e) {
         FileLogger::warning(QStringLiteral("Could not store the interface language"), QStringLiteral("LocaleCubit"),
                             QString::fromUtf8(e.what()));
-    } catch (...) {
-    }
+    } catch (...) {}
 }

@@ -96,14 +96,14 @@ QString CrashLogger::formatReport(const QString& timestamp, const QString& conte
                                   const QString& stackTrace, const QString& library) {
     const QString rule(80, QLatin1Char('='));
     const QString dashes(80, QLatin1Char('-'));
-    QStringList lines{rule,
-                      QStringLiteral("TALLORA POS - CRASH REPORT"),
-                      rule,
-                      QStringLiteral("Timestamp: ") + timestamp,
-                      QStringLiteral("Platform: ") + QSysInfo::productType() + QLatin1Char(' ') +
-                          QSysInfo::productVersion(),
-                      QStringLiteral("Runtime: Qt ") + QString::fromLatin1(qVersion()) + QStringLiteral(", C++ ") +
-                          QString::number(__cplusplus)};
+    QStringList lines{
+        rule,
+        QStringLiteral("TALLORA POS - CRASH REPORT"),
+        rule,
+        QStringLiteral("Timestamp: ") + timestamp,
+        QStringLiteral("Platform: ") + QSysInfo::productType() + QLatin1Char(' ') + QSysInfo::productVersion(),
+        QStringLiteral("Runtime: Qt ") + QString::fromLatin1(qVersion()) + QStringLiteral(", C++ ") +
+            QString::number(__cplusplus)};
     if (!library.isEmpty()) lines << QStringLiteral("Library: ") + library;
     lines << QString() << QStringLiteral("ERROR:") << dashes << error << QString();
     if (!context.isEmpty()) lines << QStringLiteral("CONTEXT:") << dashes << context << QString();
@@ -129,9 +129,11 @@ QString CrashLogger::createCrashDump(const QString& context, const QString& erro
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
             throw std::runtime_error(file.errorString().toStdString());
-        const QByteArray bytes = formatReport(now.toString(Qt::ISODateWithMs), context, error, stackTrace, library).toUtf8();
+        const QByteArray bytes =
+            formatReport(now.toString(Qt::ISODateWithMs), context, error, stackTrace, library).toUtf8();
         // The write only fills Qt's buffer; a full disk shows at the flush.
-        if (file.write(bytes) != bytes.size() || !file.flush()) throw std::runtime_error(file.errorString().toStdString());
+        if (file.write(bytes) != bytes.size() || !file.flush())
+            throw std::runtime_error(file.errorString().toStdString());
         file.close();
         printConsole(QStringLiteral("💥 Crash dump created: ") + QFileInfo(path).fileName());
         return path;

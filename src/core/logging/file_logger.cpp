@@ -26,11 +26,16 @@ void printConsole(const QString& text) {
 
 QString logLevelText(LogLevel level) {
     switch (level) {
-    case LogLevel::Debug: return QStringLiteral("DEBUG");
-    case LogLevel::Info: return QStringLiteral("INFO");
-    case LogLevel::Warning: return QStringLiteral("WARNING");
-    case LogLevel::Error: return QStringLiteral("ERROR");
-    case LogLevel::Critical: return QStringLiteral("CRITICAL");
+        case LogLevel::Debug:
+            return QStringLiteral("DEBUG");
+        case LogLevel::Info:
+            return QStringLiteral("INFO");
+        case LogLevel::Warning:
+            return QStringLiteral("WARNING");
+        case LogLevel::Error:
+            return QStringLiteral("ERROR");
+        case LogLevel::Critical:
+            return QStringLiteral("CRITICAL");
     }
     return QStringLiteral("INFO");
 }
@@ -62,8 +67,8 @@ void FileLogger::critical(const QString& message, const QString& error, const QS
 QString FileLogger::formatEntry(const QDateTime& at, LogLevel level, const QString& message, const QString& source) {
     // 12-hour clock with the AM/PM marker; the C locale keeps the marker in English.
     const QString time = at.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz AP"));
-    QString line = QLatin1Char('[') + time + QStringLiteral("] [") + logLevelText(level).leftJustified(8, QLatin1Char(' ')) +
-                   QStringLiteral("] ");
+    QString line = QLatin1Char('[') + time + QStringLiteral("] [") +
+                   logLevelText(level).leftJustified(8, QLatin1Char(' ')) + QStringLiteral("] ");
     if (!source.isEmpty()) line += QLatin1Char('[') + source + QStringLiteral("] ");
     line += message;
     return line;
@@ -273,8 +278,7 @@ void FileLogger::_cleanOldLogs() {
         if (entry.absoluteFilePath() == QFileInfo(currentFilePath()).absoluteFilePath()) continue;
         if (QFile::remove(entry.absoluteFilePath()))
             printConsole(QStringLiteral("🗑️ Deleted old log: ") + entry.fileName());
-        else
-            printConsole(QStringLiteral("⚠️ Failed to clean old logs: cannot delete ") + entry.fileName());
+        else printConsole(QStringLiteral("⚠️ Failed to clean old logs: cannot delete ") + entry.fileName());
     }
 }
 

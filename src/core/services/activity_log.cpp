@@ -14,9 +14,10 @@
 namespace {
 
 const std::array<const char*, kActivityTypeCount> kTypeNames{
-    "sale",        "refund",   "productAdd", "productUpdate",  "productDelete", "productQuantityUpdate", "restock",
-    "expense",     "userAdd",  "userUpdate", "userDelete",     "login",         "logout",                "sessionOpen",
-    "sessionClose", "settingsChange", "backup", "invoiceDelete", "printReport", "other"};
+    "sale",        "refund",      "productAdd",   "productUpdate",  "productDelete", "productQuantityUpdate",
+    "restock",     "expense",     "userAdd",      "userUpdate",     "userDelete",    "login",
+    "logout",      "sessionOpen", "sessionClose", "settingsChange", "backup",        "invoiceDelete",
+    "printReport", "other"};
 
 using VariantKind::isNull;
 
@@ -86,7 +87,8 @@ QString ActivityDetails::toJson() const {
 
 ActivityDetails ActivityDetails::fromJson(const QString& text) {
     ActivityDetails details;
-    TypedJson::readObject(text, readStyle(), [&](const QString& key, const QVariant& value) { details.insert(key, value); });
+    TypedJson::readObject(text, readStyle(),
+                          [&](const QString& key, const QVariant& value) { details.insert(key, value); });
     return details;
 }
 
@@ -132,7 +134,8 @@ ActivityLog ActivityLog::fromMap(const SqlRow& row) {
     const QVariant account = row.value(QStringLiteral("user_id"));
     log.userId = isNull(account) ? QString() : account.toString();
     log.timestamp = parseIsoTimestamp(at);
-    if (!log.timestamp.isValid()) throw std::runtime_error("activity_logs.timestamp does not parse: " + at.toStdString());
+    if (!log.timestamp.isValid())
+        throw std::runtime_error("activity_logs.timestamp does not parse: " + at.toStdString());
     const QVariant type = row.value(QStringLiteral("type"));
     log.type = isNull(type) ? ActivityType::sale : activityTypeFromName(type.toString());
     const QVariant details = row.value(QStringLiteral("details"));

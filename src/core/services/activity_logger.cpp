@@ -89,8 +89,8 @@ void ActivityLogger::loadRecentActivities() {
     {
         QMutexLocker lock(&m_mutex);
         try {
-            const SqlRows rows = m_store.get().query(
-                kTable, {.limit = kRecentLimit, .orderBy = QStringLiteral("timestamp DESC")});
+            const SqlRows rows =
+                m_store.get().query(kTable, {.limit = kRecentLimit, .orderBy = QStringLiteral("timestamp DESC")});
             m_recent.clear();
             for (const auto& row : rows) m_recent.append(ActivityLog::fromMap(row));
             snapshot = m_recent;
@@ -143,13 +143,15 @@ QList<SessionActivityGroup> groupsOf(const SqlOperations& store, int days, const
     // A cashier's own entries, found by the account that acted: two people
     // may carry the same display name.
     const QString entriesSql =
-        onlyAccount ? QStringLiteral("SELECT * FROM activity_logs WHERE session_id = ? AND user_id = ? AND type IN "
-                                     "('sale', 'refund', 'login', 'sessionOpen', 'sessionClose') ORDER BY timestamp ASC")
+        onlyAccount ? QStringLiteral(
+                          "SELECT * FROM activity_logs WHERE session_id = ? AND user_id = ? AND type IN "
+                          "('sale', 'refund', 'login', 'sessionOpen', 'sessionClose') ORDER BY timestamp ASC")
                     : QStringLiteral("SELECT * FROM activity_logs WHERE session_id = ? ORDER BY timestamp ASC");
 
     QList<SessionActivityGroup> groups;
     for (const auto& id : ids) {
-        const SqlRows rows = onlyAccount ? store.select(entriesSql, {id, *onlyAccount}) : store.select(entriesSql, {id});
+        const SqlRows rows =
+            onlyAccount ? store.select(entriesSql, {id, *onlyAccount}) : store.select(entriesSql, {id});
         if (rows.isEmpty() && !onlyAccount) continue;
         SessionActivityGroup group;
         for (const auto& row : rows) group.activities.append(ActivityLog::fromMap(row));
@@ -170,8 +172,8 @@ QList<SessionActivityGroup> groupsOf(const SqlOperations& store, int days, const
         // and they must not show it as running.
         group.isOpen = false;
         try {
-            const SqlRows dayRows = store.select(
-                QStringLiteral("SELECT open_time, user_id, is_open FROM sessions WHERE id = ?"), {id});
+            const SqlRows dayRows =
+                store.select(QStringLiteral("SELECT open_time, user_id, is_open FROM sessions WHERE id = ?"), {id});
             if (!dayRows.isEmpty()) {
                 const SqlRow& day = dayRows.first();
                 const QDateTime openTime = parseIsoTimestamp(day.value(QStringLiteral("open_time")).toString());
@@ -200,8 +202,7 @@ QList<SessionActivityGroup> ActivityLogger::getActivitiesGroupedBySession(
     int days, const std::optional<QString>& onlyAccount) const {
     if (days <= 0) return {};
     try {
-        return m_store.get().read(
-            [&](const SqlOperations& store) { return groupsOf(store, days, onlyAccount); });
+        return m_store.get().read([&](const SqlOperations& store) { return groupsOf(store, days, onlyAccount); });
     } catch (const std::exception& e) {
         FileLogger::error(QStringLiteral("Failed to get grouped activities: ") + errorText(e));
         return {};
@@ -222,48 +223,48 @@ QString ActivityLogger::formatDetailsArabic(ActivityType type, const std::option
 
     QStringList parts;
     switch (type) {
-    case ActivityType::sale:
-    case ActivityType::refund: {
-        const QVariant items = d.value(QStringLiteral("items"));
-        const QVariant refunded = d.value(QStringLiteral("refundedItems"));
-        if (has("items") && isList(items))
-            parts << QString(QStringLiteral("الأصناف: ") + joinedList(items));
-        else if (has("refundedItems") && isList(refunded))
-            parts << QString(QStringLiteral("الأصناف: ") + joinedList(refunded));
-        if (has("total")) parts << QString(QStringLiteral("الإجمالي: \u20C1 ") + money("total"));
-        break;
-    }
-    case ActivityType::productUpdate:
-    case ActivityType::productQuantityUpdate:
-        if (has("name")) parts << QString(QStringLiteral("المنتج: ") + text("name"));
-        if (has("oldQty") && has("newQty"))
-            parts << QString(QStringLiteral("الكمية: ") + text("oldQty") + QStringLiteral(" \u2190 ") + text("newQty"));
-        if (has("oldPrice") && has("newPrice"))
-            parts << QString(QStringLiteral("السعر: ") + money("oldPrice") + QStringLiteral(" \u2190 ") +
-                             money("newPrice"));
-        break;
-    case ActivityType::restock:
-        if (has("productName")) parts << QString(QStringLiteral("المنتج: ") + text("productName"));
-        if (has("addedQty")) parts << QString(QStringLiteral("الكمية المضافة: ") + text("addedQty"));
-        break;
-    case ActivityType::expense:
-        if (has("category")) parts << QString(QStringLiteral("الفئة: ") + text("category"));
-        if (has("amount")) parts << QString(QStringLiteral("المبلغ: \u20C1 ") + money("amount"));
-        break;
-    case ActivityType::userAdd:
-    case ActivityType::userUpdate:
-    case ActivityType::userDelete:
-        if (has("targetUser")) parts << QString(QStringLiteral("المستخدم: ") + text("targetUser"));
-        if (has("role")) parts << QString(QStringLiteral("الصلاحية: ") + text("role"));
-        break;
-    default:
-        for (const auto& [key, value] : d) {
-            if (!value.isValid() || value.isNull()) continue;
-            const QString shown = activityValueText(value);
-            if (shown.isEmpty()) continue;
-            parts << QString(key + QStringLiteral(": ") + shown);
+        case ActivityType::sale:
+        case ActivityType::refund: {
+            const QVariant items = d.value(QStringLiteral("items"));
+            const QVariant refunded = d.value(QStringLiteral("refundedItems"));
+            if (has("items") && isList(items)) parts << QString(QStringLiteral("الأصناف: ") + joinedList(items));
+            else if (has("refundedItems") && isList(refunded))
+                parts << QString(QStringLiteral("الأصناف: ") + joinedList(refunded));
+            if (has("total")) parts << QString(QStringLiteral("الإجمالي: \u20C1 ") + money("total"));
+            break;
         }
-        break;
+        case ActivityType::productUpdate:
+        case ActivityType::productQuantityUpdate:
+            if (has("name")) parts << QString(QStringLiteral("المنتج: ") + text("name"));
+            if (has("oldQty") && has("newQty"))
+                parts << QString(QStringLiteral("الكمية: ") + text("oldQty") + QStringLiteral(" \u2190 ") +
+                                 text("newQty"));
+            if (has("oldPrice") && has("newPrice"))
+                parts << QString(QStringLiteral("السعر: ") + money("oldPrice") + QStringLiteral(" \u2190 ") +
+                                 money("newPrice"));
+            break;
+        case ActivityType::restock:
+            if (has("productName")) parts << QString(QStringLiteral("المنتج: ") + text("productName"));
+            if (has("addedQty")) parts << QString(QStringLiteral("الكمية المضافة: ") + text("addedQty"));
+            break;
+        case ActivityType::expense:
+            if (has("category")) parts << QString(QStringLiteral("الفئة: ") + text("category"));
+            if (has("amount")) parts << QString(QStringLiteral("المبلغ: \u20C1 ") + money("amount"));
+            break;
+        case ActivityType::userAdd:
+        case ActivityType::userUpdate:
+        case ActivityType::userDelete:
+            if (has("targetUser")) parts << QString(QStringLiteral("المستخدم: ") + text("targetUser"));
+            if (has("role")) parts << QString(QStringLiteral("الصلاحية: ") + text("role"));
+            break;
+        default:
+            for (const auto& [key, value] : d) {
+                if (!value.isValid() || value.isNull()) continue;
+                const QString shown = activityValueText(value);
+                if (shown.isEmpty()) continue;
+                parts << QString(key + QStringLiteral(": ") + shown);
+            }
+            break;
     }
     return parts.join(QStringLiteral(" \u2022 "));
 }

@@ -27,8 +27,8 @@ const QString kMetadataFile = QStringLiteral("metadata.json");
 // The reason becomes part of a folder name: it must stay one folder directly
 // inside the checkpoints folder and be a name any file system can hold.
 void checkReason(const QString& reason) {
-    const bool hasControl = std::any_of(reason.cbegin(), reason.cend(),
-                                        [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7f; });
+    const bool hasControl =
+        std::any_of(reason.cbegin(), reason.cend(), [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7f; });
     if (reason.contains(QLatin1Char('/')) || reason.contains(QLatin1Char('\\')) ||
         reason.contains(QStringLiteral("..")) || hasControl)
         throw FileSystemException(QStringLiteral("The checkpoint reason cannot be used in a folder name: ") + reason);
@@ -74,7 +74,8 @@ bool CheckpointService::createCheckpoint(const QString& reason, const QString& u
     try {
         checkReason(reason);
         const QString root = _getCheckpointsPath();
-        const QString name = QStringLiteral("checkpoint_") + QString::number(Clock::nowMs()) + QLatin1Char('_') + reason;
+        const QString name =
+            QStringLiteral("checkpoint_") + QString::number(Clock::nowMs()) + QLatin1Char('_') + reason;
         folder = QDir(root).filePath(name);
         madeFolder = !QFileInfo::exists(folder);
         if (!PrivateFiles::makeFolder(folder))
@@ -85,7 +86,8 @@ bool CheckpointService::createCheckpoint(const QString& reason, const QString& u
                               {QStringLiteral("timestamp"), isoNow()},
                               {QStringLiteral("path"), QDir::toNativeSeparators(folder)}};
         QSaveFile file(QDir(folder).filePath(kMetadataFile));
-        if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
+        if (!file.open(QIODevice::WriteOnly) ||
+            !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
             file.write(_mapToJson(entries).toUtf8()) < 0 || !file.commit())
             throw FileSystemException(QStringLiteral("Cannot write ") + file.fileName() + QStringLiteral(": ") +
                                       file.errorString());
@@ -145,8 +147,7 @@ void CheckpointService::pruneOldCheckpoints() const {
             // Another till on the same folder may have removed it first.
             if (folder.removeRecursively() || !folder.exists())
                 FileLogger::info(QStringLiteral("Removed old checkpoint: ") + name, kSource);
-            else
-                FileLogger::error(QStringLiteral("Failed to remove old checkpoint: ") + name, {}, kSource);
+            else FileLogger::error(QStringLiteral("Failed to remove old checkpoint: ") + name, {}, kSource);
         }
     } catch (const std::exception& e) {
         FileLogger::error(QStringLiteral("Failed to remove old checkpoints"), exceptionText(e), kSource);

@@ -65,7 +65,8 @@ public:
         if (m_scheduled) return;
         m_scheduled = true;
         count();
-        QMetaObject::invokeMethod(&m_context, [this] { start(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            &m_context, [this] { start(); }, Qt::QueuedConnection);
     }
 
     // A read is asked for or running.

@@ -29,7 +29,8 @@ void ChangeBurst::post() {
     m_posted = true;
     // Queued behind what the writer has already sent in this turn: its
     // notices and its activity entry arrive before the burst ends.
-    QMetaObject::invokeMethod(&m_context, [this] { flush(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        &m_context, [this] { flush(); }, Qt::QueuedConnection);
 }
 
 void ChangeBurst::flush() {

@@ -9,8 +9,8 @@
 
 // What changed in one burst of change notices and activity entries.
 struct ChangeSet {
-    QStringList saleIds;     // sales named by their notices
-    QStringList productIds;  // products named by their notices
+    QStringList saleIds;      // sales named by their notices
+    QStringList productIds;   // products named by their notices
     bool everything = false;  // something changed that no notice named
 
     bool isEmpty() const { return saleIds.isEmpty() && productIds.isEmpty() && !everything; }

@@ -23,6 +23,5 @@ void StateSynchronizer::notify(const DataChangeEvent& event) {
 
 QMetaObject::Connection StateSynchronizer::listen(QObject* context,
                                                   std::function<void(const DataChangeEvent&)> handler) {
-    return QObject::connect(&instance(), &StateSynchronizer::stream, context, std::move(handler),
-                            Qt::QueuedConnection);
+    return QObject::connect(&instance(), &StateSynchronizer::stream, context, std::move(handler), Qt::QueuedConnection);
 }

@@ -12,25 +12,39 @@ QFont AppThemeData::fontFor(TextRole role) const {
 }
 
 QStringList AppTheme::fontFamiliesFor(const QString& localeName) {
-    if (languageCodeOf(localeName) == QLatin1String("ar")) return {FontLoader::kArabicFamily, FontLoader::riyalFamily()};
+    if (languageCodeOf(localeName) == QLatin1String("ar"))
+        return {FontLoader::kArabicFamily, FontLoader::riyalFamily()};
     return {FontLoader::kLatinFamily};
 }
 
 TextStyle AppTheme::textStyle(TextRole role) {
     switch (role) {
-    case TextRole::DisplayLarge: return {32, 700};
-    case TextRole::DisplayMedium: return {28, 700};
-    case TextRole::DisplaySmall: return {24, 700};
-    case TextRole::HeadlineLarge: return {22, 600};
-    case TextRole::HeadlineMedium: return {20, 600};
-    case TextRole::HeadlineSmall: return {18, 600};
-    case TextRole::TitleLarge: return {16, 500};
-    case TextRole::TitleMedium: return {14, 500};
-    case TextRole::TitleSmall: return {12, 500};
-    case TextRole::BodyLarge: return {16, 400};
-    case TextRole::BodyMedium: return {14, 400};
-    case TextRole::BodySmall: return {12, 400};
-    case TextRole::LabelLarge: return {14, 500};
+        case TextRole::DisplayLarge:
+            return {32, 700};
+        case TextRole::DisplayMedium:
+            return {28, 700};
+        case TextRole::DisplaySmall:
+            return {24, 700};
+        case TextRole::HeadlineLarge:
+            return {22, 600};
+        case TextRole::HeadlineMedium:
+            return {20, 600};
+        case TextRole::HeadlineSmall:
+            return {18, 600};
+        case TextRole::TitleLarge:
+            return {16, 500};
+        case TextRole::TitleMedium:
+            return {14, 500};
+        case TextRole::TitleSmall:
+            return {12, 500};
+        case TextRole::BodyLarge:
+            return {16, 400};
+        case TextRole::BodyMedium:
+            return {14, 400};
+        case TextRole::BodySmall:
+            return {12, 400};
+        case TextRole::LabelLarge:
+            return {14, 500};
     }
     return {};
 }
@@ -51,8 +65,8 @@ QColor AppTheme::withOpacity(QRgb color, double opacity) {
 
 QColor AppTheme::blend(QRgb base, QRgb overlay, double opacity) {
     const auto mix = [opacity](int a, int b) { return static_cast<int>(std::lround(a + (b - a) * opacity)); };
-    return QColor(mix(qRed(base), qRed(overlay)), mix(qGreen(base), qGreen(overlay)),
-                  mix(qBlue(base), qBlue(overlay)), qAlpha(base));
+    return QColor(mix(qRed(base), qRed(overlay)), mix(qGreen(base), qGreen(overlay)), mix(qBlue(base), qBlue(overlay)),
+                  qAlpha(base));
 }
 
 QPalette AppTheme::palette() {
@@ -93,8 +107,9 @@ QString AppTheme::styleSheet() {
 
     QString qss;
     // App bar: white, flat, a thin rule below, a 20 px semi-bold dark grey title.
-    qss += QStringLiteral("QFrame[appBar=\"true\"] { background: white; border: none; border-bottom: 1px solid %1; }\n"
-                          "QLabel[appBarTitle=\"true\"] { color: #333333; font-size: 20px; font-weight: 600; }\n")
+    qss += QStringLiteral(
+               "QFrame[appBar=\"true\"] { background: white; border: none; border-bottom: 1px solid %1; }\n"
+               "QLabel[appBarTitle=\"true\"] { color: #333333; font-size: 20px; font-weight: 600; }\n")
                .arg(grey);
     // Cards.
     qss += QStringLiteral("QFrame[card=\"true\"] { background: white; border: 1px solid %1; border-radius: 12px; }\n")
@@ -135,8 +150,9 @@ QString AppTheme::styleSheet() {
                "QPushButton[segment=\"true\"]:checked { background: %3; color: white; }\n")
                .arg(segmentText, grey, green);
     // Dividers.
-    qss += QStringLiteral("QFrame[frameShape=\"4\"], QFrame[frameShape=\"5\"] { color: %1; background: %1;"
-                          " border: none; max-height: 1px; }\n")
+    qss += QStringLiteral(
+               "QFrame[frameShape=\"4\"], QFrame[frameShape=\"5\"] { color: %1; background: %1;"
+               " border: none; max-height: 1px; }\n")
                .arg(grey);
     qss += QStringLiteral("QToolTip { background: #333333; color: white; border: none; padding: 6px; }\n");
     // The screens' own looks come last, so where one of their rules and a base rule

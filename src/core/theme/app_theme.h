@@ -10,13 +10,13 @@
 
 // The colours of the theme by their role.
 namespace AppColors {
-inline constexpr QRgb kPrimary = Palette::kGreen;        // green: primary, success, focus
-inline constexpr QRgb kSecondary = Palette::kBrand;      // dark green
-inline constexpr QRgb kError = Palette::kRed;          // red: errors, destructive actions
+inline constexpr QRgb kPrimary = Palette::kGreen;    // green: primary, success, focus
+inline constexpr QRgb kSecondary = Palette::kBrand;  // dark green
+inline constexpr QRgb kError = Palette::kRed;        // red: errors, destructive actions
 inline constexpr QRgb kSurface = Palette::kWhite;
 inline constexpr QRgb kOnPrimary = Palette::kWhite;
 inline constexpr QRgb kFieldFill = Palette::kFieldFill;
-inline constexpr QRgb kLightGrey = Palette::kLightGrey;     // borders, dividers
+inline constexpr QRgb kLightGrey = Palette::kLightGrey;  // borders, dividers
 inline constexpr QRgb kHintGrey = Palette::kHintGrey;
 inline constexpr QRgb kDarkGrey = Palette::kDarkGrey;
 inline constexpr QRgb kChipSelected = Palette::kChipSelected;
@@ -25,10 +25,18 @@ inline constexpr QRgb kText = Palette::kText;
 }  // namespace AppColors
 
 enum class TextRole {
-    DisplayLarge, DisplayMedium, DisplaySmall,
-    HeadlineLarge, HeadlineMedium, HeadlineSmall,
-    TitleLarge, TitleMedium, TitleSmall,
-    BodyLarge, BodyMedium, BodySmall,
+    DisplayLarge,
+    DisplayMedium,
+    DisplaySmall,
+    HeadlineLarge,
+    HeadlineMedium,
+    HeadlineSmall,
+    TitleLarge,
+    TitleMedium,
+    TitleSmall,
+    BodyLarge,
+    BodyMedium,
+    BodySmall,
     LabelLarge,
 };
 

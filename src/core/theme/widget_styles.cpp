@@ -117,7 +117,8 @@ QString kit() {
         "QLabel#previewErrorDetail { color: $Grey; font-size: 13px; }"
         "QLabel[role=\"brand\"] { color: $Brand; background: transparent; }"
         // The drop-down fields of the settings look; their arrow is painted.
-        "QComboBox[role=\"choice\"] { background: white; border: 1px solid $LightGrey; border-radius: 10px; padding: 8px 12px; min-height: 22px; }"
+        "QComboBox[role=\"choice\"] { background: white; border: 1px solid $LightGrey; border-radius: 10px; padding: "
+        "8px 12px; min-height: 22px; }"
         "QComboBox[role=\"choice\"]:focus { border: 2px solid $Green; padding: 7px 11px; }"
         "QComboBox[role=\"choice\"]:disabled { background: $MistGrey; color: $HintGrey; }"
         "QComboBox[role=\"choice\"]::drop-down { border: none; width: 32px; }"
@@ -129,14 +130,16 @@ QString kit() {
 // The invoices page: its filter bar, list, notes tab and refund dialog.
 QString invoice() {
     return QStringLiteral(
-        "QLineEdit#invoiceSearchField { background: $PaleGrey; border: 1px solid $Border; border-radius: 12px; padding: 0 10px; font-size: 15px; }"
+        "QLineEdit#invoiceSearchField { background: $PaleGrey; border: 1px solid $Border; border-radius: 12px; "
+        "padding: 0 10px; font-size: 15px; }"
         "QLineEdit#invoiceSearchField:focus { border: 2px solid $Brand; }"
         "#invoiceSearchBadge { background: $ChipSelected; border-radius: 16px; }"
         "QLabel#invoiceSearchBadgeText { color: $Brand; font-weight: 600; }"
         "QFrame#invoiceFilterDivider { color: $Border; }"
         "QCalendarWidget#invoiceDateCalendar QWidget#qt_calendar_navigationbar { background: $Brand; }"
         "QCalendarWidget#invoiceDateCalendar QToolButton { color: white; font-weight: 600; }"
-        "QCalendarWidget#invoiceDateCalendar QAbstractItemView:enabled { selection-background-color: $Brand; selection-color: white; }"
+        "QCalendarWidget#invoiceDateCalendar QAbstractItemView:enabled { selection-background-color: $Brand; "
+        "selection-color: white; }"
         "QLabel#invoiceListHint { color: $Muted; font-size: 14px; }"
         "QLabel#invoiceEmptyIcon { background: $ChipSelected; border-radius: 60px; }"
         "QLabel#invoiceEmptyTitle { color: $Text; font-size: 20px; font-weight: 700; }"
@@ -151,7 +154,8 @@ QString invoice() {
         "QLabel#noteAmount[tone=\"debit\"] { color: $Green; }"
         "QLabel#noteAmount[tone=\"credit\"] { color: $Red; }"
         "QFrame[role=\"noteRule\"] { background: $Border; }"
-        "QPushButton[role=\"noteType\"] { border: 1px solid $Border; background: white; color: $Text; padding: 0 14px; }"
+        "QPushButton[role=\"noteType\"] { border: 1px solid $Border; background: white; color: $Text; padding: 0 14px; "
+        "}"
         "QPushButton[role=\"noteType\"]:checked { background: $Brand; color: white; border-color: $Brand; }"
         "#noteReference { background: $PaleGreen; border-radius: 8px; }"
         "QPushButton#noteAdd { background: $Brand; border-radius: 8px; }"
@@ -165,7 +169,8 @@ QString invoice() {
         "QLabel[role=\"refundText\"][tone=\"muted\"] { color: $Muted; }"
         "QLabel[role=\"refundText\"][tone=\"grey\"] { color: $SoftGrey; }"
         "QLabel[role=\"refundText\"][tone=\"red\"] { color: $Red; }"
-        "QLineEdit[role=\"refundQuantity\"] { border: 1px solid $Border; border-radius: 8px; padding: 6px; background: white; }"
+        "QLineEdit[role=\"refundQuantity\"] { border: 1px solid $Border; border-radius: 8px; padding: 6px; background: "
+        "white; }"
         "QLineEdit[role=\"refundQuantity\"]:focus { border: 2px solid $Green; }"
         "QLineEdit[role=\"refundQuantity\"][invalid=\"true\"] { border: 1px solid $Red; }"
         "QLineEdit[role=\"refundQuantity\"][invalid=\"true\"]:focus { border: 1px solid $Red; }"
@@ -204,7 +209,8 @@ QString sales() {
         "QWidget#searchBox QLineEdit:focus { border: none; padding: 0; }"
         "#paymentDialog { background: white; }"
         "#totalBand { background: $MintTint; border-radius: 12px; }"
-        "QPushButton[role=\"quickAmount\"] { background: $MistGrey; color: $Text; border: 1px solid $Border; border-radius: 16px; padding: 6px 14px; font-weight: 600; }"
+        "QPushButton[role=\"quickAmount\"] { background: $MistGrey; color: $Text; border: 1px solid $Border; "
+        "border-radius: 16px; padding: 6px 14px; font-weight: 600; }"
         "QPushButton[role=\"quickAmount\"]:hover { background: $ChipSelected; }"
         "#changeRow { background: $PaleGrey; border-radius: 10px; }"
         "#changeRow[covered=\"true\"] { background: $MintTint; }"
@@ -216,7 +222,8 @@ QString settings() {
     return QStringLiteral(
         // A page whose ground and everything on it stay see-through unless named below.
         "QWidget[role=\"clearPage\"], QWidget[role=\"clearPage\"] * { background: transparent; }"
-        "QLineEdit#settingsFormField { background: white; border: 1px solid $LightGrey; border-radius: 10px; padding: 9px 10px; }"
+        "QLineEdit#settingsFormField { background: white; border: 1px solid $LightGrey; border-radius: 10px; padding: "
+        "9px 10px; }"
         "QLineEdit#settingsFormField:focus { border: 2px solid $Green; padding: 8px 9px; }"
         "QLineEdit#settingsFormField:read-only { background: $MistGrey; color: $Muted; }"
         "QWidget#userTableHeader { background: $Brand; border-top-left-radius: 12px; border-top-right-radius: 12px; }"
@@ -228,7 +235,8 @@ QString settings() {
         "QPushButton#logoBadge { background: $Green; border: 2px solid white; border-radius: 15px; padding: 0; }"
         "QPushButton#logoBadge:hover { background: $GreenHover; }"
         "QTabWidget#storeInfoTabs::pane { border: none; }"
-        "QTabWidget#storeInfoTabs QTabBar::tab { background: transparent; color: $Muted; padding: 10px 18px; border: none; border-bottom: 2px solid $Border; font-weight: 600; }"
+        "QTabWidget#storeInfoTabs QTabBar::tab { background: transparent; color: $Muted; padding: 10px 18px; border: "
+        "none; border-bottom: 2px solid $Border; font-weight: 600; }"
         "QTabWidget#storeInfoTabs QTabBar::tab:selected { color: $Brand; border-bottom: 3px solid $Brand; }"
         "QWidget#autoPrintTile { background: $PaleGrey; border: 1px solid $Border; border-radius: 12px; }"
         "QWidget#noPrintersCard { background: $AmberTint; border: 1px solid $AmberLine; border-radius: 12px; }"
@@ -250,10 +258,13 @@ QString sessions() {
     return QStringLiteral(
         "QWidget[role=\"historyRule\"] { background: $Border; }"
         "QLabel#historyDayCount { background: $ChipSelected; border-radius: 9px; padding: 1px 8px; }"
-        "#historyDetailHeader { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 $HeaderMint, stop:1 $White); border-bottom: 1px solid $Border; }"
-        "QTabBar#historyTabs::tab { padding: 10px 18px; color: $Muted; border: none; border-bottom: 2px solid transparent; font-weight: 600; }"
+        "#historyDetailHeader { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 $HeaderMint, stop:1 "
+        "$White); border-bottom: 1px solid $Border; }"
+        "QTabBar#historyTabs::tab { padding: 10px 18px; color: $Muted; border: none; border-bottom: 2px solid "
+        "transparent; font-weight: 600; }"
         "QTabBar#historyTabs::tab:selected { color: $Brand; border-bottom: 2px solid $Brand; }"
-        "QLineEdit#historyLogSearch { background: $PaleGrey; border: 1px solid $Border; border-radius: 10px; padding: 0 8px; }"
+        "QLineEdit#historyLogSearch { background: $PaleGrey; border: 1px solid $Border; border-radius: 10px; padding: "
+        "0 8px; }"
         "QLineEdit#historyLogSearch:focus { border-color: $Green; }"
         "#historyReportFigures { background: white; border: 1px solid $Border; border-radius: 14px; }"
         "#dailyReportPreview { background: $PageGround; }"
@@ -261,7 +272,8 @@ QString sessions() {
         "#reportPreviewBar, #reportPreviewActions { background: $Brand; }"
         "#reportSessionCard { background: white; border: 1px solid $Border; border-radius: 16px; }"
         "QWidget[role=\"reportRule\"] { background: $Border; }"
-        "QToolButton[role=\"reportBarAction\"] { color: white; background: $White~38; border: none; border-radius: 10px; padding: 8px 12px; font-size: 14px; font-weight: 600; }"
+        "QToolButton[role=\"reportBarAction\"] { color: white; background: $White~38; border: none; border-radius: "
+        "10px; padding: 8px 12px; font-size: 14px; font-weight: 600; }"
         "QToolButton[role=\"reportBarAction\"]:hover { background: $White~64; }"
         "QToolButton[role=\"reportBarAction\"]:pressed { background: $White~90; }"
         "QToolButton[role=\"reportBarAction\"]:focus { outline: none; border: 1px solid $White~160; }");
@@ -282,10 +294,12 @@ QString products() {
         "#dropDownList { background: white; }"
         "QToolButton#dropDownDelete { background: $Red; border: none; border-radius: 13px; }"
         "QToolButton#dropDownDelete:hover { background: $DocumentRed; }"
-        "QPushButton#categoryImageTile { background: $MintGround; border: 1px dashed $Green; border-radius: 12px; color: $Brand; font-size: 11px; }"
+        "QPushButton#categoryImageTile { background: $MintGround; border: 1px dashed $Green; border-radius: 12px; "
+        "color: $Brand; font-size: 11px; }"
         "QPushButton#categoryImageTile:hover { background: $MintHover; }"
         "QToolButton#clearImage { background: $Red; border: none; border-radius: 11px; }"
-        "QLineEdit#categoryNameField { border: 1px solid $TicketRule; border-radius: 10px; padding: 0 12px; background: white; color: $Text; }"
+        "QLineEdit#categoryNameField { border: 1px solid $TicketRule; border-radius: 10px; padding: 0 12px; "
+        "background: white; color: $Text; }"
         "QLineEdit#categoryNameField:focus { border: 2px solid $Brand; }"
         "QPushButton#removeImage { background: $Red; border: 2px solid white; border-radius: 13px; padding: 0; }"
         "QPushButton#removeImage:hover { background: $DocumentRed; }"
@@ -297,10 +311,12 @@ QString products() {
 QString stockSummary() {
     return QStringLiteral(
         "#summaryCard { background: white; border: 1px solid $Border; border-radius: 16px; }"
-        "QComboBox[role=\"summaryChoice\"] { background: white; border: 1px solid $Border; border-radius: 12px; padding: 0 14px; color: $Text; min-height: 46px; }"
+        "QComboBox[role=\"summaryChoice\"] { background: white; border: 1px solid $Border; border-radius: 12px; "
+        "padding: 0 14px; color: $Text; min-height: 46px; }"
         "QComboBox[role=\"summaryChoice\"]:hover { border-color: $Brand; }"
         "QComboBox[role=\"summaryChoice\"]::drop-down { border: none; width: 28px; }"
-        "QComboBox[role=\"summaryChoice\"] QAbstractItemView { background: white; border: 1px solid $Border; selection-background-color: $ChipSelected; selection-color: $Brand; outline: none; padding: 4px; }"
+        "QComboBox[role=\"summaryChoice\"] QAbstractItemView { background: white; border: 1px solid $Border; "
+        "selection-background-color: $ChipSelected; selection-color: $Brand; outline: none; padding: 4px; }"
         "QToolButton#sortDirection { background: white; border: 1px solid $Border; border-radius: 12px; }"
         "QToolButton#sortDirection:hover { background: $HeaderShade; border-color: $Brand; }"
         "QFrame#detailsRule { background: $Border; border: none; }"
@@ -308,7 +324,8 @@ QString stockSummary() {
         "QToolButton#detailsClose:hover { background: $MistGrey; }"
         "QTableWidget#detailsTable { border: 1px solid $Border; border-radius: 10px; background: white; }"
         "QTableWidget#detailsTable::item { border-bottom: 1px solid $RowRule; padding: 0 10px; }"
-        "QTableWidget#detailsTable QHeaderView::section { background: $HeaderShade; color: $SlateGrey; border: none; border-bottom: 1px solid $Border; padding: 0 10px; font-weight: 700; }"
+        "QTableWidget#detailsTable QHeaderView::section { background: $HeaderShade; color: $SlateGrey; border: none; "
+        "border-bottom: 1px solid $Border; padding: 0 10px; font-weight: 700; }"
         "QLabel#quantityBox { border-radius: 6px; padding: 3px 10px; }"
         "QLabel#quantityBox[tone=\"sold\"] { background: $RedTint; }"
         "QLabel#quantityBox[tone=\"refunded\"] { background: $ChipSelected; }");
@@ -316,8 +333,7 @@ QString stockSummary() {
 
 // The sign-in side: opening cash.
 QString auth() {
-    return QStringLiteral(
-        "QLineEdit#amountInput { background: transparent; border: none; color: $NearBlack; }");
+    return QStringLiteral("QLineEdit#amountInput { background: transparent; border: none; color: $NearBlack; }");
 }
 
 // The main window's status bar and home page.
@@ -343,10 +359,12 @@ QString stock() {
         "QToolButton#restockClose:hover { background: $MistGrey; }"
         "#restockInfo { background: $PaleGrey; border: 1px solid $Border; border-radius: 12px; }"
         "#restockAfter { background: $Green~0.08; border-radius: 10px; }"
-        "QLineEdit#restockQuantity { border: 1px solid $TicketRule; border-radius: 10px; padding: 0 12px; background: white; }"
+        "QLineEdit#restockQuantity { border: 1px solid $TicketRule; border-radius: 10px; padding: 0 12px; background: "
+        "white; }"
         "QLineEdit#restockQuantity:focus { border: 2px solid $Brand; }"
         "QLineEdit#restockQuantity[invalid=\"true\"] { border: 2px solid $Red; }"
-        "QPushButton#deleteSelected { color: $Red; background: white; border: 1.5px solid $Red~0.6; border-radius: 20px; padding: 0 18px; }"
+        "QPushButton#deleteSelected { color: $Red; background: white; border: 1.5px solid $Red~0.6; border-radius: "
+        "20px; padding: 0 18px; }"
         "QPushButton#deleteSelected:hover { background: $Red~0.06; }"
         "QPushButton#deleteSelected:disabled { color: $SoftGrey; border-color: $Border; }"
         "QLabel#alertTitle { color: $Text; }"
@@ -369,8 +387,7 @@ QString resolve(const QString& rules) {
         const QColor c = QColor::fromRgba(*found);
         if (m.hasCaptured(3))
             out += QStringLiteral("rgba(%1, %2, %3, %4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(m.captured(3));
-        else
-            out += c.name(QColor::HexRgb);
+        else out += c.name(QColor::HexRgb);
         last = m.capturedEnd();
     }
     out += QStringView(rules).mid(last);
@@ -379,7 +396,9 @@ QString resolve(const QString& rules) {
 
 QString styleSheet() {
     QString rules;
-    for (const QString& section : {kit(), invoice(), sales(), settings(), sessions(), products(), stockSummary(), auth(), dashboard(), analytics(), stock()}) rules += section + QLatin1Char('\n');
+    for (const QString& section : {kit(), invoice(), sales(), settings(), sessions(), products(), stockSummary(),
+                                   auth(), dashboard(), analytics(), stock()})
+        rules += section + QLatin1Char('\n');
     return resolve(rules);
 }
 

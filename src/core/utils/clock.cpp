@@ -81,7 +81,6 @@ QDateTime parseIsoTimestamp(const QString& text) {
     QDateTime parsed = QDateTime::fromString(text, Qt::ISODateWithMs);
     if (!parsed.isValid()) parsed = QDateTime::fromString(text, Qt::ISODate);
     // Times written by older builds may carry microseconds; keep the milliseconds.
-    if (!parsed.isValid() && text.size() > 23)
-        parsed = QDateTime::fromString(text.left(23), Qt::ISODateWithMs);
+    if (!parsed.isValid() && text.size() > 23) parsed = QDateTime::fromString(text.left(23), Qt::ISODateWithMs);
     return parsed;
 }

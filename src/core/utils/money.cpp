@@ -46,6 +46,5 @@ std::optional<qint64> Money::lineCents(double price, qint64 quantity) {
 
 Refusal Money::outOfRange() {
     const QString top = format(kMaxAmount);
-    return {QStringLiteral("An amount must be from 0 to ") + top,
-            QStringLiteral("المبلغ يجب أن يكون من 0 إلى ") + top};
+    return {QStringLiteral("An amount must be from 0 to ") + top, QStringLiteral("المبلغ يجب أن يكون من 0 إلى ") + top};
 }

@@ -30,18 +30,30 @@ void appendString(QString& out, const QString& text) {
     out += QLatin1Char('"');
     for (const QChar c : text) {
         switch (c.unicode()) {
-        case '"': out += QStringLiteral("\\\""); break;
-        case '\\': out += QStringLiteral("\\\\"); break;
-        case '\n': out += QStringLiteral("\\n"); break;
-        case '\r': out += QStringLiteral("\\r"); break;
-        case '\t': out += QStringLiteral("\\t"); break;
-        case '\b': out += QStringLiteral("\\b"); break;
-        case '\f': out += QStringLiteral("\\f"); break;
-        default:
-            if (c.unicode() < 0x20)
-                out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
-            else
-                out += c;
+            case '"':
+                out += QStringLiteral("\\\"");
+                break;
+            case '\\':
+                out += QStringLiteral("\\\\");
+                break;
+            case '\n':
+                out += QStringLiteral("\\n");
+                break;
+            case '\r':
+                out += QStringLiteral("\\r");
+                break;
+            case '\t':
+                out += QStringLiteral("\\t");
+                break;
+            case '\b':
+                out += QStringLiteral("\\b");
+                break;
+            case '\f':
+                out += QStringLiteral("\\f");
+                break;
+            default:
+                if (c.unicode() < 0x20) out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+                else out += c;
         }
     }
     out += QLatin1Char('"');
@@ -281,24 +293,41 @@ private:
             }
             const QChar e = next();
             switch (e.unicode()) {
-            case '"': out += QLatin1Char('"'); break;
-            case '\\': out += QLatin1Char('\\'); break;
-            case '/': out += QLatin1Char('/'); break;
-            case 'b': out += QLatin1Char('\b'); break;
-            case 'f': out += QLatin1Char('\f'); break;
-            case 'n': out += QLatin1Char('\n'); break;
-            case 'r': out += QLatin1Char('\r'); break;
-            case 't': out += QLatin1Char('\t'); break;
-            case 'u': {
-                const QString hex = m_text.mid(m_pos, 4);
-                bool ok = false;
-                const ushort unit = hex.toUShort(&ok, 16);
-                if (!ok || m_pos + 4 > m_text.size() || (m_strict && !isHex(hex))) fail("malformed \\u escape");
-                m_pos += 4;
-                out += QChar(unit);  // surrogate pairs arrive as two escapes and join up in UTF-16
-                break;
-            }
-            default: fail("malformed escape");
+                case '"':
+                    out += QLatin1Char('"');
+                    break;
+                case '\\':
+                    out += QLatin1Char('\\');
+                    break;
+                case '/':
+                    out += QLatin1Char('/');
+                    break;
+                case 'b':
+                    out += QLatin1Char('\b');
+                    break;
+                case 'f':
+                    out += QLatin1Char('\f');
+                    break;
+                case 'n':
+                    out += QLatin1Char('\n');
+                    break;
+                case 'r':
+                    out += QLatin1Char('\r');
+                    break;
+                case 't':
+                    out += QLatin1Char('\t');
+                    break;
+                case 'u': {
+                    const QString hex = m_text.mid(m_pos, 4);
+                    bool ok = false;
+                    const ushort unit = hex.toUShort(&ok, 16);
+                    if (!ok || m_pos + 4 > m_text.size() || (m_strict && !isHex(hex))) fail("malformed \\u escape");
+                    m_pos += 4;
+                    out += QChar(unit);  // surrogate pairs arrive as two escapes and join up in UTF-16
+                    break;
+                }
+                default:
+                    fail("malformed escape");
             }
         }
     }

@@ -31,7 +31,8 @@ FigureScope FigureScope::stampedDay(const QString& dayId) {
 
 FigureScope FigureScope::businessDay(const SqlOperations& ops, const QString& dayId) {
     FigureScope scope = stampedDay(dayId);
-    const SqlRow day = firstRow(ops, QStringLiteral("SELECT open_time, close_time FROM sessions WHERE id = ?"), {dayId});
+    const SqlRow day =
+        firstRow(ops, QStringLiteral("SELECT open_time, close_time FROM sessions WHERE id = ?"), {dayId});
     const QVariant opened = day.value(QStringLiteral("open_time"));
     if (isNull(opened) || opened.toString().isEmpty()) return scope;
     // Notes issued before they were stamped with their day belong to the day
@@ -61,31 +62,32 @@ double SalesFigures::vatRate(const SqlOperations& ops) {
 }
 
 SalesFigures SalesFigures::read(const SqlOperations& ops, const FigureScope& scope) {
-    const SqlRow totals = firstRow(
-        ops,
-        QStringLiteral("SELECT "
-                       "COALESCE(SUM(CASE WHEN s.is_refund = 0 THEN s.total END), 0) AS gross, "
-                       "COALESCE(SUM(CASE WHEN s.is_refund = 1 THEN abs(s.total) END), 0) AS refunds, "
-                       "COUNT(CASE WHEN s.is_refund = 0 THEN 1 END) AS invoices, "
-                       "COUNT(CASE WHEN s.is_refund = 1 THEN 1 END) AS refund_count, "
-                       "COALESCE(SUM(CASE WHEN s.is_refund = 0 THEN s.discount_amount END), 0) AS discounts, "
-                       "MAX(CASE WHEN s.is_refund = 0 THEN s.total ELSE 0 END) AS largest, "
-                       "AVG(CASE WHEN s.is_refund = 0 THEN s.total END) AS average "
-                       "FROM sales s WHERE ") +
-            scope.sales,
-        scope.salesArgs);
+    const SqlRow totals =
+        firstRow(ops,
+                 QStringLiteral("SELECT "
+                                "COALESCE(SUM(CASE WHEN s.is_refund = 0 THEN s.total END), 0) AS gross, "
+                                "COALESCE(SUM(CASE WHEN s.is_refund = 1 THEN abs(s.total) END), 0) AS refunds, "
+                                "COUNT(CASE WHEN s.is_refund = 0 THEN 1 END) AS invoices, "
+                                "COUNT(CASE WHEN s.is_refund = 1 THEN 1 END) AS refund_count, "
+                                "COALESCE(SUM(CASE WHEN s.is_refund = 0 THEN s.discount_amount END), 0) AS discounts, "
+                                "MAX(CASE WHEN s.is_refund = 0 THEN s.total ELSE 0 END) AS largest, "
+                                "AVG(CASE WHEN s.is_refund = 0 THEN s.total END) AS average "
+                                "FROM sales s WHERE ") +
+                     scope.sales,
+                 scope.salesArgs);
     // Sale totals are after their discounts, so the cost of the goods is all
     // that is left to take off for the profit.
-    const SqlRow costs = firstRow(
-        ops,
-        QStringLiteral("SELECT "
-                       "COALESCE(SUM(CASE WHEN s.is_refund = 0 THEN si.quantity * COALESCE(si.wholesale_price, 0) END), "
-                       "0) AS sold_cost, "
-                       "COALESCE(SUM(CASE WHEN s.is_refund = 1 THEN abs(si.quantity) * COALESCE(si.wholesale_price, 0) "
-                       "END), 0) AS refunded_cost "
-                       "FROM sales s JOIN sale_items si ON si.sale_id = s.id WHERE s.is_refund IN (0, 1) AND ") +
-            scope.sales,
-        scope.salesArgs);
+    const SqlRow costs =
+        firstRow(ops,
+                 QStringLiteral(
+                     "SELECT "
+                     "COALESCE(SUM(CASE WHEN s.is_refund = 0 THEN si.quantity * COALESCE(si.wholesale_price, 0) END), "
+                     "0) AS sold_cost, "
+                     "COALESCE(SUM(CASE WHEN s.is_refund = 1 THEN abs(si.quantity) * COALESCE(si.wholesale_price, 0) "
+                     "END), 0) AS refunded_cost "
+                     "FROM sales s JOIN sale_items si ON si.sale_id = s.id WHERE s.is_refund IN (0, 1) AND ") +
+                     scope.sales,
+                 scope.salesArgs);
     SalesFigures figures;
     figures.grossSales = realOf(totals, QStringLiteral("gross"));
     figures.invoices = wholeOf(totals, QStringLiteral("invoices"));
@@ -104,16 +106,16 @@ void SalesFigures::addNotes(const SqlOperations& ops, const FigureScope& scope) 
     QVariantList noteArgs{DebitCreditNote::kCredit, DebitCreditNote::kCredit, DebitCreditNote::kDebit,
                           DebitCreditNote::kDebit};
     noteArgs += scope.notesArgs;
-    const SqlRow notes = firstRow(
-        ops,
-        QStringLiteral("SELECT "
-                       "COALESCE(SUM(CASE WHEN n.type = ? THEN n.grand_total_change END), 0) AS credit_total, "
-                       "COALESCE(SUM(CASE WHEN n.type = ? THEN n.vat_change END), 0) AS credit_vat, "
-                       "COALESCE(SUM(CASE WHEN n.type = ? THEN n.grand_total_change END), 0) AS debit_total, "
-                       "COALESCE(SUM(CASE WHEN n.type = ? THEN n.vat_change END), 0) AS debit_vat "
-                       "FROM debit_credit_notes n WHERE ") +
-            scope.notes,
-        noteArgs);
+    const SqlRow notes =
+        firstRow(ops,
+                 QStringLiteral("SELECT "
+                                "COALESCE(SUM(CASE WHEN n.type = ? THEN n.grand_total_change END), 0) AS credit_total, "
+                                "COALESCE(SUM(CASE WHEN n.type = ? THEN n.vat_change END), 0) AS credit_vat, "
+                                "COALESCE(SUM(CASE WHEN n.type = ? THEN n.grand_total_change END), 0) AS debit_total, "
+                                "COALESCE(SUM(CASE WHEN n.type = ? THEN n.vat_change END), 0) AS debit_vat "
+                                "FROM debit_credit_notes n WHERE ") +
+                     scope.notes,
+                 noteArgs);
 
     creditNotes = realOf(notes, QStringLiteral("credit_total"));
     debitNotes = realOf(notes, QStringLiteral("debit_total"));

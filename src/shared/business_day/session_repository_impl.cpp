@@ -102,8 +102,7 @@ std::optional<DailyReport> dailyReportOf(const SqlOperations& db, const QString&
     for (const auto& row : cashiers) {
         const QVariant name = row.value(QStringLiteral("cashier_name"));
         report.cashierPerformance.append({isNull(name) ? QStringLiteral("Unknown") : name.toString(),
-                                          intOr(row, QStringLiteral("cnt")),
-                                          realOr(row, QStringLiteral("total_sales")),
+                                          intOr(row, QStringLiteral("cnt")), realOr(row, QStringLiteral("total_sales")),
                                           realOr(row, QStringLiteral("avg_sale"))});
     }
 
@@ -112,19 +111,19 @@ std::optional<DailyReport> dailyReportOf(const SqlOperations& db, const QString&
     // the index is read until it is among the fifteen, and only those
     // fifteen rows are read for their names. A product the day's refunds
     // took back as much of as it sold is no best seller.
-    const SqlRows products = db.select(
-        QStringLiteral("SELECT p.id AS id, p.name_ar AS name_ar, p.name AS name, top.qty AS qty, "
-                       "top.revenue AS revenue, top.cost AS cost "
-                       "FROM (SELECT si.product_id, SUM(direction * abs(si.quantity)) AS qty, "
-                       "SUM(direction * si.price * abs(si.quantity)) AS revenue, "
-                       "SUM(direction * si.wholesale_price * abs(si.quantity)) AS cost "
-                       "FROM (SELECT id, 1 - 2 * is_refund AS direction FROM sales "
-                       "WHERE shift_id = ? AND is_refund IN (0, 1)) s "
-                       "JOIN sale_items si ON si.sale_id = s.id GROUP BY si.product_id "
-                       "HAVING qty > 0 AND EXISTS (SELECT 1 FROM products e WHERE e.id = si.product_id) "
-                       "ORDER BY revenue DESC LIMIT 15) top "
-                       "JOIN products p ON p.id = top.product_id ORDER BY top.revenue DESC"),
-        day);
+    const SqlRows products =
+        db.select(QStringLiteral("SELECT p.id AS id, p.name_ar AS name_ar, p.name AS name, top.qty AS qty, "
+                                 "top.revenue AS revenue, top.cost AS cost "
+                                 "FROM (SELECT si.product_id, SUM(direction * abs(si.quantity)) AS qty, "
+                                 "SUM(direction * si.price * abs(si.quantity)) AS revenue, "
+                                 "SUM(direction * si.wholesale_price * abs(si.quantity)) AS cost "
+                                 "FROM (SELECT id, 1 - 2 * is_refund AS direction FROM sales "
+                                 "WHERE shift_id = ? AND is_refund IN (0, 1)) s "
+                                 "JOIN sale_items si ON si.sale_id = s.id GROUP BY si.product_id "
+                                 "HAVING qty > 0 AND EXISTS (SELECT 1 FROM products e WHERE e.id = si.product_id) "
+                                 "ORDER BY revenue DESC LIMIT 15) top "
+                                 "JOIN products p ON p.id = top.product_id ORDER BY top.revenue DESC"),
+                  day);
     for (const auto& row : products) {
         ProductPerformanceModel line;
         line.productId = textOr(row, QStringLiteral("id"));
@@ -252,7 +251,7 @@ Result<std::optional<Session>> SessionRepositoryImpl::loadCurrentSession() {
 Result<void> SessionRepositoryImpl::setOpeningBalance(const QString& sessionId, double amount) {
     try {
         m_store.get().database().execute(QStringLiteral("UPDATE sessions SET opening_balance = ? WHERE id = ?"),
-                                                 {amount, sessionId});
+                                         {amount, sessionId});
     } catch (const std::exception& e) {
         const QString error = errorText(e);
         FileLogger::error(QStringLiteral("setOpeningBalance failed"), error, kLogSource);
@@ -355,7 +354,8 @@ Result<void> SessionRepositoryImpl::deleteSession(const Session& session, Permis
             }
             tx.execute(QStringLiteral("UPDATE sales SET shift_id = NULL, session_id = NULL WHERE shift_id = ?"),
                        {session.id});
-            tx.execute(QStringLiteral("UPDATE debit_credit_notes SET shift_id = NULL WHERE shift_id = ?"), {session.id});
+            tx.execute(QStringLiteral("UPDATE debit_credit_notes SET shift_id = NULL WHERE shift_id = ?"),
+                       {session.id});
             tx.execute(QStringLiteral("DELETE FROM sessions WHERE id = ?"), {session.id});
         });
     } catch (const std::exception& e) {
@@ -364,8 +364,8 @@ Result<void> SessionRepositoryImpl::deleteSession(const Session& session, Permis
         return fail(CacheFailure(QStringLiteral("فشل في حذف اليوم: ") + error));
     }
     if (refusedOpen)
-        return fail(Failure(Bilingual::pick("لا يمكن حذف اليوم الحالي وهو مفتوح.",
-                                            "Cannot delete the current day while it is open.")));
+        return fail(Failure(
+            Bilingual::pick("لا يمكن حذف اليوم الحالي وهو مفتوح.", "Cannot delete the current day while it is open.")));
     std::lock_guard lock(m_mutex);
     if (m_current && m_current->id == session.id) m_current.reset();
     return {};
@@ -374,8 +374,7 @@ Result<void> SessionRepositoryImpl::deleteSession(const Session& session, Permis
 Result<std::optional<DailyReport>> SessionRepositoryImpl::generateDailyReport(const QString& sessionId) const {
     try {
         // Its queries run on a reader: one snapshot, and the till is never held up.
-        return m_store.get().read(
-            [&](const SqlOperations& ops) { return dailyReportOf(ops, sessionId); });
+        return m_store.get().read([&](const SqlOperations& ops) { return dailyReportOf(ops, sessionId); });
     } catch (const std::exception& e) {
         return fail(readFailure(QStringLiteral("generateDailyReport"), e));
     }

@@ -12,8 +12,7 @@ std::optional<QString> optionalText(const QVariant& value) {
 // than inventing a name or a price of 0.
 QVariant required(const SqlRow& row, const QString& column) {
     QVariant value = row.value(column);
-    if (!value.isValid() || value.isNull())
-        throw DatabaseException(QStringLiteral("products row without ") + column);
+    if (!value.isValid() || value.isNull()) throw DatabaseException(QStringLiteral("products row without ") + column);
     return value;
 }
 }  // namespace
@@ -49,16 +48,11 @@ QString Product::getNameForLocale(const QString& languageCode) const {
 }
 
 SqlValues Product::toMap() const {
-    return {{QStringLiteral("name"), name},
-            {QStringLiteral("name_ar"), optionalValue(name_ar)},
-            {QStringLiteral("barcode"), barcode},
-            {QStringLiteral("price"), price},
-            {QStringLiteral("minPrice"), minPrice},
-            {QStringLiteral("wholesalePrice"), wholesalePrice},
-            {QStringLiteral("quantity"), quantity},
-            {QStringLiteral("minQuantity"), minQuantity},
-            {QStringLiteral("category"), category},
-            {QStringLiteral("imagePath"), optionalValue(imagePath)}};
+    return {{QStringLiteral("name"), name},         {QStringLiteral("name_ar"), optionalValue(name_ar)},
+            {QStringLiteral("barcode"), barcode},   {QStringLiteral("price"), price},
+            {QStringLiteral("minPrice"), minPrice}, {QStringLiteral("wholesalePrice"), wholesalePrice},
+            {QStringLiteral("quantity"), quantity}, {QStringLiteral("minQuantity"), minQuantity},
+            {QStringLiteral("category"), category}, {QStringLiteral("imagePath"), optionalValue(imagePath)}};
 }
 
 Product Product::fromRow(const SqlRow& row) {

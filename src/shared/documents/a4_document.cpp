@@ -45,7 +45,8 @@ struct A4 {
         if (!store.phone.isEmpty())
             details.push_back(textBlock(t(phoneLabel(flags, store.phone), 9, false, kMuted, start()), detailsWidth));
         if (!store.vat.isEmpty())
-            details.push_back(textBlock(t(vatNumberLabel(flags, store.vat), 9, true, kSlateGrey, start()), detailsWidth));
+            details.push_back(
+                textBlock(t(vatNumberLabel(flags, store.vat), 9, true, kSlateGrey, start()), detailsWidth));
         double detailsHeight = 0;
         for (const Block& b : details) detailsHeight += b.height;
         const double contentHeight = std::max(detailsHeight, logo ? kLogo : 0.0);
@@ -62,8 +63,7 @@ struct A4 {
                              y += b.height;
                          }
                          if (logo)
-                             page.image(QRectF(atEnd(x, inner, kLogo, r), at.y() + kPad + kFrame, kLogo, kLogo),
-                                        *logo);
+                             page.image(QRectF(atEnd(x, inner, kLogo, r), at.y() + kPad + kFrame, kLogo, kLogo), *logo);
                      }};
     }
 
@@ -93,11 +93,11 @@ struct A4 {
     Block titleRow(const InvoiceData& data) const {
         constexpr double kPadX = 14, kPadY = 10, kMetaWidth = 220, kFrame = 1;
         const bool refund = data.isRefund();
-        auto title = pdf::layoutText(t(refund ? label(note_wording::kCreditTitle)
-                                              : flags.label(QStringLiteral("فاتورة ضريبية مبسطة"),
-                                                            QStringLiteral("Simplified Tax Invoice")),
-                                         13, true, Qt::white, kCenter),
-                                     width);
+        auto title = pdf::layoutText(
+            t(refund ? label(note_wording::kCreditTitle)
+                     : flags.label(QStringLiteral("فاتورة ضريبية مبسطة"), QStringLiteral("Simplified Tax Invoice")),
+              13, true, Qt::white, kCenter),
+            width);
         const double titleWidth = title->width() + 2 * kPadX;
         const double titleHeight = title->height() + 2 * kPadY;
         const double boxInner = kMetaWidth - 2 * kFrame;
@@ -183,8 +183,8 @@ struct A4 {
             std::array<pdf::TextBlockPtr, 5> cells;
             for (size_t i = 0; i < cells.size(); ++i) {
                 const double inner = widths[i] - 2 * kPad;
-                const pdf::PdfText text = header ? t(texts[i], 10, true, Qt::white, aligns[i])
-                                                 : t(texts[i], 9, false, kSlateGrey, aligns[i]);
+                const pdf::PdfText text =
+                    header ? t(texts[i], 10, true, Qt::white, aligns[i]) : t(texts[i], 9, false, kSlateGrey, aligns[i]);
                 // Numbers and amounts stay whole: a smaller size, never a wrap.
                 cells[i] =
                     !header && i != kNameColumn ? pdf::layoutOnOneLine(text, inner) : pdf::layoutText(text, inner);
@@ -216,11 +216,12 @@ struct A4 {
         };
 
         Table table;
-        const auto headerCells = layoutCells({QStringLiteral("#"), flags.label(QStringLiteral("الصنف"), QStringLiteral("Item")),
-                                              flags.label(QStringLiteral("الكمية"), QStringLiteral("Qty")),
-                                              flags.label(QStringLiteral("سعر الوحدة"), QStringLiteral("Unit Price")),
-                                              flags.label(QStringLiteral("الإجمالي"), QStringLiteral("Total"))},
-                                             true);
+        const auto headerCells =
+            layoutCells({QStringLiteral("#"), flags.label(QStringLiteral("الصنف"), QStringLiteral("Item")),
+                         flags.label(QStringLiteral("الكمية"), QStringLiteral("Qty")),
+                         flags.label(QStringLiteral("سعر الوحدة"), QStringLiteral("Unit Price")),
+                         flags.label(QStringLiteral("الإجمالي"), QStringLiteral("Total"))},
+                        true);
         table.header = row(headerCells, true, false);
         const double maxRowHeight = pageBodyHeight - table.header.height;
         int number = 0;
@@ -277,19 +278,18 @@ struct A4 {
         const double contentHeight = std::max(labelText->height(), valueText->height());
         const double height = contentHeight + 2 * (kBorder + kPadY);
         const bool r = rtl();
-        return Block{height, [=](pdf::Page& page, QPointF at) {
-                         page.frame(QRectF(at.x(), at.y(), columnWidth, height), kDocumentGreen, kBorder, kPaleGreen);
-                         const double x = at.x() + kBorder + kPadX;
-                         const double top = at.y() + kBorder + kPadY;
-                         page.text(labelText,
-                                   QPointF(atStart(x, inner, labelWidth, r),
-                                           top + (contentHeight - labelText->height()) / 2),
-                                   labelWidth);
-                         page.text(valueText,
-                                   QPointF(atEnd(x, inner, valueWidth, r),
-                                           top + (contentHeight - valueText->height()) / 2),
-                                   valueWidth);
-                     }};
+        return Block{
+            height, [=](pdf::Page& page, QPointF at) {
+                page.frame(QRectF(at.x(), at.y(), columnWidth, height), kDocumentGreen, kBorder, kPaleGreen);
+                const double x = at.x() + kBorder + kPadX;
+                const double top = at.y() + kBorder + kPadY;
+                page.text(labelText,
+                          QPointF(atStart(x, inner, labelWidth, r), top + (contentHeight - labelText->height()) / 2),
+                          labelWidth);
+                page.text(valueText,
+                          QPointF(atEnd(x, inner, valueWidth, r), top + (contentHeight - valueText->height()) / 2),
+                          valueWidth);
+            }};
     }
 
     Block bottomRow(const std::optional<QString>& qr, const InvoiceData& data,
@@ -298,9 +298,10 @@ struct A4 {
         const bool refund = data.isRefund();
         const Block qrPart = qrBlock(qr, flags, 130, kQrColumn, refund);
         std::vector<Block> totals;
-        totals.push_back(totalRow(refund ? label(note_wording::kNetChange)
-                                         : flags.label(QStringLiteral("المبلغ الخاضع للضريبة"), QStringLiteral("Taxable Amount")),
-                                  Money::format(split.net), kTotalsColumn));
+        totals.push_back(
+            totalRow(refund ? label(note_wording::kNetChange)
+                            : flags.label(QStringLiteral("المبلغ الخاضع للضريبة"), QStringLiteral("Taxable Amount")),
+                     Money::format(split.net), kTotalsColumn));
         const QString rate = QStringLiteral(" (") + split.rateLabel + QStringLiteral("%)");
         totals.push_back(totalRow(flags.label(QStringLiteral("ضريبة القيمة المضافة") + rate,
                                               (refund ? note_wording::kVatChange.en() : QStringLiteral("VAT")) + rate),
@@ -309,9 +310,10 @@ struct A4 {
             totals.push_back(totalRow(flags.label(QStringLiteral("الخصم"), QStringLiteral("Discount")),
                                       QStringLiteral("- ") + Money::format(data.discount), kTotalsColumn));
         totals.push_back(gap(6));
-        totals.push_back(grandTotal(refund ? label(note_wording::kGrandTotalRefund)
-                                           : flags.label(QStringLiteral("الإجمالي شامل الضريبة"), QStringLiteral("Total (incl. VAT)")),
-                                    Money::format(split.total), kTotalsColumn));
+        totals.push_back(grandTotal(
+            refund ? label(note_wording::kGrandTotalRefund)
+                   : flags.label(QStringLiteral("الإجمالي شامل الضريبة"), QStringLiteral("Total (incl. VAT)")),
+            Money::format(split.total), kTotalsColumn));
         double totalsHeight = 0;
         for (const Block& b : totals) totalsHeight += b.height;
         const double w = width;
@@ -329,17 +331,18 @@ struct A4 {
 
     Block footer(int pageNumber, int pageCount, bool refund) const {
         constexpr double kRule = 0.6, kGap = 4;
-        auto pageText = pdf::layoutText(
-            t(pdfIsolate(QString::number(pageNumber) + QLatin1Char('/') + QString::number(pageCount)), 8, false, kMuted,
-              end()),
-            width);
+        auto pageText =
+            pdf::layoutText(t(pdfIsolate(QString::number(pageNumber) + QLatin1Char('/') + QString::number(pageCount)),
+                              8, false, kMuted, end()),
+                            width);
         const double pageWidth = pageText->width();
         const double lineWidth = std::max(1.0, width - pageWidth - 12);
-        auto line = pdf::layoutText(t(refund ? label(note_wording::kFooter)
-                                             : flags.label(QStringLiteral("فاتورة متوافقة مع هيئة الزكاة والضريبة والجمارك"),
-                                                           QStringLiteral("ZATCA-compliant tax invoice")),
-                                        8, false, kMuted, start()),
-                                    lineWidth);
+        auto line =
+            pdf::layoutText(t(refund ? label(note_wording::kFooter)
+                                     : flags.label(QStringLiteral("فاتورة متوافقة مع هيئة الزكاة والضريبة والجمارك"),
+                                                   QStringLiteral("ZATCA-compliant tax invoice")),
+                              8, false, kMuted, start()),
+                            lineWidth);
         const double w = width;
         const bool r = rtl();
         return Block{kRule + kGap + std::max(line->height(), pageText->height()), [=](pdf::Page& page, QPointF at) {
@@ -355,7 +358,8 @@ struct A4 {
 
 pdf::Document InvoicePdfService::a4Document(const InvoiceData& data, const QPageSize& format,
                                             const DocumentStore& store) {
-    const QSizeF pageSize = format.isValid() ? format.size(QPageSize::Point) : QPageSize(QPageSize::A4).size(QPageSize::Point);
+    const QSizeF pageSize =
+        format.isValid() ? format.size(QPageSize::Point) : QPageSize(QPageSize::A4).size(QPageSize::Point);
     const A4 a4{pageSize.width() - 2 * kMargin, Flags{store.printInArabic(), store.printBilingual()}};
     const Flags& f = a4.flags;
 
@@ -391,10 +395,11 @@ pdf::Document InvoicePdfService::a4Document(const InvoiceData& data, const QPage
     flow.skip(18);
     flow.put(a4.bottomRow(qr, data, split), kMargin);
     flow.skip(18);
-    flow.put(textBlock(a4.t(f.label(QStringLiteral("شكراً لتعاملكم معنا"), QStringLiteral("Thank you for your business")),
-                           11, true, kNearBlack, kCenter),
-                       a4.width),
-             kMargin);
+    flow.put(
+        textBlock(a4.t(f.label(QStringLiteral("شكراً لتعاملكم معنا"), QStringLiteral("Thank you for your business")), 11,
+                       true, kNearBlack, kCenter),
+                  a4.width),
+        kMargin);
 
     pdf::Document document;
     document.title = data.invoiceNumber;
@@ -402,6 +407,7 @@ pdf::Document InvoicePdfService::a4Document(const InvoiceData& data, const QPage
     document.pages = std::move(flow.pages);
     const int count = static_cast<int>(document.pages.size());
     for (int i = 0; i < count; ++i)
-        a4.footer(i + 1, count, data.isRefund()).place(document.pages[static_cast<size_t>(i)], QPointF(kMargin, footerTop));
+        a4.footer(i + 1, count, data.isRefund())
+            .place(document.pages[static_cast<size_t>(i)], QPointF(kMargin, footerTop));
     return document;
 }

@@ -25,7 +25,8 @@ QString phoneLabel(const Flags& flags, const QString& phone) {
 }
 
 QString vatNumberLabel(const Flags& flags, const QString& vat) {
-    return flags.label(QStringLiteral("الرقم الضريبي: ") + pdfIsolate(vat), QStringLiteral("VAT No: ") + pdfIsolate(vat));
+    return flags.label(QStringLiteral("الرقم الضريبي: ") + pdfIsolate(vat),
+                       QStringLiteral("VAT No: ") + pdfIsolate(vat));
 }
 
 Block gap(double height) {
@@ -41,28 +42,28 @@ Block qrBlock(const std::optional<QString>& qrText, const Flags& flags, double q
     std::optional<pdf::QrMatrix> matrix;
     if (qrText) matrix = pdf::QrMatrix::encode(qrText->toLatin1());
     if (!matrix) {
-        const QString hint = flags.label(QStringLiteral("لعرض رمز QR الضريبي، أدخل الرقم الضريبي (15 رقماً) في الإعدادات"),
-                                         QStringLiteral("Set a 15-digit VAT number in Settings to show the ZATCA QR"));
+        const QString hint =
+            flags.label(QStringLiteral("لعرض رمز QR الضريبي، أدخل الرقم الضريبي (15 رقماً) في الإعدادات"),
+                        QStringLiteral("Set a 15-digit VAT number in Settings to show the ZATCA QR"));
         return textBlock(txt(hint, 7, false, kDocumentRed, kCenter, flags.direction()), width);
     }
     constexpr double kFrame = 0.8;
     constexpr double kPadding = 4;
     constexpr double kCaptionGap = 3;
     const double box = qrSize + 2 * (kFrame + kPadding);
-    const QString captionText =
-        refund ? flags.label(note_wording::kFooter.ar(), note_wording::kFooter.en())
-               : flags.label(QStringLiteral("فاتورة ضريبية متوافقة مع هيئة الزكاة والضريبة"),
-                             QStringLiteral("ZATCA-compliant tax invoice"));
+    const QString captionText = refund ? flags.label(note_wording::kFooter.ar(), note_wording::kFooter.en())
+                                       : flags.label(QStringLiteral("فاتورة ضريبية متوافقة مع هيئة الزكاة والضريبة"),
+                                                     QStringLiteral("ZATCA-compliant tax invoice"));
     auto caption = pdf::layoutText(txt(captionText, 6.5, false, kMuted, kCenter, flags.direction()), width);
     const pdf::QrMatrix qr = *matrix;
-    return Block{box + kCaptionGap + caption->height(), [=](pdf::Page& page, QPointF at) {
-                     const QRectF frame(at.x() + (width - box) / 2, at.y(), box, box);
-                     page.frame(frame, kBorder, kFrame);
-                     page.qr(frame.adjusted(kFrame + kPadding, kFrame + kPadding, -(kFrame + kPadding),
-                                            -(kFrame + kPadding)),
-                             qr);
-                     page.text(caption, QPointF(at.x(), at.y() + box + kCaptionGap), width);
-                 }};
+    return Block{
+        box + kCaptionGap + caption->height(), [=](pdf::Page& page, QPointF at) {
+            const QRectF frame(at.x() + (width - box) / 2, at.y(), box, box);
+            page.frame(frame, kBorder, kFrame);
+            page.qr(frame.adjusted(kFrame + kPadding, kFrame + kPadding, -(kFrame + kPadding), -(kFrame + kPadding)),
+                    qr);
+            page.text(caption, QPointF(at.x(), at.y() + box + kCaptionGap), width);
+        }};
 }
 
 pdf::Document rollDocument(const std::vector<Block>& blocks, const PaperWidth& paper, const QString& title) {

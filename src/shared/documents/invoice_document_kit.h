@@ -52,9 +52,7 @@ inline Qt::Alignment startAlign(bool rtl) { return rtl ? kRight : kLeft; }
 inline Qt::Alignment endAlign(bool rtl) { return rtl ? kLeft : kRight; }
 
 // x of an item `itemWidth` wide put at the start or the end of [x, x + width].
-inline double atStart(double x, double width, double itemWidth, bool rtl) {
-    return rtl ? x + width - itemWidth : x;
-}
+inline double atStart(double x, double width, double itemWidth, bool rtl) { return rtl ? x + width - itemWidth : x; }
 inline double atEnd(double x, double width, double itemWidth, bool rtl) { return rtl ? x : x + width - itemWidth; }
 
 // A text in a document font; its direction follows its content.

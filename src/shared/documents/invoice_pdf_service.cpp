@@ -84,8 +84,7 @@ DocumentStore InvoicePdfService::loadStore() {
     try {
         if (loader)
             if (auto store = loader()) return *store;
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) {}
     return defaultDocumentStore();
 }
 
@@ -164,14 +163,13 @@ void InvoicePdfService::setDefaultLogo(const QString& path) {
 }
 
 std::optional<QString> InvoicePdfService::zatcaQr(const DocumentStore& store, const InvoiceData& data,
-                                                   const Vat& split) {
+                                                  const Vat& split) {
     if (!ZatcaQrGenerator::isValidVatNumber(store.vat)) return std::nullopt;
     const QString seller = store.name.isEmpty() ? QStringLiteral("Tallora") : store.name;
     try {
         return ZatcaQrGenerator::fromInvoice(data.date, seller, store.vat, split.total, split.vat);
     } catch (const std::exception& e) {
-        FileLogger::error(QStringLiteral("❌ ZATCA QR generation failed: ") + QString::fromUtf8(e.what()), {},
-                          kSource);
+        FileLogger::error(QStringLiteral("❌ ZATCA QR generation failed: ") + QString::fromUtf8(e.what()), {}, kSource);
         return std::nullopt;
     }
 }

@@ -76,7 +76,8 @@ Piece notePiece(const pdf::PdfText& note, double width, double indentEnd) {
 }
 
 Piece rule(double width) {
-    return {6 + 1 + 6, [width](pdf::Page& page, QPointF at) { page.fill(QRectF(at.x(), at.y() + 6, width, 1), kRule); }};
+    return {6 + 1 + 6,
+            [width](pdf::Page& page, QPointF at) { page.fill(QRectF(at.x(), at.y() + 6, width, 1), kRule); }};
 }
 
 // Start text on the right, end text on the left, sharing one row.
@@ -142,22 +143,23 @@ pdf::Document KitchenTicketService::_buildContent(const SavedOrder& order) {
 
     // Numbers, names and the English halves isolated: after an Arabic word
     // they would otherwise be laid out right to left ("# Order").
-    const QString kind = order.isDineIn()
-                             ? QString(QStringLiteral("طاولة: ") + pdfIsolate(QString::number(order.tableNumber)) +
-                                       QStringLiteral("  |  ") + pdfIsolate(QString::number(order.guestsCount)) +
-                                       QStringLiteral(" ضيف"))
-                             : QString(QStringLiteral("طلب سفري / ") + pdfIsolate(QStringLiteral("Take-Away")));
-    pieces.push_back(row(text(kind, 11, true, kBlack, kRight), text(timeOf(order.heldAt), 11, false, kBlack, kLeft),
-                         width, 8));
+    const QString kind =
+        order.isDineIn()
+            ? QString(QStringLiteral("طاولة: ") + pdfIsolate(QString::number(order.tableNumber)) +
+                      QStringLiteral("  |  ") + pdfIsolate(QString::number(order.guestsCount)) + QStringLiteral(" ضيف"))
+            : QString(QStringLiteral("طلب سفري / ") + pdfIsolate(QStringLiteral("Take-Away")));
+    pieces.push_back(
+        row(text(kind, 11, true, kBlack, kRight), text(timeOf(order.heldAt), 11, false, kBlack, kLeft), width, 8));
     if (order.cashierName && !order.cashierName->isEmpty())
-        pieces.push_back(
-            textPiece(text(QStringLiteral("كاشير: ") + pdfIsolate(*order.cashierName), 9, false, kTicketGrey, kRight), width));
+        pieces.push_back(textPiece(
+            text(QStringLiteral("كاشير: ") + pdfIsolate(*order.cashierName), 9, false, kTicketGrey, kRight), width));
     pieces.push_back(rule(width));
 
     for (const CartLine& line : order.items()) {
         const qlonglong qty = quantityOf(line);
         pieces.push_back(row(text(optionalText(line, CartLineKey::name), 13, true, kBlack, kRight),
-                             text(QStringLiteral("× ") + QString::number(qty), 13, true, kTicketGrey, kLeft), width, 8));
+                             text(QStringLiteral("× ") + QString::number(qty), 13, true, kTicketGrey, kLeft), width,
+                             8));
         const QString note = optionalText(line, CartLineKey::itemNote);
         if (!note.isEmpty()) {
             pieces.push_back(gap(2));
@@ -175,7 +177,8 @@ pdf::Document KitchenTicketService::_buildContent(const SavedOrder& order) {
 
     pieces.push_back(textPiece(text(kSeparator, 7, false, kTicketGrey, kCenter), width));
     pieces.push_back(textPiece(
-        text(QStringLiteral("رقم الطلب  /  ") + pdfIsolate(QStringLiteral("Order #")), 7, false, kTicketGrey, kCenter), width));
+        text(QStringLiteral("رقم الطلب  /  ") + pdfIsolate(QStringLiteral("Order #")), 7, false, kTicketGrey, kCenter),
+        width));
     pieces.push_back(textPiece(text(QStringLiteral("#") + shortNumber(order.id), 10, true, kBlack, kCenter), width));
     pieces.push_back(gap(4));
 

@@ -62,20 +62,18 @@ struct Receipt {
         const double contentHeight = std::max(labelText->height(), valueText->height());
         const double w = width;
         const bool r = rtl();
-        return Block{contentHeight + 2 * (kBorder + kPadY), [=](pdf::Page& page, QPointF at) {
-                         page.frame(QRectF(at.x(), at.y(), w, contentHeight + 2 * (kBorder + kPadY)), Qt::black,
-                                    kBorder);
-                         const double x = at.x() + kBorder + kPadX;
-                         const double top = at.y() + kBorder + kPadY;
-                         page.text(labelText,
-                                   QPointF(atStart(x, inner, labelWidth, r),
-                                           top + (contentHeight - labelText->height()) / 2),
-                                   labelWidth);
-                         page.text(valueText,
-                                   QPointF(atEnd(x, inner, valueWidth, r),
-                                           top + (contentHeight - valueText->height()) / 2),
-                                   valueWidth);
-                     }};
+        return Block{
+            contentHeight + 2 * (kBorder + kPadY), [=](pdf::Page& page, QPointF at) {
+                page.frame(QRectF(at.x(), at.y(), w, contentHeight + 2 * (kBorder + kPadY)), Qt::black, kBorder);
+                const double x = at.x() + kBorder + kPadX;
+                const double top = at.y() + kBorder + kPadY;
+                page.text(labelText,
+                          QPointF(atStart(x, inner, labelWidth, r), top + (contentHeight - labelText->height()) / 2),
+                          labelWidth);
+                page.text(valueText,
+                          QPointF(atEnd(x, inner, valueWidth, r), top + (contentHeight - valueText->height()) / 2),
+                          valueWidth);
+            }};
     }
 
     Block titleBand(const QString& title) const {
@@ -94,8 +92,8 @@ struct Receipt {
         constexpr double kFrame = 1, kPad = 6;
         const Receipt inner{width - 2 * (kFrame + kPad), s, flags};
         std::vector<Block> rows;
-        rows.push_back(textBlock(txt(label(note_wording::kOriginalReference), 9 * s, true, kSlateGrey, kCenter),
-                                 inner.width));
+        rows.push_back(
+            textBlock(txt(label(note_wording::kOriginalReference), 9 * s, true, kSlateGrey, kCenter), inner.width));
         rows.push_back(gap(4));
         rows.push_back(inner.metaRow(label(note_wording::kInvoiceId), original.number));
         if (original.date)
@@ -119,9 +117,8 @@ struct Receipt {
 
     Block divider() const {
         const double w = width;
-        return Block{4 + 0.6 + 4, [=](pdf::Page& page, QPointF at) {
-                         page.fill(QRectF(at.x(), at.y() + 4, w, 0.6), kBorder);
-                     }};
+        return Block{4 + 0.6 + 4,
+                     [=](pdf::Page& page, QPointF at) { page.fill(QRectF(at.x(), at.y() + 4, w, 0.6), kBorder); }};
     }
 
     // Four columns, item | qty | price | total from the left in both
@@ -131,9 +128,7 @@ struct Receipt {
         const double shareSum = 3.2 + 1 + 1.6 + 1.6;
         std::array<double, 4> widths{};
         for (size_t i = 0; i < widths.size(); ++i) widths[i] = width * kShares[i] / shareSum;
-        const auto align = [this](size_t column) {
-            return column == 0 ? (flags.arabic ? kRight : kLeft) : kCenter;
-        };
+        const auto align = [this](size_t column) { return column == 0 ? (flags.arabic ? kRight : kLeft) : kCenter; };
 
         const auto row = [&](const std::array<QString, 4>& texts, bool header) {
             const double padX = 2 * s;
@@ -208,12 +203,13 @@ pdf::Document InvoicePdfService::receiptDocument(const InvoiceData& data, double
     blocks.push_back(gap(6));
     // A refund is a credit note: titled, numbered and totalled as one, citing the sale it pays back on.
     const bool refund = data.isRefund();
-    blocks.push_back(r.titleBand(refund ? r.label(note_wording::kCreditTitle)
-                                        : f.label(QStringLiteral("فاتورة ضريبية مبسطة"), QStringLiteral("Simplified Tax Invoice"))));
+    blocks.push_back(
+        r.titleBand(refund ? r.label(note_wording::kCreditTitle)
+                           : f.label(QStringLiteral("فاتورة ضريبية مبسطة"), QStringLiteral("Simplified Tax Invoice"))));
     blocks.push_back(gap(6));
-    blocks.push_back(r.metaRow(refund ? r.label(note_wording::kNoteNo)
-                                      : f.label(QStringLiteral("رقم الفاتورة"), QStringLiteral("Invoice No")),
-                               data.invoiceNumber));
+    blocks.push_back(r.metaRow(
+        refund ? r.label(note_wording::kNoteNo) : f.label(QStringLiteral("رقم الفاتورة"), QStringLiteral("Invoice No")),
+        data.invoiceNumber));
     blocks.push_back(r.metaRow(f.label(QStringLiteral("التاريخ"), QStringLiteral("Date")), dateText(data.date)));
     blocks.push_back(r.metaRow(f.label(QStringLiteral("الكاشير"), QStringLiteral("Cashier")), data.cashierName));
     blocks.push_back(gap(4));
@@ -224,9 +220,10 @@ pdf::Document InvoicePdfService::receiptDocument(const InvoiceData& data, double
     blocks.push_back(r.divider());
     for (Block& row : r.items(data)) blocks.push_back(std::move(row));
     blocks.push_back(r.divider());
-    blocks.push_back(r.totalRow(refund ? r.label(note_wording::kNetChange)
-                                       : f.label(QStringLiteral("المبلغ الخاضع للضريبة"), QStringLiteral("Taxable Amount")),
-                                Money::format(split.net)));
+    blocks.push_back(
+        r.totalRow(refund ? r.label(note_wording::kNetChange)
+                          : f.label(QStringLiteral("المبلغ الخاضع للضريبة"), QStringLiteral("Taxable Amount")),
+                   Money::format(split.net)));
     const QString rate = QStringLiteral(" (") + split.rateLabel + QStringLiteral("%)");
     blocks.push_back(r.totalRow(f.label(QStringLiteral("ضريبة القيمة المضافة") + rate,
                                         (refund ? note_wording::kVatChange.en() : QStringLiteral("VAT")) + rate),
@@ -235,16 +232,16 @@ pdf::Document InvoicePdfService::receiptDocument(const InvoiceData& data, double
         blocks.push_back(r.totalRow(f.label(QStringLiteral("الخصم"), QStringLiteral("Discount")),
                                     QStringLiteral("- ") + Money::format(data.discount)));
     blocks.push_back(gap(3));
-    blocks.push_back(r.grandTotal(refund ? r.label(note_wording::kGrandTotalRefund)
-                                         : f.label(QStringLiteral("الإجمالي شامل الضريبة"), QStringLiteral("Total (incl. VAT)")),
-                                  Money::format(split.total)));
+    blocks.push_back(
+        r.grandTotal(refund ? r.label(note_wording::kGrandTotalRefund)
+                            : f.label(QStringLiteral("الإجمالي شامل الضريبة"), QStringLiteral("Total (incl. VAT)")),
+                     Money::format(split.total)));
     blocks.push_back(gap(10));
     blocks.push_back(qrBlock(qr, f, 96 * s, W, refund));
     blocks.push_back(gap(8));
-    blocks.push_back(textBlock(
-        txt(f.label(QStringLiteral("شكراً لزيارتكم"), QStringLiteral("Thank you for your visit")), 10 * s, true,
-            kNearBlack, kCenter),
-        W));
+    blocks.push_back(textBlock(txt(f.label(QStringLiteral("شكراً لزيارتكم"), QStringLiteral("Thank you for your visit")),
+                                   10 * s, true, kNearBlack, kCenter),
+                               W));
     blocks.push_back(gap(2));
 
     return rollDocument(blocks, paper, data.invoiceNumber);

@@ -20,10 +20,10 @@ inline const QString price = QStringLiteral("price");                    // doub
 inline const QString qty = QStringLiteral("qty");                        // int, at least 1
 inline const QString quantity = QStringLiteral("quantity");              // int: stock when the line was added
 inline const QString wholesalePrice = QStringLiteral("wholesalePrice");  // double
-inline const QString date = QStringLiteral("date");                      // date-time; only on lines added at the counter
-inline const QString minPrice = QStringLiteral("minPrice");              // double; absent counts as 0
-inline const QString imagePath = QStringLiteral("imagePath");            // text or null
-inline const QString itemNote = QStringLiteral("itemNote");              // text, optional
+inline const QString date = QStringLiteral("date");            // date-time; only on lines added at the counter
+inline const QString minPrice = QStringLiteral("minPrice");    // double; absent counts as 0
+inline const QString imagePath = QStringLiteral("imagePath");  // text or null
+inline const QString itemNote = QStringLiteral("itemNote");    // text, optional
 }  // namespace CartLineKey
 
 // A new line of one unit of `product`, named in the screen's language.

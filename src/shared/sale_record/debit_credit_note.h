@@ -13,7 +13,7 @@ struct DebitCreditNoteItem {
     QString id;      // a UUID of its own
     QString noteId;  // the note's number; a placeholder while drafted
     QString description;
-    double quantity = 0;  // fractions allowed
+    double quantity = 0;   // fractions allowed
     double unitPrice = 0;  // VAT excluded
     double vatRate = 0;    // a fraction: 0.15, or 0 for a zero-rated line
     double lineTotal = 0;  // quantity × unit price
@@ -46,7 +46,7 @@ struct DebitCreditNote {
     QDateTime createdAt;
     QString cashierName;
     QString cashierUsername;
-    QString shiftId;  // the business day it was issued in; empty on notes stored before days were kept
+    QString shiftId;                   // the business day it was issued in; empty on notes stored before days were kept
     QList<DebitCreditNoteItem> items;  // stored in their own table
 
     bool isDebit() const { return type == kDebit; }

@@ -31,18 +31,18 @@ enum class Icon { cash, creditCard, card, none };
 // ("نقدي", "MADA"), the analytics filter `filterLabel` ("نقداً", "مدى") and the
 // analytics ring's legend `legendLabel` ("نقداً (Cash)").
 struct Info {
-    QString key;         // as stored with a sale
-    bool takenAtTill;    // offered by the payment dialog; a sale may carry it
-    int tillOrder;       // place among the payment dialog's and the day's tiles; -1: none
-    int reportOrder;     // place in the analytics filter and ring
+    QString key;       // as stored with a sale
+    bool takenAtTill;  // offered by the payment dialog; a sale may carry it
+    int tillOrder;     // place among the payment dialog's and the day's tiles; -1: none
+    int reportOrder;   // place in the analytics filter and ring
     Text tileLabel;
     Text filterLabel;
     Text legendLabel;
     QString shortLabel;  // upper case, for one-line texts and reports
     QString arabicKey;   // the analytics ring also reads figures filed under this name
     Icon icon;
-    QRgb tileColour;     // a day's financial breakdown tile (palette role)
-    QRgb chartColour;    // the analytics ring's slice, dot and percentage (palette role)
+    QRgb tileColour;          // a day's financial breakdown tile (palette role)
+    QRgb chartColour;         // the analytics ring's slice, dot and percentage (palette role)
     double placeholderShare;  // the ring's slice while nothing at all was sold
 };
 

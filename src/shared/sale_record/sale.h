@@ -19,7 +19,7 @@ struct SaleItem {
     QString name;       // as sold, in the screen's language at the time
     double price = 0;   // unit price, VAT included
     int quantity = 0;
-    double total = 0;   // price × quantity
+    double total = 0;  // price × quantity
     double wholesalePrice = 0;
     std::optional<QString> itemNote;  // never stored
     int refundedQuantity = 0;

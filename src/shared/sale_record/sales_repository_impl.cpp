@@ -80,28 +80,30 @@ Where whereOf(const SaleQuery& query) {
 SaleTotals totalsOfKind(const SqlOperations& ops, SaleQuery::Kind kind) {
     qint64 documents[3] = {0, 0, 0};
     double totals[3] = {0, 0, 0};
-    for (const SqlRow& row :
-         ops.select(QStringLiteral("SELECT kind, documents, total FROM derived_sales_totals WHERE kind IN (0, 1, 2)"))) {
+    for (const SqlRow& row : ops.select(
+             QStringLiteral("SELECT kind, documents, total FROM derived_sales_totals WHERE kind IN (0, 1, 2)"))) {
         const int at = row.value(QStringLiteral("kind")).toInt();
         documents[at] = row.value(QStringLiteral("documents")).toLongLong();
         totals[at] = row.value(QStringLiteral("total")).toDouble();
     }
     SaleTotals figures;
     switch (kind) {
-    case SaleQuery::Kind::sales:
-        figures = {documents[0], documents[0], totals[0]};
-        break;
-    case SaleQuery::Kind::refunds:
-        figures = {documents[1], 0, -totals[1]};
-        break;
-    case SaleQuery::Kind::all:
-        figures = {documents[0] + documents[1] + documents[2], documents[0], totals[0] + totals[2] - totals[1]};
-        break;
+        case SaleQuery::Kind::sales:
+            figures = {documents[0], documents[0], totals[0]};
+            break;
+        case SaleQuery::Kind::refunds:
+            figures = {documents[1], 0, -totals[1]};
+            break;
+        case SaleQuery::Kind::all:
+            figures = {documents[0] + documents[1] + documents[2], documents[0], totals[0] + totals[2] - totals[1]};
+            break;
     }
     return figures;
 }
 
-QString dayStart(const QDate& day) { return day.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral("T00:00:00.000"); }
+QString dayStart(const QDate& day) {
+    return day.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral("T00:00:00.000");
+}
 
 void deleteSalesWithLines(const SqlOperations& tx, const QStringList& ids) {
     forEachIdSlice(ids, [&](const QString& marks, const QVariantList& args) {
@@ -176,9 +178,10 @@ QList<Sale> SalesRepositoryImpl::readWithLines(const SqlOperations& ops, const S
     QHash<QString, QList<SaleItem>> lines;
     lines.reserve(ids.size());
     forEachIdSlice(ids, [&](const QString& marks, const QVariantList& args) {
-        const SqlRows rows =
-            ops.select(QStringLiteral("SELECT * FROM sale_items WHERE sale_id IN (%1) ORDER BY rowid").arg(marks), args);
-        for (const SqlRow& row : rows) lines[row.value(QStringLiteral("sale_id")).toString()].append(SaleItem::fromRow(row));
+        const SqlRows rows = ops.select(
+            QStringLiteral("SELECT * FROM sale_items WHERE sale_id IN (%1) ORDER BY rowid").arg(marks), args);
+        for (const SqlRow& row : rows)
+            lines[row.value(QStringLiteral("sale_id")).toString()].append(SaleItem::fromRow(row));
     });
     for (Sale& sale : sales) sale.saleItems = lines.value(sale.id);
     return sales;
@@ -187,8 +190,8 @@ QList<Sale> SalesRepositoryImpl::readWithLines(const SqlOperations& ops, const S
 Result<QList<Sale>> SalesRepositoryImpl::getRecentSales(int limit) {
     return withMessage(QStringLiteral("فشل في جلب آخر المبيعات: "), [&]() -> Result<QList<Sale>> {
         return m_store.get().read([&](const SqlOperations& ops) {
-            return readWithLines(ops, ops.select(QStringLiteral("SELECT * FROM sales ORDER BY created_at DESC LIMIT ?"),
-                                                 {limit}));
+            return readWithLines(
+                ops, ops.select(QStringLiteral("SELECT * FROM sales ORDER BY created_at DESC LIMIT ?"), {limit}));
         });
     });
 }
@@ -275,8 +278,8 @@ Result<QList<Sale>> SalesRepositoryImpl::getSalesForSession(const QString& sessi
 
 Result<std::optional<Product>> SalesRepositoryImpl::findProductByBarcode(const QString& code) {
     return withMessage(QStringLiteral("فشل في العثور على المنتج: "), [&]() -> Result<std::optional<Product>> {
-        const SqlRows rows = m_store.get().query(
-            QStringLiteral("products"), {.limit = 1, .where = QStringLiteral("id = ?"), .whereArgs = {code}});
+        const SqlRows rows = m_store.get().query(QStringLiteral("products"),
+                                                 {.limit = 1, .where = QStringLiteral("id = ?"), .whereArgs = {code}});
         if (rows.isEmpty()) return std::optional<Product>();
         return std::optional<Product>(Product::fromRow(rows.first()));
     });

@@ -39,7 +39,7 @@ Result<QString> SerialGenerator::next(const SqlOperations& ops, const QString& p
 }
 
 qint64 SerialGenerator::highestSerial(const SqlOperations& ops, const QString& table, const QString& prefix,
-                                     const QDateTime& at) {
+                                      const QDateTime& at) {
     // The number index orders each kind and year by the serial's value, so
     // the walk starts at the highest and stops at the first id of the stored
     // shape: year, month and five digits, or more digits without a leading
@@ -47,17 +47,18 @@ qint64 SerialGenerator::highestSerial(const SqlOperations& ops, const QString& t
     const QString head = prefix + twoDigits(at.date().year());
     const QString digits = QStringLiteral("(length(id) - length(rtrim(id, '0123456789')))");
     const QVariant highest = ops.scalar(
-        QStringLiteral("SELECT id FROM %1 WHERE %2 = ? AND (%3 = ? OR (%3 > ? AND substr(id, length(?) + 3, 1) <> '0')) "
-                       "ORDER BY %4 DESC LIMIT 1")
+        QStringLiteral(
+            "SELECT id FROM %1 WHERE %2 = ? AND (%3 = ? OR (%3 > ? AND substr(id, length(?) + 3, 1) <> '0')) "
+            "ORDER BY %4 DESC LIMIT 1")
             .arg(table, SqliteManager::kDocumentNumberHead, digits, SqliteManager::kDocumentNumberSerial),
         {head, 4 + kSerialDigits, 4 + kSerialDigits, head});
     return highest.isNull() ? 0 : highest.toString().mid(head.size() + 2).toLongLong();
 }
 
 qint64 SerialGenerator::issuedMark(const SqlOperations& ops, const QString& prefix, const QDateTime& at) {
-    const QVariant mark =
-        ops.scalar(QStringLiteral("SELECT highest_serial FROM %1 WHERE prefix_year = ?").arg(SqliteManager::kDocumentNumberMarks),
-                   {QString(prefix + twoDigits(at.date().year()))});
+    const QVariant mark = ops.scalar(
+        QStringLiteral("SELECT highest_serial FROM %1 WHERE prefix_year = ?").arg(SqliteManager::kDocumentNumberMarks),
+        {QString(prefix + twoDigits(at.date().year()))});
     return mark.isNull() ? 0 : mark.toLongLong();
 }
 

@@ -50,8 +50,7 @@ void SettingsCubit::updateStoreInfo(QMap<QString, QString> map) {
     // which language to keep.
     if (const Result<StoreInfo> stored = m_repository->getStoreInfo())
         map.insert(QStringLiteral("language"), stored->language);
-    else if (m_storeInfo)
-        map.insert(QStringLiteral("language"), m_storeInfo->language);
+    else if (m_storeInfo) map.insert(QStringLiteral("language"), m_storeInfo->language);
     const StoreInfo info = StoreInfo::fromMap(map);
     if (auto saved = m_repository->saveStoreInfo(info); !saved) {
         emitState(StoreInfoUpdateFailure{SettingsMsg::saveFailed});
@@ -64,8 +63,8 @@ void SettingsCubit::updateStoreInfo(QMap<QString, QString> map) {
     emit storeInfoSaved(info);
 
     m_account.recordActivity(info.language == QLatin1String("ar") ? QStringLiteral("تحديث معلومات المتجر")
-                                                                    : QStringLiteral("Update store settings"),
-                               ActivityType::settingsChange);
+                                                                  : QStringLiteral("Update store settings"),
+                             ActivityType::settingsChange);
     emitState(StoreInfoUpdateSuccess{SettingsMsg::storeSaved});
     emitState(StoreInfoLoaded{info});
 }

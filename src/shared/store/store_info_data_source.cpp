@@ -29,19 +29,16 @@ SqlValues fullValues(const StoreInfo& info, const QString& now) {
 
 // The columns the first table layout had; older files still carry only these.
 SqlValues reducedValues(const StoreInfo& info, const QString& now) {
-    return {{QStringLiteral("store_name"), info.name},
-            {QStringLiteral("store_address"), info.address},
-            {QStringLiteral("store_phone"), info.phone},
-            {QStringLiteral("store_email"), info.email},
-            {QStringLiteral("tax_number"), info.vat},
-            {QStringLiteral("logo_path"), info.logoPath.value_or(QString())},
-            {QStringLiteral("language"), info.language},
-            {QStringLiteral("updated_at"), now}};
+    return {
+        {QStringLiteral("store_name"), info.name},   {QStringLiteral("store_address"), info.address},
+        {QStringLiteral("store_phone"), info.phone}, {QStringLiteral("store_email"), info.email},
+        {QStringLiteral("tax_number"), info.vat},    {QStringLiteral("logo_path"), info.logoPath.value_or(QString())},
+        {QStringLiteral("language"), info.language}, {QStringLiteral("updated_at"), now}};
 }
 
 void writeRow(SqliteManager& store, const SqlValues& values, const QString& now) {
-    const int changed = store.update(StoreInfoDataSource::kTable, values, QStringLiteral("id = ?"),
-                                     {StoreInfoDataSource::kRowId});
+    const int changed =
+        store.update(StoreInfoDataSource::kTable, values, QStringLiteral("id = ?"), {StoreInfoDataSource::kRowId});
     if (changed > 0) return;
     SqlValues row{{QStringLiteral("id"), StoreInfoDataSource::kRowId}};
     row += values;
@@ -77,8 +74,7 @@ StoreInfo StoreInfoDataSource::fromRow(const SqlRow& row) {
 
 std::optional<StoreInfo> StoreInfoDataSource::getStoreInfo() {
     try {
-        const SqlRows rows =
-            m_store.get().query(kTable, {.where = QStringLiteral("id = ?"), .whereArgs = {kRowId}});
+        const SqlRows rows = m_store.get().query(kTable, {.where = QStringLiteral("id = ?"), .whereArgs = {kRowId}});
         if (rows.isEmpty()) return std::nullopt;
         return fromRow(rows.first());
     } catch (const std::exception& e) {

@@ -43,8 +43,8 @@ TEST(ArpChartRules, AmberHoursAreTheLunchAndEveningRush) {
 }
 
 TEST(ArpChartRules, HoursReadInTwelveHourEnglish) {
-    const QList<std::pair<int, const char*>> cases = {
-        {0, "12 AM"}, {1, "1 AM"}, {11, "11 AM"}, {12, "12 PM"}, {13, "1 PM"}, {15, "3 PM"}, {23, "11 PM"}};
+    const QList<std::pair<int, const char*>> cases = {{0, "12 AM"}, {1, "1 AM"},  {11, "11 AM"}, {12, "12 PM"},
+                                                      {13, "1 PM"}, {15, "3 PM"}, {23, "11 PM"}};
     for (const auto& [hour, text] : cases) EXPECT_EQ(Rules::formatHour(hour), QLatin1String(text)) << hour;
     EXPECT_EQ(Rules::peakTooltip(15, 1250), "3 PM\n1250.00 SAR");
 }
@@ -103,8 +103,8 @@ TEST(ArpChartRules, AnEmptyPaymentMapDrawsThePlaceholderRingAtZeroPercent) {
 }
 
 TEST(ArpChartRules, TopCategoriesKeepTheFourBiggestWithASliverForEach) {
-    const auto bars = Rules::topCategories(amounts<QString>(
-        {{"Tea", 50}, {"Cake", 400}, {"Juice", 0}, {"Coffee", 400}, {"Water", 10}, {"Bread", -5}}));
+    const auto bars = Rules::topCategories(
+        amounts<QString>({{"Tea", 50}, {"Cake", 400}, {"Juice", 0}, {"Coffee", 400}, {"Water", 10}, {"Bread", -5}}));
     ASSERT_EQ(bars.size(), 4);
     // Ties keep their order in the map.
     EXPECT_EQ(bars[0].name, "Cake");

@@ -69,8 +69,9 @@ TEST(ArpFigures, InsightSentencesInBothLanguages) {
 
     const auto arabic = ArpFigures::insights(summary, top, slow, hourly, cashiers, true);
     ASSERT_EQ(arabic.size(), 5);
-    EXPECT_EQ(arabic[0].text, QStringLiteral("ارتفعت المبيعات الإجمالية بنسبة 8.3% مقارنة بالفترة السابقة، بإجمالي إيراد "
-                                             "4500.00 ريال."));
+    EXPECT_EQ(arabic[0].text,
+              QStringLiteral("ارتفعت المبيعات الإجمالية بنسبة 8.3% مقارنة بالفترة السابقة، بإجمالي إيراد "
+                             "4500.00 ريال."));
     EXPECT_EQ(arabic[1].text,
               QStringLiteral("المنتج الأكثر طلباً هو \"Latte\" حيث حقق مبيعات 120 قطعة بإجمالي 1800.00 ريال."));
     // The hour reads the same in the Arabic sentence.
@@ -78,8 +79,7 @@ TEST(ArpFigures, InsightSentencesInBothLanguages) {
                                              "والتجهيز في هذا التوقيت تقليلاً لزمن الانتظار."));
     EXPECT_EQ(arabic[3].text, QStringLiteral("تنبيه مخزون: الصنف \"Scone\" يسجل حركة مبيعات منخفضة (تم بيع 0 قطعة). "
                                              "يُقترح عمل عرض ترويجي عليه."));
-    EXPECT_EQ(arabic[4].text,
-              QStringLiteral("أعلى كاشير أداءً هو \"Sara\" بإنجاز 60 طلب وإجمالي مبيعات 3000.00 ريال."));
+    EXPECT_EQ(arabic[4].text, QStringLiteral("أعلى كاشير أداءً هو \"Sara\" بإنجاز 60 طلب وإجمالي مبيعات 3000.00 ريال."));
 }
 
 TEST(ArpFigures, APeriodWithoutSalesOrWithoutGrowthGetsTheStandsAtSentence) {
@@ -96,7 +96,8 @@ TEST(ArpFigures, APeriodWithoutSalesOrWithoutGrowthGetsTheStandsAtSentence) {
     for (const double growth : {0.0, -3.5}) {
         flat.revenueGrowth = growth;
         const auto sentences = ArpFigures::insights(flat, {}, {}, {}, {}, true);
-        EXPECT_EQ(sentences[0].text, QStringLiteral("بلغ إجمالي المبيعات 300.00 ريال عبر 4 فاتورة بمتوسط طلب 75.00 ريال."));
+        EXPECT_EQ(sentences[0].text,
+                  QStringLiteral("بلغ إجمالي المبيعات 300.00 ريال عبر 4 فاتورة بمتوسط طلب 75.00 ريال."));
     }
 }
 
@@ -107,8 +108,8 @@ TEST(ArpFigures, StockLevelsColourAndFillTheirBars) {
         double fill;
     };
     const std::vector<Case> cases = {
-        {12, 5, true, 1.0}, {5, 5, false, 1.0}, {2, 8, false, 0.25}, {4, 0, true, 0.8}, {0, 0, false, 0.1},
-        {-3, 5, false, 0.0},
+        {12, 5, true, 1.0}, {5, 5, false, 1.0}, {2, 8, false, 0.25},
+        {4, 0, true, 0.8},  {0, 0, false, 0.1}, {-3, 5, false, 0.0},
     };
     for (const Case& c : cases) {
         const auto level = ArpFigures::stockLevel({"p", "Milk", c.stock, c.threshold});

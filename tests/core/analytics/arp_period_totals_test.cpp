@@ -26,8 +26,7 @@ QStringList rowsOf(SqliteConnection& db, const QString& sql) {
             const QVariant& cell = row.at(i);
             if (cell.typeId() == QMetaType::Double)
                 cells << QString::number(std::round(cell.toDouble() * 1e6) / 1e6, 'f', 6);
-            else
-                cells << cell.toString();
+            else cells << cell.toString();
         }
         out << cells.join(QLatin1Char(' '));
     }
@@ -50,20 +49,23 @@ Totals saleTotals(SqliteConnection& db) {
 }
 
 Totals dayTotals(SqliteConnection& db) {
-    return {rowsOf(db, QStringLiteral("SELECT day, product_key, %1 FROM derived_product_days ORDER BY 1, 2")
-                           .arg(kProductFigures)),
-            rowsOf(db, QStringLiteral("SELECT day, product_key, %1 FROM (%2) ORDER BY 1, 2")
-                           .arg(kProductFigures, SqliteManager::productTotalsSql(QStringLiteral("true"))))};
+    return {
+        rowsOf(
+            db,
+            QStringLiteral("SELECT day, product_key, %1 FROM derived_product_days ORDER BY 1, 2").arg(kProductFigures)),
+        rowsOf(db, QStringLiteral("SELECT day, product_key, %1 FROM (%2) ORDER BY 1, 2")
+                       .arg(kProductFigures, SqliteManager::productTotalsSql(QStringLiteral("true"))))};
 }
 
 Totals monthTotals(SqliteConnection& db) {
     QStringList sums;
     for (const QString& figure : kProductFigures.split(QStringLiteral(", ")))
         sums << QStringLiteral("%1(%2)").arg(figure.endsWith(QLatin1String("_lines")) ? "SUM" : "TOTAL", figure);
-    return {rowsOf(db, QStringLiteral("SELECT month, product_key, %1 FROM derived_product_months ORDER BY 1, 2")
-                           .arg(kProductFigures)),
-            rowsOf(db, QStringLiteral("SELECT substr(day, 1, 7), product_key, %1 FROM (%2) GROUP BY 1, 2 ORDER BY 1, 2")
-                           .arg(sums.join(QStringLiteral(", ")), SqliteManager::productTotalsSql(QStringLiteral("true"))))};
+    return {
+        rowsOf(db, QStringLiteral("SELECT month, product_key, %1 FROM derived_product_months ORDER BY 1, 2")
+                       .arg(kProductFigures)),
+        rowsOf(db, QStringLiteral("SELECT substr(day, 1, 7), product_key, %1 FROM (%2) GROUP BY 1, 2 ORDER BY 1, 2")
+                       .arg(sums.join(QStringLiteral(", ")), SqliteManager::productTotalsSql(QStringLiteral("true"))))};
 }
 
 }  // namespace
@@ -95,9 +97,9 @@ protected:
     }
 
     void expectTotalsKept(const char* after) {
-        for (const auto& [name, totals] : {std::pair("sales per day", saleTotals(db())),
-                                           std::pair("lines per day", dayTotals(db())),
-                                           std::pair("lines per month", monthTotals(db()))}) {
+        for (const auto& [name, totals] :
+             {std::pair("sales per day", saleTotals(db())), std::pair("lines per day", dayTotals(db())),
+              std::pair("lines per month", monthTotals(db()))}) {
             EXPECT_FALSE(totals.fresh.isEmpty() && !totals.kept.isEmpty()) << after << ": " << name;
             EXPECT_EQ(totals.kept, totals.fresh) << after << ": " << name;
         }
@@ -117,23 +119,38 @@ TEST_F(ArpPeriodTotalsTest, KeptTotalsFollowEveryWriteAndDeletion) {
     };
     const QList<Step> steps{
         {"a line's quantity and cost changed",
-         [&] { db().execute(QStringLiteral("UPDATE sale_items SET quantity = 5, wholesale_price = 3.5 WHERE sale_id = 'S3'")); }},
-        {"a line renamed", [&] { db().execute(QStringLiteral("UPDATE sale_items SET product_name = 'Cola' WHERE sale_id = 'S2' AND product_id = 'A'")); }},
+         [&] {
+             db().execute(
+                 QStringLiteral("UPDATE sale_items SET quantity = 5, wholesale_price = 3.5 WHERE sale_id = 'S3'"));
+         }},
+        {"a line renamed",
+         [&] {
+             db().execute(QStringLiteral(
+                 "UPDATE sale_items SET product_name = 'Cola' WHERE sale_id = 'S2' AND product_id = 'A'"));
+         }},
         {"a sale moved to another month",
-         [&] { db().execute(QStringLiteral("UPDATE sales SET created_at = '2025-02-28T23:00:00.000' WHERE id = 'S4'")); }},
-        {"a sale turned into a refund", [&] { db().execute(QStringLiteral("UPDATE sales SET is_refund = 1 WHERE id = 'S4'")); }},
+         [&] {
+             db().execute(QStringLiteral("UPDATE sales SET created_at = '2025-02-28T23:00:00.000' WHERE id = 'S4'"));
+         }},
+        {"a sale turned into a refund",
+         [&] { db().execute(QStringLiteral("UPDATE sales SET is_refund = 1 WHERE id = 'S4'")); }},
         {"a sale's method and cashier changed",
-         [&] { db().execute(QStringLiteral("UPDATE sales SET payment_method = 'card', cashier_name = 'Huda' WHERE id = 'S2'")); }},
+         [&] {
+             db().execute(
+                 QStringLiteral("UPDATE sales SET payment_method = 'card', cashier_name = 'Huda' WHERE id = 'S2'"));
+         }},
         {"a sale stored again over itself",
          [&] {
-             db().execute(QStringLiteral("INSERT OR REPLACE INTO sales (id, total, created_at, is_refund) "
-                                         "VALUES ('S3', 44, '2025-03-03T08:00:00.000', 0)"));
+             db().execute(
+                 QStringLiteral("INSERT OR REPLACE INTO sales (id, total, created_at, is_refund) "
+                                "VALUES ('S3', 44, '2025-03-03T08:00:00.000', 0)"));
          }},
         {"a line stored by a statement with its own conflict clause",
          [&] {
-             db().execute(QStringLiteral("INSERT OR ABORT INTO sale_items (id, sale_id, product_id, product_name, "
-                                         "quantity, price, subtotal, wholesale_price) "
-                                         "VALUES ('L9', 'S3', 'A', 'Cola', 1, 4, 4, 4)"));
+             db().execute(
+                 QStringLiteral("INSERT OR ABORT INTO sale_items (id, sale_id, product_id, product_name, "
+                                "quantity, price, subtotal, wholesale_price) "
+                                "VALUES ('L9', 'S3', 'A', 'Cola', 1, 4, 4, 4)"));
          }},
         {"a line before its sale, then the sale",
          [&] {
@@ -142,14 +159,19 @@ TEST_F(ArpPeriodTotalsTest, KeptTotalsFollowEveryWriteAndDeletion) {
          }},
         {"a record neither sale nor refund",
          [&] {
-             db().execute(QStringLiteral("INSERT INTO sales (id, total, created_at, is_refund) "
-                                         "VALUES ('Q1', 5, '2025-03-05T13:00:00.000', NULL)"));
+             db().execute(
+                 QStringLiteral("INSERT INTO sales (id, total, created_at, is_refund) "
+                                "VALUES ('Q1', 5, '2025-03-05T13:00:00.000', NULL)"));
              line(db(), "Q1", "A", "Cola", 1, 5, 4);
          }},
         {"an invoice deleted", [&] { ASSERT_TRUE(sales.deleteSale(QStringLiteral("S1")).has_value()); }},
-        {"invoices deleted by a search", [&] { ASSERT_TRUE(sales.deleteSalesByQuery(QStringLiteral("S5")).has_value()); }},
+        {"invoices deleted by a search",
+         [&] { ASSERT_TRUE(sales.deleteSalesByQuery(QStringLiteral("S5")).has_value()); }},
         {"the invoices of days deleted",
-         [&] { ASSERT_TRUE(sales.deleteSalesInRange(at("2025-03-01T00:00:00.000"), at("2025-03-02T00:00:00.000")).has_value()); }},
+         [&] {
+             ASSERT_TRUE(
+                 sales.deleteSalesInRange(at("2025-03-01T00:00:00.000"), at("2025-03-02T00:00:00.000")).has_value());
+         }},
         {"a line removed alone", [&] { db().execute(QStringLiteral("DELETE FROM sale_items WHERE id = 'L9'")); }},
     };
     for (const Step& step : steps) {
@@ -166,8 +188,8 @@ TEST_F(ArpPeriodTotalsTest, KeptTotalsFollowEveryWriteAndDeletion) {
 // its rows when it opens.
 TEST_F(ArpPeriodTotalsTest, AFileWithoutTheTotalsGainsThemWhenItOpens) {
     const Totals before = dayTotals(db());
-    for (const char* table : {"derived_sales_days", "derived_product_names", "derived_product_days",
-                              "derived_product_months"})
+    for (const char* table :
+         {"derived_sales_days", "derived_product_names", "derived_product_days", "derived_product_months"})
         db().execute(QStringLiteral("DROP TABLE ") + QLatin1String(table));
     EXPECT_TRUE(SqliteManagerTestAccess::lacksDerived(db()));
     SqliteManagerTestAccess::ensureSalesDays(db());
@@ -181,7 +203,8 @@ TEST_F(ArpPeriodTotalsTest, AFileWithoutTheTotalsGainsThemWhenItOpens) {
 // days or cut into them; a deleted invoice is gone from both.
 TEST_F(ArpPeriodTotalsTest, PeriodFiguresAgreeWithTheDaysFiguresAndTheLines) {
     note(db(), {.id = "CN1", .invoice = "S3", .net = 8, .vat = 1.2, .createdAt = "2025-03-01T20:00:00.000"});
-    note(db(), {.id = "DN1", .type = "debit", .invoice = "S2", .net = 2, .vat = 0.3, .createdAt = "2025-03-02T10:00:00.000"});
+    note(db(),
+         {.id = "DN1", .type = "debit", .invoice = "S2", .net = 2, .vat = 0.3, .createdAt = "2025-03-02T10:00:00.000"});
     ASSERT_TRUE(sales.deleteSale(QStringLiteral("S4")).has_value());
     ArpRepositoryImpl repo{storeAccess()};
 

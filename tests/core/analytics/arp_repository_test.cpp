@@ -91,7 +91,8 @@ TEST_F(ArpSummaryTest, VatUsesTheStoresRate) {
 // and its VAT by their own amounts; those of other weeks do not count.
 TEST_F(ArpSummaryTest, NotesOfThePeriodCountInItsNetSalesVatAndProfit) {
     note(db(), {.id = "CN1", .invoice = "S1", .net = 20, .vat = 3, .createdAt = "2025-03-11T10:00:00.000"});
-    note(db(), {.id = "DN1", .type = "debit", .invoice = "S2", .net = 8, .vat = 1.2, .createdAt = "2025-03-16T23:59:59.999"});
+    note(db(),
+         {.id = "DN1", .type = "debit", .invoice = "S2", .net = 8, .vat = 1.2, .createdAt = "2025-03-16T23:59:59.999"});
     note(db(), {.id = "CN0", .invoice = "S0", .net = 50, .vat = 7.5, .createdAt = "2025-03-09T23:59:59.999"});
     const auto summary = repo.getSummary(m_start, m_end);
     ASSERT_TRUE(summary.has_value());

@@ -103,7 +103,8 @@ TEST(ArpSummaryReport, PrintingTellsPrintedCancelledAndFailedApart) {
     EXPECT_TRUE(printer.dialogDocument->layout != nullptr);
 
     printer.dialogPrints = false;
-    const Result<bool> cancelled = ArpSummaryReport::printWithDialog(printer, QStringLiteral("x"), report, englishStore());
+    const Result<bool> cancelled =
+        ArpSummaryReport::printWithDialog(printer, QStringLiteral("x"), report, englishStore());
     ASSERT_TRUE(cancelled.has_value());
     EXPECT_FALSE(*cancelled);
 

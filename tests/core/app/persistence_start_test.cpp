@@ -66,7 +66,8 @@ protected:
 TEST_F(PersistenceStartTest, FastOpenFinishesEveryStepWithinTheLimit) {
     const std::shared_ptr<AppServices> services = setup();
     bool finished = false;
-    PersistenceStart::begin(services, [&] { finished = true; }, {}, 5000, openAfter(0));
+    PersistenceStart::begin(
+        services, [&] { finished = true; }, {}, 5000, openAfter(0));
     QTRY_VERIFY_WITH_TIMEOUT(finished, 5000);
     const QString text = log();
     EXPECT_TRUE(text.contains(QStringLiteral("[Init] Persistence system initialized successfully")));
@@ -87,7 +88,8 @@ TEST_F(PersistenceStartTest, SlowOpenReturnsAtOnceTimesOutThenFinishesTheStepsIn
     bool finished = false;
     QElapsedTimer clock;
     clock.start();
-    PersistenceStart::begin(services, [&] { finished = true; }, {}, 100, openAfter(600));
+    PersistenceStart::begin(
+        services, [&] { finished = true; }, {}, 100, openAfter(600));
     EXPECT_FALSE(finished);
     EXPECT_EQ(services->backups, nullptr);
     QTRY_VERIFY(log().contains(QStringLiteral("[WARNING ] [Main] Persistence initialization timed out")));
@@ -103,7 +105,8 @@ TEST_F(PersistenceStartTest, SlowOpenReturnsAtOnceTimesOutThenFinishesTheStepsIn
 TEST_F(PersistenceStartTest, FailedOpenIsLoggedAsAnErrorAndStillFinishes) {
     auto services = std::make_shared<AppServices>();
     bool finished = false;
-    PersistenceStart::begin(services, [&] { finished = true; }, {}, 5000, [] { return false; });
+    PersistenceStart::begin(
+        services, [&] { finished = true; }, {}, 5000, [] { return false; });
     QTRY_VERIFY_WITH_TIMEOUT(finished, 5000);
     const QString text = log();
     EXPECT_TRUE(text.contains(QStringLiteral("[ERROR   ] [Init] Persistence system initialization failed")));
@@ -124,9 +127,9 @@ TEST_F(PersistenceStartTest, TheBuildOfWhatTheFileLacksIsToldOnTheUiThread) {
     for (const bool lacking : {true, false}) {
         bool finished = false;
         QList<bool> told;
-        PersistenceStart::begin({}, [&] { finished = true; },
-                                [&] { told << (QThread::currentThread() == QCoreApplication::instance()->thread()); }, 5000,
-                                openAfter(0));
+        PersistenceStart::begin(
+            {}, [&] { finished = true; },
+            [&] { told << (QThread::currentThread() == QCoreApplication::instance()->thread()); }, 5000, openAfter(0));
         QTRY_VERIFY_WITH_TIMEOUT(finished, 5000);
         EXPECT_EQ(told, lacking ? QList<bool>{true} : QList<bool>{}) << lacking;
         releaseAppServices();

@@ -83,8 +83,10 @@ TEST_F(PrivateDataTest, TheFoldersTheTillMakesAboveItsDataAreItsOwnOnly) {
     ASSERT_EQ(InstallSettings(config).setAdminPassword(QStringLiteral("s3cret"), PasswordHasher(1000)), QString());
 
     QStringList made;
-    for (QString folder = AppPaths::dataRoot(); folder != home.path(); folder = QFileInfo(folder).path()) made << folder;
-    for (QString folder = QFileInfo(config).path(); folder != configHome; folder = QFileInfo(folder).path()) made << folder;
+    for (QString folder = AppPaths::dataRoot(); folder != home.path(); folder = QFileInfo(folder).path())
+        made << folder;
+    for (QString folder = QFileInfo(config).path(); folder != configHome; folder = QFileInfo(folder).path())
+        made << folder;
     ASSERT_GE(made.size(), 6);
     for (const QString& folder : made) EXPECT_EQ(permissionBits(folder), 0700u) << folder.toStdString();
     EXPECT_EQ(permissionBits(configHome), 0705u);

@@ -58,7 +58,8 @@ TEST_F(SetupTest, ADayOpenedByAChangeNamesItsOpenerByDisplayName) {
     const User& user = services->users->user();
     ASSERT_NE(user.name, user.username);
     ASSERT_TRUE(recordUserActivity(services->users.get(), ActivityType::productAdd, QStringLiteral("منتج جديد")));
-    const SqlRow day = db().select(QStringLiteral("SELECT user_id, user_name FROM sessions WHERE is_open = 1")).value(0);
+    const SqlRow day =
+        db().select(QStringLiteral("SELECT user_id, user_name FROM sessions WHERE is_open = 1")).value(0);
     EXPECT_EQ(day.value(QStringLiteral("user_id")).toString(), user.name);
     EXPECT_EQ(day.value(QStringLiteral("user_name")).toString(), user.name);
 }

@@ -14,7 +14,9 @@ class UnreadableStoreInfo final : public StoreInfoRepository {
 public:
     UnreadableStoreInfo() : StoreInfoRepository(StoreAccess()) {}
     int saves = 0;
-    Result<StoreInfo> getStoreInfo() override { return fail(CacheFailure(QStringLiteral("فشل في جلب معلومات المتجر"))); }
+    Result<StoreInfo> getStoreInfo() override {
+        return fail(CacheFailure(QStringLiteral("فشل في جلب معلومات المتجر")));
+    }
     Result<void> saveStoreInfo(const StoreInfo&) override {
         ++saves;
         return {};

@@ -32,7 +32,8 @@ TEST(FirstRunSetupRules, PasswordStepFromWhatIsStored) {
         {"no administrator account", true, std::nullopt, installKey, Step::notOffered},
         {"no usable password, no installation one", true, QString(), std::nullopt, Step::required},
         {"the same on a named store", false, QString(), std::nullopt, Step::required},
-        {"an unreadable key counts as none", false, PasswordHasher::kScheme + QStringLiteral("$x"), std::nullopt, Step::required},
+        {"an unreadable key counts as none", false, PasswordHasher::kScheme + QStringLiteral("$x"), std::nullopt,
+         Step::required},
         {"first run, no usable password, installation one given", true, QString(), installKey, Step::optional},
         {"first run, still the installation's", true, installKey, installKey, Step::optional},
         {"first run, a password of its own", true, ownKey, installKey, Step::notOffered},
@@ -49,11 +50,11 @@ protected:
         m_users = std::make_shared<UserRepositoryImp>(store(), kQuick);
         m_storeInfo = std::make_shared<StoreInfoRepository>(store());
         m_userCubit = std::make_unique<UserCubit>(UserCubit::Dependencies{.sessionRepository = m_sessions,
-                                                                   .repository = m_users,
-                                                                   .sessions = SessionManager::instance(),
-                                                                   .activityLog = ActivityLogger::instance(),
-                                                                   .store = store(),
-                                                                   .installSettings = install()});
+                                                                          .repository = m_users,
+                                                                          .sessions = SessionManager::instance(),
+                                                                          .activityLog = ActivityLogger::instance(),
+                                                                          .store = store(),
+                                                                          .installSettings = install()});
         m_settings = std::make_unique<SettingsCubit>(m_storeInfo, *m_userCubit);
     }
 
@@ -84,8 +85,9 @@ TEST_F(FirstRunSetupTest, FirstRunStoresTheSettingsAndTheAdministratorPassword) 
     EXPECT_EQ(start.passwordStep, Step::optional);
     EXPECT_FALSE(first.adminNeedsPassword());
 
-    ASSERT_TRUE(first.save([](const StoreInfo& stored) { return named(stored, QStringLiteral("Blue Door")); },
-                           QStringLiteral(" abcd "))
+    ASSERT_TRUE(first
+                    .save([](const StoreInfo& stored) { return named(stored, QStringLiteral("Blue Door")); },
+                          QStringLiteral(" abcd "))
                     .has_value());
     EXPECT_EQ(m_storeInfo->getStoreInfo()->name, QStringLiteral("Blue Door"));
     EXPECT_TRUE(PasswordHasher::verify(QStringLiteral("abcd"), adminKey()));
@@ -102,8 +104,9 @@ TEST_F(FirstRunSetupTest, APasswordTheAccountGotMeanwhileIsKept) {
     ASSERT_TRUE(m_users->rehashPassword(QStringLiteral("admin"), QStringLiteral("own-pass")).has_value());
     const QString own = adminKey();
 
-    ASSERT_TRUE(first.save([](const StoreInfo& stored) { return named(stored, QStringLiteral("Blue Door")); },
-                           QStringLiteral("wizard-pass"))
+    ASSERT_TRUE(first
+                    .save([](const StoreInfo& stored) { return named(stored, QStringLiteral("Blue Door")); },
+                          QStringLiteral("wizard-pass"))
                     .has_value());
     EXPECT_EQ(adminKey(), own);
 }
@@ -114,14 +117,15 @@ TEST_F(FirstRunSetupTest, AFailedSettingsWriteStopsBeforeThePasswordAndIsGiven) 
     ASSERT_EQ(first.load().passwordStep, Step::required);
     EXPECT_TRUE(first.adminNeedsPassword());
     const QString before = adminKey();
-    db().execute(QStringLiteral("CREATE TRIGGER no_settings BEFORE UPDATE ON store_settings "
-                                "BEGIN SELECT RAISE(ABORT, 'disk says no'); END"));
-    db().execute(QStringLiteral("CREATE TRIGGER no_new_settings BEFORE INSERT ON store_settings "
-                                "BEGIN SELECT RAISE(ABORT, 'disk says no'); END"));
+    db().execute(
+        QStringLiteral("CREATE TRIGGER no_settings BEFORE UPDATE ON store_settings "
+                       "BEGIN SELECT RAISE(ABORT, 'disk says no'); END"));
+    db().execute(
+        QStringLiteral("CREATE TRIGGER no_new_settings BEFORE INSERT ON store_settings "
+                       "BEGIN SELECT RAISE(ABORT, 'disk says no'); END"));
 
-    const auto saved =
-        first.save([](const StoreInfo& stored) { return named(stored, QStringLiteral("Blue Door")); },
-                   QStringLiteral("first-key"));
+    const auto saved = first.save([](const StoreInfo& stored) { return named(stored, QStringLiteral("Blue Door")); },
+                                  QStringLiteral("first-key"));
     ASSERT_FALSE(saved.has_value());
     EXPECT_TRUE(saved.error().message.contains(QStringLiteral("disk says no"))) << saved.error().message.toStdString();
     EXPECT_EQ(adminKey(), before);

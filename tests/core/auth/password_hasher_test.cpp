@@ -76,8 +76,8 @@ TEST(PasswordHasherTest, VerifyTable) {
         // Half a surrogate pair turns into "?" in UTF-8: it must not open "pass?word".
         {"half a surrogate pair", halfPair, questionMark, false},
         {"half a surrogate pair, old clear value", halfPair, QStringLiteral("pass?word"), false},
-        {"absurd iteration count", QStringLiteral("a"),
-         QStringLiteral("pbkdf2_sha256$2000000000$c2FsdA==$a2V5"), false},
+        {"absurd iteration count", QStringLiteral("a"), QStringLiteral("pbkdf2_sha256$2000000000$c2FsdA==$a2V5"),
+         false},
     };
     for (const auto& c : cases) EXPECT_EQ(PasswordHasher::verify(c.typed, c.stored), c.matches) << c.label;
 }

@@ -97,9 +97,10 @@ protected:
 
 TEST_F(UserCubitTest, LoginOutcomes) {
     storeAccount(account(QStringLiteral("sara"), UserType::cashier, QStringLiteral("right-pass")));
-    db().execute(QStringLiteral("INSERT INTO users (id, username, display_name, password_hash, role, is_active, "
-                                "created_at) VALUES ('old', 'old', 'Old', 'clear-pass', 'cashier', 1, '2020'), "
-                                "('off', 'off', 'Off', 'x1234', 'manager', 0, '2020')"));
+    db().execute(
+        QStringLiteral("INSERT INTO users (id, username, display_name, password_hash, role, is_active, "
+                       "created_at) VALUES ('old', 'old', 'Old', 'clear-pass', 'cashier', 1, '2020'), "
+                       "('off', 'off', 'Off', 'x1234', 'manager', 0, '2020')"));
     struct Case {
         const char* label;
         QString username, password;
@@ -226,8 +227,9 @@ TEST_F(UserCubitTest, OpeningBalanceIsStoredOnTheOpenDayAndAFailedWriteIsTold) {
     EXPECT_TRUE(m_cubit->setOpeningBalance(0).has_value());
     EXPECT_EQ(stored(), 250.0);
 
-    db().execute(QStringLiteral("CREATE TRIGGER no_updates BEFORE UPDATE ON sessions "
-                                "BEGIN SELECT RAISE(ABORT, 'disk is full'); END"));
+    db().execute(
+        QStringLiteral("CREATE TRIGGER no_updates BEFORE UPDATE ON sessions "
+                       "BEGIN SELECT RAISE(ABORT, 'disk is full'); END"));
     const auto failed = m_cubit->setOpeningBalance(80);
     ASSERT_FALSE(failed.has_value());
     EXPECT_TRUE(failed.error().message.contains(QStringLiteral("disk is full")));
@@ -260,7 +262,8 @@ TEST_F(UserCubitTest, SeedingWithoutAnInstallationPasswordLeavesAdminLocked) {
     m_cubit->login(QStringLiteral("admin"), QStringLiteral("late-pass"));
     ASSERT_TRUE(waitForLogin(*m_cubit));
     EXPECT_TRUE(std::holds_alternative<LoginSuccess>(m_cubit->state()));
-    EXPECT_TRUE(PasswordHasher::verify(QStringLiteral("late-pass"), m_repository->getUser(QStringLiteral("admin"))->password));
+    EXPECT_TRUE(
+        PasswordHasher::verify(QStringLiteral("late-pass"), m_repository->getUser(QStringLiteral("admin"))->password));
 }
 
 TEST_F(UserCubitTest, SeedingUsesTheInstallationPasswordAndListsManagersFirst) {
@@ -420,9 +423,7 @@ protected:
     QVariant shiftOf(const QString& saleId) {
         return db().scalar(QStringLiteral("SELECT shift_id FROM sales WHERE id = ?"), {saleId});
     }
-    bool dayIsOpen() {
-        return count(QStringLiteral("SELECT is_open FROM sessions WHERE id = ?"), {m_dayId}) == 1;
-    }
+    bool dayIsOpen() { return count(QStringLiteral("SELECT is_open FROM sessions WHERE id = ?"), {m_dayId}) == 1; }
 
     User m_closer = account(QStringLiteral("closer"), UserType::cashier);
     QString m_dayId;
@@ -431,7 +432,8 @@ protected:
 TEST_F(CloseSessionTest, FiguresCoverTheDaysSalesByDayIdAndByTime) {
     const QDateTime at10 = kOpening.addSecs(3600);
     // Stamped with the day.
-    addSale(QStringLiteral("SINV-1"), at10, m_dayId, 100, {{QStringLiteral("P1"), 2, 30, 20}, {QStringLiteral("P2"), 1, 40, 25}});
+    addSale(QStringLiteral("SINV-1"), at10, m_dayId, 100,
+            {{QStringLiteral("P1"), 2, 30, 20}, {QStringLiteral("P2"), 1, 40, 25}});
     // Stored during the day without a day id: counted and linked.
     addSale(QStringLiteral("SINV-2"), at10.addSecs(600), std::nullopt, 50, {{QStringLiteral("P3"), 1, 50, 10}});
     // A refund of one P1, stored with a negative total.
@@ -440,7 +442,8 @@ TEST_F(CloseSessionTest, FiguresCoverTheDaysSalesByDayIdAndByTime) {
     addSale(QStringLiteral("SINV-3"), kOpening.addSecs(-7200), m_dayId, 20, {{QStringLiteral("P4"), 1, 20, 5}});
     // Before the day opened, with no day or another day: left out.
     addSale(QStringLiteral("SINV-0"), kOpening.addSecs(-60), std::nullopt, 999, {{QStringLiteral("P9"), 1, 999, 1}});
-    addSale(QStringLiteral("SINV-X"), kOpening.addDays(-1), QStringLiteral("older-day"), 777, {{QStringLiteral("P9"), 1, 777, 1}});
+    addSale(QStringLiteral("SINV-X"), kOpening.addDays(-1), QStringLiteral("older-day"), 777,
+            {{QStringLiteral("P9"), 1, 777, 1}});
     // Stored within the day's hours but stamped with another day (the clock was set back, or
     // two days overlapped): it stays that day's.
     addSale(QStringLiteral("SINV-Y"), at10.addSecs(300), QStringLiteral("overlapping-day"), 555,
@@ -480,7 +483,8 @@ TEST_F(CloseSessionTest, FiguresCoverTheDaysSalesByDayIdAndByTime) {
 
 TEST_F(CloseSessionTest, FiguresAddUpSalesAndRefundsByTheirAbsoluteAmount) {
     const QDateTime at10 = kOpening.addSecs(3600);
-    addSale(QStringLiteral("SINV-1"), at10, m_dayId, 100, {{QStringLiteral("P1"), 2, 30, 20}, {QStringLiteral("P2"), 1, 40, 25}});
+    addSale(QStringLiteral("SINV-1"), at10, m_dayId, 100,
+            {{QStringLiteral("P1"), 2, 30, 20}, {QStringLiteral("P2"), 1, 40, 25}});
     addSale(QStringLiteral("SINV-2"), at10.addSecs(60), m_dayId, 50, {{QStringLiteral("P3"), 1, 50, 10}});
     addSale(QStringLiteral("CN-1"), at10.addSecs(120), m_dayId, -30, {{QStringLiteral("P1"), 1, 30, 20}}, true);
     const auto figures = DaySalesReader::linkAndAddUp(store(), m_dayId, kOpening, at10.addSecs(600));

@@ -8,7 +8,8 @@
 
 namespace {
 
-User makeUser(const QString& username, UserType type = UserType::cashier, const QString& password = QStringLiteral("pass1")) {
+User makeUser(const QString& username, UserType type = UserType::cashier,
+              const QString& password = QStringLiteral("pass1")) {
     User user;
     user.username = username;
     user.name = QStringLiteral("Name of ") + username;
@@ -85,7 +86,8 @@ TEST_F(UserRepositoryTest, AddingOverAnInactiveRowRevivesItAsAnUpdate) {
     EXPECT_EQ(row(QStringLiteral("gone")).value(QStringLiteral("created_at")).toString(),
               QStringLiteral("2020-01-01T00:00:00.000"));
     ASSERT_EQ(m_events.size(), 1);
-    EXPECT_EQ(m_events.first(), (DataChangeEvent{QStringLiteral("user"), QStringLiteral("update"), QStringLiteral("gone")}));
+    EXPECT_EQ(m_events.first(),
+              (DataChangeEvent{QStringLiteral("user"), QStringLiteral("update"), QStringLiteral("gone")}));
 }
 
 TEST_F(UserRepositoryTest, SaveReplacesKeepsCreationTimeAndNotifies) {
@@ -100,7 +102,8 @@ TEST_F(UserRepositoryTest, SaveReplacesKeepsCreationTimeAndNotifies) {
     EXPECT_EQ(stored.value(QStringLiteral("created_at")).toString(), QStringLiteral("2026-03-01T09:00:00.000"));
     EXPECT_EQ(stored.value(QStringLiteral("role")).toString(), QStringLiteral("manager"));
     EXPECT_EQ(stored.value(QStringLiteral("id")).toString(), QStringLiteral("ali"));
-    EXPECT_EQ(repo.getUser(QStringLiteral("ali"))->photoPath, std::optional<QString>(QStringLiteral("/photos/ali.png")));
+    EXPECT_EQ(repo.getUser(QStringLiteral("ali"))->photoPath,
+              std::optional<QString>(QStringLiteral("/photos/ali.png")));
     ASSERT_EQ(m_events.size(), 2);
     EXPECT_EQ(m_events[0].action, QStringLiteral("create"));
     EXPECT_EQ(m_events[1].action, QStringLiteral("update"));
@@ -184,8 +187,10 @@ TEST_F(UserRepositoryTest, TheListCarriesEachAccountsNewestStoredLogin) {
                                     "VALUES (?, ?, 'x', 'Name of sara', ?, ?)"),
                      {id, type, at, userId});
     };
-    log(QStringLiteral("1"), QStringLiteral("login"), QStringLiteral("sara"), QStringLiteral("2026-02-01T08:00:00.000"));
-    log(QStringLiteral("2"), QStringLiteral("login"), QStringLiteral("sara"), QStringLiteral("2026-02-03T07:30:00.000"));
+    log(QStringLiteral("1"), QStringLiteral("login"), QStringLiteral("sara"),
+        QStringLiteral("2026-02-01T08:00:00.000"));
+    log(QStringLiteral("2"), QStringLiteral("login"), QStringLiteral("sara"),
+        QStringLiteral("2026-02-03T07:30:00.000"));
     log(QStringLiteral("3"), QStringLiteral("sale"), QStringLiteral("sara"), QStringLiteral("2026-02-04T09:00:00.000"));
     // Omar only ever sold under someone else's login; that is no login of his.
     log(QStringLiteral("4"), QStringLiteral("sale"), QStringLiteral("omar"), QStringLiteral("2026-02-04T10:00:00.000"));
@@ -239,7 +244,8 @@ TEST_F(UserRepositoryTest, StorageErrorsBecomeFailures) {
     EXPECT_TRUE(get.error().message.startsWith(QStringLiteral("فشل في جلب المستخدم: ")));
     EXPECT_TRUE(repo.getAllUsers().error().message.startsWith(QStringLiteral("فشل في جلب المستخدمين: ")));
     EXPECT_EQ(repo.addUser(makeUser(QStringLiteral("x"))).error().message, UserRepositoryInt::kSaveFailed);
-    EXPECT_TRUE(repo.deleteUser(QStringLiteral("ali")).error().message.startsWith(QStringLiteral("فشل في حذف المستخدم: ")));
+    EXPECT_TRUE(
+        repo.deleteUser(QStringLiteral("ali")).error().message.startsWith(QStringLiteral("فشل في حذف المستخدم: ")));
     m_events.clear();
     EXPECT_FALSE(repo.saveUser(makeUser(QStringLiteral("y"))));
     EXPECT_TRUE(m_events.isEmpty()) << "no change notice after a failed write";

@@ -31,7 +31,8 @@ TEST_F(CheckoutCrashTest, StoredSalesStayWholeAndStockTrueWhenTheTillIsKilled) {
         store.initialize();
         for (int i = 0; i < kProducts; ++i)
             store.database().execute(
-                QStringLiteral("INSERT INTO products (id, name, barcode, price, stock, created_at) VALUES (?, ?, ?, ?, ?, ?)"),
+                QStringLiteral(
+                    "INSERT INTO products (id, name, barcode, price, stock, created_at) VALUES (?, ?, ?, ?, ?, ?)"),
                 {QStringLiteral("P%1").arg(i), QStringLiteral("Product %1").arg(i), QStringLiteral("P%1").arg(i),
                  5.0 + i, kInitialStock, QStringLiteral("2025-06-10T09:00:00.000")});
         store.close();
@@ -70,15 +71,16 @@ TEST_F(CheckoutCrashTest, StoredSalesStayWholeAndStockTrueWhenTheTillIsKilled) {
                                            "(SELECT COUNT(*) FROM sale_items i WHERE i.sale_id = s.id)"))
                       .toInt(),
                   0);
-        EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM sale_items WHERE sale_id NOT IN (SELECT id FROM sales)"))
-                      .toInt(),
-                  0);
+        EXPECT_EQ(
+            db.scalar(QStringLiteral("SELECT COUNT(*) FROM sale_items WHERE sale_id NOT IN (SELECT id FROM sales)"))
+                .toInt(),
+            0);
         // Stock is what it was less what the stored sales sold, product by product.
-        const SqlRows drift = db.select(
-            QStringLiteral("SELECT p.id, p.stock, ? - COALESCE((SELECT SUM(quantity) FROM sale_items i "
-                           "WHERE i.product_id = p.id), 0) AS expected FROM products p "
-                           "WHERE p.stock <> expected"),
-            {kInitialStock});
+        const SqlRows drift =
+            db.select(QStringLiteral("SELECT p.id, p.stock, ? - COALESCE((SELECT SUM(quantity) FROM sale_items i "
+                                     "WHERE i.product_id = p.id), 0) AS expected FROM products p "
+                                     "WHERE p.stock <> expected"),
+                      {kInitialStock});
         for (const SqlRow& row : drift)
             ADD_FAILURE() << row.value(QStringLiteral("id")).toString().toStdString() << " has stock "
                           << row.value(QStringLiteral("stock")).toInt() << ", expected "

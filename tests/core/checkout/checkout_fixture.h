@@ -35,9 +35,10 @@ protected:
     }
 
     void addProduct(const QString& id, double price, int stock) {
-        db().execute(QStringLiteral("INSERT INTO products (id, name, barcode, price, wholesale_price, stock, created_at) "
-                                    "VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                     {id, QString(QStringLiteral("Product ") + id), id, price, price / 2, stock, isoNow()});
+        db().execute(
+            QStringLiteral("INSERT INTO products (id, name, barcode, price, wholesale_price, stock, created_at) "
+                           "VALUES (?, ?, ?, ?, ?, ?, ?)"),
+            {id, QString(QStringLiteral("Product ") + id), id, price, price / 2, stock, isoNow()});
     }
     int stockOf(const QString& id) {
         return db().scalar(QStringLiteral("SELECT stock FROM products WHERE id = ?"), {id}).toInt();

@@ -27,7 +27,8 @@ protected:
 
 TEST_F(CheckoutRegistrationTest, TheRegisteredInvoiceListFollowsSalesMadeThroughTheRegistry) {
     useAppServices(setup());
-    SessionManager::instance().initialize(m_sessions, ActivityLogger::instance());  // setup() points it at its own repository
+    SessionManager::instance().initialize(m_sessions,
+                                          ActivityLogger::instance());  // setup() points it at its own repository
     InvoiceCubit& invoices = *appServices().invoices;
     EXPECT_EQ(&invoices, appServices().invoices.get());
     EXPECT_FALSE(invoices.state().loading);
@@ -47,7 +48,6 @@ TEST_F(CheckoutRegistrationTest, TheRegisteredInvoiceListFollowsSalesMadeThrough
     // The sale reaches the registered list (reloaded by checkout and again by
     // the activity entry), and the product list reloaded.
     EXPECT_TRUE(QTest::qWaitFor([&] { return !productStates.isEmpty(); }, 5000));
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return !invoices.state().loading && invoices.state().sales.size() == 1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !invoices.state().loading && invoices.state().sales.size() == 1; }, 5000));
     EXPECT_EQ(invoices.state().sales.first().id, outcome.sale->id);
 }

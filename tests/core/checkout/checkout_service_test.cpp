@@ -81,21 +81,23 @@ TEST_F(CheckoutServiceTest, StoresTheNumberedSaleLowersTheStockAndRecordsTheSale
                   .toDouble(),
               45.0);
 
-    const SqlRows activity =
-        db().select(QStringLiteral("SELECT * FROM activity_logs WHERE type = 'sale'"));
+    const SqlRows activity = db().select(QStringLiteral("SELECT * FROM activity_logs WHERE type = 'sale'"));
     ASSERT_EQ(activity.size(), 1);
     EXPECT_EQ(activity.first().value(QStringLiteral("description")).toString(),
               QStringLiteral("عملية بيع: ⃁ 115.00 — MADA"));
     EXPECT_EQ(activity.first().value(QStringLiteral("user_name")).toString(), QStringLiteral("Sara Ali"));
     EXPECT_EQ(activity.first().value(QStringLiteral("session_id")), QVariant(*stored.sessionId));
-    const ActivityDetails details = ActivityDetails::fromJson(activity.first().value(QStringLiteral("details")).toString());
+    const ActivityDetails details =
+        ActivityDetails::fromJson(activity.first().value(QStringLiteral("details")).toString());
     QStringList keys;
     for (const auto& [key, value] : details) keys << key;
-    EXPECT_EQ(keys, (QStringList{"total", "discount", "paymentMethod", "orderType", "tableNumber", "itemCount", "items"}));
+    EXPECT_EQ(keys,
+              (QStringList{"total", "discount", "paymentMethod", "orderType", "tableNumber", "itemCount", "items"}));
     EXPECT_EQ(details.value(QStringLiteral("items")).toStringList(), (QStringList{"Product P1", "Product P2"}));
 
-    EXPECT_EQ(outcome.toast, (CheckoutToast{CheckoutToast::Kind::Success, QStringLiteral("Sale completed - Total: ⃁ 115.00"),
-                                            QStringLiteral("تمت عملية البيع - الإجمالي: ⃁ 115.00")}));
+    EXPECT_EQ(outcome.toast,
+              (CheckoutToast{CheckoutToast::Kind::Success, QStringLiteral("Sale completed - Total: ⃁ 115.00"),
+                             QStringLiteral("تمت عملية البيع - الإجمالي: ⃁ 115.00")}));
     EXPECT_EQ(m_productReloads, 1);
     EXPECT_EQ(m_invoiceReloads, 1);
     processEvents();
@@ -184,10 +186,10 @@ TEST_F(CheckoutServiceTest, TheReceiptIsPrintedOnTheCashierPrinterOrElseThePrevi
 TEST_F(CheckoutServiceTest, AFailureWhileStoringLeavesNothingChangedAndKeepsTheCart) {
     for (const char* product : {"P1", "P2", "P3", "P4"}) addProduct(QString::fromLatin1(product), 10, 5);
     // The third line of any sale cannot be written.
-    db().execute(QStringLiteral(
-        "CREATE TRIGGER third_line_fails BEFORE INSERT ON sale_items "
-        "WHEN (SELECT COUNT(*) FROM sale_items WHERE sale_id = NEW.sale_id) = 2 "
-        "BEGIN SELECT RAISE(ABORT, 'disk is full'); END"));
+    db().execute(
+        QStringLiteral("CREATE TRIGGER third_line_fails BEFORE INSERT ON sale_items "
+                       "WHEN (SELECT COUNT(*) FROM sale_items WHERE sale_id = NEW.sale_id) = 2 "
+                       "BEGIN SELECT RAISE(ABORT, 'disk is full'); END"));
     QList<DataChangeEvent> notices;
     QObject listener;
     StateSynchronizer::listen(&listener, [&](const DataChangeEvent& e) { notices << e; });
@@ -289,7 +291,8 @@ TEST_F(CheckoutServiceTest, ALineForAProductThatIsNotStoredFailsTheWholeSale) {
     CheckoutService service(environment());
     const CheckoutOutcome outcome = service.checkout(request({line("P1", 10, 2), line("GONE", 7, 1)}));
     EXPECT_EQ(outcome.status, CheckoutOutcome::Status::Failed);
-    EXPECT_EQ(outcome.toast.en, QStringLiteral("Failed to save sale: Product GONE: this product is no longer in the catalogue"));
+    EXPECT_EQ(outcome.toast.en,
+              QStringLiteral("Failed to save sale: Product GONE: this product is no longer in the catalogue"));
     expectNothingSold(QStringLiteral("P1"), 5);
 }
 
@@ -344,7 +347,8 @@ TEST_F(CheckoutServiceTest, APaymentMethodTableOrGuestCountOutsideItsRangeSellsN
         const char* refusal;
     };
     const std::vector<Case> cases{
-        {"no method", [](CheckoutRequest& r) { r.paymentMethod.clear(); }, "The payment method must be cash, mada or card"},
+        {"no method", [](CheckoutRequest& r) { r.paymentMethod.clear(); },
+         "The payment method must be cash, mada or card"},
         {"bitcoin", [](CheckoutRequest& r) { r.paymentMethod = QStringLiteral("bitcoin"); },
          "The payment method must be cash, mada or card"},
         {"table -5", [](CheckoutRequest& r) { r.tableNumber = -5; }, "The table number must be 1 or more"},
@@ -378,7 +382,8 @@ TEST_F(CheckoutServiceTest, ManyLinesAddUpToTheirTotalToTheCent) {
     CheckoutService service(environment());
     const CheckoutOutcome outcome = service.checkout(request(lines));
     ASSERT_TRUE(outcome.completed()) << outcome.toast.en.toStdString();
-    EXPECT_EQ(db().scalar(QStringLiteral("SELECT total FROM sales WHERE id = ?"), {outcome.sale->id}).toDouble(), 200.0);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT total FROM sales WHERE id = ?"), {outcome.sale->id}).toDouble(),
+              200.0);
     EXPECT_EQ(outcome.sale->total, 200.0);
 }
 
@@ -450,8 +455,9 @@ TEST_F(CheckoutServiceTest, InTheBackgroundTheCommitWaitsOnAWorkerAndTheOutcomeF
     EXPECT_EQ(notices, (QList<DataChangeEvent>{{QStringLiteral("sale"), QStringLiteral("create"), outcome->sale->id}}));
 
     // A cart the store refuses comes back failed, with nothing written.
-    db().execute(QStringLiteral("CREATE TRIGGER no_lines BEFORE INSERT ON sale_items "
-                                "BEGIN SELECT RAISE(ABORT, 'disk is full'); END"));
+    db().execute(
+        QStringLiteral("CREATE TRIGGER no_lines BEFORE INSERT ON sale_items "
+                       "BEGIN SELECT RAISE(ABORT, 'disk is full'); END"));
     outcome.reset();
     service.checkoutInBackground(request({line("P1", 40, 1)}), &page,
                                  [&](CheckoutOutcome done) { outcome = std::move(done); });

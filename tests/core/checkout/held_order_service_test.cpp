@@ -232,7 +232,8 @@ TEST_F(HeldOrderServiceTest, SettlingLowersTheStockRemovesTheOrderAndCannotHappe
     // The same order again (a stale list, a second till): refused whole.
     const SettleOutcome again = service.settle(order, {QStringLiteral("mada"), 5, 50}, other);
     EXPECT_FALSE(again.settled);
-    EXPECT_EQ(again.toast.en, QStringLiteral("Failed to save sale: this held order has already been settled or deleted"));
+    EXPECT_EQ(again.toast.en,
+              QStringLiteral("Failed to save sale: this held order has already been settled or deleted"));
     EXPECT_EQ(salesRows(), 1);
     EXPECT_EQ(stockOf("P1"), 8);
 
@@ -281,9 +282,8 @@ TEST_F(HeldOrderServiceTest, SettleAllReportsWhatWasSettledSkippedAndFailed) {
     service.loadPendingOrders();
     const QList<SavedOrder> second = service.pendingOrders();
     ASSERT_TRUE(m_repository->completeOrder(second.last().id).has_value());
-    const SettleAllReport mixed =
-        service.settleAll(second, [](const SavedOrder& order) { return std::optional(paid(order.grandTotal())); },
-                          m_cashier);
+    const SettleAllReport mixed = service.settleAll(
+        second, [](const SavedOrder& order) { return std::optional(paid(order.grandTotal())); }, m_cashier);
     EXPECT_EQ(mixed.settled, 1);
     EXPECT_EQ(mixed.failed, 1);
     ASSERT_EQ(mixed.failures.size(), 1);
@@ -322,9 +322,9 @@ TEST(TableGrid, ChoicesReachTheScreenAtOnceAndGuestsStayWithinOneToTwenty) {
     QList<int> tables;
     QList<int> guests;
     QStringList resumed;
-    TableGridModel grid(3, 20, {{3, held}},
-                        {[&](int t) { tables << t; }, [&](int g) { guests << g; },
-                         [&](const SavedOrder& o) { resumed << o.id; }});
+    TableGridModel grid(
+        3, 20, {{3, held}},
+        {[&](int t) { tables << t; }, [&](int g) { guests << g; }, [&](const SavedOrder& o) { resumed << o.id; }});
 
     const QList<TableGridModel::Cell> cells = grid.cells();
     ASSERT_EQ(cells.size(), 20);
@@ -379,7 +379,8 @@ TEST_F(HeldOrderServiceTest, AFullDiskIsToldWhenHoldingAndForgottenOnceAHoldIsSt
     service.forgetResumedOrder();
     holdOne(service, 3);
     EXPECT_FALSE(StorageFailure::isDiskFull());
-    db().execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON saved_orders BEGIN SELECT RAISE(ABORT, 'no'); END"));
+    db().execute(
+        QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON saved_orders BEGIN SELECT RAISE(ABORT, 'no'); END"));
     Clock::advance(1000);
     EXPECT_EQ(service.hold(holdRequest(4)).toast,
               (CheckoutToast{CheckoutToast::Kind::Error, QStringLiteral("Failed to save data"),
@@ -404,7 +405,8 @@ TEST_F(HeldOrderServiceTest, LinesThatCouldNeverBeSoldAreNeitherHeldNorSettled) 
     // A held order whose stored lines went bad (written by an older build,
     // edited by hand) is not sold, and stays held.
     const SavedOrder order = holdOne(service, 5);
-    db().execute(QStringLiteral("UPDATE saved_orders SET items_json = replace(items_json, '\"qty\":2', '\"qty\":3e9')"));
+    db().execute(
+        QStringLiteral("UPDATE saved_orders SET items_json = replace(items_json, '\"qty\":2', '\"qty\":3e9')"));
     const SavedOrder stored = m_repository->getPendingOrders()->first();
     const SettleOutcome refused = service.settle(stored, paid(55), m_cashier);
     EXPECT_FALSE(refused.settled);

@@ -133,7 +133,11 @@ TEST_F(InvoiceFilterTest, TypeDatesAndTextNarrowTheListInOrder) {
         QStringList expected;
     };
     std::vector<Case> cases{
-        {"nothing set keeps all", {}, none, none, T::all,
+        {"nothing set keeps all",
+         {},
+         none,
+         none,
+         T::all,
          {"CN250600001", "SINV-250600003", "SINV-250600002", "SINV-250600001"}},
         {"sales only", {}, none, none, T::sales, {"SINV-250600003", "SINV-250600002", "SINV-250600001"}},
         {"refunds only", {}, none, none, T::refunded, {"CN250600001"}},
@@ -147,9 +151,17 @@ TEST_F(InvoiceFilterTest, TypeDatesAndTextNarrowTheListInOrder) {
         {"a trailing blank is part of the text", "Latte ", none, none, T::all, {}},
         {"type and search: a text only a refund has", "CN25", none, none, T::sales, {}},
         {"type and search", "latte", none, none, T::sales, {"SINV-250600002"}},
-        {"start only: from that moment on", {}, at(0, QTime(12, 0)), none, T::all,
+        {"start only: from that moment on",
+         {},
+         at(0, QTime(12, 0)),
+         none,
+         T::all,
          {"CN250600001", "SINV-250600003", "SINV-250600002"}},
-        {"end only: the whole end day, its last second included", {}, none, at(0, QTime(10, 0)), T::all,
+        {"end only: the whole end day, its last second included",
+         {},
+         none,
+         at(0, QTime(10, 0)),
+         T::all,
          {"SINV-250600003", "SINV-250600002", "SINV-250600001"}},
         {"one day", {}, at(0), at(0), T::all, {"SINV-250600003", "SINV-250600002"}},
         {"start after end", {}, at(1), at(0), T::all, {}},
@@ -187,7 +199,8 @@ protected:
 
 TEST_F(InvoiceCubitTest, LoadsStoredSalesWithTheirLinesNewestFirstAndKeepsTheListWhileReloading) {
     store(sale(QStringLiteral("SINV-250600001"), QDateTime(kDay, QTime(9, 0)), {line("P1", "Tea")}));
-    store(sale(QStringLiteral("SINV-250600002"), QDateTime(kDay, QTime(10, 0)), {line("P2", "Coffee"), line("P1", "Tea")}));
+    store(sale(QStringLiteral("SINV-250600002"), QDateTime(kDay, QTime(10, 0)),
+               {line("P2", "Coffee"), line("P1", "Tea")}));
     InvoiceCubit cubit(std::make_shared<SalesRepositoryImpl>(storeAccess()));
     QList<InvoiceState> seen;
     QObject::connect(&cubit, &InvoiceCubit::stateChanged, [&](const InvoiceState& s) { seen << s; });
@@ -266,7 +279,8 @@ TEST_F(InvoiceCubitTest, FiltersReachSalesBeyondThePagesReadAndTotalsCountThemAl
     for (int day = 1; day <= 5; ++day)
         store(sale(QStringLiteral("SINV-25060000%1").arg(day), QDateTime(QDate(2025, 6, day), QTime(9, 0)),
                    {line("P1", "Tea")}, day == 4));
-    InvoiceCubit cubit(InvoiceCubit::Dependencies{.repository = std::make_shared<SalesRepositoryImpl>(storeAccess()), .pageSize = 2});
+    InvoiceCubit cubit(
+        InvoiceCubit::Dependencies{.repository = std::make_shared<SalesRepositoryImpl>(storeAccess()), .pageSize = 2});
     cubit.loadSales();
     ASSERT_TRUE(waitUntilLoaded(cubit));
     EXPECT_EQ(ids(cubit.state().sales), (QStringList{"SINV-250600005", "SINV-250600004"}));
@@ -358,7 +372,8 @@ TEST_F(InvoiceCubitTest, ReloadsOnlyWhenTheNewestActivityIsASaleARefundOrAnInvoi
 TEST_F(InvoiceCubitTest, DeletesAreAManagersAndABulkDeleteTakesAWholeDateRange) {
     Localization::instance().setLanguageCode(QStringLiteral("en"));
     const QDate day(2025, 6, 10);
-    store(sale(QStringLiteral("SINV-250600001"), QDateTime(day.addDays(-1), QTime(23, 59, 59, 999)), {line("P1", "Tea")}));
+    store(sale(QStringLiteral("SINV-250600001"), QDateTime(day.addDays(-1), QTime(23, 59, 59, 999)),
+               {line("P1", "Tea")}));
     store(sale(QStringLiteral("SINV-250600002"), QDateTime(day, QTime(0, 0)), {line("P1", "Tea")}));
     store(sale(QStringLiteral("CN250600001"), QDateTime(day, QTime(23, 59, 59, 999)), {line("P1", "Tea")}, true));
     store(sale(QStringLiteral("SINV-250600003"), QDateTime(day.addDays(1), QTime(0, 0)), {line("P1", "Tea")}));
@@ -392,9 +407,9 @@ TEST_F(InvoiceCubitTest, DeletesAreAManagersAndABulkDeleteTakesAWholeDateRange) 
         QString message;
     };
     // A range that runs backwards holds no day: refused, never reported as deleted.
-    for (const Case& c : {Case{"no dates", {}, {}, noRange}, Case{"start only", from, {}, noRange},
-                          Case{"end only", {}, to, noRange},
-                          Case{"from later than to", QDateTime(day.addDays(1), QTime(0, 0)), to, backwards}}) {
+    for (const Case& c :
+         {Case{"no dates", {}, {}, noRange}, Case{"start only", from, {}, noRange}, Case{"end only", {}, to, noRange},
+          Case{"from later than to", QDateTime(day.addDays(1), QTime(0, 0)), to, backwards}}) {
         SCOPED_TRACE(c.name);
         const Result<void> refused = cubit.deleteInvoices(c.start, c.end, QStringLiteral("SINV"));
         ASSERT_FALSE(refused.has_value());

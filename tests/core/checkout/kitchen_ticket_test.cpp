@@ -42,7 +42,8 @@ QStringList texts(const pdf::Document& document) {
 double contentBottom(const pdf::Document& document) {
     double bottom = 0;
     for (const pdf::Op& op : document.pages.at(0).ops) {
-        if (const auto* t = std::get_if<pdf::TextOp>(&op)) bottom = std::max(bottom, t->topLeft.y() + t->block->height());
+        if (const auto* t = std::get_if<pdf::TextOp>(&op))
+            bottom = std::max(bottom, t->topLeft.y() + t->block->height());
         if (const auto* b = std::get_if<pdf::BoxOp>(&op)) bottom = std::max(bottom, b->rect.bottom());
     }
     return bottom;
@@ -58,9 +59,9 @@ TEST(KitchenTicket, PrintsWhatToPrepareForWhichTableWithNotesAndTheShortNumber) 
     const auto document = KitchenTicketService::buildDocument(dineIn);
     ASSERT_TRUE(document);
     const QStringList shown = texts(*document);
-    for (const char* expected : {"تذكرة مطبخ", "Kitchen Order", "طاولة: 4  |  3 ضيف", "09:05", "كاشير: Sara",
-                                 "برجر لحم", "× 2", "بدون بصل", "Cola", "× 1", "ملاحظة الطلب:", "بسرعة",
-                                 "رقم الطلب  /  Order #", "#123456"})
+    for (const char* expected :
+         {"تذكرة مطبخ", "Kitchen Order", "طاولة: 4  |  3 ضيف", "09:05", "كاشير: Sara", "برجر لحم", "× 2", "بدون بصل",
+          "Cola", "× 1", "ملاحظة الطلب:", "بسرعة", "رقم الطلب  /  Order #", "#123456"})
         EXPECT_TRUE(shown.contains(QString::fromUtf8(expected))) << expected;
     EXPECT_EQ(shown.count(QStringLiteral("- - - - - - - - - - - - - - - - - - - -")), 2);
     EXPECT_EQ(document->pageSize.width(), KitchenTicketService::kPageWidth);
@@ -91,7 +92,8 @@ TEST(KitchenTicket, EveryMarkComesFromTheBundledFontsOrIsDrawn) {
         const auto* t = std::get_if<pdf::TextOp>(&op);
         if (!t) continue;
         for (const QString& family : t->block->glyphFamilies())
-            EXPECT_TRUE(bundled.contains(family)) << family.toStdString() << " in " << t->block->text().text.toStdString();
+            EXPECT_TRUE(bundled.contains(family))
+                << family.toStdString() << " in " << t->block->text().text.toStdString();
     }
     // The "↳" before each item note is drawn, at the note's right (where this
     // right-to-left line starts), on the note's line.
@@ -99,7 +101,8 @@ TEST(KitchenTicket, EveryMarkComesFromTheBundledFontsOrIsDrawn) {
     for (const pdf::Op& op : document->pages.at(0).ops)
         if (const auto* p = std::get_if<pdf::PathOp>(&op)) arrows.push_back(*p);
     ASSERT_EQ(arrows.size(), 2u);
-    for (const auto& [arrow, note] : {std::pair{arrows[0], QStringLiteral("بدون بصل")}, std::pair{arrows[1], QStringLiteral("no ice")}}) {
+    for (const auto& [arrow, note] :
+         {std::pair{arrows[0], QStringLiteral("بدون بصل")}, std::pair{arrows[1], QStringLiteral("no ice")}}) {
         const auto ops = textOps(document->pages.at(0), note);
         ASSERT_EQ(ops.size(), 1u);
         const QRectF box = arrow.path.boundingRect();

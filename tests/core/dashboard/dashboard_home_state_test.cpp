@@ -31,11 +31,9 @@ TEST(SessionAgeBannerTest, AgeTextsAndThresholds) {
          "أنت الآن تعمل على يومية مفتوحة مسبقاً منذ 2 ساعة 5 دقيقة"},
         {hours(23) + minutes(59), true, false, "You are working on a session opened 23h 59m ago",
          "أنت الآن تعمل على يومية مفتوحة مسبقاً منذ 23 ساعة 59 دقيقة"},
-        {hours(24), true, true,
-         "Current session has been open for 1d 0h — consider closing and opening a new one",
+        {hours(24), true, true, "Current session has been open for 1d 0h — consider closing and opening a new one",
          "اليوم الحالي مفتوح منذ 1 يوم و 0 ساعة — يُنصح بإغلاقه وفتح يوم جديد"},
-        {hours(30), true, true,
-         "Current session has been open for 1d 6h — consider closing and opening a new one",
+        {hours(30), true, true, "Current session has been open for 1d 6h — consider closing and opening a new one",
          "اليوم الحالي مفتوح منذ 1 يوم و 6 ساعة — يُنصح بإغلاقه وفتح يوم جديد"},
     };
     for (const Case& c : cases) {
@@ -156,17 +154,15 @@ TEST(RecentOperationsCubitTest, NewEntriesOfTheOpenDayGoIntoItsLinesAndAnythingE
 
     // Theirs and mine, newest first as the broadcast has them; the old sale is known.
     Clock::advance(10'000);
-    const QList<ActivityLog> broadcast{entry("s3", "D", ActivityType::sale, 12, "sara.a"),
-                                       entry("login", "D", ActivityType::login, 11, "sara.a"),
-                                       entry("theirs", "D", ActivityType::sale, 10, "sara.b"),
-                                       entry("s1", "D", ActivityType::sale, -30, "sara.a")};
+    const QList<ActivityLog> broadcast{
+        entry("s3", "D", ActivityType::sale, 12, "sara.a"), entry("login", "D", ActivityType::login, 11, "sara.a"),
+        entry("theirs", "D", ActivityType::sale, 10, "sara.b"), entry("s1", "D", ActivityType::sale, -30, "sara.a")};
     cubit.onActivities(broadcast);
     ASSERT_TRUE(waitFor([&] { return !cubit.isMerging(); }));
     EXPECT_EQ(reads.load(), 1);
     QStringList lines;
-    for (const RecentOperationsRow& row : cubit.rows()) lines << (row.kind == RecentOperationsRow::Kind::operation
-                                                                      ? row.entry.id
-                                                                      : QString::number(int(row.kind)));
+    for (const RecentOperationsRow& row : cubit.rows())
+        lines << (row.kind == RecentOperationsRow::Kind::operation ? row.entry.id : QString::number(int(row.kind)));
     // Header, the login line, then the operations newest first, then "Load more".
     EXPECT_EQ(lines, (QStringList{"0", "1", "s3", "login", "s1", "5"}));
     EXPECT_EQ(cubit.rows().first().count, 3);
@@ -201,10 +197,8 @@ QList<RecentOperationsRow> lines(const QStringList& written) {
                    : tag == u"n" ? Kind::noOperations
                    : tag == u"-" ? Kind::divider
                                  : Kind::loadMore;
-        if (row.kind == Kind::operation)
-            row.entry.id = part.value(1);
-        else
-            row.dayId = part.value(1);
+        if (row.kind == Kind::operation) row.entry.id = part.value(1);
+        else row.dayId = part.value(1);
         row.count = part.value(2).toInt();
         rows << row;
     }
@@ -226,18 +220,30 @@ TEST(RecentOperationsChangeTest, KeptLinesAreFoundByKeyAndALineGoneOrMovedTakesT
     const Case cases[] = {
         {"a sale on top", {"D:d1:1", "o:s1", "M"}, {"D:d1:2", "o:s2", "o:s1", "M"}, false, {{1, 1}}, {0}},
         {"a first login", {"D:d1:1", "o:s1", "M"}, {"D:d1:2", "L:d1:1", "o:lg", "o:s1", "M"}, false, {{1, 2}}, {0}},
-        {"another login", {"D:d1:2", "L:d1:1", "o:lg", "M"}, {"D:d1:3", "L:d1:2", "o:lg2", "o:lg", "M"}, false,
-         {{2, 1}}, {0, 1}},
-        {"older days loaded", {"D:d1:1", "o:s1", "M"}, {"D:d1:1", "o:s1", "-:d2", "D:d2:1", "o:t1", "M"}, false,
-         {{2, 3}}, {}},
+        {"another login",
+         {"D:d1:2", "L:d1:1", "o:lg", "M"},
+         {"D:d1:3", "L:d1:2", "o:lg2", "o:lg", "M"},
+         false,
+         {{2, 1}},
+         {0, 1}},
+        {"older days loaded",
+         {"D:d1:1", "o:s1", "M"},
+         {"D:d1:1", "o:s1", "-:d2", "D:d2:1", "o:t1", "M"},
+         false,
+         {{2, 3}},
+         {}},
         {"two places at once",
          {"D:d1:1", "o:s1", "-:d2", "D:d2:1", "o:t1", "M"},
          {"D:d1:2", "o:s2", "o:s1", "-:d2", "D:d2:1", "o:t1", "-:d3", "D:d3:1", "o:u1", "M"},
          false,
          {{1, 1}, {6, 3}},
          {0}},
-        {"a new day over the last", {"D:d1:1", "o:s1", "M"}, {"D:d2:0", "n:d2", "-:d1", "D:d1:1", "o:s1", "M"},
-         false, {{0, 3}}, {}},
+        {"a new day over the last",
+         {"D:d1:1", "o:s1", "M"},
+         {"D:d2:0", "n:d2", "-:d1", "D:d1:1", "o:s1", "M"},
+         false,
+         {{0, 3}},
+         {}},
         {"nothing new", {"D:d1:1", "o:s1", "M"}, {"D:d1:1", "o:s1", "M"}, false, {}, {}},
         {"a line gone", {"D:d1:2", "o:s2", "o:s1", "M"}, {"D:d1:1", "o:s1", "M"}, true, {}, {}},
         {"lines swapped", {"D:d1:2", "o:a", "o:b", "M"}, {"D:d1:2", "o:b", "o:a", "M"}, true, {}, {}},

@@ -67,12 +67,11 @@ TEST_F(SqliteManagerTest, EveryOperationOnAClosedStoreFailsWithTheSameMessage) {
 TEST_F(SqliteManagerTest, NewFileHasElevenTablesAtVersionSix) {
     auto store = openStore();
     auto& db = store->database();
-    EXPECT_EQ(tableNames(db), (QStringList{"activity_logs", "categories", "debit_credit_note_items",
-                                           "debit_credit_notes", "products", "sale_items", "sales", "saved_orders",
-                                           "sessions", "store_settings", "users"}));
+    EXPECT_EQ(tableNames(db),
+              (QStringList{"activity_logs", "categories", "debit_credit_note_items", "debit_credit_notes", "products",
+                           "sale_items", "sales", "saved_orders", "sessions", "store_settings", "users"}));
     EXPECT_EQ(db.scalar(QStringLiteral("PRAGMA user_version")).toInt(), 6);
-    EXPECT_EQ(tableColumns(db, SqliteManager::kDocumentNumberMarks),
-              (QStringList{"prefix_year", "highest_serial"}));
+    EXPECT_EQ(tableColumns(db, SqliteManager::kDocumentNumberMarks), (QStringList{"prefix_year", "highest_serial"}));
     EXPECT_EQ(tableColumns(db, QStringLiteral("products")).last(), QStringLiteral("name_ar"));
     EXPECT_TRUE(tableColumns(db, QStringLiteral("categories")).contains(QStringLiteral("image_path")));
     EXPECT_EQ(tableColumns(db, QStringLiteral("sessions")),
@@ -80,30 +79,44 @@ TEST_F(SqliteManagerTest, NewFileHasElevenTablesAtVersionSix) {
                            "closing_balance", "is_open", "invoice_ids", "shift_name", "closed_by_user_name",
                            "closed_by_user_id", "terminal_name", "notes"}));
     EXPECT_EQ(tableColumns(db, QStringLiteral("store_settings")),
-              (QStringList{"id", "store_name", "store_address", "store_phone", "store_email", "tax_number",
-                           "logo_path", "language", "created_at", "updated_at", "vat_rate", "invoice_language",
-                           "auto_print_receipt", "auto_lock_minutes", "cashier_printer_name",
-                           "kitchen_printer_name"}));
+              (QStringList{"id", "store_name", "store_address", "store_phone", "store_email", "tax_number", "logo_path",
+                           "language", "created_at", "updated_at", "vat_rate", "invoice_language", "auto_print_receipt",
+                           "auto_lock_minutes", "cashier_printer_name", "kitchen_printer_name"}));
     // A note carries the business day it was issued in, after the columns it always had.
     EXPECT_EQ(tableColumns(db, QStringLiteral("debit_credit_notes")).last(), QStringLiteral("shift_id"));
     EXPECT_EQ(db.scalar(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal"));
     EXPECT_EQ(db.scalar(QStringLiteral("PRAGMA synchronous")).toInt(), 2);  // FULL
     EXPECT_EQ(db.scalar(QStringLiteral("PRAGMA foreign_keys")).toInt(), 0);
     QStringList indexes;
-    for (const auto& row : db.select(QStringLiteral(
-             "SELECT name FROM sqlite_master WHERE type='index' AND name LIKE 'idx_%' ORDER BY name")))
+    for (const auto& row : db.select(
+             QStringLiteral("SELECT name FROM sqlite_master WHERE type='index' AND name LIKE 'idx_%' ORDER BY name")))
         indexes << row.at(0).toString();
-    EXPECT_EQ(indexes, (QStringList{"idx_activity_logs_login", "idx_activity_logs_session_id",
+    EXPECT_EQ(indexes, (QStringList{"idx_activity_logs_login",
+                                    "idx_activity_logs_session_id",
                                     "idx_activity_logs_session_time",
                                     "idx_activity_logs_timestamp",
-                                    "idx_debit_credit_note_items_note_id", "idx_debit_credit_notes_created_at",
-                                    "idx_debit_credit_notes_number", "idx_debit_credit_notes_original",
-                                    "idx_debit_credit_notes_shift", "idx_products_barcode_end",
-                                    "idx_products_barcode_last", "idx_products_category", "idx_products_name",
-                                    "idx_products_name_ar_end", "idx_products_name_ar_last",
-                                    "idx_products_name_end", "idx_products_name_last", "idx_products_short", "idx_products_stock", "idx_sale_items_product_id",
-                                    "idx_sale_items_sale_id", "idx_sales_created_at", "idx_sales_date_lookup",
-                                    "idx_sales_number", "idx_sales_shift_id", "idx_sessions_is_open"}));
+                                    "idx_debit_credit_note_items_note_id",
+                                    "idx_debit_credit_notes_created_at",
+                                    "idx_debit_credit_notes_number",
+                                    "idx_debit_credit_notes_original",
+                                    "idx_debit_credit_notes_shift",
+                                    "idx_products_barcode_end",
+                                    "idx_products_barcode_last",
+                                    "idx_products_category",
+                                    "idx_products_name",
+                                    "idx_products_name_ar_end",
+                                    "idx_products_name_ar_last",
+                                    "idx_products_name_end",
+                                    "idx_products_name_last",
+                                    "idx_products_short",
+                                    "idx_products_stock",
+                                    "idx_sale_items_product_id",
+                                    "idx_sale_items_sale_id",
+                                    "idx_sales_created_at",
+                                    "idx_sales_date_lookup",
+                                    "idx_sales_number",
+                                    "idx_sales_shift_id",
+                                    "idx_sessions_is_open"}));
 }
 
 TEST_F(SqliteManagerTest, ReopeningChangesNothing) {
@@ -148,14 +161,14 @@ TEST_F(SqliteManagerTest, InsertWithAbortRefusesADuplicateKey) {
 TEST_F(SqliteManagerTest, QueryBuildsEveryClauseAndKeepsColumnOrder) {
     auto store = openStore();
     for (int i = 0; i < 5; ++i)
-        store->insert(QStringLiteral("categories"),
-                      {{"id", QStringLiteral("c%1").arg(i)}, {"name", QStringLiteral("n%1").arg(i)}, {"sort_order", i}});
-    const auto rows = store->query(QStringLiteral("categories"),
-                                   {.columns = {"sort_order", "name"},
-                                    .limit = 2,
-                                    .orderBy = QStringLiteral("sort_order DESC"),
-                                    .where = QStringLiteral("sort_order < ?"),
-                                    .whereArgs = {4}});
+        store->insert(
+            QStringLiteral("categories"),
+            {{"id", QStringLiteral("c%1").arg(i)}, {"name", QStringLiteral("n%1").arg(i)}, {"sort_order", i}});
+    const auto rows = store->query(QStringLiteral("categories"), {.columns = {"sort_order", "name"},
+                                                                  .limit = 2,
+                                                                  .orderBy = QStringLiteral("sort_order DESC"),
+                                                                  .where = QStringLiteral("sort_order < ?"),
+                                                                  .whereArgs = {4}});
     ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(rows[0].columns(), (QStringList{"sort_order", "name"}));
     EXPECT_EQ(rows[0].value(QStringLiteral("sort_order")).toInt(), 3);
@@ -176,7 +189,8 @@ TEST_F(SqliteManagerTest, QuotesInValuesAreDataNotSql) {
     auto store = openStore();
     const QString hostile = QStringLiteral("x'); DROP TABLE sales; --");
     store->insert(QStringLiteral("categories"), {{"id", hostile}, {"name", hostile}});
-    const auto rows = store->query(QStringLiteral("categories"), {.where = QStringLiteral("name = ?"), .whereArgs = {hostile}});
+    const auto rows =
+        store->query(QStringLiteral("categories"), {.where = QStringLiteral("name = ?"), .whereArgs = {hostile}});
     ASSERT_EQ(rows.size(), 1);
     EXPECT_TRUE(tableNames(store->database()).contains(QStringLiteral("sales")));
 }
@@ -188,17 +202,21 @@ TEST_F(SqliteManagerTest, TextWithHalfASurrogatePairIsRefusedNeverStoredAsAQuest
     const QString low = QStringLiteral("x") + QChar(0xDC00) + QStringLiteral("y");
     for (const QString& broken : {high, low}) {
         // Written, it would read back as "x?y"; looked up, it would find "x?y".
-        EXPECT_FALSE(errorOf([&] { store->insert(QStringLiteral("categories"), {{"id", broken}, {"name", broken}}); })
-                         .isEmpty());
         EXPECT_FALSE(errorOf([&] {
-                         store->query(QStringLiteral("categories"), {.where = QStringLiteral("name = ?"), .whereArgs = {broken}});
+                         store->insert(QStringLiteral("categories"), {{"id", broken}, {"name", broken}});
+                     }).isEmpty());
+        EXPECT_FALSE(errorOf([&] {
+                         store->query(QStringLiteral("categories"),
+                                      {.where = QStringLiteral("name = ?"), .whereArgs = {broken}});
                      }).isEmpty());
     }
     EXPECT_EQ(store->query(QStringLiteral("categories")).size(), 1);
     // A whole pair is an ordinary character.
     const QString pair = QStringLiteral("x") + QChar(0xD83D) + QChar(0xDE00) + QStringLiteral("y");
     store->insert(QStringLiteral("categories"), {{"id", pair}, {"name", pair}});
-    EXPECT_EQ(store->query(QStringLiteral("categories"), {.where = QStringLiteral("name = ?"), .whereArgs = {pair}}).size(), 1);
+    EXPECT_EQ(
+        store->query(QStringLiteral("categories"), {.where = QStringLiteral("name = ?"), .whereArgs = {pair}}).size(),
+        1);
 }
 
 TEST_F(SqliteManagerTest, AFullDiskIsNotedUntilAWriteReachesTheDiskAgain) {
@@ -228,8 +246,13 @@ TEST_F(SqliteManagerTest, TransactionThatThrowsLeavesNothingBehind) {
     auto store = openStore();
     EXPECT_THROW(store->transaction([](SqlOperations& tx) {
         tx.insert(QStringLiteral("sales"), {{"id", "S1"}, {"total", 10.0}, {"created_at", "2026-01-01T00:00:00.000"}});
-        tx.insert(QStringLiteral("sale_items"), {{"id", "L1"}, {"sale_id", "S1"}, {"product_id", "p"},
-                                                 {"product_name", "p"}, {"quantity", 1}, {"price", 10}, {"subtotal", 10}});
+        tx.insert(QStringLiteral("sale_items"), {{"id", "L1"},
+                                                 {"sale_id", "S1"},
+                                                 {"product_id", "p"},
+                                                 {"product_name", "p"},
+                                                 {"quantity", 1},
+                                                 {"price", 10},
+                                                 {"subtotal", 10}});
         throw std::runtime_error("printer on fire");
     }),
                  std::runtime_error);
@@ -281,7 +304,8 @@ TEST_F(SqliteManagerTest, ABackgroundReadNeitherWaitsForTheTillNorHoldsItUp) {
         });
     });
     reading.acquire();
-    store->transaction([&](SqlOperations& tx) { tx.insert(QStringLiteral("sales"), sale("SINV-2"), ConflictAlgorithm::Abort); });
+    store->transaction(
+        [&](SqlOperations& tx) { tx.insert(QStringLiteral("sales"), sale("SINV-2"), ConflictAlgorithm::Abort); });
     const QVariant found = store->database().scalar(QStringLiteral("SELECT id FROM sales WHERE id = 'SINV-2'"));
     written.release();
     background.join();
@@ -301,8 +325,13 @@ TEST_F(SqliteManagerTest, ABackgroundReadNeitherWaitsForTheTillNorHoldsItUp) {
 TEST_F(SqliteManagerTest, DeletingASaleLeavesItsLinesSinceCascadesAreOff) {
     auto store = openStore();
     store->insert(QStringLiteral("sales"), {{"id", "S1"}, {"total", 10.0}, {"created_at", "2026-01-01T00:00:00.000"}});
-    store->insert(QStringLiteral("sale_items"), {{"id", "L1"}, {"sale_id", "S1"}, {"product_id", "p"},
-                                                 {"product_name", "p"}, {"quantity", 1}, {"price", 10}, {"subtotal", 10}});
+    store->insert(QStringLiteral("sale_items"), {{"id", "L1"},
+                                                 {"sale_id", "S1"},
+                                                 {"product_id", "p"},
+                                                 {"product_name", "p"},
+                                                 {"quantity", 1},
+                                                 {"price", 10},
+                                                 {"subtotal", 10}});
     store->deleteRows(QStringLiteral("sales"), QStringLiteral("id = ?"), {"S1"});
     EXPECT_EQ(store->query(QStringLiteral("sale_items")).size(), 1);
 }
@@ -340,18 +369,21 @@ void writeVersionSixFile(const QString& file, const QString& script) {
 // A version-six file as the till wrote it before the search index, the sold
 // totals and the number index: two products, two sales and a refund.
 void writeFileFromBeforeTheDerivedTables(const QString& file) {
-    writeVersionSixFile(file, QStringLiteral(
-        "INSERT INTO products (id, name, barcode, price, stock, created_at) VALUES "
-        "('6281001', 'Saffron Rice', '6281001', 12, 40, '2025-01-01T08:00:00.000'),"
-        "('6281002', 'Cumin', '6281002', 4, 9, '2025-01-01T08:00:00.000');"
-        "INSERT INTO sales (id, total, created_at, is_refund) VALUES "
-        "('SINV-250100041', 36, '2025-01-05T10:00:00.000', 0), ('SINV-250300007', 4, '2025-03-02T10:00:00.000', 0),"
-        "('CN250300002', -12, '2025-03-03T10:00:00.000', 1);"
-        "INSERT INTO sale_items (id, sale_id, product_id, product_name, quantity, price, subtotal, wholesale_price, "
-        "refunded_quantity) VALUES "
-        "('L1', 'SINV-250100041', '6281001', 'Saffron Rice', 3, 12, 36, 8, 1),"
-        "('L2', 'SINV-250300007', '6281002', 'Cumin', 1, 4, 4, 2.5, 0),"
-        "('L3', 'CN250300002', '6281001', 'Saffron Rice', 1, 12, 12, 8, 0);"));
+    writeVersionSixFile(
+        file,
+        QStringLiteral(
+            "INSERT INTO products (id, name, barcode, price, stock, created_at) VALUES "
+            "('6281001', 'Saffron Rice', '6281001', 12, 40, '2025-01-01T08:00:00.000'),"
+            "('6281002', 'Cumin', '6281002', 4, 9, '2025-01-01T08:00:00.000');"
+            "INSERT INTO sales (id, total, created_at, is_refund) VALUES "
+            "('SINV-250100041', 36, '2025-01-05T10:00:00.000', 0), ('SINV-250300007', 4, '2025-03-02T10:00:00.000', 0),"
+            "('CN250300002', -12, '2025-03-03T10:00:00.000', 1);"
+            "INSERT INTO sale_items (id, sale_id, product_id, product_name, quantity, price, subtotal, "
+            "wholesale_price, "
+            "refunded_quantity) VALUES "
+            "('L1', 'SINV-250100041', '6281001', 'Saffron Rice', 3, 12, 36, 8, 1),"
+            "('L2', 'SINV-250300007', '6281002', 'Cumin', 1, 4, 4, 2.5, 0),"
+            "('L3', 'CN250300002', '6281001', 'Saffron Rice', 1, 12, 12, 8, 0);"));
 }
 
 }  // namespace
@@ -366,20 +398,23 @@ TEST_F(SqliteManagerTest, AVersionSixFileFromBeforeTheDerivedTablesGainsThemWith
     SqliteConnection& db = store->database();
     EXPECT_EQ(db.scalar(QStringLiteral("PRAGMA user_version")).toInt(), 6);
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM sales")).toInt(), 3);
-    EXPECT_EQ(db.scalar(QStringLiteral("SELECT group_concat(id) FROM (SELECT id FROM sale_items ORDER BY id)")).toString(),
-              QStringLiteral("L1,L2,L3"));
+    EXPECT_EQ(
+        db.scalar(QStringLiteral("SELECT group_concat(id) FROM (SELECT id FROM sale_items ORDER BY id)")).toString(),
+        QStringLiteral("L1,L2,L3"));
 
     // The valuation's totals: the refund document counts through the refunded unit on its sale.
     QStringList totals;
-    for (const SqlRow& row : db.select(QStringLiteral("SELECT product_id, sold_qty, refunded_qty, sold_cost, product_name "
-                                                      "FROM derived_product_sales ORDER BY product_id")))
+    for (const SqlRow& row :
+         db.select(QStringLiteral("SELECT product_id, sold_qty, refunded_qty, sold_cost, product_name "
+                                  "FROM derived_product_sales ORDER BY product_id")))
         totals << QStringLiteral("%1 %2 %3 %4 %5")
                       .arg(row.at(0).toString())
                       .arg(row.at(1).toDouble())
                       .arg(row.at(2).toDouble())
                       .arg(row.at(3).toDouble())
                       .arg(row.at(4).toString());
-    EXPECT_EQ(totals, (QStringList{QStringLiteral("6281001 3 1 16 Saffron Rice"), QStringLiteral("6281002 1 0 2.5 Cumin")}));
+    EXPECT_EQ(totals,
+              (QStringList{QStringLiteral("6281001 3 1 16 Saffron Rice"), QStringLiteral("6281002 1 0 2.5 Cumin")}));
 
     // Text inside a name finds its product through the index.
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT p.id FROM derived_product_search f JOIN products p ON p.rowid = f.rowid "
@@ -390,19 +425,29 @@ TEST_F(SqliteManagerTest, AVersionSixFileFromBeforeTheDerivedTablesGainsThemWith
     // The next numbers follow the stored ones of the year.
     const SqlOperations ops(db);
     const QDateTime march(QDate(2025, 3, 20), QTime(9, 0));
-    EXPECT_EQ(SerialGenerator::generateNextSalesInvoiceId(ops, march).value_or(QString()), QStringLiteral("SINV-250300042"));
+    EXPECT_EQ(SerialGenerator::generateNextSalesInvoiceId(ops, march).value_or(QString()),
+              QStringLiteral("SINV-250300042"));
     EXPECT_EQ(SerialGenerator::generateNextCreditNoteId(ops, march).value_or(QString()), QStringLiteral("CN250300003"));
 
     // A sale after the upgrade adds to the totals like any other.
     store->transaction([&](SqlOperations& tx) {
-        tx.insert(QStringLiteral("sales"), {{"id", "SINV-250300042"}, {"total", 8.0}, {"created_at", "2025-03-20T09:00:00.000"}},
+        tx.insert(QStringLiteral("sales"),
+                  {{"id", "SINV-250300042"}, {"total", 8.0}, {"created_at", "2025-03-20T09:00:00.000"}},
                   ConflictAlgorithm::Abort);
-        tx.insert(QStringLiteral("sale_items"), {{"id", "L4"}, {"sale_id", "SINV-250300042"}, {"product_id", "6281002"},
-                                                 {"product_name", "Cumin"}, {"quantity", 2}, {"price", 4}, {"subtotal", 8},
-                                                 {"wholesale_price", 2.5}},
+        tx.insert(QStringLiteral("sale_items"),
+                  {{"id", "L4"},
+                   {"sale_id", "SINV-250300042"},
+                   {"product_id", "6281002"},
+                   {"product_name", "Cumin"},
+                   {"quantity", 2},
+                   {"price", 4},
+                   {"subtotal", 8},
+                   {"wholesale_price", 2.5}},
                   ConflictAlgorithm::Abort);
     });
-    EXPECT_EQ(db.scalar(QStringLiteral("SELECT sold_qty FROM derived_product_sales WHERE product_id = '6281002'")).toDouble(), 3);
+    EXPECT_EQ(
+        db.scalar(QStringLiteral("SELECT sold_qty FROM derived_product_sales WHERE product_id = '6281002'")).toDouble(),
+        3);
 }
 
 // A file from before the marks of issued numbers: what it holds and what
@@ -411,15 +456,16 @@ TEST_F(SqliteManagerTest, AVersionSixFileFromBeforeTheDerivedTablesGainsThemWith
 // opening and writing the file, and what they store raises the marks too.
 TEST_F(SqliteManagerTest, AFileFromBeforeTheNumberMarksIsSeededFromWhatItHoldsAndNames) {
     const QString file = path(QStringLiteral("database.db"));
-    writeVersionSixFile(file, QStringLiteral(
-        "INSERT INTO sales (id, total, created_at, is_refund, original_sale_id) VALUES "
-        "('SINV-250300007', 4, '2025-03-02T10:00:00.000', 0, NULL),"
-        "('CN250300002', 12, '2025-03-03T10:00:00.000', 1, 'SINV-250300011'),"
-        "('SINV-240900030', 4, '2024-09-02T10:00:00.000', 0, NULL);"
-        "INSERT INTO debit_credit_notes (id, type, original_invoice_id, original_invoice_date, "
-        "original_invoice_total, net_change, vat_change, grand_total_change, created_at, cashier_name, "
-        "cashier_username) VALUES ('CN250300004', 'credit', 'SINV-250300015', '2025-03-04T09:00:00.000', "
-        "10, 1, 0.15, 1.15, '2025-03-04T12:00:00.000', 'c', 'c');"));
+    writeVersionSixFile(
+        file, QStringLiteral(
+                  "INSERT INTO sales (id, total, created_at, is_refund, original_sale_id) VALUES "
+                  "('SINV-250300007', 4, '2025-03-02T10:00:00.000', 0, NULL),"
+                  "('CN250300002', 12, '2025-03-03T10:00:00.000', 1, 'SINV-250300011'),"
+                  "('SINV-240900030', 4, '2024-09-02T10:00:00.000', 0, NULL);"
+                  "INSERT INTO debit_credit_notes (id, type, original_invoice_id, original_invoice_date, "
+                  "original_invoice_total, net_change, vat_change, grand_total_change, created_at, cashier_name, "
+                  "cashier_username) VALUES ('CN250300004', 'credit', 'SINV-250300015', '2025-03-04T09:00:00.000', "
+                  "10, 1, 0.15, 1.15, '2025-03-04T12:00:00.000', 'c', 'c');"));
     const QDateTime march(QDate(2025, 3, 20), QTime(9, 0));
     const auto next = [&](SqliteManager& store) -> QString {
         const SqlOperations ops(store.database());
@@ -442,8 +488,9 @@ TEST_F(SqliteManagerTest, AFileFromBeforeTheNumberMarksIsSeededFromWhatItHoldsAn
         SqliteManagerTestAccess::ensureIndexes(*connection);
         SqliteManagerTestAccess::ensureProductSearch(*connection);
         SqliteManagerTestAccess::ensureProductSales(*connection);
-        connection->execute(QStringLiteral("INSERT OR REPLACE INTO sales (id, total, created_at) "
-                                           "VALUES ('SINV-250300020', 4, '2025-03-20T09:00:00.000')"));
+        connection->execute(
+            QStringLiteral("INSERT OR REPLACE INTO sales (id, total, created_at) "
+                           "VALUES ('SINV-250300020', 4, '2025-03-20T09:00:00.000')"));
         connection->execute(QStringLiteral("DELETE FROM sales WHERE id = 'SINV-250300020'"));
     }
     auto store = openStore();
@@ -469,8 +516,9 @@ TEST_F(SqliteManagerTest, AnOpenStoppedWhileBuildingLeavesTheFileWholeAndTheNext
     {
         auto connection = SqliteConnection::open(file);
         EXPECT_TRUE(SqliteManagerTestAccess::lacksDerived(*connection));
-        EXPECT_FALSE(connection->scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE name = 'derived_product_sales'"))
-                         .isValid());
+        EXPECT_FALSE(
+            connection->scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE name = 'derived_product_sales'"))
+                .isValid());
         EXPECT_EQ(connection->scalar(QStringLiteral("SELECT COUNT(*) FROM sale_items")).toInt(), 3);
     }
 

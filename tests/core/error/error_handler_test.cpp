@@ -21,7 +21,9 @@ TEST(ErrorHandlerTest, LogsAndResultFollowHowTheOperationEnded) {
         QStringList entries;  // every entry of the wrapper, in order
     };
     const std::vector<Case> cases{
-        {"success", [] { return Result<int>(7); }, Result<int>(7),
+        {"success",
+         [] { return Result<int>(7); },
+         Result<int>(7),
          {QStringLiteral("[DEBUG   ] [SalesRepository] Executing operation: saveSale"),
           QStringLiteral("[DEBUG   ] [SalesRepository] Operation succeeded: saveSale")}},
         {"failure is passed on unchanged",
@@ -53,11 +55,13 @@ TEST(ErrorHandlerTest, LogsAndResultFollowHowTheOperationEnded) {
         LogCapture log;
         Result<int> result = Result<int>(0);
         EXPECT_NO_THROW(result = ErrorHandler::executeWithErrorHandling(c.operation, QStringLiteral("saveSale"),
-                                                                         kSource, kUserMessage));
+                                                                        kSource, kUserMessage));
         EXPECT_EQ(result, c.expected);
 
         QStringList entries = log.entries();
-        entries.removeIf([](const QString& e) { return !e.contains(QStringLiteral("SalesRepository")) && !e.startsWith(QStringLiteral("  Error: ")); });
+        entries.removeIf([](const QString& e) {
+            return !e.contains(QStringLiteral("SalesRepository")) && !e.startsWith(QStringLiteral("  Error: "));
+        });
         EXPECT_EQ(entries, c.entries) << entries.join(QLatin1Char('\n')).toStdString();
         // Thrown errors carry the trace of the call that failed.
         const bool thrown = c.entries.size() == 3;
@@ -66,7 +70,9 @@ TEST(ErrorHandlerTest, LogsAndResultFollowHowTheOperationEnded) {
 }
 
 TEST(ErrorHandlerTest, CriticalWritesNameTheDataThatWasNotWritten) {
-    const auto failingWrite = [] { throw DatabaseException(QStringLiteral("UNIQUE constraint failed: products.barcode")); };
+    const auto failingWrite = [] {
+        throw DatabaseException(QStringLiteral("UNIQUE constraint failed: products.barcode"));
+    };
     struct Case {
         std::function<void()> call;
         QString message;
@@ -95,9 +101,8 @@ TEST(ErrorHandlerTest, ACriticalWriteInsideTheHandlerBecomesTheUsersMessage) {
     LogCapture log;
     const Result<QString> result = ErrorHandler::executeWithErrorHandling(
         []() -> Result<QString> {
-            RepositoryPersistenceMixin::writeCritical(QStringLiteral("sale"), [] {
-                throw DatabaseException(QStringLiteral("disk I/O error"));
-            });
+            RepositoryPersistenceMixin::writeCritical(
+                QStringLiteral("sale"), [] { throw DatabaseException(QStringLiteral("disk I/O error")); });
             return QStringLiteral("SINV-260100001");
         },
         QStringLiteral("saveSale"), kSource, kUserMessage);

@@ -111,7 +111,8 @@ TEST(DocumentNumbers, KitchenTicketKeepsOrderNumberTableAndGuestsInOrder) {
     const auto cashier = opContaining(document, QStringLiteral("Sara K."));
     ASSERT_TRUE(cashier);
     const QString cashierText = cashier->block->text().text;
-    EXPECT_GT(xOf(*cashier, cashierText.indexOf(QLatin1Char('.'))), xOf(*cashier, cashierText.indexOf(QLatin1Char('S'))));
+    EXPECT_GT(xOf(*cashier, cashierText.indexOf(QLatin1Char('.'))),
+              xOf(*cashier, cashierText.indexOf(QLatin1Char('S'))));
 }
 
 TEST(DocumentNames, ReceiptStoreNameKeepsItsTypedOrderA4NameTakesThePageDirection) {
@@ -174,7 +175,8 @@ TEST(A4Invoice, ARowTallerThanAPageIsCutBetweenLinesWithNoHeaderLeftAlone) {
     QStringList words;
     for (int i = 1; i <= 1400; ++i) words << QStringLiteral("w%1").arg(i, 4, 10, QLatin1Char('0'));
     InvoiceData data = invoice();
-    data.lines = {InvoiceLine::make(QStringLiteral("First"), 1, 1), InvoiceLine::make(words.join(QLatin1Char(' ')), 2, 1),
+    data.lines = {InvoiceLine::make(QStringLiteral("First"), 1, 1),
+                  InvoiceLine::make(words.join(QLatin1Char(' ')), 2, 1),
                   InvoiceLine::make(QStringLiteral("Last"), 3, 1)};
     data.total = 6;
     const pdf::Document doc = InvoicePdfService::a4Document(data, QPageSize(QPageSize::A4), store("en"));
@@ -193,8 +195,8 @@ TEST(A4Invoice, ARowTallerThanAPageIsCutBetweenLinesWithNoHeaderLeftAlone) {
         for (const pdf::TextOp& op : allTextOps(page)) {
             if (op.topLeft.y() >= footer[0].topLeft.y()) continue;  // the footer itself
             lowestBodyText = std::max(lowestBodyText, op.topLeft.y() + op.block->height());
-            for (const QString& word :
-                 withoutBidiControls(op.block->text().text).split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+            for (const QString& word : withoutBidiControls(op.block->text().text)
+                                           .split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
                 if (word.size() == 5 && word.startsWith(QLatin1Char('w'))) printedWords << word;
         }
         // Nothing runs into the footer.

@@ -64,7 +64,8 @@ inline PdfInfo pdfInfo(const QByteArray& pdfBytes) {
 // A text without its invisible direction controls: the isolates a document
 // puts around values, and the embedding marks pdftotext writes around runs.
 inline QString withoutBidiControls(QString text) {
-    static const QRegularExpression controls(QStringLiteral("[\\x{200E}\\x{200F}\\x{202A}-\\x{202E}\\x{2066}-\\x{2069}]"));
+    static const QRegularExpression controls(
+        QStringLiteral("[\\x{200E}\\x{200F}\\x{202A}-\\x{202E}\\x{2066}-\\x{2069}]"));
     return text.remove(controls);
 }
 
@@ -77,7 +78,8 @@ inline QString pdfToText(const QByteArray& pdfBytes, int page = 0, bool normaliz
     QTemporaryDir dir;
     QStringList args;
     if (layout) args << QStringLiteral("-layout");
-    if (page > 0) args << QStringLiteral("-f") << QString::number(page) << QStringLiteral("-l") << QString::number(page);
+    if (page > 0)
+        args << QStringLiteral("-f") << QString::number(page) << QStringLiteral("-l") << QString::number(page);
     args << writeTemp(dir, QStringLiteral("doc.pdf"), pdfBytes) << QStringLiteral("-");
     const QString text = QString::fromUtf8(runTool(QStringLiteral("pdftotext"), args).out);
     return normalized ? withoutBidiControls(text.normalized(QString::NormalizationForm_KC)) : text;
@@ -94,9 +96,9 @@ inline QStringList decodeQr(const QImage& image) {
     QTemporaryDir dir;
     const QString path = QDir(dir.path()).filePath(QStringLiteral("page.png"));
     image.save(path);
-    const ToolResult r = runTool(QStringLiteral("zbarimg"), {QStringLiteral("--quiet"), QStringLiteral("--raw"),
-                                                             QStringLiteral("-Sdisable"), QStringLiteral("-Sqrcode.enable"),
-                                                             path});
+    const ToolResult r =
+        runTool(QStringLiteral("zbarimg"), {QStringLiteral("--quiet"), QStringLiteral("--raw"),
+                                            QStringLiteral("-Sdisable"), QStringLiteral("-Sqrcode.enable"), path});
     QStringList codes;
     for (const QString& line : QString::fromUtf8(r.out).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) codes << line;
     return codes;

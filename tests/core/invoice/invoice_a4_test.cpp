@@ -24,7 +24,8 @@ InvoiceData invoiceWithLines(int count, double discount = 0) {
     return data;
 }
 
-DocumentStore store(const QString& language = QStringLiteral("en"), const QString& vat = QStringLiteral("300000000000003")) {
+DocumentStore store(const QString& language = QStringLiteral("en"),
+                    const QString& vat = QStringLiteral("300000000000003")) {
     DocumentStore s;
     s.name = QStringLiteral("Tallora Cafe");
     s.address = QStringLiteral("Olaya Street, Riyadh");
@@ -60,7 +61,8 @@ TEST(A4Invoice, TableFlowsOverPagesUnderARepeatedHeaderWithPageCounts) {
             const QString text = pdfToText(pdfBytes, page, true, true);
             const std::string where = std::to_string(c.lines) + " lines, page " + std::to_string(page);
             EXPECT_TRUE(text.contains(QStringLiteral("Item")) && text.contains(QStringLiteral("Unit Price"))) << where;
-            EXPECT_GE(lineOf(text, QStringLiteral("%1/%2").arg(page).arg(c.pages)), lineOf(text, QStringLiteral("Unit Price")))
+            EXPECT_GE(lineOf(text, QStringLiteral("%1/%2").arg(page).arg(c.pages)),
+                      lineOf(text, QStringLiteral("Unit Price")))
                 << where;
             EXPECT_TRUE(text.contains(QStringLiteral("ZATCA-compliant tax invoice"))) << where;
             // The header row stands above the first line of the page.
@@ -102,8 +104,9 @@ TEST(A4Invoice, PageFormatGivesTheSizeTheMarginsStay14mm) {
 }
 
 TEST(A4Invoice, TotalsDiscountAndQrBox) {
-    const QString withDiscount = pdfToText(
-        InvoicePdfService::a4Document(invoiceWithLines(2, 3), QPageSize(QPageSize::A4), store()).toPdf(), 0, true, true);
+    const QString withDiscount =
+        pdfToText(InvoicePdfService::a4Document(invoiceWithLines(2, 3), QPageSize(QPageSize::A4), store()).toPdf(), 0,
+                  true, true);
     EXPECT_TRUE(withDiscount.contains(QStringLiteral("Discount")));
     EXPECT_TRUE(withDiscount.contains("- " + Money::format(3)));
     EXPECT_TRUE(withDiscount.simplified().contains(QStringLiteral("VAT (15%)")));
@@ -148,10 +151,11 @@ TEST(A4Invoice, ArabicPagesMirrorTheRowsButNotTheTable) {
         EXPECT_LT(hash[0].topLeft.x(), 80) << what;
         EXPECT_EQ(item[0].block->text().resolvedAlignment(), rtl ? Qt::AlignRight : Qt::AlignLeft) << what;
     }
-    const QString both = pdfToText(
-        InvoicePdfService::a4Document(invoiceWithLines(2), QPageSize(QPageSize::A4), store("both")).toPdf());
+    const QString both =
+        pdfToText(InvoicePdfService::a4Document(invoiceWithLines(2), QPageSize(QPageSize::A4), store("both")).toPdf());
     EXPECT_LT(both.indexOf(QStringLiteral("سعر الوحدة")), both.indexOf(QStringLiteral("Unit Price")));
-    EXPECT_LT(both.indexOf(QStringLiteral("لتعاملكم معنا")), both.indexOf(QStringLiteral("Thank you for your business")));
+    EXPECT_LT(both.indexOf(QStringLiteral("لتعاملكم معنا")),
+              both.indexOf(QStringLiteral("Thank you for your business")));
 }
 
 // The header, meta, original-reference and QR boxes are framed in light
@@ -171,8 +175,10 @@ TEST(InvoiceFrames, BoxesAreLightGreyOnlyTheGrandTotalStandsOut) {
                 if (const auto* box = std::get_if<pdf::BoxOp>(&op); box && box->borderWidth > 0) frames << box->border;
             const QColor strong = a4 ? QColor::fromRgb(Palette::kDocumentGreen) : QColor(Qt::black);
             EXPECT_EQ(frames.count(strong), 1) << (a4 ? "A4" : "roll") << (refund ? ", refund" : "");
-            const int greyFrames = (a4 ? 3 : 1) + (refund ? 1 : 0);  // header, meta and QR; the roll's QR; the reference
-            EXPECT_EQ(frames.count(QColor::fromRgb(Palette::kBorder)), greyFrames) << (a4 ? "A4" : "roll") << (refund ? ", refund" : "");
+            const int greyFrames =
+                (a4 ? 3 : 1) + (refund ? 1 : 0);  // header, meta and QR; the roll's QR; the reference
+            EXPECT_EQ(frames.count(QColor::fromRgb(Palette::kBorder)), greyFrames)
+                << (a4 ? "A4" : "roll") << (refund ? ", refund" : "");
             EXPECT_EQ(frames.size(), greyFrames + 1);
         }
     }

@@ -93,7 +93,8 @@ TEST(InvoiceVatSplit, CarriedVatWinsOtherwiseTheStoreRateSplitsTheTotal) {
 }
 
 TEST(InvoiceDate, WrittenInTheZoneTheDateCarries) {
-    EXPECT_EQ(InvoicePdfService::dateText(QDateTime(QDate(2025, 3, 7), QTime(9, 5))), QStringLiteral("2025/03/07 09:05"));
+    EXPECT_EQ(InvoicePdfService::dateText(QDateTime(QDate(2025, 3, 7), QTime(9, 5))),
+              QStringLiteral("2025/03/07 09:05"));
     EXPECT_EQ(InvoicePdfService::dateText(QDateTime(QDate(2025, 3, 7), QTime(1, 30), QTimeZone(3 * 3600))),
               QStringLiteral("2025/03/07 01:30"));
     EXPECT_EQ(InvoicePdfService::dateText(QDateTime(QDate(2025, 12, 31), QTime(23, 59))),
@@ -150,8 +151,8 @@ TEST(InvoiceDataModel, AReprintedDiscountedSaleShowsTheDiscountSoItsLinesAddUpTo
     for (const InvoiceLine& line : reprint.lines) lines += line.total;
     EXPECT_DOUBLE_EQ(lines - reprint.discount, reprint.total);
 
-    const QString text = pdfToText(InvoicePdfService::receiptDocument(reprint, 80, sampleStore()).toPdf(), 0, true, true)
-                             .simplified();
+    const QString text =
+        pdfToText(InvoicePdfService::receiptDocument(reprint, 80, sampleStore()).toPdf(), 0, true, true).simplified();
     const qsizetype discountAt = text.indexOf(QStringLiteral("Discount - ") + Money::format(12.5));
     EXPECT_GE(discountAt, 0) << text.toStdString();
     EXPECT_GT(text.indexOf(Money::format(107.5), discountAt), discountAt) << text.toStdString();
@@ -271,7 +272,8 @@ TEST(ReceiptQr, NameOverTheLimitPrintsTheHintInsteadOfACode) {
     EXPECT_TRUE(qrOps(doc).empty());
     EXPECT_TRUE(decodeQr(doc.toImage(0, 300)).isEmpty());
     const QString text = pdfToText(doc.toPdf()).simplified();
-    EXPECT_TRUE(text.contains(QStringLiteral("Set a 15-digit VAT number in Settings to show the ZATCA QR"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Set a 15-digit VAT number in Settings to show the ZATCA QR")))
+        << text.toStdString();
 }
 
 TEST(ReceiptContent, StoreWithoutDetailsShowsNameAndHintOnly) {
@@ -298,12 +300,30 @@ TEST(ReceiptContent, BlocksAppearInOrderWithTheirTexts) {
     data.discount = 5;
     const QString text =
         pdfToText(InvoicePdfService::receiptDocument(data, 80, sampleStore()).toPdf(), 0, true, true).simplified();
-    const QStringList inOrder{
-        "Tallora Cafe", "Olaya Street, Riyadh", "Tel: 0501234567", "VAT No: 300000000000003",
-        "Simplified Tax Invoice", "Invoice No", "SINV-2503-00042", "Date", "2025/03/07 09:05", "Cashier", "Sara",
-        "Item Qty Price Total", "Item 1 1 10.00 10.00", "Item 2 2 11.00 22.00", "Taxable Amount", Money::format(27.826), "VAT (15%)", Money::format(4.17),
-        "Discount", "- " + Money::format(5), "Total (incl. VAT)", Money::format(32), "ZATCA-compliant tax invoice",
-        "Thank you for your visit"};
+    const QStringList inOrder{"Tallora Cafe",
+                              "Olaya Street, Riyadh",
+                              "Tel: 0501234567",
+                              "VAT No: 300000000000003",
+                              "Simplified Tax Invoice",
+                              "Invoice No",
+                              "SINV-2503-00042",
+                              "Date",
+                              "2025/03/07 09:05",
+                              "Cashier",
+                              "Sara",
+                              "Item Qty Price Total",
+                              "Item 1 1 10.00 10.00",
+                              "Item 2 2 11.00 22.00",
+                              "Taxable Amount",
+                              Money::format(27.826),
+                              "VAT (15%)",
+                              Money::format(4.17),
+                              "Discount",
+                              "- " + Money::format(5),
+                              "Total (incl. VAT)",
+                              Money::format(32),
+                              "ZATCA-compliant tax invoice",
+                              "Thank you for your visit"};
     qsizetype at = 0;
     for (const QString& piece : inOrder) {
         const qsizetype found = text.indexOf(piece, at);
@@ -331,11 +351,8 @@ TEST(ReceiptLanguage, EnglishArabicBothAndFollowingTheInterface) {
         bool english;
     };
     const std::vector<Case> cases{
-        {"en", "ar", false, true},
-        {"ar", "en", true, false},
-        {"both", "en", true, true},
-        {"follow", "ar", true, false},
-        {"follow", "en", false, true},
+        {"en", "ar", false, true},     {"ar", "en", true, false},     {"both", "en", true, true},
+        {"follow", "ar", true, false}, {"follow", "en", false, true},
     };
     const QString arabicTitle = QStringLiteral("فاتورة ضريبية مبسطة");
     for (const Case& c : cases) {
@@ -361,10 +378,12 @@ TEST(ReceiptLanguage, ArabicReceiptsRunRightToLeftEnglishOnesLeftToRight) {
         QString cashierLabel;
         bool rtl;
     };
-    const std::vector<Case> cases{{"en", "Cashier", false}, {"ar", "الكاشير", true}, {"both", "الكاشير\nCashier", true}};
+    const std::vector<Case> cases{
+        {"en", "Cashier", false}, {"ar", "الكاشير", true}, {"both", "الكاشير\nCashier", true}};
     const PaperWidth paper{80};
     for (const Case& c : cases) {
-        const pdf::Document doc = InvoicePdfService::receiptDocument(sampleInvoice(), 80, sampleStore(c.invoiceLanguage));
+        const pdf::Document doc =
+            InvoicePdfService::receiptDocument(sampleInvoice(), 80, sampleStore(c.invoiceLanguage));
         const auto label = textOps(doc.pages[0], c.cashierLabel);
         const auto value = textOps(doc.pages[0], QStringLiteral("Sara"));
         ASSERT_EQ(label.size(), 1u) << c.invoiceLanguage.toStdString();
@@ -415,7 +434,8 @@ TEST(ReceiptText, TheTwoLinesOfABilingualLabelNeverTouch) {
     for (const double mm : {80.0, 58.0}) {
         InvoiceData data = sampleInvoice(1);
         data.discount = 1;
-        const pdf::Document document = InvoicePdfService::receiptDocument(data, mm, sampleStore(QStringLiteral("both")));
+        const pdf::Document document =
+            InvoicePdfService::receiptDocument(data, mm, sampleStore(QStringLiteral("both")));
         int labels = 0;
         for (const pdf::Op& op : document.pages.front().ops) {
             const auto* text = std::get_if<pdf::TextOp>(&op);
@@ -425,8 +445,7 @@ TEST(ReceiptText, TheTwoLinesOfABilingualLabelNeverTouch) {
             arabicLine.text = arabicLine.text.section(QLatin1Char('\n'), 0, 0);
             const double height = text->block->height();
             const QImage label = drawnAt200Dpi(*text->block, text->boxWidth, height);
-            const QImage upper =
-                drawnAt200Dpi(pdf::TextBlock(arabicLine, text->boxWidth + 1), text->boxWidth, height);
+            const QImage upper = drawnAt200Dpi(pdf::TextBlock(arabicLine, text->boxWidth + 1), text->boxWidth, height);
             // The lowest ink of the Arabic line, and the highest ink that only the English line put there.
             int upperBottom = -1;
             int lowerTop = label.height();
@@ -442,13 +461,15 @@ TEST(ReceiptText, TheTwoLinesOfABilingualLabelNeverTouch) {
 }
 
 TEST(ReceiptText, ArabicIsShapedRealTextAndTheRiyalSignHasItsGlyph) {
-    const pdf::Document doc = InvoicePdfService::receiptDocument(sampleInvoice(), 80, sampleStore(QStringLiteral("ar")));
+    const pdf::Document doc =
+        InvoicePdfService::receiptDocument(sampleInvoice(), 80, sampleStore(QStringLiteral("ar")));
     const QByteArray pdfBytes = doc.toPdf();
 
     // Shaped: the letters come out of the PDF in their joined forms, and
     // fold back to the words.
     const QString raw = pdfToText(pdfBytes, 0, false);
-    EXPECT_TRUE(std::any_of(raw.begin(), raw.end(), [](QChar c) { return c.unicode() >= 0xFE70 && c.unicode() <= 0xFEFF; }));
+    EXPECT_TRUE(
+        std::any_of(raw.begin(), raw.end(), [](QChar c) { return c.unicode() >= 0xFE70 && c.unicode() <= 0xFEFF; }));
     const QString text = pdfToText(pdfBytes);
     for (const QString& word : {QStringLiteral("فاتورة ضريبية مبسطة"), QStringLiteral("المبلغ الخاضع للضريبة"),
                                 QStringLiteral("رقم الفاتورة")})

@@ -84,7 +84,7 @@ TEST(DocumentLanguage, InvoiceLanguageAndInterfaceLanguageGiveTheFlags) {
         bool bilingual;
     };
     const std::vector<Case> cases{
-        {"en", "ar", false, false},   {"ar", "en", true, false},      {"both", "en", true, true},
+        {"en", "ar", false, false},    {"ar", "en", true, false},      {"both", "en", true, true},
         {"follow", "ar", true, false}, {"follow", "en", false, false}, {"", "ar", true, false},
         {"fr", "en", false, false},
     };
@@ -92,7 +92,8 @@ TEST(DocumentLanguage, InvoiceLanguageAndInterfaceLanguageGiveTheFlags) {
         DocumentStore store;
         store.invoiceLanguage = c.invoiceLanguage;
         store.language = c.uiLanguage;
-        EXPECT_EQ(store.printInArabic(), c.arabic) << c.invoiceLanguage.toStdString() << "/" << c.uiLanguage.toStdString();
+        EXPECT_EQ(store.printInArabic(), c.arabic)
+            << c.invoiceLanguage.toStdString() << "/" << c.uiLanguage.toStdString();
         EXPECT_EQ(store.printBilingual(), c.bilingual) << c.invoiceLanguage.toStdString();
     }
 }

@@ -69,18 +69,24 @@ enum class Kind { roll80, roll58, a4 };
 
 pdf::Document documentOf(Kind kind, const InvoiceData& data, const DocumentStore& s) {
     switch (kind) {
-        case Kind::roll80: return InvoicePdfService::receiptDocument(data, 80, s);
-        case Kind::roll58: return InvoicePdfService::receiptDocument(data, 58, s);
-        case Kind::a4: return InvoicePdfService::a4Document(data, QPageSize(QPageSize::A4), s);
+        case Kind::roll80:
+            return InvoicePdfService::receiptDocument(data, 80, s);
+        case Kind::roll58:
+            return InvoicePdfService::receiptDocument(data, 58, s);
+        case Kind::a4:
+            return InvoicePdfService::a4Document(data, QPageSize(QPageSize::A4), s);
     }
     return {};
 }
 
 const char* nameOf(Kind kind) {
     switch (kind) {
-        case Kind::roll80: return "80 mm roll";
-        case Kind::roll58: return "58 mm roll";
-        case Kind::a4: return "A4";
+        case Kind::roll80:
+            return "80 mm roll";
+        case Kind::roll58:
+            return "58 mm roll";
+        case Kind::a4:
+            return "A4";
     }
     return "";
 }
@@ -130,18 +136,21 @@ TEST(RefundDocuments, ReadAsACreditNoteNamingTheOriginalInvoice) {
          {QStringLiteral("إشعار دائن مبسط"), QStringLiteral("Simplified Credit Note"),
           QStringLiteral("Grand Total Change (Refund)"), QStringLiteral("خصم")}},
     };
-    const QStringList salesWording{QStringLiteral("Simplified Tax Invoice"), QStringLiteral("فاتورة ضريبية مبسطة"),
-                                   QStringLiteral("Taxable Amount"), QStringLiteral("Total (incl. VAT)"),
-                                   QStringLiteral("tax invoice"), QStringLiteral("Invoice No")};
+    const QStringList salesWording{QStringLiteral("Simplified Tax Invoice"),
+                                   QStringLiteral("فاتورة ضريبية مبسطة"),
+                                   QStringLiteral("Taxable Amount"),
+                                   QStringLiteral("Total (incl. VAT)"),
+                                   QStringLiteral("tax invoice"),
+                                   QStringLiteral("Invoice No")};
     const InvoiceData data = InvoiceData::fromStoredSale(refundSale(), false, originalSale());
     for (const Kind kind : {Kind::roll80, Kind::roll58, Kind::a4}) {
         for (const Language& language : languages) {
             const std::string where = std::string(nameOf(kind)) + ", " + language.code.toStdString();
             // Whitespace folded: a long label wraps on the narrow roll.
             const QString text = pdfToText(documentOf(kind, data, store(language.code)).toPdf()).simplified();
-            for (const QString& expected : language.says + QStringList{kRefundNumber, kOriginalNumber,
-                                                                       QStringLiteral("2025/03/07 09:05"),
-                                                                       QStringLiteral("57.50"), QStringLiteral("23.00")})
+            for (const QString& expected :
+                 language.says + QStringList{kRefundNumber, kOriginalNumber, QStringLiteral("2025/03/07 09:05"),
+                                             QStringLiteral("57.50"), QStringLiteral("23.00")})
                 EXPECT_TRUE(text.contains(expected)) << where << " lacks " << expected.toStdString() << "\n"
                                                      << text.toStdString();
             for (const QString& wrong : salesWording)

@@ -25,7 +25,8 @@ protected:
     // day when the test sets none.
     InvoiceCubit::Dependencies invoiceDependencies() {
         std::function<Result<QString>(const QString&)> ensureDay = m_ensureDay;
-        if (!ensureDay) ensureDay = [](const QString& name) { return SessionManager::instance().ensureSessionId(name); };
+        if (!ensureDay)
+            ensureDay = [](const QString& name) { return SessionManager::instance().ensureSessionId(name); };
         return {.repository = m_repository,
                 .signedInUser = [this] { return m_signedIn; },
                 .ensureBusinessDay = std::move(ensureDay),
@@ -157,10 +158,12 @@ TEST_F(RefundTest, RefundingPartOfALineStoresANumberedRefundAndGivesTheUnitsBack
 
     const SqlRows activity = db().select(QStringLiteral("SELECT * FROM activity_logs WHERE type = 'refund'"));
     ASSERT_EQ(activity.size(), 1);
-    EXPECT_EQ(activity.first().value(QStringLiteral("description")).toString(), QStringLiteral("استرجاع: ⃁ 23.00"));
+    EXPECT_EQ(activity.first().value(QStringLiteral("description")).toString(),
+              QStringLiteral("استرجاع: ⃁ 23.00"));
     EXPECT_EQ(activity.first().value(QStringLiteral("user_name")).toString(), QStringLiteral("Sara Ali"));
     EXPECT_EQ(activity.first().value(QStringLiteral("session_id")), QVariant(*stored.sessionId));
-    const ActivityDetails details = ActivityDetails::fromJson(activity.first().value(QStringLiteral("details")).toString());
+    const ActivityDetails details =
+        ActivityDetails::fromJson(activity.first().value(QStringLiteral("details")).toString());
     EXPECT_EQ(details.value(QStringLiteral("total")).toDouble(), 23.0);
     EXPECT_EQ(details.value(QStringLiteral("itemCount")).toInt(), 2);
     EXPECT_EQ(details.value(QStringLiteral("originalInvoiceId")).toString(), original.id);
@@ -182,9 +185,10 @@ TEST_F(RefundTest, RefundingPartOfALineStoresANumberedRefundAndGivesTheUnitsBack
 TEST_F(RefundTest, OnlyTheRefundedQuantitiesOfTheOriginalChange) {
     addProduct(QStringLiteral("A"), 11.5, 10);
     const Sale original = storeSale(QStringLiteral("SINV-250600001"), {{"A", 3, 11.5}, {"B", 1, 20}}, 4.5);
-    const QVariantMap before = db().select(QStringLiteral("SELECT * FROM sales WHERE id = ?"), {original.id}).first().toMap();
-    const SqlRows linesBefore = db().select(QStringLiteral("SELECT * FROM sale_items WHERE sale_id = ? ORDER BY rowid"),
-                                            {original.id});
+    const QVariantMap before =
+        db().select(QStringLiteral("SELECT * FROM sales WHERE id = ?"), {original.id}).first().toMap();
+    const SqlRows linesBefore =
+        db().select(QStringLiteral("SELECT * FROM sale_items WHERE sale_id = ? ORDER BY rowid"), {original.id});
 
     // The list hands over the sale with its defaults, not its row.
     Sale asListed;
@@ -192,8 +196,8 @@ TEST_F(RefundTest, OnlyTheRefundedQuantitiesOfTheOriginalChange) {
     ASSERT_TRUE(m_cubit->createPartialRefund({pick(refundable(original.id).at(0), 1)}, asListed).has_value());
 
     EXPECT_EQ(db().select(QStringLiteral("SELECT * FROM sales WHERE id = ?"), {original.id}).first().toMap(), before);
-    const SqlRows linesAfter = db().select(QStringLiteral("SELECT * FROM sale_items WHERE sale_id = ? ORDER BY rowid"),
-                                           {original.id});
+    const SqlRows linesAfter =
+        db().select(QStringLiteral("SELECT * FROM sale_items WHERE sale_id = ? ORDER BY rowid"), {original.id});
     ASSERT_EQ(linesAfter.size(), linesBefore.size());
     for (qsizetype i = 0; i < linesAfter.size(); ++i) {
         QVariantMap expected = linesBefore.at(i).toMap();
@@ -220,7 +224,8 @@ TEST_F(RefundTest, ADiscountIsSharedSoRefundsNeverPayBackMoreThanWasPaid) {
     int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const Sale original = storeSale(QStringLiteral("SINV-2506%1").arg(++n, 5, 10, QLatin1Char('0')), c.lines, c.discount);
+        const Sale original =
+            storeSale(QStringLiteral("SINV-2506%1").arg(++n, 5, 10, QLatin1Char('0')), c.lines, c.discount);
         double paidBack = 0;
         for (qsizetype r = 0; r < c.refunds.size(); ++r) {
             const QList<RefundableItem> lines = refundable(original.id);
@@ -268,14 +273,16 @@ TEST_F(RefundTest, WhatCreditNotesTookBackCannotBeRefundedAgain) {
     const Sale original = storeSale(QStringLiteral("SINV-250600001"), {{"A", 2, 10}, {"B", 1, 20}, {"A", 2, 9}});
     // A credit note took back 3 of "Product A" (the notes name lines, not products).
     const auto creditNote = [&](const QString& id, const QString& type, double quantity) {
-        db().execute(QStringLiteral("INSERT INTO debit_credit_notes (id, type, original_invoice_id, original_invoice_date, "
-                                    "original_invoice_total, net_change, vat_change, grand_total_change, created_at, "
-                                    "cashier_name, cashier_username) VALUES (?, ?, ?, ?, "
-                                    "58, 1, 0, 1, '2025-06-12T00:00:00.000', 'c', 'c')"),
-                     {id, type, original.id, isoTimestamp(original.date)});
-        db().execute(QStringLiteral("INSERT INTO debit_credit_note_items (id, note_id, description, quantity, unit_price, "
-                                    "vat_rate, line_total, line_vat) VALUES (?, ?, 'Product A', ?, 10, 0, 10, 0)"),
-                     {QString(id + QStringLiteral("_1")), id, quantity});
+        db().execute(
+            QStringLiteral("INSERT INTO debit_credit_notes (id, type, original_invoice_id, original_invoice_date, "
+                           "original_invoice_total, net_change, vat_change, grand_total_change, created_at, "
+                           "cashier_name, cashier_username) VALUES (?, ?, ?, ?, "
+                           "58, 1, 0, 1, '2025-06-12T00:00:00.000', 'c', 'c')"),
+            {id, type, original.id, isoTimestamp(original.date)});
+        db().execute(
+            QStringLiteral("INSERT INTO debit_credit_note_items (id, note_id, description, quantity, unit_price, "
+                           "vat_rate, line_total, line_vat) VALUES (?, ?, 'Product A', ?, 10, 0, 10, 0)"),
+            {QString(id + QStringLiteral("_1")), id, quantity});
     };
     creditNote(QStringLiteral("CN250600007"), QStringLiteral("credit"), 3);
     // A debit note adds to the bill and takes nothing back.
@@ -312,14 +319,16 @@ TEST_F(RefundTest, ANoteOfAnEarlierSaleThatBoreTheSameNumberTakesNothingBack) {
     addProduct(QStringLiteral("A"), 10, 0);
     const Sale original = storeSale(QStringLiteral("SINV-250600003"), {{"A", 3, 10}});
     const auto creditNote = [&](const QString& id, const QDateTime& saleTime, double quantity) {
-        db().execute(QStringLiteral("INSERT INTO debit_credit_notes (id, type, original_invoice_id, original_invoice_date, "
-                                    "original_invoice_total, net_change, vat_change, grand_total_change, created_at, "
-                                    "cashier_name, cashier_username) VALUES (?, 'credit', ?, ?, 30, 1, 0, 1, "
-                                    "'2025-06-10T12:00:00.000', 'c', 'c')"),
-                     {id, original.id, isoTimestamp(saleTime)});
-        db().execute(QStringLiteral("INSERT INTO debit_credit_note_items (id, note_id, description, quantity, unit_price, "
-                                    "vat_rate, line_total, line_vat) VALUES (?, ?, 'Product A', ?, 10, 0, 10, 0)"),
-                     {QString(id + QStringLiteral("_1")), id, quantity});
+        db().execute(
+            QStringLiteral("INSERT INTO debit_credit_notes (id, type, original_invoice_id, original_invoice_date, "
+                           "original_invoice_total, net_change, vat_change, grand_total_change, created_at, "
+                           "cashier_name, cashier_username) VALUES (?, 'credit', ?, ?, 30, 1, 0, 1, "
+                           "'2025-06-10T12:00:00.000', 'c', 'c')"),
+            {id, original.id, isoTimestamp(saleTime)});
+        db().execute(
+            QStringLiteral("INSERT INTO debit_credit_note_items (id, note_id, description, quantity, unit_price, "
+                           "vat_rate, line_total, line_vat) VALUES (?, ?, 'Product A', ?, 10, 0, 10, 0)"),
+            {QString(id + QStringLiteral("_1")), id, quantity});
     };
     // The deleted sale of that number was made an hour earlier; this sale's own note took one back.
     creditNote(QStringLiteral("CN250600001"), original.date.addSecs(-3600), 3);
@@ -339,10 +348,11 @@ TEST_F(RefundTest, ANoteOfAnEarlierSaleThatBoreTheSameNumberTakesNothingBack) {
 
 TEST_F(RefundTest, RefundsAndCreditNotesOfAYearDrawFromOneCounter) {
     Clock::setFixed(QDateTime(QDate(2025, 4, 2), QTime(9, 0)));
-    db().execute(QStringLiteral("INSERT INTO debit_credit_notes (id, type, original_invoice_id, original_invoice_date, "
-                                "original_invoice_total, net_change, vat_change, grand_total_change, created_at, "
-                                "cashier_name, cashier_username) VALUES ('CN250300004', 'credit', 'SINV-250300001', "
-                                "'2025-03-01T00:00:00.000', 1, 1, 0, 1, '2025-03-05T00:00:00.000', 'c', 'c')"));
+    db().execute(
+        QStringLiteral("INSERT INTO debit_credit_notes (id, type, original_invoice_id, original_invoice_date, "
+                       "original_invoice_total, net_change, vat_change, grand_total_change, created_at, "
+                       "cashier_name, cashier_username) VALUES ('CN250300004', 'credit', 'SINV-250300001', "
+                       "'2025-03-01T00:00:00.000', 1, 1, 0, 1, '2025-03-05T00:00:00.000', 'c', 'c')"));
     const Sale original = storeSale(QStringLiteral("SINV-250400001"), {{"A", 1, 10}});
     const Result<Sale> refund = m_cubit->createPartialRefund({pick(refundable(original.id).at(0), 1)}, original);
     ASSERT_TRUE(refund.has_value());

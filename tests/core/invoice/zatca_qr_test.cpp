@@ -175,7 +175,7 @@ TEST_F(InvoiceQrTest, OverlongSellerNameDropsTheQrAndLogsOneError) {
     const QStringList lines = logLines();
     ASSERT_EQ(lines.size(), 1) << lines.join('|').toStdString();
     EXPECT_TRUE(lines[0].contains(QStringLiteral("[ERROR   ]")));
-    EXPECT_TRUE(lines[0].endsWith(
-        QStringLiteral("❌ ZATCA QR generation failed: TLV value for tag 1 is 256 bytes (max 255).")))
+    EXPECT_TRUE(
+        lines[0].endsWith(QStringLiteral("❌ ZATCA QR generation failed: TLV value for tag 1 is 256 bytes (max 255).")))
         << lines[0].toStdString();
 }

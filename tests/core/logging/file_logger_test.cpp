@@ -70,9 +70,12 @@ TEST_F(FileLoggerTest, WritesBannerAndLinesToTodaysFile) {
     EXPECT_EQ(QFileInfo(path).fileName(), QStringLiteral("merko_20261214.log"));
     const QString text = logText();
     const QString rule(80, QLatin1Char('='));
-    EXPECT_TRUE(text.startsWith(QStringLiteral("\n") + rule + QStringLiteral("\nSession started: 2026-12-14T13:05:09.042\n") + rule + QStringLiteral("\n")))
+    EXPECT_TRUE(text.startsWith(QStringLiteral("\n") + rule +
+                                QStringLiteral("\nSession started: 2026-12-14T13:05:09.042\n") + rule +
+                                QStringLiteral("\n")))
         << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("[2026-12-14 01:05:09.042 PM] [INFO    ] FileLogger initialized successfully\n")));
+    EXPECT_TRUE(
+        text.contains(QStringLiteral("[2026-12-14 01:05:09.042 PM] [INFO    ] FileLogger initialized successfully\n")));
     EXPECT_TRUE(text.endsWith(QStringLiteral("[2026-12-14 01:05:09.042 PM] [INFO    ] [Init] x\n")));
 }
 
@@ -81,8 +84,9 @@ TEST_F(FileLoggerTest, ErrorAndStackTraceFollowTheLine) {
     FileLogger::error(QStringLiteral("Save failed"), QStringLiteral("disk full"), QStringLiteral("Repo"),
                       QStringLiteral("#0 a\n#1 b\n#2 c"));
     const QString text = logText();
-    EXPECT_TRUE(text.endsWith(QStringLiteral("[ERROR   ] [Repo] Save failed\n  Error: disk full\n  Stack trace:\n"
-                                             "    #0 a\n    #1 b\n    #2 c\n")))
+    EXPECT_TRUE(
+        text.endsWith(QStringLiteral("[ERROR   ] [Repo] Save failed\n  Error: disk full\n  Stack trace:\n"
+                                     "    #0 a\n    #1 b\n    #2 c\n")))
         << text.toStdString();
 }
 
@@ -111,7 +115,8 @@ TEST_F(FileLoggerTest, LinesFromManyThreadsArriveWholeAndInOrder) {
     for (auto& thread : threads) thread.join();
     const QStringList lines = logText().split(QLatin1Char('\n'));
     std::vector<int> next(kThreads, 0);
-    const QRegularExpression pattern(QStringLiteral(R"(^\[[^\]]+\] \[INFO    \] \[T\] thread (\d+) line (\d+) x{40}$)"));
+    const QRegularExpression pattern(
+        QStringLiteral(R"(^\[[^\]]+\] \[INFO    \] \[T\] thread (\d+) line (\d+) x{40}$)"));
     int matched = 0;
     for (const auto& line : lines) {
         if (!line.contains(QStringLiteral("[T]"))) continue;
@@ -172,9 +177,8 @@ TEST_F(FileLoggerTest, OldLogFilesAreRemovedAtStart) {
         int ageDays;
         bool kept;
     };
-    const std::vector<Case> cases{{"merko_20261113.log", 31, false},
-                                  {"merko_20261115.log", 29, true},
-                                  {"notes.txt", 31, true}};
+    const std::vector<Case> cases{
+        {"merko_20261113.log", 31, false}, {"merko_20261115.log", 29, true}, {"notes.txt", 31, true}};
     for (const auto& c : cases) {
         QFile file(QDir(logs()).filePath(c.name));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -183,8 +187,7 @@ TEST_F(FileLoggerTest, OldLogFilesAreRemovedAtStart) {
         file.setFileTime(now.addDays(-c.ageDays), QFileDevice::FileModificationTime);
     }
     FileLogger::instance().initialize(logs());
-    for (const auto& c : cases)
-        EXPECT_EQ(QFile::exists(QDir(logs()).filePath(c.name)), c.kept) << c.name.toStdString();
+    for (const auto& c : cases) EXPECT_EQ(QFile::exists(QDir(logs()).filePath(c.name)), c.kept) << c.name.toStdString();
 }
 
 TEST_F(FileLoggerTest, BeforeInitializeNothingReachesAFile) {
@@ -208,9 +211,11 @@ TEST_F(FileLoggerTest, OnAFullDiskTheLinesGoToStandardErrorAndTheDiskIsKnownFull
     FileLogger::instance().flush();
 
     const QString console = QString::fromStdString(testing::internal::GetCapturedStderr());
-    EXPECT_EQ(console.count(QStringLiteral("⚠️ Failed to write to log: No space left on device")), 1) << console.toStdString();
+    EXPECT_EQ(console.count(QStringLiteral("⚠️ Failed to write to log: No space left on device")), 1)
+        << console.toStdString();
     EXPECT_TRUE(console.contains(QStringLiteral("[INFO    ] FileLogger initialized successfully\n")));
-    EXPECT_TRUE(console.contains(QStringLiteral("[ERROR   ] [Checkout] Failed to write sale\n  Error: database or disk is full\n")));
+    EXPECT_TRUE(console.contains(
+        QStringLiteral("[ERROR   ] [Checkout] Failed to write sale\n  Error: database or disk is full\n")));
     EXPECT_TRUE(StorageFailure::isDiskFull());
     StorageFailure::noteWriteSucceeded();
 }

@@ -21,14 +21,13 @@ protected:
     void SetUp() override {
         PersistenceTest::SetUp();
         Clock::setFixed(QDateTime(QDate(2026, 6, 12), QTime(15, 0)));
-        storeSale(sale(QStringLiteral("SINV-260600001"),
-                   {line(QStringLiteral("111"), QStringLiteral("Tea"), 3, 11.5, 1),
-                    line(QStringLiteral("222"), QStringLiteral("Cake"), 2, 23)}));
-        storeSale(sale(QStringLiteral("SINV-260600002"), {line(QStringLiteral("333"), QStringLiteral("Juice"), 1, 5.75)}));
+        storeSale(
+            sale(QStringLiteral("SINV-260600001"), {line(QStringLiteral("111"), QStringLiteral("Tea"), 3, 11.5, 1),
+                                                    line(QStringLiteral("222"), QStringLiteral("Cake"), 2, 23)}));
+        storeSale(
+            sale(QStringLiteral("SINV-260600002"), {line(QStringLiteral("333"), QStringLiteral("Juice"), 1, 5.75)}));
         cubit = std::make_unique<DebitCreditNoteCubit>(DebitCreditNoteCubit::Dependencies{
-            notes,
-            std::make_shared<SalesRepositoryImpl>(store()),
-            std::make_shared<ProductRepositoryImp>(store()),
+            notes, std::make_shared<SalesRepositoryImpl>(store()), std::make_shared<ProductRepositoryImp>(store()),
             [this](const QString& user) -> Result<QString> {
                 daysAsked << user;
                 return QStringLiteral("day-1");
@@ -46,7 +45,8 @@ protected:
     }
 
     QThreadPool pool;
-    std::shared_ptr<DebitCreditNoteRepositoryImpl> notes = std::make_shared<DebitCreditNoteRepositoryImpl>(storeAccess());
+    std::shared_ptr<DebitCreditNoteRepositoryImpl> notes =
+        std::make_shared<DebitCreditNoteRepositoryImpl>(storeAccess());
     std::unique_ptr<DebitCreditNoteCubit> cubit;
     QList<DebitCreditNoteState> states;
     QStringList daysAsked;
@@ -174,11 +174,11 @@ TEST_F(NoteCubitTest, ACreditNoteCannotTakeBackWhatAnEarlierNoteTookBack) {
         return NoteLines::pickerEntries(s.referencedInvoice, false, s.allProducts, s.creditedQuantities, s.draftItems,
                                         false);
     };
-    EXPECT_EQ(entries().at(0), (NoteLines::PickerEntry{QStringLiteral("111"), QStringLiteral("Tea (Remaining: 1.0)"),
-                                                        false}));
+    EXPECT_EQ(entries().at(0),
+              (NoteLines::PickerEntry{QStringLiteral("111"), QStringLiteral("Tea (Remaining: 1.0)"), false}));
     cubit->addDraftItem(QStringLiteral("Tea"), 1, 10, 0.15);
-    EXPECT_EQ(entries().at(0), (NoteLines::PickerEntry{QStringLiteral("111"), QStringLiteral("Tea (Remaining: 0.0)"),
-                                                        true}));
+    EXPECT_EQ(entries().at(0),
+              (NoteLines::PickerEntry{QStringLiteral("111"), QStringLiteral("Tea (Remaining: 0.0)"), true}));
     EXPECT_EQ(entries().at(1).text, QStringLiteral("Cake (Remaining: 2.0)"));
 }
 
@@ -214,10 +214,9 @@ TEST_F(NoteCubitTest, ProductSearchNarrowsThePickerByEitherNameOrBarcode) {
     const auto entries = [&](bool arabic) {
         const DebitCreditNoteState& s = cubit->state();
         QStringList keys;
-        for (const auto& entry : NoteLines::pickerEntries(s.referencedInvoice, s.isDebit(),
-                                                          s.foundProducts ? *s.foundProducts : s.allProducts,
-                                                          s.creditedQuantities, s.draftItems, arabic,
-                                                          s.foundProducts ? s.productSearch : QString()))
+        for (const auto& entry : NoteLines::pickerEntries(
+                 s.referencedInvoice, s.isDebit(), s.foundProducts ? *s.foundProducts : s.allProducts,
+                 s.creditedQuantities, s.draftItems, arabic, s.foundProducts ? s.productSearch : QString()))
             keys << entry.key + QLatin1Char('=') + entry.text;
         return keys;
     };

@@ -60,9 +60,10 @@ TEST(NoteDocument, EachKindPrintsItsTitlesLabelsAndPositiveAmounts) {
         EXPECT_NEAR(info.width, 226.77, 0.01);
         const QString text = pdfToText(pdfBytes);
         for (const QString& expected :
-             QStringList{c.english, c.arabic, c.grandLabel, c.grandWord, note.id, QStringLiteral("SINV-260600123"), QStringLiteral("2026-06-10 09:30"),
-              QStringLiteral("VAT Change (15%)"), QStringLiteral("Tallora Cafe"), QString(QStringLiteral("VAT: ") + kVat),
-              QStringLiteral("Simplified ZATCA Document"), QStringLiteral("Sara")})
+             QStringList{c.english, c.arabic, c.grandLabel, c.grandWord, note.id, QStringLiteral("SINV-260600123"),
+                         QStringLiteral("2026-06-10 09:30"), QStringLiteral("VAT Change (15%)"),
+                         QStringLiteral("Tallora Cafe"), QString(QStringLiteral("VAT: ") + kVat),
+                         QStringLiteral("Simplified ZATCA Document"), QStringLiteral("Sara")})
             EXPECT_TRUE(text.contains(expected)) << c.type.toStdString() << " lacks " << expected.toStdString() << "\n"
                                                  << text.toStdString();
         // 45 net, 6.75 VAT, 51.75 in all; never signed on paper.
@@ -83,9 +84,12 @@ TEST(NoteDocument, LinesShowRealQuantitiesAndEveryOtherRowIsShaded) {
     for (const pdf::Op& op : page.ops) {
         const auto* box = std::get_if<pdf::BoxOp>(&op);
         if (!box || box->fill != QColor::fromRgb(Palette::kPaleGrey) || box->rect.height() > 30) continue;
-        if (box->rect.top() < rowTop(QStringLiteral("Cake")) && box->rect.bottom() > rowTop(QStringLiteral("Cake"))) ++shadedRows;
-        EXPECT_FALSE(box->rect.top() < rowTop(QStringLiteral("Tea")) && box->rect.bottom() > rowTop(QStringLiteral("Tea")));
-        EXPECT_FALSE(box->rect.top() < rowTop(QStringLiteral("Juice")) && box->rect.bottom() > rowTop(QStringLiteral("Juice")));
+        if (box->rect.top() < rowTop(QStringLiteral("Cake")) && box->rect.bottom() > rowTop(QStringLiteral("Cake")))
+            ++shadedRows;
+        EXPECT_FALSE(box->rect.top() < rowTop(QStringLiteral("Tea")) &&
+                     box->rect.bottom() > rowTop(QStringLiteral("Tea")));
+        EXPECT_FALSE(box->rect.top() < rowTop(QStringLiteral("Juice")) &&
+                     box->rect.bottom() > rowTop(QStringLiteral("Juice")));
     }
     EXPECT_EQ(shadedRows, 1);
 }
@@ -104,9 +108,8 @@ TEST(NoteDocument, TheVatLabelShowsTheRateTheNoteWasWorkedOutAt) {
     for (const Case& c : cases) {
         DocumentStore s = store();
         s.vatRate = c.storeRate;
-        const QString text = pdfToText(DebitCreditNotePdfService::receiptDocument(
-                                           sampleNote(DebitCreditNote::kDebit, c.rates), s)
-                                           .toPdf());
+        const QString text = pdfToText(
+            DebitCreditNotePdfService::receiptDocument(sampleNote(DebitCreditNote::kDebit, c.rates), s).toPdf());
         EXPECT_TRUE(text.contains(c.label)) << c.label.toStdString() << "\n" << text.toStdString();
     }
 }
@@ -134,16 +137,16 @@ TEST(NoteDocument, TheQrCodeCarriesTheNoteAndNeedsFifteenDigits) {
     // An empty store name is printed as it is, and signed as the product.
     DocumentStore unnamed = store();
     unnamed.name.clear();
-    EXPECT_EQ(QString::fromUtf8(parseTlv(QByteArray::fromBase64(
-                                             DebitCreditNotePdfService::zatcaQr(unnamed, note)->toLatin1()))
-                                    ->value(1)),
-              QStringLiteral("Tallora"));
+    EXPECT_EQ(
+        QString::fromUtf8(
+            parseTlv(QByteArray::fromBase64(DebitCreditNotePdfService::zatcaQr(unnamed, note)->toLatin1()))->value(1)),
+        QStringLiteral("Tallora"));
 }
 
 TEST(NoteDocument, ArabicStoresReadRightToLeft) {
     const auto itemX = [](const QString& language) {
-        const pdf::Document doc = DebitCreditNotePdfService::receiptDocument(sampleNote(DebitCreditNote::kDebit),
-                                                                             store(kVat, language));
+        const pdf::Document doc =
+            DebitCreditNotePdfService::receiptDocument(sampleNote(DebitCreditNote::kDebit), store(kVat, language));
         return inkLeft(textOps(doc.pages[0], QStringLiteral("Tea")).at(0));
     };
     const double english = itemX(QStringLiteral("en"));
@@ -158,9 +161,12 @@ TEST(NoteDocument, PicturesForAPerson) {
     if (dir.isEmpty()) GTEST_SKIP();
     for (const QString& type : {DebitCreditNote::kDebit, DebitCreditNote::kCredit})
         for (const QString& language : {QStringLiteral("ar"), QStringLiteral("en")}) {
-            QFile file(QDir(QString::fromLocal8Bit(dir)).filePath(type + QLatin1Char('_') + language + QStringLiteral(".pdf")));
+            QFile file(QDir(QString::fromLocal8Bit(dir))
+                           .filePath(type + QLatin1Char('_') + language + QStringLiteral(".pdf")));
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-            file.write(DebitCreditNotePdfService::receiptDocument(sampleNote(type, {0.15, 0.15, 0}), store(kVat, language)).toPdf());
+            file.write(
+                DebitCreditNotePdfService::receiptDocument(sampleNote(type, {0.15, 0.15, 0}), store(kVat, language))
+                    .toPdf());
         }
 }
 

@@ -22,13 +22,15 @@ protected:
 TEST_F(NoteRepositoryTest, IssuedNotesAreNumberedByKindAndReadBackWithTheirLines) {
     const DebitCreditNoteItem first = DebitCreditNoteItem::draft(QStringLiteral("Tea"), 2, 10, 0.15);
     const DebitCreditNoteItem second = DebitCreditNoteItem::draft(QStringLiteral("Cake"), 1.5, 4, 0);
-    const auto debit = repo.issueNote(draft(DebitCreditNote::kDebit, QStringLiteral("SINV-260600001"), {first, second}));
+    const auto debit =
+        repo.issueNote(draft(DebitCreditNote::kDebit, QStringLiteral("SINV-260600001"), {first, second}));
     ASSERT_TRUE(debit) << debit.error().message.toStdString();
     EXPECT_EQ(debit->id, QStringLiteral("DN260600001"));
     for (const auto& item : debit->items) EXPECT_EQ(item.noteId, debit->id);
 
     // Refunds and credit notes count on one sequence; debit notes on their own.
-    storeSale(sale(QStringLiteral("CN260600007"), {line(QStringLiteral("1"), QStringLiteral("Tea"), 1, 5)}, kSaleTime, true));
+    storeSale(
+        sale(QStringLiteral("CN260600007"), {line(QStringLiteral("1"), QStringLiteral("Tea"), 1, 5)}, kSaleTime, true));
     const auto credit = repo.issueNote(draft(DebitCreditNote::kCredit, QStringLiteral("SINV-260600001"),
                                              {DebitCreditNoteItem::draft(QStringLiteral("Tea"), 1, 10, 0.15)}));
     ASSERT_TRUE(credit);
@@ -41,9 +43,8 @@ TEST_F(NoteRepositoryTest, IssuedNotesAreNumberedByKindAndReadBackWithTheirLines
     const auto all = repo.getAllNotes();
     ASSERT_TRUE(all);
     ASSERT_EQ(all->size(), 3);
-    const DebitCreditNote& read = *std::find_if(all->begin(), all->end(), [](const DebitCreditNote& n) {
-        return n.id == QStringLiteral("DN260600001");
-    });
+    const DebitCreditNote& read = *std::find_if(
+        all->begin(), all->end(), [](const DebitCreditNote& n) { return n.id == QStringLiteral("DN260600001"); });
     EXPECT_TRUE(read.isDebit());
     EXPECT_EQ(read.createdAt, QDateTime(QDate(2026, 6, 12), QTime(14, 5, 7, 250)));
     EXPECT_EQ(read.originalInvoiceDate, kSaleTime);
@@ -60,10 +61,10 @@ TEST_F(NoteRepositoryTest, IssuedNotesAreNumberedByKindAndReadBackWithTheirLines
 TEST_F(NoteRepositoryTest, NotesAreListedNewestFirstAndWholeNumbersComeBackAsReals) {
     EXPECT_TRUE(repo.getAllNotes()->isEmpty());
     const auto item = [] { return DebitCreditNoteItem::draft(QStringLiteral("Tea"), 1, 10, 0.15); };
-    ASSERT_TRUE(repo.issueNote(draft(DebitCreditNote::kDebit, QStringLiteral("S1"), {item()},
-                                     QDateTime(QDate(2026, 6, 1), QTime(8, 0)))));
-    ASSERT_TRUE(repo.issueNote(draft(DebitCreditNote::kCredit, QStringLiteral("S1"), {item()},
-                                     QDateTime(QDate(2026, 6, 3), QTime(8, 0)))));
+    ASSERT_TRUE(repo.issueNote(
+        draft(DebitCreditNote::kDebit, QStringLiteral("S1"), {item()}, QDateTime(QDate(2026, 6, 1), QTime(8, 0)))));
+    ASSERT_TRUE(repo.issueNote(
+        draft(DebitCreditNote::kCredit, QStringLiteral("S1"), {item()}, QDateTime(QDate(2026, 6, 3), QTime(8, 0)))));
     db().execute(QStringLiteral("UPDATE debit_credit_notes SET net_change = 10, vat_change = 2"));
     const auto all = repo.getAllNotes();
     ASSERT_TRUE(all);
@@ -136,8 +137,8 @@ TEST_F(NoteRepositoryTest, CreditedQuantitiesCountOnlyCreditNotesOfThatSale) {
 TEST_F(NoteRepositoryTest, TheStoreRefusesANoteAgainstARefundOrCreditingWhatIsGone) {
     Localization::instance().setLanguageCode(QStringLiteral("en"));
     // 3 teas sold, 1 refunded; 2 cakes.
-    storeSale(sale(QStringLiteral("SINV-260600001"),
-                   {line(QStringLiteral("1"), QStringLiteral("Tea"), 3, 11.5, 1), line(QStringLiteral("2"), QStringLiteral("Cake"), 2, 23)}));
+    storeSale(sale(QStringLiteral("SINV-260600001"), {line(QStringLiteral("1"), QStringLiteral("Tea"), 3, 11.5, 1),
+                                                      line(QStringLiteral("2"), QStringLiteral("Cake"), 2, 23)}));
     storeSale(sale(QStringLiteral("CN260600001"), {line(QStringLiteral("1"), QStringLiteral("Tea"), 1, 11.5)},
                    kSaleTime.addSecs(60), true));
     const auto tea = [](double q) { return DebitCreditNoteItem::draft(QStringLiteral("Tea"), q, 10, 0.15); };
@@ -149,9 +150,12 @@ TEST_F(NoteRepositoryTest, TheStoreRefusesANoteAgainstARefundOrCreditingWhatIsGo
         QString message;
     };
     const Case refused[] = {
-        {"credit note against a refund", draft(DebitCreditNote::kCredit, QStringLiteral("CN260600001"), {tea(1)}), refusal},
-        {"debit note against a refund", draft(DebitCreditNote::kDebit, QStringLiteral("CN260600001"), {tea(1)}), refusal},
-        {"more than sold less refunded", draft(DebitCreditNote::kCredit, QStringLiteral("SINV-260600001"), {tea(1.5), tea(1)}),
+        {"credit note against a refund", draft(DebitCreditNote::kCredit, QStringLiteral("CN260600001"), {tea(1)}),
+         refusal},
+        {"debit note against a refund", draft(DebitCreditNote::kDebit, QStringLiteral("CN260600001"), {tea(1)}),
+         refusal},
+        {"more than sold less refunded",
+         draft(DebitCreditNote::kCredit, QStringLiteral("SINV-260600001"), {tea(1.5), tea(1)}),
          QStringLiteral("Tea: only 2 can still be credited")},
         {"a product the sale does not hold",
          draft(DebitCreditNote::kCredit, QStringLiteral("SINV-260600001"),
@@ -200,11 +204,11 @@ TEST_F(NoteRepositoryTest, InvoiceSuggestionsMatchTheTypedTextLiterallyNewestFir
     // Eight sales a minute apart: SINV-260600001 … 08, and a refund that holds 0003 too.
     for (int i = 1; i <= 8; ++i)
         storeSale(sale(QStringLiteral("SINV-2606%1").arg(i, 5, 10, QLatin1Char('0')),
-                   {line(QStringLiteral("1"), QStringLiteral("Tea"), 1, 5)}, kSaleTime.addSecs(60 * i)));
+                       {line(QStringLiteral("1"), QStringLiteral("Tea"), 1, 5)}, kSaleTime.addSecs(60 * i)));
     storeSale(sale(QStringLiteral("CN260600003"), {line(QStringLiteral("1"), QStringLiteral("Tea"), 1, 5)},
-               kSaleTime.addSecs(3600), true));
+                   kSaleTime.addSecs(3600), true));
     storeSale(sale(QStringLiteral("SINV-26_0100001"), {line(QStringLiteral("1"), QStringLiteral("Tea"), 1, 5)},
-               kSaleTime.addSecs(-60)));
+                   kSaleTime.addSecs(-60)));
 
     const auto idsFor = [&](const QString& text) {
         QStringList ids;
@@ -243,8 +247,8 @@ TEST_F(NoteRepositoryTest, InvoiceSuggestionsWalkTheDateIndexWithoutSortingOrRea
           QStringLiteral("EXPLAIN QUERY PLAN SELECT id, date, total, is_refund FROM sales WHERE is_refund IS NOT 1 "
                          "ORDER BY date DESC LIMIT ?")}) {
         QStringList plan;
-        for (const auto& row : db().select(sql, sql.contains(QStringLiteral("LIKE")) ? QVariantList{"%1%", 5}
-                                                                                     : QVariantList{5}))
+        for (const auto& row :
+             db().select(sql, sql.contains(QStringLiteral("LIKE")) ? QVariantList{"%1%", 5} : QVariantList{5}))
             plan << row.value(QStringLiteral("detail")).toString();
         const QString text = plan.join(QLatin1Char('\n'));
         EXPECT_TRUE(text.contains(QStringLiteral("COVERING INDEX idx_sales_date_lookup"))) << text.toStdString();
@@ -254,7 +258,7 @@ TEST_F(NoteRepositoryTest, InvoiceSuggestionsWalkTheDateIndexWithoutSortingOrRea
 
 TEST_F(NoteRepositoryTest, ASaleIsFoundByItsExactNumberHoweverOld) {
     storeSale(sale(QStringLiteral("SINV-250100001"), {line(QStringLiteral("7"), QStringLiteral("Tea"), 3, 11.5, 1)},
-               QDateTime(QDate(2025, 1, 2), QTime(10, 0))));
+                   QDateTime(QDate(2025, 1, 2), QTime(10, 0))));
     SalesRepositoryImpl sales(store());
     const auto found = sales.getSaleById(QStringLiteral("SINV-250100001"));
     ASSERT_TRUE(found && *found);

@@ -5,8 +5,8 @@
 namespace {
 
 TEST(NoteLines, QuantitiesAndRatesAreWrittenShort) {
-    const std::vector<std::pair<double, QString>> quantities{
-        {2, "2.0"}, {1.5, "1.5"}, {0, "0.0"}, {-1, "-1.0"}, {0.25, "0.25"}, {1e-7, "1e-07"}};
+    const std::vector<std::pair<double, QString>> quantities{{2, "2.0"},   {1.5, "1.5"},   {0, "0.0"},
+                                                             {-1, "-1.0"}, {0.25, "0.25"}, {1e-7, "1e-07"}};
     for (const auto& [q, text] : quantities) EXPECT_EQ(NoteLines::quantityText(q), text) << q;
     const std::vector<std::pair<double, QString>> rates{{0.15, "15"}, {0, "0"}, {0.05, "5"}, {0.125, "12.5"}};
     for (const auto& [r, text] : rates) EXPECT_EQ(NoteLines::ratePercentText(r), text) << r;

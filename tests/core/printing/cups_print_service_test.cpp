@@ -36,8 +36,8 @@ TEST(CupsPrinting, ReceiptArrivesAtTheNamedQueueByteForByteWithItsTitle) {
 
     PrintingService::setPrintService(cups);
     // A configured printer that is gone sends the job to the first listed one.
-    const bool printed = PrintingService::directPrint(receipt, QStringLiteral("Receipt SINV-2503-00042"),
-                                                      QStringLiteral("Old Printer"));
+    const bool printed =
+        PrintingService::directPrint(receipt, QStringLiteral("Receipt SINV-2503-00042"), QStringLiteral("Old Printer"));
     PrintingService::setPrintService(nullptr);
     ASSERT_TRUE(printed);
 
@@ -56,7 +56,8 @@ TEST(CupsPrinting, UnreachableSchedulerIsAFailureNotAPrint) {
     auto cups = std::make_shared<CupsPrintService>(dir.path() + QStringLiteral("/no-such.sock"));
     EXPECT_THROW(cups->listPrinters(), PrintError);
     PrintingService::setPrintService(cups);
-    EXPECT_FALSE(PrintingService::directPrint(QByteArray("%PDF"), QStringLiteral("Receipt 1"), QStringLiteral("Front")));
+    EXPECT_FALSE(
+        PrintingService::directPrint(QByteArray("%PDF"), QStringLiteral("Receipt 1"), QStringLiteral("Front")));
     EXPECT_FALSE(PrintingService::directPrint(QByteArray("%PDF"), QStringLiteral("Receipt 1")));
     PrintingService::setPrintService(nullptr);
 }

@@ -43,6 +43,7 @@ public:
 
 inline QList<PrinterInfo> printersNamed(const QStringList& names) {
     QList<PrinterInfo> list;
-    for (const QString& name : names) list.append(PrinterInfo{QStringLiteral("ipp://localhost/printers/") + name, name});
+    for (const QString& name : names)
+        list.append(PrinterInfo{QStringLiteral("ipp://localhost/printers/") + name, name});
     return list;
 }

@@ -111,7 +111,8 @@ TEST_F(DemoDataImporterTest, ProductValuesAreDerivedFromTheLine) {
         {QStringLiteral("2010"), QStringLiteral("Juice"), QStringLiteral("عصير"), 10, 7, 9},   // 8.5 rounds up
         {QStringLiteral("2005"), QStringLiteral("لبن"), QStringLiteral("لبن"), 5, 4, 4},       // 3.5 up, 4.25 down
         {QStringLiteral("2015"), QStringLiteral("Cake"), QStringLiteral("Cake"), 15, 11, 13},  // 10.5 up, 12.75 up
-        {QStringLiteral("2006"), QStringLiteral("Gum"), QStringLiteral("Gum"), 0.6, 0, 0.6},   // 0.51 would round above the price
+        {QStringLiteral("2006"), QStringLiteral("Gum"), QStringLiteral("Gum"), 0.6, 0,
+         0.6},  // 0.51 would round above the price
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.barcode.toStdString());
@@ -166,13 +167,13 @@ TEST_F(DemoDataImporterTest, ReimportAddsOnlyWhatIsMissingAndChangesNothingStore
 }
 
 TEST_F(DemoDataImporterTest, ALineWithoutABarcodeOrARepeatedOneAddsNothingMore) {
-    writeData({kHeader,
-               line({QStringLiteral("1"), QString(), QStringLiteral("Ghost"), QStringLiteral("Misc"),
-                     QStringLiteral("3")}),
-               line({QStringLiteral("2"), QStringLiteral("2050"), QStringLiteral("First"), QStringLiteral("Misc"),
-                     QStringLiteral("4")}),
-               line({QStringLiteral("3"), QStringLiteral("2050"), QStringLiteral("Second"), QStringLiteral("Misc"),
-                     QStringLiteral("8")})});
+    writeData(
+        {kHeader,
+         line({QStringLiteral("1"), QString(), QStringLiteral("Ghost"), QStringLiteral("Misc"), QStringLiteral("3")}),
+         line({QStringLiteral("2"), QStringLiteral("2050"), QStringLiteral("First"), QStringLiteral("Misc"),
+               QStringLiteral("4")}),
+         line({QStringLiteral("3"), QStringLiteral("2050"), QStringLiteral("Second"), QStringLiteral("Misc"),
+               QStringLiteral("8")})});
     EXPECT_EQ(importNow(), 1);
     EXPECT_EQ(count(QStringLiteral("products")), 1);
     EXPECT_EQ(productRow(QStringLiteral("2050")).value(QStringLiteral("name")).toString(), QStringLiteral("First"));
@@ -235,10 +236,8 @@ TEST_F(DemoDataImporterTest, PhotoCellsReachOnlyTheSamplePhotoFolder) {
     for (int i = 0; i < int(std::size(cases)); ++i) {
         SCOPED_TRACE(cases[i].cell.toStdString());
         const QVariant stored = productRow(QStringLiteral("30%1").arg(i)).value(QStringLiteral("image_path"));
-        if (cases[i].copied)
-            EXPECT_EQ(stored.toString(), QDir(imagesDir()).filePath(*cases[i].copied));
-        else
-            EXPECT_TRUE(stored.isNull()) << stored.toString().toStdString();
+        if (cases[i].copied) EXPECT_EQ(stored.toString(), QDir(imagesDir()).filePath(*cases[i].copied));
+        else EXPECT_TRUE(stored.isNull()) << stored.toString().toStdString();
     }
     EXPECT_EQ(QDir(imagesDir()).entryList(QDir::Files), QStringList{QStringLiteral("pic.png")});
     EXPECT_FALSE(QFileInfo::exists(QDir(m_locations.resolvedDocumentsDir()).filePath(QStringLiteral("secret.png"))));

@@ -297,9 +297,10 @@ TEST_F(ProductCubitTest, ListsAskedForWhileAPageIsReadDropItAndReadOnlyTheNewest
     EXPECT_FALSE(cubit().isLoadingMore());
     ASSERT_NE(last<ProductLoadedState>(), nullptr);
     EXPECT_EQ(last<ProductLoadedState>()->products.size(), 50);
-    EXPECT_EQ(std::count_if(m_states.cbegin(), m_states.cend(),
-                            [](const ProductStates& state) { return std::holds_alternative<ProductLoadedState>(state); }),
-              3)
+    EXPECT_EQ(
+        std::count_if(m_states.cbegin(), m_states.cend(),
+                      [](const ProductStates& state) { return std::holds_alternative<ProductLoadedState>(state); }),
+        3)
         << "the first page, the loading row and the desserts, nothing in between";
 
     cubit().loadMoreProducts();

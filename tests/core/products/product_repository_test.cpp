@@ -58,10 +58,11 @@ protected:
     QStringList likeRead(const QString& text, int number) {
         QStringList ids;
         const QString pattern = QStringLiteral("%") + text + QStringLiteral("%");
-        for (const SqlRow& row : db().select(QStringLiteral("SELECT id FROM products WHERE is_active = 1 AND (name LIKE ?1 "
-                                                            "OR name_ar LIKE ?1 OR barcode LIKE ?1) ORDER BY name, id "
-                                                            "LIMIT 50 OFFSET ?2"),
-                                             {pattern, number * 50}))
+        for (const SqlRow& row :
+             db().select(QStringLiteral("SELECT id FROM products WHERE is_active = 1 AND (name LIKE ?1 "
+                                        "OR name_ar LIKE ?1 OR barcode LIKE ?1) ORDER BY name, id "
+                                        "LIMIT 50 OFFSET ?2"),
+                         {pattern, number * 50}))
             ids << row.at(0).toString();
         return ids;
     }
@@ -202,15 +203,16 @@ TEST_F(ProductRepositoryTest, ManyOrFewMatchesGiveThePagesAFullReadGives) {
     for (int i = 0; i < 3300; ++i) {
         // Stored out of name order, some under a second name, every seventh inactive.
         const int n = (i * 7919) % 3300;
-        products << makeProduct(QStringLiteral("B%1").arg(n, 5, 10, QLatin1Char('0')),
-                                (n % 3 ? QStringLiteral("Item %1") : QStringLiteral("Thing %1")).arg(n, 4, 10, QLatin1Char('0')));
+        products << makeProduct(
+            QStringLiteral("B%1").arg(n, 5, 10, QLatin1Char('0')),
+            (n % 3 ? QStringLiteral("Item %1") : QStringLiteral("Thing %1")).arg(n, 4, 10, QLatin1Char('0')));
     }
     seed(products);
     db().execute(QStringLiteral("UPDATE products SET is_active = 0 WHERE CAST(substr(id, 2) AS INTEGER) % 7 = 0"));
-    for (const QString& text : {QStringLiteral("Item"), QStringLiteral("tem 0"), QStringLiteral("ITEM 1"),
-                                QStringLiteral("Item 004"), QStringLiteral("hing 2"), QStringLiteral("B0042"),
-                                QStringLiteral("m_01"), QStringLiteral("%ing 1%5"), QStringLiteral("7"),
-                                QStringLiteral("e"), QStringLiteral("T"), QStringLiteral("02")}) {
+    for (const QString& text :
+         {QStringLiteral("Item"), QStringLiteral("tem 0"), QStringLiteral("ITEM 1"), QStringLiteral("Item 004"),
+          QStringLiteral("hing 2"), QStringLiteral("B0042"), QStringLiteral("m_01"), QStringLiteral("%ing 1%5"),
+          QStringLiteral("7"), QStringLiteral("e"), QStringLiteral("T"), QStringLiteral("02")}) {
         for (const int number : {0, 1, 20}) {
             EXPECT_EQ(barcodesOf(page(kAll, kAll, number, text)), likeRead(text, number))
                 << text.toStdString() << " page " << number;
@@ -224,7 +226,8 @@ TEST_F(ProductRepositoryTest, ManyOrFewMatchesGiveThePagesAFullReadGives) {
 TEST_F(ProductRepositoryTest, OneOrTwoCharactersFindWhatAFullReadFinds) {
     seed({makeProduct(QStringLiteral("6281001"), QStringLiteral("Apple")),
           makeProduct(QStringLiteral("6281002"), QStringLiteral("Qatar Dates")),
-          makeProduct(QStringLiteral("5550"), QStringLiteral("Ox")), makeProduct(QStringLiteral("9"), QStringLiteral("Z")),
+          makeProduct(QStringLiteral("5550"), QStringLiteral("Ox")),
+          makeProduct(QStringLiteral("9"), QStringLiteral("Z")),
           makeProduct(QStringLiteral("62800Q"), QStringLiteral("Salt")),
           makeProduct(QStringLiteral("6282003"), QStringLiteral("حليب")),
           makeProduct(QStringLiteral("6282004"), QStringLiteral("بن")),
@@ -294,7 +297,8 @@ TEST_F(ProductRepositoryTest, AnIndexOfEnglishNamesOnlyIsMadeAgainAtOpen) {
         "DROP TABLE derived_product_search;"
         "CREATE VIRTUAL TABLE derived_product_search USING fts5(name, barcode, tokenize = 'trigram');"
         "CREATE TRIGGER derived_product_search_insert AFTER INSERT ON products BEGIN "
-        "INSERT OR REPLACE INTO derived_product_search (rowid, name, barcode) VALUES (NEW.rowid, NEW.name, NEW.barcode); END;"
+        "INSERT OR REPLACE INTO derived_product_search (rowid, name, barcode) VALUES (NEW.rowid, NEW.name, "
+        "NEW.barcode); END;"
         "INSERT INTO derived_product_search (rowid, name, barcode) SELECT rowid, name, barcode FROM products;"));
     store().close();
     store().initialize();
@@ -329,7 +333,8 @@ TEST_F(ProductRepositoryTest, OneOrTwoCharactersFollowEveryWriteOfAProduct) {
 }
 
 TEST_F(ProductRepositoryTest, AFileWithoutASearchIndexInStepGetsOneAtOpen) {
-    seed({makeProduct(QStringLiteral("1"), QStringLiteral("Cardamom")), makeProduct(QStringLiteral("2"), QStringLiteral("Cumin"))});
+    seed({makeProduct(QStringLiteral("1"), QStringLiteral("Cardamom")),
+          makeProduct(QStringLiteral("2"), QStringLiteral("Cumin"))});
     // As a tool that knows nothing of the index would leave it.
     db().execute(QStringLiteral("DELETE FROM derived_product_search"));
     store().close();
@@ -339,7 +344,8 @@ TEST_F(ProductRepositoryTest, AFileWithoutASearchIndexInStepGetsOneAtOpen) {
 }
 
 TEST_F(ProductRepositoryTest, SearchTextThatCannotBeMatchedAsTypedIsRefused) {
-    seed({makeProduct(QStringLiteral("111"), QStringLiteral("ab")), makeProduct(QStringLiteral("222"), QStringLiteral("x?y"))});
+    seed({makeProduct(QStringLiteral("111"), QStringLiteral("ab")),
+          makeProduct(QStringLiteral("222"), QStringLiteral("x?y"))});
     // LIKE would stop at the NUL and find "ab"; half a surrogate pair would
     // be written as "?" and find "x?y".
     const QString withNul = QStringLiteral("ab") + QChar(u'\0') + QStringLiteral("cd");
@@ -386,8 +392,9 @@ TEST_F(ProductRepositoryTest, ProductCategoriesAreThoseOfActiveProductsOnceEach)
           makeProduct(QStringLiteral("3"), QStringLiteral("Tea"), 2, 5, QStringLiteral("Drinks")),
           makeProduct(QStringLiteral("4"), QStringLiteral("Old"), 2, 5, QStringLiteral("Retired"))});
     db().execute(QStringLiteral("UPDATE products SET is_active = 0 WHERE id = '4'"));
-    db().execute(QStringLiteral("INSERT INTO products (id, name, barcode, price, created_at) "
-                                "VALUES ('5', 'Plain', '5', 1, '2026-01-01T08:00:00.000')"));
+    db().execute(
+        QStringLiteral("INSERT INTO products (id, name, barcode, price, created_at) "
+                       "VALUES ('5', 'Plain', '5', 1, '2026-01-01T08:00:00.000')"));
     // A category row without products is not a product's category.
     ASSERT_TRUE(repo().saveCategory(QStringLiteral("Empty"), std::nullopt));
     const auto names = repo().getProductCategories();

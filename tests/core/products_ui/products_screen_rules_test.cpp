@@ -54,9 +54,9 @@ TEST(ProductsScreenRules, ChosenFilterFollowsTheStateHolder) {
         std::optional<QString> expected;
     };
     const std::vector<Case> cases = {
-        {std::nullopt, all, true, std::nullopt},                // cleared page, no products yet
-        {std::nullopt, all, false, all},                        // the first products arrive
-        {QStringLiteral("Drinks"), all, true, std::nullopt},    // cleared while something was chosen
+        {std::nullopt, all, true, std::nullopt},                                   // cleared page, no products yet
+        {std::nullopt, all, false, all},                                           // the first products arrive
+        {QStringLiteral("Drinks"), all, true, std::nullopt},                       // cleared while something was chosen
         {std::nullopt, QStringLiteral("Drinks"), true, QStringLiteral("Drinks")},  // a filter that found nothing
         {QStringLiteral("Drinks"), QStringLiteral("Drinks"), true, QStringLiteral("Drinks")},
         {all, QStringLiteral("Desserts"), false, QStringLiteral("Desserts")},

@@ -59,13 +59,14 @@ class SalesRepositoryTest : public PersistenceTest {
 protected:
     void SetUp() override {
         PersistenceTest::SetUp();
-        m_notices = QObject::connect(&StateSynchronizer::instance(), &StateSynchronizer::stream, &m_context,
-                                     [this](const DataChangeEvent& event) {
-                                         // Sent straight from notify(): the write must be committed by then.
-                                         EXPECT_FALSE(db().inTransaction());
-                                         notices << event;
-                                     },
-                                     Qt::DirectConnection);
+        m_notices = QObject::connect(
+            &StateSynchronizer::instance(), &StateSynchronizer::stream, &m_context,
+            [this](const DataChangeEvent& event) {
+                // Sent straight from notify(): the write must be committed by then.
+                EXPECT_FALSE(db().inTransaction());
+                notices << event;
+            },
+            Qt::DirectConnection);
     }
     void TearDown() override {
         QObject::disconnect(m_notices);
@@ -81,7 +82,8 @@ protected:
     }
     QStringList storedSaleIds() const {
         QStringList out;
-        for (const auto& row : db().select(QStringLiteral("SELECT id FROM sales ORDER BY id"))) out << row.at(0).toString();
+        for (const auto& row : db().select(QStringLiteral("SELECT id FROM sales ORDER BY id")))
+            out << row.at(0).toString();
         return out;
     }
 
@@ -122,11 +124,13 @@ TEST_F(SalesRepositoryTest, SaleRoundTripKeepsEveryField) {
     EXPECT_EQ(row.value(QStringLiteral("date")), row.value(QStringLiteral("created_at")));
     EXPECT_EQ(row.value(QStringLiteral("session_id")).toString(), QStringLiteral("1741160000000"));
     const SqlRow first = db().select(QStringLiteral("SELECT *, typeof(quantity) AS qt, typeof(refunded_quantity) AS rt "
-                                                    "FROM sale_items ORDER BY rowid")).first();
+                                                    "FROM sale_items ORDER BY rowid"))
+                             .first();
     EXPECT_EQ(first.value(QStringLiteral("qt")).toString(), QStringLiteral("real"));
     EXPECT_EQ(first.value(QStringLiteral("rt")).toString(), QStringLiteral("real"));
     EXPECT_EQ(first.value(QStringLiteral("product_barcode")).toString(), QStringLiteral("6281000000011"));
-    EXPECT_TRUE(first.value(QStringLiteral("id")).toString().startsWith(QStringLiteral("SINV-250300001_6281000000011_")));
+    EXPECT_TRUE(
+        first.value(QStringLiteral("id")).toString().startsWith(QStringLiteral("SINV-250300001_6281000000011_")));
 
     ASSERT_EQ(notices.size(), 1);
     EXPECT_EQ(notices.first(), (DataChangeEvent{QStringLiteral("sale"), QStringLiteral("create"), s.id}));
@@ -183,8 +187,7 @@ TEST_F(SalesRepositoryTest, RecentSalesAreNewestFirstWithTheirOwnLinesAcrossMany
     constexpr int kCount = 1234;
     store().transaction([&](SqlOperations& tx) {
         for (int i = 0; i < kCount; ++i) {
-            const Sale s = sale(QStringLiteral("SINV-2503%1").arg(i + 1, 5, 10, QLatin1Char('0')),
-                                at(5, 8).addSecs(i),
+            const Sale s = sale(QStringLiteral("SINV-2503%1").arg(i + 1, 5, 10, QLatin1Char('0')), at(5, 8).addSecs(i),
                                 {line(QStringLiteral("A%1").arg(i), QStringLiteral("first"), 1, 1),
                                  line(QStringLiteral("B%1").arg(i), QStringLiteral("second"), 2, 2)});
             SalesRepositoryImpl::insertSale(tx, s);
@@ -207,13 +210,14 @@ TEST_F(SalesRepositoryTest, RecentSalesAreNewestFirstWithTheirOwnLinesAcrossMany
 }
 
 TEST_F(SalesRepositoryTest, AFailedLineLeavesNoSaleAndSendsNoNotice) {
-    db().execute(QStringLiteral(
-        "CREATE TRIGGER third_line BEFORE INSERT ON sale_items "
-        "WHEN (SELECT COUNT(*) FROM sale_items WHERE sale_id = NEW.sale_id) >= 2 "
-        "BEGIN SELECT RAISE(ABORT, 'disk trouble'); END"));
-    const Sale s = sale(QStringLiteral("SINV-250300001"), at(5, 10),
-                        {line(QStringLiteral("P1"), QStringLiteral("a"), 1, 1), line(QStringLiteral("P2"), QStringLiteral("b"), 1, 1),
-                         line(QStringLiteral("P3"), QStringLiteral("c"), 1, 1)});
+    db().execute(
+        QStringLiteral("CREATE TRIGGER third_line BEFORE INSERT ON sale_items "
+                       "WHEN (SELECT COUNT(*) FROM sale_items WHERE sale_id = NEW.sale_id) >= 2 "
+                       "BEGIN SELECT RAISE(ABORT, 'disk trouble'); END"));
+    const Sale s = sale(
+        QStringLiteral("SINV-250300001"), at(5, 10),
+        {line(QStringLiteral("P1"), QStringLiteral("a"), 1, 1), line(QStringLiteral("P2"), QStringLiteral("b"), 1, 1),
+         line(QStringLiteral("P3"), QStringLiteral("c"), 1, 1)});
     const auto saved = repo.saveSale(s);
     ASSERT_FALSE(saved.has_value());
     EXPECT_TRUE(saved.error().isCache());
@@ -231,7 +235,8 @@ TEST_F(SalesRepositoryTest, ValuesOutsideTheirRangesAreRefusedAndNothingIsStored
         {"bitcoin", [](Sale& s) { s.paymentMethod = QStringLiteral("bitcoin"); }},
         {"an unknown order type", [](Sale& s) { s.orderType = QStringLiteral("drive_through"); }},
         {"table -5", [](Sale& s) { s.tableNumber = -5; }},
-        {"a dine-in sale without a table", [](Sale& s) {
+        {"a dine-in sale without a table",
+         [](Sale& s) {
              s.orderType = QStringLiteral("dine_in");
              s.tableNumber = 0;
          }},
@@ -240,7 +245,8 @@ TEST_F(SalesRepositoryTest, ValuesOutsideTheirRangesAreRefusedAndNothingIsStored
         {"a discount of 1e20", [](Sale& s) { s.discountAmount = 1e20; }},
         {"a total of 1e15", [](Sale& s) { s.total = 1e15; }},
         {"a price of 1e308", [](Sale& s) { s.saleItems[0].price = 1e308; }},
-        {"a line beyond the money range", [](Sale& s) {
+        {"a line beyond the money range",
+         [](Sale& s) {
              s.saleItems[0].price = 600'000'000;
              s.saleItems[0].quantity = 2;
          }},
@@ -248,13 +254,16 @@ TEST_F(SalesRepositoryTest, ValuesOutsideTheirRangesAreRefusedAndNothingIsStored
     };
     for (const auto& [name, spoil] : cases) {
         SCOPED_TRACE(name);
-        Sale s = sale(QStringLiteral("SINV-250300001"), at(5, 10), {line(QStringLiteral("P1"), QStringLiteral("Tea"), 5, 2)});
+        Sale s = sale(QStringLiteral("SINV-250300001"), at(5, 10),
+                      {line(QStringLiteral("P1"), QStringLiteral("Tea"), 5, 2)});
         spoil(s);
         const auto saved = repo.saveSale(s);
         ASSERT_FALSE(saved.has_value());
-        EXPECT_TRUE(saved.error().message.startsWith(QStringLiteral("فشل في حفظ البيع: "))) << saved.error().message.toStdString();
+        EXPECT_TRUE(saved.error().message.startsWith(QStringLiteral("فشل في حفظ البيع: ")))
+            << saved.error().message.toStdString();
         // The write itself refuses it too, for the services that write in their own transaction.
-        EXPECT_THROW(store().transaction([&](SqlOperations& tx) { SalesRepositoryImpl::insertSale(tx, s); }), RefusedValue);
+        EXPECT_THROW(store().transaction([&](SqlOperations& tx) { SalesRepositoryImpl::insertSale(tx, s); }),
+                     RefusedValue);
     }
     EXPECT_EQ(count(QStringLiteral("sales")), 0);
     EXPECT_EQ(count(QStringLiteral("sale_items")), 0);
@@ -263,8 +272,8 @@ TEST_F(SalesRepositoryTest, ValuesOutsideTheirRangesAreRefusedAndNothingIsStored
 }
 
 TEST_F(SalesRepositoryTest, AClashingNumberFailsAndKeepsTheStoredSale) {
-    const Sale stored = sale(QStringLiteral("SINV-250300001"), at(5, 10),
-                             {line(QStringLiteral("P1"), QStringLiteral("Tea"), 5, 2)});
+    const Sale stored =
+        sale(QStringLiteral("SINV-250300001"), at(5, 10), {line(QStringLiteral("P1"), QStringLiteral("Tea"), 5, 2)});
     mustSave(stored);
     notices.clear();
 
@@ -281,7 +290,8 @@ TEST_F(SalesRepositoryTest, AClashingNumberFailsAndKeepsTheStoredSale) {
 
 TEST_F(SalesRepositoryTest, UpdateRewritesAStoredSaleOnly) {
     Sale s = sale(QStringLiteral("SINV-250300001"), at(5, 10),
-                  {line(QStringLiteral("P1"), QStringLiteral("Tea"), 5, 2), line(QStringLiteral("P2"), QStringLiteral("Cake"), 9, 1)});
+                  {line(QStringLiteral("P1"), QStringLiteral("Tea"), 5, 2),
+                   line(QStringLiteral("P2"), QStringLiteral("Cake"), 9, 1)});
     mustSave(s);
     notices.clear();
     s.saleItems[0].refundedQuantity = 2;
@@ -292,8 +302,8 @@ TEST_F(SalesRepositoryTest, UpdateRewritesAStoredSaleOnly) {
     EXPECT_EQ(count(QStringLiteral("sale_items")), 2);
     EXPECT_EQ(notices, (QList<DataChangeEvent>{{QStringLiteral("sale"), QStringLiteral("update"), s.id}}));
 
-    const auto missing = repo.updateSale(sale(QStringLiteral("SINV-250300099"), at(5, 11),
-                                              {line(QStringLiteral("P1"), QStringLiteral("Tea"), 5, 1)}));
+    const auto missing = repo.updateSale(
+        sale(QStringLiteral("SINV-250300099"), at(5, 11), {line(QStringLiteral("P1"), QStringLiteral("Tea"), 5, 1)}));
     ASSERT_FALSE(missing.has_value());
     EXPECT_TRUE(missing.error().message.startsWith(QStringLiteral("فشل في تحديث البيع: Failed to update sale: ")));
     EXPECT_EQ(count(QStringLiteral("sales")), 1);
@@ -301,11 +311,14 @@ TEST_F(SalesRepositoryTest, UpdateRewritesAStoredSaleOnly) {
 }
 
 TEST_F(SalesRepositoryTest, DeleteSaleRemovesItsRowAndLinesOnly) {
-    mustSave(sale(QStringLiteral("SINV-250300001"), at(5, 10), {line(QStringLiteral("P1"), QStringLiteral("Tea"), 5, 2)}));
-    mustSave(sale(QStringLiteral("SINV-250300002"), at(5, 11), {line(QStringLiteral("P1"), QStringLiteral("Tea"), 5, 1)}));
+    mustSave(
+        sale(QStringLiteral("SINV-250300001"), at(5, 10), {line(QStringLiteral("P1"), QStringLiteral("Tea"), 5, 2)}));
+    mustSave(
+        sale(QStringLiteral("SINV-250300002"), at(5, 11), {line(QStringLiteral("P1"), QStringLiteral("Tea"), 5, 1)}));
     ASSERT_TRUE(repo.deleteSale(QStringLiteral("SINV-250300001")).has_value());
     EXPECT_EQ(storedSaleIds(), QStringList{QStringLiteral("SINV-250300002")});
-    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM sale_items WHERE sale_id = 'SINV-250300001'")).toInt(), 0);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM sale_items WHERE sale_id = 'SINV-250300001'")).toInt(),
+              0);
     EXPECT_EQ(count(QStringLiteral("sale_items")), 1);
 }
 
@@ -316,14 +329,19 @@ protected:
         SetUpSales();
     }
     void SetUpSales() {
-        mustSave(sale(QStringLiteral("SINV-250300001"), at(5, 10), {line(QStringLiteral("111"), QStringLiteral("Tea"), 5, 1)}));
-        mustSave(sale(QStringLiteral("SINV-250300002"), at(5, 11), {line(QStringLiteral("222"), QStringLiteral("a%b Cola"), 5, 1)}));
-        mustSave(sale(QStringLiteral("SINV-250300003"), at(5, 12), {line(QStringLiteral("333"), QStringLiteral("aXb Water"), 5, 1)}));
-        mustSave(sale(QStringLiteral("SINV-250300004"), at(5, 13), {line(QStringLiteral("444"), QStringLiteral("Milk_1"), 5, 1)}));
+        mustSave(sale(QStringLiteral("SINV-250300001"), at(5, 10),
+                      {line(QStringLiteral("111"), QStringLiteral("Tea"), 5, 1)}));
+        mustSave(sale(QStringLiteral("SINV-250300002"), at(5, 11),
+                      {line(QStringLiteral("222"), QStringLiteral("a%b Cola"), 5, 1)}));
+        mustSave(sale(QStringLiteral("SINV-250300003"), at(5, 12),
+                      {line(QStringLiteral("333"), QStringLiteral("aXb Water"), 5, 1)}));
+        mustSave(sale(QStringLiteral("SINV-250300004"), at(5, 13),
+                      {line(QStringLiteral("444"), QStringLiteral("Milk_1"), 5, 1)}));
         mustSave(sale(QStringLiteral("CN250300001"), at(5, 14)));
     }
-    const QStringList all{QStringLiteral("CN250300001"), QStringLiteral("SINV-250300001"), QStringLiteral("SINV-250300002"),
-                          QStringLiteral("SINV-250300003"), QStringLiteral("SINV-250300004")};
+    const QStringList all{QStringLiteral("CN250300001"), QStringLiteral("SINV-250300001"),
+                          QStringLiteral("SINV-250300002"), QStringLiteral("SINV-250300003"),
+                          QStringLiteral("SINV-250300004")};
 };
 
 TEST_F(DeleteByQueryTest, TextsWithNothingToMatchAreRefused) {
@@ -339,8 +357,9 @@ TEST_F(DeleteByQueryTest, TextsWithNothingToMatchAreRefused) {
         EXPECT_TRUE(deleted.error().message.startsWith(QStringLiteral("فشل في حذف الفواتير المطابقة: ")));
         EXPECT_EQ(storedSaleIds(), all);
     }
-    EXPECT_EQ(repo.deleteSalesByQuery(teaWithNul).error().message,
-              QStringLiteral("فشل في حذف الفواتير المطابقة: the text holds a NUL character, which no invoice contains"));
+    EXPECT_EQ(
+        repo.deleteSalesByQuery(teaWithNul).error().message,
+        QStringLiteral("فشل في حذف الفواتير المطابقة: the text holds a NUL character, which no invoice contains"));
 }
 
 TEST_F(DeleteByQueryTest, TypedWildcardsMatchOnlyThemselves) {
@@ -351,10 +370,10 @@ TEST_F(DeleteByQueryTest, TypedWildcardsMatchOnlyThemselves) {
     const Case cases[] = {
         {"a%b", {QStringLiteral("SINV-250300002")}},
         {"_1", {QStringLiteral("SINV-250300004")}},
-        {"tea", {QStringLiteral("SINV-250300001")}},          // by line name, any case
-        {"333", {QStringLiteral("SINV-250300003")}},          // by line barcode
-        {"CN25", {QStringLiteral("CN250300001")}},            // by number, sale without lines
-        {"\\", {}},                                           // matches nothing, deletes nothing
+        {"tea", {QStringLiteral("SINV-250300001")}},  // by line name, any case
+        {"333", {QStringLiteral("SINV-250300003")}},  // by line barcode
+        {"CN25", {QStringLiteral("CN250300001")}},    // by number, sale without lines
+        {"\\", {}},                                   // matches nothing, deletes nothing
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -364,19 +383,20 @@ TEST_F(DeleteByQueryTest, TypedWildcardsMatchOnlyThemselves) {
         QStringList expected = all;
         for (const auto& id : c.removed) expected.removeOne(id);
         EXPECT_EQ(storedSaleIds(), expected);
-        EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM sale_items WHERE sale_id NOT IN (SELECT id FROM sales)"))
-                      .toInt(),
-                  0);
+        EXPECT_EQ(
+            db().scalar(QStringLiteral("SELECT COUNT(*) FROM sale_items WHERE sale_id NOT IN (SELECT id FROM sales)"))
+                .toInt(),
+            0);
     }
 }
 
 TEST_F(DeleteByQueryTest, OneFailedDeletionKeepsEveryMatch) {
-    db().execute(QStringLiteral("CREATE TRIGGER keep_three BEFORE DELETE ON sales WHEN OLD.id = 'SINV-250300003' "
-                                "BEGIN SELECT RAISE(ABORT, 'locked'); END"));
+    db().execute(
+        QStringLiteral("CREATE TRIGGER keep_three BEFORE DELETE ON sales WHEN OLD.id = 'SINV-250300003' "
+                       "BEGIN SELECT RAISE(ABORT, 'locked'); END"));
     const auto deleted = repo.deleteSalesByQuery(QStringLiteral("SINV"));
     ASSERT_FALSE(deleted.has_value());
-    EXPECT_EQ(deleted.error().message,
-              QStringLiteral("فشل في حذف الفواتير المطابقة: Failed to delete sale: locked"));
+    EXPECT_EQ(deleted.error().message, QStringLiteral("فشل في حذف الفواتير المطابقة: Failed to delete sale: locked"));
     EXPECT_EQ(storedSaleIds(), all);
     EXPECT_EQ(count(QStringLiteral("sale_items")), 4);
 }
@@ -388,8 +408,9 @@ TEST_F(SalesRepositoryTest, DeleteInRangeTakesWholeDaysAndTheirLines) {
         mustSave(sale(QStringLiteral("SINV-2503%1").arg(++n, 5, 10, QLatin1Char('0')), t,
                       {line(QStringLiteral("P"), QStringLiteral("Tea"), 1, 1)}));
     // Written by an older build: microseconds in the last millisecond of the day.
-    db().execute(QStringLiteral("INSERT INTO sales (id, total, created_at) VALUES ('SINV-250300099', 1, "
-                                "'2025-03-05T23:59:59.999500')"));
+    db().execute(
+        QStringLiteral("INSERT INTO sales (id, total, created_at) VALUES ('SINV-250300099', 1, "
+                       "'2025-03-05T23:59:59.999500')"));
 
     ASSERT_TRUE(repo.deleteSalesInRange(at(5, 18), at(5, 9)).has_value());  // only the dates count
     EXPECT_EQ(storedSaleIds(), (QStringList{QStringLiteral("SINV-250300001"), QStringLiteral("SINV-250300004")}));
@@ -411,12 +432,13 @@ TEST_F(SalesRepositoryTest, DeleteInRangeTakesWholeDaysAndTheirLines) {
 TEST_F(SalesRepositoryTest, LinkingStampsEverySaleOfALongList) {
     // More ids than SQLite accepts bound values in one statement (32766).
     constexpr int kCount = 33000;
-    db().execute(QStringLiteral(
-                     "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
-                     "INSERT INTO sales (id, total, created_at, shift_id, session_id) "
-                     "SELECT printf('SINV-2503%05d', i), 1.0, printf('2025-03-05T08:00:00.%03d', i % 1000), 'old', 'old' "
-                     "FROM n"),
-                 {kCount + 1});
+    db().execute(
+        QStringLiteral(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+            "INSERT INTO sales (id, total, created_at, shift_id, session_id) "
+            "SELECT printf('SINV-2503%05d', i), 1.0, printf('2025-03-05T08:00:00.%03d', i % 1000), 'old', 'old' "
+            "FROM n"),
+        {kCount + 1});
     QStringList linked;
     for (int i = 1; i <= kCount; ++i) linked << QStringLiteral("SINV-2503%1").arg(i, 5, 10, QLatin1Char('0'));
     ASSERT_TRUE(repo.linkSalesToSession(linked, QStringLiteral("day-2")).has_value());
@@ -431,7 +453,8 @@ TEST_F(SalesRepositoryTest, LinkingStampsEverySaleOfALongList) {
 }
 
 TEST_F(SalesRepositoryTest, DaySalesAreThoseStampedOrMadeWhileItWasOpen) {
-    Sale stamped = sale(QStringLiteral("SINV-250300001"), at(4, 9), {line(QStringLiteral("P"), QStringLiteral("Tea"), 1, 1)});
+    Sale stamped =
+        sale(QStringLiteral("SINV-250300001"), at(4, 9), {line(QStringLiteral("P"), QStringLiteral("Tea"), 1, 1)});
     stamped.sessionId = QStringLiteral("day-5");
     Sale before = sale(QStringLiteral("SINV-250300002"), at(5, 7));
     Sale during = sale(QStringLiteral("SINV-250300003"), at(5, 10));
@@ -481,11 +504,13 @@ TEST_F(SalesRepositoryTest, ClosedStoreGivesEachOperationsMessage) {
     const auto message = [](const auto& result) { return result.has_value() ? QString() : result.error().message; };
     const QDateTime day = at(5, 10);
     EXPECT_EQ(message(repo.getRecentSales(10)), QStringLiteral("فشل في جلب آخر المبيعات: ") + kNotInit);
-    EXPECT_EQ(message(repo.findProductByBarcode(QStringLiteral("1"))), QStringLiteral("فشل في العثور على المنتج: ") + kNotInit);
+    EXPECT_EQ(message(repo.findProductByBarcode(QStringLiteral("1"))),
+              QStringLiteral("فشل في العثور على المنتج: ") + kNotInit);
     EXPECT_EQ(message(repo.saveSale(sale(QStringLiteral("SINV-250300001"), day))), QStringLiteral("فشل في حفظ البيع"));
     EXPECT_EQ(message(repo.updateProductQuantity(QStringLiteral("1"), 3)),
               QStringLiteral("فشل في تحديث الكمية: Failed to update product_stock: ") + kNotInit);
-    EXPECT_EQ(message(repo.deleteSale(QStringLiteral("1"))), QStringLiteral("فشل في حذف البيع: Failed to delete sale: ") + kNotInit);
+    EXPECT_EQ(message(repo.deleteSale(QStringLiteral("1"))),
+              QStringLiteral("فشل في حذف البيع: Failed to delete sale: ") + kNotInit);
     EXPECT_EQ(message(repo.deleteSalesInRange(day, day)),
               QStringLiteral("فشل في حذف الفواتير خلال الفترة: Failed to delete sales_range: ") + kNotInit);
     EXPECT_EQ(message(repo.deleteSalesByQuery(QStringLiteral("SINV"))),

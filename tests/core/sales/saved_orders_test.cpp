@@ -25,8 +25,8 @@ TEST(CartLineJson, HeldLinesKeepEveryEntryButTheDateAndTheirNumberKinds) {
     noted.insert(CartLineKey::itemNote, QStringLiteral("بدون سكر\nno sugar"));
     const QList<CartLine> cart{cartLine(QStringLiteral("P1"), 5, 2), noted};
 
-    const SavedOrder order = SavedOrder::fromCart(cart, QStringLiteral("Sara"), 2, true, std::nullopt, 0,
-                                                  QStringLiteral("day"), 3);
+    const SavedOrder order =
+        SavedOrder::fromCart(cart, QStringLiteral("Sara"), 2, true, std::nullopt, 0, QStringLiteral("day"), 3);
     EXPECT_TRUE(order.linesJson.contains(QStringLiteral("\"price\":5.0"))) << order.linesJson.toStdString();
     EXPECT_FALSE(order.linesJson.contains(QStringLiteral("\"date\"")));
 
@@ -67,8 +67,9 @@ TEST(CartLineJson, TextsThatAreNotAListOfLinesGiveNoLines) {
 }
 
 TEST(SavedOrderTotals, CountsUnitsAndNeverGoesBelowZero) {
-    SavedOrder order = SavedOrder::fromCart({cartLine(QStringLiteral("A"), 12.5, 2), cartLine(QStringLiteral("B"), 3, 1)},
-                                            std::nullopt, 1, false, std::nullopt, 5, std::nullopt, 0);
+    SavedOrder order =
+        SavedOrder::fromCart({cartLine(QStringLiteral("A"), 12.5, 2), cartLine(QStringLiteral("B"), 3, 1)},
+                             std::nullopt, 1, false, std::nullopt, 5, std::nullopt, 0);
     EXPECT_EQ(order.itemCount(), 3);
     EXPECT_EQ(order.subtotal(), 28.0);
     EXPECT_EQ(order.grandTotal(), 23.0);
@@ -91,8 +92,9 @@ protected:
 
 TEST_F(SavedOrdersRepositoryTest, HeldOrdersRoundTripNewestFirst) {
     Clock::setFixed(QDateTime(QDate(2025, 3, 5), QTime(12, 0)));
-    const SavedOrder takeAway = SavedOrder::fromCart({cartLine(QStringLiteral("A"), 12.5, 2)}, QStringLiteral("Sara"), 2,
-                                                     false, QStringLiteral("extra napkins"), 1.5, QStringLiteral("day-1"), 4);
+    const SavedOrder takeAway =
+        SavedOrder::fromCart({cartLine(QStringLiteral("A"), 12.5, 2)}, QStringLiteral("Sara"), 2, false,
+                             QStringLiteral("extra napkins"), 1.5, QStringLiteral("day-1"), 4);
     Clock::advance(60'000);
     const SavedOrder dineIn = SavedOrder::fromCart({cartLine(QStringLiteral("B"), 3, 1)}, std::nullopt, 4, true,
                                                    std::nullopt, 0, std::nullopt, 9);

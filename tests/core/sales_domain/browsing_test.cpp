@@ -31,7 +31,7 @@ TEST(Browsing, CategoriesOnceEachInTextOrderAfterAll) {
 }
 
 TEST(Browsing, CategoryLabelsAndIcons) {
-    EXPECT_EQ(PB::formatCategoryLabel(QStringLiteral("Beverages")), QStringLiteral("Beverages"));  // 9
+    EXPECT_EQ(PB::formatCategoryLabel(QStringLiteral("Beverages")), QStringLiteral("Beverages"));    // 9
     EXPECT_EQ(PB::formatCategoryLabel(QStringLiteral("Appetizers")), QStringLiteral("Appetiz..."));  // 10
     EXPECT_EQ(PB::formatCategoryLabel(QStringLiteral("مشروبات ساخنة")), QStringLiteral("مشروبات..."));
 

@@ -122,8 +122,9 @@ TEST(CartLine, AQuantityReadsAsAWholeNumberWithinIntWhateverTheLineHolds) {
     const int most = std::numeric_limits<int>::max();
     const int least = std::numeric_limits<int>::min();
     const std::vector<std::pair<QVariant, int>> cases{
-        {2, 2},        {2.7, 2},     {-3, -3},  {3e9, most}, {1e20, most},
-        {-1e20, least}, {nan, 0},    {std::numeric_limits<double>::infinity(), most}, {QVariant(), 0},
+        {2, 2},          {2.7, 2},       {-3, -3}, {3e9, most},
+        {1e20, most},    {-1e20, least}, {nan, 0}, {std::numeric_limits<double>::infinity(), most},
+        {QVariant(), 0},
     };
     for (const auto& [value, expected] : cases) {
         CartLine line;
@@ -162,8 +163,8 @@ TEST(CartLine, OnlyWholeUnitsFromOneAndAmountsOfZeroOrMoreMaySell) {
         CartLine line = makeCartLine(product(QStringLiteral("111"), 5), QStringLiteral("en"), kNow);
         line.insert(CartLineKey::qty, c.qty);
         line.insert(CartLineKey::price, c.price);
-        EXPECT_EQ(!cartLineProblem(line), c.sells) << c.qty.toString().toStdString() << " × "
-                                                   << c.price.toString().toStdString();
+        EXPECT_EQ(!cartLineProblem(line), c.sells)
+            << c.qty.toString().toStdString() << " × " << c.price.toString().toStdString();
     }
     CartLine nameless = makeCartLine(product(QString(), 5), QStringLiteral("en"), kNow);
     EXPECT_TRUE(cartLineProblem(nameless));
@@ -180,7 +181,8 @@ TEST(CartLine, OnlyWholeUnitsFromOneAndAmountsOfZeroOrMoreMaySell) {
 TEST(Cart, APriceThatIsNotAnAmountOfZeroOrMoreIsRefused) {
     Cart cart;
     cart.addProduct(product(QStringLiteral("111"), 5, 12), QStringLiteral("en"), kNow);
-    for (const double price : {-10.0, std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()})
+    for (const double price :
+         {-10.0, std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()})
         EXPECT_FALSE(cart.setPrice(0, price));
     EXPECT_DOUBLE_EQ(cartLinePrice(cart.lines()[0]), 12);
     EXPECT_TRUE(cart.setPrice(0, 0));
@@ -210,8 +212,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, CartTotalsTable,
                          ::testing::Values(TotalsCase{115, 0, 0.15, 115, 15, 100},
                                            TotalsCase{127.5, 12.5, 0.15, 115, 15, 100},
                                            // A discount above the total gives 0, never a negative total.
-                                           TotalsCase{150, 200, 0.15, 0, 0, 0},
-                                           TotalsCase{100, 0, 0, 100, 0, 100},
+                                           TotalsCase{150, 200, 0.15, 0, 0, 0}, TotalsCase{100, 0, 0, 100, 0, 100},
                                            TotalsCase{105, 0, 0.05, 105, 5, 100}));
 
 TEST(Vat, TheStoreRateOrFifteenPercentWithoutAStoreRecord) {

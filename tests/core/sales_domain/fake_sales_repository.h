@@ -27,7 +27,8 @@ public:
     Result<SaleTotals> countSales(const SaleQuery&) override { return refuse<SaleTotals>(); }
     Result<QList<Sale>> getSalesByIds(const QStringList&) override { return refuse<QList<Sale>>(); }
     Result<std::optional<Sale>> getSaleById(const QString&) override { return refuse<std::optional<Sale>>(); }
-    Result<QList<Sale>> getSalesForSession(const QString&, std::optional<QDateTime>, std::optional<QDateTime>) override {
+    Result<QList<Sale>> getSalesForSession(const QString&, std::optional<QDateTime>,
+                                           std::optional<QDateTime>) override {
         return refuse<QList<Sale>>();
     }
     Result<void> saveSale(const Sale&) override { return refuse<void>(); }

@@ -115,9 +115,14 @@ TEST_F(SalesProductBrowserTest, FiltersCombineInTheDatabase) {
         QString search;
         QStringList expected;
     } cases[] = {
-        {PB::kAll, PB::StockFilter::all, {}, {"100% Cola", "Apple juice", "Drinks combo", "Kebab", "Lemon", "Mint",
-                                              "Orange Juice"}},
-        {QStringLiteral("Drinks"), PB::StockFilter::all, {}, {"100% Cola", "Apple juice", "Lemon", "Mint", "Orange Juice"}},
+        {PB::kAll,
+         PB::StockFilter::all,
+         {},
+         {"100% Cola", "Apple juice", "Drinks combo", "Kebab", "Lemon", "Mint", "Orange Juice"}},
+        {QStringLiteral("Drinks"),
+         PB::StockFilter::all,
+         {},
+         {"100% Cola", "Apple juice", "Lemon", "Mint", "Orange Juice"}},
         {PB::kAll, PB::StockFilter::inStock, {}, {"100% Cola", "Drinks combo", "Kebab", "Orange Juice"}},
         {PB::kAll, PB::StockFilter::lowStock, {}, {"Lemon"}},
         {PB::kAll, PB::StockFilter::outOfStock, {}, {"Apple juice", "Mint"}},
@@ -159,7 +164,7 @@ TEST_F(SalesProductBrowserTest, AReloadShowsNewStockAndKeepsTheRowsLoaded) {
     EXPECT_EQ(browser().products().size(), 121);
     EXPECT_EQ(browser().products().last().name, QStringLiteral("Zaatar"));
     EXPECT_EQ(changes, (QList<SalesProductBrowser::Change>{SalesProductBrowser::Change::refreshed,
-                                                            SalesProductBrowser::Change::appended}));
+                                                           SalesProductBrowser::Change::appended}));
 
     // Setting the same filters again reads nothing.
     browser().setFilters(PB::kAll, PB::StockFilter::all, QStringLiteral(" "));
@@ -206,21 +211,28 @@ TEST_F(SalesProductBrowserTest, ChangesThatMoveRowsReadThePagesOnShowAgain) {
         QStringList names;
         QString chip;
     } cases[] = {
-        {"a sale that sells out, under the in-stock filter", PB::StockFilter::inStock,
+        {"a sale that sells out, under the in-stock filter",
+         PB::StockFilter::inStock,
          [this] { sell(QStringLiteral("SINV-260100001"), QStringLiteral("111"), 0); },
-         {"Kebab"}, QStringLiteral("Grill")},
-        {"a product added", PB::StockFilter::all,
+         {"Kebab"},
+         QStringLiteral("Grill")},
+        {"a product added",
+         PB::StockFilter::all,
          [this] {
              seed({makeProduct(QStringLiteral("9"), QStringLiteral("Bread"), 4, 2, QStringLiteral("Bakery"))});
              StateSynchronizer::notify(QStringLiteral("product"), QStringLiteral("create"), QStringLiteral("9"));
          },
-         {"Apple juice", "Bread", "Kebab"}, QStringLiteral("Bakery")},
-        {"a category renamed, with its products", PB::StockFilter::all,
+         {"Apple juice", "Bread", "Kebab"},
+         QStringLiteral("Bakery")},
+        {"a category renamed, with its products",
+         PB::StockFilter::all,
          [this] {
              db().execute(QStringLiteral("UPDATE products SET category_id = 'Barbecue' WHERE id = '222'"));
-             StateSynchronizer::notify(QStringLiteral("category"), QStringLiteral("update"), QStringLiteral("Barbecue"));
+             StateSynchronizer::notify(QStringLiteral("category"), QStringLiteral("update"),
+                                       QStringLiteral("Barbecue"));
          },
-         {"Apple juice", "Bread", "Kebab"}, QStringLiteral("Barbecue")},
+         {"Apple juice", "Bread", "Kebab"},
+         QStringLiteral("Barbecue")},
     };
     seed({makeProduct(QStringLiteral("111"), QStringLiteral("Apple juice"), 5, 2),
           makeProduct(QStringLiteral("222"), QStringLiteral("Kebab"), 5, 2, QStringLiteral("Grill"))});

@@ -204,7 +204,8 @@ TEST_F(SalesScreenModelTest, ATableGuestsOrDiscountOutOfRangeIsRefusedWithAMessa
 // the cashier is told nothing was found.
 TEST_F(SalesScreenModelTest, AnUnknownRunTypedIntoTheSearchFieldStaysThere) {
     const auto typeFast = [this](const QString& text, qint64 from) {
-        for (qsizetype i = 0; i < text.size(); ++i) model->collectTypedKey(QString(text.at(i)), QString(), from + i * 5);
+        for (qsizetype i = 0; i < text.size(); ++i)
+            model->collectTypedKey(QString(text.at(i)), QString(), from + i * 5);
     };
     for (const bool byEnter : {false, true}) {
         SCOPED_TRACE(byEnter ? "ended by Enter" : "ended by the pause");
@@ -243,7 +244,8 @@ TEST_F(SalesScreenModelTest, ACodeThePauseCutShortIsFoundWholeAtItsEnter) {
     scanTimer->elapse();
     EXPECT_EQ(repo.lookups, QStringList{QStringLiteral("628185")});
     EXPECT_TRUE(model->isScanPending());
-    for (int i = 6; i < 13; ++i) model->collectTypedKey(QString(code.at(i)), QString(), 1000 + 5 * 19 + 133 + (i - 6) * 19);
+    for (int i = 6; i < 13; ++i)
+        model->collectTypedKey(QString(code.at(i)), QString(), 1000 + 5 * 19 + 133 + (i - 6) * 19);
     model->commitScan();
     EXPECT_EQ(repo.lookups.last(), code);
     ASSERT_EQ(model->cartLines().size(), 1);

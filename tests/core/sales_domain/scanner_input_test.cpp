@@ -13,8 +13,8 @@ struct Scanner {
     Scanner() {
         auto timer = std::make_unique<FakeOneShotTimer>();
         fake = timer.get();
-        buffer = std::make_unique<ScannerBuffer>([this](const QString& code) { commits.append(code); },
-                                                 std::move(timer));
+        buffer =
+            std::make_unique<ScannerBuffer>([this](const QString& code) { commits.append(code); }, std::move(timer));
     }
     void type(const QString& code) {
         for (const QChar c : code) buffer->collect(QString(c));
@@ -51,12 +51,12 @@ TEST(ScannerBuffer, SilenceCommitsWhenNoEnterCame) {
 TEST(ScannerBuffer, OnlyPrintableCharactersAreKeptButEveryKeyRestartsTheTimer) {
     Scanner s;
     EXPECT_TRUE(s.buffer->collect(QStringLiteral("A")));
-    EXPECT_FALSE(s.buffer->collect(QString()));                    // Shift: no character
+    EXPECT_FALSE(s.buffer->collect(QString()));                      // Shift: no character
     EXPECT_TRUE(s.buffer->collect(QString(), QStringLiteral("b")));  // no text, one-character label
     EXPECT_FALSE(s.buffer->collect(QString(), QStringLiteral("F9")));
-    EXPECT_FALSE(s.buffer->collect(QString(QChar(0x1B))));           // a control character
+    EXPECT_FALSE(s.buffer->collect(QString(QChar(0x1B))));  // a control character
     EXPECT_FALSE(s.buffer->collect(QStringLiteral("\t")));
-    EXPECT_TRUE(s.buffer->collect(QStringLiteral("٣")));             // Arabic-Indic digit
+    EXPECT_TRUE(s.buffer->collect(QStringLiteral("٣")));  // Arabic-Indic digit
     EXPECT_EQ(s.buffer->text(), QStringLiteral("Ab٣"));
     EXPECT_EQ(s.fake->starts(), 7);
 }
@@ -123,10 +123,14 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"F5", {Qt::Key_F5}, kCartSearch, {A::SaveOrder, true}},
         KeyCase{"F7", {Qt::Key_F7}, kNothing, {A::NoteDialog, true}},
         KeyCase{"Escape with cart", {Qt::Key_Escape}, kCartSearch, {A::ClearCart, true}},
-        KeyCase{"Escape in a filled search field", {Qt::Key_Escape},
-                {.cartHasLines = true, .searchFocused = true, .searchHasText = true}, {A::ClearSearch, true}},
-        KeyCase{"Escape outside a filled search field", {Qt::Key_Escape},
-                {.cartHasLines = true, .searchHasText = true}, {A::ClearCart, true}},
+        KeyCase{"Escape in a filled search field",
+                {Qt::Key_Escape},
+                {.cartHasLines = true, .searchFocused = true, .searchHasText = true},
+                {A::ClearSearch, true}},
+        KeyCase{"Escape outside a filled search field",
+                {Qt::Key_Escape},
+                {.cartHasLines = true, .searchHasText = true},
+                {A::ClearCart, true}},
         KeyCase{"Escape, empty cart", {Qt::Key_Escape}, kNothing, {A::None, true}},
         KeyCase{"digit, nothing focused", {Qt::Key_5}, kNothing, {A::CollectKey, false}},
         KeyCase{"Shift, nothing focused", {Qt::Key_Shift}, kNothing, {A::CollectKey, false}},
@@ -202,26 +206,31 @@ TEST_P(TypedRuns, OnlyARunAtScannerSpeedIsACode) {
 INSTANTIATE_TEST_SUITE_P(
     Table, TypedRuns,
     ::testing::Values(
-        TypedCase{"a scanner's code", typedRun(QStringLiteral("6281000000113"), 1000, 3), QStringLiteral("6281000000113")},
+        TypedCase{"a scanner's code", typedRun(QStringLiteral("6281000000113"), 1000, 3),
+                  QStringLiteral("6281000000113")},
         TypedCase{"keys at the gap limit", typedRun(QStringLiteral("12345"), 0, ScannerBuffer::kScannerKeyGapMs),
                   QStringLiteral("12345")},
         TypedCase{"a quick hand", typedRun(QStringLiteral("lemon"), 0, 80), QString()},
         TypedCase{"a hand at a typist's best", typedRun(QStringLiteral("burger"), 0, 50), QString()},
         // A busy machine hands a key of a scan over late now and then.
-        TypedCase{"a scan with one late key", typedRun(QStringLiteral("628185"), 0, 18) + typedRun(QStringLiteral("2005455"), 150, 18),
+        TypedCase{"a scan with one late key",
+                  typedRun(QStringLiteral("628185"), 0, 18) + typedRun(QStringLiteral("2005455"), 150, 18),
                   QStringLiteral("6281852005455")},
-        TypedCase{"a scan whose second key came late", typedRun(QStringLiteral("6"), 0, 18) + typedRun(QStringLiteral("281852005455"), 45, 18),
+        TypedCase{"a scan whose second key came late",
+                  typedRun(QStringLiteral("6"), 0, 18) + typedRun(QStringLiteral("281852005455"), 45, 18),
                   QStringLiteral("6281852005455")},
-        TypedCase{"two quick keys, then a hand", typedRun(QStringLiteral("th"), 0, 10) + typedRun(QStringLiteral("ank"), 70, 60),
-                  QString()},
-        TypedCase{"a scan, then a key after the pause", typedRun(QStringLiteral("628185"), 0, 18) + typedRun(QStringLiteral("2"), 250, 18),
-                  QString()},
+        TypedCase{"two quick keys, then a hand",
+                  typedRun(QStringLiteral("th"), 0, 10) + typedRun(QStringLiteral("ank"), 70, 60), QString()},
+        TypedCase{"a scan, then a key after the pause",
+                  typedRun(QStringLiteral("628185"), 0, 18) + typedRun(QStringLiteral("2"), 250, 18), QString()},
         TypedCase{"just over the gap", typedRun(QStringLiteral("12345"), 0, ScannerBuffer::kScannerKeyGapMs + 1),
                   QString()},
         TypedCase{"three fast keys", typedRun(QStringLiteral("the"), 0, 10), QString()},
-        TypedCase{"a scan after a typed word", typedRun(QStringLiteral("cap"), 0, 150) + typedRun(QStringLiteral("2001000010028"), 600, 4),
+        TypedCase{"a scan after a typed word",
+                  typedRun(QStringLiteral("cap"), 0, 150) + typedRun(QStringLiteral("2001000010028"), 600, 4),
                   QStringLiteral("2001000010028")},
-        TypedCase{"a slow key after a scan", typedRun(QStringLiteral("2001000010028"), 0, 4) + QList<Typed>{{QStringLiteral("x"), 200}},
+        TypedCase{"a slow key after a scan",
+                  typedRun(QStringLiteral("2001000010028"), 0, 4) + QList<Typed>{{QStringLiteral("x"), 200}},
                   QString()}),
     [](const ::testing::TestParamInfo<TypedCase>& info) {
         std::string name = info.param.name;

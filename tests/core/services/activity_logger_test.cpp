@@ -97,8 +97,12 @@ TEST(ActivityLogRecord, RowRoundTripKeepsDetailOrderRealsAndNulls) {
 }
 
 TEST(ActivityLogRecord, ReadingToleratesMissingDayAndKindButRejectsBrokenRows) {
-    const SqlValues good{{"id", "a"},           {"session_id", QVariant()}, {"timestamp", "2026-03-01T08:00:00.000"},
-                         {"type", QVariant()},  {"description", "d"},       {"user_name", "u"},
+    const SqlValues good{{"id", "a"},
+                         {"session_id", QVariant()},
+                         {"timestamp", "2026-03-01T08:00:00.000"},
+                         {"type", QVariant()},
+                         {"description", "d"},
+                         {"user_name", "u"},
                          {"details", QVariant()}};
     const ActivityLog read = ActivityLog::fromMap(rowOf(good));
     EXPECT_EQ(read.sessionId, QString());
@@ -137,8 +141,7 @@ TEST(ActivityLogFormat, DetailsBecomeOneArabicLine) {
     const std::vector<Case> cases{
         {"no details", ActivityType::sale, std::nullopt, ""},
         {"empty details", ActivityType::sale, D{}, ""},
-        {"sale items and total", ActivityType::sale,
-         D{{"items", QStringList{"A", "B"}}, {"total", 15.5}},
+        {"sale items and total", ActivityType::sale, D{{"items", QStringList{"A", "B"}}, {"total", 15.5}},
          QStringLiteral("الأصناف: A، B • الإجمالي: \u20C1 15.50")},
         {"refund falls back to refunded items; amounts with two decimals", ActivityType::refund,
          D{{"items", "not a list"}, {"refundedItems", QVariantList{"C"}}, {"total", 15.0}},
@@ -159,8 +162,7 @@ TEST(ActivityLogFormat, DetailsBecomeOneArabicLine) {
         {"other kinds list non-empty values in the writer's order", ActivityType::login,
          D{{"c", ""}, {"a", 1}, {"b", null}, {"z", 2.25}}, QStringLiteral("a: 1 • z: 2.25")},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(ActivityLogger::formatDetailsArabic(c.type, c.details), c.expected) << c.what;
+    for (const auto& c : cases) EXPECT_EQ(ActivityLogger::formatDetailsArabic(c.type, c.details), c.expected) << c.what;
 }
 
 TEST_F(ActivityLoggerTest, LoggedEntryIsStoredAndAnnouncedNewestFirst) {
@@ -213,12 +215,13 @@ TEST_F(ActivityLoggerTest, RecentListHoldsTheNewestHundred) {
 
 TEST_F(ActivityLoggerTest, EntryThatCannotBeStoredIsNeitherListedNorAnnounced) {
     logger().logActivity(QStringLiteral("kept"), QStringLiteral("D1"), ActivityType::sale, QStringLiteral("u"));
-    db().execute(QStringLiteral("CREATE TRIGGER no_logs BEFORE INSERT ON activity_logs "
-                                "BEGIN SELECT RAISE(ABORT, 'disk I/O error'); END"));
+    db().execute(
+        QStringLiteral("CREATE TRIGGER no_logs BEFORE INSERT ON activity_logs "
+                       "BEGIN SELECT RAISE(ABORT, 'disk I/O error'); END"));
     QSignalSpy spy(&logger(), &ActivityLogger::activityStream);
 
-    EXPECT_FALSE(logger().logActivity(QStringLiteral("lost"), QStringLiteral("D1"), ActivityType::sale,
-                                      QStringLiteral("u")));
+    EXPECT_FALSE(
+        logger().logActivity(QStringLiteral("lost"), QStringLiteral("D1"), ActivityType::sale, QStringLiteral("u")));
 
     EXPECT_EQ(spy.count(), 0);
     const auto recent = logger().recentActivities();
@@ -229,8 +232,9 @@ TEST_F(ActivityLoggerTest, EntryThatCannotBeStoredIsNeitherListedNorAnnounced) {
 
 TEST_F(ActivityLoggerTest, FailedReloadAnnouncesNothing) {
     storeEntry(QStringLiteral("good"), QStringLiteral("D1"), ActivityType::sale, kBase);
-    db().execute(QStringLiteral("INSERT INTO activity_logs (id, type, description, user_name, session_id, timestamp) "
-                                "VALUES ('bad', 'sale', 'd', 'u', 'D1', 'not a time')"));
+    db().execute(
+        QStringLiteral("INSERT INTO activity_logs (id, type, description, user_name, session_id, timestamp) "
+                       "VALUES ('bad', 'sale', 'd', 'u', 'D1', 'not a time')"));
     QSignalSpy spy(&logger(), &ActivityLogger::activityStream);
     logger().loadRecentActivities();
     EXPECT_EQ(spy.count(), 0);
@@ -278,8 +282,8 @@ TEST_F(ActivityLoggerTest, GroupsTheMostRecentlyActiveDaysOpenFirst) {
 
 TEST_F(ActivityLoggerTest, EntriesNameTheSignedInAccount) {
     logger().setActor(QStringLiteral("sara.a"));
-    ASSERT_TRUE(logger().logActivity(QStringLiteral("بيع"), QStringLiteral("D1"), ActivityType::sale,
-                                     QStringLiteral("Sara")));
+    ASSERT_TRUE(
+        logger().logActivity(QStringLiteral("بيع"), QStringLiteral("D1"), ActivityType::sale, QStringLiteral("Sara")));
     logger().setActor({});
     Clock::advance(1000);
     ASSERT_TRUE(logger().logActivity(QStringLiteral("نسخ"), QStringLiteral("D1"), ActivityType::backup,

@@ -40,9 +40,10 @@ TEST_F(CheckpointServiceTest, CheckpointsComeBackNewestFirstWithAllFourMembers) 
         QString reason, user;
         QDateTime at;
     };
-    const std::vector<Written> written{{QStringLiteral("startup"), QStringLiteral("system"), start},
-                                       {QStringLiteral("login_cashier1"), QStringLiteral("Sara"), start.addSecs(60)},
-                                       {QStringLiteral("session_close_cashier1"), QStringLiteral("Sara"), start.addSecs(3600)}};
+    const std::vector<Written> written{
+        {QStringLiteral("startup"), QStringLiteral("system"), start},
+        {QStringLiteral("login_cashier1"), QStringLiteral("Sara"), start.addSecs(60)},
+        {QStringLiteral("session_close_cashier1"), QStringLiteral("Sara"), start.addSecs(3600)}};
     for (const auto& w : written) {
         Clock::setFixed(w.at);
         ASSERT_TRUE(m_service.createCheckpoint(w.reason, w.user));
@@ -62,8 +63,9 @@ TEST_F(CheckpointServiceTest, CheckpointsComeBackNewestFirstWithAllFourMembers) 
         EXPECT_EQ(all.at(i).value(QStringLiteral("user")), w.user);
         // Colons of the time and of the path come back whole.
         EXPECT_EQ(all.at(i).value(QStringLiteral("timestamp")), isoTimestamp(w.at));
-        EXPECT_EQ(all.at(i).value(QStringLiteral("path")),
-                  QDir(checkpointsDir()).filePath(QStringLiteral("checkpoint_%1_").arg(w.at.toMSecsSinceEpoch()) + w.reason));
+        EXPECT_EQ(
+            all.at(i).value(QStringLiteral("path")),
+            QDir(checkpointsDir()).filePath(QStringLiteral("checkpoint_%1_").arg(w.at.toMSecsSinceEpoch()) + w.reason));
     }
 }
 
@@ -97,9 +99,10 @@ TEST_F(CheckpointServiceTest, MetadataIsOneLineOfJsonWhateverTheUserIsCalled) {
 }
 
 TEST_F(CheckpointServiceTest, ReasonsThatAreNotAPlainNameWriteNothing) {
-    const QStringList reasons{QStringLiteral("a/b"),      QStringLiteral("../../escape"), QStringLiteral(".."),
-                              QStringLiteral("x\\y"),     QStringLiteral("tab\there"),    QStringLiteral("new\nline"),
-                              QStringLiteral("nul") + QChar(0)};
+    const QStringList reasons{
+        QStringLiteral("a/b"),           QStringLiteral("../../escape"), QStringLiteral(".."),
+        QStringLiteral("x\\y"),          QStringLiteral("tab\there"),    QStringLiteral("new\nline"),
+        QStringLiteral("nul") + QChar(0)};
     for (const auto& reason : reasons) {
         SCOPED_TRACE(reason.toStdString());
         LogCapture log;
@@ -176,9 +179,9 @@ TEST_F(CheckpointServiceTest, OldCheckpointsArePrunedToTheNewestFiftyAndOnePerDa
         const char* reason;
         bool kept;
     } cases[] = {
-        {0, 8, 0, "startup", true},    {16, 8, 5, "login_cashier1", true},   {16, 8, 0, "startup", false},
-        {29, 22, 0, "session_close_cashier1", true}, {29, 8, 5, "login_cashier1", false},
-        {30, 22, 0, "session_close_cashier1", false},
+        {0, 8, 0, "startup", true},          {16, 8, 5, "login_cashier1", true},
+        {16, 8, 0, "startup", false},        {29, 22, 0, "session_close_cashier1", true},
+        {29, 8, 5, "login_cashier1", false}, {30, 22, 0, "session_close_cashier1", false},
     };
     for (const auto& c : cases) {
         const QString name = QStringLiteral("checkpoint_%1_%2")

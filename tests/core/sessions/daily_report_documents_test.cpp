@@ -124,7 +124,8 @@ TEST(DailyReportPdf, DetailsAndSummaryPrintTheReportsOwnFigures) {
     // Total Orders is a count: no riyal sign before it.
     const QString orders = lineWith(text, QStringLiteral("Total Orders"));
     ASSERT_FALSE(orders.isEmpty());
-    const QString values = text.split(QLatin1Char('\n')).value(lineOf(text, QStringLiteral("Total Orders")) + 1).simplified();
+    const QString values =
+        text.split(QLatin1Char('\n')).value(lineOf(text, QStringLiteral("Total Orders")) + 1).simplified();
     EXPECT_TRUE(values.endsWith(QStringLiteral(" 0")) || values == QStringLiteral("0")) << values.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Generated: 05/03/2026 22:10 | Tallora POS")));
 }
@@ -147,7 +148,8 @@ TEST(DailyReportPdf, PaymentSharesHaveOneDecimalAndTheTotalRowAlwaysSaysHundred)
 
 TEST(DailyReportPdf, OnlyTheFirstFifteenProductsPrint) {
     const QString text = pdfToText(pdfOf(busyDay(20), store(QStringLiteral("en"))), 0, true, true);
-    EXPECT_TRUE(lineWith(text, QStringLiteral("Product 15")).startsWith(QStringLiteral("15 Product 15 15 150.00 90.00 60.00 40.0%")))
+    EXPECT_TRUE(lineWith(text, QStringLiteral("Product 15"))
+                    .startsWith(QStringLiteral("15 Product 15 15 150.00 90.00 60.00 40.0%")))
         << lineWith(text, QStringLiteral("Product 15")).toStdString();
     EXPECT_FALSE(text.contains(QStringLiteral("Product 16")));
 }
@@ -223,8 +225,8 @@ TEST(DailyReportExcel, SummarySheetWithAndWithoutSession) {
     report.grossSales = 2.0 / 3.0;
     report.date = QDateTime(QDate(2026, 3, 5), QTime(14, 7));
     Session session;
-    const QJsonObject withSession = readWorkbook(
-        *DailyReportExcelService::generateDailyReportExcel(report, session, store(QStringLiteral("en"))));
+    const QJsonObject withSession =
+        readWorkbook(*DailyReportExcelService::generateDailyReportExcel(report, session, store(QStringLiteral("en"))));
     ASSERT_EQ(withSession[QStringLiteral("names")].toArray(), QJsonArray({QStringLiteral("Summary")}));
     EXPECT_EQ(rowCount(withSession, QStringLiteral("Summary")), 18);
     EXPECT_EQ(cell(withSession, QStringLiteral("Summary"), 0, 0), QStringLiteral("Daily Sales Report - Tallora Cafe"));
@@ -240,8 +242,8 @@ TEST(DailyReportExcel, SummarySheetWithAndWithoutSession) {
 
     session.shiftName = QStringLiteral("Evening");
     session.userName = QStringLiteral("Sara");
-    const QJsonObject named = readWorkbook(
-        *DailyReportExcelService::generateDailyReportExcel(report, session, store(QStringLiteral("en"))));
+    const QJsonObject named =
+        readWorkbook(*DailyReportExcelService::generateDailyReportExcel(report, session, store(QStringLiteral("en"))));
     EXPECT_EQ(cell(named, QStringLiteral("Summary"), 3, 1), QStringLiteral("Evening"));
     EXPECT_EQ(cell(named, QStringLiteral("Summary"), 4, 1), QStringLiteral("Sara"));
 
@@ -257,8 +259,8 @@ TEST(DailyReportExcel, SummarySheetWithAndWithoutSession) {
 TEST(DailyReportExcel, TopProductsListsEveryProductAfterTheSummary) {
     DailyReport report = busyDay(20);
     report.topProducts[0].profitMargin = 100.0 / 3.0;
-    const QJsonObject book =
-        readWorkbook(*DailyReportExcelService::generateDailyReportExcel(report, std::nullopt, store(QStringLiteral("ar"))));
+    const QJsonObject book = readWorkbook(
+        *DailyReportExcelService::generateDailyReportExcel(report, std::nullopt, store(QStringLiteral("ar"))));
     EXPECT_EQ(book[QStringLiteral("names")].toArray(),
               QJsonArray({QStringLiteral("Summary"), QStringLiteral("Top Products")}));
     EXPECT_EQ(rowCount(book, QStringLiteral("Top Products")), 21);

@@ -40,9 +40,8 @@ protected:
                      {id, name, nameAr, id});
     }
 
-    void storeSale(const QString& id, const QString& day, const QDateTime& when, double total,
-                   const QVariant& payment, const QVariant& cashier, const QList<Line>& lines, bool refund = false,
-                   double discount = 0) {
+    void storeSale(const QString& id, const QString& day, const QDateTime& when, double total, const QVariant& payment,
+                   const QVariant& cashier, const QList<Line>& lines, bool refund = false, double discount = 0) {
         Sale sale;
         sale.id = id;
         sale.total = total;
@@ -162,7 +161,8 @@ TEST_F(DailyReportTest, DayFiguresFromTheStoredSales) {
         // Each transaction carries its own lines, in the order they were stored (the datasheet lists them).
         auto lineNames = [](const Sale& sale) {
             QStringList names;
-            for (const SaleItem& item : sale.saleItems) names << item.name + QLatin1Char('x') + QString::number(item.quantity);
+            for (const SaleItem& item : sale.saleItems)
+                names << item.name + QLatin1Char('x') + QString::number(item.quantity);
             return names;
         };
         EXPECT_EQ(lineNames(report->transactions[0]), (QStringList{"P1x2", "P2x1"}));
@@ -215,8 +215,7 @@ TEST_F(DailyReportTest, PaymentBreakdownPerMethod) {
     const QMap<QString, QVariantMap>& breakdown = *read;
     ASSERT_EQ(breakdown.size(), 3);
     // The cash refund is given back in cash: 96.5 of sales, 30 refunded.
-    EXPECT_EQ(breakdown.value("cash"),
-              (QVariantMap{{"total", 66.5}, {"count", 2}, {"discounts", 10.0}}));
+    EXPECT_EQ(breakdown.value("cash"), (QVariantMap{{"total", 66.5}, {"count", 2}, {"discounts", 10.0}}));
     EXPECT_EQ(breakdown.value("mada"), (QVariantMap{{"total", 57.5}, {"count", 1}, {"discounts", 0.0}}));
 
     setGlobalPersistenceManager(nullptr);
@@ -271,19 +270,21 @@ TEST_F(DailyReportTest, DayCloseOverFortyThousandSales) {
     // a day before it with as many again.
     store().transaction([&](SqlOperations& tx) {
         for (const auto& [shift, hour] : {std::pair{*day, 12}, std::pair{QStringLiteral("yesterday"), 0}}) {
-            tx.execute(QStringLiteral(
-                           "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < ? - 1) "
-                           "INSERT INTO sales (id, total, created_at, cashier_name, shift_id, session_id, is_refund, "
-                           "payment_method, discount_amount) "
-                           "SELECT ? || '-' || i, 10 + (i % 5), "
-                           "printf('2026-03-01T%02d:%02d:%02d.000', ? + (i / 2) / 3600, ((i / 2) / 60) % 60, (i / 2) % 60), "
-                           "CASE WHEN i % 2 = 0 THEN 'Sara' ELSE 'Omar' END, ?, ?, 0, "
-                           "CASE i % 3 WHEN 0 THEN 'cash' WHEN 1 THEN 'mada' ELSE 'card' END, 0 FROM n"),
-                       {kSales, shift, hour, shift, shift});
-            tx.execute(QStringLiteral("INSERT INTO sale_items (id, sale_id, product_id, product_name, quantity, price, "
-                                      "subtotal, wholesale_price) SELECT id || '_0', id, 'P1', 'Tea', 1, total, total, 4 "
-                                      "FROM sales WHERE shift_id = ?"),
-                       {shift});
+            tx.execute(
+                QStringLiteral(
+                    "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < ? - 1) "
+                    "INSERT INTO sales (id, total, created_at, cashier_name, shift_id, session_id, is_refund, "
+                    "payment_method, discount_amount) "
+                    "SELECT ? || '-' || i, 10 + (i % 5), "
+                    "printf('2026-03-01T%02d:%02d:%02d.000', ? + (i / 2) / 3600, ((i / 2) / 60) % 60, (i / 2) % 60), "
+                    "CASE WHEN i % 2 = 0 THEN 'Sara' ELSE 'Omar' END, ?, ?, 0, "
+                    "CASE i % 3 WHEN 0 THEN 'cash' WHEN 1 THEN 'mada' ELSE 'card' END, 0 FROM n"),
+                {kSales, shift, hour, shift, shift});
+            tx.execute(
+                QStringLiteral("INSERT INTO sale_items (id, sale_id, product_id, product_name, quantity, price, "
+                               "subtotal, wholesale_price) SELECT id || '_0', id, 'P1', 'Tea', 1, total, total, 4 "
+                               "FROM sales WHERE shift_id = ?"),
+                {shift});
         }
     });
 
@@ -296,9 +297,9 @@ TEST_F(DailyReportTest, DayCloseOverFortyThousandSales) {
     EXPECT_EQ(report->totalTransactions(), kSales);
     EXPECT_DOUBLE_EQ(report->grossSales, kSales * 12.0);
     EXPECT_DOUBLE_EQ(report->netProfit, kSales * 12.0 * (1 - 0.15 / 1.15) - kSales * 4.0);
-    EXPECT_EQ(report->paymentCounts.value("cash") + report->paymentCounts.value("mada") +
-                  report->paymentCounts.value("card"),
-              kSales);
+    EXPECT_EQ(
+        report->paymentCounts.value("cash") + report->paymentCounts.value("mada") + report->paymentCounts.value("card"),
+        kSales);
     EXPECT_EQ(report->transactions.first().date, QDateTime(QDate(2026, 3, 1), QTime(12, 0)));
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT is_open FROM sessions WHERE id = ?"), {*day}).toInt(), 0);
 }

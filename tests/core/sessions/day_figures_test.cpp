@@ -21,7 +21,9 @@ const QString kDay = QStringLiteral("1772341200000");
 const QString kOtherDay = QStringLiteral("1772300000000");
 
 QString at(int hour, int minute = 0) {
-    return QStringLiteral("2026-03-01T%1:%2:00.000").arg(hour, 2, 10, QLatin1Char('0')).arg(minute, 2, 10, QLatin1Char('0'));
+    return QStringLiteral("2026-03-01T%1:%2:00.000")
+        .arg(hour, 2, 10, QLatin1Char('0'))
+        .arg(minute, 2, 10, QLatin1Char('0'));
 }
 
 // The VAT a total at the default 15 % holds.
@@ -48,7 +50,12 @@ protected:
         line(db(), "CN-1", "P2", "Cake", 1, 23, 15);
         // Issued before notes carried their day: the day's by its hours.
         note(db(), {.id = "CN-2", .invoice = "SINV-1", .net = 10, .vat = 1.5, .createdAt = at(12)});
-        note(db(), {.id = "DN-1", .type = "debit", .invoice = "SINV-2", .net = 5, .vat = 0.75, .createdAt = at(13),
+        note(db(), {.id = "DN-1",
+                    .type = "debit",
+                    .invoice = "SINV-2",
+                    .net = 5,
+                    .vat = 0.75,
+                    .createdAt = at(13),
                     .day = kDay});
 
         sale(db(), {.id = "SINV-X", .total = 1000, .createdAt = at(10, 30), .day = kOtherDay, .method = "cash"});
@@ -72,8 +79,7 @@ protected:
 
     ArpState analyticsDay() {
         ArpCubit cubit(ArpCubit::Dependencies{std::make_shared<ArpRepositoryImpl>(storeAccess())});
-        const QFuture<void> load =
-            cubit.loadAnalytics(parseIsoTimestamp(at(0)), parseIsoTimestamp(at(23)), kDay);
+        const QFuture<void> load = cubit.loadAnalytics(parseIsoTimestamp(at(0)), parseIsoTimestamp(at(23)), kDay);
         EXPECT_TRUE(waitFor([&] { return load.isFinished(); }));
         return cubit.state();
     }
@@ -154,8 +160,8 @@ TEST_F(DayFiguresTest, ThePrintedReportAndTheWorkbookCarryTheNetFigures) {
     StoreInfo store;
     store.name = QStringLiteral("Tallora Cafe");
     store.invoiceLanguage = QStringLiteral("en");
-    const QString text = pdfToText(
-        DailyReportPdfService::document(report, store, parseIsoTimestamp(at(21))).toPdf(), 0, true, true);
+    const QString text =
+        pdfToText(DailyReportPdfService::document(report, store, parseIsoTimestamp(at(21))).toPdf(), 0, true, true);
     for (const QString& shown : {Money::format(kNetSales), Money::format(m_vat), Money::format(m_profit)})
         EXPECT_TRUE(text.contains(shown)) << shown.toStdString();
     const auto row = [&](const char* method) {
@@ -189,7 +195,8 @@ TEST_F(DayFiguresTest, ClosingKeepsTheDaysNotesWithItWhenALaterDayOverlapsItsHou
         DaySalesReader::linkAndAddUp(store(), kDay, parseIsoTimestamp(at(8)), parseIsoTimestamp(at(20)));
     EXPECT_DOUBLE_EQ(closed.netSales, kNetSales);
     db().execute(QStringLiteral("UPDATE sessions SET is_open = 0, close_time = ? WHERE id = ?"), {at(20), kDay});
-    EXPECT_EQ(db().scalar(QStringLiteral("SELECT shift_id FROM debit_credit_notes WHERE id = 'CN-2'")).toString(), kDay);
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT shift_id FROM debit_credit_notes WHERE id = 'CN-2'")).toString(),
+              kDay);
     EXPECT_TRUE(db().scalar(QStringLiteral("SELECT shift_id FROM debit_credit_notes WHERE id = 'CN-Y'")).isNull());
 
     const QString later = QStringLiteral("1772350000000");

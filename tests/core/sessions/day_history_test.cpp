@@ -87,7 +87,8 @@ TEST(DayHistoryFilters, UserRuleMatchesTheOpenerAndCloserAsStored) {
         // A namesake closed it: the account name tells them apart.
         dayBy(QStringLiteral("closedByNamesake"), QStringLiteral("Huda"), QStringLiteral("Huda"),
               QStringLiteral("ali1"), QStringLiteral("Ali")),
-        dayBy(QStringLiteral("oldClose"), QStringLiteral("Huda"), QStringLiteral("Huda"), QString(), QStringLiteral("Ali")),
+        dayBy(QStringLiteral("oldClose"), QStringLiteral("Huda"), QStringLiteral("Huda"), QString(),
+              QStringLiteral("Ali")),
         dayBy(QStringLiteral("huda"), QStringLiteral("Huda"), QStringLiteral("Huda")),
     };
     // Whatever the filter says, a cashier is held to their own days.
@@ -113,7 +114,7 @@ TEST(DayHistoryFilters, DateRangeIncludesTheWholeEndDayAndTheNextMidnight) {
         QDateTime open;
         bool passes;
     } cases[] = {
-        {at(2, 28, 23, 59), false}, {at(3, 1, 0, 0), true},  {at(3, 3, 23, 59), true},
+        {at(2, 28, 23, 59), false}, {at(3, 1, 0, 0), true},     {at(3, 3, 23, 59), true},
         {at(3, 4, 0, 0, 0), true},  {at(3, 4, 0, 0, 1), false},
     };
     for (const auto& c : cases) {

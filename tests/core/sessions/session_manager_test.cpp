@@ -41,8 +41,8 @@ protected:
     }
 
     Result<DailyReport> close(double gross = 0) {
-        return manager().closeCurrentSession(QStringLiteral("sara"), QStringLiteral("Sara"), {}, {}, 0, gross, 0,
-                                             gross, {});
+        return manager().closeCurrentSession(QStringLiteral("sara"), QStringLiteral("Sara"), {}, {}, 0, gross, 0, gross,
+                                             {});
     }
 
 private:
@@ -53,14 +53,15 @@ private:
 
 TEST(SessionManagerShifts, ShiftNameFollowsTheLocalHour) {
     const std::vector<std::pair<QTime, QString>> cases{
-        {QTime(4, 59), QStringLiteral("وردية آخر الليل")},  {QTime(5, 0), QStringLiteral("الوردية الصباحية")},
+        {QTime(4, 59), QStringLiteral("وردية آخر الليل")},   {QTime(5, 0), QStringLiteral("الوردية الصباحية")},
         {QTime(11, 59), QStringLiteral("الوردية الصباحية")}, {QTime(12, 0), QStringLiteral("الوردية المسائية")},
         {QTime(16, 59), QStringLiteral("الوردية المسائية")}, {QTime(17, 0), QStringLiteral("الوردية الليلية")},
         {QTime(21, 59), QStringLiteral("الوردية الليلية")},  {QTime(22, 0), QStringLiteral("وردية آخر الليل")},
         {QTime(0, 0), QStringLiteral("وردية آخر الليل")},
     };
     for (const auto& [time, name] : cases)
-        EXPECT_EQ(SessionManagerTestAccess::shiftNameFor(QDateTime(QDate(2026, 3, 1), time)), name) << time.toString().toStdString();
+        EXPECT_EQ(SessionManagerTestAccess::shiftNameFor(QDateTime(QDate(2026, 3, 1), time)), name)
+            << time.toString().toStdString();
 }
 
 TEST(SessionManagerSetup, EveryMemberRefusesUntilInitialized) {
@@ -113,8 +114,9 @@ TEST_F(SessionManagerTest, FirstActionOpensOneStoredDayThatLaterActionsShare) {
 }
 
 TEST_F(SessionManagerTest, OpenRowLeftByAnEarlierRunIsContinued) {
-    db().execute(QStringLiteral("INSERT INTO sessions (id, open_time, user_id, user_name, is_open) "
-                                "VALUES ('1000', '2026-02-28T22:00:00.000', 'Ali', 'Ali', 1)"));
+    db().execute(
+        QStringLiteral("INSERT INTO sessions (id, open_time, user_id, user_name, is_open) "
+                       "VALUES ('1000', '2026-02-28T22:00:00.000', 'Ali', 'Ali', 1)"));
     EXPECT_EQ(manager().ensureSessionId(QStringLiteral("Sara")), QStringLiteral("1000"));
     EXPECT_EQ(rows(), 1);
     EXPECT_EQ(openingEntries(), 0);
@@ -169,9 +171,11 @@ TEST_F(SessionManagerTest, DayThatCannotBeStoredGivesAnErrorNotAnId) {
         QString mendIt;
     };
     const std::vector<Injection> injections{
-        {"insert refused", "CREATE TRIGGER no_days BEFORE INSERT ON sessions BEGIN SELECT RAISE(ABORT, 'disk is full'); END",
+        {"insert refused",
+         "CREATE TRIGGER no_days BEFORE INSERT ON sessions BEGIN SELECT RAISE(ABORT, 'disk is full'); END",
          "DROP TRIGGER no_days"},
-        {"table missing", "ALTER TABLE sessions RENAME TO sessions_gone", "ALTER TABLE sessions_gone RENAME TO sessions"},
+        {"table missing", "ALTER TABLE sessions RENAME TO sessions_gone",
+         "ALTER TABLE sessions_gone RENAME TO sessions"},
     };
     for (const auto& injection : injections) {
         SCOPED_TRACE(injection.what);
@@ -196,8 +200,9 @@ TEST_F(SessionManagerTest, DayThatCannotBeStoredGivesAnErrorNotAnId) {
 }
 
 TEST_F(SessionManagerTest, FailedActivityWriteStillGivesTheStoredDay) {
-    db().execute(QStringLiteral("CREATE TRIGGER no_logs BEFORE INSERT ON activity_logs "
-                                "BEGIN SELECT RAISE(ABORT, 'disk is full'); END"));
+    db().execute(
+        QStringLiteral("CREATE TRIGGER no_logs BEFORE INSERT ON activity_logs "
+                       "BEGIN SELECT RAISE(ABORT, 'disk is full'); END"));
     const auto day = manager().getOrCreateSession(QStringLiteral("Sara"));
     ASSERT_TRUE(day.has_value());
     EXPECT_EQ(openRows(), 1);
@@ -232,8 +237,9 @@ TEST_F(SessionManagerTest, CloseEndsTheDayAndTheNextActionOpensANewOne) {
 TEST_F(SessionManagerTest, CloseThatCannotBeWrittenLeavesTheDayOpen) {
     const auto day = manager().ensureSessionId(QStringLiteral("Sara"));
     ASSERT_TRUE(day.has_value());
-    db().execute(QStringLiteral("CREATE TRIGGER no_close BEFORE UPDATE ON sessions "
-                                "BEGIN SELECT RAISE(ABORT, 'database is locked'); END"));
+    db().execute(
+        QStringLiteral("CREATE TRIGGER no_close BEFORE UPDATE ON sessions "
+                       "BEGIN SELECT RAISE(ABORT, 'database is locked'); END"));
 
     const auto report = close(100);
     ASSERT_FALSE(report.has_value());

@@ -69,8 +69,9 @@ TEST_F(SessionRepositoryTest, OpeningClosesEveryOpenDayAndStoresTheNewOne) {
 TEST_F(SessionRepositoryTest, DayThatCannotBeStoredIsNotCachedAndTheOldDayStaysOpen) {
     storeDay(QStringLiteral("1"), QStringLiteral("2026-02-28T08:00:00.000"), 1);
     repo.loadCurrentSession();
-    db().execute(QStringLiteral("CREATE TRIGGER no_days BEFORE INSERT ON sessions "
-                                "BEGIN SELECT RAISE(ABORT, 'disk is full'); END"));
+    db().execute(
+        QStringLiteral("CREATE TRIGGER no_days BEFORE INSERT ON sessions "
+                       "BEGIN SELECT RAISE(ABORT, 'disk is full'); END"));
 
     const auto day = repo.openSession(QStringLiteral("sara"), QStringLiteral("Sara"), QStringLiteral("shift"));
     ASSERT_FALSE(day.has_value());
@@ -233,7 +234,8 @@ TEST(SessionRecord, RowReadingFillsGapsAndRejectsANonTextId) {
     EXPECT_EQ(sparse.closingBalance, 0.0);
     EXPECT_FALSE(sparse.dailyReportId.has_value());
 
-    EXPECT_EQ(SessionRepositoryTestAccess::rowToSession(rowOf({{"id", "7"}, {"open_time", "nonsense"}})).openTime, kNow);
+    EXPECT_EQ(SessionRepositoryTestAccess::rowToSession(rowOf({{"id", "7"}, {"open_time", "nonsense"}})).openTime,
+              kNow);
     EXPECT_FALSE(SessionRepositoryTestAccess::rowToSession(rowOf({{"id", "7"}, {"is_open", "1"}})).isOpen);
     EXPECT_TRUE(SessionRepositoryTestAccess::rowToSession(rowOf({{"id", "7"}, {"is_open", qint64(1)}})).isOpen);
     EXPECT_ANY_THROW(SessionRepositoryTestAccess::rowToSession(rowOf({{"id", qint64(7)}})));

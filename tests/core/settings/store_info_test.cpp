@@ -133,9 +133,10 @@ TEST_F(StoreInfoRepositoryTest, SavedSettingsReadBackAndKeepTheirCreationTime) {
 }
 
 TEST_F(StoreInfoRepositoryTest, NullColumnsReadAsDefaults) {
-    db().execute(QStringLiteral("INSERT INTO store_settings (id, store_name, store_address, logo_path, language, "
-                                "vat_rate, invoice_language, auto_print_receipt, auto_lock_minutes) "
-                                "VALUES ('store_settings_singleton', 'X', NULL, NULL, NULL, NULL, '', 2, NULL)"));
+    db().execute(
+        QStringLiteral("INSERT INTO store_settings (id, store_name, store_address, logo_path, language, "
+                       "vat_rate, invoice_language, auto_print_receipt, auto_lock_minutes) "
+                       "VALUES ('store_settings_singleton', 'X', NULL, NULL, NULL, NULL, '', 2, NULL)"));
     const StoreInfo info = repository.getStoreInfo().value();
     EXPECT_EQ(info.address, QString());
     EXPECT_FALSE(info.logoPath.has_value());
@@ -181,8 +182,9 @@ TEST_F(StoreInfoRepositoryTest, OtherWriteErrorsAreNotHiddenByTheReducedSave) {
     ASSERT_TRUE(repository.getStoreInfo().has_value());
     // Refuses only writes that touch the newer columns, as a locked or failing
     // write would; the reduced set alone would go through.
-    db().execute(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE OF vat_rate ON store_settings "
-                                "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    db().execute(
+        QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE OF vat_rate ON store_settings "
+                       "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
     const auto saved = repository.saveStoreInfo(fullyFilled());
     ASSERT_FALSE(saved.has_value());
     EXPECT_TRUE(saved.error().isCache());

@@ -70,9 +70,7 @@ protected:
         map.insert(QStringLiteral("language"), language);
         return map;
     }
-    QString storedName() {
-        return db().scalar(QStringLiteral("SELECT store_name FROM store_settings")).toString();
-    }
+    QString storedName() { return db().scalar(QStringLiteral("SELECT store_name FROM store_settings")).toString(); }
     int settingsEntries() {
         return db().scalar(QStringLiteral("SELECT COUNT(*) FROM activity_logs WHERE type = 'settingsChange'")).toInt();
     }

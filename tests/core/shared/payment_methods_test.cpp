@@ -21,8 +21,8 @@ TEST(PaymentMethods, OnlyWhatTheTillTakesIsKnownForASale) {
     const struct {
         const char* key;
         bool known;
-    } cases[] = {{"cash", true},    {"mada", true},  {"card", true}, {"online", false},
-                 {"CASH", false},   {"", false},     {"visa", false}, {"نقداً", false}};
+    } cases[] = {{"cash", true},  {"mada", true}, {"card", true},  {"online", false},
+                 {"CASH", false}, {"", false},    {"visa", false}, {"نقداً", false}};
     for (const auto& c : cases) EXPECT_EQ(PaymentMethod::isKnown(QString::fromUtf8(c.key)), c.known) << c.key;
 }
 

@@ -19,7 +19,8 @@ void deliverQueued() {
 }  // namespace
 
 TEST(DataChangeEventTest, TextFormHasTheIdOnlyWhenThereIsOne) {
-    EXPECT_EQ((DataChangeEvent{QStringLiteral("sale"), QStringLiteral("create"), QStringLiteral("SINV-260100001")}.toString()),
+    EXPECT_EQ((DataChangeEvent{QStringLiteral("sale"), QStringLiteral("create"), QStringLiteral("SINV-260100001")}
+                   .toString()),
               QStringLiteral("DataChangeEvent(sale:create:SINV-260100001)"));
     EXPECT_EQ((DataChangeEvent{QStringLiteral("product"), QStringLiteral("create"), {}}.toString()),
               QStringLiteral("DataChangeEvent(product:create)"));
@@ -36,7 +37,9 @@ TEST(StateSynchronizerTest, NoticesAreLoggedAndDeliveredAfterTheSendersStepInOrd
     });
 
     StateSynchronizer::notify(QStringLiteral("product"), QStringLiteral("update"), QStringLiteral("6281000000011"));
-    std::thread([] { StateSynchronizer::notify(QStringLiteral("category"), QStringLiteral("update"), QStringLiteral("Drinks")); }).join();
+    std::thread([] {
+        StateSynchronizer::notify(QStringLiteral("category"), QStringLiteral("update"), QStringLiteral("Drinks"));
+    }).join();
     StateSynchronizer::notify(QStringLiteral("product"), QStringLiteral("update"));
     EXPECT_TRUE(received.isEmpty()) << "a listener must not run inside notify()";
 
@@ -46,8 +49,12 @@ TEST(StateSynchronizerTest, NoticesAreLoggedAndDeliveredAfterTheSendersStepInOrd
     EXPECT_EQ(received.at(1).entity, QStringLiteral("category"));
     EXPECT_EQ(received.at(2).toString(), QStringLiteral("DataChangeEvent(product:update)"));
     for (QThread* thread : threads) EXPECT_EQ(thread, QThread::currentThread());
-    EXPECT_EQ(log.count(QStringLiteral("[DEBUG   ] [StateSynchronizer] State change: DataChangeEvent(product:update:6281000000011)")), 1);
-    EXPECT_EQ(log.count(QStringLiteral("[DEBUG   ] [StateSynchronizer] State change: DataChangeEvent(category:update:Drinks)")), 1);
+    EXPECT_EQ(log.count(QStringLiteral(
+                  "[DEBUG   ] [StateSynchronizer] State change: DataChangeEvent(product:update:6281000000011)")),
+              1);
+    EXPECT_EQ(log.count(QStringLiteral(
+                  "[DEBUG   ] [StateSynchronizer] State change: DataChangeEvent(category:update:Drinks)")),
+              1);
 }
 
 TEST(StateSynchronizerTest, ALateListenerGetsOnlyLaterNotices) {

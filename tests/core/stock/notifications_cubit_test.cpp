@@ -110,7 +110,8 @@ TEST_F(NotificationsCubitTest, StartsLoadingAndRebuildsFromTheShortProducts) {
     const struct {
         NotifyFilter filter;
         QStringList shown;
-    } cases[] = {{NotifyFilter::urgent, {"out"}}, {NotifyFilter::unread, {"out", "low", "neg"}},
+    } cases[] = {{NotifyFilter::urgent, {"out"}},
+                 {NotifyFilter::unread, {"out", "low", "neg"}},
                  {NotifyFilter::all, {"out", "low", "neg"}}};
     for (const auto& c : cases) {
         cubit->filterData(c.filter);

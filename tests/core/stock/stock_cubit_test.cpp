@@ -147,8 +147,11 @@ TEST_F(StockCubitTest, ReloadsOnProductAndSaleNoticesOnly) {
     const struct {
         QString entity;
         bool reloads;
-    } cases[] = {{QStringLiteral("product"), true}, {QStringLiteral("sale"), true},   {QStringLiteral("stock"), true},
-                 {QStringLiteral("category"), false}, {QStringLiteral("user"), false}};
+    } cases[] = {{QStringLiteral("product"), true},
+                 {QStringLiteral("sale"), true},
+                 {QStringLiteral("stock"), true},
+                 {QStringLiteral("category"), false},
+                 {QStringLiteral("user"), false}};
     int rows = 0;
     for (const auto& c : cases) {
         addRows({makeProduct(QStringLiteral("n") + QString::number(++rows), QStringLiteral("N"))});
@@ -166,11 +169,11 @@ TEST_F(StockCubitTest, ReloadsWhenTheNewestActivityMayHaveChangedStock) {
     const struct {
         ActivityType type;
         bool reloads;
-    } cases[] = {{ActivityType::sale, true},          {ActivityType::refund, true},
-                 {ActivityType::productAdd, true},    {ActivityType::productUpdate, true},
-                 {ActivityType::productDelete, true}, {ActivityType::productQuantityUpdate, true},
-                 {ActivityType::restock, true},       {ActivityType::login, false},
-                 {ActivityType::logout, false},       {ActivityType::invoiceDelete, false},
+    } cases[] = {{ActivityType::sale, true},           {ActivityType::refund, true},
+                 {ActivityType::productAdd, true},     {ActivityType::productUpdate, true},
+                 {ActivityType::productDelete, true},  {ActivityType::productQuantityUpdate, true},
+                 {ActivityType::restock, true},        {ActivityType::login, false},
+                 {ActivityType::logout, false},        {ActivityType::invoiceDelete, false},
                  {ActivityType::settingsChange, false}};
     int rows = 0;
     for (const auto& c : cases) {
@@ -212,7 +215,8 @@ TEST_F(StockCubitTest, ASaleRereadsOnlyItsProductsInPlaceOnceForItsNoticeAndEntr
     processEvents();
 
     ASSERT_EQ(states.states().size(), 1);
-    EXPECT_EQ(barcodesOf(states.lastList()), (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}));
+    EXPECT_EQ(barcodesOf(states.lastList()),
+              (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}));
     EXPECT_EQ(cubit->allProducts().at(0).quantity, 3);
     EXPECT_EQ(cubit->allProducts().at(2).quantity, 9);
     EXPECT_EQ(cubit->lowCount(), 1);
@@ -232,7 +236,8 @@ TEST_F(StockCubitTest, ProductNoticesUpdateDropAndAddTheNamedProductsAsAFullRead
     StateSynchronizer::notify(QStringLiteral("product"), QStringLiteral("create"), QStringLiteral("d"));
     processEvents();
 
-    EXPECT_EQ(barcodesOf(cubit->allProducts()), (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("d")}));
+    EXPECT_EQ(barcodesOf(cubit->allProducts()),
+              (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("d")}));
     EXPECT_EQ(cubit->allProducts().at(0).quantity, 9) << "not named, not read";
     EXPECT_EQ(cubit->allProducts().at(1).quantity, 1);
     EXPECT_EQ(cubit->outCount(), 1);
@@ -242,7 +247,8 @@ TEST_F(StockCubitTest, ProductNoticesUpdateDropAndAddTheNamedProductsAsAFullRead
     // for the row changed without a notice.
     cubit->loadData();
     processEvents();
-    EXPECT_EQ(barcodesOf(cubit->allProducts()), (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("d")}));
+    EXPECT_EQ(barcodesOf(cubit->allProducts()),
+              (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("d")}));
     EXPECT_EQ(cubit->allProducts().at(0).quantity, 1);
 }
 
@@ -279,7 +285,8 @@ TEST_F(StockCubitTest, WithoutTheCatalogueASaleBurstRereadsOnlyTheSoldRowsAndKee
     EXPECT_EQ(cubit->totalCount(), 5);
     EXPECT_EQ(cubit->outCount(), 2);  // e, and a sold to nothing
     EXPECT_EQ(cubit->lowCount(), 1);  // b; d is above its minimum again; c unseen
-    EXPECT_EQ(barcodesOf(cubit->sendData()), (QStringList{QStringLiteral("e"), QStringLiteral("a"), QStringLiteral("b")}));
+    EXPECT_EQ(barcodesOf(cubit->sendData()),
+              (QStringList{QStringLiteral("e"), QStringLiteral("a"), QStringLiteral("b")}));
 
     // A product added counts; a whole read finds c and lists by storage order.
     addRows({makeProduct(QStringLiteral("f"), QStringLiteral("F"), 7, 5)});
@@ -307,7 +314,8 @@ TEST_F(StockCubitTest, TheCatalogueIsHeldWhileAPageListsItAndLetGoAfter) {
     ASSERT_FALSE(states.states().isEmpty());
     EXPECT_TRUE(std::holds_alternative<StockLoadingState>(states.states().first())) << "not a short list under all";
     processEvents();
-    EXPECT_EQ(barcodesOf(states.lastList()), (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}));
+    EXPECT_EQ(barcodesOf(states.lastList()),
+              (QStringList{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}));
 
     cubit->releaseCatalogue();
     EXPECT_EQ(cubit->allProducts().size(), 3) << "one page still lists them";
@@ -357,8 +365,8 @@ TEST_F(StockCubitTest, RestockShowsAtOnceStoresAndRecordsTheUnits) {
     EXPECT_EQ(cubit->lowCount(), 1);
     EXPECT_EQ(cubit->allProducts().first().quantity, 13);
     EXPECT_EQ(storedStock(QStringLiteral("cola")), 13);
-    EXPECT_TRUE(notices.events().contains(notice(QStringLiteral("product"), QStringLiteral("update"),
-                                                 QStringLiteral("cola"))));
+    EXPECT_TRUE(
+        notices.events().contains(notice(QStringLiteral("product"), QStringLiteral("update"), QStringLiteral("cola"))));
 
     ASSERT_EQ(m_activities.size(), 1);
     EXPECT_EQ(m_activities.first().type, ActivityType::productQuantityUpdate);
@@ -397,8 +405,9 @@ TEST_F(StockCubitTest, RestockThatCannotBeStoredChangesNothingAndIsNotRecorded) 
     int failures = 0;
     QObject::connect(cubit.get(), &StockCubit::restockFailed, [&] { ++failures; });
     StockStateRecorder states(*cubit);
-    db().execute(QStringLiteral("CREATE TRIGGER no_updates BEFORE UPDATE ON products "
-                                "BEGIN SELECT RAISE(ABORT, 'disk says no'); END"));
+    db().execute(
+        QStringLiteral("CREATE TRIGGER no_updates BEFORE UPDATE ON products "
+                       "BEGIN SELECT RAISE(ABORT, 'disk says no'); END"));
 
     cubit->restockProduct(cubit->allProducts().first(), 4);
 
@@ -416,7 +425,9 @@ TEST_F(StockCubitTest, RestockIsRefusedWithoutTheRightOrAProperQuantity) {
         const char* name;
         bool mayRestock;
         qint64 units;
-    } cases[] = {{"cashier", false, 5}, {"zero units", true, 0}, {"negative units", true, -4},
+    } cases[] = {{"cashier", false, 5},
+                 {"zero units", true, 0},
+                 {"negative units", true, -4},
                  {"more than a stock figure holds", true, qint64(std::numeric_limits<int>::max())}};
     for (const auto& c : cases) {
         auto cubit = makeCubit(c.mayRestock);

@@ -16,7 +16,7 @@ QStringList described(const SqlRows& rows) {
         QStringList fields;
         for (int i = 0; i < row.size(); ++i)
             fields << (row.at(i).typeId() == QMetaType::Double ? QString::number(row.at(i).toDouble(), 'f', 6)
-                                                                : row.at(i).toString());
+                                                               : row.at(i).toString());
         out << fields.join(QLatin1Char('|'));
     }
     return out;
@@ -25,9 +25,9 @@ QStringList described(const SqlRows& rows) {
 class SoldTotalsTest : public PersistenceTest {
 protected:
     QStringList kept() {
-        return described(db().select(QStringLiteral(
-            "SELECT product_id, line_count, CAST(sold_qty AS REAL), CAST(refunded_qty AS REAL), "
-            "CAST(sold_cost AS REAL), product_name FROM derived_product_sales ORDER BY product_id")));
+        return described(db().select(
+            QStringLiteral("SELECT product_id, line_count, CAST(sold_qty AS REAL), CAST(refunded_qty AS REAL), "
+                           "CAST(sold_cost AS REAL), product_name FROM derived_product_sales ORDER BY product_id")));
     }
     // The lines of stored sales that are not refund documents, per product;
     // the name is that of the newest line.
@@ -46,10 +46,11 @@ protected:
     }
 
     void sale(const QString& id, bool refund = false) {
-        store().insert(QStringLiteral("sales"), {{QStringLiteral("id"), id},
-                                                 {QStringLiteral("total"), 10.0},
-                                                 {QStringLiteral("created_at"), QStringLiteral("2026-03-01T10:00:00.000")},
-                                                 {QStringLiteral("is_refund"), refund ? 1 : 0}});
+        store().insert(QStringLiteral("sales"),
+                       {{QStringLiteral("id"), id},
+                        {QStringLiteral("total"), 10.0},
+                        {QStringLiteral("created_at"), QStringLiteral("2026-03-01T10:00:00.000")},
+                        {QStringLiteral("is_refund"), refund ? 1 : 0}});
     }
     void line(const QString& id, const QString& saleId, const QString& product, double quantity, double wholesale,
               const QString& name, double refunded = 0) {
@@ -109,7 +110,8 @@ TEST_F(SoldTotalsTest, TheTotalsFollowEveryWriteOfLinesAndSales) {
         {"a newer line names the product",
          [&] {
              sale(QStringLiteral("S3"));
-             line(QStringLiteral("S3-1"), QStringLiteral("S3"), QStringLiteral("P1"), 1, 4.2, QStringLiteral("Cola Zero"));
+             line(QStringLiteral("S3-1"), QStringLiteral("S3"), QStringLiteral("P1"), 1, 4.2,
+                  QStringLiteral("Cola Zero"));
          }},
         {"deleting the newest line gives back the name before it",
          [&] { run(QStringLiteral("DELETE FROM sale_items WHERE sale_id = 'S3'")); }},
@@ -125,7 +127,8 @@ TEST_F(SoldTotalsTest, TheTotalsFollowEveryWriteOfLinesAndSales) {
          [&] {
              sale(QStringLiteral("S4"));
              line(QStringLiteral("S4-1"), QStringLiteral("S4"), QStringLiteral("P3"), 2, 1, QStringLiteral("Chips"));
-             run(QStringLiteral("UPDATE sale_items SET product_id = 'P4', quantity = 5, wholesale_price = 1.5, "
+             run(
+                 QStringLiteral("UPDATE sale_items SET product_id = 'P4', quantity = 5, wholesale_price = 1.5, "
                                 "product_name = 'Nuts' WHERE id = 'S4-1'"));
          }},
         {"a sale and its lines deleted by the repository",
@@ -178,12 +181,12 @@ TEST_F(SoldTotalsTest, AFileFromBeforeTheTotalsHasThemAddedUpAtOpen) {
     sale(QStringLiteral("CN1"), true);
     line(QStringLiteral("CN1-1"), QStringLiteral("CN1"), QStringLiteral("P1"), 1, 4, QStringLiteral("Cola"));
     // What an older build left: the lines, and no totals or triggers.
-    for (const SqlRow& row : db().select(
-             QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'trigger' AND name LIKE 'derived_product_sales%'")))
+    for (const SqlRow& row : db().select(QStringLiteral(
+             "SELECT name FROM sqlite_master WHERE type = 'trigger' AND name LIKE 'derived_product_sales%'")))
         run(QStringLiteral("DROP TRIGGER ") + row.at(0).toString());
     run(QStringLiteral("DROP TABLE derived_product_sales"));
-    for (const SqlRow& row : db().select(
-             QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'trigger' AND name LIKE 'derived_sales_totals%'")))
+    for (const SqlRow& row : db().select(QStringLiteral(
+             "SELECT name FROM sqlite_master WHERE type = 'trigger' AND name LIKE 'derived_sales_totals%'")))
         run(QStringLiteral("DROP TRIGGER ") + row.at(0).toString());
     run(QStringLiteral("DROP TABLE derived_sales_totals"));
     store().close();
@@ -196,8 +199,8 @@ TEST_F(SoldTotalsTest, AFileFromBeforeTheTotalsHasThemAddedUpAtOpen) {
 
     // The table kept but its triggers lost, and a sale written meanwhile:
     // the totals are added up again at the next open, not left stale.
-    for (const SqlRow& row : db().select(
-             QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'trigger' AND name LIKE 'derived_sales_totals%'")))
+    for (const SqlRow& row : db().select(QStringLiteral(
+             "SELECT name FROM sqlite_master WHERE type = 'trigger' AND name LIKE 'derived_sales_totals%'")))
         run(QStringLiteral("DROP TRIGGER ") + row.at(0).toString());
     sale(QStringLiteral("S2"));
     store().close();

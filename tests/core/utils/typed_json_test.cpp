@@ -78,10 +78,8 @@ TEST(TypedJsonRead, StrictAndLenientGrammarsDifferOnlyOnLooseTexts) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text.left(20).toStdString());
         EXPECT_NO_THROW(read(c.text, lenient));
-        if (c.strictReads)
-            EXPECT_NO_THROW(read(c.text, strict));
-        else
-            EXPECT_THROW(read(c.text, strict), std::invalid_argument);
+        if (c.strictReads) EXPECT_NO_THROW(read(c.text, strict));
+        else EXPECT_THROW(read(c.text, strict), std::invalid_argument);
     }
     for (const char* broken : {"", "[1,]", "{\"a\":1,}", "\"\\uzz12\"", "1 2", "tru"}) {
         SCOPED_TRACE(broken);
@@ -91,7 +89,8 @@ TEST(TypedJsonRead, StrictAndLenientGrammarsDifferOnlyOnLooseTexts) {
 }
 
 TEST(TypedJsonRead, NumbersKeepTheirKindAndNullIsWhatTheCallerChose) {
-    const QVariant list = read(QStringLiteral("[2, 2.0, 1e2, null, 99999999999999999999]"), {Grammar::strict, QVariant()});
+    const QVariant list =
+        read(QStringLiteral("[2, 2.0, 1e2, null, 99999999999999999999]"), {Grammar::strict, QVariant()});
     const QVariantList items = list.toList();
     ASSERT_EQ(items.size(), 5);
     EXPECT_EQ(items[0].typeId(), QMetaType::LongLong);

@@ -74,9 +74,9 @@ QStringList scannedQr(const QByteArray& pdfBytes) {
     QTemporaryDir dir;
     const QString pdf = writeTemp(dir, QStringLiteral("doc.pdf"), pdfBytes);
     const QString png = dir.filePath(QStringLiteral("page"));
-    runTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("150"), QStringLiteral("-png"),
-                                         QStringLiteral("-singlefile"), QStringLiteral("-f"), QStringLiteral("1"),
-                                         QStringLiteral("-l"), QStringLiteral("1"), pdf, png});
+    runTool(QStringLiteral("pdftoppm"),
+            {QStringLiteral("-r"), QStringLiteral("150"), QStringLiteral("-png"), QStringLiteral("-singlefile"),
+             QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"), pdf, png});
     return decodeQr(QImage(png + QStringLiteral(".png")));
 }
 
@@ -130,8 +130,9 @@ private slots:
                 dialog->reject();
             }
         });
-        QVERIFY(!service->printWithDialog(QStringLiteral("Receipt SINV-2503-00042"),
-                                          PrintDocument(InvoicePdfService::receiptDocument(sale(2), 80, bilingualStore()))));
+        QVERIFY(!service->printWithDialog(
+            QStringLiteral("Receipt SINV-2503-00042"),
+            PrintDocument(InvoicePdfService::receiptDocument(sale(2), 80, bilingualStore()))));
         QVERIFY(sawDialog);
     }
 
@@ -140,7 +141,8 @@ private slots:
     // receipt, ending with the total and a QR code that scans.
     void aLongReceiptPrintedFromItsPreviewToAFileIsTheWholeRoll() {
         InvoicePdfService::setStoreLoader([] { return Result<DocumentStore>(bilingualStore()); });
-        PrintingService::setPrintService(std::make_shared<SystemPrintService>(QStringLiteral("/nonexistent/cups.sock")));
+        PrintingService::setPrintService(
+            std::make_shared<SystemPrintService>(QStringLiteral("/nonexistent/cups.sock")));
         QStackedWidget window;
         window.resize(1024, 800);
         AppNavigator::instance().setHost(&window);
@@ -171,10 +173,11 @@ private slots:
         QVERIFY2(lastLine > 0, qPrintable(text));
         const QString tail = text.mid(lastLine).simplified();
         // (poppler turns the brackets of an English line in a right-to-left receipt around)
-        for (const QString& expected : {QStringLiteral("incl. VAT"), QString::number(data.total, 'f', 2),
-                                        QStringLiteral("ZATCA-compliant tax invoice"),
-                                        QStringLiteral("Thank you for your visit")})
-            QVERIFY2(tail.contains(expected), qPrintable(expected + QStringLiteral(" not after the last line: ") + tail));
+        for (const QString& expected :
+             {QStringLiteral("incl. VAT"), QString::number(data.total, 'f', 2),
+              QStringLiteral("ZATCA-compliant tax invoice"), QStringLiteral("Thank you for your visit")})
+            QVERIFY2(tail.contains(expected),
+                     qPrintable(expected + QStringLiteral(" not after the last line: ") + tail));
 
         const QStringList codes = scannedQr(pdf);
         QCOMPARE(codes.size(), 1);
@@ -189,7 +192,8 @@ private slots:
     void aQueueChosenInTheDialogGetsTheDocumentsOwnPage_data() {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("media");  // what the job asks of the printer, the roll's length after the x
-        QTest::addRow("80 mm roll, 40 bilingual lines") << QStringLiteral("roll80") << QStringLiteral("media=Custom.226.772x");
+        QTest::addRow("80 mm roll, 40 bilingual lines")
+            << QStringLiteral("roll80") << QStringLiteral("media=Custom.226.772x");
         QTest::addRow("58 mm roll") << QStringLiteral("roll58") << QStringLiteral("media=Custom.164.409x");
         QTest::addRow("A4 over two pages") << QStringLiteral("a4") << QStringLiteral("media=A4 ");
     }
@@ -204,9 +208,10 @@ private slots:
 
         const InvoiceData data = sale(kind == QStringLiteral("roll58") ? 12 : 40);
         const pdf::Document document =
-            kind == QStringLiteral("a4") ? InvoicePdfService::a4Document(data, QPageSize(QPageSize::A4), bilingualStore())
-                                          : InvoicePdfService::receiptDocument(data, kind == QStringLiteral("roll80") ? 80 : 58,
-                                                                               bilingualStore());
+            kind == QStringLiteral("a4")
+                ? InvoicePdfService::a4Document(data, QPageSize(QPageSize::A4), bilingualStore())
+                : InvoicePdfService::receiptDocument(data, kind == QStringLiteral("roll80") ? 80 : 58,
+                                                     bilingualStore());
         SystemPrintService service(server.socket());
         bool answered = false;
         answerPrintDialog(QStringLiteral("TalloraTest"), {}, &answered);
@@ -225,7 +230,8 @@ private slots:
         QVERIFY2(last.contains(QString::number(data.total, 'f', 2)), qPrintable(last));
         if (kind != QStringLiteral("a4")) QCOMPARE(scannedQr(pdf).size(), 1);
         const QString options = QString::fromUtf8(readFile(server.outFolder() + QStringLiteral("/options.txt")));
-        const QString length = kind == QStringLiteral("a4") ? QString() : QString::number(document.pageSize.height()) + QLatin1Char(' ');
+        const QString length =
+            kind == QStringLiteral("a4") ? QString() : QString::number(document.pageSize.height()) + QLatin1Char(' ');
         QVERIFY2(options.contains(media + length), qPrintable(options));
     }
 
@@ -233,7 +239,8 @@ private slots:
     // bare bytes are written as they are.
     void aFileGetsTheDocumentsOwnPdfBareBytesAsTheyAre() {
         QTemporaryDir dir;
-        const pdf::Document document = InvoicePdfService::a4Document(sale(40), QPageSize(QPageSize::A4), bilingualStore());
+        const pdf::Document document =
+            InvoicePdfService::a4Document(sale(40), QPageSize(QPageSize::A4), bilingualStore());
         QCOMPARE(document.pages.size(), size_t(2));
         QPrinter printer(QPrinter::HighResolution);
         SystemPrintService::preparePrinter(printer, QStringLiteral("Invoice SINV-2503-00042"), PrintDocument(document));

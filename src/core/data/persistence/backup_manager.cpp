@@ -74,11 +74,13 @@ void execOn(sqlite3* db, const char* sql) {
 // fsync of a file, so the copy is on disk before its name says it is complete.
 void syncFile(const QString& path) {
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) throw FileSystemException(QStringLiteral("Cannot open ") + path + QStringLiteral(": ") + systemError(errno));
+    if (fd < 0)
+        throw FileSystemException(QStringLiteral("Cannot open ") + path + QStringLiteral(": ") + systemError(errno));
     const int rc = ::fsync(fd);
     const int error = errno;
     ::close(fd);
-    if (rc != 0) throw FileSystemException(QStringLiteral("Cannot flush ") + path + QStringLiteral(": ") + systemError(error));
+    if (rc != 0)
+        throw FileSystemException(QStringLiteral("Cannot flush ") + path + QStringLiteral(": ") + systemError(error));
 }
 
 // Makes a rename durable. Some file systems cannot sync a folder; the rename
@@ -112,7 +114,8 @@ public:
             throw FileSystemException(QStringLiteral("Cannot create the folder ") + backupsFolder);
         const QByteArray path = QFile::encodeName(QDir(backupsFolder).filePath(QStringLiteral(".lock")));
         m_fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, PrivateFiles::kFileMode);
-        if (m_fd < 0) throw FileSystemException(QStringLiteral("Cannot lock the backups folder: ") + systemError(errno));
+        if (m_fd < 0)
+            throw FileSystemException(QStringLiteral("Cannot lock the backups folder: ") + systemError(errno));
         while (::flock(m_fd, LOCK_EX) != 0) {
             if (errno == EINTR) continue;
             const int error = errno;
@@ -175,9 +178,9 @@ void copyDatabase(sqlite3* source, const QString& target) {
         }
         const int finish = sqlite3_backup_finish(backup);
         if (rc != SQLITE_DONE)
-            throw DatabaseException(QStringLiteral("Database copy failed: ") + QString::fromUtf8(sqlite3_errstr(rc)), rc);
-        if (finish != SQLITE_OK)
-            throw DatabaseException(QString::fromUtf8(sqlite3_errmsg(destination.get())), finish);
+            throw DatabaseException(QStringLiteral("Database copy failed: ") + QString::fromUtf8(sqlite3_errstr(rc)),
+                                    rc);
+        if (finish != SQLITE_OK) throw DatabaseException(QString::fromUtf8(sqlite3_errmsg(destination.get())), finish);
 
         // The pages carry the source's WAL marker; reading the header first lets
         // the connection see it, so the switch below really rewrites it.
@@ -208,8 +211,7 @@ void removeFolderLogged(QDir folder, const QString& what) {
     const QString name = folder.dirName();
     if (folder.removeRecursively())
         FileLogger::info(QStringLiteral("Removed ") + what + QStringLiteral(": ") + name, kSource);
-    else
-        FileLogger::error(QStringLiteral("Failed to remove ") + what + QStringLiteral(": ") + name, {}, kSource);
+    else FileLogger::error(QStringLiteral("Failed to remove ") + what + QStringLiteral(": ") + name, {}, kSource);
 }
 
 // A backup or safety copy killed just after its folder was made: nothing in
@@ -247,9 +249,7 @@ void deliver(const QFuture<T>& future, QObject* context, Done done) {
 
 }  // namespace
 
-BackupManager::BackupManager(QString dataRoot) : m_dataRoot(std::move(dataRoot)) {
-    m_pool.setMaxThreadCount(1);
-}
+BackupManager::BackupManager(QString dataRoot) : m_dataRoot(std::move(dataRoot)) { m_pool.setMaxThreadCount(1); }
 
 BackupManager::~BackupManager() {
     std::lock_guard lock(m_timerMutex);
@@ -379,9 +379,11 @@ QStringList BackupManager::backupsToPrune(const QStringList& periodicNames, cons
 void BackupManager::pruneOldBackups() {
     tidyBackupFolders(QStringLiteral("Failed to remove old backups"), [](const QDir& root) {
         QStringList periodic;
-        for (const QString& name : root.entryList({kBackupPrefix + QLatin1Char('*')}, QDir::Dirs | QDir::NoDotAndDotDot)) {
+        for (const QString& name :
+             root.entryList({kBackupPrefix + QLatin1Char('*')}, QDir::Dirs | QDir::NoDotAndDotDot)) {
             const QDir folder(root.filePath(name));
-            if (QFileInfo::exists(folder.filePath(kPeriodicMarker)) && QFileInfo::exists(folder.filePath(kDatabaseFile)))
+            if (QFileInfo::exists(folder.filePath(kPeriodicMarker)) &&
+                QFileInfo::exists(folder.filePath(kDatabaseFile)))
                 periodic << name;
         }
         for (const QString& name : backupsToPrune(periodic, Clock::now()))
@@ -478,8 +480,7 @@ RestoreOutcome BackupManager::restore(const QString& folderPath) {
         }
 
         {
-            SqliteHandle source =
-                openForCopy(QDir(folderPath).filePath(kDatabaseFile), SQLITE_OPEN_READONLY);
+            SqliteHandle source = openForCopy(QDir(folderPath).filePath(kDatabaseFile), SQLITE_OPEN_READONLY);
             copyDatabase(source.get(), staged);
         }
         if (m_beforeRenameHook) m_beforeRenameHook();

@@ -97,12 +97,12 @@ QString PersistenceInitializer::_getDataRootPath() {
     int error = 0;
     if (PrivateFiles::makeFolder(root, &error)) return root;
     const std::string reason = std::strerror(error);
-    if (!QFileInfo(root).isDir()) throw std::runtime_error("Cannot create the data folder " + root.toStdString() + ": " + reason);
+    if (!QFileInfo(root).isDir())
+        throw std::runtime_error("Cannot create the data folder " + root.toStdString() + ": " + reason);
     // It is there but could not be made owner-only: another account's folder,
     // or a disk mounted read-only. It serves as long as this account may write in it.
     if (::access(QFile::encodeName(root).constData(), W_OK | X_OK) != 0)
-        throw std::runtime_error("Cannot write to the data folder " + root.toStdString() + ": " +
-                                 std::strerror(errno));
+        throw std::runtime_error("Cannot write to the data folder " + root.toStdString() + ": " + std::strerror(errno));
     FileLogger::warning(QStringLiteral("The data folder could not be made private"),
                         root + QStringLiteral(": ") + QString::fromLocal8Bit(reason.c_str()),
                         QStringLiteral("PersistenceInitializer"));

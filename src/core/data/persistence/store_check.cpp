@@ -26,10 +26,9 @@ StoreCheck::Result StoreCheck::check(const QString& databasePath, const QString&
     try {
         auto connection = SqliteConnection::open(databasePath, SqliteConnection::Mode::ReadOnly);
         // Each line names one problem; a sound file gives the single line "ok".
-        connection->forEach(QStringLiteral("PRAGMA quick_check(%1)").arg(kProblemsKept), {},
-                            [&result](const SqliteStatement& row) {
-                                result.problems << QString::fromUtf8(row.text(0).toByteArray());
-                            });
+        connection->forEach(
+            QStringLiteral("PRAGMA quick_check(%1)").arg(kProblemsKept), {},
+            [&result](const SqliteStatement& row) { result.problems << QString::fromUtf8(row.text(0).toByteArray()); });
         result.damaged = result.problems != QStringList{QStringLiteral("ok")};
     } catch (const std::exception& e) {
         result.damaged = true;
@@ -51,9 +50,9 @@ QFuture<void> StoreCheck::start(const QString& databasePath, const QString& back
             FileLogger::error(QStringLiteral("The store's file is damaged; the newest backup is ") +
                                   (result.newestBackup.isEmpty() ? QStringLiteral("(none)") : result.newestBackup),
                               result.problems.join(QStringLiteral("; ")), kSource);
-        else
-            FileLogger::info(QStringLiteral("Store check passed in %1 ms").arg(result.elapsedMs), kSource);
-        QMetaObject::invokeMethod(this, [this, result] { deliver(result); }, Qt::QueuedConnection);
+        else FileLogger::info(QStringLiteral("Store check passed in %1 ms").arg(result.elapsedMs), kSource);
+        QMetaObject::invokeMethod(
+            this, [this, result] { deliver(result); }, Qt::QueuedConnection);
     });
 }
 

@@ -82,7 +82,8 @@ StoreOpenFailure StoreOpenFailure::classify(const std::exception& error, const Q
         const QFileInfo root(dataRoot);
         if (!root.exists()) {
             const QString existing = nearestExisting(dataRoot);
-            if (QFileInfo(existing).isDir() && !mayWriteIn(existing)) return made(failure, Kind::noPermission, existing);
+            if (QFileInfo(existing).isDir() && !mayWriteIn(existing))
+                return made(failure, Kind::noPermission, existing);
             if (!QFileInfo(existing).isDir()) return made(failure, Kind::notAStore, existing);
         } else if (!root.isDir()) {
             return made(failure, Kind::notAStore, dataRoot);
@@ -105,12 +106,14 @@ QString StoreOpenFailure::title(bool arabic) const {
             return arabic ? QStringLiteral("هذا المتجر يحتاج إلى إصدار أحدث من تالورا")
                           : QStringLiteral("This store needs a newer version of Tallora POS");
         case Kind::notAStore:
-            return arabic ? QStringLiteral("تعذّرت قراءة ملف المتجر") : QStringLiteral("The store's file cannot be read");
+            return arabic ? QStringLiteral("تعذّرت قراءة ملف المتجر")
+                          : QStringLiteral("The store's file cannot be read");
         case Kind::noPermission:
             return arabic ? QStringLiteral("لا يُسمح لتالورا بالكتابة في مجلد بياناته")
                           : QStringLiteral("Tallora POS may not write to its data folder");
         case Kind::inUse:
-            return arabic ? QStringLiteral("المتجر مشغول في نافذة أخرى") : QStringLiteral("The store is busy in another window");
+            return arabic ? QStringLiteral("المتجر مشغول في نافذة أخرى")
+                          : QStringLiteral("The store is busy in another window");
         case Kind::diskFull:
             return arabic ? QStringLiteral("قرص هذا الجهاز ممتلئ") : QStringLiteral("This computer's disk is full");
         case Kind::other:
@@ -125,32 +128,39 @@ QString StoreOpenFailure::text(bool arabic) const {
         case Kind::newerVersion: {
             const QString version = QString::fromLatin1(build_settings::kAppVersion);
             const QString readsUpTo = QString::number(SqliteManager::kSchemaVersion);
-            return arabic ? QStringLiteral("حُفظ المتجر في الملف أدناه بإصدار أحدث من تالورا (إصدار المتجر %1)، وهذا "
-                                           "الإصدار (%2) يقرأ حتى إصدار المتجر %3 فقط. شغّله بالإصدار الذي حفظه أو "
-                                           "بإصدار أحدث منه. تُرك الملف كما هو.")
+            return arabic ? QStringLiteral(
+                                "حُفظ المتجر في الملف أدناه بإصدار أحدث من تالورا (إصدار المتجر %1)، وهذا "
+                                "الإصدار (%2) يقرأ حتى إصدار المتجر %3 فقط. شغّله بالإصدار الذي حفظه أو "
+                                "بإصدار أحدث منه. تُرك الملف كما هو.")
                                 .arg(QString::number(schemaVersion), version, readsUpTo)
-                          : QStringLiteral("The store in the file below was saved by a newer version of Tallora POS "
-                                           "(store version %1); this version (%2) reads up to store version %3. Start "
-                                           "it with the version that saved it, or a later one. The file was left as "
-                                           "it is.")
+                          : QStringLiteral(
+                                "The store in the file below was saved by a newer version of Tallora POS "
+                                "(store version %1); this version (%2) reads up to store version %3. Start "
+                                "it with the version that saved it, or a later one. The file was left as "
+                                "it is.")
                                 .arg(QString::number(schemaVersion), version, readsUpTo);
         }
         case Kind::notAStore: {
             QString text = arabic ? QStringLiteral("ما في المسار أدناه ليس متجر تالورا، أو أنه تالف. تُرك كما هو. ")
-                                  : QStringLiteral("What is at the path below is not a Tallora POS store, or it is "
-                                                   "damaged. It was left as it is. ");
+                                  : QStringLiteral(
+                                        "What is at the path below is not a Tallora POS store, or it is "
+                                        "damaged. It was left as it is. ");
             if (!newestBackup.isEmpty()) {
-                text += arabic ? QStringLiteral("للعودة إلى أحدث نسخة احتياطية: أغلق التطبيق، وانقله خارج مجلد البيانات، "
-                                                "وانسخ الملف database.db من مجلد أحدث نسخة احتياطية إلى مجلد البيانات، "
-                                                "ثم شغّل التطبيق من جديد.")
-                               : QStringLiteral("To go back to the newest backup: close Tallora POS, move it out of the "
-                                                "data folder, copy database.db from the newest backup's folder into "
-                                                "the data folder, and start Tallora POS again.");
+                text += arabic ? QStringLiteral(
+                                     "للعودة إلى أحدث نسخة احتياطية: أغلق التطبيق، وانقله خارج مجلد البيانات، "
+                                     "وانسخ الملف database.db من مجلد أحدث نسخة احتياطية إلى مجلد البيانات، "
+                                     "ثم شغّل التطبيق من جديد.")
+                               : QStringLiteral(
+                                     "To go back to the newest backup: close Tallora POS, move it out of the "
+                                     "data folder, copy database.db from the newest backup's folder into "
+                                     "the data folder, and start Tallora POS again.");
             } else {
-                text += arabic ? QStringLiteral("لا توجد نسخة احتياطية. انقله خارج مجلد البيانات ليبدأ التطبيق بمتجر "
-                                                "فارغ، واحتفظ به لمن يستطيع إصلاحه.")
-                               : QStringLiteral("There is no backup. Move it out of the data folder to start with an "
-                                                "empty store, and keep it for someone who can repair it.");
+                text += arabic ? QStringLiteral(
+                                     "لا توجد نسخة احتياطية. انقله خارج مجلد البيانات ليبدأ التطبيق بمتجر "
+                                     "فارغ، واحتفظ به لمن يستطيع إصلاحه.")
+                               : QStringLiteral(
+                                     "There is no backup. Move it out of the data folder to start with an "
+                                     "empty store, and keep it for someone who can repair it.");
             }
             return text;
         }
@@ -169,20 +179,24 @@ QString StoreOpenFailure::text(bool arabic) const {
                                                       "file below. Give it permission (or ask whoever looks after this "
                                                       "computer), then start Tallora POS again. Nothing was changed."));
         case Kind::inUse:
-            return arabic ? QStringLiteral("نافذة أخرى من تالورا تستبدل المتجر (استعادة نسخة احتياطية) أو تشغله. "
-                                           "انتظر حتى تنتهي، ثم شغّل التطبيق من جديد.")
-                          : QStringLiteral("Another Tallora POS window is replacing the store (a backup restore) or "
-                                           "keeps it busy. Wait until it is done, then start Tallora POS again.");
+            return arabic ? QStringLiteral(
+                                "نافذة أخرى من تالورا تستبدل المتجر (استعادة نسخة احتياطية) أو تشغله. "
+                                "انتظر حتى تنتهي، ثم شغّل التطبيق من جديد.")
+                          : QStringLiteral(
+                                "Another Tallora POS window is replacing the store (a backup restore) or "
+                                "keeps it busy. Wait until it is done, then start Tallora POS again.");
         case Kind::diskFull:
             return StorageFailure::diskFullAtStartText(arabic);
         case Kind::other:
             break;
     }
-    return arabic ? QStringLiteral("تعذّر فتح المتجر: %1. لم يتغير شيء. شغّل التطبيق من جديد؛ وإن تكرر ذلك فالسبب "
-                                   "مدوّن في السجل.")
+    return arabic ? QStringLiteral(
+                        "تعذّر فتح المتجر: %1. لم يتغير شيء. شغّل التطبيق من جديد؛ وإن تكرر ذلك فالسبب "
+                        "مدوّن في السجل.")
                         .arg(detail)
-                  : QStringLiteral("The store could not be opened: %1. Nothing was changed. Start Tallora POS again; "
-                                   "if this keeps happening, the cause is in the log.")
+                  : QStringLiteral(
+                        "The store could not be opened: %1. Nothing was changed. Start Tallora POS again; "
+                        "if this keeps happening, the cause is in the log.")
                         .arg(detail);
 }
 

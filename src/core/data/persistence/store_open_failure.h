@@ -47,8 +47,7 @@ struct StoreOpenFailure {
 
     // Works the cause out from the open's error and the state of the files:
     // the data root (empty when it could not even be named) and the store's file.
-    static StoreOpenFailure classify(const std::exception& error, const QString& dataRoot,
-                                     const QString& databasePath);
+    static StoreOpenFailure classify(const std::exception& error, const QString& dataRoot, const QString& databasePath);
     // The newest backup folder under `backupsFolder` that holds a copy of the
     // store; empty when there is none.
     static QString newestBackupIn(const QString& backupsFolder);

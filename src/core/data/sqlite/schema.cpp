@@ -157,12 +157,9 @@ const QString kCreateSavedOrders = QStringLiteral(
     "created_at TEXT NOT NULL)");
 
 const QStringList kStoreSettingsAdded = {
-    QStringLiteral("vat_rate REAL DEFAULT 0.15"),
-    QStringLiteral("invoice_language TEXT DEFAULT 'follow'"),
-    QStringLiteral("auto_print_receipt INTEGER DEFAULT 0"),
-    QStringLiteral("auto_lock_minutes INTEGER DEFAULT 0"),
-    QStringLiteral("cashier_printer_name TEXT DEFAULT ''"),
-    QStringLiteral("kitchen_printer_name TEXT DEFAULT ''"),
+    QStringLiteral("vat_rate REAL DEFAULT 0.15"),           QStringLiteral("invoice_language TEXT DEFAULT 'follow'"),
+    QStringLiteral("auto_print_receipt INTEGER DEFAULT 0"), QStringLiteral("auto_lock_minutes INTEGER DEFAULT 0"),
+    QStringLiteral("cashier_printer_name TEXT DEFAULT ''"), QStringLiteral("kitchen_printer_name TEXT DEFAULT ''"),
 };
 
 // An ALTER fails as a rule because the column is already there; that is
@@ -191,13 +188,13 @@ void SqliteManager::_ensureSchema(SqliteConnection& connection) {
     alterIgnoringError(connection, QStringLiteral("products"), QStringLiteral("name_ar TEXT"));
 
     connection.execute(kCreateSales);
-    alterAll(connection, QStringLiteral("sales"),
-             {QStringLiteral("items_count INTEGER DEFAULT 0"), QStringLiteral("cashier_name TEXT"),
-              QStringLiteral("shift_id TEXT"), QStringLiteral("original_sale_id TEXT"),
-              QStringLiteral("session_id TEXT"), QStringLiteral("date TEXT"),
-              QStringLiteral("order_type TEXT DEFAULT 'take_away'"), QStringLiteral("table_number INTEGER DEFAULT 0"),
-              QStringLiteral("guests_count INTEGER DEFAULT 1"), QStringLiteral("payment_method TEXT DEFAULT 'cash'"),
-              QStringLiteral("discount_amount REAL DEFAULT 0.0")});
+    alterAll(
+        connection, QStringLiteral("sales"),
+        {QStringLiteral("items_count INTEGER DEFAULT 0"), QStringLiteral("cashier_name TEXT"),
+         QStringLiteral("shift_id TEXT"), QStringLiteral("original_sale_id TEXT"), QStringLiteral("session_id TEXT"),
+         QStringLiteral("date TEXT"), QStringLiteral("order_type TEXT DEFAULT 'take_away'"),
+         QStringLiteral("table_number INTEGER DEFAULT 0"), QStringLiteral("guests_count INTEGER DEFAULT 1"),
+         QStringLiteral("payment_method TEXT DEFAULT 'cash'"), QStringLiteral("discount_amount REAL DEFAULT 0.0")});
 
     connection.execute(kCreateSaleItems);
     alterAll(connection, QStringLiteral("sale_items"),
@@ -242,11 +239,11 @@ void SqliteManager::_onUpgrade(SqliteConnection& connection, int oldVersion, int
     if (oldVersion < 5) alterIgnoringError(connection, QStringLiteral("categories"), QStringLiteral("image_path TEXT"));
     if (oldVersion < 6) {
         alterAll(connection, QStringLiteral("store_settings"), kStoreSettingsAdded);
-        alterAll(connection, QStringLiteral("sales"),
-                 {QStringLiteral("order_type TEXT DEFAULT 'take_away'"),
-                  QStringLiteral("table_number INTEGER DEFAULT 0"), QStringLiteral("guests_count INTEGER DEFAULT 1"),
-                  QStringLiteral("payment_method TEXT DEFAULT 'cash'"),
-                  QStringLiteral("discount_amount REAL DEFAULT 0.0")});
+        alterAll(
+            connection, QStringLiteral("sales"),
+            {QStringLiteral("order_type TEXT DEFAULT 'take_away'"), QStringLiteral("table_number INTEGER DEFAULT 0"),
+             QStringLiteral("guests_count INTEGER DEFAULT 1"), QStringLiteral("payment_method TEXT DEFAULT 'cash'"),
+             QStringLiteral("discount_amount REAL DEFAULT 0.0")});
         connection.execute(kCreateSavedOrders);
     }
 }
@@ -291,17 +288,19 @@ QString removeLines(const QString& gone, const QString& products, const QString&
 }
 
 QString lineValues(const QString& row) {
-    return QStringLiteral("SELECT %1.product_id AS product_id, 1 AS n, %1.quantity AS qty, "
-                          "COALESCE(%1.refunded_quantity, 0) AS refunded, "
-                          "(%1.quantity - COALESCE(%1.refunded_quantity, 0)) * COALESCE(%1.wholesale_price, 0) AS cost")
+    return QStringLiteral(
+               "SELECT %1.product_id AS product_id, 1 AS n, %1.quantity AS qty, "
+               "COALESCE(%1.refunded_quantity, 0) AS refunded, "
+               "(%1.quantity - COALESCE(%1.refunded_quantity, 0)) * COALESCE(%1.wholesale_price, 0) AS cost")
         .arg(row);
 }
 
 QString saleLines(const QString& saleId) {
-    return QStringLiteral("SELECT product_id, COUNT(*) AS n, SUM(quantity) AS qty, "
-                          "SUM(COALESCE(refunded_quantity, 0)) AS refunded, "
-                          "SUM((quantity - COALESCE(refunded_quantity, 0)) * COALESCE(wholesale_price, 0)) AS cost "
-                          "FROM sale_items WHERE sale_id = %1 GROUP BY product_id")
+    return QStringLiteral(
+               "SELECT product_id, COUNT(*) AS n, SUM(quantity) AS qty, "
+               "SUM(COALESCE(refunded_quantity, 0)) AS refunded, "
+               "SUM((quantity - COALESCE(refunded_quantity, 0)) * COALESCE(wholesale_price, 0)) AS cost "
+               "FROM sale_items WHERE sale_id = %1 GROUP BY product_id")
         .arg(saleId);
 }
 
@@ -322,14 +321,14 @@ void SqliteManager::_ensureProductSales(SqliteConnection& connection) {
     const bool existed =
         connection.scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE name = 'derived_product_sales'")).isValid();
     const QString lineUpdate = QStringLiteral(
-        "AFTER UPDATE OF product_id, sale_id, quantity, refunded_quantity, wholesale_price, product_name ON sale_items");
+        "AFTER UPDATE OF product_id, sale_id, quantity, refunded_quantity, wholesale_price, product_name ON "
+        "sale_items");
     const QString saleUpdate = QStringLiteral("AFTER UPDATE OF id, is_refund ON sales");
     const QString oldLine = removeLines(lineValues(QStringLiteral("OLD")), QStringLiteral("SELECT OLD.product_id"),
                                         QStringLiteral("SELECT OLD.rowid"));
-    const QString oldSale =
-        removeLines(saleLines(QStringLiteral("OLD.id")),
-                    QStringLiteral("SELECT product_id FROM sale_items WHERE sale_id = OLD.id"),
-                    QStringLiteral("SELECT rowid FROM sale_items WHERE sale_id = OLD.id"));
+    const QString oldSale = removeLines(saleLines(QStringLiteral("OLD.id")),
+                                        QStringLiteral("SELECT product_id FROM sale_items WHERE sale_id = OLD.id"),
+                                        QStringLiteral("SELECT rowid FROM sale_items WHERE sale_id = OLD.id"));
     connection.executeScript(
         QStringLiteral("CREATE TABLE IF NOT EXISTS derived_product_sales ("
                        "product_id TEXT PRIMARY KEY, line_count INTEGER NOT NULL, sold_qty REAL NOT NULL, "
@@ -342,10 +341,10 @@ void SqliteManager::_ensureProductSales(SqliteConnection& connection) {
         trigger(QStringLiteral("line_update_old"), lineUpdate, kCounted.arg(QStringLiteral("OLD.sale_id")), oldLine) +
         trigger(QStringLiteral("line_update_new"), lineUpdate, kCounted.arg(QStringLiteral("NEW.sale_id")),
                 addLines(QStringLiteral("si.rowid = NEW.rowid"))) +
-        trigger(QStringLiteral("sale_insert"), QStringLiteral("AFTER INSERT ON sales"), QStringLiteral("NEW.is_refund = 0"),
-                addLines(QStringLiteral("si.sale_id = NEW.id"))) +
-        trigger(QStringLiteral("sale_delete"), QStringLiteral("AFTER DELETE ON sales"), QStringLiteral("OLD.is_refund = 0"),
-                oldSale) +
+        trigger(QStringLiteral("sale_insert"), QStringLiteral("AFTER INSERT ON sales"),
+                QStringLiteral("NEW.is_refund = 0"), addLines(QStringLiteral("si.sale_id = NEW.id"))) +
+        trigger(QStringLiteral("sale_delete"), QStringLiteral("AFTER DELETE ON sales"),
+                QStringLiteral("OLD.is_refund = 0"), oldSale) +
         trigger(QStringLiteral("sale_update_old"), saleUpdate,
                 QStringLiteral("OLD.is_refund = 0 AND (OLD.id IS NOT NEW.id OR NEW.is_refund IS NOT 0)"), oldSale) +
         trigger(QStringLiteral("sale_update_new"), saleUpdate,
@@ -369,9 +368,10 @@ void SqliteManager::_ensureSalesTotals(SqliteConnection& connection) {
     // otherwise both add its documents up.
     SqliteTransaction transaction(connection);
     const bool existed =
-        connection.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name IN ('derived_sales_totals', "
-                                         "'derived_sales_totals_insert', 'derived_sales_totals_delete', "
-                                         "'derived_sales_totals_update')"))
+        connection
+            .scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name IN ('derived_sales_totals', "
+                                   "'derived_sales_totals_insert', 'derived_sales_totals_delete', "
+                                   "'derived_sales_totals_update')"))
             .toInt() == 4;
     const auto kind = [](const QString& row) {
         return QStringLiteral("(CASE WHEN %1.is_refund = 0 THEN 0 WHEN %1.is_refund = 1 THEN 1 ELSE 2 END)").arg(row);
@@ -416,18 +416,19 @@ void SqliteManager::_ensureProductSearch(SqliteConnection& connection) {
     // excess only costs a look at a product that the search's own test then
     // turns down.
     const QString shape =
-        connection.scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = 'derived_product_search'")).toString();
+        connection.scalar(QStringLiteral("SELECT sql FROM sqlite_master WHERE name = 'derived_product_search'"))
+            .toString();
     bool existed = !shape.isEmpty();
     if (existed && !shape.contains(QStringLiteral("name_ar"))) {
         // A table from before the Arabic names were searched: made again,
         // with the triggers that fill it.
         SqliteTransaction rebuild(connection);
-        connection.executeScript(QStringLiteral(
-            "DROP TRIGGER IF EXISTS derived_product_search_insert;"
-            "DROP TRIGGER IF EXISTS derived_product_search_update;"
-            "DROP TRIGGER IF EXISTS derived_product_search_delete;"
-            "DROP TABLE IF EXISTS derived_product_search_terms;"
-            "DROP TABLE derived_product_search;"));
+        connection.executeScript(
+            QStringLiteral("DROP TRIGGER IF EXISTS derived_product_search_insert;"
+                           "DROP TRIGGER IF EXISTS derived_product_search_update;"
+                           "DROP TRIGGER IF EXISTS derived_product_search_delete;"
+                           "DROP TABLE IF EXISTS derived_product_search_terms;"
+                           "DROP TABLE derived_product_search;"));
         rebuild.commit();
         existed = false;
     }
@@ -460,10 +461,10 @@ void SqliteManager::_ensureProductSearch(SqliteConnection& connection) {
                        connection.scalar(highest.arg(QStringLiteral("derived_product_search"))))
         return;
     SqliteTransaction refill(connection);
-    connection.executeScript(QStringLiteral(
-        "DELETE FROM derived_product_search;"
-        "INSERT INTO derived_product_search (rowid, name, name_ar, barcode) "
-        "SELECT rowid, name, name_ar, barcode FROM products;"));
+    connection.executeScript(
+        QStringLiteral("DELETE FROM derived_product_search;"
+                       "INSERT INTO derived_product_search (rowid, name, name_ar, barcode) "
+                       "SELECT rowid, name, name_ar, barcode FROM products;"));
     refill.commit();
 }
 
@@ -484,16 +485,18 @@ const QString kNote = QStringLiteral("'CN', 'DN'");
 QString numberRow(const QString& column, const QString& prefixes, const QString& from) {
     const QString rest = QStringLiteral("rtrim(%1, '0123456789')").arg(column);
     const QString digits = QStringLiteral("(length(%1) - length(%2))").arg(column, rest);
-    return QStringLiteral("SELECT %1 AS prefix_year, %2 AS highest_serial %3 WHERE %4 IN (%5) "
-                          "AND (%6 = 9 OR (%6 > 9 AND substr(%7, length(%4) + 5, 1) <> '0'))")
+    return QStringLiteral(
+               "SELECT %1 AS prefix_year, %2 AS highest_serial %3 WHERE %4 IN (%5) "
+               "AND (%6 = 9 OR (%6 > 9 AND substr(%7, length(%4) + 5, 1) <> '0'))")
         .arg(SqliteManager::documentNumberHead(column), SqliteManager::documentNumberSerial(column), from, rest,
              prefixes, digits, column);
 }
 
 QString raiseMark(const QString& column, const QString& prefixes) {
-    return QStringLiteral("INSERT INTO %1 (prefix_year, highest_serial) %2 "
-                          "ON CONFLICT (prefix_year) DO UPDATE SET "
-                          "highest_serial = MAX(highest_serial, excluded.highest_serial);")
+    return QStringLiteral(
+               "INSERT INTO %1 (prefix_year, highest_serial) %2 "
+               "ON CONFLICT (prefix_year) DO UPDATE SET "
+               "highest_serial = MAX(highest_serial, excluded.highest_serial);")
         .arg(SqliteManager::kDocumentNumberMarks, numberRow(column, prefixes, QString()));
 }
 
@@ -508,10 +511,9 @@ void SqliteManager::_ensureDocumentNumberMarks(SqliteConnection& connection) {
     // number to itself.
     // Asked under the write lock, as the sales totals are.
     SqliteTransaction transaction(connection);
-    const bool existed = connection
-                             .scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE name = ?"),
-                                     {kDocumentNumberMarks})
-                             .isValid();
+    const bool existed =
+        connection.scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE name = ?"), {kDocumentNumberMarks})
+            .isValid();
     connection.executeScript(
         QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (prefix_year TEXT PRIMARY KEY, "
                        "highest_serial INTEGER NOT NULL) WITHOUT ROWID;")
@@ -528,8 +530,7 @@ void SqliteManager::_ensureDocumentNumberMarks(SqliteConnection& connection) {
         connection.execute(
             QStringLiteral("INSERT INTO %1 (prefix_year, highest_serial) SELECT prefix_year, MAX(highest_serial) "
                            "FROM (%2 UNION ALL %3 UNION ALL %4 UNION ALL %5) GROUP BY prefix_year")
-                .arg(kDocumentNumberMarks,
-                     numberRow(QStringLiteral("id"), kSaleOrRefund, QStringLiteral("FROM sales")),
+                .arg(kDocumentNumberMarks, numberRow(QStringLiteral("id"), kSaleOrRefund, QStringLiteral("FROM sales")),
                      numberRow(QStringLiteral("original_sale_id"), kSale, QStringLiteral("FROM sales")),
                      numberRow(QStringLiteral("id"), kNote, QStringLiteral("FROM debit_credit_notes")),
                      numberRow(QStringLiteral("original_invoice_id"), kSaleOrRefund,
@@ -551,9 +552,10 @@ QString saleDay(const QString& sale) {
 // as their queries work them out, and what a record adds.
 const QString kSaleKeyNames = QStringLiteral("day, date, hour, kind, method, cashier");
 QString saleKeys(const QString& sale) {
-    return QStringLiteral("%2, COALESCE(DATE(%1.created_at), ''), COALESCE(CAST(strftime('%H', %1.created_at) AS "
-                          "INTEGER), 0), CASE %1.is_refund WHEN 0 THEN 0 WHEN 1 THEN 1 ELSE 2 END, "
-                          "COALESCE(%1.payment_method, 'cash'), COALESCE(%1.cashier_name, %1.user_id, '%3')")
+    return QStringLiteral(
+               "%2, COALESCE(DATE(%1.created_at), ''), COALESCE(CAST(strftime('%H', %1.created_at) AS "
+               "INTEGER), 0), CASE %1.is_refund WHEN 0 THEN 0 WHEN 1 THEN 1 ELSE 2 END, "
+               "COALESCE(%1.payment_method, 'cash'), COALESCE(%1.cashier_name, %1.user_id, '%3')")
         .arg(sale, saleDay(sale), SqliteManager::kUnnamedCashier);
 }
 // A refund counts by its absolute amount, as older files stored some negative.
@@ -565,15 +567,17 @@ QString saleDiscount(const QString& sale) {
 }
 
 QString addSale(const QString& sale) {
-    return QStringLiteral("INSERT INTO derived_sales_days (%1, records, total, discount) SELECT %2, 1, %3, %4 "
-                          "WHERE true ON CONFLICT (%1) DO UPDATE SET records = records + 1, "
-                          "total = total + excluded.total, discount = discount + excluded.discount;")
+    return QStringLiteral(
+               "INSERT INTO derived_sales_days (%1, records, total, discount) SELECT %2, 1, %3, %4 "
+               "WHERE true ON CONFLICT (%1) DO UPDATE SET records = records + 1, "
+               "total = total + excluded.total, discount = discount + excluded.discount;")
         .arg(kSaleKeyNames, saleKeys(sale), saleTotal(sale), saleDiscount(sale));
 }
 QString removeSale(const QString& sale) {
-    return QStringLiteral("UPDATE derived_sales_days SET records = records - 1, total = total - (%3), "
-                          "discount = discount - (%4) WHERE (%1) = (%2);"
-                          "DELETE FROM derived_sales_days WHERE (%1) = (%2) AND records <= 0;")
+    return QStringLiteral(
+               "UPDATE derived_sales_days SET records = records - 1, total = total - (%3), "
+               "discount = discount - (%4) WHERE (%1) = (%2);"
+               "DELETE FROM derived_sales_days WHERE (%1) = (%2) AND records <= 0;")
         .arg(kSaleKeyNames, saleKeys(sale), saleTotal(sale), saleDiscount(sale));
 }
 
@@ -599,9 +603,12 @@ QString productGroups(const QString& sale, const QString& line, const QString& f
 QString byMonth(const QString& groups) {
     QStringList sums;
     for (const QString& figure : kProductFigures.split(QStringLiteral(", ")))
-        sums << QStringLiteral("%1(g.%2) AS %2").arg(figure.endsWith(QLatin1String("_lines")) ? QStringLiteral("SUM") : QStringLiteral("TOTAL"), figure);
-    return QStringLiteral("SELECT substr(g.day, 1, 7) AS month, g.product_key AS product_key, %1 FROM (%2) g "
-                          "GROUP BY 1, 2")
+        sums << QStringLiteral("%1(g.%2) AS %2")
+                    .arg(figure.endsWith(QLatin1String("_lines")) ? QStringLiteral("SUM") : QStringLiteral("TOTAL"),
+                         figure);
+    return QStringLiteral(
+               "SELECT substr(g.day, 1, 7) AS month, g.product_key AS product_key, %1 FROM (%2) g "
+               "GROUP BY 1, 2")
         .arg(sums.join(QStringLiteral(", ")), groups);
 }
 
@@ -610,9 +617,9 @@ QString byMonth(const QString& groups) {
 template <class Statement>
 QString onDaysAndMonths(const QString& groups, Statement statement) {
     QString sql;
-    for (const auto& [table, key, rows] : {std::tuple(QStringLiteral("derived_product_days"), QStringLiteral("day"), groups),
-                                           std::tuple(QStringLiteral("derived_product_months"), QStringLiteral("month"),
-                                                      byMonth(groups))})
+    for (const auto& [table, key, rows] :
+         {std::tuple(QStringLiteral("derived_product_days"), QStringLiteral("day"), groups),
+          std::tuple(QStringLiteral("derived_product_months"), QStringLiteral("month"), byMonth(groups))})
         sql += statement(table, key, rows);
     return sql;
 }
@@ -629,9 +636,10 @@ QString addProducts(const QString& groups) {
 }
 QString removeProducts(const QString& groups) {
     return onDaysAndMonths(groups, [](const QString& table, const QString& key, const QString& rows) {
-        return QStringLiteral("UPDATE %1 SET %3 FROM (%4) AS g WHERE %1.%2 = g.%2 AND %1.product_key = g.product_key;"
-                              "DELETE FROM %1 WHERE sold_lines + refunded_lines <= 0 AND (%2, product_key) IN "
-                              "(SELECT %2, product_key FROM (%4));")
+        return QStringLiteral(
+                   "UPDATE %1 SET %3 FROM (%4) AS g WHERE %1.%2 = g.%2 AND %1.product_key = g.product_key;"
+                   "DELETE FROM %1 WHERE sold_lines + refunded_lines <= 0 AND (%2, product_key) IN "
+                   "(SELECT %2, product_key FROM (%4));")
             .arg(table, key, sumsOf(QStringLiteral("%1 = %2.%1 - g.%1"), table), rows);
     });
 }
@@ -644,8 +652,9 @@ QString totalsTrigger(const QString& name, const QString& event, const QString& 
 }  // namespace
 
 QString SqliteManager::saleTotalsSql(const QString& where) {
-    return QStringLiteral("SELECT %1, COUNT(*) AS records, TOTAL(%2) AS total, TOTAL(%3) AS discount FROM sales s "
-                          "WHERE %4 GROUP BY 1, 2, 3, 4, 5, 6")
+    return QStringLiteral(
+               "SELECT %1, COUNT(*) AS records, TOTAL(%2) AS total, TOTAL(%3) AS discount FROM sales s "
+               "WHERE %4 GROUP BY 1, 2, 3, 4, 5, 6")
         .arg(saleKeys(QStringLiteral("s")), saleTotal(QStringLiteral("s")), saleDiscount(QStringLiteral("s")), where);
 }
 
@@ -722,35 +731,51 @@ void SqliteManager::_ensureSalesDays(SqliteConnection& connection) {
                            "SELECT COALESCE(product_id, ''), COALESCE(product_name, '') FROM sale_items;"
                            "INSERT INTO derived_product_days (day, product_key, %3) %4;"
                            "INSERT INTO derived_product_months (month, product_key, %3) %5;")
-                .arg(kSaleKeyNames, saleTotalsSql(QStringLiteral("true")), kProductFigures,
-                     productTotalsSql(QStringLiteral("true")),
-                     byMonth(QStringLiteral("SELECT day, product_key, %1 FROM derived_product_days").arg(kProductFigures))));
+                .arg(
+                    kSaleKeyNames, saleTotalsSql(QStringLiteral("true")), kProductFigures,
+                    productTotalsSql(QStringLiteral("true")),
+                    byMonth(
+                        QStringLiteral("SELECT day, product_key, %1 FROM derived_product_days").arg(kProductFigures))));
     }
     transaction.commit();
 }
 
 bool SqliteManager::_lacksDerived(SqliteConnection& connection) {
     static const QVariantList built = {
-        QStringLiteral("derived_product_sales"),     QStringLiteral("derived_product_search"),
-        QStringLiteral("idx_sales_created_at"),      QStringLiteral("idx_sales_shift_id"),
-        QStringLiteral("idx_sale_items_sale_id"),    QStringLiteral("idx_activity_logs_session_id"),
-        QStringLiteral("idx_activity_logs_timestamp"), QStringLiteral("idx_sessions_is_open"),
-        QStringLiteral("idx_products_name"),         QStringLiteral("idx_products_stock"),
-        QStringLiteral("idx_products_category"),     QStringLiteral("idx_sale_items_product_id"),
-        QStringLiteral("idx_products_short"),        QStringLiteral("derived_product_search_terms"),
-        QStringLiteral("idx_products_name_end"),     QStringLiteral("idx_products_name_last"),
-        QStringLiteral("idx_products_barcode_end"),  QStringLiteral("idx_products_barcode_last"),
-        QStringLiteral("idx_sales_number"),          QStringLiteral("idx_debit_credit_notes_number"),
-        QStringLiteral("idx_products_name_ar_end"),  QStringLiteral("idx_products_name_ar_last"),
+        QStringLiteral("derived_product_sales"),
+        QStringLiteral("derived_product_search"),
+        QStringLiteral("idx_sales_created_at"),
+        QStringLiteral("idx_sales_shift_id"),
+        QStringLiteral("idx_sale_items_sale_id"),
+        QStringLiteral("idx_activity_logs_session_id"),
+        QStringLiteral("idx_activity_logs_timestamp"),
+        QStringLiteral("idx_sessions_is_open"),
+        QStringLiteral("idx_products_name"),
+        QStringLiteral("idx_products_stock"),
+        QStringLiteral("idx_products_category"),
+        QStringLiteral("idx_sale_items_product_id"),
+        QStringLiteral("idx_products_short"),
+        QStringLiteral("derived_product_search_terms"),
+        QStringLiteral("idx_products_name_end"),
+        QStringLiteral("idx_products_name_last"),
+        QStringLiteral("idx_products_barcode_end"),
+        QStringLiteral("idx_products_barcode_last"),
+        QStringLiteral("idx_sales_number"),
+        QStringLiteral("idx_debit_credit_notes_number"),
+        QStringLiteral("idx_products_name_ar_end"),
+        QStringLiteral("idx_products_name_ar_last"),
         QStringLiteral("derived_sales_totals"),
-        kDocumentNumberMarks,                        QStringLiteral("derived_sales_days"),
-        QStringLiteral("derived_product_names"),     QStringLiteral("derived_product_days"),
+        kDocumentNumberMarks,
+        QStringLiteral("derived_sales_days"),
+        QStringLiteral("derived_product_names"),
+        QStringLiteral("derived_product_days"),
         QStringLiteral("derived_product_months"),
     };
     QStringList marks;
     for (qsizetype i = 0; i < built.size(); ++i) marks << QStringLiteral("?");
     const QVariant found = connection.scalar(
-        QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name IN (%1)").arg(marks.join(QLatin1Char(','))), built);
+        QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name IN (%1)").arg(marks.join(QLatin1Char(','))),
+        built);
     return found.toLongLong() < built.size();
 }
 
@@ -777,15 +802,18 @@ void SqliteManager::_ensureIndexes(SqliteConnection& connection) {
     // index alone, and each sold product's category found without reading
     // its row. The product's id comes before the figures, so a sale that
     // changes a stock rewrites the entry where it stands.
-    connection.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS idx_products_stock "
-                                      "ON products(is_active, category_id, id, stock, wholesale_price, price)"));
+    connection.execute(
+        QStringLiteral("CREATE INDEX IF NOT EXISTS idx_products_stock "
+                       "ON products(is_active, category_id, id, stock, wholesale_price, price)"));
     connection.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS idx_products_category ON products(id, category_id)"));
     // The stock alerts: the few products out of stock or at or below their
     // minimum, found without walking the catalogue.
-    connection.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS idx_products_short ON products(is_active, stock) "
-                                      "WHERE stock <= min_stock OR stock = 0"));
+    connection.execute(
+        QStringLiteral("CREATE INDEX IF NOT EXISTS idx_products_short ON products(is_active, stock) "
+                       "WHERE stock <= min_stock OR stock = 0"));
     // A product's newest sold line, when the one that was newest is deleted.
-    connection.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS idx_sale_items_product_id ON sale_items(product_id)"));
+    connection.execute(
+        QStringLiteral("CREATE INDEX IF NOT EXISTS idx_sale_items_product_id ON sale_items(product_id)"));
     // The next document number is the highest of its kind and year plus one:
     // one step down these indexes instead of a read of the year's ids.
     // Invoice suggestions: the newest sales whose number holds the typed

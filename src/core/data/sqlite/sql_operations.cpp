@@ -4,11 +4,16 @@
 
 QString SqlOperations::conflictKeyword(ConflictAlgorithm conflict) {
     switch (conflict) {
-    case ConflictAlgorithm::Rollback: return QStringLiteral("ROLLBACK");
-    case ConflictAlgorithm::Abort: return QStringLiteral("ABORT");
-    case ConflictAlgorithm::Fail: return QStringLiteral("FAIL");
-    case ConflictAlgorithm::Ignore: return QStringLiteral("IGNORE");
-    case ConflictAlgorithm::Replace: break;
+        case ConflictAlgorithm::Rollback:
+            return QStringLiteral("ROLLBACK");
+        case ConflictAlgorithm::Abort:
+            return QStringLiteral("ABORT");
+        case ConflictAlgorithm::Fail:
+            return QStringLiteral("FAIL");
+        case ConflictAlgorithm::Ignore:
+            return QStringLiteral("IGNORE");
+        case ConflictAlgorithm::Replace:
+            break;
     }
     return QStringLiteral("REPLACE");
 }

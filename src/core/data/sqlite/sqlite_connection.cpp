@@ -97,25 +97,25 @@ SqlRow SqliteStatement::row() const {
     values.reserve(count);
     for (int i = 0; i < count; ++i) {
         switch (sqlite3_column_type(m_stmt, i)) {
-        case SQLITE_INTEGER:
-            values.append(QVariant::fromValue<qint64>(sqlite3_column_int64(m_stmt, i)));
-            break;
-        case SQLITE_FLOAT:
-            values.append(sqlite3_column_double(m_stmt, i));
-            break;
-        case SQLITE_TEXT: {
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, i));
-            values.append(QString::fromUtf8(text, sqlite3_column_bytes(m_stmt, i)));
-            break;
-        }
-        case SQLITE_BLOB: {
-            const auto* data = static_cast<const char*>(sqlite3_column_blob(m_stmt, i));
-            values.append(QByteArray(data, sqlite3_column_bytes(m_stmt, i)));
-            break;
-        }
-        default:
-            values.append(QVariant());
-            break;
+            case SQLITE_INTEGER:
+                values.append(QVariant::fromValue<qint64>(sqlite3_column_int64(m_stmt, i)));
+                break;
+            case SQLITE_FLOAT:
+                values.append(sqlite3_column_double(m_stmt, i));
+                break;
+            case SQLITE_TEXT: {
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, i));
+                values.append(QString::fromUtf8(text, sqlite3_column_bytes(m_stmt, i)));
+                break;
+            }
+            case SQLITE_BLOB: {
+                const auto* data = static_cast<const char*>(sqlite3_column_blob(m_stmt, i));
+                values.append(QByteArray(data, sqlite3_column_bytes(m_stmt, i)));
+                break;
+            }
+            default:
+                values.append(QVariant());
+                break;
         }
     }
     return SqlRow(m_columnNames, std::move(values));
@@ -163,8 +163,7 @@ int SqliteConnection::execute(const QString& sql, const QVariantList& args) {
     std::lock_guard lock(m_mutex);
     SqliteStatement statement(m_db, sql);
     statement.bindAll(args);
-    while (statement.step()) {
-    }
+    while (statement.step()) {}
     return sqlite3_changes(m_db);
 }
 

@@ -58,7 +58,8 @@ public:
     SqlRows select(const QString& sql, const QVariantList& args = {});
     // Steps through the rows of one query, handing the statement to `visit`
     // at each row instead of collecting them.
-    void forEach(const QString& sql, const QVariantList& args, const std::function<void(const SqliteStatement&)>& visit);
+    void forEach(const QString& sql, const QVariantList& args,
+                 const std::function<void(const SqliteStatement&)>& visit);
     // First column of the first row, or an invalid QVariant when there is none.
     QVariant scalar(const QString& sql, const QVariantList& args = {});
     qint64 lastInsertRowId() const;

@@ -184,9 +184,9 @@ void SqliteManager::initialize() {
         identity->path = QFile::encodeName(m_path);
         struct stat opened {};
         if (::stat(identity->path.constData(), &opened) != 0)
-            throw DatabaseException(QStringLiteral("The store's file vanished while it was opened (") + m_path +
-                                        QStringLiteral(")"),
-                                    SQLITE_CANTOPEN);
+            throw DatabaseException(
+                QStringLiteral("The store's file vanished while it was opened (") + m_path + QStringLiteral(")"),
+                SQLITE_CANTOPEN);
         identity->device = opened.st_dev;
         identity->inode = opened.st_ino;
         sqlite3_commit_hook(connection->handle(), &refuseCommitToAReplacedFile, identity.get());

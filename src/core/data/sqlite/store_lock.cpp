@@ -25,8 +25,8 @@ bool tryLock(int fd, int operation) {
         if (::flock(fd, operation | LOCK_NB) == 0) return true;
         if (errno == EINTR) continue;
         if (errno == EWOULDBLOCK) return false;
-        throw DatabaseException(QStringLiteral("Cannot lock the store: ") + QString::fromLocal8Bit(std::strerror(errno)),
-                                SQLITE_CANTOPEN);
+        throw DatabaseException(
+            QStringLiteral("Cannot lock the store: ") + QString::fromLocal8Bit(std::strerror(errno)), SQLITE_CANTOPEN);
     }
 }
 

@@ -48,7 +48,8 @@ std::optional<QString> QtFileDialogs::openFile(QWidget* parent, const OpenFileRe
 }
 
 Result<bool> saveWithDialog(QWidget* parent, const SaveFileRequest& request, const QByteArray& bytes) {
-    const Result<std::optional<QString>> path = attempt([&] { return FileDialogs::instance()->saveFile(parent, request); });
+    const Result<std::optional<QString>> path =
+        attempt([&] { return FileDialogs::instance()->saveFile(parent, request); });
     if (!path) return fail(path.error());
     if (!*path) return false;
     if (const Result<void> written = writeWholeFile(**path, bytes); !written) return fail(written.error());

@@ -23,8 +23,8 @@ ImageFilePicker::Picked open(QWidget* parent, const QString& filter) {
 ImageFilePicker::Picked ImageFilePicker::pick(QWidget* parent) { return open(parent, everyImageFormat()); }
 
 ImageFilePicker::Picked ImageFilePicker::pickPhoto(QWidget* parent) {
-    return open(parent, Bilingual::pick("الصور", "Images") +
-                            QStringLiteral(" (*.png *.jpg *.jpeg *.bmp *.gif *.webp *.svg)"));
+    return open(parent,
+                Bilingual::pick("الصور", "Images") + QStringLiteral(" (*.png *.jpg *.jpeg *.bmp *.gif *.webp *.svg)"));
 }
 
 ImageFilePicker::Picked ImageFilePicker::pickCategoryPicture(QWidget* parent) {

@@ -68,8 +68,8 @@ void paintOp(QPainter& painter, const QrOp& op) {
             }
             const int start = x;
             while (x < n && op.matrix.dark(x, y)) ++x;
-            path.addRect(QRectF(op.rect.left() + start * module, op.rect.top() + y * module, (x - start) * module,
-                                module));
+            path.addRect(
+                QRectF(op.rect.left() + start * module, op.rect.top() + y * module, (x - start) * module, module));
         }
     }
     painter.save();

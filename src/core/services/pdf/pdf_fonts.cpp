@@ -33,9 +33,7 @@ Slots& fontSlots() {
     return s;
 }
 
-QString resolve(const QString& asset) {
-    return QDir::isAbsolutePath(asset) ? asset : AppPaths::assetPath(asset);
-}
+QString resolve(const QString& asset) { return QDir::isAbsolutePath(asset) ? asset : AppPaths::assetPath(asset); }
 
 // Registers the file (once) and gives its first family; mutex held.
 QString registerFont(Slots& s, const QString& asset) {
@@ -128,4 +126,3 @@ void PdfFonts::setAssets(const QString& regular, const QString& bold, const QStr
     s.riyal.reset();
     s.boldIsRegular = false;
 }
-

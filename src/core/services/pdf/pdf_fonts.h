@@ -22,8 +22,8 @@ public:
     // as bold from then on and no error is raised.
     static QString boldFamily();
     static bool hasBoldFace();
-    static QString riyal();          // throws PdfFontError
-    static QStringList fallback();   // { riyal() }
+    static QString riyal();         // throws PdfFontError
+    static QStringList fallback();  // { riyal() }
 
     // A document font of `pointSize` points: the regular or bold face first,
     // then the fallback list, so a glyph missing from Almarai (the riyal

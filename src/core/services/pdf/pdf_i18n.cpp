@@ -4,8 +4,8 @@ namespace {
 
 // The pattern behind pdfTextDir, compiled once.
 const QRegularExpression& arabicRe() {
-    static const QRegularExpression pattern(
-        QStringLiteral("[\\x{0600}-\\x{06FF}\\x{0750}-\\x{077F}\\x{08A0}-\\x{08FF}\\x{FB50}-\\x{FDFF}\\x{FE70}-\\x{FEFF}]"));
+    static const QRegularExpression pattern(QStringLiteral(
+        "[\\x{0600}-\\x{06FF}\\x{0750}-\\x{077F}\\x{08A0}-\\x{08FF}\\x{FB50}-\\x{FDFF}\\x{FE70}-\\x{FEFF}]"));
     return pattern;
 }
 

@@ -2,7 +2,6 @@
 
 #include <cups/cups.h>
 
-
 namespace {
 
 QString lastCupsError() { return QString::fromUtf8(cupsLastErrorString()); }

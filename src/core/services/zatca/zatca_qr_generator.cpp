@@ -23,8 +23,8 @@ QString ZatcaQrGenerator::amountText(double amount) {
     return Money::formatNumber(amount);
 }
 
-QString ZatcaQrGenerator::fromInvoice(const QDateTime& invoiceTime, const QString& sellerName,
-                                      const QString& vatNumber, double invoiceTotal, double vatTotal) {
+QString ZatcaQrGenerator::fromInvoice(const QDateTime& invoiceTime, const QString& sellerName, const QString& vatNumber,
+                                      double invoiceTotal, double vatTotal) {
     return generate(amountText(invoiceTotal), sellerName, utcTimestamp(invoiceTime), vatNumber, amountText(vatTotal));
 }
 
@@ -66,7 +66,7 @@ QString ZatcaQrGenerator::generate(const QString& invoiceTotal, const QString& s
                                    const QString& vatNumber, const QString& vatTotal) {
     const QString vat = normalizeVatNumber(vatNumber);
     _validate(invoiceTotal, sellerName, timestamp, vat, vatTotal);
-    const QByteArray payload = _tlv(1, sellerName) + _tlv(2, vat) + _tlv(3, timestamp) + _tlv(4, invoiceTotal) +
-                               _tlv(5, vatTotal);
+    const QByteArray payload =
+        _tlv(1, sellerName) + _tlv(2, vat) + _tlv(3, timestamp) + _tlv(4, invoiceTotal) + _tlv(5, vatTotal);
     return QString::fromLatin1(payload.toBase64());
 }

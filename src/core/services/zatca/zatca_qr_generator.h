@@ -9,8 +9,7 @@
 // An invalid value handed to the e-invoice QR builder.
 class ArgumentError : public std::invalid_argument {
 public:
-    explicit ArgumentError(const QString& message)
-        : std::invalid_argument(message.toStdString()), m_message(message) {}
+    explicit ArgumentError(const QString& message) : std::invalid_argument(message.toStdString()), m_message(message) {}
     const QString& message() const { return m_message; }
 
 private:

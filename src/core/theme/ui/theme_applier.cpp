@@ -12,8 +12,7 @@ void apply(const AppThemeData& theme) {
     QApplication::setFont(theme.font);
     QApplication::setPalette(theme.palette);
     app->setStyleSheet(theme.styleSheet);
-    QGuiApplication::setLayoutDirection(theme.languageCode == QLatin1String("ar") ? Qt::RightToLeft
-                                                                                   : Qt::LeftToRight);
+    QGuiApplication::setLayoutDirection(theme.languageCode == QLatin1String("ar") ? Qt::RightToLeft : Qt::LeftToRight);
 }
 
 void applyCurrentLanguage() { apply(AppTheme::themeForLocale(Localization::instance().languageCode())); }

@@ -19,10 +19,9 @@ constexpr int kChipHeight = 36;
 constexpr int kImageSize = 18;
 
 QColor mix(const QColor& a, const QColor& b, double t) {
-    return QColor::fromRgbF(static_cast<float>(lerp(a.redF(), b.redF(), t)),
-                            static_cast<float>(lerp(a.greenF(), b.greenF(), t)),
-                            static_cast<float>(lerp(a.blueF(), b.blueF(), t)),
-                            static_cast<float>(lerp(a.alphaF(), b.alphaF(), t)));
+    return QColor::fromRgbF(
+        static_cast<float>(lerp(a.redF(), b.redF(), t)), static_cast<float>(lerp(a.greenF(), b.greenF(), t)),
+        static_cast<float>(lerp(a.blueF(), b.blueF(), t)), static_cast<float>(lerp(a.alphaF(), b.alphaF(), t)));
 }
 }  // namespace
 
@@ -31,8 +30,8 @@ CategoryChip::CategoryChip(const QString& name, bool selected, const QString& im
     if (!imagePath.isEmpty() && QFileInfo::exists(imagePath)) {
         QPixmap image(imagePath);
         if (!image.isNull()) {
-            m_image = image.scaled(kImageSize * 2, kImageSize * 2, Qt::KeepAspectRatioByExpanding,
-                                   Qt::SmoothTransformation);
+            m_image =
+                image.scaled(kImageSize * 2, kImageSize * 2, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
         }
     }
     m_selection = new AnimatedValue(selected ? 1 : 0, 150, QEasingCurve::OutCubic, this);

@@ -94,5 +94,6 @@ void BlockingProgressDialog::paintEvent(QPaintEvent*) {
     SettingsUi::paintPanel(this, 16);
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    KitPainting::paintSpinner(p, QRectF(width() / 2.0 - 20, height() / 2.0 - 20, 40, 40), SettingsUi::kGreen, 4, m_phase);
+    KitPainting::paintSpinner(p, QRectF(width() / 2.0 - 20, height() / 2.0 - 20, 40, 40), SettingsUi::kGreen, 4,
+                              m_phase);
 }

@@ -6,7 +6,6 @@
 #include <QColor>
 #include <QDialog>
 
-
 class QLabel;
 class QPushButton;
 

@@ -40,8 +40,8 @@ DateRangePicker::DateRangePicker(Options options, QWidget* parent) : QDialog(par
     layout->setContentsMargins(24, 22, 24, 18);
     layout->setSpacing(12);
 
-    const QString title = m_options.title.isEmpty() ? Bilingual::pick("اختر الفترة", "Select a date range")
-                                                    : m_options.title;
+    const QString title =
+        m_options.title.isEmpty() ? Bilingual::pick("اختر الفترة", "Select a date range") : m_options.title;
     layout->addWidget(label(title, 18, 700, kText, this));
     m_summary = label(QString(), 13, 500, QColor::fromRgb(Palette::kMuted), this);
     m_summary->setObjectName(QStringLiteral("dateRangeSummary"));
@@ -59,10 +59,10 @@ DateRangePicker::DateRangePicker(Options options, QWidget* parent) : QDialog(par
     layout->addWidget(m_calendar, 1);
 
     if (m_options.initial && m_options.initial->start.isValid() && m_options.initial->end.isValid()) {
-        m_start = clamp(std::min(m_options.initial->start, m_options.initial->end), m_options.firstDate,
-                        m_options.lastDate);
-        m_end = clamp(std::max(m_options.initial->start, m_options.initial->end), m_options.firstDate,
-                      m_options.lastDate);
+        m_start =
+            clamp(std::min(m_options.initial->start, m_options.initial->end), m_options.firstDate, m_options.lastDate);
+        m_end =
+            clamp(std::max(m_options.initial->start, m_options.initial->end), m_options.firstDate, m_options.lastDate);
         m_calendar->setSelectedDate(m_start);
     }
 
@@ -129,13 +129,11 @@ void DateRangePicker::refresh() {
             m_painted.append(day);
         }
     }
-    if (!m_start.isValid())
-        m_summary->setText(Bilingual::pick("اختر يوم البداية", "Pick the first day"));
+    if (!m_start.isValid()) m_summary->setText(Bilingual::pick("اختر يوم البداية", "Pick the first day"));
     else if (!m_end.isValid())
         m_summary->setText(dayText(m_start) + QStringLiteral("  ←  ") +
                            Bilingual::pick("اختر يوم النهاية", "pick the last day"));
-    else
-        m_summary->setText(dayText(m_start) + QStringLiteral("  –  ") + dayText(m_end));
+    else m_summary->setText(dayText(m_start) + QStringLiteral("  –  ") + dayText(m_end));
     m_confirm->setEnabled(range().has_value());
 }
 

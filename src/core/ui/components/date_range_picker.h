@@ -28,9 +28,9 @@ class DateRangePicker final : public QDialog {
     Q_OBJECT
 public:
     struct Options {
-        QString title;                    // "Select a date range" / "اختر الفترة" when empty
-        QDate firstDate;                  // the earliest selectable day; none: no bound
-        QDate lastDate;                   // the latest selectable day; none: no bound
+        QString title;                     // "Select a date range" / "اختر الفترة" when empty
+        QDate firstDate;                   // the earliest selectable day; none: no bound
+        QDate lastDate;                    // the latest selectable day; none: no bound
         std::optional<DateRange> initial;  // shown selected at first; clipped to the bounds
     };
 

@@ -14,7 +14,7 @@ struct EmptyDefaults {
     KitIcon icon;
     QString title;
     QString subtitle;
-    QColor disc;       // invalid: no disc
+    QColor disc;  // invalid: no disc
     QColor iconColor;
     QColor titleColor;
     double titleSize;
@@ -31,15 +31,30 @@ EmptyDefaults defaultsFor(EmptyStateVariant variant) {
         return c;
     };
     switch (variant) {
-    case EmptyStateVariant::notifications:
-        return {KitIcon::bell(), QStringLiteral("لا توجد تنبيهات"), QStringLiteral("سيتم عرض التنبيهات هنا عند توفرها"),
-                QColor(), faded(0.25), faded(0.70), 16, 700, faded(0.60), 14};
-    case EmptyStateVariant::products:
-        break;
+        case EmptyStateVariant::notifications:
+            return {KitIcon::bell(),
+                    QStringLiteral("لا توجد تنبيهات"),
+                    QStringLiteral("سيتم عرض التنبيهات هنا عند توفرها"),
+                    QColor(),
+                    faded(0.25),
+                    faded(0.70),
+                    16,
+                    700,
+                    faded(0.60),
+                    14};
+        case EmptyStateVariant::products:
+            break;
     }
-    return {KitIcon::inventory(), QStringLiteral("لا توجد منتجات"), QStringLiteral("لم يتم العثور على منتجات تطابق البحث"),
-            QColor(Palette::kFieldFill), QColor(Palette::kIdleDot), QColor(Palette::kSegmentText), 18, 600,
-            QColor(Palette::kGrey), 14};
+    return {KitIcon::inventory(),
+            QStringLiteral("لا توجد منتجات"),
+            QStringLiteral("لم يتم العثور على منتجات تطابق البحث"),
+            QColor(Palette::kFieldFill),
+            QColor(Palette::kIdleDot),
+            QColor(Palette::kSegmentText),
+            18,
+            600,
+            QColor(Palette::kGrey),
+            14};
 }
 
 class IconDisc final : public QWidget {

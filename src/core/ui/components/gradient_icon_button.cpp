@@ -24,13 +24,10 @@ QColor withAlpha(QColor c, double opacity) {
 }
 
 // Black at 38 % laid over the gradient's last colour.
-QColor shadowColorFor(const QColor& base) {
-    return AppTheme::blend(base.rgba(), Palette::kBlack, 0.38);
-}
+QColor shadowColorFor(const QColor& base) { return AppTheme::blend(base.rgba(), Palette::kBlack, 0.38); }
 }  // namespace
 
-GradientIconButton::GradientIconButton(const QString& label, QWidget* parent)
-    : Pressable(parent), m_label(label) {
+GradientIconButton::GradientIconButton(const QString& label, QWidget* parent) : Pressable(parent), m_label(label) {
     const QEasingCurve out(QEasingCurve::OutCubic);
     m_hoverV = new AnimatedValue(0, kAnimMs, out, this);
     m_hoverAny = new AnimatedValue(0, kAnimMs, out, this);
@@ -66,27 +63,27 @@ GradientIconButton::GradientIconButton(const QString& label, Variant variant, QW
 
 void GradientIconButton::applyVariant(Variant variant) {
     switch (variant) {
-    case Variant::Primary:
-        m_gradient = ButtonGradient::horizontal(Palette::kFormGreen, Palette::kGreen);
-        m_borderColor = Palette::withAlpha(Palette::kWhite, 0xCC);
-        m_textStyle = {};
-        break;
-    case Variant::Secondary:
-        m_gradient = ButtonGradient::horizontal(Palette::kWhite, Palette::kReportBoxFill);
-        m_borderColor = QColor(Palette::kBrand);
-        m_textStyle = LabelStyle{QColor(Palette::kBrand), 700, std::nullopt, std::nullopt};
-        m_iconColor = QColor(Palette::kBrand);
-        break;
-    case Variant::Danger:
-        m_gradient = ButtonGradient::horizontal(Palette::kDangerRed, Palette::kRed);
-        m_borderColor = Palette::withAlpha(Palette::kWhite, 0xCC);
-        m_textStyle = {};
-        break;
-    case Variant::Warning:
-        m_gradient = ButtonGradient::horizontal(Palette::kDeepAmber, Palette::kAmber);
-        m_borderColor = Palette::withAlpha(Palette::kWhite, 0xCC);
-        m_textStyle = {};
-        break;
+        case Variant::Primary:
+            m_gradient = ButtonGradient::horizontal(Palette::kFormGreen, Palette::kGreen);
+            m_borderColor = Palette::withAlpha(Palette::kWhite, 0xCC);
+            m_textStyle = {};
+            break;
+        case Variant::Secondary:
+            m_gradient = ButtonGradient::horizontal(Palette::kWhite, Palette::kReportBoxFill);
+            m_borderColor = QColor(Palette::kBrand);
+            m_textStyle = LabelStyle{QColor(Palette::kBrand), 700, std::nullopt, std::nullopt};
+            m_iconColor = QColor(Palette::kBrand);
+            break;
+        case Variant::Danger:
+            m_gradient = ButtonGradient::horizontal(Palette::kDangerRed, Palette::kRed);
+            m_borderColor = Palette::withAlpha(Palette::kWhite, 0xCC);
+            m_textStyle = {};
+            break;
+        case Variant::Warning:
+            m_gradient = ButtonGradient::horizontal(Palette::kDeepAmber, Palette::kAmber);
+            m_borderColor = Palette::withAlpha(Palette::kWhite, 0xCC);
+            m_textStyle = {};
+            break;
     }
     updateGeometry();
     update();
@@ -307,12 +304,11 @@ void GradientIconButton::paintBackground(QPainter& p, const QRectF& room) const 
     const auto pick = [&](double pressed, double hovered, double rest) {
         return lerp(lerp(rest, hovered, hoverAny), pressed, press);
     };
-    KitPainting::paintBoxShadow(p, room, pill, radius, withAlpha(shadowBase, pick(0.18, 0.32, 0.24)),
-                                pick(14, 34, 26), 2, QPointF(0, pick(4, 10, 10)));
-    KitPainting::paintBoxShadow(p, room, pill, radius, withAlpha(shadowBase, pick(0.30, 0.45, 0.38)),
-                                pick(6, 14, 10), 0, QPointF(0, pick(1, 4, 4)));
-    KitPainting::paintBoxShadow(p, room, pill, radius, withAlpha(QColor(Palette::kWhite), 0.4), 1, 0,
-                                QPointF(0, -1));
+    KitPainting::paintBoxShadow(p, room, pill, radius, withAlpha(shadowBase, pick(0.18, 0.32, 0.24)), pick(14, 34, 26),
+                                2, QPointF(0, pick(4, 10, 10)));
+    KitPainting::paintBoxShadow(p, room, pill, radius, withAlpha(shadowBase, pick(0.30, 0.45, 0.38)), pick(6, 14, 10),
+                                0, QPointF(0, pick(1, 4, 4)));
+    KitPainting::paintBoxShadow(p, room, pill, radius, withAlpha(QColor(Palette::kWhite), 0.4), 1, 0, QPointF(0, -1));
 
     QPainterPath shape;
     shape.addRoundedRect(pill, radius, radius);
@@ -414,10 +410,17 @@ void GradientIconButton::paintEvent(QPaintEvent*) {
             const double k = 1 - spinner;
             p.scale(k, k);
             switch (m_hoverEffect) {
-            case IconHoverEffect::none: break;
-            case IconHoverEffect::scale: p.scale(lerp(1, 1.15, v), lerp(1, 1.15, v)); break;
-            case IconHoverEffect::rotate: p.rotate(0.04 * 360 * v); break;
-            case IconHoverEffect::slide: p.translate(0.15 * kIconSize * v, 0); break;
+                case IconHoverEffect::none:
+                    break;
+                case IconHoverEffect::scale:
+                    p.scale(lerp(1, 1.15, v), lerp(1, 1.15, v));
+                    break;
+                case IconHoverEffect::rotate:
+                    p.rotate(0.04 * 360 * v);
+                    break;
+                case IconHoverEffect::slide:
+                    p.translate(0.15 * kIconSize * v, 0);
+                    break;
             }
             // The page's own direction may be fixed (a right-to-left empty
             // state in English); the arrow follows the language read.

@@ -145,8 +145,8 @@ private:
     BackgroundLook m_backgroundLook;
     QImage m_background;
 
-    AnimatedValue* m_hoverV;     // hover-shifted gradient, border, icon effect
-    AnimatedValue* m_hoverAny;   // hovered whether or not enabled (shadows)
+    AnimatedValue* m_hoverV;    // hover-shifted gradient, border, icon effect
+    AnimatedValue* m_hoverAny;  // hovered whether or not enabled (shadows)
     AnimatedValue* m_press;
     AnimatedValue* m_opacity;
     AnimatedValue* m_scale;

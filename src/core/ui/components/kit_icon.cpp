@@ -9,9 +9,9 @@
 #include <QtMath>
 
 namespace {
-const QString kStroke =
-    QStringLiteral("fill=\"none\" stroke=\"currentColor\" stroke-width=\"2\" stroke-linecap=\"round\" "
-                   "stroke-linejoin=\"round\"");
+const QString kStroke = QStringLiteral(
+    "fill=\"none\" stroke=\"currentColor\" stroke-width=\"2\" stroke-linecap=\"round\" "
+    "stroke-linejoin=\"round\"");
 
 }  // namespace
 
@@ -23,8 +23,9 @@ QByteArray KitIcon::svg(const QColor& color) const {
     QString body = m_body;
     body.replace(QStringLiteral("currentColor"), color.name(QColor::HexRgb));
     const QString opacity = QString::number(color.alphaF(), 'f', 3);
-    return QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 24 24\" width=\"24\" height=\"24\">"
-                          "<g opacity=\"%1\">%2</g></svg>")
+    return QStringLiteral(
+               "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 24 24\" width=\"24\" height=\"24\">"
+               "<g opacity=\"%1\">%2</g></svg>")
         .arg(opacity, body)
         .toUtf8();
 }

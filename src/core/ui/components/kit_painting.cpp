@@ -27,9 +27,9 @@ void paintShadowLayers(QPainter& painter, const std::optional<QRectF>& deviceRoo
         const QTransform toLocal = painter.worldTransform().inverted(&invertible);
         if (invertible) {
             const QRectF room = toLocal.mapRect(*deviceRoom).adjusted(1, 1, -1, -1);
-            const double fits = std::min({rect.left() + offset.x() - room.left(), room.right() - rect.right() - offset.x(),
-                                          rect.top() + offset.y() - room.top(),
-                                          room.bottom() - rect.bottom() - offset.y()});
+            const double fits =
+                std::min({rect.left() + offset.x() - room.left(), room.right() - rect.right() - offset.x(),
+                          rect.top() + offset.y() - room.top(), room.bottom() - rect.bottom() - offset.y()});
             const double reach = spread + blur / 2.0;
             if (fits < reach) {
                 if (fits <= 0) return;

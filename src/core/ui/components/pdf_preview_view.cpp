@@ -157,10 +157,8 @@ PdfPreviewView::PdfPreviewView(Builder builder, double pageWidth, double dpi, QW
         auto* s = new QShortcut(keys, this);
         s->setContext(Qt::WidgetWithChildrenShortcut);
         connect(s, &QShortcut::activated, this, [this, factor] {
-            if (factor == 0)
-                setZoom(1);
-            else
-                zoomBy(factor);
+            if (factor == 0) setZoom(1);
+            else zoomBy(factor);
         });
     };
     shortcut(QKeySequence::ZoomIn, kZoomStep);

@@ -21,24 +21,24 @@ Pressable::Pressable(QWidget* parent) : QAbstractButton(parent) {
 // look follows whatever input event changed it.
 bool Pressable::event(QEvent* event) {
     switch (event->type()) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::MouseMove:
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease:
-    case QEvent::FocusOut:
-    case QEvent::EnabledChange:
-    case QEvent::Timer: {
-        const bool wasDown = isDown();
-        // The click may close the page that holds the button.
-        const QPointer<Pressable> alive(this);
-        const bool handled = QAbstractButton::event(event);
-        if (alive && isDown() != wasDown) interactionChanged();
-        return handled;
-    }
-    default:
-        return QAbstractButton::event(event);
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::FocusOut:
+        case QEvent::EnabledChange:
+        case QEvent::Timer: {
+            const bool wasDown = isDown();
+            // The click may close the page that holds the button.
+            const QPointer<Pressable> alive(this);
+            const bool handled = QAbstractButton::event(event);
+            if (alive && isDown() != wasDown) interactionChanged();
+            return handled;
+        }
+        default:
+            return QAbstractButton::event(event);
     }
 }
 
@@ -119,31 +119,31 @@ void Pressable::keyPressEvent(QKeyEvent* event) {
         return;
     }
     switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        if (m_enterKeys == EnterKeys::none ||
-            (m_enterKeys == EnterKeys::mainOnly &&
-             (event->key() == Qt::Key_Enter || event->modifiers().testFlag(Qt::KeypadModifier)))) {
-            event->ignore();
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (m_enterKeys == EnterKeys::none ||
+                (m_enterKeys == EnterKeys::mainOnly &&
+                 (event->key() == Qt::Key_Enter || event->modifiers().testFlag(Qt::KeypadModifier)))) {
+                event->ignore();
+                return;
+            }
+            if (!event->isAutoRepeat()) click();
             return;
-        }
-        if (!event->isAutoRepeat()) click();
-        return;
-    case Qt::Key_Space:
-    case Qt::Key_Escape:
-        QAbstractButton::keyPressEvent(event);
-        return;
-    case Qt::Key_Up:
-    case Qt::Key_Down:
-    case Qt::Key_Left:
-    case Qt::Key_Right:
-        // Arrows move between the buttons of one choice; elsewhere they stay
-        // with the page (lists and grids move their own focus).
-        if (group() || autoExclusive()) QAbstractButton::keyPressEvent(event);
-        else QWidget::keyPressEvent(event);
-        return;
-    default:
-        QWidget::keyPressEvent(event);
+        case Qt::Key_Space:
+        case Qt::Key_Escape:
+            QAbstractButton::keyPressEvent(event);
+            return;
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+            // Arrows move between the buttons of one choice; elsewhere they stay
+            // with the page (lists and grids move their own focus).
+            if (group() || autoExclusive()) QAbstractButton::keyPressEvent(event);
+            else QWidget::keyPressEvent(event);
+            return;
+        default:
+            QWidget::keyPressEvent(event);
     }
 }
 

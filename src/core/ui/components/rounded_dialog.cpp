@@ -50,7 +50,9 @@ Underlay* underlayOf(const QWidget* dialog) {
 // Paints the panel before the dialog's children paint themselves.
 class PanelPainter final : public QObject {
 public:
-    PanelPainter(QWidget* dialog, double radius) : QObject(dialog), m_radius(radius) { dialog->installEventFilter(this); }
+    PanelPainter(QWidget* dialog, double radius) : QObject(dialog), m_radius(radius) {
+        dialog->installEventFilter(this);
+    }
 
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Paint) RoundedDialog::paintPanel(static_cast<QWidget*>(watched), m_radius);

@@ -55,7 +55,7 @@ public:
         QString subtitle;
         KitIcon icon;
         double titleSize = 32;
-        std::optional<QColor> titleColor;   // dark grey 0xFF333333 when absent
+        std::optional<QColor> titleColor;  // dark grey 0xFF333333 when absent
         QColor accentColor = QColor(Palette::kBrand);
         std::optional<QColor> subtitleColor;  // grey 0xFF777777 when absent
     };

@@ -102,12 +102,13 @@ QColor faded(const QColor& color, double opacity) {
 QPushButton* filledButton(const QString& text, const QColor& color, QWidget* parent) {
     auto* button = new QPushButton(text, parent);
     const QColor hover = color.darker(112);
-    button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 10px;"
-                                         " padding: 10px 20px; font-weight: 600; }"
-                                         "QPushButton:hover { background: %2; }"
-                                         "QPushButton:disabled { background: %3; color: %4; }")
-                              .arg(color.name(), hover.name(), QColor::fromRgba(Palette::kLightGrey).name(),
-                                   QColor::fromRgba(Palette::kHintGrey).name()));
+    button->setStyleSheet(
+        QStringLiteral("QPushButton { background: %1; color: white; border: none; border-radius: 10px;"
+                       " padding: 10px 20px; font-weight: 600; }"
+                       "QPushButton:hover { background: %2; }"
+                       "QPushButton:disabled { background: %3; color: %4; }")
+            .arg(color.name(), hover.name(), QColor::fromRgba(Palette::kLightGrey).name(),
+                 QColor::fromRgba(Palette::kHintGrey).name()));
     button->setCursor(Qt::PointingHandCursor);
     return button;
 }

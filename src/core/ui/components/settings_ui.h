@@ -53,7 +53,6 @@ QPushButton* textButton(const QString& text, const QColor& color, QWidget* paren
 void setIconAndLabel(QPushButton* button, const KitIcon& icon, const QColor& color, const QString& text,
                      double pixelSize, int weight);
 
-
 // The white rounded panel that frameless dialogs paint as their background.
 void paintPanel(QWidget* widget, double radius);
 // Makes a dialog frameless and modal over its parent's window.
@@ -97,9 +96,18 @@ class TappableCard : public Pressable {
     Q_OBJECT
 public:
     explicit TappableCard(QWidget* parent = nullptr);
-    void setBorderColor(const QColor& color) { m_border = color; update(); }
-    void setBackground(const QColor& color) { m_background = color; update(); }
-    void setRadius(double radius) { m_radius = radius; update(); }
+    void setBorderColor(const QColor& color) {
+        m_border = color;
+        update();
+    }
+    void setBackground(const QColor& color) {
+        m_background = color;
+        update();
+    }
+    void setRadius(double radius) {
+        m_radius = radius;
+        update();
+    }
 
 signals:
     void tapped();

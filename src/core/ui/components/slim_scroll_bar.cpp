@@ -7,12 +7,8 @@
 
 namespace SlimScrollBar {
 
-void applyHorizontal(QScrollArea* area) {
-    StyleRole::set(area->horizontalScrollBar(), "slim");
-}
+void applyHorizontal(QScrollArea* area) { StyleRole::set(area->horizontalScrollBar(), "slim"); }
 
-void applyVertical(QScrollArea* area) {
-    StyleRole::set(area->verticalScrollBar(), "slim");
-}
+void applyVertical(QScrollArea* area) { StyleRole::set(area->verticalScrollBar(), "slim"); }
 
 }  // namespace SlimScrollBar

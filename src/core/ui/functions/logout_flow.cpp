@@ -86,8 +86,8 @@ LogoutConfirmationDialog::LogoutConfirmationDialog(bool arabic, QWidget* parent)
 
     auto* buttons = new QHBoxLayout();
     buttons->setSpacing(12);
-    m_cancel = new GradientIconButton(pick(arabic, "إلغاء", "Cancel").toUpper(),
-                                      GradientIconButton::Variant::Secondary, this);
+    m_cancel =
+        new GradientIconButton(pick(arabic, "إلغاء", "Cancel").toUpper(), GradientIconButton::Variant::Secondary, this);
     m_cancel->setObjectName(QStringLiteral("cancelButton"));
     m_cancel->setIcon(KitIcon::close());
     m_cancel->setButtonHeight(48);

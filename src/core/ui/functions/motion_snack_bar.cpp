@@ -16,11 +16,14 @@
 
 ToastStyle toastStyle(ToastKind kind) {
     switch (kind) {
-    case ToastKind::success:
-        return {kind, Palette::kToastSuccess, Qt::BottomRightCorner, 2000, 400, KitIcon::checkCircle()};
-    case ToastKind::info: return {kind, Palette::kToastInfo, Qt::BottomRightCorner, 2000, 400, KitIcon::info()};
-    case ToastKind::warning: return {kind, Palette::kToastWarning, Qt::TopRightCorner, 3000, 400, KitIcon::warning()};
-    case ToastKind::error: return {kind, Palette::kToastError, Qt::TopRightCorner, 2000, 400, KitIcon::error()};
+        case ToastKind::success:
+            return {kind, Palette::kToastSuccess, Qt::BottomRightCorner, 2000, 400, KitIcon::checkCircle()};
+        case ToastKind::info:
+            return {kind, Palette::kToastInfo, Qt::BottomRightCorner, 2000, 400, KitIcon::info()};
+        case ToastKind::warning:
+            return {kind, Palette::kToastWarning, Qt::TopRightCorner, 3000, 400, KitIcon::warning()};
+        case ToastKind::error:
+            return {kind, Palette::kToastError, Qt::TopRightCorner, 2000, 400, KitIcon::error()};
     }
     return {kind, Palette::kToastSuccess, Qt::BottomRightCorner, 2000, 400, KitIcon::checkCircle()};
 }
@@ -68,7 +71,8 @@ MotionToast::MotionToast(QWidget* layer, ToastKind kind, const QString& message)
     setAttribute(Qt::WA_DeleteOnClose);
     // Taller than usual when the message needs more than two lines, so it is read whole.
     const double textWidth = kWidth - 1 - kTextInset - 18;
-    const int lines = static_cast<int>(toastLines(message, textWidth, layer ? layer->layoutDirection() : Qt::LeftToRight).size());
+    const int lines =
+        static_cast<int>(toastLines(message, textWidth, layer ? layer->layoutDirection() : Qt::LeftToRight).size());
     setFixedSize(kWidth, std::max(kHeight, static_cast<int>(std::ceil(lines * toastLineHeight() + 24))));
     setCursor(Qt::PointingHandCursor);
     setAccessibleName(message);
@@ -165,10 +169,9 @@ void MotionToast::paintEvent(QPaintEvent*) {
     m_style.icon.paint(p, discRect.adjusted(8, 8, -8, -8), ink);
 
     const double textStart = pad + disc + 14;
-    const QRectF textRect = rtl ? QRectF(card.left() + pad, card.top() + 8, card.width() - textStart - pad,
-                                         card.height() - 16)
-                                : QRectF(card.left() + textStart, card.top() + 8, card.width() - textStart - pad,
-                                         card.height() - 16);
+    const QRectF textRect =
+        rtl ? QRectF(card.left() + pad, card.top() + 8, card.width() - textStart - pad, card.height() - 16)
+            : QRectF(card.left() + textStart, card.top() + 8, card.width() - textStart - pad, card.height() - 16);
     p.setFont(toastFont());
     p.setPen(ink);
     const QStringList lines = toastLines(m_message, textRect.width(), layoutDirection());
@@ -214,8 +217,6 @@ QPointer<QWidget>& storedRoot() {
 void GlobalMessage::setRootContext(QWidget* root) { storedRoot() = root; }
 QWidget* GlobalMessage::rootContext() { return storedRoot(); }
 
-MotionToast* GlobalMessage::showSuccess(const QString& message) {
-    return motionSnackBarSuccess(storedRoot(), message);
-}
+MotionToast* GlobalMessage::showSuccess(const QString& message) { return motionSnackBarSuccess(storedRoot(), message); }
 MotionToast* GlobalMessage::showError(const QString& message) { return motionSnackBarError(storedRoot(), message); }
 MotionToast* GlobalMessage::showLoading(const QString& message) { return motionSnackBarInfo(storedRoot(), message); }

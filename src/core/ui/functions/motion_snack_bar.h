@@ -16,8 +16,8 @@ struct ToastStyle {
     ToastKind kind;
     QRgb color;
     Qt::Corner corner;
-    int displayMs;   // from the moment it is shown until it closes by itself
-    int appearMs;    // the slide into place
+    int displayMs;  // from the moment it is shown until it closes by itself
+    int appearMs;   // the slide into place
     KitIcon icon;
 };
 

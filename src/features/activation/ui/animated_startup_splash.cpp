@@ -6,8 +6,7 @@
 #include <QEasingCurve>
 #include <QVariantAnimation>
 
-AnimatedStartupSplash::AnimatedStartupSplash(bool isArabic, QWidget* parent)
-    : QWidget(parent), m_isArabic(isArabic) {
+AnimatedStartupSplash::AnimatedStartupSplash(bool isArabic, QWidget* parent) : QWidget(parent), m_isArabic(isArabic) {
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(Palette::kNightGround));

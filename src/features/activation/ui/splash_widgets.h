@@ -57,7 +57,7 @@ public:
     static constexpr double kTrackWidth = 140;
 
     explicit LoadingLine(QWidget* parent = nullptr);
-    void setProgress(double progress);   // the fill's width animates over 260 ms
+    void setProgress(double progress);  // the fill's width animates over 260 ms
     void setComplete(bool complete);
     double targetFillWidth() const;
     double fillWidth() const;

@@ -99,7 +99,9 @@ StartupFailureView::StartupFailureView(const StoreOpenFailure& failure, QWidget*
     layout->addWidget(m_close, 0, Qt::AlignHCenter);
 }
 
-QString StartupFailureView::arabicText() const { return m_arabicTitle->text() + QLatin1Char('\n') + m_arabicText->text(); }
+QString StartupFailureView::arabicText() const {
+    return m_arabicTitle->text() + QLatin1Char('\n') + m_arabicText->text();
+}
 
 QString StartupFailureView::englishText() const {
     return m_englishTitle->text() + QLatin1Char('\n') + m_englishText->text();

@@ -69,10 +69,8 @@ Plan plan(const SqlOperations& ops, const QString& start, const QString& end) {
     const bool firstMonthWhole = firstWhole && !any(ops, daysBetween, firstMonth, firstDay);
     const bool lastMonthWhole = lastWhole && !any(ops, daysAfter, lastDay, after(lastMonth));
     if (firstMonth == lastMonth) {
-        if (firstMonthWhole && lastMonthWhole)
-            p.months = {firstMonth, after(firstMonth)};
-        else
-            p.lineDays.append(p.days);
+        if (firstMonthWhole && lastMonthWhole) p.months = {firstMonth, after(firstMonth)};
+        else p.lineDays.append(p.days);
         return p;
     }
     p.months = {firstMonthWhole ? firstMonth : after(firstMonth), lastMonthWhole ? after(lastMonth) : lastMonth};
@@ -82,9 +80,7 @@ Plan plan(const SqlOperations& ops, const QString& start, const QString& end) {
 }
 
 // The times of `range` that the period holds.
-QString cutWhere() {
-    return QStringLiteral("s.created_at >= ? AND s.created_at < ? AND s.created_at BETWEEN ? AND ?");
-}
+QString cutWhere() { return QStringLiteral("s.created_at >= ? AND s.created_at < ? AND s.created_at BETWEEN ? AND ?"); }
 QVariantList cutArgs(const Plan& p, const Range& range) { return {range.from, range.to, p.start, p.end}; }
 
 QString text(const SqliteStatement& row, int column) {
@@ -122,7 +118,8 @@ public:
         f.refundedCost += row.real(first + 7);
     }
     const KeyFigures* find(qint64 key) const {
-        if (key >= 0 && key < qint64(m_dense.size())) return m_seen[std::size_t(key)] ? &m_dense[std::size_t(key)] : nullptr;
+        if (key >= 0 && key < qint64(m_dense.size()))
+            return m_seen[std::size_t(key)] ? &m_dense[std::size_t(key)] : nullptr;
         const auto found = m_sparse.find(key);
         return found == m_sparse.end() ? nullptr : &found->second;
     }
@@ -170,28 +167,28 @@ Products named(const SqlOperations& ops, const KeySums& sums) {
     out.sold.reserve(sums.size());
     std::unordered_map<std::string, std::size_t> soldAt;
     soldAt.reserve(sums.size());
-    ops.forEach(QStringLiteral("SELECT key, product_id, product_name FROM derived_product_names"), {},
-                [&](const SqliteStatement& row) {
-                    const KeyFigures* f = sums.find(qint64(row.real(0)));
-                    if (!f) return;
-                    const QByteArrayView id = row.text(1);
-                    const QByteArrayView name = row.text(2);
-                    out.soldCost += f->soldCost;
-                    out.refundedCost += f->refundedCost;
-                    if (f->soldLines + f->refundedLines > 0)
-                        out.net.push_back({std::string(id.data(), std::size_t(id.size())),
-                                           std::string(name.data(), std::size_t(name.size())),
-                                           f->soldQty - f->refundedQty, f->soldRevenue - f->refundedRevenue,
-                                           f->soldCost - f->refundedCost});
-                    if (f->soldLines <= 0) return;
-                    // A product sold under two names is one product here.
-                    auto [at, added] = soldAt.try_emplace(std::string(id.data(), std::size_t(id.size())), out.sold.size());
-                    if (added) out.sold.push_back({at->first, {}, 0, 0, 0});
-                    ArpSoldProduct& sold = out.sold[at->second];
-                    sold.quantity += f->soldQty;
-                    sold.revenue += f->soldRevenue;
-                    sold.cost += f->soldCost;
-                });
+    ops.forEach(
+        QStringLiteral("SELECT key, product_id, product_name FROM derived_product_names"), {},
+        [&](const SqliteStatement& row) {
+            const KeyFigures* f = sums.find(qint64(row.real(0)));
+            if (!f) return;
+            const QByteArrayView id = row.text(1);
+            const QByteArrayView name = row.text(2);
+            out.soldCost += f->soldCost;
+            out.refundedCost += f->refundedCost;
+            if (f->soldLines + f->refundedLines > 0)
+                out.net.push_back({std::string(id.data(), std::size_t(id.size())),
+                                   std::string(name.data(), std::size_t(name.size())), f->soldQty - f->refundedQty,
+                                   f->soldRevenue - f->refundedRevenue, f->soldCost - f->refundedCost});
+            if (f->soldLines <= 0) return;
+            // A product sold under two names is one product here.
+            auto [at, added] = soldAt.try_emplace(std::string(id.data(), std::size_t(id.size())), out.sold.size());
+            if (added) out.sold.push_back({at->first, {}, 0, 0, 0});
+            ArpSoldProduct& sold = out.sold[at->second];
+            sold.quantity += f->soldQty;
+            sold.revenue += f->soldRevenue;
+            sold.cost += f->soldCost;
+        });
     return out;
 }
 
@@ -221,8 +218,9 @@ Products products(const SqlOperations& ops, const QString& start, const QString&
     const auto kept = [&](const SqliteStatement& row) { sums.add(row, 1); };
     const auto cut = [&](const SqliteStatement& row) { sums.add(row, 2); };
     if (!p.months.isEmpty())
-        ops.forEach(QStringLiteral("SELECT %1 FROM derived_product_months WHERE month >= ? AND month < ?").arg(kFigures),
-                    {p.months.from, p.months.to}, kept);
+        ops.forEach(
+            QStringLiteral("SELECT %1 FROM derived_product_months WHERE month >= ? AND month < ?").arg(kFigures),
+            {p.months.from, p.months.to}, kept);
     for (const Range& days : p.lineDays) {
         if (days.isEmpty()) continue;
         ops.forEach(QStringLiteral("SELECT %1 FROM derived_product_days WHERE day >= ? AND day < ?").arg(kFigures),

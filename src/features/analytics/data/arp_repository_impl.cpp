@@ -37,7 +37,8 @@ QString saleCondition(ArpRepositoryImpl::SaleScope scope) {
 // The figures of the sales, refunds and notes of a scope; a business day
 // takes its notes by its id, and by its hours for those that carry no day.
 FigureScope figureScope(const SqlOperations& ops, ArpRepositoryImpl::SaleScope scope, const QVariantList& args) {
-    if (scope == ArpRepositoryImpl::SaleScope::BusinessDay) return FigureScope::businessDay(ops, args.value(0).toString());
+    if (scope == ArpRepositoryImpl::SaleScope::BusinessDay)
+        return FigureScope::businessDay(ops, args.value(0).toString());
     QString notes = saleCondition(scope);
     notes.replace(QStringLiteral("s.created_at"), QStringLiteral("n.created_at"));
     return {saleCondition(scope), args, notes, args};
@@ -48,9 +49,11 @@ FigureScope figureScope(const SqlOperations& ops, ArpRepositoryImpl::SaleScope s
 // also those of refunds, which take back what they returned.
 enum class Lines { Sold, NetOfRefunds };
 QString linesSql(ArpRepositoryImpl::SaleScope scope, Lines lines) {
-    return QStringLiteral("SELECT si.product_id, si.product_name, si.quantity, si.subtotal, si.wholesale_price, "
-                          "s.is_refund FROM sales s JOIN sale_items si ON si.sale_id = s.id WHERE ") +
-           (lines == Lines::Sold ? QStringLiteral("s.is_refund = 0 AND ") : QStringLiteral("s.is_refund IN (0, 1) AND ")) +
+    return QStringLiteral(
+               "SELECT si.product_id, si.product_name, si.quantity, si.subtotal, si.wholesale_price, "
+               "s.is_refund FROM sales s JOIN sale_items si ON si.sale_id = s.id WHERE ") +
+           (lines == Lines::Sold ? QStringLiteral("s.is_refund = 0 AND ")
+                                 : QStringLiteral("s.is_refund IN (0, 1) AND ")) +
            saleCondition(scope);
 }
 
@@ -104,7 +107,8 @@ ArpAmounts<int> amountsByHour(const SqlRows& rows) {
 }
 
 std::vector<ArpSoldProduct> soldProducts(SqlOperations& ops, ArpRepositoryImpl::SaleScope scope,
-                                         const QVariantList& args, ArpSoldProducts::Key key, Lines lines = Lines::Sold) {
+                                         const QVariantList& args, ArpSoldProducts::Key key,
+                                         Lines lines = Lines::Sold) {
     return ArpSoldProducts::sum(ops, linesSql(scope, lines), args, key);
 }
 
@@ -333,16 +337,13 @@ Result<ArpRepository::Products> ArpRepositoryImpl::getTopProductsForMonth(const 
 Result<ArpRepository::Products> ArpRepositoryImpl::getSlowMovingProducts(const QDateTime& start, const QDateTime& end,
                                                                          int limit) {
     return attempt<Products>(
-        {QStringLiteral("ArpRepository.getSlowMovingProducts failed"), {}}, [&](SqlOperations& ops) {
-            return ArpSoldProducts::fewestSold(ops, productsOf(ops, start, end).sold, limit);
-        });
+        {QStringLiteral("ArpRepository.getSlowMovingProducts failed"), {}},
+        [&](SqlOperations& ops) { return ArpSoldProducts::fewestSold(ops, productsOf(ops, start, end).sold, limit); });
 }
 
-Result<ArpAmounts<QString>> ArpRepositoryImpl::salesByText(SalesOf of,
-                                                           const FailureText& failure, const QDateTime& start,
-                                                           const QDateTime& end) {
-    return attempt<ArpAmounts<QString>>(failure,
-                                        [&](SqlOperations& ops) { return of(salesOf(ops, start, end)); });
+Result<ArpAmounts<QString>> ArpRepositoryImpl::salesByText(SalesOf of, const FailureText& failure,
+                                                           const QDateTime& start, const QDateTime& end) {
+    return attempt<ArpAmounts<QString>>(failure, [&](SqlOperations& ops) { return of(salesOf(ops, start, end)); });
 }
 
 Result<ArpAmounts<QString>> ArpRepositoryImpl::getDailySales(const QDateTime& start, const QDateTime& end) {
@@ -436,9 +437,8 @@ Result<QList<ArpInventoryRow>> ArpRepositoryImpl::getInventoryDepletionReport() 
 }
 
 Result<ArpRepository::Products> ArpRepositoryImpl::getTopProductsForSession(const QString& sessionId, int limit) {
-    return attempt<Products>({}, [&](SqlOperations& ops) {
-        return mostSold(ops, SaleScope::BusinessDay, {sessionId}, limit);
-    });
+    return attempt<Products>(
+        {}, [&](SqlOperations& ops) { return mostSold(ops, SaleScope::BusinessDay, {sessionId}, limit); });
 }
 
 Result<ArpAmounts<int>> ArpRepositoryImpl::getHourlySalesForSession(const QString& sessionId) {
@@ -448,9 +448,8 @@ Result<ArpAmounts<int>> ArpRepositoryImpl::getHourlySalesForSession(const QStrin
 }
 
 Result<ArpAmounts<QString>> ArpRepositoryImpl::getCategorySalesForSession(const QString& sessionId) {
-    return attempt<ArpAmounts<QString>>({}, [&](SqlOperations& ops) {
-        return salesByCategory(ops, SaleScope::BusinessDay, {sessionId});
-    });
+    return attempt<ArpAmounts<QString>>(
+        {}, [&](SqlOperations& ops) { return salesByCategory(ops, SaleScope::BusinessDay, {sessionId}); });
 }
 
 Result<std::optional<DailyReport>> ArpRepositoryImpl::getReportForSession(const QString& sessionId) {

@@ -49,9 +49,12 @@ WidthClass widthClass(double windowWidth) {
 
 int sideMargin(WidthClass width) {
     switch (width) {
-        case WidthClass::wide: return 32;
-        case WidthClass::medium: return 24;
-        case WidthClass::narrow: return 16;
+        case WidthClass::wide:
+            return 32;
+        case WidthClass::medium:
+            return 24;
+        case WidthClass::narrow:
+            return 16;
     }
     return 16;
 }
@@ -115,7 +118,7 @@ QList<PaymentShare> paymentShares(const ArpAmounts<QString>& paymentMethodSales,
     QList<PaymentShare> out;
     for (const PaymentMethod::Info& method : PaymentMethod::reportMethods()) {
         const double amount = paymentMethodSales.contains(method.key) ? paymentMethodSales.value(method.key)
-                                                                       : paymentMethodSales.value(method.arabicKey, 0);
+                                                                      : paymentMethodSales.value(method.arabicKey, 0);
         PaymentShare share;
         share.method = method.key;
         share.label = method.legendLabel.pick(arabic);

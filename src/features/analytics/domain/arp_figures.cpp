@@ -60,33 +60,34 @@ QList<Insight> insights(const ArpSummaryModel& summary, const QList<ProductPerfo
     const QString revenue = fixed(summary.grossRevenue, 2);
     if (summary.revenueGrowth > 0) {
         const QString growth = fixed(summary.revenueGrowth, 1);
-        out.append({Insight::Kind::revenueGrowth,
-                    pick(QStringLiteral("ارتفعت المبيعات الإجمالية بنسبة ") + growth +
-                             QStringLiteral("% مقارنة بالفترة السابقة، بإجمالي إيراد ") + revenue + QStringLiteral(" ريال."),
-                         QStringLiteral("Gross sales grew by ") + growth +
-                             QStringLiteral("% compared to the previous period, reaching ") + revenue +
-                             QStringLiteral(" SAR."))});
+        out.append(
+            {Insight::Kind::revenueGrowth,
+             pick(QStringLiteral("ارتفعت المبيعات الإجمالية بنسبة ") + growth +
+                      QStringLiteral("% مقارنة بالفترة السابقة، بإجمالي إيراد ") + revenue + QStringLiteral(" ريال."),
+                  QStringLiteral("Gross sales grew by ") + growth +
+                      QStringLiteral("% compared to the previous period, reaching ") + revenue +
+                      QStringLiteral(" SAR."))});
     } else {
         const QString orders = QString::number(summary.invoiceCount);
         const QString average = fixed(averageTicket(summary), 2);
-        out.append({Insight::Kind::revenue,
-                    pick(QStringLiteral("بلغ إجمالي المبيعات ") + revenue + QStringLiteral(" ريال عبر ") + orders +
-                             QStringLiteral(" فاتورة بمتوسط طلب ") + average + QStringLiteral(" ريال."),
-                         QStringLiteral("Total revenue stands at ") + revenue + QStringLiteral(" SAR across ") + orders +
-                             QStringLiteral(" orders with an average ticket size of ") + average +
-                             QStringLiteral(" SAR."))});
+        out.append(
+            {Insight::Kind::revenue,
+             pick(QStringLiteral("بلغ إجمالي المبيعات ") + revenue + QStringLiteral(" ريال عبر ") + orders +
+                      QStringLiteral(" فاتورة بمتوسط طلب ") + average + QStringLiteral(" ريال."),
+                  QStringLiteral("Total revenue stands at ") + revenue + QStringLiteral(" SAR across ") + orders +
+                      QStringLiteral(" orders with an average ticket size of ") + average + QStringLiteral(" SAR."))});
     }
     if (!topProducts.isEmpty()) {
         const ProductPerformanceModel& best = topProducts.first();
         const QString units = QString::number(best.quantitySold);
         const QString amount = fixed(best.revenue, 2);
-        out.append({Insight::Kind::bestSeller,
-                    pick(QStringLiteral("المنتج الأكثر طلباً هو ") + quoted(best.productName) +
-                             QStringLiteral(" حيث حقق مبيعات ") + units + QStringLiteral(" قطعة بإجمالي ") + amount +
-                             QStringLiteral(" ريال."),
-                         QStringLiteral("Top performing menu item is ") + quoted(best.productName) +
-                             QStringLiteral(" with ") + units + QStringLiteral(" units sold generating ") + amount +
-                             QStringLiteral(" SAR."))});
+        out.append(
+            {Insight::Kind::bestSeller,
+             pick(QStringLiteral("المنتج الأكثر طلباً هو ") + quoted(best.productName) +
+                      QStringLiteral(" حيث حقق مبيعات ") + units + QStringLiteral(" قطعة بإجمالي ") + amount +
+                      QStringLiteral(" ريال."),
+                  QStringLiteral("Top performing menu item is ") + quoted(best.productName) + QStringLiteral(" with ") +
+                      units + QStringLiteral(" units sold generating ") + amount + QStringLiteral(" SAR."))});
     }
     const QString hour = formatHour(peakHour(hourlySales));
     out.append({Insight::Kind::peakHour,
@@ -98,13 +99,13 @@ QList<Insight> insights(const ArpSummaryModel& summary, const QList<ProductPerfo
     if (!slowMovingProducts.isEmpty()) {
         const ProductPerformanceModel& slow = slowMovingProducts.first();
         const QString units = QString::number(slow.quantitySold);
-        out.append({Insight::Kind::slowMover,
-                    pick(QStringLiteral("تنبيه مخزون: الصنف ") + quoted(slow.productName) +
-                             QStringLiteral(" يسجل حركة مبيعات منخفضة (تم بيع ") + units +
-                             QStringLiteral(" قطعة). يُقترح عمل عرض ترويجي عليه."),
-                         QStringLiteral("Stock Velocity Alert: Item ") + quoted(slow.productName) +
-                             QStringLiteral(" recorded low velocity (") + units +
-                             QStringLiteral(" pcs sold). Creating a combo deal is advised."))});
+        out.append(
+            {Insight::Kind::slowMover, pick(QStringLiteral("تنبيه مخزون: الصنف ") + quoted(slow.productName) +
+                                                QStringLiteral(" يسجل حركة مبيعات منخفضة (تم بيع ") + units +
+                                                QStringLiteral(" قطعة). يُقترح عمل عرض ترويجي عليه."),
+                                            QStringLiteral("Stock Velocity Alert: Item ") + quoted(slow.productName) +
+                                                QStringLiteral(" recorded low velocity (") + units +
+                                                QStringLiteral(" pcs sold). Creating a combo deal is advised."))});
     }
     if (!cashierPerformance.isEmpty()) {
         const CashierPerformanceModel& top = cashierPerformance.first();
@@ -127,10 +128,8 @@ StockLevel stockLevel(const ArpInventoryRow& row) {
     level.stock = row.quantity;
     level.threshold = row.minQuantity;
     level.healthy = level.stock > level.threshold;
-    if (level.threshold <= 0)
-        level.fill = level.stock > 0 ? 0.8 : 0.1;
-    else
-        level.fill = std::clamp(static_cast<double>(level.stock) / level.threshold, 0.0, 1.0);
+    if (level.threshold <= 0) level.fill = level.stock > 0 ? 0.8 : 0.1;
+    else level.fill = std::clamp(static_cast<double>(level.stock) / level.threshold, 0.0, 1.0);
     return level;
 }
 
@@ -157,15 +156,19 @@ namespace ArpPeriods {
 
 std::pair<QDateTime, QDateTime> presetPeriod(DatePreset preset, const QDateTime& now) {
     switch (preset) {
-        case DatePreset::today: return {now.date().startOfDay(), now};
+        case DatePreset::today:
+            return {now.date().startOfDay(), now};
         case DatePreset::yesterday: {
             const QDate day = now.addSecs(-kDaySeconds).date();
             return {day.startOfDay(), QDateTime(day, QTime(23, 59, 59))};
         }
-        case DatePreset::thisWeek: return {now.addSecs(-7 * kDaySeconds), now};
-        case DatePreset::lastWeek: return {now.addSecs(-14 * kDaySeconds), now.addSecs(-7 * kDaySeconds)};
+        case DatePreset::thisWeek:
+            return {now.addSecs(-7 * kDaySeconds), now};
+        case DatePreset::lastWeek:
+            return {now.addSecs(-14 * kDaySeconds), now.addSecs(-7 * kDaySeconds)};
         case DatePreset::thisMonth:
-        case DatePreset::custom: break;
+        case DatePreset::custom:
+            break;
     }
     return {now.addSecs(-30 * kDaySeconds), now};
 }

@@ -31,8 +31,9 @@ DailyReport build(const ArpState& state, const ReportPeriod& period, const QDate
 
 Result<bool> printWithDialog(PrintService& printer, const QString& jobName, const DailyReport& report,
                              const Result<StoreInfo>& store) {
-    return attempt(
-        [&] { return printer.printWithDialog(jobName, PrintDocument(DailyReportPdfService::document(report, store))); });
+    return attempt([&] {
+        return printer.printWithDialog(jobName, PrintDocument(DailyReportPdfService::document(report, store)));
+    });
 }
 
 }  // namespace ArpSummaryReport

@@ -166,10 +166,8 @@ QFuture<void> ArpCubit::loadAnalytics(std::optional<QDateTime> start, std::optio
     m_endDate = to.toLocalTime().date().endOfDay();
     m_sessionId = std::move(sessionId);
 
-    if (m_sessionId && !m_sessionId->isEmpty())
-        loadDay(load, *m_sessionId, *m_startDate, *m_endDate);
-    else
-        loadPeriod(load, *m_startDate, *m_endDate);
+    if (m_sessionId && !m_sessionId->isEmpty()) loadDay(load, *m_sessionId, *m_startDate, *m_endDate);
+    else loadPeriod(load, *m_startDate, *m_endDate);
     release(load);
     return published;
 }

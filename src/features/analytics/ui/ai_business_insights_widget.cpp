@@ -24,12 +24,18 @@ struct Look {
 Look lookOf(ArpFigures::Insight::Kind kind) {
     using Kind = ArpFigures::Insight::Kind;
     switch (kind) {
-        case Kind::revenueGrowth: return {KitIcon::trendingUp(), QColor(Palette::kGreen)};
-        case Kind::revenue: return {KitIcon::chart(), QColor(Palette::kGlowBlue)};
-        case Kind::bestSeller: return {KitIcon::star(), QColor(Palette::kAmber)};
-        case Kind::peakHour: return {KitIcon::clock(), QColor(Palette::kGlowBlue)};
-        case Kind::slowMover: return {KitIcon::inventory(), QColor(Palette::kRed)};
-        case Kind::bestCashier: return {KitIcon::badge(), QColor(Palette::kBrightViolet)};
+        case Kind::revenueGrowth:
+            return {KitIcon::trendingUp(), QColor(Palette::kGreen)};
+        case Kind::revenue:
+            return {KitIcon::chart(), QColor(Palette::kGlowBlue)};
+        case Kind::bestSeller:
+            return {KitIcon::star(), QColor(Palette::kAmber)};
+        case Kind::peakHour:
+            return {KitIcon::clock(), QColor(Palette::kGlowBlue)};
+        case Kind::slowMover:
+            return {KitIcon::inventory(), QColor(Palette::kRed)};
+        case Kind::bestCashier:
+            return {KitIcon::badge(), QColor(Palette::kBrightViolet)};
     }
     return {KitIcon::info(), QColor(Palette::kGlowBlue)};
 }
@@ -54,10 +60,10 @@ AiBusinessInsightsWidget::AiBusinessInsightsWidget(const ArpSummaryModel& summar
     auto* tile = new IconView(KitIcon::sparkle(), 18, QColor(Palette::kStarAmber), this);
     tile->setTile(34, Palette::withAlpha(Palette::kWhite, 28), 10);
     header->addWidget(tile);
-    header->addWidget(ArpUi::label(pick("رؤى وتوصيات الذكاء الاصطناعي (AI Business Insights)",
-                                        "AI Executive Insights Engine"),
-                                   16, 700, QColor(Palette::kWhite), this),
-                      1);
+    header->addWidget(
+        ArpUi::label(pick("رؤى وتوصيات الذكاء الاصطناعي (AI Business Insights)", "AI Executive Insights Engine"), 16,
+                     700, QColor(Palette::kWhite), this),
+        1);
     auto* pill = new QWidget(this);
     pill->setObjectName(QStringLiteral("insightsPill"));
     pill->setAttribute(Qt::WA_StyledBackground, true);

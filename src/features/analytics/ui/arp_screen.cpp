@@ -56,7 +56,10 @@ QWidget* centred(QWidget* parent, const QList<QWidget*>& items) {
 }  // namespace
 
 ArpScreen::ArpScreen(Dependencies dependencies, QWidget* parent)
-    : QWidget(parent), m_deps(std::move(dependencies)), m_cubit(m_deps.cubit), m_isArabic(LocalizedBuildContext::isAr()) {
+    : QWidget(parent),
+      m_deps(std::move(dependencies)),
+      m_cubit(m_deps.cubit),
+      m_isArabic(LocalizedBuildContext::isAr()) {
     setObjectName(QStringLiteral("arpScreen"));
     if (m_cubit) m_cubit->setParent(this);
 
@@ -103,8 +106,8 @@ QWidget* ArpScreen::buildScroll() {
     auto* content = new QWidget;
     content->setObjectName(QStringLiteral("arpContent"));
     content->setAttribute(Qt::WA_StyledBackground, true);
-    content->setStyleSheet(QStringLiteral("#arpContent { background: %1; }")
-                               .arg(QColor::fromRgb(Palette::kCoolGround).name()));
+    content->setStyleSheet(
+        QStringLiteral("#arpContent { background: %1; }").arg(QColor::fromRgb(Palette::kCoolGround).name()));
     m_scroll->setWidget(content);
     m_column = new QVBoxLayout(content);
     m_column->setSpacing(20);
@@ -165,8 +168,8 @@ void ArpScreen::addPeriodButtons(QHBoxLayout* header, QWidget* content) {
     m_dayFilter->setVisible(false);
     connect(m_dayFilter, &QAbstractButton::clicked, this, &ArpScreen::_buildSessionFilter);
     header->addWidget(m_dayFilter);
-    m_history = new ArpActionButton(pick("السجل", "History"), KitIcon::history(), kBrand,
-                                    ArpActionButton::Look::tinted, content);
+    m_history = new ArpActionButton(pick("السجل", "History"), KitIcon::history(), kBrand, ArpActionButton::Look::tinted,
+                                    content);
     m_history->setObjectName(QStringLiteral("historyButton"));
     m_history->setMinimumHeight(40);
     m_history->setVisible(static_cast<bool>(m_deps.openHistory));
@@ -379,14 +382,14 @@ void ArpScreen::showState(const ArpState& state) {
     if (std::holds_alternative<ArpLoading>(state)) {
         replacement->setProperty("state", QStringLiteral("loading"));
         auto* spinner = new SpinnerView(40, kBrand, replacement);
-        column->addWidget(centred(replacement, {spinner, ArpUi::label(pick("جاري تحميل البيانات...", "Loading data..."),
-                                                                       15, 600, QColor::fromRgb(Palette::kMuted),
-                                                                       replacement)}));
+        column->addWidget(
+            centred(replacement, {spinner, ArpUi::label(pick("جاري تحميل البيانات...", "Loading data..."), 15, 600,
+                                                        QColor::fromRgb(Palette::kMuted), replacement)}));
     } else if (const auto* error = std::get_if<ArpError>(&state)) {
         replacement->setProperty("state", QStringLiteral("error"));
         auto* icon = new IconView(KitIcon::error(), 48, QColor::fromRgb(Palette::kRed), replacement);
-        QLabel* message = ArpUi::label(arpMsgText(error->msg, !m_isArabic), 16, 600, QColor::fromRgb(Palette::kText),
-                                       replacement);
+        QLabel* message =
+            ArpUi::label(arpMsgText(error->msg, !m_isArabic), 16, 600, QColor::fromRgb(Palette::kText), replacement);
         message->setObjectName(QStringLiteral("arpErrorText"));
         auto* retry = new GradientIconButton(pick("إعادة المحاولة", "Retry"), replacement);
         retry->setObjectName(QStringLiteral("arpRetry"));
@@ -436,10 +439,10 @@ QWidget* ArpScreen::loadedBody(const ArpLoaded& loaded) {
                                            loaded.hourlySales, loaded.cashierPerformance, m_isArabic)));
     const auto print = [this](const QString& title) { _handleReportPrint(title); };
     add(inset(new PrintableReportsLibrary(
-        m_isArabic, {print, print, print, [this](const QString& title) {
-                         _showNotice(Bilingual::pick(m_isArabic, "تصدير Excel لتقرير: ", "Exporting Excel for report: ") +
-                                     title);
-                     }})));
+        m_isArabic,
+        {print, print, print, [this](const QString& title) {
+             _showNotice(Bilingual::pick(m_isArabic, "تصدير Excel لتقرير: ", "Exporting Excel for report: ") + title);
+         }})));
     add(chartPanel(ChartPanel::dailySales, loaded));
     if (!loaded.monthlySales.isEmpty()) {
         add(chartPanel(ChartPanel::monthlySales, loaded));
@@ -457,16 +460,22 @@ QWidget* ArpScreen::chartPanel(ChartPanel panel, const ArpLoaded& loaded) {
     switch (panel) {
         case ChartPanel::interactiveCharts:
             return new InteractiveChartsSection(InteractiveChartsSection::Data::from(loaded), m_isArabic);
-        case ChartPanel::dailySales: return new ArpChartSection(loaded.dailySales, m_isArabic);
-        case ChartPanel::monthlySales: return new ArpMonthlySalesChart(loaded.monthlySales, m_isArabic);
+        case ChartPanel::dailySales:
+            return new ArpChartSection(loaded.dailySales, m_isArabic);
+        case ChartPanel::monthlySales:
+            return new ArpMonthlySalesChart(loaded.monthlySales, m_isArabic);
         case ChartPanel::monthlyProducts:
             if (!m_deps.repository) return nullptr;
-            return new ArpMonthlyProductsSection({m_deps.repository, m_cubit ? m_cubit->readPool() : nullptr}, loaded.monthlySales, m_isArabic);
-        case ChartPanel::hourlySales: return new ArpHourlyChart(loaded.hourlySales, m_isArabic);
-        case ChartPanel::categoryShares: return new ArpCategoryPieChart(loaded.categorySales, m_isArabic);
+            return new ArpMonthlyProductsSection({m_deps.repository, m_cubit ? m_cubit->readPool() : nullptr},
+                                                 loaded.monthlySales, m_isArabic);
+        case ChartPanel::hourlySales:
+            return new ArpHourlyChart(loaded.hourlySales, m_isArabic);
+        case ChartPanel::categoryShares:
+            return new ArpCategoryPieChart(loaded.categorySales, m_isArabic);
         case ChartPanel::salesVsRefunds:
             return new ArpSalesVsRefundChart(loaded.summary.grossRevenue, loaded.summary.refundAmount, m_isArabic);
-        case ChartPanel::topProducts: return new ArpTopProducts(loaded.topProducts, m_isArabic);
+        case ChartPanel::topProducts:
+            return new ArpTopProducts(loaded.topProducts, m_isArabic);
     }
     return nullptr;
 }
@@ -475,7 +484,8 @@ ReportPeriod ArpScreen::reportPeriod() const {
     // The figures are those of the last load: its day when one was chosen, else its period.
     if (m_cubit && m_cubit->sessionId()) {
         for (const Session& session : m_sessions)
-            if (session.id == *m_cubit->sessionId()) return {session.openTime, session.closeTime.value_or(Clock::now())};
+            if (session.id == *m_cubit->sessionId())
+                return {session.openTime, session.closeTime.value_or(Clock::now())};
     }
     if (m_cubit && m_cubit->startDate() && m_cubit->endDate()) return {*m_cubit->startDate(), *m_cubit->endDate()};
     return {m_startDate, m_endDate};

@@ -28,9 +28,12 @@ WidthClass widthClassFor(int windowWidth) {
 
 int sideMargin(int windowWidth) {
     switch (widthClassFor(windowWidth)) {
-        case WidthClass::desktop: return 32;
-        case WidthClass::tablet: return 24;
-        case WidthClass::narrow: break;
+        case WidthClass::desktop:
+            return 32;
+        case WidthClass::tablet:
+            return 24;
+        case WidthClass::narrow:
+            break;
     }
     return 16;
 }
@@ -149,10 +152,8 @@ void ArpChip::paintEvent(QPaintEvent*) {
     if (!m_icon.isNull()) {
         const double x = rtl ? pill.right() - 14 - 18 : pill.left() + 14;
         m_icon.paint(painter, QRectF(x, pill.center().y() - 9, 18, 18), m_selected ? ink : brand);
-        if (rtl)
-            textRect.setRight(textRect.right() - 24);
-        else
-            textRect.setLeft(textRect.left() + 24);
+        if (rtl) textRect.setRight(textRect.right() - 24);
+        else textRect.setLeft(textRect.left() + 24);
     }
     painter.setFont(labelFont());
     painter.setPen(ink);
@@ -247,8 +248,8 @@ void ArpActionButton::paintEvent(QPaintEvent*) {
     if (raised) KitPainting::paintBoxShadow(painter, box, radius, SettingsUi::faded(m_color, 0.25), 6, 0, {0, 2});
     QPainterPath path;
     path.addRoundedRect(box, radius, radius);
-    const QColor ground = raised ? (isHovered() ? m_color.darker(110) : m_color)
-                                 : SettingsUi::faded(m_color, isHovered() ? 0.16 : 0.08);
+    const QColor ground =
+        raised ? (isHovered() ? m_color.darker(110) : m_color) : SettingsUi::faded(m_color, isHovered() ? 0.16 : 0.08);
     painter.fillPath(path, ground);
     if (hasFocusRing()) {
         painter.setPen(QPen(raised ? QColor(Palette::kWhite) : m_color, 2));
@@ -263,10 +264,8 @@ void ArpActionButton::paintEvent(QPaintEvent*) {
                                           : box.left() + pad;
     m_icon.paint(painter, QRectF(iconX, box.center().y() - iconSize / 2, iconSize, iconSize), ink);
     QRectF textRect = box.adjusted(pad, 0, -pad, 0);
-    if (rtl)
-        textRect.setRight(iconX - 6);
-    else
-        textRect.setLeft(iconX + iconSize + 6);
+    if (rtl) textRect.setRight(iconX - 6);
+    else textRect.setLeft(iconX + iconSize + 6);
     painter.setFont(labelFont());
     painter.setPen(ink);
     painter.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeading | Qt::TextDontClip, text());
@@ -322,8 +321,7 @@ void ArpGrid::relayout() {
         const int column = i % columns;
         int x = static_cast<int>(std::round(column * (cardWidth + m_spacing)));
         if (rtl) x = w - x - static_cast<int>(std::round(cardWidth));
-        m_cards[i]->setGeometry(x, row * (cardHeight + m_spacing), static_cast<int>(std::round(cardWidth)),
-                                cardHeight);
+        m_cards[i]->setGeometry(x, row * (cardHeight + m_spacing), static_cast<int>(std::round(cardWidth)), cardHeight);
         m_cards[i]->show();
     }
     const int rows = (static_cast<int>(m_cards.size()) + columns - 1) / columns;

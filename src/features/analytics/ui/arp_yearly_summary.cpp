@@ -23,8 +23,8 @@ ArpYearlySummary::ArpYearlySummary(const ArpAmounts<QString>& yearlySales, bool 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(24, 20, 24, 24);
     column->setSpacing(14);
-    QHBoxLayout* header = ArpUi::cardHeader(KitIcon::calendar(), kIndigo,
-                                            pick("ملخص المبيعات السنوي", "Yearly Sales Summary"), 18, this);
+    QHBoxLayout* header =
+        ArpUi::cardHeader(KitIcon::calendar(), kIndigo, pick("ملخص المبيعات السنوي", "Yearly Sales Summary"), 18, this);
     QLabel* pill = ArpUi::label(pick("الإجمالي", "Total") + QStringLiteral(": ") + ArpFigures::compactAmount(total), 13,
                                 700, kIndigo, this);
     pill->setObjectName(QStringLiteral("yearlyTotal"));
@@ -54,8 +54,8 @@ QWidget* ArpYearlySummary::_buildYearRow(const QString& year, double amount, dou
                             .arg(SettingsUi::faded(kIndigo, 0.1).name(QColor::HexArgb)));
     row->addWidget(chip);
     row->addStretch(1);
-    QLabel* amountText = ArpUi::label(kRiyal + ArpFigures::compactAmount(amount), 16, 700,
-                                      QColor::fromRgb(Palette::kText), block);
+    QLabel* amountText =
+        ArpUi::label(kRiyal + ArpFigures::compactAmount(amount), 16, 700, QColor::fromRgb(Palette::kText), block);
     amountText->setObjectName(QStringLiteral("yearAmount"));
     amountText->setFont(KitPainting::manropeFont(16, 700));
     row->addWidget(amountText);

@@ -53,18 +53,15 @@ QWidget* table(const QList<Column>& columns, const QList<QList<std::pair<QString
     auto* headerGround = new QWidget(body);
     headerGround->setObjectName(QStringLiteral("tableHeaderRow"));
     headerGround->setAttribute(Qt::WA_StyledBackground, true);
-    headerGround->setStyleSheet(
-        QStringLiteral("#tableHeaderRow { background: %1; border-radius: 8px; }")
-            .arg(SettingsUi::faded(kDarkGreen, 0.07).name(QColor::HexArgb)));
+    headerGround->setStyleSheet(QStringLiteral("#tableHeaderRow { background: %1; border-radius: 8px; }")
+                                    .arg(SettingsUi::faded(kDarkGreen, 0.07).name(QColor::HexArgb)));
     grid->addWidget(headerGround, 0, 0, 1, static_cast<int>(columns.size()));
     for (int c = 0; c < columns.size(); ++c) {
         QLabel* head = _tableHeader(columns[c].header, body);
         head->setContentsMargins(10, 10, 10, 10);
         grid->addWidget(head, 0, c);
-        if (columns[c].fixed > 0)
-            grid->setColumnMinimumWidth(c, columns[c].fixed);
-        else
-            grid->setColumnStretch(c, static_cast<int>(columns[c].weight * 10));
+        if (columns[c].fixed > 0) grid->setColumnMinimumWidth(c, columns[c].fixed);
+        else grid->setColumnStretch(c, static_cast<int>(columns[c].weight * 10));
     }
     for (int r = 0; r < rows.size(); ++r) {
         for (int c = 0; c < rows[r].size(); ++c) {
@@ -89,7 +86,7 @@ QWidget* table(const QList<Column>& columns, const QList<QList<std::pair<QString
 }
 
 ArpPanel* card(const KitIcon& icon, const QColor& color, const QString& title, const QString& name, QWidget* parent,
-              QVBoxLayout** body) {
+               QVBoxLayout** body) {
     auto* box = new ArpPanel(parent);
     box->setObjectName(name);
     auto* column = new QVBoxLayout(box);
@@ -117,9 +114,9 @@ BusinessIntelligenceCards::BusinessIntelligenceCards(const QList<ProductPerforma
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(20);
-    column->addWidget(ArpUi::label(Bilingual::pick(m_isArabic, "ذكاء الأعمال والتحليلات المتقدمة (BI)",
-                                                   "Business Intelligence & Operations"),
-                                   18, 700, QColor::fromRgb(Palette::kText), this));
+    column->addWidget(ArpUi::label(
+        Bilingual::pick(m_isArabic, "ذكاء الأعمال والتحليلات المتقدمة (BI)", "Business Intelligence & Operations"), 18,
+        700, QColor::fromRgb(Palette::kText), this));
     column->addWidget(_buildTop10ProductsCard());
     m_pair = new QBoxLayout(QBoxLayout::TopToBottom);
     m_pair->setSpacing(20);
@@ -154,7 +151,7 @@ QWidget* BusinessIntelligenceCards::_buildTop10ProductsCard() {
     const auto pick = [this](const char* ar, const char* en) { return Bilingual::pick(m_isArabic, ar, en); };
     QVBoxLayout* body = nullptr;
     ArpPanel* box = card(KitIcon::star(), kAmber, pick("أعلى 10 منتجات مبيعاً", "Top 10 Best Selling Products"),
-                        QStringLiteral("top10Card"), this, &body);
+                         QStringLiteral("top10Card"), this, &body);
     if (m_topProducts.isEmpty()) {
         body->addWidget(ArpUi::emptyText(pick("لا توجد بيانات للمنتجات", "No product sales recorded"), box));
         return box;
@@ -179,7 +176,7 @@ QWidget* BusinessIntelligenceCards::_buildSlowMovingItemsCard() {
     const auto pick = [this](const char* ar, const char* en) { return Bilingual::pick(m_isArabic, ar, en); };
     QVBoxLayout* body = nullptr;
     ArpPanel* box = card(KitIcon::trendDown(), kAmber, pick("المنتجات المنخفضة المبيعات", "Slow Moving Items"),
-                        QStringLiteral("slowMovingCard"), this, &body);
+                         QStringLiteral("slowMovingCard"), this, &body);
     if (m_slowMovingProducts.isEmpty()) {
         body->addWidget(ArpUi::emptyText(pick("جميع المنتجات تباع بشكل جيد", "All items are moving well"), box));
         return box;
@@ -203,8 +200,9 @@ QWidget* BusinessIntelligenceCards::_buildSlowMovingItemsCard() {
         sold->setObjectName(QStringLiteral("slowSold"));
         texts->addWidget(sold);
         row->addLayout(texts, 1);
-        QLabel* badge = ArpUi::label(product.quantitySold != 0 ? pick("منخفض", "Low Velocity") : pick("لم يباع", "No Sales"),
-                                     11, 700, kAmber, frame);
+        QLabel* badge =
+            ArpUi::label(product.quantitySold != 0 ? pick("منخفض", "Low Velocity") : pick("لم يباع", "No Sales"), 11,
+                         700, kAmber, frame);
         badge->setObjectName(QStringLiteral("slowBadge"));
         badge->setStyleSheet(QStringLiteral("#slowBadge { background: %1; border-radius: 8px; padding: 3px 8px; }")
                                  .arg(SettingsUi::faded(kAmber, 0.12).name(QColor::HexArgb)));
@@ -218,7 +216,7 @@ QWidget* BusinessIntelligenceCards::_buildInventoryConsumptionCard() {
     const auto pick = [this](const char* ar, const char* en) { return Bilingual::pick(m_isArabic, ar, en); };
     QVBoxLayout* body = nullptr;
     ArpPanel* box = card(KitIcon::inventory(), kRed, pick("استهلاك وتنبيهات المخزون", "Inventory & Stock Alerts"),
-                        QStringLiteral("inventoryCard"), this, &body);
+                         QStringLiteral("inventoryCard"), this, &body);
     if (m_inventoryReport.isEmpty()) {
         body->addWidget(ArpUi::emptyText(pick("المخزون متوفر وفي حالة ممتازة", "All stock levels are optimal"), box));
         return box;
@@ -234,14 +232,14 @@ QWidget* BusinessIntelligenceCards::_buildInventoryConsumptionCard() {
         column->setSpacing(4);
         auto* top = new QHBoxLayout;
         top->addWidget(ArpUi::label(level.name, 14, 700, QColor::fromRgb(Palette::kText), block), 1);
-        QLabel* stock = ArpUi::label(pick("المتبقي: ", "In Stock: ") + QString::number(level.stock), 13, 700, status,
-                                     block);
+        QLabel* stock =
+            ArpUi::label(pick("المتبقي: ", "In Stock: ") + QString::number(level.stock), 13, 700, status, block);
         stock->setObjectName(QStringLiteral("stockLeft"));
         top->addWidget(stock);
         column->addLayout(top);
-        column->addWidget(ArpUi::label(pick("الحد الأدنى للتنبيه: ", "Min alert threshold: ") +
-                                           QString::number(level.threshold),
-                                       12, 500, QColor::fromRgb(Palette::kMuted), block));
+        column->addWidget(
+            ArpUi::label(pick("الحد الأدنى للتنبيه: ", "Min alert threshold: ") + QString::number(level.threshold), 12,
+                         500, QColor::fromRgb(Palette::kMuted), block));
         auto* bar = new ArpBar(level.fill, status, QColor(Palette::kBorder), 7, block);
         bar->setObjectName(QStringLiteral("stockBar"));
         column->addWidget(bar);
@@ -254,11 +252,11 @@ QWidget* BusinessIntelligenceCards::_buildEmployeePerformanceCard() {
     const auto pick = [this](const char* ar, const char* en) { return Bilingual::pick(m_isArabic, ar, en); };
     QVBoxLayout* body = nullptr;
     ArpPanel* box = card(KitIcon::badge(), QColor(Palette::kBrightViolet),
-                        pick("أداء الموظفين والكاشير", "Employee & Cashier Performance"),
-                        QStringLiteral("employeeCard"), this, &body);
+                         pick("أداء الموظفين والكاشير", "Employee & Cashier Performance"),
+                         QStringLiteral("employeeCard"), this, &body);
     if (m_cashierPerformance.isEmpty()) {
-        body->addWidget(ArpUi::emptyText(
-            pick("لا توجد بيانات للموظفين في هذه الفترة", "No cashier records for this period"), box));
+        body->addWidget(
+            ArpUi::emptyText(pick("لا توجد بيانات للموظفين في هذه الفترة", "No cashier records for this period"), box));
         return box;
     }
     QList<QList<std::pair<QString, bool>>> rows;

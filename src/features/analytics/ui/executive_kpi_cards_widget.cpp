@@ -74,10 +74,8 @@ protected:
         QPainterPath line;
         for (int i = 0; i < 8; ++i) {
             const QPointF point(area.left() + i * area.width() / 7, area.bottom() - kShape[i] * area.height());
-            if (i == 0)
-                line.moveTo(point);
-            else
-                line.lineTo(point);
+            if (i == 0) line.moveTo(point);
+            else line.lineTo(point);
         }
         QLinearGradient gradient(area.topLeft(), area.topRight());
         gradient.setColorAt(0, m_from);
@@ -100,7 +98,9 @@ int ExecutiveKpiCardsWidget::columnsFor(int windowWidth) {
     return 1;
 }
 
-double ExecutiveKpiCardsWidget::ratioFor(int windowWidth) { return windowWidth >= Breakpoints::kKpiFourColumns ? 1.75 : 1.6; }
+double ExecutiveKpiCardsWidget::ratioFor(int windowWidth) {
+    return windowWidth >= Breakpoints::kKpiFourColumns ? 1.75 : 1.6;
+}
 
 ExecutiveKpiCardsWidget::ExecutiveKpiCardsWidget(const ArpSummaryModel& summary, bool isArabic, QWidget* parent)
     : QWidget(parent) {
@@ -117,26 +117,72 @@ ExecutiveKpiCardsWidget::ExecutiveKpiCardsWidget(const ArpSummaryModel& summary,
     column->addWidget(m_grid);
 
     const QString whole = QString::number(summary.invoiceCount);
-    const QString refunds = summary.refundCount >= 1
-                                ? QString::number(summary.refundCount) + pick(" عملية", " orders")
-                                : QString();
+    const QString refunds =
+        summary.refundCount >= 1 ? QString::number(summary.refundCount) + pick(" عملية", " orders") : QString();
     const QList<Card> cards = {
-        {KitIcon::money(), QColor(Palette::kGreen), QColor(Palette::kPaleEmerald), QColor(Palette::kDeepEmerald),
-         pick("إجمالي المبيعات", "Sales"), ArpFigures::sar(summary.grossRevenue), summary.revenueGrowth, {}, false},
-        {KitIcon::cart(), QColor(Palette::kGlowBlue), QColor(Palette::kSkyBlue), QColor(Palette::kDeepBlue),
-         pick("عدد الطلبات", "Orders"), whole, summary.invoiceGrowth, {}, false},
-        {KitIcon::people(), QColor(Palette::kBrightViolet), QColor(Palette::kLavender), QColor(Palette::kDeepViolet),
-         pick("العملاء", "Customers"), QString::number(summary.customerCount), summary.invoiceGrowth, {}, false},
-        {KitIcon::chart(), QColor(Palette::kCyan), QColor(Palette::kLightCyan), QColor(Palette::kDeepCyan),
-         pick("متوسط قيمة الطلب", "Average Order (AOV)"), ArpFigures::sar(ArpFigures::averageTicket(summary)),
-         summary.averageOrderGrowth, {}, false},
-        {KitIcon::trendingUp(), QColor(Palette::kBrand), QColor(Palette::kLightEmerald), QColor(Palette::kDeepForest),
-         pick("إجمالي الربح", "Gross Profit"), ArpFigures::sar(summary.grossProfit), summary.profitGrowth, {}, false},
-        {KitIcon::receipt(), QColor(Palette::kAmber), QColor(Palette::kAmberLine), QColor(Palette::kAmberText),
-         pick("ضريبة القيمة المضافة", "VAT Collected"), ArpFigures::sar(summary.vatAmount), summary.revenueGrowth, {},
+        {KitIcon::money(),
+         QColor(Palette::kGreen),
+         QColor(Palette::kPaleEmerald),
+         QColor(Palette::kDeepEmerald),
+         pick("إجمالي المبيعات", "Sales"),
+         ArpFigures::sar(summary.grossRevenue),
+         summary.revenueGrowth,
+         {},
          false},
-        {KitIcon::tag(), QColor(Palette::kPink), QColor(Palette::kPalePink), QColor(Palette::kDeepPink),
-         pick("الخصومات والعروض", "Discounts"), ArpFigures::sar(summary.discountAmount), 0, {}, false},
+        {KitIcon::cart(),
+         QColor(Palette::kGlowBlue),
+         QColor(Palette::kSkyBlue),
+         QColor(Palette::kDeepBlue),
+         pick("عدد الطلبات", "Orders"),
+         whole,
+         summary.invoiceGrowth,
+         {},
+         false},
+        {KitIcon::people(),
+         QColor(Palette::kBrightViolet),
+         QColor(Palette::kLavender),
+         QColor(Palette::kDeepViolet),
+         pick("العملاء", "Customers"),
+         QString::number(summary.customerCount),
+         summary.invoiceGrowth,
+         {},
+         false},
+        {KitIcon::chart(),
+         QColor(Palette::kCyan),
+         QColor(Palette::kLightCyan),
+         QColor(Palette::kDeepCyan),
+         pick("متوسط قيمة الطلب", "Average Order (AOV)"),
+         ArpFigures::sar(ArpFigures::averageTicket(summary)),
+         summary.averageOrderGrowth,
+         {},
+         false},
+        {KitIcon::trendingUp(),
+         QColor(Palette::kBrand),
+         QColor(Palette::kLightEmerald),
+         QColor(Palette::kDeepForest),
+         pick("إجمالي الربح", "Gross Profit"),
+         ArpFigures::sar(summary.grossProfit),
+         summary.profitGrowth,
+         {},
+         false},
+        {KitIcon::receipt(),
+         QColor(Palette::kAmber),
+         QColor(Palette::kAmberLine),
+         QColor(Palette::kAmberText),
+         pick("ضريبة القيمة المضافة", "VAT Collected"),
+         ArpFigures::sar(summary.vatAmount),
+         summary.revenueGrowth,
+         {},
+         false},
+        {KitIcon::tag(),
+         QColor(Palette::kPink),
+         QColor(Palette::kPalePink),
+         QColor(Palette::kDeepPink),
+         pick("الخصومات والعروض", "Discounts"),
+         ArpFigures::sar(summary.discountAmount),
+         0,
+         {},
+         false},
         {KitIcon::refund(), QColor(Palette::kRed), QColor(Palette::kPaleRed), QColor(Palette::kDeepRed),
          pick("المرتجعات", "Refunds"), ArpFigures::sar(summary.refundAmount), 0, refunds, true},
     };

@@ -45,8 +45,7 @@ public:
             const QString part = m_text.mid(line.textStart(), line.textLength());
             if (i == m_lines - 1 && line.textStart() + line.textLength() < m_text.size())
                 out << QFontMetrics(m_font).elidedText(m_text.mid(line.textStart()), Qt::ElideRight, width());
-            else
-                out << part.trimmed();
+            else out << part.trimmed();
         }
         layout.endLayout();
         return out;
@@ -150,8 +149,8 @@ PrintableReportsLibrary::PrintableReportsLibrary(bool isArabic, Actions actions,
     m_column = new QVBoxLayout(this);
     m_column->setContentsMargins(24, 20, 24, 24);
     m_column->setSpacing(16);
-    QHBoxLayout* header = ArpUi::cardHeader(KitIcon::printer(), kBrand,
-                                            pick("مكتبة التقارير القابلة للطباعة", "Printable Reports Library"), 18, this);
+    QHBoxLayout* header = ArpUi::cardHeader(
+        KitIcon::printer(), kBrand, pick("مكتبة التقارير القابلة للطباعة", "Printable Reports Library"), 18, this);
     QLabel* badge = ArpUi::label(pick("25+ تقرير مصنف", "25+ Official Reports"), 12, 700, kBrand, this);
     badge->setObjectName(QStringLiteral("libraryBadge"));
     badge->setStyleSheet(QStringLiteral("#libraryBadge { background: %1; border-radius: 10px; padding: 4px 10px; }")
@@ -186,11 +185,13 @@ void PrintableReportsLibrary::selectCategory(int index) {
 
 void PrintableReportsLibrary::showReports() {
     if (m_grid) m_grid->deleteLater();
-    m_grid = new ArpGrid([](const QWidget* grid) { return grid->width() >= Breakpoints::kReportsLibraryTwoColumns ? 2 : 1; },
-                         [](int columns) { return columns == 2 ? 2.3 : 2.0; }, 12, this);
+    m_grid =
+        new ArpGrid([](const QWidget* grid) { return grid->width() >= Breakpoints::kReportsLibraryTwoColumns ? 2 : 1; },
+                    [](int columns) { return columns == 2 ? 2.3 : 2.0; }, 12, this);
     m_grid->setObjectName(QStringLiteral("reportGrid"));
     const QList<Category> categories = _getReportCategories(m_isArabic);
-    for (const Report& report : categories.at(m_selectedCategoryIndex).reports) m_grid->addCard(_buildReportCard(report));
+    for (const Report& report : categories.at(m_selectedCategoryIndex).reports)
+        m_grid->addCard(_buildReportCard(report));
     m_column->addWidget(m_grid);
     m_grid->show();
 }

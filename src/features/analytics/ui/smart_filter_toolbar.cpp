@@ -22,12 +22,18 @@ QStringList paymentChoices(bool arabic) {
 
 QString presetLabel(DatePreset preset, bool arabic) {
     switch (preset) {
-        case DatePreset::today: return Bilingual::pick(arabic, "اليوم", "Today");
-        case DatePreset::yesterday: return Bilingual::pick(arabic, "أمس", "Yesterday");
-        case DatePreset::thisWeek: return Bilingual::pick(arabic, "هذا الأسبوع", "This Week");
-        case DatePreset::lastWeek: return Bilingual::pick(arabic, "الأسبوع الماضي", "Last Week");
-        case DatePreset::thisMonth: return Bilingual::pick(arabic, "هذا الشهر", "This Month");
-        case DatePreset::custom: break;
+        case DatePreset::today:
+            return Bilingual::pick(arabic, "اليوم", "Today");
+        case DatePreset::yesterday:
+            return Bilingual::pick(arabic, "أمس", "Yesterday");
+        case DatePreset::thisWeek:
+            return Bilingual::pick(arabic, "هذا الأسبوع", "This Week");
+        case DatePreset::lastWeek:
+            return Bilingual::pick(arabic, "الأسبوع الماضي", "Last Week");
+        case DatePreset::thisMonth:
+            return Bilingual::pick(arabic, "هذا الشهر", "This Month");
+        case DatePreset::custom:
+            break;
     }
     return Bilingual::pick(arabic, "تاريخ مخصص", "Custom Range");
 }
@@ -65,8 +71,8 @@ QWidget* SmartFilterToolbar::buildPresetStrip() {
     auto* chips = new QHBoxLayout(strip);
     chips->setContentsMargins(0, 0, 0, 0);
     chips->setSpacing(8);
-    for (const DatePreset preset :
-         {DatePreset::today, DatePreset::yesterday, DatePreset::thisWeek, DatePreset::lastWeek, DatePreset::thisMonth}) {
+    for (const DatePreset preset : {DatePreset::today, DatePreset::yesterday, DatePreset::thisWeek,
+                                    DatePreset::lastWeek, DatePreset::thisMonth}) {
         auto* chip = new ArpChip(QString(), KitIcon(), strip);
         chip->setObjectName(QStringLiteral("presetChip"));
         connect(chip, &QAbstractButton::clicked, this, [this, preset] {
@@ -237,8 +243,8 @@ QuickActionToolbar::QuickActionToolbar(Actions actions, bool isArabic, QWidget* 
            Bilingual::pick(isArabic, "تصدير Excel", "Export Excel"), "exportExcel", std::move(actions.onExportExcel));
     button(kBrand, KitIcon::printer(), Bilingual::pick(isArabic, "طباعة التقرير", "Print Report"), "printReport",
            std::move(actions.onPrint));
-    button(QColor::fromRgb(Palette::kBlue), KitIcon::mail(), Bilingual::pick(isArabic, "إرسال بالإيميل", "Email Report"),
-           "emailReport", std::move(actions.onEmail));
+    button(QColor::fromRgb(Palette::kBlue), KitIcon::mail(),
+           Bilingual::pick(isArabic, "إرسال بالإيميل", "Email Report"), "emailReport", std::move(actions.onEmail));
     auto* column = new QHBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(ArpUi::sideways(strip, this));

@@ -110,8 +110,7 @@ Result<void> UserRepositoryImp::write(const User& user, const std::optional<QStr
                                {QStringLiteral("role"), userTypeRoleText(user.userType)},
                                {QStringLiteral("is_active"), 1},
                                {QStringLiteral("photo_path"), user.photoPath ? QVariant(*user.photoPath) : QVariant()},
-                               {QStringLiteral("created_at"),
-                                createdAt.isNull() ? QVariant(isoNow()) : createdAt}},
+                               {QStringLiteral("created_at"), createdAt.isNull() ? QVariant(isoNow()) : createdAt}},
                               ConflictAlgorithm::Replace);
                     return WriteOutcome::Written;
                 });
@@ -137,9 +136,9 @@ Result<QList<User>> UserRepositoryImp::getAllUsers() {
     log(QStringLiteral("👥 === LOADING USERS (SQLite) ==="));
     try {
         // Each account's newest login, as the activity log stored it.
-        const SqlRows rows = m_store.get().database().select(QStringLiteral(
-            "SELECT u.*, (SELECT MAX(a.timestamp) FROM activity_logs a WHERE a.type = 'login' "
-            "AND a.user_id = u.username) AS last_login FROM users u WHERE u.is_active = 1"));
+        const SqlRows rows = m_store.get().database().select(
+            QStringLiteral("SELECT u.*, (SELECT MAX(a.timestamp) FROM activity_logs a WHERE a.type = 'login' "
+                           "AND a.user_id = u.username) AS last_login FROM users u WHERE u.is_active = 1"));
         log(QStringLiteral("  👤 Users found in SQL: ") + QString::number(rows.size()));
         QList<User> users;
         users.reserve(rows.size());
@@ -194,7 +193,7 @@ Result<void> UserRepositoryImp::rehashPassword(const QString& username, const QS
         const QString stored = m_hasher.hash(PasswordPolicy::normalize(password));
         const int changed = RepositoryPersistenceMixin::updateCritical(kEntity, [&] {
             return m_store.get().update(kTable, {{QStringLiteral("password_hash"), stored}},
-                                                QStringLiteral("username = ? AND is_active = 1"), {username});
+                                        QStringLiteral("username = ? AND is_active = 1"), {username});
         });
         if (changed == 0) return fail(CacheFailure(kUserNotFound));
         log(QStringLiteral("  🔐 Stored password rewritten in the hash form for @") + username);

@@ -20,7 +20,8 @@ FirstRunSetup::PasswordStep FirstRunSetup::passwordStepFor(bool firstRun,
     if (!adminStoredPassword) return PasswordStep::notOffered;
     const QString& stored = *adminStoredPassword;
     // Nothing anybody could log in with: the unset marker, an empty value, an unreadable key.
-    const bool unusable = stored.isEmpty() || (PasswordHasher::isHashForm(stored) && !PasswordHasher::isUsableHash(stored));
+    const bool unusable =
+        stored.isEmpty() || (PasswordHasher::isHashForm(stored) && !PasswordHasher::isUsableHash(stored));
     // Whatever the store name: without this step the till stays locked to everyone.
     if (unusable && !installationKey) return PasswordStep::required;
     if (!firstRun) return PasswordStep::notOffered;
@@ -44,7 +45,8 @@ FirstRunSetup::Start FirstRunSetup::load() {
     Start start;
     if (m_deps.settings) {
         m_deps.settings->loadStoreInfo();
-        if (const auto* loaded = std::get_if<StoreInfoLoaded>(&m_deps.settings->state())) start.stored = loaded->storeInfo;
+        if (const auto* loaded = std::get_if<StoreInfoLoaded>(&m_deps.settings->state()))
+            start.stored = loaded->storeInfo;
     }
     start.firstRun = start.stored && start.stored->name.isEmpty();
     start.passwordStep =

@@ -38,9 +38,7 @@ std::optional<UserMsg> reasonOf(const Failure& failure) {
     return std::nullopt;
 }
 
-QString idOrNull(const std::optional<Session>& session) {
-    return session ? session->id : QStringLiteral("null");
-}
+QString idOrNull(const std::optional<Session>& session) { return session ? session->id : QStringLiteral("null"); }
 
 }  // namespace
 
@@ -286,16 +284,16 @@ void UserCubit::closeSession() {
     try {
         SessionManager& sessions = m_sessions;
         FileLogger::debug(QStringLiteral("DEBUG_SESSION: UserCubit.closeSession called"), kSource);
-        FileLogger::debug(QStringLiteral("DEBUG_SESSION: Manager.currentSession: ") + idOrNull(sessions.currentSession()),
-                          kSource);
         FileLogger::debug(
-            QStringLiteral("DEBUG_SESSION: Repo.getCurrentSession: ") + idOrNull(m_sessionRepository.getCurrentSession()),
-            kSource);
+            QStringLiteral("DEBUG_SESSION: Manager.currentSession: ") + idOrNull(sessions.currentSession()), kSource);
+        FileLogger::debug(QStringLiteral("DEBUG_SESSION: Repo.getCurrentSession: ") +
+                              idOrNull(m_sessionRepository.getCurrentSession()),
+                          kSource);
 
         day = sessions.currentSession();
         if (!day || !day->isOpen) {
-            FileLogger::debug(QStringLiteral("DEBUG_SESSION: No open session found in manager. Attempting loadSession..."),
-                              kSource);
+            FileLogger::debug(
+                QStringLiteral("DEBUG_SESSION: No open session found in manager. Attempting loadSession..."), kSource);
             // Nothing readable leaves no open day, which is told below.
             (void)sessions.loadSession();
             day = sessions.currentSession();
@@ -315,25 +313,26 @@ void UserCubit::closeSession() {
     // The day's sales are read, linked and added up, the day closed and its
     // report built on a worker: that grows with the day, and the window stays
     // live meanwhile.
-    m_dayClose.setFuture(QtConcurrent::run(&readPool(), [dayId = day->id, openTime = day->openTime, closer = m_user,
-                                                         &sessions = m_sessions,
-                                                         store = m_store]() -> std::expected<DayClosed, QString> {
-        try {
-            // Stamped and added up in one transaction; when this throws, the day stays open.
-            const CloseDayFigures figures =
-                DaySalesReader::linkAndAddUp(store.get(), dayId, openTime, Clock::now());
-            // The report is built from the stored sales: the manager needs no copy of them, nor
-            // of their lines grouped per product (grouping a day's lines is most of the close's cost).
-            auto report = sessions.closeCurrentSession(
-                closer.username, closer.name, {}, {}, figures.invoiceCount, figures.netSales, figures.refundsTotal,
-                figures.grossSales, {});
-            if (!report) return std::unexpected(report.error().message);
-            CheckpointService().createCheckpoint(QStringLiteral("session_close_") + closer.username, closer.name);
-            return DayClosed{dayId, figures.grossSales, std::move(*report)};
-        } catch (const std::exception& e) {
-            return std::unexpected(exceptionText(e));
-        }
-    }));
+    m_dayClose.setFuture(QtConcurrent::run(
+        &readPool(),
+        [dayId = day->id, openTime = day->openTime, closer = m_user, &sessions = m_sessions,
+         store = m_store]() -> std::expected<DayClosed, QString> {
+            try {
+                // Stamped and added up in one transaction; when this throws, the day stays open.
+                const CloseDayFigures figures =
+                    DaySalesReader::linkAndAddUp(store.get(), dayId, openTime, Clock::now());
+                // The report is built from the stored sales: the manager needs no copy of them, nor
+                // of their lines grouped per product (grouping a day's lines is most of the close's cost).
+                auto report =
+                    sessions.closeCurrentSession(closer.username, closer.name, {}, {}, figures.invoiceCount,
+                                                 figures.netSales, figures.refundsTotal, figures.grossSales, {});
+                if (!report) return std::unexpected(report.error().message);
+                CheckpointService().createCheckpoint(QStringLiteral("session_close_") + closer.username, closer.name);
+                return DayClosed{dayId, figures.grossSales, std::move(*report)};
+            } catch (const std::exception& e) {
+                return std::unexpected(exceptionText(e));
+            }
+        }));
 }
 
 void UserCubit::dayClosed() {

@@ -113,9 +113,10 @@ LoginPasswordField::LoginPasswordField(QWidget* parent) : QWidget(parent) {
     m_input->setPlaceholderText(QStringLiteral("••••••••"));
     m_input->setFrame(false);
     m_input->setFont(LoginPalette::font(18, 700));
-    m_input->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; color: white;"
-                                          " lineedit-password-character: 8226; selection-background-color: "
-                                          "rgba(34,197,94,110); }"));
+    m_input->setStyleSheet(
+        QStringLiteral("QLineEdit { background: transparent; border: none; color: white;"
+                       " lineedit-password-character: 8226; selection-background-color: "
+                       "rgba(34,197,94,110); }"));
     QPalette palette = m_input->palette();
     palette.setColor(QPalette::PlaceholderText, textMuted());
     m_input->setPalette(palette);
@@ -181,8 +182,8 @@ PasswordDialog::PasswordDialog(QWidget* context, const User& user, bool isAr)
     row->setSpacing(12 - 2 * LoginButton::kRoomX);
     m_cancel = new GhostButton(pick(isAr, "إلغاء", "Cancel"), {}, true, content());
     m_cancel->setObjectName(QStringLiteral("cancelButton"));
-    m_signIn = new LoginFilledButton(pick(isAr, "دخول", "Sign In"), KitIcon::login(),
-                                     LoginFilledButton::Kind::primary, content());
+    m_signIn = new LoginFilledButton(pick(isAr, "دخول", "Sign In"), KitIcon::login(), LoginFilledButton::Kind::primary,
+                                     content());
     m_signIn->setObjectName(QStringLiteral("signInButton"));
     m_cancel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     m_signIn->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
@@ -233,8 +234,8 @@ ExitConfirmationDialog::ExitConfirmationDialog(QWidget* context, bool isAr)
     row->setSpacing(12 - 2 * LoginButton::kRoomX);
     m_cancel = new GhostButton(pick(isAr, "إلغاء", "Cancel"), {}, true, content());
     m_cancel->setObjectName(QStringLiteral("cancelButton"));
-    m_exit = new LoginFilledButton(pick(isAr, "خروج", "Exit"), KitIcon::power(), LoginFilledButton::Kind::danger,
-                                   content());
+    m_exit =
+        new LoginFilledButton(pick(isAr, "خروج", "Exit"), KitIcon::power(), LoginFilledButton::Kind::danger, content());
     m_exit->setObjectName(QStringLiteral("exitButton"));
     m_cancel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     m_exit->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);

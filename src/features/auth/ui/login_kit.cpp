@@ -241,9 +241,7 @@ void LoginButton::setIcon(const KitIcon& icon) {
     update();
 }
 
-QRectF LoginButton::faceRect() const {
-    return QRectF(rect()).adjusted(kRoomX, kRoomTop, -kRoomX, -kRoomBottom);
-}
+QRectF LoginButton::faceRect() const { return QRectF(rect()).adjusted(kRoomX, kRoomTop, -kRoomX, -kRoomBottom); }
 
 double LoginButton::hoverValue() const { return m_hover->value(); }
 double LoginButton::focusValue() const { return m_focus->value(); }
@@ -286,21 +284,22 @@ void paintLabelRow(QPainter& p, const QRectF& face, const QString& label, const 
     }
     p.setFont(font);
     p.setPen(color);
-    p.drawText(textRect, Qt::AlignCenter | Qt::AlignAbsolute, fm.elidedText(label, Qt::ElideRight, textRect.width() + 1));
+    p.drawText(textRect, Qt::AlignCenter | Qt::AlignAbsolute,
+               fm.elidedText(label, Qt::ElideRight, textRect.width() + 1));
     if (!icon.isNull()) icon.paint(p, iconRect, color);
 }
 
 QSize labelRowSize(const QString& label, const QFont& font, bool hasIcon, double iconSize) {
     const QFontMetricsF fm(font);
     const double w = fm.horizontalAdvance(label) + (hasIcon ? iconSize + 8 : 0);
-    return {static_cast<int>(std::ceil(w)), static_cast<int>(std::ceil(std::max(fm.height(), hasIcon ? iconSize : 0.0)))};
+    return {static_cast<int>(std::ceil(w)),
+            static_cast<int>(std::ceil(std::max(fm.height(), hasIcon ? iconSize : 0.0)))};
 }
 
 QColor mix(const QColor& a, const QColor& b, double t) {
-    return QColor::fromRgbF(static_cast<float>(lerp(a.redF(), b.redF(), t)),
-                            static_cast<float>(lerp(a.greenF(), b.greenF(), t)),
-                            static_cast<float>(lerp(a.blueF(), b.blueF(), t)),
-                            static_cast<float>(lerp(a.alphaF(), b.alphaF(), t)));
+    return QColor::fromRgbF(
+        static_cast<float>(lerp(a.redF(), b.redF(), t)), static_cast<float>(lerp(a.greenF(), b.greenF(), t)),
+        static_cast<float>(lerp(a.blueF(), b.blueF(), t)), static_cast<float>(lerp(a.alphaF(), b.alphaF(), t)));
 }
 
 }  // namespace
@@ -336,8 +335,8 @@ void LoginFilledButton::paintEvent(QPaintEvent*) {
     p.setPen(Qt::NoPen);
     p.setBrush(gradient);
     p.drawRoundedRect(face, 14, 14);
-    paintLabelRow(p, face.adjusted(12, 0, -12, 0), m_label, LoginPalette::font(16, 800), QColor(Palette::kWhite), m_icon,
-                  19, true, layoutDirection());
+    paintLabelRow(p, face.adjusted(12, 0, -12, 0), m_label, LoginPalette::font(16, 800), QColor(Palette::kWhite),
+                  m_icon, 19, true, layoutDirection());
 }
 
 GhostButton::GhostButton(const QString& label, const KitIcon& icon, bool tall, QWidget* parent)
@@ -376,8 +375,8 @@ void GhostButton::paintEvent(QPaintEvent*) {
     p.setBrush(Qt::NoBrush);
     p.drawRoundedRect(face.adjusted(bw / 2, bw / 2, -bw / 2, -bw / 2), 14, 14);
     // The icon comes before the label.
-    paintLabelRow(p, face.adjusted(18, 0, -18, 0), m_label, LoginPalette::font(15, 700), labelColor(), m_icon, 17, false,
-                  layoutDirection());
+    paintLabelRow(p, face.adjusted(18, 0, -18, 0), m_label, LoginPalette::font(15, 700), labelColor(), m_icon, 17,
+                  false, layoutDirection());
 }
 
 SecondaryOutlinedButton::SecondaryOutlinedButton(const QString& label, const KitIcon& icon, bool danger,
@@ -426,8 +425,8 @@ void SecondaryOutlinedButton::paintEvent(QPaintEvent*) {
     p.setPen(QPen(borderColor(), bw));
     p.setBrush(Qt::NoBrush);
     p.drawRoundedRect(face.adjusted(bw / 2, bw / 2, -bw / 2, -bw / 2), 12, 12);
-    paintLabelRow(p, face.adjusted(16, 0, -16, 0), m_label, LoginPalette::font(13.5, 600), labelColor(), m_icon, 16, false,
-                  layoutDirection());
+    paintLabelRow(p, face.adjusted(16, 0, -16, 0), m_label, LoginPalette::font(13.5, 600), labelColor(), m_icon, 16,
+                  false, layoutDirection());
 }
 
 // ---------------------------------------------------------------- icon button
@@ -492,7 +491,8 @@ public:
 protected:
     void draw(QPainter* painter) override {
         QPoint offset;
-        const QPixmap pixmap = sourcePixmap(Qt::DeviceCoordinates, &offset, QGraphicsEffect::PadToEffectiveBoundingRect);
+        const QPixmap pixmap =
+            sourcePixmap(Qt::DeviceCoordinates, &offset, QGraphicsEffect::PadToEffectiveBoundingRect);
         if (pixmap.isNull()) return;
         painter->save();
         painter->setWorldTransform(QTransform());

@@ -235,7 +235,8 @@ private:
 class LoginSpinner final : public QWidget {
     Q_OBJECT
 public:
-    explicit LoginSpinner(int size = 36, QColor color = QColor::fromRgb(LoginPalette::kGlowGreen), QWidget* parent = nullptr);
+    explicit LoginSpinner(int size = 36, QColor color = QColor::fromRgb(LoginPalette::kGlowGreen),
+                          QWidget* parent = nullptr);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -255,12 +256,12 @@ class VeilDialog : public QDialog {
 public:
     struct Style {
         QColor veil = LoginPalette::withOpacity(LoginPalette::kNightGround, 0.72);
-        bool blurPage = true;           // the dimmed page is blurred too
+        bool blurPage = true;  // the dimmed page is blurred too
         int transitionMs = 240;
-        double startScale = 0.92;       // the card grows from this size
+        double startScale = 0.92;  // the card grows from this size
         bool dismissOnOutsideClick = true;
         bool escapeCloses = true;
-        int padding = 28;               // inside the card
+        int padding = 28;  // inside the card
     };
 
     // Returns the code of the veil's dismissal (a click outside, Escape).
@@ -315,8 +316,8 @@ private:
 class GlassDialog : public VeilDialog {
     Q_OBJECT
 public:
-    GlassDialog(QWidget* context, double radius, std::optional<QColor> fill, int transitionMs,
-                const QString& veilLabel, QWidget* parent = nullptr);
+    GlassDialog(QWidget* context, double radius, std::optional<QColor> fill, int transitionMs, const QString& veilLabel,
+                QWidget* parent = nullptr);
 
     GlassCard* glassCard() const;
 };

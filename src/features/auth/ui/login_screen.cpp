@@ -193,8 +193,7 @@ LoginScreen::LoginScreen(Dependencies dependencies, QWidget* parent)
     UserCubit& users = *m_deps.users;
     // Only what happens from now on: a state left from an earlier screen triggers nothing.
     connect(&users, &UserCubit::stateChanged, this, &LoginScreen::onUserState);
-    if (m_deps.settings)
-        connect(m_deps.settings, &SettingsCubit::stateChanged, this, [this] { refreshHeader(); });
+    if (m_deps.settings) connect(m_deps.settings, &SettingsCubit::stateChanged, this, [this] { refreshHeader(); });
     rebuild();
     users.getAllUsers();
     // Any key, tap or pointer move of the application wakes the backdrop,
@@ -247,8 +246,8 @@ QWidget* LoginScreen::_buildDayBanner() {
     auto* bannerBox = new Notice(kGlowBlue, KitIcon::info(), m_banner);
     auto* bannerRow = new QHBoxLayout(bannerBox);
     bannerBox->setRowMargins({46, 12, 46, 12});
-    m_bannerText = makeLoginLabel(QString(), 14, 700, QColor(Palette::kSkyBlue), bannerBox,
-                                  Qt::AlignVCenter | Qt::AlignLeading);
+    m_bannerText =
+        makeLoginLabel(QString(), 14, 700, QColor(Palette::kSkyBlue), bannerBox, Qt::AlignVCenter | Qt::AlignLeading);
     bannerRow->addWidget(m_bannerText);
     bannerColumn->addWidget(bannerBox);
     return m_banner;
@@ -262,8 +261,8 @@ QWidget* LoginScreen::_buildSettingsNotice() {
     auto* noticeBox = new Notice(Palette::kRed, KitIcon::warning(), m_settingsNotice);
     auto* noticeRow = new QHBoxLayout(noticeBox);
     noticeBox->setRowMargins({46, 4, 8, 4});
-    m_settingsNoticeText = makeLoginLabel(QString(), 14, 700, QColor::fromRgb(kGlowRed), noticeBox,
-                                          Qt::AlignVCenter | Qt::AlignLeading);
+    m_settingsNoticeText =
+        makeLoginLabel(QString(), 14, 700, QColor::fromRgb(kGlowRed), noticeBox, Qt::AlignVCenter | Qt::AlignLeading);
     m_settingsNoticeText->setObjectName(QStringLiteral("settingsNoticeText"));
     noticeRow->addWidget(m_settingsNoticeText, 1);
     m_settingsRetry = new GhostButton(QString(), KitIcon::rotate(), false, noticeBox);
@@ -390,10 +389,14 @@ bool LoginScreen::settingsNoticeShown() const { return !m_settingsNotice->isHidd
 
 LoginScreen::UserAreaView LoginScreen::userAreaView() const {
     switch (m_userArea->currentIndex()) {
-    case 1: return UserAreaView::message;
-    case 2: return UserAreaView::failure;
-    case 3: return UserAreaView::cards;
-    default: return UserAreaView::spinner;
+        case 1:
+            return UserAreaView::message;
+        case 2:
+            return UserAreaView::failure;
+        case 3:
+            return UserAreaView::cards;
+        default:
+            return UserAreaView::spinner;
     }
 }
 
@@ -410,7 +413,8 @@ void LoginScreen::renderUserArea(const UserState& state) {
     }
     if (const auto* loaded = std::get_if<UsersLoaded>(&state)) {
         if (loaded->users.isEmpty()) {
-            m_message->setText(pick("لا يوجد مستخدمين. يرجى إضافة مستخدم أولاً.", "No users found. Please add a user first."));
+            m_message->setText(
+                pick("لا يوجد مستخدمين. يرجى إضافة مستخدم أولاً.", "No users found. Please add a user first."));
             m_userArea->setCurrentIndex(1);
             return;
         }
@@ -465,15 +469,15 @@ void LoginScreen::layoutCard() {
 
 bool LoginScreen::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
-    case QEvent::KeyPress:
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseMove:
-    case QEvent::Wheel:
-    case QEvent::TouchBegin:
-        wakeBackdrop();
-        break;
-    default:
-        break;
+        case QEvent::KeyPress:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseMove:
+        case QEvent::Wheel:
+        case QEvent::TouchBegin:
+            wakeBackdrop();
+            break;
+        default:
+            break;
     }
     if (watched == m_cardScroll->viewport() && event->type() == QEvent::Resize)
         m_cards->setViewportHeight(m_cardScroll->viewport()->height());

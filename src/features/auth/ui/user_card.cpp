@@ -62,10 +62,9 @@ void paintUserAvatar(QPainter& painter, const QRectF& circle, const QPixmap& pho
 namespace {
 
 QColor mixColor(const QColor& a, const QColor& b, double t) {
-    return QColor::fromRgbF(static_cast<float>(lerp(a.redF(), b.redF(), t)),
-                            static_cast<float>(lerp(a.greenF(), b.greenF(), t)),
-                            static_cast<float>(lerp(a.blueF(), b.blueF(), t)),
-                            static_cast<float>(lerp(a.alphaF(), b.alphaF(), t)));
+    return QColor::fromRgbF(
+        static_cast<float>(lerp(a.redF(), b.redF(), t)), static_cast<float>(lerp(a.greenF(), b.greenF(), t)),
+        static_cast<float>(lerp(a.blueF(), b.blueF(), t)), static_cast<float>(lerp(a.alphaF(), b.alphaF(), t)));
 }
 
 int badgeHeight(double textSize) { return static_cast<int>(std::ceil(textSize * 1.3)) + 8; }
@@ -101,7 +100,8 @@ QString UserCard::roleText() const {
 
 int UserCard::naturalFaceHeight() const {
     const bool large = m_metrics.avatar > 80;
-    const int nameLine = static_cast<int>(std::ceil(QFontMetricsF(LoginPalette::font(m_metrics.nameSize, 700)).height()));
+    const int nameLine =
+        static_cast<int>(std::ceil(QFontMetricsF(LoginPalette::font(m_metrics.nameSize, 700)).height()));
     return 2 * m_metrics.verticalPadding + m_metrics.avatar + (large ? 16 : 10) + nameLine + (large ? 10 : 6) +
            badgeHeight(badgeTextSize());
 }
@@ -132,7 +132,8 @@ void UserCard::paintEvent(QPaintEvent*) {
         p.translate(-face.center());
     }
 
-    if (active > 0) KitPainting::paintBoxShadow(p, face, 22, withOpacity(kGlowGreen, 0.18 * active), 14, 0, QPointF(0, 6));
+    if (active > 0)
+        KitPainting::paintBoxShadow(p, face, 22, withOpacity(kGlowGreen, 0.18 * active), 14, 0, QPointF(0, 6));
     QPainterPath shape;
     shape.addRoundedRect(face, 22, 22);
     p.fillPath(shape, mixColor(glassFillSoft(), withOpacity(kGlowGreen, 0.09), active));
@@ -164,7 +165,8 @@ void UserCard::paintEvent(QPaintEvent*) {
     const QRectF nameRect(face.left() + 16, y, face.width() - 32, nameLine);
     p.setFont(nameFont);
     p.setPen(textPrimary());
-    p.drawText(nameRect, Qt::AlignCenter, QFontMetricsF(nameFont).elidedText(m_user.name, Qt::ElideRight, nameRect.width()));
+    p.drawText(nameRect, Qt::AlignCenter,
+               QFontMetricsF(nameFont).elidedText(m_user.name, Qt::ElideRight, nameRect.width()));
     y += nameLine + (large ? 10 : 6);
 
     const QFont badgeFont = LoginPalette::font(badgeTextSize(), 700, 1);
@@ -234,7 +236,8 @@ QList<QRect> UserCardGrid::faces(int width, int* height) const {
             const int row = i / columns;
             const int col = i % columns;
             const int x = static_cast<int>(std::round(col * (cellW + m_layout.cardSpacing)));
-            const int w = static_cast<int>(std::round((col + 1) * (cellW + m_layout.cardSpacing) - m_layout.cardSpacing)) - x;
+            const int w =
+                static_cast<int>(std::round((col + 1) * (cellW + m_layout.cardSpacing) - m_layout.cardSpacing)) - x;
             result.append(QRect(x, row * (cellH + m_layout.rowSpacing), w, cellH));
         }
         const int rows = (count + columns - 1) / columns;

@@ -27,9 +27,9 @@ struct UserAreaLayout {
     enum class Kind { single, rows, compactRows, grid };
     Kind kind;
     UserCardMetrics metrics;
-    int cardSpacing;  // between cards in a row (or grid columns)
-    int rowSpacing;   // between rows
-    int columns;      // grid only
+    int cardSpacing;    // between cards in a row (or grid columns)
+    int rowSpacing;     // between rows
+    int columns;        // grid only
     double cellAspect;  // grid only: width / height of a cell
 
     static UserAreaLayout forCount(int users);
@@ -85,7 +85,6 @@ protected:
     void interactionChanged() override;
 
 private:
-
     User m_user;
     int m_index;
     UserCardMetrics m_metrics;

@@ -12,8 +12,8 @@
 #include <cmath>
 
 QString dashboardCardTypeText(DashboardCardType type) {
-    static const char* const names[] = {"sales",        "invoices", "products", "stockAlerts",  "stockSummary",
-                                        "reports",      "sessions", "settings", "notifications"};
+    static const char* const names[] = {"sales",   "invoices", "products", "stockAlerts",  "stockSummary",
+                                        "reports", "sessions", "settings", "notifications"};
     return QStringLiteral("DashboardCardType.") + QLatin1String(names[static_cast<int>(type)]);
 }
 
@@ -60,26 +60,26 @@ std::optional<QString> DashboardCounters::text(DashboardCardType type) const {
     // Counted by the store over everything listed, not over the pages read.
     const SaleTotals totals = m_deps.invoices ? m_deps.invoices->state().totals : SaleTotals{};
     switch (type) {
-    case DashboardCardType::sales:
-        return number(totals.sales);
-    case DashboardCardType::invoices:
-        return number(totals.documents);
-    case DashboardCardType::reports:
-        return netText(totals.net);
-    case DashboardCardType::products:
-        // The store's active products, not the page or search the products
-        // page left loaded.
-        return number(m_deps.stock ? m_deps.stock->totalCount() : 0);
-    case DashboardCardType::stockSummary:
-        return number(m_deps.products ? m_deps.products->categories().size() : 0);
-    case DashboardCardType::stockAlerts:
-        return number(m_deps.stock ? m_deps.stock->lowCount() + m_deps.stock->outCount() : 0);
-    case DashboardCardType::notifications:
-        return number(m_deps.alerts ? m_deps.alerts->totalCount() : 0);
-    case DashboardCardType::sessions:
-        return number(m_closedDays.value_or(0));
-    case DashboardCardType::settings:
-        return std::nullopt;
+        case DashboardCardType::sales:
+            return number(totals.sales);
+        case DashboardCardType::invoices:
+            return number(totals.documents);
+        case DashboardCardType::reports:
+            return netText(totals.net);
+        case DashboardCardType::products:
+            // The store's active products, not the page or search the products
+            // page left loaded.
+            return number(m_deps.stock ? m_deps.stock->totalCount() : 0);
+        case DashboardCardType::stockSummary:
+            return number(m_deps.products ? m_deps.products->categories().size() : 0);
+        case DashboardCardType::stockAlerts:
+            return number(m_deps.stock ? m_deps.stock->lowCount() + m_deps.stock->outCount() : 0);
+        case DashboardCardType::notifications:
+            return number(m_deps.alerts ? m_deps.alerts->totalCount() : 0);
+        case DashboardCardType::sessions:
+            return number(m_closedDays.value_or(0));
+        case DashboardCardType::settings:
+            return std::nullopt;
     }
     return std::nullopt;
 }

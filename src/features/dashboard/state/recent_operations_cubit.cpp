@@ -70,17 +70,15 @@ bool RecentOperationsCubit::mergeable(const QList<ActivityLog>& fresh) const {
         m_rows.first().count == 0)
         return false;
     const QString& day = m_rows.first().dayId;
-    return std::none_of(fresh.cbegin(), fresh.cend(), [&](const ActivityLog& entry) {
-        return isDayMark(entry.type) || entry.sessionId != day;
-    });
+    return std::none_of(fresh.cbegin(), fresh.cend(),
+                        [&](const ActivityLog& entry) { return isDayMark(entry.type) || entry.sessionId != day; });
 }
 
 void RecentOperationsCubit::startMerge() {
     m_merging = true;
     m_mergeRead = m_reads;
     m_merge.setFuture(QtConcurrent::run(
-        &readPool(),
-        [rows = m_rows, fresh = std::exchange(m_waiting, {}), account = m_deps.onlyAccount] {
+        &readPool(), [rows = m_rows, fresh = std::exchange(m_waiting, {}), account = m_deps.onlyAccount] {
             Merged merged;
             merged.rows = withOpenDayEntries(rows, fresh, account);
             merged.change = RecentOperationsChange::between(rows, merged.rows);
@@ -130,17 +128,17 @@ void RecentOperationsCubit::startRead() {
     m_readLimit = m_limit;
     m_readVersion = m_version;
     m_horizon = Clock::now();
-    m_read.setFuture(QtConcurrent::run(&readPool(), [read = m_deps.readGroups, days = m_limit,
-                                                     account = m_deps.onlyAccount, shown = m_rows] {
-        const QList<SessionActivityGroup> groups = read(days, account);
-        Snapshot snapshot;
-        snapshot.days = static_cast<int>(groups.size());
-        for (const SessionActivityGroup& group : groups)
-            for (const ActivityLog& entry : group.activities) snapshot.ids.insert(entry.id);
-        snapshot.rows = RecentOperationsRow::build(groups);
-        snapshot.change = RecentOperationsChange::between(shown, snapshot.rows);
-        return snapshot;
-    }));
+    m_read.setFuture(QtConcurrent::run(
+        &readPool(), [read = m_deps.readGroups, days = m_limit, account = m_deps.onlyAccount, shown = m_rows] {
+            const QList<SessionActivityGroup> groups = read(days, account);
+            Snapshot snapshot;
+            snapshot.days = static_cast<int>(groups.size());
+            for (const SessionActivityGroup& group : groups)
+                for (const ActivityLog& entry : group.activities) snapshot.ids.insert(entry.id);
+            snapshot.rows = RecentOperationsRow::build(groups);
+            snapshot.change = RecentOperationsChange::between(shown, snapshot.rows);
+            return snapshot;
+        }));
 }
 
 void RecentOperationsCubit::readFinished() {

@@ -85,8 +85,8 @@ private:
     Dependencies m_deps;
     QList<RecentOperationsRow> m_rows;
     int m_days = 0;
-    QSet<QString> m_ids;       // every entry the lines account for, shown or filtered
-    QDateTime m_horizon;       // entries before the last read began are in it
+    QSet<QString> m_ids;  // every entry the lines account for, shown or filtered
+    QDateTime m_horizon;  // entries before the last read began are in it
     bool m_loading = true;
     bool m_loadingMore = false;
     int m_limit = kDaysPerStep;

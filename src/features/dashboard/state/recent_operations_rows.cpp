@@ -7,14 +7,14 @@ bool isDayMark(ActivityType type) { return type == ActivityType::sessionOpen || 
 bool keptForAccount(const ActivityLog& entry, const QString& account) {
     if (entry.userId != account) return false;
     switch (entry.type) {
-    case ActivityType::sale:
-    case ActivityType::refund:
-    case ActivityType::login:
-    case ActivityType::sessionOpen:
-    case ActivityType::sessionClose:
-        return true;
-    default:
-        return false;
+        case ActivityType::sale:
+        case ActivityType::refund:
+        case ActivityType::login:
+        case ActivityType::sessionOpen:
+        case ActivityType::sessionClose:
+            return true;
+        default:
+            return false;
     }
 }
 

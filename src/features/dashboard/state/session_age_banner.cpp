@@ -28,6 +28,6 @@ std::optional<SessionAgeBanner> SessionAgeBanner::of(std::optional<std::chrono::
         ageText = hours == 0 ? QString(m + QStringLiteral("m"))
                              : QString(n(hours) + QStringLiteral("h ") + m + QStringLiteral("m"));
     if (arabic) return SessionAgeBanner{false, QStringLiteral("أنت الآن تعمل على يومية مفتوحة مسبقاً منذ ") + ageText};
-    return SessionAgeBanner{false, QStringLiteral("You are working on a session opened ") + ageText +
-                                       QStringLiteral(" ago")};
+    return SessionAgeBanner{false,
+                            QStringLiteral("You are working on a session opened ") + ageText + QStringLiteral(" ago")};
 }

@@ -22,9 +22,9 @@ class StockAlertsHub final : public QObject {
     Q_OBJECT
 public:
     struct Hooks {
-        std::function<void()> loadStock;    // the low-stock holder's full reload
-        std::function<void()> loadAlerts;   // the alert holder rebuilding its list
-        std::function<int()> alertCount;    // the alert holder's total
+        std::function<void()> loadStock;   // the low-stock holder's full reload
+        std::function<void()> loadAlerts;  // the alert holder rebuilding its list
+        std::function<int()> alertCount;   // the alert holder's total
     };
 
     static StockAlertsHub& instance();

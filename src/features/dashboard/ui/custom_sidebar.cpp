@@ -87,8 +87,8 @@ void paintAvatar(QPainter& p, const QRectF& rect, const QPixmap& photo) {
                                             Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
         QRectF source(QPointF(0, 0), scaled.size());
         const QSizeF target = rect.size() * p.device()->devicePixelRatioF();
-        source = QRectF((scaled.width() - target.width()) / 2, (scaled.height() - target.height()) / 2,
-                        target.width(), target.height());
+        source = QRectF((scaled.width() - target.width()) / 2, (scaled.height() - target.height()) / 2, target.width(),
+                        target.height());
         p.drawPixmap(rect, scaled, source);
         p.restore();
         return;
@@ -173,8 +173,9 @@ protected:
         const QColor red = QColor::fromRgba(kRed);
         const bool labels = m_bar->showsLabels();
         const double iconX = labels ? kSideMargin + kRowPadding : (width() - kIconSize) / 2.0;
-        paintDirectional(p, KitIcon::logout(), fromStart(this, iconX, (height() - kIconSize) / 2.0, kIconSize, kIconSize),
-                         red, layoutDirection() == Qt::RightToLeft);
+        paintDirectional(p, KitIcon::logout(),
+                         fromStart(this, iconX, (height() - kIconSize) / 2.0, kIconSize, kIconSize), red,
+                         layoutDirection() == Qt::RightToLeft);
         if (!labels) return;
         p.setFont(KitPainting::themeFont(15, 600));
         p.setPen(red);
@@ -254,9 +255,7 @@ void SidebarRow::setItem(const SidebarItem& item) {
 
 bool SidebarRow::isSelected() const { return m_bar->selectedIndex() == m_index; }
 bool SidebarRow::isHovered() const { return m_bar->hoveredIndex() == m_index; }
-bool SidebarRow::showsBadge() const {
-    return m_item.id == SidebarPage::notifications && m_bar->showsLabels();
-}
+bool SidebarRow::showsBadge() const { return m_item.id == SidebarPage::notifications && m_bar->showsLabels(); }
 
 QColor SidebarRow::targetBackground() const {
     if (isSelected()) return QColor::fromRgba(kSelected);
@@ -355,9 +354,7 @@ void SidebarUserPanel::reload() {
     update();
 }
 
-QString SidebarUserPanel::nameText() const {
-    return m_users ? m_users->user().name : QString();
-}
+QString SidebarUserPanel::nameText() const { return m_users ? m_users->user().name : QString(); }
 
 QString SidebarUserPanel::roleText() const {
     const bool manager = m_users && m_users->user().isManager();
@@ -562,7 +559,8 @@ void CustomSidebar::runAnimation() {
 }
 
 double CustomSidebar::drawnWidth() const {
-    const double width = kExpandedWidth + (kCollapsedWidth - kExpandedWidth) * easeInOut().valueForProgress(m_controller);
+    const double width =
+        kExpandedWidth + (kCollapsedWidth - kExpandedWidth) * easeInOut().valueForProgress(m_controller);
     return std::clamp(width, 56.0, 320.0);
 }
 
@@ -598,9 +596,7 @@ void CustomSidebar::toggleCollapse() {
     if (m_onToggleCollapse) m_onToggleCollapse();
 }
 
-void CustomSidebar::logout() {
-    handleLogout(this, m_navigateToLogin);
-}
+void CustomSidebar::logout() { handleLogout(this, m_navigateToLogin); }
 
 void CustomSidebar::placeCues() {
     const QScrollBar* bar = m_scroll->verticalScrollBar();

@@ -52,13 +52,13 @@ QList<CardDefinition> cardDefinitions(bool manager) {
         {page::stockSummary, stockSummary, "Category inventory", "تصنيفات المخزون", Palette::kBlue, &KitIcon::category},
     };
     if (manager) {
-        definitions << CardDefinition{page::reports, reports, "System analytics", "تحليلات النظام", Palette::kBrand,
-                                      &KitIcon::reports}
+        definitions << CardDefinition{page::reports,    reports,         "System analytics",
+                                      "تحليلات النظام", Palette::kBrand, &KitIcon::reports}
                     << CardDefinition{page::sessions, sessions, "", "", Palette::kAmber, &KitIcon::sessions};
     } else {
-        definitions << CardDefinition{page::settings, settings, "Manage system settings", "إدارة إعدادات النظام",
-                                      Palette::kGrey, &KitIcon::settingsCompact}
-                    << CardDefinition{page::notifications, notifications, "Manage alerts and notifications",
+        definitions << CardDefinition{page::settings,         settings,       "Manage system settings",
+                                      "إدارة إعدادات النظام", Palette::kGrey, &KitIcon::settingsCompact}
+                    << CardDefinition{page::notifications,          notifications,   "Manage alerts and notifications",
                                       "إدارة التنبيهات والإشعارات", Palette::kBrand, &KitIcon::bell};
     }
     return definitions;
@@ -209,7 +209,8 @@ void DashboardHome::buildCards() {
         entry->setStartValue(0.0);
         entry->setEndValue(1.0);
         entry->setEasingCurve(QEasingCurve::OutBack);
-        connect(entry, &QVariantAnimation::valueChanged, card, [card](const QVariant& v) { card->setEntry(v.toDouble()); });
+        connect(entry, &QVariantAnimation::valueChanged, card,
+                [card](const QVariant& v) { card->setEntry(v.toDouble()); });
         m_entries << entry;
         m_cards << card;
     }
@@ -282,8 +283,9 @@ void DashboardHome::updateBanner() {
     const QString fg = m_bannerWarning ? QStringLiteral("#B45309") : QStringLiteral("#2563EB");
     const QString bg = m_bannerWarning ? QStringLiteral("#FEF3E2") : QStringLiteral("#EFF6FF");
     const QString border = m_bannerWarning ? QStringLiteral("#F59E0B") : QStringLiteral("#2563EB");
-    m_banner->setStyleSheet(QStringLiteral("#sessionAgeBanner { background: %1; border: 1px solid %2; border-radius: 10px; }")
-                                .arg(bg, border));
+    m_banner->setStyleSheet(
+        QStringLiteral("#sessionAgeBanner { background: %1; border: 1px solid %2; border-radius: 10px; }")
+            .arg(bg, border));
     m_bannerText->setStyleSheet(QStringLiteral("color: %1;").arg(fg));
     const KitIcon icon = m_bannerWarning ? KitIcon::trendDown() : KitIcon::info();
     m_bannerIcon->setPixmap(icon.toIcon(QColor(fg), 20).pixmap(20, 20));

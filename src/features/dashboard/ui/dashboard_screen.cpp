@@ -204,16 +204,17 @@ DashboardScreen::DashboardScreen(Dependencies dependencies, QWidget* parent)
     m_statusBar = new PosStatusBarHost(m_frame);
     column->addWidget(m_statusBar);
 
-    m_idle = new IdleDetector(0, [this] { onIdle(); }, m_frame, this);
+    m_idle = new IdleDetector(
+        0, [this] { onIdle(); }, m_frame, this);
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
     root->addWidget(m_idle);
 
     m_drawer = new DashboardDrawer(this);
     m_drawer->setSidebarMaker([this] {
-        auto* bar = new CustomSidebar({}, 0, [this](int index) {
-            _onSidebarSelected(index, m_drawer->sidebar()->items());
-        }, false, {}, m_deps.users, m_deps.alerts);
+        auto* bar = new CustomSidebar(
+            {}, 0, [this](int index) { _onSidebarSelected(index, m_drawer->sidebar()->items()); }, false, {},
+            m_deps.users, m_deps.alerts);
         bar->setNavigateToLogin([this] { return goToLogin(); });
         bar->rebuild(_buildSidebarItems(), m_selectedIndex, false);
         return bar;
@@ -227,8 +228,7 @@ DashboardScreen::DashboardScreen(Dependencies dependencies, QWidget* parent)
                 [this](const StockAlert& alert) { motionSnackBarWarning(this, stockAlertText(alert, m_builtArabic)); });
     }
     connect(&Localization::instance(), &Localization::languageChanged, this, &DashboardScreen::build);
-    if (m_deps.settings)
-        connect(m_deps.settings, &SettingsCubit::stateChanged, this, &DashboardScreen::updateTopBar);
+    if (m_deps.settings) connect(m_deps.settings, &SettingsCubit::stateChanged, this, &DashboardScreen::updateTopBar);
 
     m_narrow = width() < kNarrowBelow;
     build();

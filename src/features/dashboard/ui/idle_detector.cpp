@@ -110,25 +110,25 @@ bool IdleDetector::isOverChild(QObject* watched) const {
 
 bool IdleDetector::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease:
-        _resetActivity();
-        break;
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::Wheel:
-    case QEvent::TouchBegin:
-    case QEvent::TouchUpdate:
-        if (m_timeoutMinutes >= 1 && isOverChild(watched)) _resetActivity();
-        break;
-    case QEvent::MouseMove:
-        // A drag counts; plain movement over the screen does not.
-        if (m_timeoutMinutes >= 1 && static_cast<QMouseEvent*>(event)->buttons() != Qt::NoButton &&
-            isOverChild(watched))
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
             _resetActivity();
-        break;
-    default:
-        break;
+            break;
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+            if (m_timeoutMinutes >= 1 && isOverChild(watched)) _resetActivity();
+            break;
+        case QEvent::MouseMove:
+            // A drag counts; plain movement over the screen does not.
+            if (m_timeoutMinutes >= 1 && static_cast<QMouseEvent*>(event)->buttons() != Qt::NoButton &&
+                isOverChild(watched))
+                _resetActivity();
+            break;
+        default:
+            break;
     }
     return false;
 }

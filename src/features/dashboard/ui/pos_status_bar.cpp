@@ -136,9 +136,8 @@ void PosStatusBar::setContent(const QList<StatusIndicator>& indicators, const QS
                               const QString& refreshLabel, std::function<void()> onRefresh) {
     const bool sameIndicators =
         indicators.size() == m_indicators.size() &&
-        std::equal(indicators.cbegin(), indicators.cend(), m_indicators.cbegin(), [](const auto& a, const auto& b) {
-            return a.label == b.label && a.active == b.active;
-        });
+        std::equal(indicators.cbegin(), indicators.cend(), m_indicators.cbegin(),
+                   [](const auto& a, const auto& b) { return a.label == b.label && a.active == b.active; });
     if (!sameIndicators) {
         qDeleteAll(m_indicatorWidgets);
         m_indicatorWidgets.clear();

@@ -27,7 +27,6 @@ public:
     QString text() const { return m_text; }
     QSize sizeHint() const override;
 
-
 protected:
     void paintEvent(QPaintEvent* event) override;
 

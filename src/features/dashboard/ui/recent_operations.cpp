@@ -75,32 +75,48 @@ private:
 // ---------------------------------------------------------------- rows
 
 ActivityKindLook ActivityKindLook::of(ActivityType type) {
-    auto look = [](QRgb color, KitIcon icon) {
-        return ActivityKindLook{color, std::move(icon)};
-    };
+    auto look = [](QRgb color, KitIcon icon) { return ActivityKindLook{color, std::move(icon)}; };
     switch (type) {
-    case ActivityType::sale: return look(Palette::kGreen, KitIcon::pointOfSale());
-    case ActivityType::refund: return look(Palette::kAmber, KitIcon::historyArrow());
-    case ActivityType::productAdd: return look(Palette::kBrand, KitIcon::addBox());
-    case ActivityType::productUpdate: return look(Palette::kIndigo, KitIcon::edit());
-    case ActivityType::productDelete: return look(Palette::kRed, KitIcon::trash());
-    case ActivityType::productQuantityUpdate:
-        return look(Palette::kBrightViolet, KitIcon::product());
-    case ActivityType::restock: return look(Palette::kBrand, KitIcon::addBox());
-    case ActivityType::expense: return look(Palette::kAmberText, KitIcon::wallet());
-    case ActivityType::userAdd: return look(Palette::kBlue, KitIcon::personAdd());
-    case ActivityType::userUpdate: return look(Palette::kBlue, KitIcon::account());
-    case ActivityType::userDelete: return look(Palette::kRed, KitIcon::removeCircle());
-    case ActivityType::login: return look(Palette::kBlue, KitIcon::login());
-    case ActivityType::logout: return look(Palette::kGrey, KitIcon::logout());
-    case ActivityType::sessionOpen: return look(Palette::kGreen, KitIcon::calendar());
-    case ActivityType::sessionClose: return look(Palette::kGrey, KitIcon::closeDay());
-    case ActivityType::settingsChange:
-        return look(Palette::kBrightViolet, KitIcon::settingsCompact());
-    case ActivityType::backup: return look(Palette::kBlue, KitIcon::backup());
-    case ActivityType::invoiceDelete: return look(Palette::kRed, KitIcon::trashNarrow());
-    case ActivityType::printReport: return look(Palette::kGrey, KitIcon::print());
-    case ActivityType::other: break;
+        case ActivityType::sale:
+            return look(Palette::kGreen, KitIcon::pointOfSale());
+        case ActivityType::refund:
+            return look(Palette::kAmber, KitIcon::historyArrow());
+        case ActivityType::productAdd:
+            return look(Palette::kBrand, KitIcon::addBox());
+        case ActivityType::productUpdate:
+            return look(Palette::kIndigo, KitIcon::edit());
+        case ActivityType::productDelete:
+            return look(Palette::kRed, KitIcon::trash());
+        case ActivityType::productQuantityUpdate:
+            return look(Palette::kBrightViolet, KitIcon::product());
+        case ActivityType::restock:
+            return look(Palette::kBrand, KitIcon::addBox());
+        case ActivityType::expense:
+            return look(Palette::kAmberText, KitIcon::wallet());
+        case ActivityType::userAdd:
+            return look(Palette::kBlue, KitIcon::personAdd());
+        case ActivityType::userUpdate:
+            return look(Palette::kBlue, KitIcon::account());
+        case ActivityType::userDelete:
+            return look(Palette::kRed, KitIcon::removeCircle());
+        case ActivityType::login:
+            return look(Palette::kBlue, KitIcon::login());
+        case ActivityType::logout:
+            return look(Palette::kGrey, KitIcon::logout());
+        case ActivityType::sessionOpen:
+            return look(Palette::kGreen, KitIcon::calendar());
+        case ActivityType::sessionClose:
+            return look(Palette::kGrey, KitIcon::closeDay());
+        case ActivityType::settingsChange:
+            return look(Palette::kBrightViolet, KitIcon::settingsCompact());
+        case ActivityType::backup:
+            return look(Palette::kBlue, KitIcon::backup());
+        case ActivityType::invoiceDelete:
+            return look(Palette::kRed, KitIcon::trashNarrow());
+        case ActivityType::printReport:
+            return look(Palette::kGrey, KitIcon::print());
+        case ActivityType::other:
+            break;
     }
     return look(Palette::kGrey, KitIcon::info());
 }
@@ -172,14 +188,24 @@ public:
         using Kind = RecentOperationsRow::Kind;
         int h = 0;
         switch (row.kind) {
-        case Kind::dayHeader: h = 62; break;
-        case Kind::logins: h = 40; break;
-        case Kind::operation:
-            h = row.details.isEmpty() ? 62 : 80;
-            break;
-        case Kind::noOperations: h = 36; break;
-        case Kind::divider: h = 17; break;
-        case Kind::loadMore: h = 52; break;
+            case Kind::dayHeader:
+                h = 62;
+                break;
+            case Kind::logins:
+                h = 40;
+                break;
+            case Kind::operation:
+                h = row.details.isEmpty() ? 62 : 80;
+                break;
+            case Kind::noOperations:
+                h = 36;
+                break;
+            case Kind::divider:
+                h = 17;
+                break;
+            case Kind::loadMore:
+                h = 52;
+                break;
         }
         return {option.rect.width(), h};
     }
@@ -196,21 +222,29 @@ public:
         const QRectF r = QRectF(option.rect).adjusted(4, 3, -4, -3);
         using Kind = RecentOperationsRow::Kind;
         switch (row.kind) {
-        case Kind::dayHeader: paintHeader(p, r, row, arabic, rtl); break;
-        case Kind::logins: paintLogins(p, r, row, arabic, rtl); break;
-        case Kind::operation: paintOperation(p, r, row, arabic, rtl); break;
-        case Kind::noOperations:
-            p.setFont(KitPainting::themeFont(13, QFont::Normal));
-            p.setPen(QColor::fromRgba(Palette::kSoftGrey));
-            p.drawText(r, Qt::AlignCenter,
-                       pick(arabic, "لا توجد عمليات في هذا اليوم بعد", "No operations in this session yet"));
-            break;
-        case Kind::divider:
-            p.setPen(QPen(QColor::fromRgba(Palette::kBorder), 1));
-            p.drawLine(QPointF(r.left(), QRectF(option.rect).center().y()),
-                       QPointF(r.right(), QRectF(option.rect).center().y()));
-            break;
-        case Kind::loadMore: paintLoadMore(p, r, model->loadingMore(), arabic, option); break;
+            case Kind::dayHeader:
+                paintHeader(p, r, row, arabic, rtl);
+                break;
+            case Kind::logins:
+                paintLogins(p, r, row, arabic, rtl);
+                break;
+            case Kind::operation:
+                paintOperation(p, r, row, arabic, rtl);
+                break;
+            case Kind::noOperations:
+                p.setFont(KitPainting::themeFont(13, QFont::Normal));
+                p.setPen(QColor::fromRgba(Palette::kSoftGrey));
+                p.drawText(r, Qt::AlignCenter,
+                           pick(arabic, "لا توجد عمليات في هذا اليوم بعد", "No operations in this session yet"));
+                break;
+            case Kind::divider:
+                p.setPen(QPen(QColor::fromRgba(Palette::kBorder), 1));
+                p.drawLine(QPointF(r.left(), QRectF(option.rect).center().y()),
+                           QPointF(r.right(), QRectF(option.rect).center().y()));
+                break;
+            case Kind::loadMore:
+                paintLoadMore(p, r, model->loadingMore(), arabic, option);
+                break;
         }
         p.restore();
     }
@@ -235,8 +269,8 @@ private:
         const QRectF textBox = rtl ? inner.adjusted(dateWidth, 0, 0, 0) : inner.adjusted(0, 0, -dateWidth, 0);
         const QRectF dateBox = rtl ? QRectF(inner.left(), inner.top(), dateWidth, inner.height())
                                    : QRectF(inner.right() - dateWidth, inner.top(), dateWidth, inner.height());
-        const QString label = row.dayOpen ? pick(arabic, "يوم نشط", "Active session")
-                                          : pick(arabic, "يوم مغلق", "Closed session");
+        const QString label =
+            row.dayOpen ? pick(arabic, "يوم نشط", "Active session") : pick(arabic, "يوم مغلق", "Closed session");
         p.setFont(KitPainting::themeFont(14, QFont::Bold));
         p.setPen(color);
         const double half = textBox.height() / 2;
@@ -281,14 +315,15 @@ private:
         look.icon.paint(p, icon.adjusted(8, 8, -8, -8), color);
 
         const double timeWidth = 64;
-        const QRectF timeBox = rtl ? QRectF(r.left(), r.top(), timeWidth, 22)
-                                   : QRectF(r.right() - timeWidth, r.top(), timeWidth, 22);
+        const QRectF timeBox =
+            rtl ? QRectF(r.left(), r.top(), timeWidth, 22) : QRectF(r.right() - timeWidth, r.top(), timeWidth, 22);
         p.setFont(KitPainting::themeFont(11, QFont::Normal));
         p.setPen(QColor::fromRgba(Palette::kMuted));
         text(p, timeBox, end(rtl), timeText(row.entry.timestamp));
 
-        const QRectF middle = rtl ? QRectF(r.left() + timeWidth + 6, r.top(), r.width() - tile - timeWidth - 16, r.height())
-                                  : QRectF(r.left() + tile + 10, r.top(), r.width() - tile - timeWidth - 16, r.height());
+        const QRectF middle =
+            rtl ? QRectF(r.left() + timeWidth + 6, r.top(), r.width() - tile - timeWidth - 16, r.height())
+                : QRectF(r.left() + tile + 10, r.top(), r.width() - tile - timeWidth - 16, r.height());
         // The kind in a small chip, then the description on the same line.
         QFont chipFont = KitPainting::themeFont(11, QFont::Bold);
         const QString chip = activityKindLabel(row.entry.type, arabic);
@@ -331,7 +366,8 @@ private:
             p.fillPath(hover, tint(brand.rgba(), 0.08));
         }
         const bool rtl = o.direction == Qt::RightToLeft;
-        KitIcon::chevronDown().paint(p, QRectF(rtl ? whole.right() - 20 : whole.left(), whole.top() + 2, 20, 20), brand);
+        KitIcon::chevronDown().paint(p, QRectF(rtl ? whole.right() - 20 : whole.left(), whole.top() + 2, 20, 20),
+                                     brand);
         p.setPen(brand);
         p.drawText(rtl ? whole.adjusted(0, 0, -24, 0) : whole.adjusted(24, 0, 0, 0), start(rtl) | Qt::AlignVCenter,
                    label);
@@ -428,10 +464,8 @@ void RecentOperations::refresh() {
     // Keep the reader's place across a quiet reload.
     const int scrolled = m_list->verticalScrollBar() ? m_list->verticalScrollBar()->value() : 0;
     if (m_shownVersion != m_cubit->version()) {
-        if (m_shownVersion + 1 == m_cubit->version())
-            m_model->updateRows(m_cubit->rows(), m_cubit->change());
-        else
-            m_model->setRows(m_cubit->rows());
+        if (m_shownVersion + 1 == m_cubit->version()) m_model->updateRows(m_cubit->rows(), m_cubit->change());
+        else m_model->setRows(m_cubit->rows());
         m_shownVersion = m_cubit->version();
     }
     m_model->setLoadingMore(m_cubit->isLoadingMore());

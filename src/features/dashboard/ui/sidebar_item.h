@@ -9,7 +9,7 @@
 
 // One navigation entry of the main window.
 struct SidebarItem {
-    QString id;     // unique within the list; the home page's cards use the same ids
+    QString id;  // unique within the list; the home page's cards use the same ids
     KitIcon icon;
     QString title;  // in the current language
     // Makes the entry's page. Called only when the entry is shown, so the

@@ -29,11 +29,9 @@ RefundError lineNotInOriginal() {
 
 Sale readOriginal(const SqlOperations& tx, const QString& originalId) {
     std::optional<Sale> original = SalesRepositoryImpl::readSale(tx, originalId);
-    if (!original)
-        throw RefundError(RefundCalculationService::kInvoiceNotFound, QStringLiteral("الفاتورة غير موجودة"));
+    if (!original) throw RefundError(RefundCalculationService::kInvoiceNotFound, QStringLiteral("الفاتورة غير موجودة"));
     if (original->isRefund())
-        throw RefundError(RefundCalculationService::kRefundOfRefund,
-                          QStringLiteral("لا يمكن استرجاع فاتورة استرجاع"));
+        throw RefundError(RefundCalculationService::kRefundOfRefund, QStringLiteral("لا يمكن استرجاع فاتورة استرجاع"));
     return *original;
 }
 
@@ -77,8 +75,7 @@ Sale commitRefund(SqliteManager& store, const QString& originalId, const QList<R
         qint64 refundedNow = 0;
         for (const RefundItem& item : items) {
             auto found = lines.find(item.lineId);
-            if (found == lines.end())
-                throw lineNotInOriginal();
+            if (found == lines.end()) throw lineNotInOriginal();
             if (item.quantity < 1)
                 throw RefundError(found->line.name + QStringLiteral(": the quantity must be at least 1"),
                                   found->line.name + QStringLiteral(": الكمية يجب ألا تقل عن 1"));
@@ -115,9 +112,10 @@ Sale commitRefund(SqliteManager& store, const QString& originalId, const QList<R
         SalesRepositoryImpl::insertSale(tx, refund);
 
         for (const RefundItem& item : items) {
-            if (tx.execute(QStringLiteral("UPDATE sale_items SET refunded_quantity = COALESCE(refunded_quantity, 0) + ? "
-                                          "WHERE id = ? AND sale_id = ?"),
-                           {item.quantity, item.lineId, original.id}) != 1)
+            if (tx.execute(
+                    QStringLiteral("UPDATE sale_items SET refunded_quantity = COALESCE(refunded_quantity, 0) + ? "
+                                   "WHERE id = ? AND sale_id = ?"),
+                    {item.quantity, item.lineId, original.id}) != 1)
                 throw lineNotInOriginal();
             // A product that left the catalogue takes nothing back.
             tx.execute(QStringLiteral("UPDATE products SET stock = stock + ? WHERE id = ?"),

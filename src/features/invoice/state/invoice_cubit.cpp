@@ -44,9 +44,8 @@ InvoiceCubit::InvoiceCubit(Dependencies dependencies, QObject* parent)
     m_saleSubscription = StateSynchronizer::listen(this, [this](const DataChangeEvent& event) {
         if (event.entity == QLatin1String("sale") && !event.id.isEmpty()) m_burst.notice(event);
     });
-    m_activitySubscription = ActivityLogger::listen(this, [this](const QList<ActivityLog>& activities) {
-        onActivities(activities);
-    });
+    m_activitySubscription =
+        ActivityLogger::listen(this, [this](const QList<ActivityLog>& activities) { onActivities(activities); });
     connect(&m_read, &QFutureWatcherBase::finished, this, &InvoiceCubit::readFinished);
     connect(&m_more, &QFutureWatcherBase::finished, this, &InvoiceCubit::moreFinished);
 }
@@ -164,7 +163,8 @@ void InvoiceCubit::loadMore() {
     if (m_closed || m_state.loading || m_reading || m_more.isRunning() || !m_state.hasMore()) return;
     m_moreGeneration = m_generation;
     const SaleQuery query = queryOf(m_state.searchQuery, m_state.startDate, m_state.endDate, m_state.filterType);
-    m_more.setFuture(QtConcurrent::run(&readPool(), [repository = m_repository, query, offset = int(m_state.sales.size()),
+    m_more.setFuture(
+        QtConcurrent::run(&readPool(), [repository = m_repository, query, offset = int(m_state.sales.size()),
                                         limit = m_pageSize] { return repository->findSales(query, offset, limit); }));
 }
 
@@ -194,8 +194,8 @@ Result<User> InvoiceCubit::deletingManager() const {
 Result<void> InvoiceCubit::deleteSale(const QString& saleId) {
     const Result<User> manager = deletingManager();
     if (!manager) return fail(manager.error());
-    const auto listed = std::find_if(m_state.sales.cbegin(), m_state.sales.cend(),
-                                     [&](const Sale& sale) { return sale.id == saleId; });
+    const auto listed =
+        std::find_if(m_state.sales.cbegin(), m_state.sales.cend(), [&](const Sale& sale) { return sale.id == saleId; });
     const std::optional<Sale> sale = listed == m_state.sales.cend() ? std::nullopt : std::optional<Sale>(*listed);
     if (const Result<void> deleted = m_repository->deleteSale(saleId); !deleted) return deleted;
 
@@ -276,8 +276,9 @@ Result<Sale> InvoiceCubit::createPartialRefund(const QList<RefundItem>& items, c
     const Result<QString> day = m_ensureBusinessDay(user->name);
     if (!day) {
         FileLogger::error(QStringLiteral("Refund refused: no business day"), day.error().message, kRefundSource);
-        return fail(Failure(pick(QStringLiteral("تعذر فتح يوم العمل: "), QStringLiteral("No business day could be opened: ")) +
-                            day.error().message));
+        return fail(
+            Failure(pick(QStringLiteral("تعذر فتح يوم العمل: "), QStringLiteral("No business day could be opened: ")) +
+                    day.error().message));
     }
 
     Sale refund;
@@ -291,8 +292,9 @@ Result<Sale> InvoiceCubit::createPartialRefund(const QList<RefundItem>& items, c
         return fail(Failure(pick(e.reason().ar, e.reason().en)));
     } catch (const std::exception& e) {
         FileLogger::error(QStringLiteral("Refund failed"), exceptionText(e), kRefundSource);
-        return fail(CacheFailure(pick(QStringLiteral("فشل حفظ الاسترجاع: "), QStringLiteral("Failed to save refund: ")) +
-                                 StorageFailure::describe(e, LocalizedBuildContext::isAr())));
+        return fail(
+            CacheFailure(pick(QStringLiteral("فشل حفظ الاسترجاع: "), QStringLiteral("Failed to save refund: ")) +
+                         StorageFailure::describe(e, LocalizedBuildContext::isAr())));
     }
 
     // Stored: from here on nothing undoes the refund.

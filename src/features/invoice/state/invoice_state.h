@@ -38,8 +38,8 @@ struct InvoiceState {
     static InvoiceState initial() { return {}; }
     // The list of the state it replaces stays shown while reading.
     static InvoiceState loadingState(const QString& searchQuery, std::optional<QDateTime> startDate,
-                                     std::optional<QDateTime> endDate, InvoiceFilterType filterType,
-                                     QList<Sale> sales, SaleTotals totals = {}) {
+                                     std::optional<QDateTime> endDate, InvoiceFilterType filterType, QList<Sale> sales,
+                                     SaleTotals totals = {}) {
         return {std::move(sales), true, searchQuery, std::move(startDate), std::move(endDate), filterType, {}, totals};
     }
     static InvoiceState loaded(QList<Sale> sales, const QString& searchQuery, std::optional<QDateTime> startDate,

@@ -44,7 +44,8 @@ DatePopup* DatePopup::open(QWidget* anchor, QDate today, std::function<void(std:
     if (const QScreen* screen = anchor->screen()) {
         const QRect room = screen->availableGeometry();
         at.setX(std::clamp(at.x(), room.left(), std::max(room.left(), room.right() - popup->width())));
-        if (at.y() + popup->height() > room.bottom()) at.setY(anchor->mapToGlobal(QPoint(0, 0)).y() - popup->height() - 4);
+        if (at.y() + popup->height() > room.bottom())
+            at.setY(anchor->mapToGlobal(QPoint(0, 0)).y() - popup->height() - 4);
     }
     popup->move(at);
     popup->show();

@@ -17,20 +17,28 @@ bool isRefund(const Sale& sale) { return sale.invoiceTypeIndex == 1; }
 
 QColor actionColor(InvoiceCard::Action action) {
     switch (action) {
-        case InvoiceCard::Action::refund: return QColor::fromRgba(Palette::kAmber);
-        case InvoiceCard::Action::remove: return QColor::fromRgba(Palette::kRed);
-        case InvoiceCard::Action::issueNote: return QColor::fromRgba(Palette::kGreen);
-        case InvoiceCard::Action::print: return QColor::fromRgba(Palette::kBrand);
+        case InvoiceCard::Action::refund:
+            return QColor::fromRgba(Palette::kAmber);
+        case InvoiceCard::Action::remove:
+            return QColor::fromRgba(Palette::kRed);
+        case InvoiceCard::Action::issueNote:
+            return QColor::fromRgba(Palette::kGreen);
+        case InvoiceCard::Action::print:
+            return QColor::fromRgba(Palette::kBrand);
     }
     return QColor::fromRgba(Palette::kBrand);
 }
 
 KitIcon actionIcon(InvoiceCard::Action action) {
     switch (action) {
-        case InvoiceCard::Action::refund: return KitIcon::refund();
-        case InvoiceCard::Action::remove: return KitIcon::trash();
-        case InvoiceCard::Action::issueNote: return KitIcon::note();
-        case InvoiceCard::Action::print: return KitIcon::print();
+        case InvoiceCard::Action::refund:
+            return KitIcon::refund();
+        case InvoiceCard::Action::remove:
+            return KitIcon::trash();
+        case InvoiceCard::Action::issueNote:
+            return KitIcon::note();
+        case InvoiceCard::Action::print:
+            return KitIcon::print();
     }
     return KitIcon::print();
 }
@@ -69,10 +77,14 @@ QList<InvoiceCard::Action> InvoiceCard::actions(const Sale& sale, bool isManager
 
 QString InvoiceCard::actionLabel(Action action, bool ar) {
     switch (action) {
-        case Action::refund: return Bilingual::pick(ar, QStringLiteral("مرتجع"), QStringLiteral("Refund"));
-        case Action::remove: return Bilingual::pick(ar, QStringLiteral("حذف"), QStringLiteral("Delete"));
-        case Action::issueNote: return QStringLiteral("Issue ZATCA Note");
-        case Action::print: return Bilingual::pick(ar, QStringLiteral("طباعة"), QStringLiteral("Print"));
+        case Action::refund:
+            return Bilingual::pick(ar, QStringLiteral("مرتجع"), QStringLiteral("Refund"));
+        case Action::remove:
+            return Bilingual::pick(ar, QStringLiteral("حذف"), QStringLiteral("Delete"));
+        case Action::issueNote:
+            return QStringLiteral("Issue ZATCA Note");
+        case Action::print:
+            return Bilingual::pick(ar, QStringLiteral("طباعة"), QStringLiteral("Print"));
     }
     return {};
 }
@@ -122,9 +134,9 @@ void InvoiceCard::paint(QPainter& painter, const QRect& card, const Sale& sale, 
     shape.addRoundedRect(QRectF(card).adjusted(0.5, 0.5, -0.5, -0.5), 14, 14);
     if (look.hovered) painter.fillPath(shape.translated(0, 2), Palette::withAlpha(Palette::kBlack, 18));
     painter.fillPath(shape, QColor(Palette::kWhite));
-    painter.setPen(QPen(look.hovered ? QColor(accent.red(), accent.green(), accent.blue(), 110)
-                                     : QColor::fromRgba(Palette::kBorder),
-                        look.hovered ? 1.5 : 1));
+    painter.setPen(QPen(
+        look.hovered ? QColor(accent.red(), accent.green(), accent.blue(), 110) : QColor::fromRgba(Palette::kBorder),
+        look.hovered ? 1.5 : 1));
     painter.drawPath(shape);
 
     const int p = kPadding;
@@ -133,7 +145,8 @@ void InvoiceCard::paint(QPainter& painter, const QRect& card, const Sale& sale, 
     QPainterPath tilePath;
     tilePath.addRoundedRect(QRectF(tileAt), 12, 12);
     painter.fillPath(tilePath, QColor(accent.red(), accent.green(), accent.blue(), 26));
-    (refund ? KitIcon::historyArrow() : KitIcon::receipt()).paint(painter, QRectF(tileAt).adjusted(12, 12, -12, -12), accent);
+    (refund ? KitIcon::historyArrow() : KitIcon::receipt())
+        .paint(painter, QRectF(tileAt).adjusted(12, 12, -12, -12), accent);
 
     const QList<Action> shown = actions(sale, isManager);
     const int actionsWidth = static_cast<int>(shown.size()) * (kActionSide + kActionGap);
@@ -150,7 +163,8 @@ void InvoiceCard::paint(QPainter& painter, const QRect& card, const Sale& sale, 
     const QString titleText = title(sale, look.ar);
     const int titleWidth = std::min(QFontMetrics(titleFont).horizontalAdvance(titleText) + 2, textRight - textLeft);
     const QRect titleRect(textLeft, card.top() + p, titleWidth, 24);
-    drawText(painter, placed(titleRect, card, look.rtl), titleText, titleFont, QColor::fromRgba(Palette::kText), look.rtl);
+    drawText(painter, placed(titleRect, card, look.rtl), titleText, titleFont, QColor::fromRgba(Palette::kText),
+             look.rtl);
     if (refund) {
         const QString badge = Bilingual::pick(look.ar, QStringLiteral("مرتجع"), QStringLiteral("Refund"));
         const QFont badgeFont = sized(11, 700);
@@ -176,7 +190,8 @@ void InvoiceCard::paint(QPainter& painter, const QRect& card, const Sale& sale, 
                               card.width() - 2 * p - actionsWidth - 8, kActionSide),
                         card, look.rtl),
                  chips, smallFont, muted, look.rtl);
-        drawText(painter, placed(QRect(card.right() - p - amountWidth + 1, card.top() + p, amountWidth, 24), card, look.rtl),
+        drawText(painter,
+                 placed(QRect(card.right() - p - amountWidth + 1, card.top() + p, amountWidth, 24), card, look.rtl),
                  amount, amountFont, accent, look.rtl);
     } else {
         drawText(painter, placed(QRect(textLeft, card.top() + p + 30, textRight - textLeft, 24), card, look.rtl), chips,
@@ -185,7 +200,8 @@ void InvoiceCard::paint(QPainter& painter, const QRect& card, const Sale& sale, 
         const QRect amountRect(card.right() - p - amountBoxWidth + 1, card.top() + p - 2, amountBoxWidth, 24);
         painter.setFont(amountFont);
         painter.setPen(accent);
-        painter.drawText(placed(amountRect, card, look.rtl), static_cast<int>(Qt::AlignVCenter | (look.rtl ? Qt::AlignLeft : Qt::AlignRight)), amount);
+        painter.drawText(placed(amountRect, card, look.rtl),
+                         static_cast<int>(Qt::AlignVCenter | (look.rtl ? Qt::AlignLeft : Qt::AlignRight)), amount);
     }
 
     for (int i = 0; i < shown.size(); ++i) {

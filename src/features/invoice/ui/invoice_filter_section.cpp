@@ -51,9 +51,12 @@ void FilterBarButton::setSelected(bool selected) {
 
 QSize FilterBarButton::sizeHint() const {
     switch (m_style) {
-        case Style::chip: return {QFontMetrics(pixelFont(14, 600)).horizontalAdvance(m_text) + 36, 40};
-        case Style::date: return {170, 52};
-        case Style::mark: return {22, 22};
+        case Style::chip:
+            return {QFontMetrics(pixelFont(14, 600)).horizontalAdvance(m_text) + 36, 40};
+        case Style::date:
+            return {170, 52};
+        case Style::mark:
+            return {22, 22};
     }
     return {};
 }
@@ -171,9 +174,12 @@ InvoiceFilterSection::InvoiceFilterSection(QWidget* parent) : QFrame(parent) {
 
 FilterBarButton* InvoiceFilterSection::typeChip(InvoiceFilterType type) const {
     switch (type) {
-        case InvoiceFilterType::all: return m_all;
-        case InvoiceFilterType::sales: return m_sales;
-        case InvoiceFilterType::refunded: return m_refunds;
+        case InvoiceFilterType::all:
+            return m_all;
+        case InvoiceFilterType::sales:
+            return m_sales;
+        case InvoiceFilterType::refunded:
+            return m_refunds;
     }
     return m_all;
 }
@@ -263,7 +269,8 @@ void InvoiceFilterSection::retranslate() {
     m_search->setPlaceholderText(Bilingual::pick(ar, QStringLiteral("امسح الباركود أو اكتب رقم الفاتورة..."),
                                                  QStringLiteral("Scan barcode or enter invoice number...")));
     m_badge->setVisible(!m_state.searchQuery.isEmpty());
-    m_badgeText->setText(Bilingual::pick(ar, QStringLiteral("بحث: "), QStringLiteral("Search: ")) + m_state.searchQuery);
+    m_badgeText->setText(Bilingual::pick(ar, QStringLiteral("بحث: "), QStringLiteral("Search: ")) +
+                         m_state.searchQuery);
     m_all->setText(Bilingual::pick(ar, QStringLiteral("الكل"), QStringLiteral("All")));
     m_sales->setText(Bilingual::pick(ar, QStringLiteral("مبيعات"), QStringLiteral("Sales")));
     m_refunds->setText(Bilingual::pick(ar, QStringLiteral("مرتجعات"), QStringLiteral("Refunds")));

@@ -188,8 +188,7 @@ bool InvoiceListView::viewportEvent(QEvent* event) {
         const int row = rowAt(help->pos());
         if (const auto action = actionAt(row, help->pos()))
             QToolTip::showText(help->globalPos(), InvoiceCard::actionLabel(*action, uiIsArabic()), viewport());
-        else
-            QToolTip::hideText();
+        else QToolTip::hideText();
         return true;
     }
     return QAbstractScrollArea::viewportEvent(event);
@@ -258,10 +257,12 @@ QString InvoiceListSection::emptyTitle() const { return m_emptyTitle->text(); }
 
 void InvoiceListSection::retranslate() {
     const bool ar = uiIsArabic();
-    m_loadingText->setText(Bilingual::pick(ar, QStringLiteral("جاري تحميل الفواتير..."), QStringLiteral("Loading invoices...")));
-    m_emptyTitle->setText(m_period ? Bilingual::pick(ar, QStringLiteral("لا توجد فواتير في الفترة المحددة"),
-                                                     QStringLiteral("No invoices in the selected period"))
-                                   : Bilingual::pick(ar, QStringLiteral("لا توجد فواتير حديثة"), QStringLiteral("No recent invoices")));
+    m_loadingText->setText(
+        Bilingual::pick(ar, QStringLiteral("جاري تحميل الفواتير..."), QStringLiteral("Loading invoices...")));
+    m_emptyTitle->setText(
+        m_period ? Bilingual::pick(ar, QStringLiteral("لا توجد فواتير في الفترة المحددة"),
+                                   QStringLiteral("No invoices in the selected period"))
+                 : Bilingual::pick(ar, QStringLiteral("لا توجد فواتير حديثة"), QStringLiteral("No recent invoices")));
     m_emptyHint->setText(Bilingual::pick(ar, QStringLiteral("جرب تغيير معايير البحث أو الفلتر"),
                                          QStringLiteral("Try changing search or filter criteria")));
 }

@@ -47,7 +47,6 @@ QToolButton* barButton(const QString& name, QWidget* parent) {
     return button;
 }
 
-
 // The info and success toasts speak Arabic when the interface language
 // code is Arabic; the error toasts follow the labels in use. The two differ
 // only for a language without labels of its own.
@@ -194,8 +193,8 @@ void InvoicePreviewScreen::buildPreview() {
     const bool receipt = m_receiptMode;
     const double width = m_paperWidth;
     auto builder = [data, receipt, width] { return buildInvoiceDocument(data, receipt, width); };
-    m_view = new PdfPreviewView(builder, previewPageWidth(m_class, m_receiptMode, m_paperWidth),
-                                    previewDpi(m_class), this);
+    m_view =
+        new PdfPreviewView(builder, previewPageWidth(m_class, m_receiptMode, m_paperWidth), previewDpi(m_class), this);
     m_body->addWidget(m_view, 1);
 }
 
@@ -243,15 +242,15 @@ void InvoicePreviewScreen::_handlePrint() {
     // The outcome replaces the progress note.
     if (progress) progress->dismiss();
     if (!printed) {
-        motionSnackBarError(
-            this, Bilingual::pick(errorsInArabic(), QStringLiteral("خطأ في الطباعة: "), QStringLiteral("Printing error: ")) +
-                      printed.error().message);
+        motionSnackBarError(this, Bilingual::pick(errorsInArabic(), QStringLiteral("خطأ في الطباعة: "),
+                                                  QStringLiteral("Printing error: ")) +
+                                      printed.error().message);
         return;
     }
     // Cancelled: nothing went to a printer, and nothing claims so.
     if (!*printed) return;
-    motionSnackBarSuccess(
-        this, Bilingual::pick(ar, QStringLiteral("تم إرسال الفاتورة للطباعة"), QStringLiteral("Invoice sent to printer")));
+    motionSnackBarSuccess(this, Bilingual::pick(ar, QStringLiteral("تم إرسال الفاتورة للطباعة"),
+                                                QStringLiteral("Invoice sent to printer")));
 }
 
 void InvoicePreviewScreen::_handleShare() {
@@ -262,7 +261,8 @@ void InvoicePreviewScreen::_handleShare() {
     const auto failed = [&](const QString& why) {
         if (!self) return;
         if (progress) progress->dismiss();
-        motionSnackBarError(this, Bilingual::pick(errorsInArabic(), QStringLiteral("خطأ في مشاركة التقرير: "), QStringLiteral("Error sharing report: ")) +
+        motionSnackBarError(this, Bilingual::pick(errorsInArabic(), QStringLiteral("خطأ في مشاركة التقرير: "),
+                                                  QStringLiteral("Error sharing report: ")) +
                                       why);
     };
     const Result<QByteArray> bytes = attempt([this] { return _buildBytes(); });
@@ -278,6 +278,6 @@ void InvoicePreviewScreen::_handleShare() {
     if (progress) progress->dismiss();
     // Cancelled: no file was written, so nothing was shared.
     if (!*saved) return;
-    motionSnackBarSuccess(this,
-                          Bilingual::pick(ar, QStringLiteral("تمت المشاركة بنجاح"), QStringLiteral("Shared successfully")));
+    motionSnackBarSuccess(
+        this, Bilingual::pick(ar, QStringLiteral("تمت المشاركة بنجاح"), QStringLiteral("Shared successfully")));
 }

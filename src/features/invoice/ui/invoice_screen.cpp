@@ -172,11 +172,12 @@ void InvoiceScreen::build() {
 void InvoiceScreen::retranslate() {
     const bool ar = uiIsArabic();
     setLayoutDirection(Localization::instance().layoutDirection());
-    auto* header = new ScreenHeader({.title = Bilingual::pick(ar, QStringLiteral("الفواتير"), QStringLiteral("Invoices")),
-                                     .subtitle = Bilingual::pick(ar, QStringLiteral("عرض وطباعة الفواتير الصادرة"),
-                                                                 QStringLiteral("View and print issued invoices")),
-                                     .icon = KitIcon::receipt()},
-                                    this);
+    auto* header =
+        new ScreenHeader({.title = Bilingual::pick(ar, QStringLiteral("الفواتير"), QStringLiteral("Invoices")),
+                          .subtitle = Bilingual::pick(ar, QStringLiteral("عرض وطباعة الفواتير الصادرة"),
+                                                      QStringLiteral("View and print issued invoices")),
+                          .icon = KitIcon::receipt()},
+                         this);
     header->setCurrentUser(m_headerUser);
     auto* page = static_cast<QVBoxLayout*>(layout());
     if (m_header) {
@@ -196,7 +197,8 @@ void InvoiceScreen::retranslate() {
 void InvoiceScreen::selectTab(int tab) {
     m_tab = tab == 1 ? 1 : 0;
     m_tabs->setCurrentIndex(m_tab);
-    m_invoicesTab->applyVariant(m_tab == 0 ? GradientIconButton::Variant::Primary : GradientIconButton::Variant::Secondary);
+    m_invoicesTab->applyVariant(m_tab == 0 ? GradientIconButton::Variant::Primary
+                                           : GradientIconButton::Variant::Secondary);
     m_notesTabButton->applyVariant(m_tab == 1 ? GradientIconButton::Variant::Primary
                                               : GradientIconButton::Variant::Secondary);
     m_issueNote->setVisible(m_tab == 1);
@@ -284,10 +286,18 @@ void InvoiceScreen::selectDate(bool start) {
 
 void InvoiceScreen::onCardAction(const Sale& sale, InvoiceCard::Action action) {
     switch (action) {
-        case InvoiceCard::Action::refund: refundSale(sale); break;
-        case InvoiceCard::Action::remove: deleteSale(sale); break;
-        case InvoiceCard::Action::issueNote: issueNote(sale); break;
-        case InvoiceCard::Action::print: printInvoice(sale); break;
+        case InvoiceCard::Action::refund:
+            refundSale(sale);
+            break;
+        case InvoiceCard::Action::remove:
+            deleteSale(sale);
+            break;
+        case InvoiceCard::Action::issueNote:
+            issueNote(sale);
+            break;
+        case InvoiceCard::Action::print:
+            printInvoice(sale);
+            break;
     }
 }
 
@@ -316,7 +326,8 @@ InvoiceData InvoiceScreen::documentOf(const Sale& sale) const {
 
 void InvoiceScreen::printInvoice(const Sale& sale) {
     const InvoiceData data = documentOf(sale);
-    printRoll(QStringLiteral("Invoice ") + sale.id, Bilingual::pick("تم إرسال الفاتورة للطباعة", "Invoice sent to printer"),
+    printRoll(QStringLiteral("Invoice ") + sale.id,
+              Bilingual::pick("تم إرسال الفاتورة للطباعة", "Invoice sent to printer"),
               [data] { return InvoicePdfService::receiptDocument(data, 80); });
 }
 
@@ -348,20 +359,22 @@ void InvoiceScreen::refundSale(const Sale& sale) {
 
 void InvoiceScreen::deleteSale(const Sale& sale) {
     const QString id = sale.id;
-    const QString message =
-        uiIsArabic() ? QStringLiteral("هل أنت متأكد من حذف الفاتورة (#") + id + QStringLiteral(") نهائياً؟") + QString::fromUtf8(kCannotUndoAr)
-                     : QStringLiteral("Are you sure you want to delete invoice (#") + id + QStringLiteral(") permanently?") +
-                           QString::fromUtf8(kCannotUndoEn);
+    const QString message = uiIsArabic() ? QStringLiteral("هل أنت متأكد من حذف الفاتورة (#") + id +
+                                               QStringLiteral(") نهائياً؟") + QString::fromUtf8(kCannotUndoAr)
+                                         : QStringLiteral("Are you sure you want to delete invoice (#") + id +
+                                               QStringLiteral(") permanently?") + QString::fromUtf8(kCannotUndoEn);
     const QPointer<InvoiceScreen> self(this);
-    Prompt::question(this, deleteQuestion(Bilingual::pick("تأكيد حذف الفاتورة", "Confirm Delete Invoice"), message),
-                     [self, id](bool yes) {
-                         if (!self || !yes) return;
-                         const Result<void> deleted = self->m_invoices->deleteSale(id);
-                         if (deleted) motionSnackBarSuccess(self, Bilingual::pick("تم حذف الفاتورة بنجاح", "Invoice deleted successfully"));
-                         else
-                             motionSnackBarError(self, Bilingual::pick("فشل حذف الفاتورة: ", "Failed to delete invoice: ") +
-                                                           deleted.error().message);
-                     });
+    Prompt::question(
+        this, deleteQuestion(Bilingual::pick("تأكيد حذف الفاتورة", "Confirm Delete Invoice"), message),
+        [self, id](bool yes) {
+            if (!self || !yes) return;
+            const Result<void> deleted = self->m_invoices->deleteSale(id);
+            if (deleted)
+                motionSnackBarSuccess(self, Bilingual::pick("تم حذف الفاتورة بنجاح", "Invoice deleted successfully"));
+            else
+                motionSnackBarError(self, Bilingual::pick("فشل حذف الفاتورة: ", "Failed to delete invoice: ") +
+                                              deleted.error().message);
+        });
 }
 
 void InvoiceScreen::deleteInvoices() {
@@ -375,20 +388,23 @@ void InvoiceScreen::deleteInvoices() {
     const auto end = state.endDate;
     const QString searchQuery = state.searchQuery;
     const QString message =
-        uiIsArabic() ? QStringLiteral("هل أنت متأكد من حذف جميع الفواتير من ") + spokenDate(*start) + QStringLiteral(" إلى ") +
-                           spokenDate(*end) + QStringLiteral("؟") + QString::fromUtf8(kCannotUndoAr)
-                     : QStringLiteral("Are you sure you want to delete all invoices from ") + spokenDate(*start) +
-                           QStringLiteral(" to ") + spokenDate(*end) + QStringLiteral("?") + QString::fromUtf8(kCannotUndoEn);
+        uiIsArabic()
+            ? QStringLiteral("هل أنت متأكد من حذف جميع الفواتير من ") + spokenDate(*start) + QStringLiteral(" إلى ") +
+                  spokenDate(*end) + QStringLiteral("؟") + QString::fromUtf8(kCannotUndoAr)
+            : QStringLiteral("Are you sure you want to delete all invoices from ") + spokenDate(*start) +
+                  QStringLiteral(" to ") + spokenDate(*end) + QStringLiteral("?") + QString::fromUtf8(kCannotUndoEn);
     const QPointer<InvoiceScreen> self(this);
-    Prompt::question(this, deleteQuestion(Bilingual::pick("تأكيد حذف الفواتير", "Confirm Delete Invoices"), message),
-                     [self, start, end, searchQuery](bool yes) {
-                         if (!self || !yes) return;
-                         const Result<void> deleted = self->m_invoices->deleteInvoices(start, end, searchQuery);
-                         if (deleted) motionSnackBarSuccess(self, Bilingual::pick("تم حذف الفواتير بنجاح", "Invoices deleted successfully"));
-                         else
-                             motionSnackBarError(self, Bilingual::pick("فشل حذف الفواتير: ", "Failed to delete invoices: ") +
-                                                           deleted.error().message);
-                     });
+    Prompt::question(
+        this, deleteQuestion(Bilingual::pick("تأكيد حذف الفواتير", "Confirm Delete Invoices"), message),
+        [self, start, end, searchQuery](bool yes) {
+            if (!self || !yes) return;
+            const Result<void> deleted = self->m_invoices->deleteInvoices(start, end, searchQuery);
+            if (deleted)
+                motionSnackBarSuccess(self, Bilingual::pick("تم حذف الفواتير بنجاح", "Invoices deleted successfully"));
+            else
+                motionSnackBarError(self, Bilingual::pick("فشل حذف الفواتير: ", "Failed to delete invoices: ") +
+                                              deleted.error().message);
+        });
 }
 
 void InvoiceScreen::clearFilters() {

@@ -37,8 +37,9 @@ NotesTab::NotesTab(std::function<void(const DebitCreditNote&)> onPrint, QWidget*
 
     m_loading = makeListLoadingView(m_stack);
 
-    m_emptyText = namedLabel(QStringLiteral("No Debit or Credit Notes issued yet.\nلم يتم إصدار إشعارات مدينة أو دائنة بعد."),
-                             QStringLiteral("notesEmptyText"), m_stack);
+    m_emptyText =
+        namedLabel(QStringLiteral("No Debit or Credit Notes issued yet.\nلم يتم إصدار إشعارات مدينة أو دائنة بعد."),
+                   QStringLiteral("notesEmptyText"), m_stack);
     m_emptyText->setAlignment(Qt::AlignCenter);
 
     auto* scroll = new QScrollArea(m_stack);
@@ -124,13 +125,14 @@ QWidget* NotesTab::card(const DebitCreditNote& note) {
     texts->setSpacing(4);
     texts->addWidget(namedLabel(titleText(note, ar), QStringLiteral("noteTitle"), frame));
     const QString small = QStringLiteral("noteDetail");
-    texts->addWidget(namedLabel(Bilingual::pick(ar, QStringLiteral("الفاتورة الأصلية: "), QStringLiteral("Original Invoice: ")) +
-                                     note.originalInvoiceId,
-                                 small, frame));
-    texts->addWidget(namedLabel(Bilingual::pick(ar, QStringLiteral("تم الإصدار: "), QStringLiteral("Issued: ")) +
-                                     QChar(0x2066) + note.createdAt.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")) +
-                                     QChar(0x2069),
-                                 small, frame));
+    texts->addWidget(
+        namedLabel(Bilingual::pick(ar, QStringLiteral("الفاتورة الأصلية: "), QStringLiteral("Original Invoice: ")) +
+                       note.originalInvoiceId,
+                   small, frame));
+    texts->addWidget(
+        namedLabel(Bilingual::pick(ar, QStringLiteral("تم الإصدار: "), QStringLiteral("Issued: ")) + QChar(0x2066) +
+                       note.createdAt.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")) + QChar(0x2069),
+                   small, frame));
     row->addLayout(texts, 1);
 
     auto* amount = namedLabel(amountText(note), QStringLiteral("noteAmount"), frame);

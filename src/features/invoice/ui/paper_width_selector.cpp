@@ -64,10 +64,8 @@ void WidthSegment::paintEvent(QPaintEvent*) {
         path.closeSubpath();
     }
     QColor fill = Qt::transparent;
-    if (isChecked())
-        fill = dark;
-    else if (isHovered() || isDown())
-        fill = AppTheme::withOpacity(AppColors::kSecondary, isDown() ? 0.16 : 0.08);
+    if (isChecked()) fill = dark;
+    else if (isHovered() || isDown()) fill = AppTheme::withOpacity(AppColors::kSecondary, isDown() ? 0.16 : 0.08);
     // The first segment's frame draws the line between the two.
     if (m_position == Position::last) painter.setClipRect(rect().adjusted(roundLeft ? 0 : 1, 0, roundLeft ? -1 : 0, 0));
     painter.fillPath(path, fill);

@@ -131,9 +131,11 @@ QWidget* PartialRefundDialog::buildHeader() {
     row->addWidget(icon);
     auto* titles = new QVBoxLayout;
     titles->setSpacing(2);
-    titles->addWidget(label(pick(QStringLiteral("استرجاع جزئي"), QStringLiteral("Partial Refund")), 20, 700, kBodyText, header));
+    titles->addWidget(
+        label(pick(QStringLiteral("استرجاع جزئي"), QStringLiteral("Partial Refund")), 20, 700, kBodyText, header));
     // The whole number: its first characters are the same for a whole month of invoices.
-    m_invoice = label(pick(QStringLiteral("فاتورة #"), QStringLiteral("Invoice #")) + m_sale.id, 13, 400, kMutedText, header);
+    m_invoice =
+        label(pick(QStringLiteral("فاتورة #"), QStringLiteral("Invoice #")) + m_sale.id, 13, 400, kMutedText, header);
     m_invoice->setObjectName(QStringLiteral("refundInvoiceNumber"));
     titles->addWidget(m_invoice);
     row->addLayout(titles, 1);
@@ -229,10 +231,10 @@ QWidget* PartialRefundDialog::buildTable() {
         errorColumn->addWidget(row.error);
         const QFontMetrics errorMetrics(row.error->font());
         int errorWidth = 100;
-        for (const QString& text : {readQuantity(QStringLiteral("x"), item.remaining).error.value_or(QString()),
-                                    readQuantity(QStringLiteral("-1"), item.remaining).error.value_or(QString()),
-                                    readQuantity(QString::number(qint64(item.remaining) + 1), item.remaining)
-                                        .error.value_or(QString())})
+        for (const QString& text :
+             {readQuantity(QStringLiteral("x"), item.remaining).error.value_or(QString()),
+              readQuantity(QStringLiteral("-1"), item.remaining).error.value_or(QString()),
+              readQuantity(QString::number(qint64(item.remaining) + 1), item.remaining).error.value_or(QString())})
             errorWidth = std::max(errorWidth, errorMetrics.horizontalAdvance(text) + 4);
         errorRoom->setFixedSize(errorWidth, errorMetrics.height() + 2);
         entryColumn->addWidget(errorRoom, 0, Qt::AlignHCenter);
@@ -258,8 +260,8 @@ QWidget* PartialRefundDialog::buildFooter() {
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
     auto* totalRow = new QHBoxLayout;
-    totalRow->addWidget(label(pick(QStringLiteral("إجمالي المبلغ المسترجع:"), QStringLiteral("Total Refund Amount:")), 16,
-                              600, kBodyText, footer));
+    totalRow->addWidget(label(pick(QStringLiteral("إجمالي المبلغ المسترجع:"), QStringLiteral("Total Refund Amount:")),
+                              16, 600, kBodyText, footer));
     totalRow->addStretch(1);
     m_total = label(QString(), 24, 800, kRedText, footer);
     m_total->setObjectName(QStringLiteral("refundTotal"));
@@ -274,8 +276,9 @@ QWidget* PartialRefundDialog::buildFooter() {
     m_cancel->setButtonHeight(46);
     m_cancel->setOnPressed([this] { reject(); });
     buttons->addWidget(m_cancel, 1);
-    m_confirm = new GradientIconButton(pick(QStringLiteral("تأكيد الاسترجاع"), QStringLiteral("Confirm Refund")).toUpper(),
-                                       GradientIconButton::Variant::Danger, footer);
+    m_confirm =
+        new GradientIconButton(pick(QStringLiteral("تأكيد الاسترجاع"), QStringLiteral("Confirm Refund")).toUpper(),
+                               GradientIconButton::Variant::Danger, footer);
     m_confirm->setObjectName(QStringLiteral("refundConfirm"));
     m_confirm->setIcon(KitIcon::refund());
     m_confirm->setButtonHeight(46);
@@ -294,7 +297,8 @@ void PartialRefundDialog::load() {
     }
     if (items->isEmpty()) {
         paintLabel(m_message, "muted");
-        m_message->setText(pick(QStringLiteral("لا توجد منتجات قابلة للاسترجاع"), QStringLiteral("No refundable items found")));
+        m_message->setText(
+            pick(QStringLiteral("لا توجد منتجات قابلة للاسترجاع"), QStringLiteral("No refundable items found")));
         m_body->setCurrentIndex(kMessagePage);
         refreshTotals();
         return;
@@ -337,7 +341,8 @@ double PartialRefundDialog::fullValue() const {
 
 double PartialRefundDialog::refundedValue() const {
     double value = 0;
-    for (const Row& row : m_rows) value += std::clamp(row.item.refundedQty, 0, std::max(0, row.item.soldQty)) * row.item.price;
+    for (const Row& row : m_rows)
+        value += std::clamp(row.item.refundedQty, 0, std::max(0, row.item.soldQty)) * row.item.price;
     return value;
 }
 
@@ -376,10 +381,8 @@ void PartialRefundDialog::refreshTotals() {
         paintLabel(row.total, row.entry.quantity == 0 ? "grey" : "red");
     }
     m_total->setText(Money::format(totalRefundAmount()));
-    if (hasSelectedItems())
-        m_confirm->setOnPressed([this] { confirm(); });
-    else
-        m_confirm->setOnPressed(nullptr);
+    if (hasSelectedItems()) m_confirm->setOnPressed([this] { confirm(); });
+    else m_confirm->setOnPressed(nullptr);
 }
 
 void PartialRefundDialog::confirm() {

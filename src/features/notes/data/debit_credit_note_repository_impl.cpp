@@ -34,7 +34,8 @@ Result<QList<DebitCreditNote>> DebitCreditNoteRepositoryImpl::getAllNotes() {
             return m_store->read([](const SqlOperations& ops) {
                 // All lines in one pass, kept per note in the order the store returns them.
                 QHash<QString, QList<DebitCreditNoteItem>> lines;
-                for (const SqlRow& row : ops.select(QStringLiteral("SELECT * FROM debit_credit_note_items ORDER BY rowid")))
+                for (const SqlRow& row :
+                     ops.select(QStringLiteral("SELECT * FROM debit_credit_note_items ORDER BY rowid")))
                     lines[row.value(QStringLiteral("note_id")).toString()].append(
                         DebitCreditNoteItem::fromMap(row.toMap()));
                 QList<DebitCreditNote> notes;
@@ -123,11 +124,12 @@ Result<QList<InvoiceSuggestion>> DebitCreditNoteRepositoryImpl::searchInvoices(c
             const QString typed = text.trimmed();
             const bool all = typed.isEmpty();
             // Notes are issued against sales invoices only: refunds are not offered.
-            const QString sql =
-                all ? QStringLiteral("SELECT id, date, total, is_refund FROM sales WHERE is_refund IS NOT 1 "
-                                     "ORDER BY date DESC LIMIT ?")
-                    : QStringLiteral("SELECT id, date, total, is_refund FROM sales WHERE is_refund IS NOT 1 "
-                                     "AND id LIKE ? ESCAPE '\\' ORDER BY date DESC LIMIT ?");
+            const QString sql = all ? QStringLiteral(
+                                          "SELECT id, date, total, is_refund FROM sales WHERE is_refund IS NOT 1 "
+                                          "ORDER BY date DESC LIMIT ?")
+                                    : QStringLiteral(
+                                          "SELECT id, date, total, is_refund FROM sales WHERE is_refund IS NOT 1 "
+                                          "AND id LIKE ? ESCAPE '\\' ORDER BY date DESC LIMIT ?");
             QVariantList args;
             if (!all) args << QString(QLatin1Char('%') + SqlText::escapeLike(typed) + QLatin1Char('%'));
             args << limit;
@@ -153,11 +155,11 @@ QHash<QString, double> DebitCreditNoteRepositoryImpl::creditedIn(const SqlOperat
     const QVariant stored = ops.scalar(QStringLiteral("SELECT created_at FROM sales WHERE id = ?"), {saleId});
     const QDateTime saleTime = stored.isNull() ? QDateTime() : parseIsoTimestamp(stored.toString());
     QHash<QString, double> credited;
-    const SqlRows rows = ops.select(
-        QStringLiteral("SELECT n.original_invoice_date, i.description, i.quantity "
-                       "FROM debit_credit_notes n JOIN debit_credit_note_items i ON i.note_id = n.id "
-                       "WHERE n.original_invoice_id = ? AND n.type = ?"),
-        {saleId, DebitCreditNote::kCredit});
+    const SqlRows rows =
+        ops.select(QStringLiteral("SELECT n.original_invoice_date, i.description, i.quantity "
+                                  "FROM debit_credit_notes n JOIN debit_credit_note_items i ON i.note_id = n.id "
+                                  "WHERE n.original_invoice_id = ? AND n.type = ?"),
+                   {saleId, DebitCreditNote::kCredit});
     for (const SqlRow& row : rows) {
         const QDateTime noteTime = parseIsoTimestamp(row.at(0).toString());
         if (saleTime.isValid() && noteTime.isValid() && noteTime.toSecsSinceEpoch() != saleTime.toSecsSinceEpoch())

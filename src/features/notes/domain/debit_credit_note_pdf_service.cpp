@@ -56,15 +56,12 @@ struct NoteLayout {
         constexpr double kFrame = 1, kPad = 6;
         const NoteLayout inner{width - 2 * (kFrame + kPad), rtl};
         std::vector<Block> rows;
-        rows.push_back(textBlock(txt(kOriginalReference.both(), 9, true, kSlateGrey,
-                                     kCenter),
-                                 inner.width));
+        rows.push_back(textBlock(txt(kOriginalReference.both(), 9, true, kSlateGrey, kCenter), inner.width));
         rows.push_back(gap(4));
         rows.push_back(inner.metaRow(labelOf(kInvoiceId), note.originalInvoiceId));
-        rows.push_back(inner.metaRow(labelOf(kInvoiceDate),
-                                     DebitCreditNotePdfService::dateText(note.originalInvoiceDate)));
-        rows.push_back(inner.metaRow(labelOf(kInvoiceTotal),
-                                     Money::format(note.originalInvoiceTotal)));
+        rows.push_back(
+            inner.metaRow(labelOf(kInvoiceDate), DebitCreditNotePdfService::dateText(note.originalInvoiceDate)));
+        rows.push_back(inner.metaRow(labelOf(kInvoiceTotal), Money::format(note.originalInvoiceTotal)));
         double contentHeight = 0;
         for (const Block& row : rows) contentHeight += row.height;
         const double w = width;
@@ -89,8 +86,7 @@ struct NoteLayout {
         double contentHeight = 0;
         for (size_t i = 0; i < cells.size(); ++i) {
             widths[i] = width * kShares[i] / 9.0;
-            const pdf::PdfText text =
-                txt(texts[i], 9, header, header ? QColor(Qt::white) : kNearBlack, aligns[i]);
+            const pdf::PdfText text = txt(texts[i], 9, header, header ? QColor(Qt::white) : kNearBlack, aligns[i]);
             // Quantities and amounts stay whole: a smaller size, never a wrap.
             cells[i] = !header && i > 0 ? pdf::layoutOnOneLine(text, widths[i] - 2 * kPadX)
                                         : pdf::layoutText(text, widths[i] - 2 * kPadX);
@@ -120,17 +116,18 @@ struct NoteLayout {
         const double contentHeight = std::max(labelText->height(), valueText->height());
         const double w = width;
         const bool r = rtl;
-        return Block{contentHeight + 2 * kPad, [=](pdf::Page& page, QPointF at) {
-                         page.fill(QRectF(at.x(), at.y(), w, contentHeight + 2 * kPad), kPaleGrey);
-                         const double x = at.x() + kPad;
-                         const double top = at.y() + kPad;
-                         page.text(labelText,
-                                   QPointF(atStart(x, inner, labelWidth, r), top + (contentHeight - labelText->height()) / 2),
-                                   labelWidth);
-                         page.text(valueText,
-                                   QPointF(atEnd(x, inner, valueWidth, r), top + (contentHeight - valueText->height()) / 2),
-                                   valueWidth);
-                     }};
+        return Block{
+            contentHeight + 2 * kPad, [=](pdf::Page& page, QPointF at) {
+                page.fill(QRectF(at.x(), at.y(), w, contentHeight + 2 * kPad), kPaleGrey);
+                const double x = at.x() + kPad;
+                const double top = at.y() + kPad;
+                page.text(labelText,
+                          QPointF(atStart(x, inner, labelWidth, r), top + (contentHeight - labelText->height()) / 2),
+                          labelWidth);
+                page.text(valueText,
+                          QPointF(atEnd(x, inner, valueWidth, r), top + (contentHeight - valueText->height()) / 2),
+                          valueWidth);
+            }};
     }
 };
 
@@ -187,15 +184,12 @@ pdf::Document DebitCreditNotePdfService::receiptDocument(const DebitCreditNote& 
     blocks.push_back(textBlock(txt(pdfIsolate(store.name), 14, true, kNearBlack, kCenter), W));
     if (!store.address.isEmpty()) blocks.push_back(textBlock(txt(store.address, 10, false, kMuted, kCenter), W));
     if (!store.vat.isEmpty())
-        blocks.push_back(textBlock(txt(QStringLiteral("VAT: ") + pdfIsolate(store.vat), 10, false, kMuted, kCenter), W));
+        blocks.push_back(
+            textBlock(txt(QStringLiteral("VAT: ") + pdfIsolate(store.vat), 10, false, kMuted, kCenter), W));
     blocks.push_back(gap(10));
     blocks.push_back(n.rule(6));
-    blocks.push_back(textBlock(txt(debit ? kDebitTitle.en() : kCreditTitle.en(),
-                                   13, true, kNoteGreen, kCenter),
-                               W));
-    blocks.push_back(textBlock(
-        txt(debit ? kDebitTitle.ar() : kCreditTitle.ar(), 13, true, kNoteGreen, kCenter),
-        W));
+    blocks.push_back(textBlock(txt(debit ? kDebitTitle.en() : kCreditTitle.en(), 13, true, kNoteGreen, kCenter), W));
+    blocks.push_back(textBlock(txt(debit ? kDebitTitle.ar() : kCreditTitle.ar(), 13, true, kNoteGreen, kCenter), W));
     blocks.push_back(gap(10));
     blocks.push_back(n.metaRow(labelOf(kNoteNo), note.id));
     blocks.push_back(n.metaRow(labelOf(kDate), dateText(note.createdAt)));
@@ -203,12 +197,14 @@ pdf::Document DebitCreditNotePdfService::receiptDocument(const DebitCreditNote& 
     blocks.push_back(gap(8));
     blocks.push_back(n.reference(note));
     blocks.push_back(gap(10));
-    blocks.push_back(n.tableRow({QStringLiteral("Item / البند"), QStringLiteral("Qty / الكمية"), QStringLiteral("Price / السعر")},
-                                true, kNoteGreen));
+    blocks.push_back(
+        n.tableRow({QStringLiteral("Item / البند"), QStringLiteral("Qty / الكمية"), QStringLiteral("Price / السعر")},
+                   true, kNoteGreen));
     for (qsizetype i = 0; i < note.items.size(); ++i) {
         const DebitCreditNoteItem& item = note.items.at(i);
-        blocks.push_back(n.tableRow({item.description, NoteLines::quantityText(item.quantity), Money::format(item.unitPrice)},
-                                    false, i % 2 == 1 ? kPaleGrey : QColor()));
+        blocks.push_back(
+            n.tableRow({item.description, NoteLines::quantityText(item.quantity), Money::format(item.unitPrice)}, false,
+                       i % 2 == 1 ? kPaleGrey : QColor()));
     }
     blocks.push_back(n.rule(6));
     blocks.push_back(n.summaryRow(labelOf(kNetChange), Money::format(note.netChange)));
@@ -218,13 +214,12 @@ pdf::Document DebitCreditNotePdfService::receiptDocument(const DebitCreditNote& 
                                       QStringLiteral("%) / ") + kVatChange.ar() + QLatin1Char(':'),
                                   Money::format(note.vatChange)));
     blocks.push_back(gap(4));
-    blocks.push_back(n.grandTotal(labelOf(debit ? kGrandTotalIncrease : kGrandTotalRefund),
-                                  Money::format(note.grandTotalChange)));
+    blocks.push_back(
+        n.grandTotal(labelOf(debit ? kGrandTotalIncrease : kGrandTotalRefund), Money::format(note.grandTotalChange)));
     blocks.push_back(gap(12));
     if (const std::optional<QString> qr = zatcaQr(store, note)) blocks.push_back(plainQr(*qr, 72, W));
     blocks.push_back(gap(6));
-    blocks.push_back(textBlock(
-        txt(kFooter.both(), 7, false, kMuted, kCenter), W));
+    blocks.push_back(textBlock(txt(kFooter.both(), 7, false, kMuted, kCenter), W));
     return rollDocument(blocks, paper, note.id);
 }
 

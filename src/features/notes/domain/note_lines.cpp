@@ -21,7 +21,8 @@ QString ratePercentText(double rate) {
 
 double netOf(double grossPrice, double rate) { return grossPrice / (1.0 + rate); }
 
-double remaining(const SaleItem& line, const QHash<QString, double>& credited, const QList<DebitCreditNoteItem>& draft) {
+double remaining(const SaleItem& line, const QHash<QString, double>& credited,
+                 const QList<DebitCreditNoteItem>& draft) {
     double left = line.quantity - line.refundedQuantity - credited.value(line.name, 0.0);
     for (const DebitCreditNoteItem& item : draft)
         if (item.description == line.name) left -= item.quantity;
@@ -44,16 +45,17 @@ QList<PickerEntry> pickerEntries(const std::optional<Sale>& sale, bool debit, co
         for (const SaleItem& line : sale->saleItems) {
             if (!shown(line)) continue;
             const double left = remaining(line, credited, draft);
-            entries.append({line.productId,
-                            line.name + Bilingual::pick(arabic, QStringLiteral(" (المتبقي: "),
-                                                        QStringLiteral(" (Remaining: ")) +
-                                quantityText(left) + QLatin1Char(')'),
-                            left <= 0});
+            entries.append(
+                {line.productId,
+                 line.name + Bilingual::pick(arabic, QStringLiteral(" (المتبقي: "), QStringLiteral(" (Remaining: ")) +
+                     quantityText(left) + QLatin1Char(')'),
+                 left <= 0});
         }
         return entries;
     }
     QSet<QString> onSale;
-    const QString inInvoice = Bilingual::pick(arabic, QStringLiteral(" (في الفاتورة)"), QStringLiteral(" (In Invoice)"));
+    const QString inInvoice =
+        Bilingual::pick(arabic, QStringLiteral(" (في الفاتورة)"), QStringLiteral(" (In Invoice)"));
     for (const SaleItem& line : sale->saleItems) {
         onSale.insert(line.productId);
         if (shown(line)) entries.append({line.productId, line.name + inInvoice, false});

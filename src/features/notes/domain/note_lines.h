@@ -23,8 +23,7 @@ double netOf(double grossPrice, double rate);
 // What a credit note may still take back of a sale line: the quantity sold,
 // less what refunds took back, what stored credit notes took back and what
 // the draft already holds for it (both matched by the line's name).
-double remaining(const SaleItem& line, const QHash<QString, double>& credited,
-                 const QList<DebitCreditNoteItem>& draft);
+double remaining(const SaleItem& line, const QHash<QString, double>& credited, const QList<DebitCreditNoteItem>& draft);
 
 // One entry of the line picker.
 struct PickerEntry {

@@ -31,8 +31,7 @@ struct Reference {
 }  // namespace
 
 DebitCreditNoteCubit::DebitCreditNoteCubit(Dependencies dependencies, QObject* parent)
-    : QObject(parent), m_deps(std::move(dependencies)),
-      m_pool(m_deps.pool ? m_deps.pool : &readPool()) {
+    : QObject(parent), m_deps(std::move(dependencies)), m_pool(m_deps.pool ? m_deps.pool : &readPool()) {
     qRegisterMetaType<DebitCreditNoteState>();
 }
 
@@ -191,8 +190,7 @@ void DebitCreditNoteCubit::setNoteType(const QString& type) {
     });
 }
 
-void DebitCreditNoteCubit::addDraftItem(const QString& description, double quantity, double unitPrice,
-                                        double vatRate) {
+void DebitCreditNoteCubit::addDraftItem(const QString& description, double quantity, double unitPrice, double vatRate) {
     publish([&](DebitCreditNoteState& s) {
         s.draftItems.append(DebitCreditNoteItem::draft(description, quantity, unitPrice, vatRate));
     });

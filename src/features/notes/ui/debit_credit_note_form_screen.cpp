@@ -129,7 +129,8 @@ double DebitCreditNoteFormScreen::storeRate() const {
 QString DebitCreditNoteFormScreen::titleText() const { return m_title->text(); }
 
 QStringList DebitCreditNoteFormScreen::summaryTexts() const {
-    return {m_net->text(), m_vatTotal->text(), m_grand->text(), m_expectedRow->isVisible() ? m_expected->text() : QString()};
+    return {m_net->text(), m_vatTotal->text(), m_grand->text(),
+            m_expectedRow->isVisible() ? m_expected->text() : QString()};
 }
 
 QStringList DebitCreditNoteFormScreen::lineTexts() const {
@@ -228,8 +229,8 @@ QWidget* DebitCreditNoteFormScreen::buildDetailsSection() {
         Bilingual::pick("اكتب آخر ٣ أرقام أو أكثر (مثال: ١٢٣)...", "Type last 3+ digits (e.g. 123)..."));
     m_invoice->setMinimumHeight(38);
     m_invoice->addAction(KitIcon::search().toIcon(QColor::fromRgb(Palette::kMuted)), QLineEdit::LeadingPosition);
-    m_clearInvoice = m_invoice->addAction(KitIcon::close().toIcon(QColor::fromRgb(Palette::kMuted)),
-                                          QLineEdit::TrailingPosition);
+    m_clearInvoice =
+        m_invoice->addAction(KitIcon::close().toIcon(QColor::fromRgb(Palette::kMuted)), QLineEdit::TrailingPosition);
     m_clearInvoice->setToolTip(Bilingual::pick("مسح", "Clear"));
     connect(m_clearInvoice, &QAction::triggered, this, [this] {
         const QSignalBlocker quiet(m_invoice);
@@ -264,7 +265,8 @@ QWidget* DebitCreditNoteFormScreen::buildLinesSection() {
     auto* linesBody = new QWidget;
     auto* linesLayout = new QVBoxLayout(linesBody);
     linesLayout->setSpacing(10);
-    linesLayout->addWidget(label(Bilingual::pick("٢. بنود التعديل", "2. Adjustment Line Items"), 13, true, Palette::kText));
+    linesLayout->addWidget(
+        label(Bilingual::pick("٢. بنود التعديل", "2. Adjustment Line Items"), 13, true, Palette::kText));
     auto* entry = new QGridLayout;
     entry->setHorizontalSpacing(8);
     // The kit's drop-downs, as on the other pages.
@@ -312,13 +314,13 @@ QWidget* DebitCreditNoteFormScreen::buildLinesSection() {
     m_productSearch->setClearButtonEnabled(true);
     m_productSearch->setMinimumHeight(36);
     m_productSearch->addAction(KitIcon::search().toIcon(QColor::fromRgb(Palette::kMuted)), QLineEdit::LeadingPosition);
-    connect(m_productSearch, &QLineEdit::textChanged, this, [this](const QString& text) { m_cubit.searchProducts(text); });
+    connect(m_productSearch, &QLineEdit::textChanged, this,
+            [this](const QString& text) { m_cubit.searchProducts(text); });
     linesLayout->addWidget(m_productSearch);
     entry->addWidget(label(Bilingual::pick("اختر المنتج", "Select Product"), 9, false, Palette::kMuted), 0, 0);
     entry->addWidget(label(Bilingual::pick("الكمية", "Qty"), 9, false, Palette::kMuted), 0, 1);
-    entry->addWidget(label(Bilingual::pick("سعر الوحدة (غير شامل الضريبة)", "Price (excl. VAT)"), 9, false,
-                           Palette::kMuted),
-                     0, 2);
+    entry->addWidget(
+        label(Bilingual::pick("سعر الوحدة (غير شامل الضريبة)", "Price (excl. VAT)"), 9, false, Palette::kMuted), 0, 2);
     entry->addWidget(label(QStringLiteral("VAT Rate"), 9, false, Palette::kMuted), 0, 3);
     entry->addWidget(m_picker, 1, 0);
     entry->addWidget(m_quantity, 1, 1);
@@ -419,7 +421,8 @@ void DebitCreditNoteFormScreen::showError(const QString& message) { motionSnackB
 void DebitCreditNoteFormScreen::onState(const DebitCreditNoteState& state) {
     if (state.error) showError(*state.error);
     if (state.saveSuccess) {
-        motionSnackBarSuccess(window(), Bilingual::pick("تم تعديل وحفظ الإشعار بنجاح!", "Note adjusted and saved successfully!"));
+        motionSnackBarSuccess(window(),
+                              Bilingual::pick("تم تعديل وحفظ الإشعار بنجاح!", "Note adjusted and saved successfully!"));
         m_cubit.resetSuccess();
         emit closeRequested();
         return;
@@ -430,8 +433,9 @@ void DebitCreditNoteFormScreen::onState(const DebitCreditNoteState& state) {
 void DebitCreditNoteFormScreen::render(const DebitCreditNoteState& state) {
     const bool debit = state.isDebit();
     const bool ar = arabic();
-    m_title->setText(debit ? Bilingual::pick(ar, QStringLiteral("إصدار إشعار مدين"), QStringLiteral("Issue Debit Note"))
-                           : Bilingual::pick(ar, QStringLiteral("إصدار إشعار دائن"), QStringLiteral("Issue Credit Note")));
+    m_title->setText(
+        debit ? Bilingual::pick(ar, QStringLiteral("إصدار إشعار مدين"), QStringLiteral("Issue Debit Note"))
+              : Bilingual::pick(ar, QStringLiteral("إصدار إشعار دائن"), QStringLiteral("Issue Credit Note")));
     m_creditButton->setChecked(!debit);
     m_debitButton->setChecked(debit);
     m_clearInvoice->setVisible(state.referencedInvoice.has_value());
@@ -455,9 +459,9 @@ void DebitCreditNoteFormScreen::render(const DebitCreditNoteState& state) {
     if (sale) {
         // The date and time kept whole and in their order after the Arabic words,
         // whose direction would otherwise swap the date's parts.
-        m_originalDate->setText(Bilingual::pick(ar, QStringLiteral("التاريخ الأصلي: "), QStringLiteral("Original Date: ")) +
-                                QChar(0x2066) + sale->date.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")) +
-                                QChar(0x2069));
+        m_originalDate->setText(
+            Bilingual::pick(ar, QStringLiteral("التاريخ الأصلي: "), QStringLiteral("Original Date: ")) + QChar(0x2066) +
+            sale->date.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")) + QChar(0x2069));
         m_originalTotal->setText(
             Bilingual::pick(ar, QStringLiteral("الإجمالي الأصلي: "), QStringLiteral("Original Total: ")) +
             Money::format(sale->total));
@@ -505,8 +509,8 @@ void DebitCreditNoteFormScreen::renderLines(const DebitCreditNoteState& state) {
         delete item;
     }
     if (state.draftItems.isEmpty()) {
-        m_linesLayout->addWidget(label(QStringLiteral("No adjustments added yet. Add a row above."), 10, false,
-                                       Palette::kMuted));
+        m_linesLayout->addWidget(
+            label(QStringLiteral("No adjustments added yet. Add a row above."), 10, false, Palette::kMuted));
         return;
     }
     for (qsizetype i = 0; i < state.draftItems.size(); ++i) {
@@ -521,11 +525,12 @@ void DebitCreditNoteFormScreen::renderLines(const DebitCreditNoteState& state) {
         nameLayout->setContentsMargins(0, 0, 0, 0);
         nameLayout->setSpacing(2);
         nameLayout->addWidget(label(item.description, 10, true, Palette::kText));
-        nameLayout->addWidget(label(QStringLiteral("VAT Rate: ") + NoteLines::ratePercentText(item.vatRate) +
-                                        QLatin1Char('%'),
-                                    9, false, Palette::kMuted));
+        nameLayout->addWidget(
+            label(QStringLiteral("VAT Rate: ") + NoteLines::ratePercentText(item.vatRate) + QLatin1Char('%'), 9, false,
+                  Palette::kMuted));
         layout->addWidget(name, 3);
-        layout->addWidget(label(NoteLines::quantityText(item.quantity) + QStringLiteral(" Qty"), 10, false, Palette::kText), 1);
+        layout->addWidget(
+            label(NoteLines::quantityText(item.quantity) + QStringLiteral(" Qty"), 10, false, Palette::kText), 1);
         layout->addWidget(label(Money::format(item.unitPrice), 10, false, Palette::kText), 1);
         layout->addWidget(label(Money::format(item.lineTotal), 10, true, Palette::kText), 1);
         auto* remove = new QToolButton;
@@ -584,8 +589,9 @@ void DebitCreditNoteFormScreen::onProductSelected(const QString& key) {
 
 void DebitCreditNoteFormScreen::addItem() {
     const bool ar = arabic();
-    if (!m_chosenKey) return showError(Bilingual::pick(ar, QStringLiteral("الرجاء اختيار منتج"),
-                                                       QStringLiteral("Please select a product")));
+    if (!m_chosenKey)
+        return showError(
+            Bilingual::pick(ar, QStringLiteral("الرجاء اختيار منتج"), QStringLiteral("Please select a product")));
     const QString description = m_description.trimmed();
     if (description.isEmpty())
         return showError(Bilingual::pick(ar, QStringLiteral("يرجى ملء الحقول المطلوبة"),
@@ -596,7 +602,8 @@ void DebitCreditNoteFormScreen::addItem() {
                                          QStringLiteral("Please enter a valid quantity greater than zero")));
     const double price = numberOr(m_price->text(), 0);
     if (price <= 0)
-        return showError(Bilingual::pick(ar, QStringLiteral("الرجاء إدخال سعر صحيح"), QStringLiteral("Please enter a valid price")));
+        return showError(
+            Bilingual::pick(ar, QStringLiteral("الرجاء إدخال سعر صحيح"), QStringLiteral("Please enter a valid price")));
 
     const DebitCreditNoteState& state = m_cubit.state();
     if (!state.isDebit()) {
@@ -614,11 +621,11 @@ void DebitCreditNoteFormScreen::addItem() {
         if (quantity > left) {
             const QString q = NoteLines::quantityText(quantity);
             const QString r = NoteLines::quantityText(left);
-            return showError(ar ? QStringLiteral("الكمية المدخلة (") + q + QStringLiteral(") تتجاوز المتبقي المسموح به (") +
-                                      r + QStringLiteral(") لهذا المنتج")
-                                : QStringLiteral("Entered quantity (") + q +
-                                      QStringLiteral(") exceeds remaining allowed (") + r +
-                                      QStringLiteral(") for this product"));
+            return showError(
+                ar ? QStringLiteral("الكمية المدخلة (") + q + QStringLiteral(") تتجاوز المتبقي المسموح به (") + r +
+                         QStringLiteral(") لهذا المنتج")
+                   : QStringLiteral("Entered quantity (") + q + QStringLiteral(") exceeds remaining allowed (") + r +
+                         QStringLiteral(") for this product"));
         }
     }
     clearEntry();

@@ -11,16 +11,20 @@ const QString kSource = QStringLiteral("NotificationsCubit");
 
 bool passes(const NotifyItem& item, NotifyFilter filter) {
     switch (filter) {
-    case NotifyFilter::unread: return !item.isRead;
-    case NotifyFilter::urgent: return item.priority == NotifyPriority::high;
-    case NotifyFilter::all: break;
+        case NotifyFilter::unread:
+            return !item.isRead;
+        case NotifyFilter::urgent:
+            return item.priority == NotifyPriority::high;
+        case NotifyFilter::all:
+            break;
     }
     return true;
 }
 }  // namespace
 
 NotificationsCubit::NotificationsCubit(ShortProducts shortProducts, QObject* parent)
-    : QObject(parent), m_shortProducts(shortProducts ? std::move(shortProducts) : ShortProducts([] { return QList<Product>(); })) {
+    : QObject(parent),
+      m_shortProducts(shortProducts ? std::move(shortProducts) : ShortProducts([] { return QList<Product>(); })) {
     qRegisterMetaType<NotificationsStates>();
     m_changeSubscription = StateSynchronizer::listen(this, [this](const DataChangeEvent& event) {
         if (event.entity != QLatin1String("product") && event.entity != QLatin1String("product_stock")) return;
@@ -40,8 +44,8 @@ void NotificationsCubit::emitState(NotificationsStates state) {
 
 void NotificationsCubit::recount() {
     m_totalCount = static_cast<int>(m_items.size());
-    m_unreadCount =
-        static_cast<int>(std::count_if(m_items.cbegin(), m_items.cend(), [](const NotifyItem& i) { return !i.isRead; }));
+    m_unreadCount = static_cast<int>(
+        std::count_if(m_items.cbegin(), m_items.cend(), [](const NotifyItem& i) { return !i.isRead; }));
     m_urgentCount = static_cast<int>(std::count_if(
         m_items.cbegin(), m_items.cend(), [](const NotifyItem& i) { return i.priority == NotifyPriority::high; }));
     m_readCount = m_totalCount - m_unreadCount;

@@ -12,7 +12,7 @@ NotifyItem NotifyItem::fromProduct(const Product& product) {
     item.quantity = product.quantity;
     item.isRead = false;
     item.priority = product.quantity != 0 && product.quantity <= product.minQuantity ? NotifyPriority::medium
-                                                                                      : NotifyPriority::high;
+                                                                                     : NotifyPriority::high;
     return item;
 }
 

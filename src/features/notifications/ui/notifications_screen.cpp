@@ -37,8 +37,9 @@ QToolButton* roundButton(const KitIcon& icon, QRgb color, const QString& tip, co
     b->setToolTip(tip);
     b->setAutoRaise(true);
     b->setCursor(Qt::PointingHandCursor);
-    b->setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: 16px; padding: 6px; }"
-                                    "QToolButton:hover { background: rgba(0, 0, 0, 0.06); }"));
+    b->setStyleSheet(
+        QStringLiteral("QToolButton { border: none; border-radius: 16px; padding: 6px; }"
+                       "QToolButton:hover { background: rgba(0, 0, 0, 0.06); }"));
     return b;
 }
 
@@ -54,9 +55,10 @@ QLabel* metaChip(const KitIcon& icon, const QString& text, bool compact, QWidget
                       .arg(text.isEmpty() ? QString() : QStringLiteral("&nbsp;") + text.toHtmlEscaped()));
     chip->setFont(font(compact ? 11 : 12));
     chip->setProperty("chipText", text);
-    chip->setStyleSheet(QStringLiteral("QLabel { color: %1; background: rgba(255, 255, 255, 0.75); border: 1px solid %2;"
-                                       " border-radius: 10px; padding: %3; }")
-                            .arg(css(kMuted), css(kBorder), compact ? QStringLiteral("1px 7px") : QStringLiteral("3px 9px")));
+    chip->setStyleSheet(
+        QStringLiteral("QLabel { color: %1; background: rgba(255, 255, 255, 0.75); border: 1px solid %2;"
+                       " border-radius: 10px; padding: %3; }")
+            .arg(css(kMuted), css(kBorder), compact ? QStringLiteral("1px 7px") : QStringLiteral("3px 9px")));
     chip->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     return chip;
 }
@@ -106,7 +108,8 @@ void SummaryCard::paintEvent(QPaintEvent*) {
     m_icon.paint(painter, icon, accent);
     painter.setPen(accent);
     painter.setFont(StockUi::font(m_compact ? 14 : 16, 700));
-    const QRectF labelBox = place(QRectF(r.left() + pad + iconSize + 10, r.top(), r.width() - 2 * pad - iconSize - circle - 20, r.height()));
+    const QRectF labelBox = place(
+        QRectF(r.left() + pad + iconSize + 10, r.top(), r.width() - 2 * pad - iconSize - circle - 20, r.height()));
     painter.drawText(labelBox, Qt::AlignVCenter | Qt::AlignAbsolute | (rtl ? Qt::AlignRight : Qt::AlignLeft), m_label);
     const QRectF disc = place(QRectF(r.right() - pad - circle, r.center().y() - circle / 2, circle, circle));
     painter.setPen(Qt::NoPen);
@@ -121,10 +124,12 @@ void SummaryCard::paintEvent(QPaintEvent*) {
 
 SummaryRow::SummaryRow(int read, int urgent, int unread, QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("summaryRow"));
-    m_cards << new SummaryCard(pick(QStringLiteral("مقروءة"), QStringLiteral("Read")), read, KitIcon::doneAll(), kGreen, this)
-            << new SummaryCard(pick(QStringLiteral("عاجلة"), QStringLiteral("Urgent")), urgent, KitIcon::warning(), kRed, this)
-            << new SummaryCard(pick(QStringLiteral("غير مقروءة"), QStringLiteral("Unread")), unread,
-                               KitIcon::bell(), kAmber, this);
+    m_cards << new SummaryCard(pick(QStringLiteral("مقروءة"), QStringLiteral("Read")), read, KitIcon::doneAll(), kGreen,
+                               this)
+            << new SummaryCard(pick(QStringLiteral("عاجلة"), QStringLiteral("Urgent")), urgent, KitIcon::warning(),
+                               kRed, this)
+            << new SummaryCard(pick(QStringLiteral("غير مقروءة"), QStringLiteral("Unread")), unread, KitIcon::bell(),
+                               kAmber, this);
     m_grid = new QGridLayout(this);
     m_grid->setContentsMargins(0, 0, 0, 0);
     m_grid->setSpacing(12);
@@ -146,23 +151,23 @@ void SummaryRow::arrange(int width) {
     }
     for (int c = 0; c < 3; ++c) m_grid->setColumnStretch(c, 0);
     switch (arrangement) {
-    case 0:
-        for (int i = 0; i < 3; ++i) m_grid->addWidget(m_cards.at(i), i, 0);
-        m_grid->setColumnStretch(0, 1);
-        break;
-    case 1:
-        m_grid->addWidget(m_cards.at(0), 0, 0);
-        m_grid->addWidget(m_cards.at(1), 0, 1);
-        m_grid->addWidget(m_cards.at(2), 1, 0, 1, 2);
-        m_grid->setColumnStretch(0, 1);
-        m_grid->setColumnStretch(1, 1);
-        break;
-    default:
-        for (int i = 0; i < 3; ++i) {
-            m_grid->addWidget(m_cards.at(i), 0, i);
-            m_grid->setColumnStretch(i, 1);
-        }
-        break;
+        case 0:
+            for (int i = 0; i < 3; ++i) m_grid->addWidget(m_cards.at(i), i, 0);
+            m_grid->setColumnStretch(0, 1);
+            break;
+        case 1:
+            m_grid->addWidget(m_cards.at(0), 0, 0);
+            m_grid->addWidget(m_cards.at(1), 0, 1);
+            m_grid->addWidget(m_cards.at(2), 1, 0, 1, 2);
+            m_grid->setColumnStretch(0, 1);
+            m_grid->setColumnStretch(1, 1);
+            break;
+        default:
+            for (int i = 0; i < 3; ++i) {
+                m_grid->addWidget(m_cards.at(i), 0, i);
+                m_grid->setColumnStretch(i, 1);
+            }
+            break;
     }
 }
 
@@ -231,9 +236,10 @@ FiltersBar::FiltersBar(Input input, QWidget* parent) : QWidget(parent), m_input(
         QString label;
         int count;
         QRgb color;
-    } chips[] = {{NotifyFilter::all, pick(QStringLiteral("الكل"), QStringLiteral("All")), m_input.total, kBrand},
-                 {NotifyFilter::unread, pick(QStringLiteral("غير مقروءة"), QStringLiteral("Unread")), m_input.unread, kAmber},
-                 {NotifyFilter::urgent, pick(QStringLiteral("عاجلة"), QStringLiteral("Urgent")), m_input.urgent, kRed}};
+    } chips[] = {
+        {NotifyFilter::all, pick(QStringLiteral("الكل"), QStringLiteral("All")), m_input.total, kBrand},
+        {NotifyFilter::unread, pick(QStringLiteral("غير مقروءة"), QStringLiteral("Unread")), m_input.unread, kAmber},
+        {NotifyFilter::urgent, pick(QStringLiteral("عاجلة"), QStringLiteral("Urgent")), m_input.urgent, kRed}};
     m_chipsBox = new QWidget(this);
     for (const auto& c : chips) {
         auto* chip = new NotifyFilterChip(c.label, c.count, c.color, c.filter == m_input.filter, m_chipsBox);
@@ -302,7 +308,8 @@ void FiltersBar::arrange(int width) {
         m_delete->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         auto* flow = new QGridLayout(m_chipsBox);
         const int perLine = std::max(1, (width + 8) / 150);
-        for (int i = 0; i < m_chips.size(); ++i) flow->addWidget(m_chips.at(i), i / perLine, i % perLine, Qt::AlignLeading);
+        for (int i = 0; i < m_chips.size(); ++i)
+            flow->addWidget(m_chips.at(i), i / perLine, i % perLine, Qt::AlignLeading);
         flow->setColumnStretch(perLine, 1);
         chipsLayout = flow;
     } else {
@@ -391,10 +398,8 @@ void NotificationCard::rebuild(bool narrow) {
     column->setContentsMargins(narrow ? 12 : 16, 8, narrow ? 12 : 16, narrow ? 10 : 14);
     column->setSpacing(6);
     column->addLayout(topLine);
-    if (narrow)
-        arrangeNarrow(column, avatar, titleLine, message, chips);
-    else
-        arrangeWide(column, avatar, titleLine, message, chips);
+    if (narrow) arrangeNarrow(column, avatar, titleLine, message, chips);
+    else arrangeWide(column, avatar, titleLine, message, chips);
 }
 
 QWidget* NotificationCard::renewBody() {
@@ -442,8 +447,10 @@ QLabel* NotificationCard::buildAvatar(QRgb color, bool narrow, QWidget* host) {
     const int avatarSize = narrow ? 40 : 48;
     avatar->setFixedSize(avatarSize, avatarSize);
     avatar->setAlignment(Qt::AlignCenter);
-    avatar->setPixmap(KitIcon::inventory().toIcon(QColor::fromRgba(color), avatarSize / 2).pixmap(avatarSize / 2, avatarSize / 2));
-    avatar->setStyleSheet(QStringLiteral("background: %1; border-radius: %2px;").arg(css(color, 0.16)).arg(avatarSize / 2));
+    avatar->setPixmap(
+        KitIcon::inventory().toIcon(QColor::fromRgba(color), avatarSize / 2).pixmap(avatarSize / 2, avatarSize / 2));
+    avatar->setStyleSheet(
+        QStringLiteral("background: %1; border-radius: %2px;").arg(css(color, 0.16)).arg(avatarSize / 2));
     return avatar;
 }
 
@@ -606,7 +613,8 @@ QWidget* NotificationsScreen::buildPageView() {
     column->setSpacing(16);
     ScreenHeader::Options header;
     header.title = pick(QStringLiteral("التنبيهات"), QStringLiteral("Notifications"));
-    header.subtitle = pick(QStringLiteral("إدارة التنبيهات والإشعارات"), QStringLiteral("Manage alerts and notifications"));
+    header.subtitle =
+        pick(QStringLiteral("إدارة التنبيهات والإشعارات"), QStringLiteral("Manage alerts and notifications"));
     header.icon = KitIcon::bell();
     m_header = new ScreenHeader(header, page);
     column->addWidget(m_header);
@@ -692,10 +700,8 @@ void NotificationsScreen::showList(const NotificationsLoaded& loaded, bool narro
             actions.remove = [cubit, id] { cubit->removeItem(id); };
             actions.toggleRead = [cubit, id] { cubit->markItemAsRead(id); };
             actions.toggleSelection = [cubit, id, selected] {
-                if (selected)
-                    cubit->removeSelectedId(id);
-                else
-                    cubit->addSelected(id);
+                if (selected) cubit->removeSelectedId(id);
+                else cubit->addSelected(id);
             };
             listLayout->addWidget(new NotificationCard(item, selected, std::move(actions), m_list));
         }

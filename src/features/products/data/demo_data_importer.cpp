@@ -193,8 +193,7 @@ int DemoDataImporter::importDemoData() {
 
         std::optional<QString> image;
         if (cells.size() > kPhotoCell && !cells.at(kPhotoCell).isEmpty()) {
-            if (const auto fileName = photoFileName(cells.at(kPhotoCell)))
-                image = copyAssetPhoto(*fileName);
+            if (const auto fileName = photoFileName(cells.at(kPhotoCell))) image = copyAssetPhoto(*fileName);
             else
                 FileLogger::error(QStringLiteral("Failed to copy asset photo ") + cells.at(kPhotoCell) +
                                       QStringLiteral(": not a plain file name"),
@@ -224,7 +223,8 @@ int DemoDataImporter::importDemoData() {
             const QVariant image =
                 categoryImage.contains(category) ? QVariant(categoryImage.value(category)) : QVariant();
             tx.insert(QStringLiteral("categories"),
-                      {{QStringLiteral("id"), category}, {QStringLiteral("name"), category},
+                      {{QStringLiteral("id"), category},
+                       {QStringLiteral("name"), category},
                        {QStringLiteral("image_path"), image}},
                       ConflictAlgorithm::Ignore);
         }

@@ -112,8 +112,8 @@ QString searchIndexQuery(const QStringList& runs, const QString& text) {
     for (const QString& run : runs) {
         if (run.size() < 3) continue;
         for (const qsizetype at : {qsizetype(0), (run.size() - 3) / 2, run.size() - 3}) {
-            const QString piece = QLatin1Char('"') + run.mid(at, 3).replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
-                                  QLatin1Char('"');
+            const QString piece =
+                QLatin1Char('"') + run.mid(at, 3).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
             if (!pieces.contains(piece)) pieces << piece;
         }
     }
@@ -128,12 +128,9 @@ QString searchIndexQuery(const QStringList& runs, const QString& text) {
 std::optional<QString> indexTermStart(const QString& run) {
     QString folded;
     for (const QChar c : run) {
-        if (c.unicode() < 0x80)
-            folded += c.toLower();
-        else if (c.isSurrogate() || c.isUpper() || c.isLower() || c.isTitleCase())
-            return std::nullopt;
-        else
-            folded += c;
+        if (c.unicode() < 0x80) folded += c.toLower();
+        else if (c.isSurrogate() || c.isUpper() || c.isLower() || c.isTitleCase()) return std::nullopt;
+        else folded += c;
     }
     return folded;
 }
@@ -154,10 +151,10 @@ std::optional<QVariantList> shortRunHits(const SqlOperations& ops, const QString
             hits << row.at(0);
         }
     };
-    for (const SqlRow& row :
-         ops.select(QStringLiteral("SELECT DISTINCT doc FROM derived_product_search_terms WHERE term >= ? AND term <= ? "
-                                   "LIMIT ?"),
-                    {*start, top, limit}))
+    for (const SqlRow& row : ops.select(
+             QStringLiteral("SELECT DISTINCT doc FROM derived_product_search_terms WHERE term >= ? AND term <= ? "
+                            "LIMIT ?"),
+             {*start, top, limit}))
         take(row);
     if (hits.size() >= limit) return hits;
     const SqlRows ends =
@@ -186,9 +183,10 @@ std::optional<QVariantList> fewHits(const SqlOperations& ops, const QString& tex
     const QString indexQuery = searchIndexQuery(runs, text);
     if (!indexQuery.isEmpty()) {
         hits.emplace();
-        for (const SqlRow& row : ops.select(
-                 QStringLiteral("SELECT rowid FROM derived_product_search WHERE derived_product_search MATCH ? LIMIT ?"),
-                 {indexQuery, kFewHits + 1}))
+        for (const SqlRow& row :
+             ops.select(QStringLiteral(
+                            "SELECT rowid FROM derived_product_search WHERE derived_product_search MATCH ? LIMIT ?"),
+                        {indexQuery, kFewHits + 1}))
             *hits << row.at(0);
     } else if (std::all_of(runs.cbegin(), runs.cend(), [](const QString& run) { return run.size() < 3; })) {
         // The longest run narrows most.
@@ -209,7 +207,7 @@ Result<QList<Product>> ProductRepositoryImp::getAllProduct() {
     DemoDataImporter(m_store, m_demoData).syncDemoProductNames();
     try {
         return readProducts(m_store.get(), QStringLiteral("SELECT ") + kProductColumns +
-                            QStringLiteral(" FROM products WHERE is_active = 1 ORDER BY rowid"));
+                                               QStringLiteral(" FROM products WHERE is_active = 1 ORDER BY rowid"));
     } catch (const std::exception& e) {
         FileLogger::error(QStringLiteral("Failed to load products"), exceptionText(e), kSource);
         return fail(CacheFailure(kLoadProductsFailed + exceptionText(e)));
@@ -221,9 +219,10 @@ Result<QList<Product>> ProductRepositoryImp::getShortProducts() {
     try {
         // The condition is the short-stock index's own, word for word: the
         // planner uses a partial index only for a query that says so.
-        return readProducts(m_store.get(), QStringLiteral("SELECT ") + kProductColumns +
-                            QStringLiteral(" FROM products WHERE is_active = 1 AND (stock <= min_stock OR stock = 0)"
-                                           " ORDER BY rowid"));
+        return readProducts(
+            m_store.get(), QStringLiteral("SELECT ") + kProductColumns +
+                               QStringLiteral(" FROM products WHERE is_active = 1 AND (stock <= min_stock OR stock = 0)"
+                                              " ORDER BY rowid"));
     } catch (const std::exception& e) {
         FileLogger::error(QStringLiteral("Failed to load the products short of stock"), exceptionText(e), kSource);
         return fail(CacheFailure(kLoadProductsFailed + exceptionText(e)));
@@ -243,7 +242,10 @@ Result<int> ProductRepositoryImp::countActiveProducts() {
 
 Result<bool> ProductRepositoryImp::hasActiveProducts() {
     try {
-        return m_store.get().database().scalar(QStringLiteral("SELECT 1 FROM products WHERE is_active = 1 LIMIT 1")).isValid();
+        return m_store.get()
+            .database()
+            .scalar(QStringLiteral("SELECT 1 FROM products WHERE is_active = 1 LIMIT 1"))
+            .isValid();
     } catch (const std::exception& e) {
         FileLogger::error(QStringLiteral("Failed to check for products"), exceptionText(e), kSource);
         return fail(CacheFailure(kLoadProductsFailed + exceptionText(e)));
@@ -278,12 +280,9 @@ Result<QList<Product>> ProductRepositoryImp::getProductsPaginated(const QString&
         args << category;
     }
     // A stock typed below zero is none left too, not a product of no class.
-    if (availability == ProductFilter::kOut)
-        where += QStringLiteral(" AND stock <= 0");
-    else if (availability == ProductFilter::kLow)
-        where += QStringLiteral(" AND stock > 0 AND stock <= min_stock");
-    else if (availability == ProductFilter::kAvailable)
-        where += QStringLiteral(" AND stock > min_stock");
+    if (availability == ProductFilter::kOut) where += QStringLiteral(" AND stock <= 0");
+    else if (availability == ProductFilter::kLow) where += QStringLiteral(" AND stock > 0 AND stock <= min_stock");
+    else if (availability == ProductFilter::kAvailable) where += QStringLiteral(" AND stock > min_stock");
     // LIKE reads its pattern only up to a NUL, so "ab\0cd" would find every "ab".
     if (searchQuery.contains(QChar(u'\0')))
         return fail(CacheFailure(kLoadProductsFailed + QStringLiteral("the search text holds a NUL character")));
@@ -292,8 +291,9 @@ Result<QList<Product>> ProductRepositoryImp::getProductsPaginated(const QString&
         // The typed text is always bound. For the product list its % and _
         // stay wildcards and a quote or a backslash is just a character; a
         // literal match escapes all three.
-        where += literal ? QStringLiteral(" AND (name LIKE ? ESCAPE '\\' OR name_ar LIKE ? ESCAPE '\\' "
-                                          "OR barcode LIKE ? ESCAPE '\\')")
+        where += literal ? QStringLiteral(
+                               " AND (name LIKE ? ESCAPE '\\' OR name_ar LIKE ? ESCAPE '\\' "
+                               "OR barcode LIKE ? ESCAPE '\\')")
                          : QStringLiteral(" AND (name LIKE ? OR name_ar LIKE ? OR barcode LIKE ?)");
         const QString pattern =
             QStringLiteral("%") + (literal ? SqlText::escapeLike(searchQuery) : searchQuery) + QStringLiteral("%");
@@ -369,9 +369,8 @@ Result<ProductSaveKind> ProductRepositoryImp::writeProduct(const Product& produc
     // The forms check what is typed; this is the last check before a row is
     // written, for whatever else hands a product in.
     if (const auto reason = product.problem()) {
-        FileLogger::warning(QStringLiteral("Refused to save product ") + product.barcode + QStringLiteral(": ") +
-                                reason->en,
-                            kSource);
+        FileLogger::warning(
+            QStringLiteral("Refused to save product ") + product.barcode + QStringLiteral(": ") + reason->en, kSource);
         return fail(CacheFailure(kSaveProductFailed + QStringLiteral(": ") + reason->ar));
     }
     bool existed = false;
@@ -488,8 +487,8 @@ Result<CategoryImages> ProductRepositoryImp::getCategoryImages() {
     return ErrorHandler::executeWithErrorHandlingV2(
         [&]() -> Result<CategoryImages> {
             CategoryImages images;
-            const SqlRows rows = m_store.get().query(
-                kCategories, {.columns = {QStringLiteral("name"), QStringLiteral("image_path")}});
+            const SqlRows rows =
+                m_store.get().query(kCategories, {.columns = {QStringLiteral("name"), QStringLiteral("image_path")}});
             for (const auto& row : rows) {
                 const QVariant path = row.value(QStringLiteral("image_path"));
                 images.insert(row.value(QStringLiteral("name")).toString(),
@@ -507,8 +506,8 @@ Result<void> ProductRepositoryImp::saveCategory(const QString& name, const std::
         [&]() -> Result<void> {
             writeCritical(kCategoryEntity, [&] {
                 m_store.get().insert(kCategories, {{QStringLiteral("id"), name},
-                                                           {QStringLiteral("name"), name},
-                                                           {QStringLiteral("image_path"), optionalValue(imagePath)}});
+                                                   {QStringLiteral("name"), name},
+                                                   {QStringLiteral("image_path"), optionalValue(imagePath)}});
             });
             return {};
         },
@@ -568,8 +567,7 @@ Result<void> ProductRepositoryImp::deleteCategory(const QString& category, bool 
         deleteCritical(kCategoryEntity, [&] {
             m_store.get().transaction([&](SqlOperations& tx) {
                 for (const auto& barcode : std::as_const(barcodes)) {
-                    if (forceDelete)
-                        tx.deleteRows(kProducts, QStringLiteral("id = ?"), {barcode});
+                    if (forceDelete) tx.deleteRows(kProducts, QStringLiteral("id = ?"), {barcode});
                     else
                         tx.update(kProducts, {{QStringLiteral("category_id"), *newCategory}}, QStringLiteral("id = ?"),
                                   {barcode});

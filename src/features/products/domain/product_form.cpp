@@ -13,7 +13,6 @@ namespace ProductForm {
 
 namespace {
 
-
 // Reads a decimal number the way a person types it; "nan" and "inf" would
 // reach the stored prices as nonsense, so they count as not a number.
 std::optional<double> readNumber(const QString& text) {

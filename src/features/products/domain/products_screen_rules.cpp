@@ -78,18 +78,24 @@ StockStatus stockStatus(int stock, int minStock) {
 
 QString statusText(int stock, int minStock, bool english) {
     switch (stockStatus(stock, minStock)) {
-    case StockStatus::out: return availabilityTable()[3].label.pick(english);
-    case StockStatus::available: return availabilityTable()[1].label.pick(english);
-    case StockStatus::low: break;
+        case StockStatus::out:
+            return availabilityTable()[3].label.pick(english);
+        case StockStatus::available:
+            return availabilityTable()[1].label.pick(english);
+        case StockStatus::low:
+            break;
     }
     return availabilityTable()[2].label.pick(english);
 }
 
 QColor statusColor(int stock, int minStock) {
     switch (stockStatus(stock, minStock)) {
-    case StockStatus::out: return QColor::fromRgba(kRed);
-    case StockStatus::available: return QColor::fromRgba(kGreen);
-    case StockStatus::low: break;
+        case StockStatus::out:
+            return QColor::fromRgba(kRed);
+        case StockStatus::available:
+            return QColor::fromRgba(kGreen);
+        case StockStatus::low:
+            break;
     }
     return QColor::fromRgba(kAmber);
 }
@@ -107,23 +113,37 @@ QString productMsgText(ProductMsg msg, const std::optional<Refusal>& reason, boo
 
 QString productMsgText(ProductMsg msg, bool english) {
     switch (msg) {
-    case ProductMsg::productSaved: return Bilingual::pick(!english, "تم حفظ المنتج بنجاح", "Product saved successfully");
-    case ProductMsg::productDeleted: return Bilingual::pick(!english, "تم حذف المنتج بنجاح", "Product deleted successfully");
-    case ProductMsg::categoryAdded: return Bilingual::pick(!english, "تمت الإضافة بنجاح", "Category added successfully");
-    case ProductMsg::categoryUpdated: return Bilingual::pick(!english, "تم تعديل اسم الفئة بنجاح!", "Category updated successfully");
-    case ProductMsg::categoryDeleted: return Bilingual::pick(!english, "تم الحذف بنجاح", "Category deleted successfully");
-    case ProductMsg::loadProductsFailed: return Bilingual::pick(!english, "فشل تحميل المنتجات", "Failed to load products");
-    case ProductMsg::saveProductFailed: return Bilingual::pick(!english, "فشل في حفظ البيانات", "Failed to save data");
-    case ProductMsg::deleteProductFailed: return Bilingual::pick(!english, "فشل في حذف البيانات", "Failed to delete data");
-    case ProductMsg::loadCategoriesFailed: return Bilingual::pick(!english, "فشل تحميل التصنيفات", "Failed to load categories");
-    case ProductMsg::saveCategoryFailed: return Bilingual::pick(!english, "فشل في حفظ البيانات", "Failed to save data");
-    case ProductMsg::deleteCategoryFailed: return Bilingual::pick(!english, "فشل في حذف البيانات", "Failed to delete data");
-    case ProductMsg::categoryInUse:
-        return Bilingual::pick(!english, "لا يمكن حذف التصنيف لاحتوائه على منتجات", "Cannot delete category: it contains products");
-    case ProductMsg::demoProductsAdded:
-        return Bilingual::pick(!english, "تمت إضافة المنتجات التجريبية غير الموجودة", "The missing sample products were added");
-    case ProductMsg::demoProductsPresent:
-        return Bilingual::pick(!english, "كل المنتجات التجريبية موجودة بالفعل", "Every sample product is already in the store");
+        case ProductMsg::productSaved:
+            return Bilingual::pick(!english, "تم حفظ المنتج بنجاح", "Product saved successfully");
+        case ProductMsg::productDeleted:
+            return Bilingual::pick(!english, "تم حذف المنتج بنجاح", "Product deleted successfully");
+        case ProductMsg::categoryAdded:
+            return Bilingual::pick(!english, "تمت الإضافة بنجاح", "Category added successfully");
+        case ProductMsg::categoryUpdated:
+            return Bilingual::pick(!english, "تم تعديل اسم الفئة بنجاح!", "Category updated successfully");
+        case ProductMsg::categoryDeleted:
+            return Bilingual::pick(!english, "تم الحذف بنجاح", "Category deleted successfully");
+        case ProductMsg::loadProductsFailed:
+            return Bilingual::pick(!english, "فشل تحميل المنتجات", "Failed to load products");
+        case ProductMsg::saveProductFailed:
+            return Bilingual::pick(!english, "فشل في حفظ البيانات", "Failed to save data");
+        case ProductMsg::deleteProductFailed:
+            return Bilingual::pick(!english, "فشل في حذف البيانات", "Failed to delete data");
+        case ProductMsg::loadCategoriesFailed:
+            return Bilingual::pick(!english, "فشل تحميل التصنيفات", "Failed to load categories");
+        case ProductMsg::saveCategoryFailed:
+            return Bilingual::pick(!english, "فشل في حفظ البيانات", "Failed to save data");
+        case ProductMsg::deleteCategoryFailed:
+            return Bilingual::pick(!english, "فشل في حذف البيانات", "Failed to delete data");
+        case ProductMsg::categoryInUse:
+            return Bilingual::pick(!english, "لا يمكن حذف التصنيف لاحتوائه على منتجات",
+                                   "Cannot delete category: it contains products");
+        case ProductMsg::demoProductsAdded:
+            return Bilingual::pick(!english, "تمت إضافة المنتجات التجريبية غير الموجودة",
+                                   "The missing sample products were added");
+        case ProductMsg::demoProductsPresent:
+            return Bilingual::pick(!english, "كل المنتجات التجريبية موجودة بالفعل",
+                                   "Every sample product is already in the store");
     }
     return {};
 }
@@ -167,8 +187,7 @@ TALLORA_PAIR(products, "Products", "المنتجات")
 TALLORA_PAIR(gridView, "Grid View", "عرض الشبكة")
 TALLORA_PAIR(tableView, "Table View", "عرض الجدول")
 TALLORA_PAIR(confirmDeleteCategory, "Confirm Delete Category", "تأكيد حذف الفئة")
-TALLORA_PAIR(deleteCategoryQuestion, "Are you sure you want to delete this category?",
-             "هل أنت متأكد من حذف هذه الفئة؟")
+TALLORA_PAIR(deleteCategoryQuestion, "Are you sure you want to delete this category?", "هل أنت متأكد من حذف هذه الفئة؟")
 TALLORA_PAIR(cancel, "Cancel", "إلغاء")
 TALLORA_PAIR(deleteLabel, "Delete", "حذف")
 TALLORA_PAIR(edit, "Edit", "تعديل")

@@ -47,8 +47,7 @@ QStringList categoryList(const QStringList& loadedNames);
 // After a new product list: what the page's chosen filter value becomes,
 // given the state holder's filter in force. Nothing stays chosen while the
 // list is empty and no filter is set.
-std::optional<QString> followFilter(const std::optional<QString>& chosen, const QString& cubitFilter,
-                                    bool listIsEmpty);
+std::optional<QString> followFilter(const std::optional<QString>& chosen, const QString& cubitFilter, bool listIsEmpty);
 
 // --- Stock status ------------------------------------------------------
 

@@ -87,12 +87,9 @@ void ProductCubit::loadMoreProducts() {
 
 std::optional<BackgroundReload<ProductCubit::PageRead>::Read> ProductCubit::takePageRead() {
     PageRead asked{m_generation, 0, QList<Product>()};
-    if (m_firstPageWanted)
-        m_firstPageWanted = false;
-    else if (m_nextPageWanted)
-        asked.page = m_currentPage + 1;
-    else
-        return std::nullopt;
+    if (m_firstPageWanted) m_firstPageWanted = false;
+    else if (m_nextPageWanted) asked.page = m_currentPage + 1;
+    else return std::nullopt;
     m_nextPageWanted = false;
     // The repository outlives the read: the reload waits for it first.
     ProductRepositoryInt* repository = m_repository.get();
@@ -272,10 +269,8 @@ void ProductCubit::deleteCategory(const QString& category, bool forceDelete,
     emitState(ProductLoadingState{});
     const auto result = m_repository->deleteCategory(category, forceDelete, newCategory);
     if (!result) {
-        if (result.error().isCache())
-            emitState(CategoryErrorDeleteState{category, ProductMsg::categoryInUse});
-        else
-            emitState(CategoryErrorState{ProductMsg::deleteCategoryFailed});
+        if (result.error().isCache()) emitState(CategoryErrorDeleteState{category, ProductMsg::categoryInUse});
+        else emitState(CategoryErrorState{ProductMsg::deleteCategoryFailed});
         return;
     }
     emitState(CategorySuccessState{ProductMsg::categoryDeleted});

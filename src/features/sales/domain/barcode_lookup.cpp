@@ -11,9 +11,12 @@ LookupOutcome applyLookup(Cart& cart, const QString& code, const Result<std::opt
     const Product& product = **answer;
     if (product.quantity < 1) return {Kind::OutOfStock, SalesMessages::outOfStock(), true};
     switch (cart.addProduct(product, languageCode, now)) {
-    case Cart::AddResult::Added: return {Kind::Added, std::nullopt, true};
-    case Cart::AddResult::Increased: return {Kind::Increased, std::nullopt, true};
-    case Cart::AddResult::AtMaximum: return {Kind::AtMaximum, SalesMessages::reachedMaximum(product.quantity), true};
+        case Cart::AddResult::Added:
+            return {Kind::Added, std::nullopt, true};
+        case Cart::AddResult::Increased:
+            return {Kind::Increased, std::nullopt, true};
+        case Cart::AddResult::AtMaximum:
+            return {Kind::AtMaximum, SalesMessages::reachedMaximum(product.quantity), true};
     }
     return {};
 }

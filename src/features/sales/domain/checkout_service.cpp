@@ -141,8 +141,8 @@ std::expected<Sale, CheckoutOutcome> CheckoutService::store(Sale sale, const Che
         {QStringLiteral("itemCount"), sale.items},
         {QStringLiteral("items"), names},
     };
-    const QString description = QStringLiteral("عملية بيع: ") + Money::format(sale.total) +
-                                QStringLiteral(" — ") + request.paymentMethod.toUpper();
+    const QString description = QStringLiteral("عملية بيع: ") + Money::format(sale.total) + QStringLiteral(" — ") +
+                                request.paymentMethod.toUpper();
     if (m_env.activityLog &&
         !m_env.activityLog->logActivity(description, *day, ActivityType::sale, request.cashier.name, details))
         FileLogger::error(QStringLiteral("DEBUG_CHECKOUT: Failed to log activity: the entry was not stored"), {},
@@ -171,8 +171,7 @@ CheckoutOutcome CheckoutService::complete(Sale sale, const CheckoutRequest& requ
             const PrintDocument receipt = m_env.buildReceipt(*outcome.invoice);
             if (m_env.directPrint(receipt, QStringLiteral("Receipt ") + outcome.sale->id, store->cashierPrinterName))
                 outcome.receipt = CheckoutOutcome::Receipt::Printed;
-            else
-                FileLogger::error(QStringLiteral("Auto-print failed: the receipt was not printed"), {}, kSource);
+            else FileLogger::error(QStringLiteral("Auto-print failed: the receipt was not printed"), {}, kSource);
         } catch (const std::exception& e) {
             FileLogger::error(QStringLiteral("Auto-print failed: ") + exceptionText(e), {}, kSource);
         }

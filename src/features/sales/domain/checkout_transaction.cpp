@@ -9,7 +9,8 @@
 #include <cmath>
 
 QList<SaleItem> saleItemsOf(const QList<CartLine>& lines) {
-    if (const std::optional<LocalizedText> problem = cartLinesProblem(lines)) throw CheckoutError(problem->en, problem->ar);
+    if (const std::optional<LocalizedText> problem = cartLinesProblem(lines))
+        throw CheckoutError(problem->en, problem->ar);
     QList<SaleItem> items;
     items.reserve(lines.size());
     for (const CartLine& line : lines) {

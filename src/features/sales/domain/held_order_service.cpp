@@ -45,8 +45,7 @@ void HeldOrderService::loadPendingOrders() {
     m_pending = m_repository->getPendingOrders().value_or(QList<SavedOrder>{});
     // The order in the cart is the cart's while it is there: listing it too
     // would offer to settle or resume an order the cashier is already paying.
-    if (m_resumedOrderId)
-        m_pending.removeIf([this](const SavedOrder& order) { return order.id == *m_resumedOrderId; });
+    if (m_resumedOrderId) m_pending.removeIf([this](const SavedOrder& order) { return order.id == *m_resumedOrderId; });
     m_occupied = occupiedTablesOf(m_pending);
     emit changed();
 }
@@ -109,9 +108,9 @@ HoldOutcome HeldOrderService::hold(const HoldRequest& request) {
 
     // Holding is not a sale: without a business day the order is held without one.
     const Result<QString> day = m_env.ensureBusinessDay(request.cashier.name);
-    const SavedOrder order = SavedOrder::fromCart(
-        request.lines, request.cashier.name, request.guests, request.isDineIn, request.note, request.discount,
-        day ? std::optional<QString>(*day) : std::nullopt, request.tableNumber);
+    const SavedOrder order =
+        SavedOrder::fromCart(request.lines, request.cashier.name, request.guests, request.isDineIn, request.note,
+                             request.discount, day ? std::optional<QString>(*day) : std::nullopt, request.tableNumber);
 
     if (std::optional<CheckoutToast> notStored = storeHeld(order)) {
         outcome.status = HoldOutcome::Status::Failed;
@@ -238,8 +237,8 @@ SettleOutcome HeldOrderService::settle(const SavedOrder& order, const SettlePaym
 
     const std::optional<StoreInfo> store = m_env.storeInfo();
     if (store && store->autoPrintReceipt) {
-        const InvoiceData data = InvoiceData::forCheckout(sale, cashier.name, payment.discount, sale.total,
-                                                          store->vatRate);
+        const InvoiceData data =
+            InvoiceData::forCheckout(sale, cashier.name, payment.discount, sale.total, store->vatRate);
         try {
             outcome.receiptPrinted = m_env.directPrint(m_env.buildReceipt(data), QStringLiteral("Receipt ") + sale.id,
                                                        store->cashierPrinterName);

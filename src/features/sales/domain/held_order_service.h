@@ -88,8 +88,7 @@ struct SettleAllReport {
 class HeldOrderService final : public QObject {
     Q_OBJECT
 public:
-    explicit HeldOrderService(std::shared_ptr<SavedOrdersRepository> repository,
-                              CheckoutEnvironment environment,
+    explicit HeldOrderService(std::shared_ptr<SavedOrdersRepository> repository, CheckoutEnvironment environment,
                               QObject* parent = nullptr);
 
     // The held orders as last read, newest first.

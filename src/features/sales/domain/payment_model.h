@@ -8,9 +8,9 @@
 
 // What the payment dialog hands back when the cashier confirms.
 struct PaymentResult {
-    QString method;         // "cash", "mada" or "card"
-    double discount = 0;    // already limited to 0 … order total
-    double total = 0;       // order total less the discount, not below 0
+    QString method;       // "cash", "mada" or "card"
+    double discount = 0;  // already limited to 0 … order total
+    double total = 0;     // order total less the discount, not below 0
     bool operator==(const PaymentResult&) const = default;
 };
 

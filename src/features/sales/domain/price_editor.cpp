@@ -12,7 +12,8 @@ LocalizedText minimumLine(double minPrice) {
 
 LocalizedText belowMinimumMessage(double minPrice) {
     const QString amount = Money::format(minPrice);
-    return {QStringLiteral("Price must be ≥ ") + amount, QStringLiteral("السعر يجب أن يكون أكبر من أو يساوي ") + amount};
+    return {QStringLiteral("Price must be ≥ ") + amount,
+            QStringLiteral("السعر يجب أن يكون أكبر من أو يساوي ") + amount};
 }
 
 std::optional<double> accept(const QString& text, double minPrice) {

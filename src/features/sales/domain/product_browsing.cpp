@@ -57,9 +57,12 @@ StockBadge stockBadge(const Product& product) {
 
 LocalizedText stockBadgeText(StockBadge badge) {
     switch (badge) {
-    case StockBadge::Low: return {QStringLiteral("Low Stock"), QStringLiteral("مخزون منخفض")};
-    case StockBadge::Out: return {QStringLiteral("Out of Stock"), QStringLiteral("نفذ من المخزون")};
-    case StockBadge::None: break;
+        case StockBadge::Low:
+            return {QStringLiteral("Low Stock"), QStringLiteral("مخزون منخفض")};
+        case StockBadge::Out:
+            return {QStringLiteral("Out of Stock"), QStringLiteral("نفذ من المخزون")};
+        case StockBadge::None:
+            break;
     }
     return {};
 }

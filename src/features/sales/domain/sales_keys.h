@@ -21,8 +21,8 @@ enum class SalesKeyAction {
 };
 
 struct SalesKeyPress {
-    int key = 0;           // a Qt::Key
-    bool keypad = false;   // the key came from the numeric keypad
+    int key = 0;          // a Qt::Key
+    bool keypad = false;  // the key came from the numeric keypad
     bool autoRepeat = false;
 };
 

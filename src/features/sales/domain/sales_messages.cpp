@@ -33,7 +33,9 @@ SalesToast cannotAddMore(int recordedStock) {
              QStringLiteral("لا يمكن إضافة المزيد! الكمية المتاحة في المخزون: ") + n}};
 }
 
-SalesToast cartEmpty() { return {SalesToastKind::Error, {QStringLiteral("Cart is empty"), QStringLiteral("السلة فارغة")}}; }
+SalesToast cartEmpty() {
+    return {SalesToastKind::Error, {QStringLiteral("Cart is empty"), QStringLiteral("السلة فارغة")}};
+}
 
 SalesToast voiceSearch() {
     return {SalesToastKind::Info, {QStringLiteral("Voice Search Enabled"), QStringLiteral("Voice Search Enabled")}};
@@ -59,17 +61,15 @@ LocalizedText deleteOrderQuestion() {
 
 LocalizedText deleteLabel() { return {QStringLiteral("Delete"), QStringLiteral("حذف")}; }
 
-LocalizedText processAllTitle() {
-    return {QStringLiteral("Process All Orders"), QStringLiteral("تسوية كل الطلبات")};
-}
+LocalizedText processAllTitle() { return {QStringLiteral("Process All Orders"), QStringLiteral("تسوية كل الطلبات")}; }
 
 LocalizedText processAllQuestion(qsizetype orderCount, double sum) {
     const QString count = QString::number(orderCount);
     const QString amount = Money::formatNumber(sum);
     return {QStringLiteral("You have ") + count + QStringLiteral(" pending orders totalling ") + Money::kRiyalSign +
                 QStringLiteral(" ") + amount + QStringLiteral(". Each will be processed individually."),
-            QStringLiteral("لديك ") + count + QStringLiteral(" طلب بإجمالي ") + Money::kRiyalSign + QStringLiteral(" ") +
-                amount + QStringLiteral(". سيتم معالجة كل طلب على حدة.")};
+            QStringLiteral("لديك ") + count + QStringLiteral(" طلب بإجمالي ") + Money::kRiyalSign +
+                QStringLiteral(" ") + amount + QStringLiteral(". سيتم معالجة كل طلب على حدة.")};
 }
 
 LocalizedText processAllNote() {

@@ -102,8 +102,8 @@ qsizetype ScannerBuffer::typedCodeStart() const {
             if (late || i + 1 == last) break;
             late = i + 1;
         }
-        const bool paced = !late || m_typedAt[*late] - m_typedAt[*late - 1] <= 2 * kScannerKeyGapMs ||
-                           *late - i >= kPacedKeys;
+        const bool paced =
+            !late || m_typedAt[*late] - m_typedAt[*late - 1] <= 2 * kScannerKeyGapMs || *late - i >= kPacedKeys;
         if (paced) start = i;
     }
     return start;
@@ -127,8 +127,8 @@ void ScannerBuffer::commit(bool byEnter) {
     const Source source = m_source;
     const bool code = hasCode();
     m_committing = {m_source == Source::searchField && code, byEnter};
-    const QString text = code ? (source == Source::searchField ? typed.mid(typedCodeStart()) : typed).trimmed()
-                              : QString();
+    const QString text =
+        code ? (source == Source::searchField ? typed.mid(typedCodeStart()) : typed).trimmed() : QString();
     // Only a code the pause ended may still have its Enter to come.
     m_pausedCodeEndedAt = !byEnter && code ? m_lastKeyAt : std::nullopt;
     m_buffer.clear();

@@ -31,8 +31,7 @@ public:
     using Dependencies = SaleFlowDependencies;
     // Asks the payment of one held order and hands the choice (nothing:
     // cancelled) to the reply.
-    using AskPayment =
-        std::function<void(const SavedOrder&, std::function<void(std::optional<PaymentResult>)> reply)>;
+    using AskPayment = std::function<void(const SavedOrder&, std::function<void(std::optional<PaymentResult>)> reply)>;
 
     SaleFlow(SalesScreenModel& model, Dependencies dependencies, QObject* parent = nullptr);
 

@@ -30,7 +30,8 @@ Result<QList<Product>> SalesProductBrowser::readPage(ProductRepositoryInt& catal
 
 void SalesProductBrowser::setFilters(const QString& category, const QString& stockFilter, const QString& searchText) {
     const QString search = searchText.trimmed();
-    if (m_loaded && category == m_filters.category && stockFilter == m_filters.stockFilter && search == m_filters.search)
+    if (m_loaded && category == m_filters.category && stockFilter == m_filters.stockFilter &&
+        search == m_filters.search)
         return;
     m_filters = {category, stockFilter, search};
     m_loaded = true;
@@ -106,10 +107,8 @@ std::optional<BackgroundReload<SalesProductBrowser::Fetched>::Read> SalesProduct
     // browser goes.
     ProductRepositoryInt* catalogue = &m_catalogue;
     return [catalogue, filters = m_filters, sales, asked]() mutable {
-        if (asked.read == Read::sold)
-            asked.rows = catalogue->getProductsSoldIn(sales);
-        else
-            asked.rows = readPage(*catalogue, filters, asked.page, asked.size);
+        if (asked.read == Read::sold) asked.rows = catalogue->getProductsSoldIn(sales);
+        else asked.rows = readPage(*catalogue, filters, asked.page, asked.size);
         if (asked.withCategories) asked.categories = catalogue->getProductCategories();
         return asked;
     };

@@ -99,9 +99,15 @@ CartItemRow::CartItemRow(const QString& name, double price, int qty, double minP
     row->addSpacing(2);
     row->addWidget(m_delete);
 
-    connect(m_minus, &QToolButton::clicked, this, [this] { if (m_callbacks.onTakeOne) m_callbacks.onTakeOne(); });
-    connect(m_plus, &QToolButton::clicked, this, [this] { if (m_callbacks.onAdd) m_callbacks.onAdd(); });
-    connect(m_delete, &QToolButton::clicked, this, [this] { if (m_callbacks.onRemove) m_callbacks.onRemove(); });
+    connect(m_minus, &QToolButton::clicked, this, [this] {
+        if (m_callbacks.onTakeOne) m_callbacks.onTakeOne();
+    });
+    connect(m_plus, &QToolButton::clicked, this, [this] {
+        if (m_callbacks.onAdd) m_callbacks.onAdd();
+    });
+    connect(m_delete, &QToolButton::clicked, this, [this] {
+        if (m_callbacks.onRemove) m_callbacks.onRemove();
+    });
     m_name->installEventFilter(this);
 }
 
@@ -201,10 +207,18 @@ void CartSection::setLines(const QList<CartLine>& lines) {
     for (int i = 0; i < lines.size(); ++i) {
         const CartLine& line = lines[i];
         CartItemRow::Callbacks callbacks{
-            [this, i] { if (m_callbacks.onRemove) m_callbacks.onRemove(i); },
-            [this, i] { if (m_callbacks.onAdd) m_callbacks.onAdd(i); },
-            [this, i] { if (m_callbacks.onTakeOne) m_callbacks.onTakeOne(i); },
-            [this, i](double price) { if (m_callbacks.onSetPrice) m_callbacks.onSetPrice(i, price); },
+            [this, i] {
+                if (m_callbacks.onRemove) m_callbacks.onRemove(i);
+            },
+            [this, i] {
+                if (m_callbacks.onAdd) m_callbacks.onAdd(i);
+            },
+            [this, i] {
+                if (m_callbacks.onTakeOne) m_callbacks.onTakeOne(i);
+            },
+            [this, i](double price) {
+                if (m_callbacks.onSetPrice) m_callbacks.onSetPrice(i, price);
+            },
         };
         const QVariant image = line.value(CartLineKey::imagePath);
         const std::optional<QString> imagePath =

@@ -37,8 +37,8 @@ EditPriceDialog::EditPriceDialog(double currentPrice, double minPrice, QWidget* 
     auto* fieldRow = new QHBoxLayout;
     m_field = new QLineEdit(Money::formatNumber(currentPrice), this);
     m_field->setObjectName(QStringLiteral("newPrice"));
-    m_field->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("^[0-9]*\\.?[0-9]{0,2}$")), m_field));
+    m_field->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^[0-9]*\\.?[0-9]{0,2}$")), m_field));
     m_field->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     fieldRow->addWidget(m_field, 1);
     fieldRow->addWidget(label(Money::kRiyalSign, 16, 600, kText, this));
@@ -81,5 +81,6 @@ void EditPriceDialog::ask(QWidget* parent, double currentPrice, double minPrice,
                           std::function<void(std::optional<double>)> done) {
     auto* dialog = new EditPriceDialog(currentPrice, minPrice, parent);
     // Accepted only once a price was read, so there is always one here.
-    Prompt::input<double>(dialog, [dialog] { return dialog->acceptedPrice().value_or(0); }, std::move(done));
+    Prompt::input<double>(
+        dialog, [dialog] { return dialog->acceptedPrice().value_or(0); }, std::move(done));
 }

@@ -93,12 +93,13 @@ QVBoxLayout* frame(QDialog* dialog, const QString& title, QPushButton** cancel, 
 DiscountDialog::DiscountDialog(double currentDiscount, QWidget* parent) : QDialog(parent) {
     QVBoxLayout* body =
         frame(this, pick(QStringLiteral("تطبيق الخصم"), QStringLiteral("Apply Discount")), &m_cancel, &m_save);
-    body->addWidget(label(pick(QStringLiteral("قيمة الخصم"), QStringLiteral("Discount Amount")), 12, 500, kMuted, this));
+    body->addWidget(
+        label(pick(QStringLiteral("قيمة الخصم"), QStringLiteral("Discount Amount")), 12, 500, kMuted, this));
     m_field = new QLineEdit(currentDiscount > 0 ? Money::formatNumber(currentDiscount) : QString(), this);
     m_field->setObjectName(QStringLiteral("discountAmount"));
     m_field->setPlaceholderText(pick(QStringLiteral("أدخل القيمة..."), QStringLiteral("Enter value...")));
-    m_field->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("^[0-9]*\\.?[0-9]{0,2}$")), m_field));
+    m_field->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^[0-9]*\\.?[0-9]{0,2}$")), m_field));
     m_field->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     body->addWidget(m_field);
     QTimer::singleShot(0, m_field, [f = m_field] { f->setFocus(); });
@@ -108,12 +109,13 @@ double DiscountDialog::value() const { return AmountText::readOrZero(m_field->te
 
 void DiscountDialog::ask(QWidget* parent, double currentDiscount, std::function<void(std::optional<double>)> done) {
     auto* dialog = new DiscountDialog(currentDiscount, parent);
-    Prompt::input<double>(dialog, [dialog] { return dialog->value(); }, std::move(done));
+    Prompt::input<double>(
+        dialog, [dialog] { return dialog->value(); }, std::move(done));
 }
 
 NoteDialog::NoteDialog(const std::optional<QString>& note, QWidget* parent) : QDialog(parent) {
-    QVBoxLayout* body =
-        frame(this, pick(QStringLiteral("إضافة ملاحظة للطلب"), QStringLiteral("Add Note to Order")), &m_cancel, &m_save);
+    QVBoxLayout* body = frame(this, pick(QStringLiteral("إضافة ملاحظة للطلب"), QStringLiteral("Add Note to Order")),
+                              &m_cancel, &m_save);
     m_field = new NoteField(note.value_or(QString()),
                             pick(QStringLiteral("أدخل الملاحظة هنا..."), QStringLiteral("Enter note here...")), this);
     m_field->setObjectName(QStringLiteral("noteField"));
@@ -133,5 +135,6 @@ std::optional<QString> NoteDialog::value() const {
 void NoteDialog::ask(QWidget* parent, const std::optional<QString>& note,
                      std::function<void(std::optional<std::optional<QString>>)> done) {
     auto* dialog = new NoteDialog(note, parent);
-    Prompt::input<std::optional<QString>>(dialog, [dialog] { return dialog->value(); }, std::move(done));
+    Prompt::input<std::optional<QString>>(
+        dialog, [dialog] { return dialog->value(); }, std::move(done));
 }

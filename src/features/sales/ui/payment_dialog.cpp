@@ -65,8 +65,8 @@ void fadeVisible(QWidget* widget, bool visible, int ms) {
     animation->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
-QWidget* summaryRow(QWidget* parent, QLabel** labelOut, QLabel** valueOut, const QString& text, QRgb color,
-                    double size, int weight) {
+QWidget* summaryRow(QWidget* parent, QLabel** labelOut, QLabel** valueOut, const QString& text, QRgb color, double size,
+                    int weight) {
     auto* row = new QWidget(parent);
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 1, 0, 1);
@@ -147,7 +147,8 @@ PaymentDialog::PaymentDialog(double orderTotal, double initialDiscount, double v
     m_fade->setEasingCurve(QEasingCurve::OutCubic);
     m_fade->setStartValue(0.0);
     m_fade->setEndValue(1.0);
-    connect(m_fade, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) { setWindowOpacity(v.toDouble()); });
+    connect(m_fade, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant& v) { setWindowOpacity(v.toDouble()); });
 
     for (PaymentMethodTile* tile : m_tiles) tile->setSelected(tile->method() == m_model.method());
     rebuildChips();
@@ -156,7 +157,8 @@ PaymentDialog::PaymentDialog(double orderTotal, double initialDiscount, double v
 
 void PaymentDialog::addTitle(QVBoxLayout* layout) {
     auto* titleRow = new QHBoxLayout;
-    titleRow->addWidget(label(pick(QStringLiteral("طريقة الدفع"), QStringLiteral("Payment Method")), 20, 700, kText, this));
+    titleRow->addWidget(
+        label(pick(QStringLiteral("طريقة الدفع"), QStringLiteral("Payment Method")), 20, 700, kText, this));
     titleRow->addStretch(1);
     auto* close = iconButton(KitIcon::close(), kMuted, 20, this);
     close->setObjectName(QStringLiteral("closePayment"));
@@ -172,7 +174,8 @@ void PaymentDialog::addTotalBand(QVBoxLayout* layout, double orderTotal) {
     band->setAttribute(Qt::WA_StyledBackground);
     auto* bandLayout = new QHBoxLayout(band);
     bandLayout->setContentsMargins(16, 12, 16, 12);
-    bandLayout->addWidget(label(pick(QStringLiteral("إجمالي الطلب"), QStringLiteral("Order Total")), 14, 600, kBrand, band));
+    bandLayout->addWidget(
+        label(pick(QStringLiteral("إجمالي الطلب"), QStringLiteral("Order Total")), 14, 600, kBrand, band));
     bandLayout->addStretch(1);
     m_orderTotal = label(Money::format(orderTotal), 20, 800, kBrand, band);
     bandLayout->addWidget(m_orderTotal);
@@ -180,8 +183,8 @@ void PaymentDialog::addTotalBand(QVBoxLayout* layout, double orderTotal) {
 }
 
 void PaymentDialog::addMethods(QVBoxLayout* layout) {
-    layout->addWidget(label(pick(QStringLiteral("اختر طريقة الدفع"), QStringLiteral("Select Payment Method")), 14, 600,
-                            kText, this));
+    layout->addWidget(
+        label(pick(QStringLiteral("اختر طريقة الدفع"), QStringLiteral("Select Payment Method")), 14, 600, kText, this));
     auto* tiles = new QHBoxLayout;
     tiles->setSpacing(10);
     for (const PaymentMethodOption& option : paymentMethodOptions()) {
@@ -194,7 +197,8 @@ void PaymentDialog::addMethods(QVBoxLayout* layout) {
 }
 
 void PaymentDialog::addDiscount(QVBoxLayout* layout) {
-    layout->addWidget(label(pick(QStringLiteral("قيمة الخصم"), QStringLiteral("Discount Amount")), 13, 500, kMuted, this));
+    layout->addWidget(
+        label(pick(QStringLiteral("قيمة الخصم"), QStringLiteral("Discount Amount")), 13, 500, kMuted, this));
     m_discount = amountField(this);
     m_discount->setObjectName(QStringLiteral("discountField"));
     m_discount->setPlaceholderText(QStringLiteral("0.00"));
@@ -211,8 +215,8 @@ void PaymentDialog::addCashBlock(QVBoxLayout* layout) {
     auto* cash = new QVBoxLayout(m_cashBlock);
     cash->setContentsMargins(0, 0, 0, 0);
     cash->setSpacing(8);
-    cash->addWidget(label(pick(QStringLiteral("المبلغ المستلم"), QStringLiteral("Cash Received")), 13, 500, kMuted,
-                          m_cashBlock));
+    cash->addWidget(
+        label(pick(QStringLiteral("المبلغ المستلم"), QStringLiteral("Cash Received")), 13, 500, kMuted, m_cashBlock));
     m_received = amountField(m_cashBlock);
     m_received->setObjectName(QStringLiteral("receivedField"));
     cash->addWidget(m_received);
@@ -373,10 +377,13 @@ void PaymentDialog::confirm() {
 void PaymentDialog::keyPressEvent(QKeyEvent* event) {
     // No shortcuts: Escape does not close it and Enter does not confirm.
     switch (event->key()) {
-    case Qt::Key_Escape:
-    case Qt::Key_Return:
-    case Qt::Key_Enter: event->accept(); return;
-    default: QDialog::keyPressEvent(event);
+        case Qt::Key_Escape:
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            event->accept();
+            return;
+        default:
+            QDialog::keyPressEvent(event);
     }
 }
 

@@ -42,8 +42,9 @@ PendingOrderRow::PendingOrderRow(const SavedOrder& order, const QDateTime& now, 
     }
     auto* texts = new QVBoxLayout;
     texts->setSpacing(0);
-    m_items = label(QString::number(order.itemCount()) + QLatin1Char(' ') + pick(QStringLiteral("صنف"), QStringLiteral("items")),
-                    13, 600, kText, this);
+    m_items = label(
+        QString::number(order.itemCount()) + QLatin1Char(' ') + pick(QStringLiteral("صنف"), QStringLiteral("items")),
+        13, 600, kText, this);
     m_age = label(pick(ProductBrowsing::heldOrderAge(order.heldAt, now)) + QStringLiteral("  ") +
                       pick(QStringLiteral("مضى"), QStringLiteral("ago")),
                   11, 400, kMuted, this);
@@ -60,8 +61,12 @@ PendingOrderRow::PendingOrderRow(const SavedOrder& order, const QDateTime& now, 
     m_delete->setToolTip(pick(QStringLiteral("حذف الطلب"), QStringLiteral("Delete Order")));
     row->addWidget(m_resume);
     row->addWidget(m_delete);
-    connect(m_resume, &QToolButton::clicked, this, [onResume] { if (onResume) onResume(); });
-    connect(m_delete, &QToolButton::clicked, this, [onDelete] { if (onDelete) onDelete(); });
+    connect(m_resume, &QToolButton::clicked, this, [onResume] {
+        if (onResume) onResume();
+    });
+    connect(m_delete, &QToolButton::clicked, this, [onDelete] {
+        if (onDelete) onDelete();
+    });
 }
 
 QString PendingOrderRow::tableText() const { return m_tableBadge ? m_tableBadge->text() : QString(); }
@@ -106,7 +111,9 @@ PendingOrdersPanel::PendingOrdersPanel(QWidget* parent) : QWidget(parent), m_ctr
     m_processAll = new GradientIconButton(QString(), GradientIconButton::Variant::Warning, m_body);
     m_processAll->setButtonHeight(40);
     m_processAll->setFocusPolicy(Qt::NoFocus);
-    m_processAll->setOnPressed([this] { if (m_callbacks.onProcessAll) m_callbacks.onProcessAll(); });
+    m_processAll->setOnPressed([this] {
+        if (m_callbacks.onProcessAll) m_callbacks.onProcessAll();
+    });
     body->addWidget(m_processAll);
     m_body->hide();
     layout->addWidget(m_body);
@@ -152,8 +159,14 @@ void PendingOrdersPanel::rebuildRows() {
     m_rows.clear();
     for (const SavedOrder& order : m_orders) {
         auto* row = new PendingOrderRow(
-            order, m_now, [this, order] { if (m_callbacks.onResume) m_callbacks.onResume(order); },
-            [this, order] { if (m_callbacks.onDelete) m_callbacks.onDelete(order); }, m_body);
+            order, m_now,
+            [this, order] {
+                if (m_callbacks.onResume) m_callbacks.onResume(order);
+            },
+            [this, order] {
+                if (m_callbacks.onDelete) m_callbacks.onDelete(order);
+            },
+            m_body);
         m_rowsLayout->addWidget(row);
         m_rows.append(row);
     }
@@ -177,7 +190,8 @@ void PendingOrdersPanel::toggle() {
     fade->setDuration(200);
     fade->setStartValue(m_expanded ? 0.0 : 1.0);
     fade->setEndValue(m_expanded ? 1.0 : 0.0);
-    connect(fade, &QVariantAnimation::valueChanged, effect, [effect](const QVariant& v) { effect->setOpacity(v.toDouble()); });
+    connect(fade, &QVariantAnimation::valueChanged, effect,
+            [effect](const QVariant& v) { effect->setOpacity(v.toDouble()); });
     const bool expanded = m_expanded;
     connect(fade, &QVariantAnimation::finished, m_body, [this, expanded] {
         m_body->setGraphicsEffect(nullptr);

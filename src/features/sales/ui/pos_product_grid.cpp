@@ -178,9 +178,8 @@ QPixmap PosProductGrid::picture(const QString& path, const QSize& size) {
     // Cropped to fill: scale to cover, then cut the middle; the full-size
     // image goes when this returns.
     const QImage cover = image.scaled(target, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
-    QPixmap pixmap = QPixmap::fromImage(cover.copy((cover.width() - target.width()) / 2,
-                                                   (cover.height() - target.height()) / 2, target.width(),
-                                                   target.height()));
+    QPixmap pixmap = QPixmap::fromImage(cover.copy(
+        (cover.width() - target.width()) / 2, (cover.height() - target.height()) / 2, target.width(), target.height()));
     pixmap.setDevicePixelRatio(dpr);
     m_scaled.insert(path, pixmap);
     return pixmap;
@@ -244,8 +243,8 @@ void PosProductGrid::paintTile(QPainter& p, const QRect& rect, const Product& pr
     } else {
         p.fillRect(pictureRect, QColor(Palette::kMistGrey));
         const int iconSize = std::min(pictureRect.width(), pictureRect.height()) * 2 / 5;
-        const QRect iconRect(pictureRect.center().x() - iconSize / 2, pictureRect.center().y() - iconSize / 2,
-                             iconSize, iconSize);
+        const QRect iconRect(pictureRect.center().x() - iconSize / 2, pictureRect.center().y() - iconSize / 2, iconSize,
+                             iconSize);
         p.drawPixmap(iconRect, placeholder(iconSize));
     }
     p.restore();

@@ -19,9 +19,15 @@ void showCheckoutToast(QWidget* context, const CheckoutToast& toast) {
     const QString text = toast.pick(!Localization::instance().isAr());
     if (text.isEmpty()) return;
     switch (toast.kind) {
-        case CheckoutToast::Kind::Success: motionSnackBarSuccess(context, text); break;
-        case CheckoutToast::Kind::Warning: motionSnackBarWarning(context, text); break;
-        case CheckoutToast::Kind::Error: motionSnackBarError(context, text); break;
+        case CheckoutToast::Kind::Success:
+            motionSnackBarSuccess(context, text);
+            break;
+        case CheckoutToast::Kind::Warning:
+            motionSnackBarWarning(context, text);
+            break;
+        case CheckoutToast::Kind::Error:
+            motionSnackBarError(context, text);
+            break;
     }
 }
 
@@ -29,7 +35,8 @@ void showCheckoutToast(QWidget* context, const CheckoutToast& toast) {
 
 void attachSaleFlow(SalesScreen& screen, SaleFlow& flow) {
     SalesScreen* page = &screen;
-    QObject::connect(&flow, &SaleFlow::toast, page, [page](const CheckoutToast& toast) { showCheckoutToast(page, toast); });
+    QObject::connect(&flow, &SaleFlow::toast, page,
+                     [page](const CheckoutToast& toast) { showCheckoutToast(page, toast); });
     QObject::connect(&flow, &SaleFlow::orderResumed, page,
                      [page] { SalesUi::showToast(page, SalesMessages::orderResumed()); });
 

@@ -154,9 +154,15 @@ void SalesCartPanel::addCart(QVBoxLayout* layout) {
     // The held orders.
     m_pending = new PendingOrdersPanel(this);
     m_pending->setCallbacks({
-        [this] { if (m_actions.processAll) m_actions.processAll(); },
-        [this](const SavedOrder& o) { if (m_actions.resumeOrder) m_actions.resumeOrder(o); },
-        [this](const SavedOrder& o) { if (m_actions.deleteOrder) m_actions.deleteOrder(o); },
+        [this] {
+            if (m_actions.processAll) m_actions.processAll();
+        },
+        [this](const SavedOrder& o) {
+            if (m_actions.resumeOrder) m_actions.resumeOrder(o);
+        },
+        [this](const SavedOrder& o) {
+            if (m_actions.deleteOrder) m_actions.deleteOrder(o);
+        },
     });
     layout->addWidget(m_pending);
 }
@@ -189,17 +195,23 @@ void SalesCartPanel::addActions(QVBoxLayout* layout) {
     m_clear = actionButton(this, GradientIconButton::Variant::Danger, KitIcon::trashShort());
     m_clear->setOnPressed([this] { m_model.clearCart(); });
     m_noteButton = actionButton(this, GradientIconButton::Variant::Secondary, KitIcon::note());
-    m_noteButton->setOnPressed([this] { if (m_actions.editNote) m_actions.editNote(); });
+    m_noteButton->setOnPressed([this] {
+        if (m_actions.editNote) m_actions.editNote();
+    });
     first->addWidget(m_clear, 1);
     first->addWidget(m_noteButton, 1);
     layout->addLayout(first);
     auto* second = new QHBoxLayout;
     second->setSpacing(8);
     m_saveOrder = actionButton(this, GradientIconButton::Variant::Warning, KitIcon::dineIn());
-    m_saveOrder->setOnPressed([this] { if (m_actions.saveOrder) m_actions.saveOrder(); });
+    m_saveOrder->setOnPressed([this] {
+        if (m_actions.saveOrder) m_actions.saveOrder();
+    });
     m_pay = actionButton(this, GradientIconButton::Variant::Primary, KitIcon::arrowForward());
     m_pay->setIconFollowsReadingDirection(true);
-    m_pay->setOnPressed([this] { if (m_actions.checkout) m_actions.checkout(); });
+    m_pay->setOnPressed([this] {
+        if (m_actions.checkout) m_actions.checkout();
+    });
     second->addWidget(m_saveOrder, 1);
     second->addWidget(m_pay, 1);
     layout->addLayout(second);

@@ -23,14 +23,22 @@ namespace {
 KitIcon categoryIcon(ProductBrowsing::CategoryIcon kind) {
     using K = ProductBrowsing::CategoryIcon;
     switch (kind) {
-    case K::All: return KitIcon::grid();
-    case K::Starter: return KitIcon::starter();
-    case K::Salad: return KitIcon::salad();
-    case K::Main: return KitIcon::dineIn();
-    case K::Grill: return KitIcon::grill();
-    case K::Drink: return KitIcon::drink();
-    case K::Dessert: return KitIcon::dessert();
-    case K::General: break;
+        case K::All:
+            return KitIcon::grid();
+        case K::Starter:
+            return KitIcon::starter();
+        case K::Salad:
+            return KitIcon::salad();
+        case K::Main:
+            return KitIcon::dineIn();
+        case K::Grill:
+            return KitIcon::grill();
+        case K::Drink:
+            return KitIcon::drink();
+        case K::Dessert:
+            return KitIcon::dessert();
+        case K::General:
+            break;
     }
     return KitIcon::food();
 }
@@ -73,8 +81,7 @@ SalesCategoryChip::SalesCategoryChip(const QString& name, const QString& imagePa
 }
 
 QString SalesCategoryChip::labelText() const {
-    const QString text =
-        m_name == ProductBrowsing::kAll ? pick(QStringLiteral("الكل"), QStringLiteral("All")) : m_name;
+    const QString text = m_name == ProductBrowsing::kAll ? pick(QStringLiteral("الكل"), QStringLiteral("All")) : m_name;
     return ProductBrowsing::formatCategoryLabel(text);
 }
 
@@ -153,7 +160,9 @@ void SalesCategoryBar::setCategories(const QStringList& names, const QMap<QStrin
     for (const QString& name : names) {
         auto* chip = new SalesCategoryChip(name, paths.value(name), m_strip);
         chip->setSelected(name == m_selected, false);
-        connect(chip, &SalesCategoryChip::tapped, this, [this](const QString& n) { if (m_onTap) m_onTap(n); });
+        connect(chip, &SalesCategoryChip::tapped, this, [this](const QString& n) {
+            if (m_onTap) m_onTap(n);
+        });
         m_row->insertWidget(m_row->count() - 1, chip);
         m_chips.append(chip);
     }

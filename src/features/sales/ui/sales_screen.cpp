@@ -50,9 +50,7 @@ bool isTextInput(const QWidget* w) {
     return false;
 }
 
-QString keyLabel(const QKeyEvent* event) {
-    return QKeySequence(event->key()).toString(QKeySequence::PortableText);
-}
+QString keyLabel(const QKeyEvent* event) { return QKeySequence(event->key()).toString(QKeySequence::PortableText); }
 
 QToolButton* squareButton(const KitIcon& icon, QWidget* parent) {
     auto* b = new QToolButton(parent);
@@ -448,20 +446,40 @@ bool SalesScreen::handleKey(QObject* receiver, QKeyEvent* event) {
     const SalesKeyDecision decision = decideSalesKey(press, context);
 
     switch (decision.action) {
-    case SalesKeyAction::None: break;
-    case SalesKeyAction::FocusSearch: focusSearch(); break;
-    case SalesKeyAction::ToggleOrderType: m_model->toggleOrderType(); break;
-    // Not awaited: the dialogs open once this key has been delivered.
-    case SalesKeyAction::Checkout: QTimer::singleShot(0, this, &SalesScreen::onCheckout); break;
-    case SalesKeyAction::SaveOrder: QTimer::singleShot(0, this, &SalesScreen::onSaveOrder); break;
-    case SalesKeyAction::NoteDialog: QTimer::singleShot(0, this, &SalesScreen::showNoteDialog); break;
-    case SalesKeyAction::ClearCart: m_model->clearCart(); break;
-    case SalesKeyAction::ClearSearch: clearSearch(); break;
-    case SalesKeyAction::CommitScan: m_model->commitScan(); break;
-    // A key that went into a code is the scanner's alone: a button the
-    // cashier tapped before never sees it.
-    case SalesKeyAction::CollectKey: return m_model->collectScanKey(event->text(), keyLabel(event), typedAt);
-    case SalesKeyAction::WatchTypedKey: m_model->collectTypedKey(event->text(), keyLabel(event), typedAt); break;
+        case SalesKeyAction::None:
+            break;
+        case SalesKeyAction::FocusSearch:
+            focusSearch();
+            break;
+        case SalesKeyAction::ToggleOrderType:
+            m_model->toggleOrderType();
+            break;
+        // Not awaited: the dialogs open once this key has been delivered.
+        case SalesKeyAction::Checkout:
+            QTimer::singleShot(0, this, &SalesScreen::onCheckout);
+            break;
+        case SalesKeyAction::SaveOrder:
+            QTimer::singleShot(0, this, &SalesScreen::onSaveOrder);
+            break;
+        case SalesKeyAction::NoteDialog:
+            QTimer::singleShot(0, this, &SalesScreen::showNoteDialog);
+            break;
+        case SalesKeyAction::ClearCart:
+            m_model->clearCart();
+            break;
+        case SalesKeyAction::ClearSearch:
+            clearSearch();
+            break;
+        case SalesKeyAction::CommitScan:
+            m_model->commitScan();
+            break;
+        // A key that went into a code is the scanner's alone: a button the
+        // cashier tapped before never sees it.
+        case SalesKeyAction::CollectKey:
+            return m_model->collectScanKey(event->text(), keyLabel(event), typedAt);
+        case SalesKeyAction::WatchTypedKey:
+            m_model->collectTypedKey(event->text(), keyLabel(event), typedAt);
+            break;
     }
     return decision.handled;
 }

@@ -38,10 +38,18 @@ void alignToStart(QLabel* label) {
 void showToast(QWidget* context, const SalesToast& toast) {
     const QString text = pick(toast.text);
     switch (toast.kind) {
-    case SalesToastKind::Success: motionSnackBarSuccess(context, text); break;
-    case SalesToastKind::Error: motionSnackBarError(context, text); break;
-    case SalesToastKind::Info: motionSnackBarInfo(context, text); break;
-    case SalesToastKind::Warning: motionSnackBarWarning(context, text); break;
+        case SalesToastKind::Success:
+            motionSnackBarSuccess(context, text);
+            break;
+        case SalesToastKind::Error:
+            motionSnackBarError(context, text);
+            break;
+        case SalesToastKind::Info:
+            motionSnackBarInfo(context, text);
+            break;
+        case SalesToastKind::Warning:
+            motionSnackBarWarning(context, text);
+            break;
     }
 }
 

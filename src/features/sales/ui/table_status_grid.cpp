@@ -37,10 +37,9 @@ constexpr int kSheetMaxWidth = 560;
 constexpr int kHandleArea = 26;
 
 QColor mix(const QColor& a, const QColor& b, double t) {
-    return QColor::fromRgbF(static_cast<float>(lerp(a.redF(), b.redF(), t)),
-                            static_cast<float>(lerp(a.greenF(), b.greenF(), t)),
-                            static_cast<float>(lerp(a.blueF(), b.blueF(), t)),
-                            static_cast<float>(lerp(a.alphaF(), b.alphaF(), t)));
+    return QColor::fromRgbF(
+        static_cast<float>(lerp(a.redF(), b.redF(), t)), static_cast<float>(lerp(a.greenF(), b.greenF(), t)),
+        static_cast<float>(lerp(a.blueF(), b.blueF(), t)), static_cast<float>(lerp(a.alphaF(), b.alphaF(), t)));
 }
 
 QLabel* iconLabel(const KitIcon& icon, QRgb color, int size, QWidget* parent) {
@@ -252,9 +251,9 @@ OccupiedTableSheet::OccupiedTableSheet(int table, const SavedOrder& order, QWidg
                                       GradientIconButton::Variant::Warning, m_panel);
     m_resume->setObjectName(QStringLiteral("resumeOrder"));
     m_resume->setIcon(KitIcon::resume());
-    m_newOrder = new GradientIconButton(pick(QStringLiteral("طلب جديد لنفس الطاولة"),
-                                             QStringLiteral("New order for same table")),
-                                        GradientIconButton::Variant::Secondary, m_panel);
+    m_newOrder = new GradientIconButton(
+        pick(QStringLiteral("طلب جديد لنفس الطاولة"), QStringLiteral("New order for same table")),
+        GradientIconButton::Variant::Secondary, m_panel);
     m_newOrder->setObjectName(QStringLiteral("newOrderForTable"));
     m_newOrder->setIcon(KitIcon::addCircle());
     for (GradientIconButton* b : {m_resume, m_newOrder}) {
@@ -477,7 +476,8 @@ QWidget* TableStatusGrid::buildGuests(QWidget* parent) {
     row->setContentsMargins(14, 8, 10, 8);
     row->setSpacing(10);
     row->addWidget(iconLabel(KitIcon::people(), kBrand, 22, box));
-    m_guestsCaption = label(pick(QStringLiteral("عدد الضيوف"), QStringLiteral("Number of Guests")), 15, 600, kText, box);
+    m_guestsCaption =
+        label(pick(QStringLiteral("عدد الضيوف"), QStringLiteral("Number of Guests")), 15, 600, kText, box);
     alignToStart(m_guestsCaption);
     row->addWidget(m_guestsCaption, 1);
     m_minus = stepButton(KitIcon::removeCircle(), QStringLiteral("removeGuest"), box);
@@ -532,8 +532,12 @@ void TableStatusGrid::refreshBackdrop() {
 void TableStatusGrid::tapTable(int table) {
     if (occupiedSheet()) return;
     switch (m_model.tap(table)) {
-    case TableGridModel::Tap::Selected: refreshCells(); break;
-    case TableGridModel::Tap::ShowOccupiedSheet: openSheet(table); break;
+        case TableGridModel::Tap::Selected:
+            refreshCells();
+            break;
+        case TableGridModel::Tap::ShowOccupiedSheet:
+            openSheet(table);
+            break;
     }
 }
 
@@ -573,8 +577,8 @@ void TableStatusGrid::placeCard() {
     const int width = qBound(0, room.width(), kMaxWidth);
     const int contentWidth = width - margins.left() - margins.right();
     const int contentHeight = m_scrollContent->layout()->hasHeightForWidth()
-                            ? m_scrollContent->layout()->heightForWidth(contentWidth)
-                            : m_scrollContent->sizeHint().height();
+                                  ? m_scrollContent->layout()->heightForWidth(contentWidth)
+                                  : m_scrollContent->sizeHint().height();
     const int natural = margins.top() + margins.bottom() + layout->itemAt(0)->sizeHint().height() + contentHeight +
                         m_confirm->sizeHint().height() + 2 * layout->spacing();
     const int height = std::min({natural, int(kMaxHeight), qMax(0, room.height())});

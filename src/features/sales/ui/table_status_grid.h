@@ -127,8 +127,8 @@ public:
     static constexpr int kMaxWidth = 480;
     static constexpr int kMaxHeight = 600;
 
-    TableStatusGrid(int guests, int tableNumber, TableGridModel::Callbacks callbacks, QMap<int, SavedOrder> occupiedTables,
-                    QWidget* host);
+    TableStatusGrid(int guests, int tableNumber, TableGridModel::Callbacks callbacks,
+                    QMap<int, SavedOrder> occupiedTables, QWidget* host);
 
     const TableGridModel& model() const { return m_model; }
 
@@ -193,5 +193,4 @@ TableStatusGrid* showTableStatusGridDialog(QWidget* context, int guests, int tab
                                            std::function<void(int)> onGuestsChanged,
                                            std::function<void(const SavedOrder&)> onResume,
                                            std::function<void(int)> onTableSelected,
-                                           QMap<int, SavedOrder> occupiedTables,
-                                           std::function<void(bool)> done = {});
+                                           QMap<int, SavedOrder> occupiedTables, std::function<void(bool)> done = {});

@@ -19,7 +19,10 @@ public:
         if (!m_sheet) throw std::runtime_error("the sheet could not be added");
     }
 
-    void text(const QString& a) { cell(0, a); ++m_row; }
+    void text(const QString& a) {
+        cell(0, a);
+        ++m_row;
+    }
     void text(const QString& a, const QString& b) {
         cell(0, a);
         cell(1, b);
@@ -64,7 +67,8 @@ void buildSummarySheet(lxw_workbook* workbook, const DailyReport& report, const 
     sheet.text(QStringLiteral("Date:"), DailyReportExcelService::dateText(report.date));
     if (session) {
         sheet.text(QStringLiteral("Shift:"), session->shiftName.isEmpty() ? QStringLiteral("N/A") : session->shiftName);
-        sheet.text(QStringLiteral("Cashier:"), session->userName.isEmpty() ? QStringLiteral("Unknown") : session->userName);
+        sheet.text(QStringLiteral("Cashier:"),
+                   session->userName.isEmpty() ? QStringLiteral("Unknown") : session->userName);
     }
     sheet.text(QString());
     sheet.text(QStringLiteral("Financial Summary"));
@@ -98,8 +102,8 @@ QString DailyReportExcelService::dateText(const QDateTime& date) {
 }
 
 Result<QByteArray> DailyReportExcelService::generateDailyReportExcel(const DailyReport& report,
-                                                                    const std::optional<Session>& session,
-                                                                    const Result<StoreInfo>& store) {
+                                                                     const std::optional<Session>& session,
+                                                                     const Result<StoreInfo>& store) {
     StoreInfo shown;
     if (store) shown = *store;
     else shown.name = QStringLiteral("Store");

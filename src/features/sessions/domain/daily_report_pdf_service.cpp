@@ -55,7 +55,8 @@ QImage readImage(const QString& file) {
     if (!f.open(QIODevice::ReadOnly))
         throw std::runtime_error(QString(file + QStringLiteral(": ") + f.errorString()).toStdString());
     QImage image;
-    if (!image.loadFromData(f.readAll())) throw std::runtime_error(QString(file + QStringLiteral(": not an image")).toStdString());
+    if (!image.loadFromData(f.readAll()))
+        throw std::runtime_error(QString(file + QStringLiteral(": not an image")).toStdString());
     return image;
 }
 
@@ -137,13 +138,12 @@ struct ReportLayout {
         constexpr double kLogo = 60, kLogoGap = 15, kColumnGap = 10, kDividerGap = 10, kDividerBand = 16;
         const double endMax = width * 0.45;
         // Figures summed over a period are no day's report, and the title must not say so.
-        const QString heading = coversPeriod ? L("تقرير المبيعات", "SALES REPORT")
-                                             : L("تقرير المبيعات اليومية", "DAILY SALES REPORT");
+        const QString heading =
+            coversPeriod ? L("تقرير المبيعات", "SALES REPORT") : L("تقرير المبيعات اليومية", "DAILY SALES REPORT");
         auto title = pdf::layoutText(t(heading, 18, true, kTitle, endAlign(rtl())), endMax);
-        auto number = pdf::layoutText(
-            t(labelled("رقم التقرير", "Report #", DailyReportPdfService::reportNumber(date)), 10, false, kGreyText,
-              endAlign(rtl())),
-            endMax);
+        auto number = pdf::layoutText(t(labelled("رقم التقرير", "Report #", DailyReportPdfService::reportNumber(date)),
+                                        10, false, kGreyText, endAlign(rtl())),
+                                      endMax);
         const double endWidth = std::max(title->width(), number->width());
         const double endHeight = title->height() + 5 + number->height();
         const double startWidth = std::max(1.0, width - kLogo - kLogoGap - kColumnGap - endWidth);
@@ -178,7 +178,8 @@ struct ReportLayout {
                          y = at.y() + (rowHeight - endHeight) / 2;
                          page.text(title, QPointF(endX, y), endWidth);
                          page.text(number, QPointF(endX, y + title->height() + 5), endWidth);
-                         page.fill(QRectF(at.x(), at.y() + rowHeight + kDividerGap + (kDividerBand - 2) / 2, w, 2), kLine);
+                         page.fill(QRectF(at.x(), at.y() + rowHeight + kDividerGap + (kDividerBand - 2) / 2, w, 2),
+                                   kLine);
                      }};
     }
 
@@ -190,19 +191,19 @@ struct ReportLayout {
                        QStringLiteral(" ")),
               9, false, kGreyText, startAlign(rtl())),
             width * 0.6);
-        auto pages = pdf::layoutText(t(labelled("صفحة", "Page",
-                                                QString::number(pageNumber) + QStringLiteral(" / ") +
-                                                    QString::number(pageCount),
-                                                QStringLiteral(" ")),
-                                       9, false, kGreyText, endAlign(rtl())),
-                                     width * 0.35);
+        auto pages = pdf::layoutText(
+            t(labelled("صفحة", "Page", QString::number(pageNumber) + QStringLiteral(" / ") + QString::number(pageCount),
+                       QStringLiteral(" ")),
+              9, false, kGreyText, endAlign(rtl())),
+            width * 0.35);
         const double w = width;
         const bool r = rtl();
         const double textHeight = std::max(generated->height(), pages->height());
         return Block{kSpace + 1 + kSpace + textHeight, [=](pdf::Page& page, QPointF at) {
                          page.fill(QRectF(at.x(), at.y() + kSpace, w, 1), kLine);
                          const double y = at.y() + kSpace + 1 + kSpace;
-                         page.text(generated, QPointF(atStart(at.x(), w, generated->width(), r), y), generated->width());
+                         page.text(generated, QPointF(atStart(at.x(), w, generated->width(), r), y),
+                                   generated->width());
                          page.text(pages, QPointF(atEnd(at.x(), w, pages->width(), r), y), pages->width());
                      }};
     }
@@ -225,19 +226,23 @@ struct ReportLayout {
         const QString closedBy = report.closedByUserName && !report.closedByUserName->isEmpty()
                                      ? *report.closedByUserName
                                      : L("مفتوح", "Open");
-        const QList<QPair<QString, QString>> items = report.period ? periodItems(*report.period) : QList<QPair<QString, QString>>{
-            {L("تاريخ العمل", "Business Date"), DailyReportPdfService::formatDate(report.date)},
-            {L("الوردية", "Shift"), report.shiftName.isEmpty() ? L("غير محدد", "N/A") : report.shiftName},
-            {L("نقطة البيع", "Terminal"), report.terminalName.isEmpty() ? QStringLiteral("POS-01") : report.terminalName},
-            {L("تم الفتح بواسطة", "Opened By"),
-             report.userName + QLatin1Char('\n') +
-                 pdfIsolate(DailyReportPdfService::formatDateTime(report.openTime.value_or(report.date)))},
-            {L("تم الإغلاق بواسطة", "Closed By"),
-             closedBy + QLatin1Char('\n') +
-                 (report.closeTime ? pdfIsolate(DailyReportPdfService::formatDateTime(*report.closeTime))
-                                   : QStringLiteral("--"))},
-            {L("المدة", "Duration"), pdfIsolate(report.sessionDuration())},
-        };
+        const QList<QPair<QString, QString>> items =
+            report.period
+                ? periodItems(*report.period)
+                : QList<QPair<QString, QString>>{
+                      {L("تاريخ العمل", "Business Date"), DailyReportPdfService::formatDate(report.date)},
+                      {L("الوردية", "Shift"), report.shiftName.isEmpty() ? L("غير محدد", "N/A") : report.shiftName},
+                      {L("نقطة البيع", "Terminal"),
+                       report.terminalName.isEmpty() ? QStringLiteral("POS-01") : report.terminalName},
+                      {L("تم الفتح بواسطة", "Opened By"),
+                       report.userName + QLatin1Char('\n') +
+                           pdfIsolate(DailyReportPdfService::formatDateTime(report.openTime.value_or(report.date)))},
+                      {L("تم الإغلاق بواسطة", "Closed By"),
+                       closedBy + QLatin1Char('\n') +
+                           (report.closeTime ? pdfIsolate(DailyReportPdfService::formatDateTime(*report.closeTime))
+                                             : QStringLiteral("--"))},
+                      {L("المدة", "Duration"), pdfIsolate(report.sessionDuration())},
+                  };
         const double inner = width - 2 * (kBorder + kPad);
         const double slot = inner / items.size();
         struct Item {
@@ -314,8 +319,8 @@ struct ReportLayout {
 
     // Lines of 1 pt around and between all cells; the first row holds the
     // headings on a grey ground. Columns run in the page's direction.
-    Table table(const std::vector<Column>& columns, const QStringList& headings,
-                const std::vector<QStringList>& rows, int boldLastRows = 0) const {
+    Table table(const std::vector<Column>& columns, const QStringList& headings, const std::vector<QStringList>& rows,
+                int boldLastRows = 0) const {
         constexpr double kPadX = 4, kPadY = 6, kLineWidth = 1;
         const size_t n = columns.size();
         const auto cellText = [&](const QString& text, bool bold, Qt::Alignment align) {
@@ -329,15 +334,19 @@ struct ReportLayout {
                 flexTotal += columns[c].flex;
                 continue;
             }
-            double natural = pdf::TextBlock(cellText(headings.value(static_cast<qsizetype>(c)), true, kCenter), 1e6).width();
+            double natural =
+                pdf::TextBlock(cellText(headings.value(static_cast<qsizetype>(c)), true, kCenter), 1e6).width();
             for (const QStringList& row : rows)
-                natural = std::max(natural, pdf::TextBlock(cellText(row.value(static_cast<qsizetype>(c)), true, kCenter), 1e6).width());
+                natural = std::max(
+                    natural,
+                    pdf::TextBlock(cellText(row.value(static_cast<qsizetype>(c)), true, kCenter), 1e6).width());
             widths[c] = natural + 2 * kPadX + kLineWidth;
             fixed += widths[c];
         }
         if (flexTotal > 0) {
             const double rest = std::max(0.0, width - fixed);
-            if (fixed > width) for (double& w : widths) w *= width / fixed;
+            if (fixed > width)
+                for (double& w : widths) w *= width / fixed;
             for (size_t c = 0; c < n; ++c)
                 if (columns[c].flex > 0) widths[c] = rest * columns[c].flex / flexTotal;
         } else if (fixed > 0) {
@@ -356,8 +365,9 @@ struct ReportLayout {
             std::vector<pdf::TextBlockPtr> cells;
             double contentHeight = 0;
             for (size_t c = 0; c < n; ++c) {
-                cells.push_back(pdf::layoutText(cellText(texts.value(static_cast<qsizetype>(c)), bold, columns[c].align),
-                                                widths[c] - 2 * kPadX - kLineWidth));
+                cells.push_back(
+                    pdf::layoutText(cellText(texts.value(static_cast<qsizetype>(c)), bold, columns[c].align),
+                                    widths[c] - 2 * kPadX - kLineWidth));
                 contentHeight = std::max(contentHeight, cells.back()->height());
             }
             const double height = contentHeight + 2 * kPadY + kLineWidth;
@@ -365,7 +375,8 @@ struct ReportLayout {
                              if (fill.isValid()) page.fill(QRectF(at.x(), at.y(), w, height), fill);
                              for (size_t c = 0; c < n; ++c) {
                                  const double x = at.x() + offsets[c];
-                                 page.text(cells[c], QPointF(x + kLineWidth / 2 + kPadX, at.y() + kLineWidth / 2 + kPadY),
+                                 page.text(cells[c],
+                                           QPointF(x + kLineWidth / 2 + kPadX, at.y() + kLineWidth / 2 + kPadY),
                                            widths[c] - 2 * kPadX - kLineWidth);
                                  page.fill(QRectF(x, at.y(), kLineWidth, height + kLineWidth), kLine);
                              }
@@ -414,11 +425,11 @@ struct ReportLayout {
             rows.push_back({QString::number(i + 1), p.productName, QString::number(p.quantitySold), amount(p.revenue),
                             amount(p.revenue - p.profit), amount(p.profit), percent(p.profitMargin)});
         }
-        return table({{0.5, kCenter}, {3, kLeft}, {}, {}, {}, {}, {}},
-                     {QStringLiteral("#"), L("المنتج", "Product"), L("الكمية", "Qty"),
-                      L("إجمالي المبيعات", "Gross Sales"), L("التكلفة", "Cost"), L("الربح", "Profit"),
-                      L("الهامش", "Margin")},
-                     rows);
+        return table(
+            {{0.5, kCenter}, {3, kLeft}, {}, {}, {}, {}, {}},
+            {QStringLiteral("#"), L("المنتج", "Product"), L("الكمية", "Qty"), L("إجمالي المبيعات", "Gross Sales"),
+             L("التكلفة", "Cost"), L("الربح", "Profit"), L("الهامش", "Margin")},
+            rows);
     }
 
     Table cashiers(const DailyReport& report) const {
@@ -442,7 +453,8 @@ struct ReportLayout {
         double contentHeight = 0;
         const double inner = kTile - 2 * (kPad + kBorder);
         for (auto it = report.hourlySales.cbegin(); it != report.hourlySales.cend(); ++it) {
-            Tile tile{pdf::layoutText(t(pdfIsolate(two(it.key()) + QStringLiteral(":00")), 10, true, Qt::black, kCenter), inner),
+            Tile tile{pdf::layoutText(
+                          t(pdfIsolate(two(it.key()) + QStringLiteral(":00")), 10, true, Qt::black, kCenter), inner),
                       pdf::layoutOnOneLine(t(pdfIsolate(amount(it.value())), 10, false, Qt::black, kCenter), inner)};
             contentHeight = std::max(contentHeight, tile.hour->height() + tile.value->height());
             tiles.push_back(tile);
@@ -452,20 +464,21 @@ struct ReportLayout {
         const bool r = rtl();
         const double w = width;
         for (size_t first = 0; first < tiles.size(); first += static_cast<size_t>(perLine)) {
-            const std::vector<Tile> line(tiles.begin() + static_cast<std::ptrdiff_t>(first),
-                                         tiles.begin() + static_cast<std::ptrdiff_t>(std::min(tiles.size(), first + perLine)));
+            const std::vector<Tile> line(
+                tiles.begin() + static_cast<std::ptrdiff_t>(first),
+                tiles.begin() + static_cast<std::ptrdiff_t>(std::min(tiles.size(), first + perLine)));
             const bool last = first + static_cast<size_t>(perLine) >= tiles.size();
-            lines.push_back(Block{tileHeight + (last ? 0 : kSpacing), [=](pdf::Page& page, QPointF at) {
-                                      for (size_t i = 0; i < line.size(); ++i) {
-                                          const double offset = i * (kTile + kSpacing);
-                                          const double x = r ? at.x() + w - offset - kTile : at.x() + offset;
-                                          page.roundedBox(QRectF(x, at.y(), kTile, tileHeight), 4, QColor(), kLine, kBorder);
-                                          const double y = at.y() + kBorder + kPad;
-                                          page.text(line[i].hour, QPointF(x + kBorder + kPad, y), inner);
-                                          page.text(line[i].value, QPointF(x + kBorder + kPad, y + line[i].hour->height()),
-                                                    inner);
-                                      }
-                                  }});
+            lines.push_back(
+                Block{tileHeight + (last ? 0 : kSpacing), [=](pdf::Page& page, QPointF at) {
+                          for (size_t i = 0; i < line.size(); ++i) {
+                              const double offset = i * (kTile + kSpacing);
+                              const double x = r ? at.x() + w - offset - kTile : at.x() + offset;
+                              page.roundedBox(QRectF(x, at.y(), kTile, tileHeight), 4, QColor(), kLine, kBorder);
+                              const double y = at.y() + kBorder + kPad;
+                              page.text(line[i].hour, QPointF(x + kBorder + kPad, y), inner);
+                              page.text(line[i].value, QPointF(x + kBorder + kPad, y + line[i].hour->height()), inner);
+                          }
+                      }});
         }
         return lines;
     }
@@ -548,10 +561,11 @@ pdf::Document DailyReportPdfService::document(const DailyReport& report, const S
                                {layout.L("ضريبة القيمة المضافة", "VAT Collected"), report.vatAmount, true},
                                {layout.L("صافي الربح", "Net Profit"), report.netProfit, true}}),
             gap(10),
-            layout.summaryRow({{layout.L("المرتجعات", "Refunds"), report.totalRefunds, true},
-                               {layout.L("الخصومات", "Discounts"), report.totalDiscounts, true},
-                               {layout.L("متوسط الفاتورة", "Avg Bill"), report.averageBill, true},
-                               {layout.L("الطلبات", "Total Orders"), static_cast<double>(report.totalInvoices), false}}),
+            layout.summaryRow(
+                {{layout.L("المرتجعات", "Refunds"), report.totalRefunds, true},
+                 {layout.L("الخصومات", "Discounts"), report.totalDiscounts, true},
+                 {layout.L("متوسط الفاتورة", "Avg Bill"), report.averageBill, true},
+                 {layout.L("الطلبات", "Total Orders"), static_cast<double>(report.totalInvoices), false}}),
         };
         putSection(flow, layout.sectionTitle("ملخص الأداء", "Performance Summary"), rows);
     }

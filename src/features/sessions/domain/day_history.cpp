@@ -69,9 +69,9 @@ QString formatDuration(const Session& day, bool arabic) {
     const qint64 minutesTotal = day.openTime.secsTo(*day.closeTime) / 60;
     const qint64 hours = minutesTotal / 60;
     const qint64 minutes = minutesTotal % 60;
-    if (hours <= 0)
-        return QString::number(minutesTotal) + (arabic ? QStringLiteral("د") : QStringLiteral("m"));
-    return arabic ? QStringLiteral("%1س %2د").arg(hours).arg(minutes) : QStringLiteral("%1h %2m").arg(hours).arg(minutes);
+    if (hours <= 0) return QString::number(minutesTotal) + (arabic ? QStringLiteral("د") : QStringLiteral("m"));
+    return arabic ? QStringLiteral("%1س %2د").arg(hours).arg(minutes)
+                  : QStringLiteral("%1h %2m").arg(hours).arg(minutes);
 }
 
 QString dayTitle(const Session& day, bool arabic, int idDigits) {

@@ -33,7 +33,9 @@ SessionHistoryCubit::~SessionHistoryCubit() {
     for (QFutureWatcherBase* watcher : m_running) watcher->waitForFinished();
 }
 
-DayHistory::Viewer SessionHistoryCubit::viewer() const { return m_deps.viewer ? m_deps.viewer() : DayHistory::Viewer{}; }
+DayHistory::Viewer SessionHistoryCubit::viewer() const {
+    return m_deps.viewer ? m_deps.viewer() : DayHistory::Viewer{};
+}
 
 bool SessionHistoryCubit::canFilter() const { return Permissions::isManager(viewer().role); }
 

@@ -111,15 +111,22 @@ QVariant DailyReportTransactionsModel::data(const QModelIndex& index, int role) 
         case Qt::DisplayRole:
         case Qt::ToolTipRole:
             switch (index.column()) {
-                case TxnId: return idText(sale);
-                case Time: return timeText(sale);
-                case Type: return sale.isRefund() ? pick("مرتجع", "Refund") : pick("بيع", "Sale");
-                case By: return sale.cashierName && !sale.cashierName->isEmpty() ? *sale.cashierName : QStringLiteral("-");
-                case Products: return productsText(sale);
-                case Amount: return amountText(sale);
+                case TxnId:
+                    return idText(sale);
+                case Time:
+                    return timeText(sale);
+                case Type:
+                    return sale.isRefund() ? pick("مرتجع", "Refund") : pick("بيع", "Sale");
+                case By:
+                    return sale.cashierName && !sale.cashierName->isEmpty() ? *sale.cashierName : QStringLiteral("-");
+                case Products:
+                    return productsText(sale);
+                case Amount:
+                    return amountText(sale);
             }
             return {};
-        case kRefundRole: return sale.isRefund();
+        case kRefundRole:
+            return sale.isRefund();
         case Qt::ForegroundRole:
             if (index.column() == Amount) return sale.isRefund() ? kRefundRed : kAmountGrey;
             return kText;
@@ -147,12 +154,18 @@ QVariant DailyReportTransactionsModel::data(const QModelIndex& index, int role) 
 QVariant DailyReportTransactionsModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
     switch (section) {
-        case TxnId: return pick("رقم المعاملة", "Txn ID");
-        case Time: return pick("الوقت", "Time");
-        case Type: return pick("النوع", "Type");
-        case By: return pick("بواسطة", "By");
-        case Products: return pick("المنتجات", "Products");
-        case Amount: return pick("القيمة", "Amount");
+        case TxnId:
+            return pick("رقم المعاملة", "Txn ID");
+        case Time:
+            return pick("الوقت", "Time");
+        case Type:
+            return pick("النوع", "Type");
+        case By:
+            return pick("بواسطة", "By");
+        case Products:
+            return pick("المنتجات", "Products");
+        case Amount:
+            return pick("القيمة", "Amount");
     }
     return {};
 }
@@ -160,12 +173,14 @@ QVariant DailyReportTransactionsModel::headerData(int section, Qt::Orientation o
 // ---------------------------------------------------------------------------
 
 DailyReportDatasheetScreen::DailyReportDatasheetScreen(DailyReport report, QWidget* parent)
-    : QWidget(parent), m_report(std::move(report)), m_model(new DailyReportTransactionsModel(m_report.transactions, this)) {
+    : QWidget(parent),
+      m_report(std::move(report)),
+      m_model(new DailyReportTransactionsModel(m_report.transactions, this)) {
     setObjectName(QStringLiteral("dailyReportDatasheet"));
     setLayoutDirection(Localization::instance().layoutDirection());
     setAttribute(Qt::WA_StyledBackground, true);
-    setStyleSheet(QStringLiteral("#dailyReportDatasheet { background: %1; }")
-                      .arg(QColor::fromRgb(Palette::kPageGround).name()));
+    setStyleSheet(
+        QStringLiteral("#dailyReportDatasheet { background: %1; }").arg(QColor::fromRgb(Palette::kPageGround).name()));
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(0, 0, 0, 0);
     root->setSpacing(0);
@@ -195,14 +210,14 @@ QWidget* DailyReportDatasheetScreen::buildHeaderBar() {
     m_close->setFixedSize(40, 40);
     m_close->setCursor(Qt::PointingHandCursor);
     m_close->setToolTip(pick("إغلاق", "Close"));
-    m_close->setStyleSheet(QStringLiteral("QToolButton { background: rgba(255,255,255,38); border: none; border-radius: 10px; }"
-                                          "QToolButton:hover { background: rgba(255,255,255,64); }"));
+    m_close->setStyleSheet(
+        QStringLiteral("QToolButton { background: rgba(255,255,255,38); border: none; border-radius: 10px; }"
+                       "QToolButton:hover { background: rgba(255,255,255,64); }"));
     connect(m_close, &QToolButton::clicked, this, &DailyReportDatasheetScreen::close);
     row->addWidget(m_close);
     auto* titles = new QVBoxLayout;
     titles->setSpacing(0);
-    titles->addWidget(
-        label(pick("تفاصيل المعاملات", "Transaction Details"), 18, 700, QColor(Palette::kWhite), bar));
+    titles->addWidget(label(pick("تفاصيل المعاملات", "Transaction Details"), 18, 700, QColor(Palette::kWhite), bar));
     m_subtitle = label(QString::number(m_report.totalTransactions()) + pick(" معاملة", " Transactions"), 12, 400,
                        Palette::withAlpha(Palette::kWhite, 200), bar);
     m_subtitle->setObjectName(QStringLiteral("datasheetSubtitle"));
@@ -217,8 +232,9 @@ QWidget* DailyReportDatasheetScreen::summaryCard(const QString& caption, const Q
     auto* card = new QWidget(this);
     card->setObjectName(QStringLiteral("datasheetFigure"));
     card->setAttribute(Qt::WA_StyledBackground, true);
-    card->setStyleSheet(QStringLiteral("#datasheetFigure { background: white; border: 1px solid %1; border-radius: 14px; }")
-                            .arg(kBorder.name()));
+    card->setStyleSheet(
+        QStringLiteral("#datasheetFigure { background: white; border: 1px solid %1; border-radius: 14px; }")
+            .arg(kBorder.name()));
     auto* row = new QHBoxLayout(card);
     row->setContentsMargins(14, 12, 14, 12);
     row->setSpacing(12);
@@ -247,13 +263,13 @@ QWidget* DailyReportDatasheetScreen::buildSummary() {
     row->setContentsMargins(16, 14, 16, 14);
     row->setSpacing(14);
     const QString riyal = Money::kRiyalSign;
-    row->addWidget(summaryCard(pick("صافي المبيعات", "Net Sales"),
-                               Money::formatNumber(m_report.netSales), riyal, kSaleGreen,
-                               KitIcon::trendingUp()),
+    row->addWidget(summaryCard(pick("صافي المبيعات", "Net Sales"), Money::formatNumber(m_report.netSales), riyal,
+                               kSaleGreen, KitIcon::trendingUp()),
                    1);
-    row->addWidget(summaryCard(pick("عدد المعاملات", "Transaction Count"), QString::number(m_report.totalTransactions()),
-                               pick("عملية", "txn"), kBar, KitIcon::receipt()),
-                   1);
+    row->addWidget(
+        summaryCard(pick("عدد المعاملات", "Transaction Count"), QString::number(m_report.totalTransactions()),
+                    pick("عملية", "txn"), kBar, KitIcon::receipt()),
+        1);
     row->addWidget(summaryCard(pick("المرتجعات", "Refunds"), Money::formatNumber(m_report.totalRefunds), riyal,
                                kRefundRed, KitIcon::historyArrow()),
                    1);
@@ -269,10 +285,12 @@ QWidget* DailyReportDatasheetScreen::buildList() {
     title->setSpacing(8);
     title->addWidget(new IconView(KitIcon::tableView(), 18, kBar, panel));
     title->addWidget(label(pick("سجل الحركات التفصيلي", "Detailed Transaction History"), 15, 700, kText, panel), 1);
-    m_badge = label(QString::number(m_report.totalTransactions()) + pick(" عملية", " operations"), 12, 600, kBar, panel);
+    m_badge =
+        label(QString::number(m_report.totalTransactions()) + pick(" عملية", " operations"), 12, 600, kBar, panel);
     m_badge->setObjectName(QStringLiteral("datasheetBadge"));
-    m_badge->setStyleSheet(m_badge->styleSheet() + QStringLiteral(" background: %1; border-radius: 10px; padding: 3px 10px;")
-                                                       .arg(faded(kBar, 0.1).name(QColor::HexArgb)));
+    m_badge->setStyleSheet(m_badge->styleSheet() +
+                           QStringLiteral(" background: %1; border-radius: 10px; padding: 3px 10px;")
+                               .arg(faded(kBar, 0.1).name(QColor::HexArgb)));
     title->addWidget(m_badge);
     column->addLayout(title);
 
@@ -294,12 +312,13 @@ QWidget* DailyReportDatasheetScreen::buildList() {
     for (int c = 0; c < DailyReportTransactionsModel::ColumnCount; ++c)
         if (widths[c] > 0) header->resizeSection(c, widths[c]);
     header->setDefaultAlignment(Qt::AlignLeading | Qt::AlignVCenter);
-    m_table->setStyleSheet(QStringLiteral(
-        "QTableView { background: white; border: 1px solid %1; border-radius: 12px; }"
-        "QTableView::item { border-bottom: 1px solid %2; padding: 0 6px; }"
-        "QHeaderView::section { background: %3; color: %4; border: none; padding: 8px 6px; font-weight: 700; }")
-                               .arg(kBorder.name(), faded(kBorder, 0.4).name(QColor::HexArgb),
-                                    QColor::fromRgb(Palette::kHeaderShade).name(), kGrey.name()));
+    m_table->setStyleSheet(
+        QStringLiteral(
+            "QTableView { background: white; border: 1px solid %1; border-radius: 12px; }"
+            "QTableView::item { border-bottom: 1px solid %2; padding: 0 6px; }"
+            "QHeaderView::section { background: %3; color: %4; border: none; padding: 8px 6px; font-weight: 700; }")
+            .arg(kBorder.name(), faded(kBorder, 0.4).name(QColor::HexArgb),
+                 QColor::fromRgb(Palette::kHeaderShade).name(), kGrey.name()));
     column->addWidget(m_table, 1);
     return panel;
 }
@@ -313,11 +332,13 @@ QWidget* DailyReportDatasheetScreen::buildEmptyState() {
     auto* icon = new IconView(KitIcon::receipt(), 48, kGrey, m_empty);
     icon->setTile(96, faded(kGrey, 0.08), 48);
     column->addWidget(icon, 0, Qt::AlignHCenter);
-    QLabel* title = label(pick("لا توجد معاملات في هذا التقرير", "No transactions in this report"), 16, 700, kText, m_empty);
+    QLabel* title =
+        label(pick("لا توجد معاملات في هذا التقرير", "No transactions in this report"), 16, 700, kText, m_empty);
     title->setAlignment(Qt::AlignCenter);
     column->addWidget(title);
-    QLabel* hint = label(pick("سيتم عرض المعاملات هنا عند توفرها", "Transactions will be displayed here when available"), 13,
-                         400, kGrey, m_empty);
+    QLabel* hint =
+        label(pick("سيتم عرض المعاملات هنا عند توفرها", "Transactions will be displayed here when available"), 13, 400,
+              kGrey, m_empty);
     hint->setAlignment(Qt::AlignCenter);
     column->addWidget(hint);
     column->addStretch(1);

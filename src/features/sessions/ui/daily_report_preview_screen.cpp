@@ -143,7 +143,8 @@ QWidget* DailyReportPreviewScreen::buildAppBar() {
     titles->setSpacing(0);
     m_title = label(pick("معاينة التقرير", "Report Preview"), 18, 700, QColor(Palette::kWhite), bar);
     m_title->setObjectName(QStringLiteral("reportPreviewTitle"));
-    const QLocale locale(isAr() ? QLocale::Arabic : QLocale::English, isAr() ? QLocale::SaudiArabia : QLocale::UnitedStates);
+    const QLocale locale(isAr() ? QLocale::Arabic : QLocale::English,
+                         isAr() ? QLocale::SaudiArabia : QLocale::UnitedStates);
     m_date = label(locale.toString(m_report.date.date(), QStringLiteral("dddd, d MMMM yyyy")), 12, 400,
                    Palette::withAlpha(Palette::kWhite, 200), bar);
     m_date->setObjectName(QStringLiteral("reportPreviewDate"));
@@ -204,8 +205,9 @@ QWidget* DailyReportPreviewScreen::buildDetailsCard() {
                         m_session->closeTime ? clockText(*m_session->closeTime) : pick("مفتوح", "Open")),
                    1);
     row->addWidget(divider());
-    const QString by = m_report.closedByUserName && !m_report.closedByUserName->isEmpty() ? *m_report.closedByUserName
-                                                                                          : pick("غير معروف", "Unknown");
+    const QString by = m_report.closedByUserName && !m_report.closedByUserName->isEmpty()
+                           ? *m_report.closedByUserName
+                           : pick("غير معروف", "Unknown");
     row->addWidget(chip(QStringLiteral("closedByChip"), kDarkGreen, KitIcon::person(), pick("بواسطة", "By"), by), 1);
     return card;
 }
@@ -238,9 +240,12 @@ DailyReportPreviewScreen::WidthClass DailyReportPreviewScreen::widthClassFor(int
 
 double DailyReportPreviewScreen::pageWidthFor(WidthClass widthClass) {
     switch (widthClass) {
-        case WidthClass::compact: return 350;
-        case WidthClass::medium: return 500;
-        case WidthClass::wide: return 650;
+        case WidthClass::compact:
+            return 350;
+        case WidthClass::medium:
+            return 500;
+        case WidthClass::wide:
+            return 650;
     }
     return 650;
 }
@@ -335,8 +340,8 @@ void DailyReportPreviewScreen::_handleExportExcel() {
         if (progress) progress->dismiss();
         motionSnackBarError(this, QStringLiteral("Error saving Excel: ") + why);
     };
-    const Result<QByteArray> workbook = DailyReportExcelService::generateDailyReportExcel(
-        m_report, m_session, storeFrom(m_deps.loadStore));
+    const Result<QByteArray> workbook =
+        DailyReportExcelService::generateDailyReportExcel(m_report, m_session, storeFrom(m_deps.loadStore));
     // A workbook that could not be made says so, rather than leaving the
     // progress note as the last word.
     if (!workbook) return failed(workbook.error().message);

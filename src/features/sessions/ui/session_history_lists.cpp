@@ -89,11 +89,15 @@ QVariant DayListModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= m_days.size()) return {};
     const Session& day = m_days.at(index.row());
     switch (role) {
-    case Qt::DisplayRole:
-    case Qt::AccessibleTextRole: return DayHistory::dayTitle(day, LocalizedBuildContext::isAr());
-    case kSelectedness: return m_selectedness.value(day.id, 0.0);
-    case kDayId: return day.id;
-    default: return {};
+        case Qt::DisplayRole:
+        case Qt::AccessibleTextRole:
+            return DayHistory::dayTitle(day, LocalizedBuildContext::isAr());
+        case kSelectedness:
+            return m_selectedness.value(day.id, 0.0);
+        case kDayId:
+            return day.id;
+        default:
+            return {};
     }
 }
 
@@ -159,7 +163,8 @@ void DayItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     p.setBrush(statusColor);
     p.drawEllipse(dot);
     const QFont pillFont = KitPainting::themeFont(11, 700);
-    const QString status = day.isOpen ? Bilingual::pick(arabic, "نشط", "Active") : Bilingual::pick(arabic, "مغلق", "Closed");
+    const QString status =
+        day.isOpen ? Bilingual::pick(arabic, "نشط", "Active") : Bilingual::pick(arabic, "مغلق", "Closed");
     const double pillWidth = textWidth(pillFont, status) + 18;
     paintPill(p, place(16, 1, pillWidth, 21), status, faded(statusColor, 0.14),
               day.isOpen ? rgb(Palette::kFormGreen) : rgb(Palette::kMuted), pillFont);
@@ -178,7 +183,8 @@ void DayItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     p.setFont(KitPainting::themeFont(12, 400));
     p.setPen(rgb(Palette::kMuted));
     const QRectF byBox = place(0, 54, inner.width(), 18);
-    const QString by = Bilingual::pick(arabic, "بواسطة: ", "By: ") + (day.userName.isEmpty() ? day.userId : day.userName);
+    const QString by =
+        Bilingual::pick(arabic, "بواسطة: ", "By: ") + (day.userName.isEmpty() ? day.userId : day.userName);
     p.drawText(byBox, start, QFontMetricsF(p.font()).elidedText(by, Qt::ElideRight, byBox.width()));
 
     // Time chips: opened, and closed when it was.
@@ -222,26 +228,46 @@ KitIcon closeTimeIcon() { return KitIcon::closeDay(); }
 LogKindLook LogKindLook::of(ActivityType type) {
     auto look = [](QRgb color, KitIcon icon) { return LogKindLook{QColor::fromRgba(color), std::move(icon)}; };
     switch (type) {
-    case ActivityType::sale: return look(Palette::kGreen, KitIcon::pointOfSale());
-    case ActivityType::refund: return look(Palette::kAmber, KitIcon::refund());
-    case ActivityType::productAdd: return look(Palette::kBrand, KitIcon::addBox());
-    case ActivityType::productUpdate: return look(Palette::kGreen, KitIcon::edit());
-    case ActivityType::productDelete: return look(Palette::kRed, KitIcon::trash());
-    case ActivityType::productQuantityUpdate: return look(Palette::kBrightViolet, KitIcon::product());
-    case ActivityType::restock: return look(Palette::kIndigo, KitIcon::addBox());
-    case ActivityType::expense: return look(Palette::kSegmentText, KitIcon::wallet());
-    case ActivityType::userAdd: return look(Palette::kBlue, KitIcon::personAdd());
-    case ActivityType::userUpdate: return look(Palette::kBlue, KitIcon::account());
-    case ActivityType::userDelete: return look(Palette::kRed, KitIcon::removeCircle());
-    case ActivityType::login: return look(Palette::kBlue, KitIcon::login());
-    case ActivityType::logout: return look(Palette::kGrey, closeTimeIcon());
-    case ActivityType::sessionOpen: return look(Palette::kGreen, openTimeIcon());
-    case ActivityType::sessionClose: return look(Palette::kAmber, closeTimeIcon());
-    case ActivityType::settingsChange: return look(Palette::kAmber, KitIcon::settingsCompact());
-    case ActivityType::backup: return look(Palette::kIndigo, KitIcon::backup());
-    case ActivityType::invoiceDelete: return look(Palette::kRed, KitIcon::trashNarrow());
-    case ActivityType::printReport: return look(Palette::kGrey, KitIcon::print());
-    case ActivityType::other: break;
+        case ActivityType::sale:
+            return look(Palette::kGreen, KitIcon::pointOfSale());
+        case ActivityType::refund:
+            return look(Palette::kAmber, KitIcon::refund());
+        case ActivityType::productAdd:
+            return look(Palette::kBrand, KitIcon::addBox());
+        case ActivityType::productUpdate:
+            return look(Palette::kGreen, KitIcon::edit());
+        case ActivityType::productDelete:
+            return look(Palette::kRed, KitIcon::trash());
+        case ActivityType::productQuantityUpdate:
+            return look(Palette::kBrightViolet, KitIcon::product());
+        case ActivityType::restock:
+            return look(Palette::kIndigo, KitIcon::addBox());
+        case ActivityType::expense:
+            return look(Palette::kSegmentText, KitIcon::wallet());
+        case ActivityType::userAdd:
+            return look(Palette::kBlue, KitIcon::personAdd());
+        case ActivityType::userUpdate:
+            return look(Palette::kBlue, KitIcon::account());
+        case ActivityType::userDelete:
+            return look(Palette::kRed, KitIcon::removeCircle());
+        case ActivityType::login:
+            return look(Palette::kBlue, KitIcon::login());
+        case ActivityType::logout:
+            return look(Palette::kGrey, closeTimeIcon());
+        case ActivityType::sessionOpen:
+            return look(Palette::kGreen, openTimeIcon());
+        case ActivityType::sessionClose:
+            return look(Palette::kAmber, closeTimeIcon());
+        case ActivityType::settingsChange:
+            return look(Palette::kAmber, KitIcon::settingsCompact());
+        case ActivityType::backup:
+            return look(Palette::kIndigo, KitIcon::backup());
+        case ActivityType::invoiceDelete:
+            return look(Palette::kRed, KitIcon::trashNarrow());
+        case ActivityType::printReport:
+            return look(Palette::kGrey, KitIcon::print());
+        case ActivityType::other:
+            break;
     }
     return look(Palette::kGrey, KitIcon::info());
 }
@@ -276,9 +302,9 @@ QString ActivityLogModel::detailsText(int row) const {
 
 namespace {
 
-constexpr double kRail = 52;     // the icon column
-constexpr double kPad = 12;      // inside the card
-constexpr double kGap = 10;      // between rows
+constexpr double kRail = 52;  // the icon column
+constexpr double kPad = 12;   // inside the card
+constexpr double kGap = 10;   // between rows
 constexpr double kUserLine = 18;
 
 QFont descriptionFont(bool dayEvent) { return KitPainting::themeFont(13, dayEvent ? 700 : 500); }
@@ -317,8 +343,8 @@ ActivityRowDelegate::Layout ActivityRowDelegate::layoutFor(const QRect& rect, co
     // text (and its length) waits until the row is painted.
     const bool hasDetails = entry.details && !entry.details->isEmpty();
     layout.detailsHeight = hasDetails ? 2 * QFontMetricsF(smallFont()).height() : 0;
-    const double cardHeight = kPad + layout.descriptionHeight + 6 + kUserLine +
-                              (hasDetails ? 6 + layout.detailsHeight : 0) + kPad;
+    const double cardHeight =
+        kPad + layout.descriptionHeight + 6 + kUserLine + (hasDetails ? 6 + layout.detailsHeight : 0) + kPad;
     layout.height = std::ceil(std::max(cardHeight, 44.0) + kGap);
     layout.card = QRectF(rect.left() + kRail, rect.top(), cardWidth, std::max(cardHeight, 44.0));
     return layout;
@@ -410,7 +436,7 @@ void ActivityRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     p.setFont(smallFont());
     p.setPen(rgb(Palette::kMuted));
     drawLatin(p, inCard(inner.width() - layout.timeWidth, 0, layout.timeWidth, 18), end | Qt::AlignVCenter,
-               QLocale::c().toString(entry.timestamp, QStringLiteral("hh:mm:ss AP")));
+              QLocale::c().toString(entry.timestamp, QStringLiteral("hh:mm:ss AP")));
 
     const double userTop = layout.descriptionHeight + 6;
     KitIcon::person().paint(p, inCard(0, userTop + 2, 14, 14), rgb(Palette::kSoftGrey));

@@ -135,8 +135,7 @@ QString wholeRiyals(double amount) { return QStringLiteral("⃁ ") + QString::nu
 // A frameless dialog over the window, sized from the window's size.
 class SizedDialog : public QDialog {
 public:
-    SizedDialog(QWidget* parent, double widthShare, int maxWidth, double heightShare, int edge)
-        : QDialog(parent) {
+    SizedDialog(QWidget* parent, double widthShare, int maxWidth, double heightShare, int edge) : QDialog(parent) {
         SettingsUi::prepareDialog(this);
         setAttribute(Qt::WA_DeleteOnClose);
         const QWidget* window = parent ? parent->window() : nullptr;
@@ -155,7 +154,9 @@ protected:
 }  // namespace
 
 SessionHistoryScreen::SessionHistoryScreen(Dependencies deps, bool embedded, QWidget* parent)
-    : QWidget(parent), m_deps(std::move(deps)), m_embedded(embedded),
+    : QWidget(parent),
+      m_deps(std::move(deps)),
+      m_embedded(embedded),
       m_cubit(new SessionHistoryCubit(m_deps.history, this)) {
     setObjectName(QStringLiteral("sessionHistoryScreen"));
     if (!m_embedded) setFocusPolicy(Qt::StrongFocus);
@@ -309,9 +310,9 @@ QWidget* SessionHistoryScreen::buildLeftPane() {
     column->addWidget(m_filterRow);
 
     m_listStack = new QStackedWidget(content);
-    m_listStack->addWidget(notice(KitIcon::history(), rgb(Palette::kSoftGrey), pick("لا توجد أيام", "No sessions found"),
-                                  pick("ستظهر الأيام هنا عند إنشائها", "Days will appear here when they are created"),
-                                  m_listStack));
+    m_listStack->addWidget(
+        notice(KitIcon::history(), rgb(Palette::kSoftGrey), pick("لا توجد أيام", "No sessions found"),
+               pick("ستظهر الأيام هنا عند إنشائها", "Days will appear here when they are created"), m_listStack));
     auto* listPage = new QWidget(m_listStack);
     auto* listColumn = new QVBoxLayout(listPage);
     listColumn->setContentsMargins(0, 0, 0, 0);
@@ -377,8 +378,7 @@ void SessionHistoryScreen::renderFilters() {
 void SessionHistoryScreen::renderList() {
     const SessionHistoryState& state = m_cubit->state();
     m_leftStack->setCurrentIndex(state.isLoading ? 0 : 1);
-    if (m_barSubtitle)
-        m_barSubtitle->setText(QString::number(state.filteredSessions.size()) + pick(" يوم", " days"));
+    if (m_barSubtitle) m_barSubtitle->setText(QString::number(state.filteredSessions.size()) + pick(" يوم", " days"));
     if (state.isLoading) return;
     renderFilters();
     if (!m_days->days().isSharedWith(state.filteredSessions)) m_days->setDays(state.filteredSessions);
@@ -509,8 +509,8 @@ void SessionHistoryScreen::renderHeader(const Session& day) {
         connect(m_printAction, &QAbstractButton::clicked, this, [this, day] { printReport(day); });
         first->addWidget(m_printAction, 0, Qt::AlignTop);
     }
-    m_deleteAction = new SmallAction(KitIcon::trash(), pick(arabic, "حذف اليوم", "Delete Day"), rgb(Palette::kRed),
-                                     false, m_header);
+    m_deleteAction =
+        new SmallAction(KitIcon::trash(), pick(arabic, "حذف اليوم", "Delete Day"), rgb(Palette::kRed), false, m_header);
     m_deleteAction->setObjectName(QStringLiteral("historyDeleteDay"));
     connect(m_deleteAction, &QAbstractButton::clicked, this, [this, day] { deleteDay(day); });
     first->addWidget(m_deleteAction, 0, Qt::AlignTop);
@@ -615,9 +615,12 @@ QWidget* SessionHistoryScreen::buildLogTab() {
 
 QString SessionHistoryScreen::logPage() const {
     switch (m_logStack->currentIndex()) {
-    case 0: return QStringLiteral("loading");
-    case 1: return QStringLiteral("empty");
-    default: return QStringLiteral("list");
+        case 0:
+            return QStringLiteral("loading");
+        case 1:
+            return QStringLiteral("empty");
+        default:
+            return QStringLiteral("list");
     }
 }
 
@@ -638,20 +641,18 @@ void SessionHistoryScreen::renderLog() {
 
 QWidget* SessionHistoryScreen::buildReportTab() {
     m_reportStack = new QStackedWidget(this);
-    m_reportStack->addWidget(notice(closeTimeIcon(), rgb(Palette::kAmber),
-                                    pick("التقرير اليومي يتاح فقط بعد إغلاق اليوم",
-                                         "Daily report is only available after closing the day"),
-                                    pick("قم بإغلاق اليوم لعرض التقرير", "Close the day to view the report"),
-                                    m_reportStack));
+    m_reportStack->addWidget(
+        notice(closeTimeIcon(), rgb(Palette::kAmber),
+               pick("التقرير اليومي يتاح فقط بعد إغلاق اليوم", "Daily report is only available after closing the day"),
+               pick("قم بإغلاق اليوم لعرض التقرير", "Close the day to view the report"), m_reportStack));
     m_reportStack->addWidget(waiting(QString(), m_reportStack));
     m_reportStack->addWidget(notice(KitIcon::error(), rgb(Palette::kRed),
                                     pick("فشل تحميل التقرير", "Failed to load report"), QString(), m_reportStack,
                                     &m_reportError));
-    m_reportStack->addWidget(notice(KitIcon::report(), rgb(Palette::kSoftGrey),
-                                    pick("لم يتم العثور على تقرير لهذا اليوم", "No report found for this day"),
-                                    pick("قد يكون التقرير حُذف أو لم يُنشأ",
-                                         "The report may have been deleted or not generated"),
-                                    m_reportStack));
+    m_reportStack->addWidget(notice(
+        KitIcon::report(), rgb(Palette::kSoftGrey),
+        pick("لم يتم العثور على تقرير لهذا اليوم", "No report found for this day"),
+        pick("قد يكون التقرير حُذف أو لم يُنشأ", "The report may have been deleted or not generated"), m_reportStack));
     // The figures, the payment card and the document scroll as one page, so
     // the document keeps a readable height on a small screen.
     auto* scroll = new QScrollArea(m_reportStack);
@@ -686,13 +687,16 @@ void SessionHistoryScreen::renderReport() {
     const Session& day = *state.selectedSession;
     if (day.isOpen) return m_reportStack->setCurrentIndex(0);
     switch (state.report) {
-    case Report::none:
-    case Report::loading: return m_reportStack->setCurrentIndex(1);
-    case Report::failed:
-        m_reportError->setText(state.reportError);
-        return m_reportStack->setCurrentIndex(2);
-    case Report::empty: return m_reportStack->setCurrentIndex(3);
-    case Report::ready: break;
+        case Report::none:
+        case Report::loading:
+            return m_reportStack->setCurrentIndex(1);
+        case Report::failed:
+            m_reportError->setText(state.reportError);
+            return m_reportStack->setCurrentIndex(2);
+        case Report::empty:
+            return m_reportStack->setCurrentIndex(3);
+        case Report::ready:
+            break;
     }
     m_reportStack->setCurrentIndex(4);
     // The embedded preview lays out the whole document: it is built when the
@@ -735,8 +739,8 @@ void SessionHistoryScreen::renderReport() {
         row->addLayout(texts);
         m_reportFigures << caption + QStringLiteral(": ") + value;
     };
-    figure(KitIcon::trendingUp(), pick("صافي المبيعات", "Net Sales"),
-           wholeRiyals(report.netSales), rgb(Palette::kGreen));
+    figure(KitIcon::trendingUp(), pick("صافي المبيعات", "Net Sales"), wholeRiyals(report.netSales),
+           rgb(Palette::kGreen));
     figure(KitIcon::receipt(), pick("المعاملات", "Transactions"), QString::number(report.totalTransactions()),
            rgb(Palette::kBrand));
     figure(KitIcon::refund(), pick("المرتجعات", "Refunds"), wholeRiyals(report.totalRefunds), rgb(Palette::kRed));
@@ -817,14 +821,15 @@ void SessionHistoryScreen::openTransactions() {
 
 void SessionHistoryScreen::deleteDay(const Session& day) {
     switch (m_cubit->checkDelete(day)) {
-    case SessionHistoryCubit::DeleteCheck::notManager:
-        motionSnackBarError(this, pick("فقط المدير يمكنه حذف الأيام.", "Only the manager can delete days."));
-        return;
-    case SessionHistoryCubit::DeleteCheck::dayOpen:
-        motionSnackBarWarning(this, pick("لا يمكن حذف اليوم الحالي وهو مفتوح.",
-                                         "Cannot delete the current day while it is open."));
-        return;
-    case SessionHistoryCubit::DeleteCheck::allowed: break;
+        case SessionHistoryCubit::DeleteCheck::notManager:
+            motionSnackBarError(this, pick("فقط المدير يمكنه حذف الأيام.", "Only the manager can delete days."));
+            return;
+        case SessionHistoryCubit::DeleteCheck::dayOpen:
+            motionSnackBarWarning(
+                this, pick("لا يمكن حذف اليوم الحالي وهو مفتوح.", "Cannot delete the current day while it is open."));
+            return;
+        case SessionHistoryCubit::DeleteCheck::allowed:
+            break;
     }
     const QColor red = rgb(Palette::kRed);
     ConfirmDialog::Options ask{

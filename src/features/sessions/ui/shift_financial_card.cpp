@@ -108,7 +108,8 @@ ShiftFinancialCard::ShiftFinancialCard(QString sessionId, Dependencies dependenc
     m_panel->setObjectName(QStringLiteral("financialPanel"));
     m_panel->setAttribute(Qt::WA_StyledBackground, true);
     m_panel->setStyleSheet(
-        QStringLiteral("#financialPanel { background: white; border: 1px solid %1; border-radius: 12px; }").arg(kBorder.name()));
+        QStringLiteral("#financialPanel { background: white; border: 1px solid %1; border-radius: 12px; }")
+            .arg(kBorder.name()));
     auto* panelLayout = new QVBoxLayout(m_panel);
     panelLayout->setContentsMargins(14, 12, 14, 12);
     panelLayout->setSpacing(10);
@@ -139,9 +140,7 @@ void ShiftFinancialCard::setSessionId(const QString& sessionId) {
     m_cubit->load(sessionId);
 }
 
-bool ShiftFinancialCard::isLoading() const {
-    return std::holds_alternative<PaymentBreakdownLoading>(m_cubit->state());
-}
+bool ShiftFinancialCard::isLoading() const { return std::holds_alternative<PaymentBreakdownLoading>(m_cubit->state()); }
 
 void ShiftFinancialCard::render(const PaymentBreakdownState& state) {
     qDeleteAll(m_tiles);

@@ -28,19 +28,19 @@ struct BackupsState {
 struct BackupsNotice {
     enum class Kind {
         notAllowed,
-        loadFailed,        // detail: the error
+        loadFailed,  // detail: the error
         created,
         createFailed,
         deleted,
         notABackupFolder,
         deleteFailed,
-        corrupt,           // a restore refused before anything changed
-        newerVersion,      // the same
-        restoreError,      // detail: the error; the live data is as it was
-        restored,          // the program starts again shortly
-        restoreFailed,     // see `reason`; the live data is as it was
-        storeInUse,        // refused: another window has the store open; nothing changed
-        restartFailed,     // restored, but the program did not start again: it must be started by hand
+        corrupt,        // a restore refused before anything changed
+        newerVersion,   // the same
+        restoreError,   // detail: the error; the live data is as it was
+        restored,       // the program starts again shortly
+        restoreFailed,  // see `reason`; the live data is as it was
+        storeInUse,     // refused: another window has the store open; nothing changed
+        restartFailed,  // restored, but the program did not start again: it must be started by hand
     };
     enum class Reason { corrupt, newerVersion, notWritten };
 

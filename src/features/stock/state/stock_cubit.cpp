@@ -41,14 +41,16 @@ void StockCubit::setActivityLogger(ActivityHook logActivity) { m_logActivity = s
 
 bool StockCubit::reloadsOnActivity(ActivityType newestKind) {
     switch (newestKind) {
-    case ActivityType::sale:
-    case ActivityType::refund:
-    case ActivityType::productAdd:
-    case ActivityType::productUpdate:
-    case ActivityType::productDelete:
-    case ActivityType::productQuantityUpdate:
-    case ActivityType::restock: return true;
-    default: return false;
+        case ActivityType::sale:
+        case ActivityType::refund:
+        case ActivityType::productAdd:
+        case ActivityType::productUpdate:
+        case ActivityType::productDelete:
+        case ActivityType::productQuantityUpdate:
+        case ActivityType::restock:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -191,8 +193,7 @@ void StockCubit::merge(const QStringList& named, const QList<Product>& fresh) {
     QSet<QString> gone;
     for (const QString& barcode : named)
         if (!wanted.contains(barcode)) gone.insert(barcode);
-    if (!gone.isEmpty())
-        m_allProducts.removeIf([&](const Product& held) { return gone.contains(held.barcode); });
+    if (!gone.isEmpty()) m_allProducts.removeIf([&](const Product& held) { return gone.contains(held.barcode); });
 
     // Read through a const view: only the rows that change make the list
     // its own copy.
@@ -225,8 +226,7 @@ void StockCubit::filterProducts() {
 
 QList<Product> StockCubit::sendData() const {
     QList<Product> shortProducts;
-    std::copy_if(m_allProducts.cbegin(), m_allProducts.cend(), std::back_inserter(shortProducts),
-                 StockClass::isShort);
+    std::copy_if(m_allProducts.cbegin(), m_allProducts.cend(), std::back_inserter(shortProducts), StockClass::isShort);
     return shortProducts;
 }
 

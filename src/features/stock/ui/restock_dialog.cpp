@@ -68,8 +68,8 @@ RestockDialog::RestockDialog(const Product& product, QWidget* parent)
     column->addLayout(buildTitleRow());
     column->addWidget(buildProductInfo());
 
-    column->addWidget(label(pick(QStringLiteral("كمية إعادة التخزين"), QStringLiteral("Restock Quantity")), 14, 700,
-                            kText, this));
+    column->addWidget(
+        label(pick(QStringLiteral("كمية إعادة التخزين"), QStringLiteral("Restock Quantity")), 14, 700, kText, this));
     m_field = new QLineEdit(this);
     m_field->setObjectName(QStringLiteral("restockQuantity"));
     m_field->setPlaceholderText(pick(QStringLiteral("أدخل الكمية"), QStringLiteral("Enter quantity")));
@@ -98,7 +98,8 @@ RestockDialog::RestockDialog(const Product& product, QWidget* parent)
 QHBoxLayout* RestockDialog::buildTitleRow() {
     auto* titleRow = new QHBoxLayout;
     titleRow->addSpacing(32);
-    auto* title = label(pick(QStringLiteral("إعادة تخزين المنتج"), QStringLiteral("Restock Product")), 20, 700, kText, this);
+    auto* title =
+        label(pick(QStringLiteral("إعادة تخزين المنتج"), QStringLiteral("Restock Product")), 20, 700, kText, this);
     title->setAlignment(Qt::AlignCenter);
     titleRow->addWidget(title, 1);
     m_close = new QToolButton(this);
@@ -123,12 +124,12 @@ QFrame* RestockDialog::buildProductInfo() {
     infoColumn->addWidget(name);
     auto* figures = new QHBoxLayout;
     figures->setSpacing(24);
-    figures->addWidget(label(pick(QStringLiteral("الكمية الحالية: "), QStringLiteral("Current Qty: ")) +
-                                 QString::number(m_product.quantity),
-                             14, 400, kMuted, info));
-    figures->addWidget(label(pick(QStringLiteral("الحد الأدنى: "), QStringLiteral("Min Qty: ")) +
-                                 QString::number(m_product.minQuantity),
-                             14, 400, kMuted, info));
+    figures->addWidget(label(
+        pick(QStringLiteral("الكمية الحالية: "), QStringLiteral("Current Qty: ")) + QString::number(m_product.quantity),
+        14, 400, kMuted, info));
+    figures->addWidget(label(
+        pick(QStringLiteral("الحد الأدنى: "), QStringLiteral("Min Qty: ")) + QString::number(m_product.minQuantity), 14,
+        400, kMuted, info));
     figures->addStretch(1);
     infoColumn->addLayout(figures);
     const qint64 missing = qint64(m_product.minQuantity) - m_product.quantity;
@@ -144,8 +145,8 @@ QFrame* RestockDialog::buildAfterBox() {
     afterBox->setObjectName(QStringLiteral("restockAfter"));
     auto* afterRow = new QHBoxLayout(afterBox);
     afterRow->setContentsMargins(14, 10, 14, 10);
-    afterRow->addWidget(
-        label(pick(QStringLiteral("الكمية بعد التخزين:"), QStringLiteral("Quantity after stock:")), 14, 400, kText, afterBox));
+    afterRow->addWidget(label(pick(QStringLiteral("الكمية بعد التخزين:"), QStringLiteral("Quantity after stock:")), 14,
+                              400, kText, afterBox));
     afterRow->addStretch(1);
     m_afterValue = label(QString::number(m_after), 18, 700, kBrand, afterBox);
     afterRow->addWidget(m_afterValue);
@@ -175,7 +176,8 @@ QHBoxLayout* RestockDialog::buildButtons() {
 void RestockDialog::ask(QWidget* parent, const Product& product, std::function<void(std::optional<qint64>)> done) {
     auto* dialog = new RestockDialog(product, parent);
     // Confirmed only with a quantity, so there is always one here.
-    Prompt::input<qint64>(dialog, [dialog] { return dialog->quantity().value_or(0); }, std::move(done));
+    Prompt::input<qint64>(
+        dialog, [dialog] { return dialog->quantity().value_or(0); }, std::move(done));
 }
 
 void RestockDialog::computeAfter() {

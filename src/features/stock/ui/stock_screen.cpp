@@ -148,8 +148,9 @@ void StockScreen::render(const StockStates& state) {
     }
     m_shown = loaded->products;
     m_filters->setState(m_cubit.selectedFilter(), m_cubit.totalCount(), m_cubit.lowCount(), m_cubit.outCount());
-    m_listTitle->setText(pick(QStringLiteral("المنتجات التي تحتاج إعادة تخزين ("), QStringLiteral("Products needing restock (")) +
-                         QString::number(m_shown.size()) + QStringLiteral(")"));
+    m_listTitle->setText(
+        pick(QStringLiteral("المنتجات التي تحتاج إعادة تخزين ("), QStringLiteral("Products needing restock (")) +
+        QString::number(m_shown.size()) + QStringLiteral(")"));
     m_list->setProducts(m_shown);
     auto* listStack = static_cast<QStackedLayout*>(m_list->parentWidget()->layout());
     listStack->setCurrentWidget(m_shown.isEmpty() ? m_empty : static_cast<QWidget*>(m_list));
@@ -180,6 +181,4 @@ void StockScreen::_openRestockDialog(const Product& product) {
     });
 }
 
-bool StockScreen::signedInManager() const {
-    return m_users && Permissions::isManager(roleOf(m_users->signedInUser()));
-}
+bool StockScreen::signedInManager() const { return m_users && Permissions::isManager(roleOf(m_users->signedInUser())); }

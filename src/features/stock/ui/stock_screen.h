@@ -54,4 +54,3 @@ private:
     QWidget* m_empty = nullptr;
     QLabel* m_error = nullptr;
 };
-

@@ -147,23 +147,23 @@ PriorityChip::PriorityChip(StockPriority priority, QWidget* parent) : QLabel(par
     QString text;
     QRgb color;
     switch (priority) {
-    case StockPriority::veryUrgent:
-        text = pick(QStringLiteral("عاجل جداً"), QStringLiteral("Very Urgent"));
-        color = kRed;
-        break;
-    case StockPriority::urgent:
-        text = pick(QStringLiteral("عاجل"), QStringLiteral("Urgent"));
-        color = kAmber;
-        break;
-    case StockPriority::medium:
-        text = pick(QStringLiteral("متوسط"), QStringLiteral("Medium"));
-        color = kBrand;
-        break;
-    case StockPriority::low:
-    default:
-        text = pick(QStringLiteral("منخفض"), QStringLiteral("Low"));
-        color = kGreen;
-        break;
+        case StockPriority::veryUrgent:
+            text = pick(QStringLiteral("عاجل جداً"), QStringLiteral("Very Urgent"));
+            color = kRed;
+            break;
+        case StockPriority::urgent:
+            text = pick(QStringLiteral("عاجل"), QStringLiteral("Urgent"));
+            color = kAmber;
+            break;
+        case StockPriority::medium:
+            text = pick(QStringLiteral("متوسط"), QStringLiteral("Medium"));
+            color = kBrand;
+            break;
+        case StockPriority::low:
+        default:
+            text = pick(QStringLiteral("منخفض"), QStringLiteral("Low"));
+            color = kGreen;
+            break;
     }
     QLabel* look = pill(text, color, nullptr, 11);
     setText(look->text());
@@ -307,7 +307,8 @@ FilterButtonsWidget::FilterButtonsWidget(std::function<void(const QString&)> onF
     auto* head = new QHBoxLayout;
     head->setSpacing(8);
     head->addWidget(iconTile(KitIcon::filterNarrow(), kBrand, 20, body));
-    head->addWidget(label(pick(QStringLiteral("فلترة المنتجات"), QStringLiteral("Filter Products")), 16, 700, kText, body));
+    head->addWidget(
+        label(pick(QStringLiteral("فلترة المنتجات"), QStringLiteral("Filter Products")), 16, 700, kText, body));
     head->addStretch(1);
     column->addLayout(head);
 
@@ -315,10 +316,11 @@ FilterButtonsWidget::FilterButtonsWidget(std::function<void(const QString&)> onF
     m_cards = new QBoxLayout(QBoxLayout::LeftToRight, m_cardsBox);
     m_cards->setContentsMargins(0, 0, 0, 0);
     m_cards->setSpacing(8);
-    m_all = new FilterCard({QStringLiteral("all"), pick(QStringLiteral("جميع المنتجات"), QStringLiteral("All Products")),
-                            pick(QStringLiteral("عرض جميع المنتجات"), QStringLiteral("View all products")),
-                            KitIcon::gridRounded(), kBrand},
-                           m_cardsBox);
+    m_all =
+        new FilterCard({QStringLiteral("all"), pick(QStringLiteral("جميع المنتجات"), QStringLiteral("All Products")),
+                        pick(QStringLiteral("عرض جميع المنتجات"), QStringLiteral("View all products")),
+                        KitIcon::gridRounded(), kBrand},
+                       m_cardsBox);
     m_low = new FilterCard({QStringLiteral("low"), pick(QStringLiteral("مخزون منخفض"), QStringLiteral("Low Stock")),
                             pick(QStringLiteral("متابعة المنتجات التي تحتاج إعادة تخزين"),
                                  QStringLiteral("Monitor products needing restock")),
@@ -397,7 +399,8 @@ ProductCard::ProductCard(const Product& product, std::function<void()> onRestock
     nameRow->addWidget(name, 1);
     nameRow->addWidget(new PriorityChip(StockCardRules::priorityOf(product), identity));
     identityColumn->addLayout(nameRow);
-    auto* code = label(pick(QStringLiteral("كود: "), QStringLiteral("Code: ")) + product.barcode, 12, 400, kMuted, identity);
+    auto* code =
+        label(pick(QStringLiteral("كود: "), QStringLiteral("Code: ")) + product.barcode, 12, 400, kMuted, identity);
     code->setObjectName(QStringLiteral("productCode"));
     identityColumn->addWidget(code);
     row->addWidget(identity, 4);
@@ -406,7 +409,8 @@ ProductCard::ProductCard(const Product& product, std::function<void()> onRestock
     auto* priceColumn = new QVBoxLayout(price);
     priceColumn->setContentsMargins(0, 0, 0, 0);
     priceColumn->setSpacing(6);
-    priceColumn->addWidget(caption(KitIcon::coins(), pick(QStringLiteral("سعر البيع"), QStringLiteral("Sell Price")), price));
+    priceColumn->addWidget(
+        caption(KitIcon::coins(), pick(QStringLiteral("سعر البيع"), QStringLiteral("Sell Price")), price));
     auto* priceValue = label(StockCardRules::priceText(product.price), 16, 700, kGreen, price);
     priceValue->setObjectName(QStringLiteral("productPrice"));
     priceColumn->addWidget(priceValue);
@@ -419,8 +423,11 @@ ProductCard::ProductCard(const Product& product, std::function<void()> onRestock
     stockColumn->addWidget(caption(KitIcon::box(), pick(QStringLiteral("الكمية"), QStringLiteral("Quantity")), stock));
     auto* stockRow = new QHBoxLayout;
     stockRow->setSpacing(8);
-    auto* quantity =
-        label(QString::number(product.quantity), 16, 700, out ? kRed : low ? kAmber : Palette::kSlateGrey, stock);
+    auto* quantity = label(QString::number(product.quantity), 16, 700,
+                           out   ? kRed
+                           : low ? kAmber
+                                 : Palette::kSlateGrey,
+                           stock);
     quantity->setObjectName(QStringLiteral("productQuantity"));
     stockRow->addWidget(quantity);
     auto* status = new StatusChip(out, low, stock);

@@ -92,7 +92,8 @@ StockSummaryFigures computeStockSummary(SqliteConnection& db) {
             }
             totals->netUnits += soldUnits - refundedUnits;
             totals->soldCost += realOrZero(row.at(kSoldCost));
-            totals->details.append(ProductSalesDetail{name.toString(), soldUnits, refundedUnits, soldUnits - refundedUnits});
+            totals->details.append(
+                ProductSalesDetail{name.toString(), soldUnits, refundedUnits, soldUnits - refundedUnits});
         });
     }
     // Categories with sales but no active product follow in the order the

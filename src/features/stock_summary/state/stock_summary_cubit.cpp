@@ -80,8 +80,8 @@ void StockSummaryCubit::readFinished() {
                           Money::formatNumber(outcome->grandTotalHistoricValue) + QStringLiteral(", current value ") +
                           Money::formatNumber(outcome->grandTotalCurrentValue),
                       kSource);
-    emitState(StockSummaryLoaded{outcome->categories, outcome->grandTotalHistoricValue,
-                                 outcome->grandTotalCurrentValue, outcome->totalExpectedProfit});
+    emitState(StockSummaryLoaded{outcome->categories, outcome->grandTotalHistoricValue, outcome->grandTotalCurrentValue,
+                                 outcome->totalExpectedProfit});
 }
 
 void StockSummaryCubit::fail(const QString& message) {

@@ -4,11 +4,16 @@
 
 QString stockSortOptionLabel(StockSortOption option, bool english) {
     switch (option) {
-    case StockSortOption::totalCurrentValue: return english ? QStringLiteral("Total Value") : QStringLiteral("القيمة الإجمالية");
-    case StockSortOption::totalHistoricValue: return english ? QStringLiteral("Historic Value") : QStringLiteral("القيمة التاريخية");
-    case StockSortOption::profitMarginPercent: return english ? QStringLiteral("Profit Margin %") : QStringLiteral("هامش الربح %");
-    case StockSortOption::quantity: return english ? QStringLiteral("Quantity") : QStringLiteral("الكمية");
-    case StockSortOption::name: return english ? QStringLiteral("Name") : QStringLiteral("الاسم");
+        case StockSortOption::totalCurrentValue:
+            return english ? QStringLiteral("Total Value") : QStringLiteral("القيمة الإجمالية");
+        case StockSortOption::totalHistoricValue:
+            return english ? QStringLiteral("Historic Value") : QStringLiteral("القيمة التاريخية");
+        case StockSortOption::profitMarginPercent:
+            return english ? QStringLiteral("Profit Margin %") : QStringLiteral("هامش الربح %");
+        case StockSortOption::quantity:
+            return english ? QStringLiteral("Quantity") : QStringLiteral("الكمية");
+        case StockSortOption::name:
+            return english ? QStringLiteral("Name") : QStringLiteral("الاسم");
     }
     return {};
 }
@@ -17,11 +22,16 @@ namespace {
 
 bool keyLess(const StockSummaryCategoryModel& a, const StockSummaryCategoryModel& b, StockSortOption option) {
     switch (option) {
-    case StockSortOption::totalCurrentValue: return a.totalCurrentValue < b.totalCurrentValue;
-    case StockSortOption::totalHistoricValue: return a.totalHistoricValue < b.totalHistoricValue;
-    case StockSortOption::profitMarginPercent: return a.profitMarginPercent() < b.profitMarginPercent();
-    case StockSortOption::quantity: return a.totalQuantity < b.totalQuantity;
-    case StockSortOption::name: return a.categoryId < b.categoryId;
+        case StockSortOption::totalCurrentValue:
+            return a.totalCurrentValue < b.totalCurrentValue;
+        case StockSortOption::totalHistoricValue:
+            return a.totalHistoricValue < b.totalHistoricValue;
+        case StockSortOption::profitMarginPercent:
+            return a.profitMarginPercent() < b.profitMarginPercent();
+        case StockSortOption::quantity:
+            return a.totalQuantity < b.totalQuantity;
+        case StockSortOption::name:
+            return a.categoryId < b.categoryId;
     }
     return false;
 }

@@ -105,7 +105,6 @@ void ProductDetailsDialog::addHeader(QVBoxLayout* root) {
     header->addWidget(close);
     root->addLayout(header);
     root->addWidget(divider(this));
-
 }
 
 // One row per product, its sold and refunded quantities boxed in colour.
@@ -152,7 +151,6 @@ void ProductDetailsDialog::addTable(QVBoxLayout* root, const QList<ProductSalesD
     m_table->setFixedHeight(qMin(contentHeight, kMaxTableHeight));
     root->addWidget(m_table);
     root->addWidget(divider(this));
-
 }
 
 // The category's sums in three chips.
@@ -165,10 +163,12 @@ void ProductDetailsDialog::addTotals(QVBoxLayout* root, const QList<ProductSales
     }
     auto* chips = new QHBoxLayout;
     chips->setSpacing(12);
-    chips->addWidget(buildSummaryChip(pick(QStringLiteral("إجمالي المخرجات"), QStringLiteral("Total Outputs")), sold,
-                                      kRed, this), 1);
-    chips->addWidget(buildSummaryChip(pick(QStringLiteral("إجمالي المدخلات"), QStringLiteral("Total Inputs")),
-                                      refunded, kGreen, this), 1);
+    chips->addWidget(
+        buildSummaryChip(pick(QStringLiteral("إجمالي المخرجات"), QStringLiteral("Total Outputs")), sold, kRed, this),
+        1);
+    chips->addWidget(buildSummaryChip(pick(QStringLiteral("إجمالي المدخلات"), QStringLiteral("Total Inputs")), refunded,
+                                      kGreen, this),
+                     1);
     chips->addWidget(
         buildSummaryChip(pick(QStringLiteral("صافي المبيعات"), QStringLiteral("Net Sales")), net, kBrand, this), 1);
     root->addLayout(chips);

@@ -84,7 +84,8 @@ private:
         int given = 0;
         for (int c = 0; c < columnCount(); ++c) {
             // The last column takes what the rounding left, so the rows reach the card's edge.
-            const int share = c + 1 == columnCount() ? extra - given : (needed > 0 ? extra * m_natural.at(c) / needed : 0);
+            const int share =
+                c + 1 == columnCount() ? extra - given : (needed > 0 ? extra * m_natural.at(c) / needed : 0);
             given += share;
             setColumnWidth(c, m_natural.at(c) + share);
         }
@@ -175,7 +176,7 @@ bool SummaryCardsRow::sideBySide() const { return m_layout->direction() == QBoxL
 void SummaryCardsRow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     m_layout->setDirection(event->size().width() > kSideBySideAbove ? QBoxLayout::LeftToRight
-                                                                      : QBoxLayout::TopToBottom);
+                                                                    : QBoxLayout::TopToBottom);
 }
 
 // --- StockFilterBar ---
@@ -208,8 +209,8 @@ StockFilterBar::StockFilterBar(QWidget* parent) : QWidget(parent) {
 
 void StockFilterBar::arrange(bool oneLine) {
     m_oneLine = oneLine;
-    for (QWidget* w : {static_cast<QWidget*>(m_category), static_cast<QWidget*>(m_sort),
-                       static_cast<QWidget*>(m_direction)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(m_category), static_cast<QWidget*>(m_sort), static_cast<QWidget*>(m_direction)})
         m_layout->removeWidget(w);
     m_layout->setColumnStretch(0, 0);
     m_layout->setColumnStretch(1, 0);
@@ -334,7 +335,8 @@ StockFilterBar* StockSummaryScreen::buildFilterBar(QWidget* body) {
 QFrame* StockSummaryScreen::buildTableCard(QWidget* body) {
     auto* tableCard = new QFrame(body);
     tableCard->setObjectName(QStringLiteral("stockTableCard"));
-    tableCard->setStyleSheet(WidgetStyles::resolve(QStringLiteral("#stockTableCard { background: white; border: 1px solid $Border; border-radius: 16px; }")));
+    tableCard->setStyleSheet(WidgetStyles::resolve(
+        QStringLiteral("#stockTableCard { background: white; border: 1px solid $Border; border-radius: 16px; }")));
     tableCard->setAttribute(Qt::WA_StyledBackground);
     auto* cardLayout = new QVBoxLayout(tableCard);
     cardLayout->setContentsMargins(12, 12, 12, 12);
@@ -361,16 +363,16 @@ QFrame* StockSummaryScreen::buildTableCard(QWidget* body) {
     head->setFont(uiFont(13, 700));
     // The table keeps a sheet of its own: its column widths are measured against
     // it, and the theme's rules reach the header only after they are taken.
-    m_table->setStyleSheet(WidgetStyles::resolve(QStringLiteral(
-        "QTableWidget { background: white; border: none; }"
-        "QTableWidget::item { border-bottom: 1px solid $RowRule; padding: 0 14px; }"
-        "QHeaderView::section { background: $HeaderShade; color: $SlateGrey; border: none; "
-        "border-bottom: 1px solid $Border; padding: 0 14px; font-weight: 700; }"
-        "QScrollBar:horizontal { background: transparent; height: 10px; margin: 2px 0 0 0; }"
-        "QScrollBar::handle:horizontal { background: $TicketRule; border-radius: 4px; min-width: 40px; }"
-        "QScrollBar::handle:horizontal:hover { background: $SoftGrey; }"
-        "QScrollBar::add-line:horizontal, QScrollBar::sub-line:horizontal { width: 0; }"
-        "QScrollBar::add-page:horizontal, QScrollBar::sub-page:horizontal { background: none; }")));
+    m_table->setStyleSheet(WidgetStyles::resolve(
+        QStringLiteral("QTableWidget { background: white; border: none; }"
+                       "QTableWidget::item { border-bottom: 1px solid $RowRule; padding: 0 14px; }"
+                       "QHeaderView::section { background: $HeaderShade; color: $SlateGrey; border: none; "
+                       "border-bottom: 1px solid $Border; padding: 0 14px; font-weight: 700; }"
+                       "QScrollBar:horizontal { background: transparent; height: 10px; margin: 2px 0 0 0; }"
+                       "QScrollBar::handle:horizontal { background: $TicketRule; border-radius: 4px; min-width: 40px; }"
+                       "QScrollBar::handle:horizontal:hover { background: $SoftGrey; }"
+                       "QScrollBar::add-line:horizontal, QScrollBar::sub-line:horizontal { width: 0; }"
+                       "QScrollBar::add-page:horizontal, QScrollBar::sub-page:horizontal { background: none; }")));
     connect(m_table, &QTableWidget::cellClicked, this, [this](int row, int) { openDetails(row); });
     connect(m_table, &QTableWidget::cellEntered, this, [this](int row, int) {
         const bool opens = row >= 0 && row < m_shown.size() && !m_shown.at(row).productDetails.isEmpty();
@@ -383,17 +385,19 @@ QFrame* StockSummaryScreen::buildTableCard(QWidget* body) {
 void StockSummaryScreen::applyTexts() {
     const bool en = english();
     m_title->setText(pick(QStringLiteral("ملخص المخزون"), QStringLiteral("Stock Summary")));
-    m_subtitle->setText(pick(QStringLiteral("عرض تفاصيل المخزون، القيم التاريخية والحالية، وهوامش الربح المتوقعة"),
-                             QStringLiteral("View stock details, historic and current values, and expected profit margins")));
+    m_subtitle->setText(
+        pick(QStringLiteral("عرض تفاصيل المخزون، القيم التاريخية والحالية، وهوامش الربح المتوقعة"),
+             QStringLiteral("View stock details, historic and current values, and expected profit margins")));
 
     m_cards->card(0)->setTexts(pick(QStringLiteral("القيمة التاريخية"), QStringLiteral("Historic Value")),
                                Money::format(m_loaded.grandTotalHistoricValue),
                                pick(QStringLiteral("إجمالي تكلفة البضائع المضافة منذ البداية"),
                                     QStringLiteral("Total cost of goods added from the beginning")));
-    m_cards->card(1)->setTexts(pick(QStringLiteral("القيمة الحالية (جملة)"), QStringLiteral("Current Value (Wholesale)")),
-                               Money::format(m_loaded.grandTotalCurrentValue),
-                               pick(QStringLiteral("قيمة المخزون الحالي بسعر الجملة"),
-                                    QStringLiteral("Current stock value at wholesale price")));
+    m_cards->card(1)->setTexts(
+        pick(QStringLiteral("القيمة الحالية (جملة)"), QStringLiteral("Current Value (Wholesale)")),
+        Money::format(m_loaded.grandTotalCurrentValue),
+        pick(QStringLiteral("قيمة المخزون الحالي بسعر الجملة"),
+             QStringLiteral("Current stock value at wholesale price")));
     m_cards->card(2)->setTexts(
         pick(QStringLiteral("الربح المتوقع"), QStringLiteral("Expected Profit")),
         Money::format(m_loaded.totalExpectedProfit),
@@ -423,14 +427,15 @@ void StockSummaryScreen::applyTexts() {
 
     applyDirection();
 
-    m_table->setHorizontalHeaderLabels({pick(QStringLiteral("القسم"), QStringLiteral("Category")),
-                                        pick(QStringLiteral("المنتجات"), QStringLiteral("Products")),
-                                        pick(QStringLiteral("الكمية"), QStringLiteral("Quantity")),
-                                        pick(QStringLiteral("المخرجات"), QStringLiteral("Outputs")),
-                                        pick(QStringLiteral("ق. تاريخية"), QStringLiteral("Hist. Value")),
-                                        pick(QStringLiteral("ق. حالية (جملة)"), QStringLiteral("Curr. Value (Wholesale)")),
-                                        pick(QStringLiteral("ق. بيع (متوقع)"), QStringLiteral("Expected Sell Value")),
-                                        pick(QStringLiteral("هامش %"), QStringLiteral("Margin %"))});
+    m_table->setHorizontalHeaderLabels(
+        {pick(QStringLiteral("القسم"), QStringLiteral("Category")),
+         pick(QStringLiteral("المنتجات"), QStringLiteral("Products")),
+         pick(QStringLiteral("الكمية"), QStringLiteral("Quantity")),
+         pick(QStringLiteral("المخرجات"), QStringLiteral("Outputs")),
+         pick(QStringLiteral("ق. تاريخية"), QStringLiteral("Hist. Value")),
+         pick(QStringLiteral("ق. حالية (جملة)"), QStringLiteral("Curr. Value (Wholesale)")),
+         pick(QStringLiteral("ق. بيع (متوقع)"), QStringLiteral("Expected Sell Value")),
+         pick(QStringLiteral("هامش %"), QStringLiteral("Margin %"))});
     for (int c = 0; c < kColumns; ++c)
         m_table->horizontalHeaderItem(c)->setTextAlignment(Qt::AlignVCenter |
                                                            (kNumeric[c] ? Qt::AlignTrailing : Qt::AlignLeading));
@@ -473,10 +478,10 @@ void StockSummaryScreen::fillTable() {
         name->setObjectName(QStringLiteral("categoryName"));
         nameLayout->addWidget(name);
         if (opens) {
-            auto* info = iconLabel(KitIcon::info(), kBlue, 16,
-                                   pick(QStringLiteral("اضغط لعرض تفاصيل المنتجات"),
-                                        QStringLiteral("Click to view product details")),
-                                   nameCell);
+            auto* info = iconLabel(
+                KitIcon::info(), kBlue, 16,
+                pick(QStringLiteral("اضغط لعرض تفاصيل المنتجات"), QStringLiteral("Click to view product details")),
+                nameCell);
             info->setObjectName(QStringLiteral("detailsIcon"));
             nameLayout->addWidget(info);
         }
@@ -500,7 +505,8 @@ void StockSummaryScreen::fillTable() {
         marginLayout->setContentsMargins(0, 0, 0, 0);
         auto* box = label(marginText(margin), 13, 700, textColor, marginCell);
         box->setObjectName(QStringLiteral("marginBox"));
-        box->setStyleSheet(QStringLiteral("background: %1; border-radius: 6px; padding: 4px 10px;").arg(rgba(boxColor, 0.1)));
+        box->setStyleSheet(
+            QStringLiteral("background: %1; border-radius: 6px; padding: 4px 10px;").arg(rgba(boxColor, 0.1)));
         marginLayout->addWidget(box, 0, Qt::AlignVCenter);
         marginLayout->addStretch(1);
         m_table->setCellWidget(r, 7, marginCell);

@@ -27,8 +27,8 @@ using Palette::kRed;
 using Palette::kText;
 
 // The English text when the English labels are active, the Arabic one otherwise.
-using KitText::english;
 using Bilingual::pick;
+using KitText::english;
 
 inline QFont uiFont(double pixelSize, int weight = 400) { return KitText::font(pixelSize, weight); }
 using KitText::label;

@@ -2,10 +2,14 @@
 
 KitIcon paymentMethodIcon(PaymentMethod::Icon icon) {
     switch (icon) {
-        case PaymentMethod::Icon::cash: return KitIcon::cash();
-        case PaymentMethod::Icon::creditCard: return KitIcon::creditCard();
-        case PaymentMethod::Icon::card: return KitIcon::card();
-        case PaymentMethod::Icon::none: break;
+        case PaymentMethod::Icon::cash:
+            return KitIcon::cash();
+        case PaymentMethod::Icon::creditCard:
+            return KitIcon::creditCard();
+        case PaymentMethod::Icon::card:
+            return KitIcon::card();
+        case PaymentMethod::Icon::none:
+            break;
     }
     return KitIcon();
 }

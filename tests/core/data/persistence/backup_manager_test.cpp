@@ -59,7 +59,8 @@ bool waitFor(Predicate done, int limitMs = 15000) {
 void makeDatabase(const QString& path, int version, const QStringList& tables) {
     QDir().mkpath(QFileInfo(path).path());
     auto connection = SqliteConnection::open(path);
-    for (const auto& table : tables) connection->execute(QStringLiteral("CREATE TABLE %1 (id TEXT, note TEXT)").arg(table));
+    for (const auto& table : tables)
+        connection->execute(QStringLiteral("CREATE TABLE %1 (id TEXT, note TEXT)").arg(table));
     SqliteTransaction transaction(*connection);
     for (int i = 0; i < 300; ++i)
         connection->execute(QStringLiteral("INSERT INTO %1 VALUES (?, ?)").arg(tables.first()),
@@ -75,18 +76,20 @@ void addSale(SqlOperations& tx, int n) {
                                         {QStringLiteral("items_count"), 2},
                                         {QStringLiteral("created_at"), QStringLiteral("2026-01-05T10:00:00.000")}});
     for (int line = 0; line < 2; ++line)
-        tx.insert(QStringLiteral("sale_items"), {{QStringLiteral("id"), QString(id + QLatin1Char('-') + QString::number(line))},
-                                                 {QStringLiteral("sale_id"), id},
-                                                 {QStringLiteral("product_id"), QStringLiteral("6281000000011")},
-                                                 {QStringLiteral("product_name"), QStringLiteral("Tea")},
-                                                 {QStringLiteral("quantity"), 1.0},
-                                                 {QStringLiteral("price"), 5.75},
-                                                 {QStringLiteral("subtotal"), 5.75}});
+        tx.insert(QStringLiteral("sale_items"),
+                  {{QStringLiteral("id"), QString(id + QLatin1Char('-') + QString::number(line))},
+                   {QStringLiteral("sale_id"), id},
+                   {QStringLiteral("product_id"), QStringLiteral("6281000000011")},
+                   {QStringLiteral("product_name"), QStringLiteral("Tea")},
+                   {QStringLiteral("quantity"), 1.0},
+                   {QStringLiteral("price"), 5.75},
+                   {QStringLiteral("subtotal"), 5.75}});
 }
 
 QStringList saleIds(SqliteConnection& connection) {
     QStringList ids;
-    for (const auto& row : connection.select(QStringLiteral("SELECT id FROM sales ORDER BY id"))) ids << row.at(0).toString();
+    for (const auto& row : connection.select(QStringLiteral("SELECT id FROM sales ORDER BY id")))
+        ids << row.at(0).toString();
     return ids;
 }
 
@@ -140,22 +143,25 @@ TEST_F(BackupManagerTest, ManualBackupIsAOneFileCopyInItsOwnFolder) {
     const QByteArray header = fileBytes(QDir(folder).filePath(QStringLiteral("database.db"))).left(20);
     EXPECT_EQ(header.at(18), 1);
     EXPECT_EQ(header.at(19), 1);
-    auto copy = SqliteConnection::open(QDir(folder).filePath(QStringLiteral("database.db")), SqliteConnection::Mode::ReadOnly);
+    auto copy =
+        SqliteConnection::open(QDir(folder).filePath(QStringLiteral("database.db")), SqliteConnection::Mode::ReadOnly);
     EXPECT_EQ(copy->scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
     EXPECT_EQ(copy->scalar(QStringLiteral("PRAGMA user_version")).toInt(), 6);
     EXPECT_EQ(saleIds(*copy), QStringList{QStringLiteral("SINV-260100001")});
-    EXPECT_EQ(log.count(QStringLiteral("[INFO    ] [BackupManager] Backup created successfully: backup_1767600000123")), 1);
+    EXPECT_EQ(log.count(QStringLiteral("[INFO    ] [BackupManager] Backup created successfully: backup_1767600000123")),
+              1);
 }
 
 TEST_F(BackupManagerTest, BackupWhileAnotherThreadCommitsHoldsEverySaleCommittedBefore) {
     // Enough rows that the copy spans many pages while the writer goes on.
     store().transaction([](SqlOperations& tx) {
         for (int i = 0; i < 3000; ++i)
-            tx.insert(QStringLiteral("products"), {{QStringLiteral("id"), QString::number(6281000000000 + i)},
-                                                   {QStringLiteral("barcode"), QString::number(6281000000000 + i)},
-                                                   {QStringLiteral("name"), QString(120, QLatin1Char('p'))},
-                                                   {QStringLiteral("price"), 1.0},
-                                                   {QStringLiteral("created_at"), QStringLiteral("2026-01-01T09:00:00.000")}});
+            tx.insert(QStringLiteral("products"),
+                      {{QStringLiteral("id"), QString::number(6281000000000 + i)},
+                       {QStringLiteral("barcode"), QString::number(6281000000000 + i)},
+                       {QStringLiteral("name"), QString(120, QLatin1Char('p'))},
+                       {QStringLiteral("price"), 1.0},
+                       {QStringLiteral("created_at"), QStringLiteral("2026-01-01T09:00:00.000")}});
     });
 
     std::atomic<int> committed{0};
@@ -209,8 +215,8 @@ TEST_F(BackupManagerTest, NoDatabaseFileMeansNoBackupAndNoFolder) {
 
     EXPECT_FALSE(empty.createBackup());
 
-    EXPECT_FALSE(QFileInfo::exists(QDir(emptyRoot.path()).filePath(QStringLiteral("backups/backup_") +
-                                                                    QString::number(Clock::nowMs()))));
+    EXPECT_FALSE(QFileInfo::exists(
+        QDir(emptyRoot.path()).filePath(QStringLiteral("backups/backup_") + QString::number(Clock::nowMs()))));
     EXPECT_TRUE(empty.getAllBackups().isEmpty());
     EXPECT_EQ(log.count(QStringLiteral("[ERROR   ] [BackupManager] Failed to create backup")), 1);
     EXPECT_TRUE(log.errorAfter(QStringLiteral("[ERROR   ] [BackupManager] Failed to create backup"))
@@ -220,7 +226,8 @@ TEST_F(BackupManagerTest, NoDatabaseFileMeansNoBackupAndNoFolder) {
 TEST_F(BackupManagerTest, ListHoldsBothKindsNewestModifiedFirst) {
     EXPECT_TRUE(manager().getAllBackups().isEmpty());  // no "backups" folder yet
 
-    const QStringList names{QStringLiteral("backup_300"), QStringLiteral("pre_restore_200"), QStringLiteral("backup_100")};
+    const QStringList names{QStringLiteral("backup_300"), QStringLiteral("pre_restore_200"),
+                            QStringLiteral("backup_100")};
     const qint64 modified[] = {1767000000, 1767300000, 1767100000};
     for (int i = 0; i < 3; ++i) {
         const QString folder = QDir(backupsDir()).filePath(names.at(i));
@@ -231,7 +238,8 @@ TEST_F(BackupManagerTest, ListHoldsBothKindsNewestModifiedFirst) {
 
     QStringList listed;
     for (const auto& path : manager().getAllBackups()) listed << QFileInfo(path).fileName();
-    EXPECT_EQ(listed, (QStringList{QStringLiteral("pre_restore_200"), QStringLiteral("backup_100"), QStringLiteral("backup_300")}));
+    EXPECT_EQ(listed, (QStringList{QStringLiteral("pre_restore_200"), QStringLiteral("backup_100"),
+                                   QStringLiteral("backup_300")}));
 }
 
 TEST_F(BackupManagerTest, InspectionJudgesIntegrityVersionAndTables) {
@@ -285,8 +293,9 @@ TEST_F(BackupManagerTest, InspectionJudgesIntegrityVersionAndTables) {
             EXPECT_EQ(*info.modified, QFileInfo(dbIn(c.name)).lastModified());
         }
         if (c.inspectionErrors >= 0) {
-            EXPECT_EQ(log.count(QStringLiteral("[ERROR   ] [BackupManager] Backup inspection failed: ") + folder(c.name)),
-                      c.inspectionErrors);
+            EXPECT_EQ(
+                log.count(QStringLiteral("[ERROR   ] [BackupManager] Backup inspection failed: ") + folder(c.name)),
+                c.inspectionErrors);
         }
         // Inspection reads only: no side files appear beside the copy.
         EXPECT_FALSE(QFileInfo::exists(dbIn(c.name) + QStringLiteral("-wal")));
@@ -310,10 +319,12 @@ TEST_F(BackupManagerTest, RestoreReplacesTheLiveDataAfterASafetyCopy) {
         EXPECT_FALSE(QFileInfo::exists(liveDb() + QLatin1String(suffix))) << suffix;
     const QString safety = QDir(backupsDir()).filePath(QStringLiteral("pre_restore_1767600999000"));
     {
-        auto saved = SqliteConnection::open(QDir(safety).filePath(QStringLiteral("database.db")), SqliteConnection::Mode::ReadOnly);
+        auto saved = SqliteConnection::open(QDir(safety).filePath(QStringLiteral("database.db")),
+                                            SqliteConnection::Mode::ReadOnly);
         EXPECT_EQ(saleIds(*saved), (QStringList{QStringLiteral("SINV-260100001"), QStringLiteral("SINV-260100002")}));
     }
-    EXPECT_EQ(log.count(QStringLiteral("[INFO    ] [BackupManager] Pre-restore safety snapshot created at: ") + safety), 1);
+    EXPECT_EQ(log.count(QStringLiteral("[INFO    ] [BackupManager] Pre-restore safety snapshot created at: ") + safety),
+              1);
     EXPECT_EQ(log.count(QStringLiteral("[INFO    ] [BackupManager] Backup restored successfully from: ") + backup), 1);
     EXPECT_EQ(QFileInfo(manager().getAllBackups().first()).fileName(), QStringLiteral("pre_restore_1767600999000"));
 
@@ -343,9 +354,12 @@ TEST_F(BackupManagerTest, RefusedRestoresTouchNoFile) {
         QString line;
     };
     const std::vector<Case> cases{
-        {corrupt, QStringLiteral("[ERROR   ] [BackupManager] Refusing restore: backup is corrupt/unreadable: ") + corrupt},
-        {missing, QStringLiteral("[ERROR   ] [BackupManager] Refusing restore: backup is corrupt/unreadable: ") + missing},
-        {newer, QStringLiteral("[ERROR   ] [BackupManager] Refusing restore: backup schema v7 is newer than app schema v6")},
+        {corrupt,
+         QStringLiteral("[ERROR   ] [BackupManager] Refusing restore: backup is corrupt/unreadable: ") + corrupt},
+        {missing,
+         QStringLiteral("[ERROR   ] [BackupManager] Refusing restore: backup is corrupt/unreadable: ") + missing},
+        {newer,
+         QStringLiteral("[ERROR   ] [BackupManager] Refusing restore: backup schema v7 is newer than app schema v6")},
     };
     for (const auto& c : cases) {
         LogCapture log;
@@ -397,7 +411,8 @@ TEST_F(BackupManagerTest, RestoreThatFailsBeforeTheSwapLeavesTheLiveFileExactlyA
 
     EXPECT_EQ(snapshot(dataRoot(), backupsDir()), before);
     EXPECT_EQ(log.count(QStringLiteral("[ERROR   ] [BackupManager] Failed to restore backup")), 1);
-    EXPECT_EQ(log.errorAfter(QStringLiteral("[ERROR   ] [BackupManager] Failed to restore backup")), QStringLiteral("disk full"));
+    EXPECT_EQ(log.errorAfter(QStringLiteral("[ERROR   ] [BackupManager] Failed to restore backup")),
+              QStringLiteral("disk full"));
     EXPECT_EQ(foldersStartingWith(QStringLiteral("pre_restore_")).size(), 1);  // the safety copy stays
 
     PersistenceInitializer::reopenDatabase();
@@ -410,7 +425,8 @@ TEST_F(BackupManagerTest, PeriodicBackupWaitsOneIntervalAndRepeats) {
     std::thread([&] { manager().startPeriodicBackup(); }).join();
     ASSERT_TRUE(waitFor([&] { return manager().isPeriodicBackupRunning(); }));
     for (int i = 0; i < 20; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    EXPECT_TRUE(foldersStartingWith(QStringLiteral("backup_")).isEmpty()) << "the first backup is due after one interval";
+    EXPECT_TRUE(foldersStartingWith(QStringLiteral("backup_")).isEmpty())
+        << "the first backup is due after one interval";
 
     manager().setPeriodicInterval(std::chrono::milliseconds(40));
     EXPECT_TRUE(waitFor([&] { return foldersStartingWith(QStringLiteral("backup_")).size() >= 3; }));
@@ -463,7 +479,8 @@ TEST_F(BackupManagerTest, RestoreAfterACrashKeepsTheLoggedSalesInTheSafetyCopyOn
 
     const QString safety = QDir(backupsDir()).filePath(foldersStartingWith(QStringLiteral("pre_restore_")).value(0));
     {
-        auto saved = SqliteConnection::open(QDir(safety).filePath(QStringLiteral("database.db")), SqliteConnection::Mode::ReadOnly);
+        auto saved = SqliteConnection::open(QDir(safety).filePath(QStringLiteral("database.db")),
+                                            SqliteConnection::Mode::ReadOnly);
         EXPECT_EQ(saleIds(*saved).size(), 2);
     }
     EXPECT_FALSE(QFileInfo::exists(wal));
@@ -496,7 +513,8 @@ TEST_F(BackupManagerTest, ARestoreThatFailsLeavesTheFileAndTheFramesInItsLogByte
     // The safety copy was made through the log, so it holds the logged sale too.
     const QString safety = QDir(backupsDir()).filePath(foldersStartingWith(QStringLiteral("pre_restore_")).value(0));
     {
-        auto saved = SqliteConnection::open(QDir(safety).filePath(QStringLiteral("database.db")), SqliteConnection::Mode::ReadOnly);
+        auto saved = SqliteConnection::open(QDir(safety).filePath(QStringLiteral("database.db")),
+                                            SqliteConnection::Mode::ReadOnly);
         EXPECT_EQ(saleIds(*saved).size(), 2);
     }
     PersistenceInitializer::reopenDatabase();
@@ -509,7 +527,8 @@ TEST_F(BackupManagerTest, ARestoreWhileAnotherConnectionHoldsTheFileChangesNothi
     PersistenceInitializer::closeDatabase();
     auto other = SqliteConnection::open(liveDb());
     other->execute(QStringLiteral("PRAGMA wal_autocheckpoint = 0"));
-    other->execute(QStringLiteral("INSERT INTO sales (id, total, created_at) VALUES ('SINV-260100009', 1, '2026-01-05')"));
+    other->execute(
+        QStringLiteral("INSERT INTO sales (id, total, created_at) VALUES ('SINV-260100009', 1, '2026-01-05')"));
     const QString wal = liveDb() + QStringLiteral("-wal");
     const QByteArray mainBytes = fileBytes(liveDb());
     const QByteArray walBytes = fileBytes(wal);
@@ -530,7 +549,8 @@ TEST_F(BackupManagerTest, AtStartWhatAKilledBackupOrRestoreLeftIsRemoved) {
     const QString finished = takeBackup();
     const auto folder = [&](const QString& name) { return QDir(backupsDir()).filePath(name); };
     // Killed during the copy: the partial copy and its journal, no database.db.
-    writeFile(folder(QStringLiteral("backup_1700000000001")) + QStringLiteral("/database.db.partial"), QByteArray(4096, 'x'));
+    writeFile(folder(QStringLiteral("backup_1700000000001")) + QStringLiteral("/database.db.partial"),
+              QByteArray(4096, 'x'));
     writeFile(folder(QStringLiteral("backup_1700000000001")) + QStringLiteral("/database.db.partial-journal"), "j");
     writeFile(folder(QStringLiteral("pre_restore_1700000000002")) + QStringLiteral("/database.db.partial"), "x");
     writeFile(folder(QStringLiteral("backup_1700000000003")) + QStringLiteral("/database.db.partial-journal"), "j");
@@ -558,10 +578,15 @@ TEST_F(BackupManagerTest, AtStartWhatAKilledBackupOrRestoreLeftIsRemoved) {
               QStringList{QStringLiteral("database.db")});
     EXPECT_FALSE(QFileInfo::exists(liveDb() + QStringLiteral(".partial")));
     for (const char* name : {"backup_1700000000001", "pre_restore_1700000000002", "backup_1700000000003"})
-        EXPECT_EQ(log.count(QStringLiteral("[INFO    ] [BackupManager] Removed unfinished backup: ") + QLatin1String(name)), 1);
+        EXPECT_EQ(
+            log.count(QStringLiteral("[INFO    ] [BackupManager] Removed unfinished backup: ") + QLatin1String(name)),
+            1);
     for (const char* name : {"backup_1700000000005", "backup_1700000000006", "pre_restore_1700000000007"})
-        EXPECT_EQ(log.count(QStringLiteral("[INFO    ] [BackupManager] Removed empty backup: ") + QLatin1String(name)), 1);
-    EXPECT_EQ(log.count(QStringLiteral("[INFO    ] [BackupManager] Removed unfinished restore copy: database.db.partial")), 1);
+        EXPECT_EQ(log.count(QStringLiteral("[INFO    ] [BackupManager] Removed empty backup: ") + QLatin1String(name)),
+                  1);
+    EXPECT_EQ(
+        log.count(QStringLiteral("[INFO    ] [BackupManager] Removed unfinished restore copy: database.db.partial")),
+        1);
     EXPECT_EQ(saleIds(db()), QStringList{QStringLiteral("SINV-260100001")});
 }
 
@@ -586,8 +611,8 @@ TEST(BackupRetention, KeepsTheNewestFortyEightAndOnePerDayForThirtyDays) {
         int hour;
         bool kept;
     } cases[] = {
-        {0, 18, true},  {11, 0, true},  {12, 18, true},  {12, 12, false}, {29, 18, true},
-        {29, 0, false}, {30, 18, false}, {39, 0, false},
+        {0, 18, true},  {11, 0, true},  {12, 18, true},  {12, 12, false},
+        {29, 18, true}, {29, 0, false}, {30, 18, false}, {39, 0, false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(!pruned.contains(nameAt(today.addDays(-c.daysBack), c.hour)), c.kept) << c.daysBack << " " << c.hour;
@@ -641,6 +666,7 @@ TEST_F(BackupManagerTest, OnlyTheTimersBackupsAreThinnedOutAndEachRemovalIsLogge
     expected.sort();
     EXPECT_EQ(remaining, expected);
     for (const QString& name : old)
-        EXPECT_EQ(log.count(QStringLiteral("[INFO    ] [BackupManager] Removed old backup: ") + name), 1) << name.toStdString();
+        EXPECT_EQ(log.count(QStringLiteral("[INFO    ] [BackupManager] Removed old backup: ") + name), 1)
+            << name.toStdString();
     EXPECT_EQ(log.count(QStringLiteral("[INFO    ] [BackupManager] Removed old backup: ")), 3);
 }

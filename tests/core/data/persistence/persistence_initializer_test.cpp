@@ -26,11 +26,12 @@ protected:
     static QString expectedDatabase() { return QDir(expectedRoot()).filePath(QStringLiteral("database.db")); }
 
     static void addProduct(const QString& barcode) {
-        globalSqliteManager().insert(QStringLiteral("products"), {{QStringLiteral("id"), barcode},
-                                                                  {QStringLiteral("barcode"), barcode},
-                                                                  {QStringLiteral("name"), QStringLiteral("Tea")},
-                                                                  {QStringLiteral("price"), 4.5},
-                                                                  {QStringLiteral("created_at"), QStringLiteral("2026-01-01T09:00:00.000")}});
+        globalSqliteManager().insert(QStringLiteral("products"),
+                                     {{QStringLiteral("id"), barcode},
+                                      {QStringLiteral("barcode"), barcode},
+                                      {QStringLiteral("name"), QStringLiteral("Tea")},
+                                      {QStringLiteral("price"), 4.5},
+                                      {QStringLiteral("created_at"), QStringLiteral("2026-01-01T09:00:00.000")}});
     }
     static QStringList productRows() {
         QStringList rows;
@@ -120,7 +121,8 @@ TEST_F(PersistenceInitializerTest, DataRootThatCannotBeCreatedLeavesNoManager) {
     EXPECT_FALSE(PersistenceInitializer::initialize());
 
     EXPECT_EQ(globalPersistenceManager(), nullptr);
-    EXPECT_EQ(log.count(QStringLiteral("[ERROR   ] [PersistenceInitializer] Failed to initialize persistence system")), 1);
+    EXPECT_EQ(log.count(QStringLiteral("[ERROR   ] [PersistenceInitializer] Failed to initialize persistence system")),
+              1);
 }
 
 TEST_F(PersistenceInitializerTest, DatabaseThatCannotBeOpenedLeavesAClosedStore) {
@@ -130,7 +132,8 @@ TEST_F(PersistenceInitializerTest, DatabaseThatCannotBeOpenedLeavesAClosedStore)
     EXPECT_FALSE(PersistenceInitializer::initialize());
 
     ASSERT_NE(globalPersistenceManager(), nullptr);
-    EXPECT_EQ(log.count(QStringLiteral("[ERROR   ] [PersistenceInitializer] Failed to initialize persistence system")), 1);
+    EXPECT_EQ(log.count(QStringLiteral("[ERROR   ] [PersistenceInitializer] Failed to initialize persistence system")),
+              1);
     try {
         globalSqliteManager().query(QStringLiteral("users"));
         ADD_FAILURE() << "a store that never opened answered a query";
@@ -189,14 +192,17 @@ TEST_F(PersistenceInitializerTest, AFailedStartSaysWhyWithThePathAndLeavesTheFil
         Kind kind;
         QString path;
     };
-    const QString backupCopy = QDir(expectedRoot()).filePath(QStringLiteral("backups/backup_1767600000000/database.db"));
+    const QString backupCopy =
+        QDir(expectedRoot()).filePath(QStringLiteral("backups/backup_1767600000000/database.db"));
     const std::vector<Case> cases{
         {"a file of something else", [] { writeBytes(expectedDatabase(), QByteArray(8192, 'Z')); }, Kind::notAStore,
          expectedDatabase()},
-        {"a store cut short", [] { writeStore(expectedDatabase(), SqliteManager::kSchemaVersion, 60); }, Kind::notAStore,
+        {"a store cut short", [] { writeStore(expectedDatabase(), SqliteManager::kSchemaVersion, 60); },
+         Kind::notAStore, expectedDatabase()},
+        {"a store of a newer version", [] { writeStore(expectedDatabase(), 7); }, Kind::newerVersion,
          expectedDatabase()},
-        {"a store of a newer version", [] { writeStore(expectedDatabase(), 7); }, Kind::newerVersion, expectedDatabase()},
-        {"a folder where the file goes", [] { QDir().mkpath(expectedDatabase()); }, Kind::notAStore, expectedDatabase()},
+        {"a folder where the file goes", [] { QDir().mkpath(expectedDatabase()); }, Kind::notAStore,
+         expectedDatabase()},
         {"a file where the data folder goes", [] { writeBytes(expectedRoot(), "x"); }, Kind::notAStore, expectedRoot()},
     };
     for (const Case& c : cases) {
@@ -247,8 +253,8 @@ TEST_F(PersistenceInitializerTest, AFailedStartSaysWhyWithThePathAndLeavesTheFil
 TEST(StoreStartPermissions, AFolderOrFileTheTillMayNotWriteToIsNamed) {
     if (::geteuid() != 0) GTEST_SKIP() << "needs root, to start a till as another account";
     QTemporaryDir dir;
-    ASSERT_TRUE(QFile::setPermissions(dir.path(), QFile::permissions(dir.path()) | QFileDevice::ReadOther |
-                                                      QFileDevice::ExeOther));
+    ASSERT_TRUE(QFile::setPermissions(dir.path(),
+                                      QFile::permissions(dir.path()) | QFileDevice::ReadOther | QFileDevice::ExeOther));
     const QString home = QDir(dir.path()).filePath(QStringLiteral("home"));
     const QString support = QDir(home).filePath(QStringLiteral(".local/share/Tallora/tallora-pos"));
     const QString root = QDir(support).filePath(QStringLiteral("merko_data"));

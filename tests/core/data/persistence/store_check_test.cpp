@@ -30,7 +30,8 @@ protected:
     QString backupFolder(const QString& name, qint64 seconds, bool withCopy) {
         const QString folder = path(QStringLiteral("backups/") + name);
         QDir().mkpath(folder);
-        if (withCopy) QFile::copy(path(QStringLiteral("database.db")), QDir(folder).filePath(QStringLiteral("database.db")));
+        if (withCopy)
+            QFile::copy(path(QStringLiteral("database.db")), QDir(folder).filePath(QStringLiteral("database.db")));
         const timespec times[2] = {{seconds, 0}, {seconds, 0}};
         ::utimensat(AT_FDCWD, QFile::encodeName(folder).constData(), times, 0);
         return folder;
@@ -71,7 +72,8 @@ TEST_F(StoreCheckTest, DamagedPagesBehindAGoodHeaderAreFoundAndTheNewestBackupIs
 }
 
 TEST_F(StoreCheckTest, AFileThatCannotBeReadCountsAsDamaged) {
-    const StoreCheck::Result missing = StoreCheck::check(path(QStringLiteral("none.db")), path(QStringLiteral("backups")));
+    const StoreCheck::Result missing =
+        StoreCheck::check(path(QStringLiteral("none.db")), path(QStringLiteral("backups")));
     EXPECT_TRUE(missing.damaged);
     EXPECT_EQ(missing.problems.size(), 1);
     EXPECT_TRUE(missing.newestBackup.isEmpty());

@@ -99,9 +99,10 @@ protected:
         return ids;
     }
     static void addSale(SqliteManager& store, const QString& id) {
-        store.insert(QStringLiteral("sales"), {{QStringLiteral("id"), id},
-                                               {QStringLiteral("total"), 5.75},
-                                               {QStringLiteral("created_at"), QStringLiteral("2026-01-05T09:00:00.000")}});
+        store.insert(QStringLiteral("sales"),
+                     {{QStringLiteral("id"), id},
+                      {QStringLiteral("total"), 5.75},
+                      {QStringLiteral("created_at"), QStringLiteral("2026-01-05T09:00:00.000")}});
     }
 
     QString m_root;
@@ -127,7 +128,9 @@ TEST_F(TwoTillsTest, ARestoreUnderATillThatHasTheStoreOpenIsRefusedAndTheTillsNe
 
     EXPECT_EQ(digest(database()), before);
     EXPECT_EQ(backups.getAllBackups(), QStringList{m_backup}) << "no safety copy either";
-    EXPECT_EQ(log.count(QStringLiteral("[ERROR   ] [BackupManager] Refusing restore: the store is open in another window")), 1);
+    EXPECT_EQ(
+        log.count(QStringLiteral("[ERROR   ] [BackupManager] Refusing restore: the store is open in another window")),
+        1);
     EXPECT_EQ(till.sell(QStringLiteral("SINV-260100003")), QStringLiteral("sold SINV-260100003"));
     ASSERT_TRUE(till.finish());
     EXPECT_EQ(liveSales(), (QStringList{QStringLiteral("SINV-260100001"), QStringLiteral("SINV-260100002"),

@@ -15,10 +15,11 @@ const QColor kFormGreen = QColor::fromRgb(Palette::kFormGreen);
 }
 
 QStringList PremiumBackgroundDecoration::scatterAssets() {
-    return {QStringLiteral("burger_outline.svg"), QStringLiteral("chef_hat.svg"), QStringLiteral("fork_and_knife.svg"),
-            QStringLiteral("Cocktail.svg"),       QStringLiteral("ice_cream.svg"), QStringLiteral("hot_dog.svg"),
-            QStringLiteral("bread.svg"),          QStringLiteral("french_fries.svg"), QStringLiteral("take_away.svg"),
-            QStringLiteral("coffee_delivery.svg")};
+    return {QStringLiteral("burger_outline.svg"), QStringLiteral("chef_hat.svg"),
+            QStringLiteral("fork_and_knife.svg"), QStringLiteral("Cocktail.svg"),
+            QStringLiteral("ice_cream.svg"),      QStringLiteral("hot_dog.svg"),
+            QStringLiteral("bread.svg"),          QStringLiteral("french_fries.svg"),
+            QStringLiteral("take_away.svg"),      QStringLiteral("coffee_delivery.svg")};
 }
 
 const QList<ScatterPlacement>& PremiumBackgroundDecoration::scatterPlacements() {

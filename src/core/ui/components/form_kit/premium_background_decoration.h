@@ -9,11 +9,11 @@
 
 // One scattered drawing over the band's high sides.
 struct ScatterPlacement {
-    QString asset;   // file under assets/svgs/
-    double x;        // top-left, fraction of the page width
-    double y;        // top-left, fraction of the page height
-    double size;     // drawn width in px
-    double rotation; // radians about the drawing's centre
+    QString asset;    // file under assets/svgs/
+    double x;         // top-left, fraction of the page width
+    double y;         // top-left, fraction of the page height
+    double size;      // drawn width in px
+    double rotation;  // radians about the drawing's centre
     double opacity;
 };
 
@@ -38,8 +38,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void drawSvg(QPainter& p, const QString& asset, QPointF topLeft, double width, const QColor& color,
-                 double opacity, double rotation);
+    void drawSvg(QPainter& p, const QString& asset, QPointF topLeft, double width, const QColor& color, double opacity,
+                 double rotation);
     QImage tinted(const QString& asset, double width, const QColor& color);
 
     QHash<QString, QImage> m_cache;

@@ -81,7 +81,9 @@ PremiumFormLayout::PremiumFormLayout(QWidget* child, QWidget* header, WindowCont
 
     m_wide = new AnimatedValue(1, 300, QEasingCurve::OutCubic, this);
     connect(m_wide, &AnimatedValue::changed, this, [this](double w) {
-        const auto mix = [w](int narrow, int wide) { return static_cast<int>(std::lround(narrow + (wide - narrow) * w)); };
+        const auto mix = [w](int narrow, int wide) {
+            return static_cast<int>(std::lround(narrow + (wide - narrow) * w));
+        };
         m_card->layout()->setContentsMargins(mix(24, 48), mix(24, 36), mix(24, 48), mix(24, 36));
         layoutCard();
     });
@@ -143,5 +145,3 @@ void PremiumFormLayout::resizeEvent(QResizeEvent*) {
     m_wide->animateTo(width() >= kWidePaddingFrom ? 1 : 0);
     layoutCard();
 }
-
-

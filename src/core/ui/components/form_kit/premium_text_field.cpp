@@ -68,9 +68,8 @@ PremiumTextField::PremiumTextField(const QString& hint, const KitIcon& icon, QWi
     column->addWidget(m_error);
 
     m_errorHeight = new AnimatedValue(0, 200, QEasingCurve::OutCubic, this);
-    connect(m_errorHeight, &AnimatedValue::changed, this, [this](double h) {
-        m_error->setMaximumHeight(static_cast<int>(std::lround(h)));
-    });
+    connect(m_errorHeight, &AnimatedValue::changed, this,
+            [this](double h) { m_error->setMaximumHeight(static_cast<int>(std::lround(h))); });
 
     m_input->installEventFilter(this);
     connect(m_input, &QLineEdit::textEdited, this, [this](const QString& text) {

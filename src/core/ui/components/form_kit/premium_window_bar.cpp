@@ -82,8 +82,10 @@ PremiumWindowBar::PremiumWindowBar(bool isArabic, WindowController* window, QWid
     row->setSpacing(0);
     m_drag = new DragArea(window, this);
     row->addWidget(m_drag, 1);
-    m_minimize = new WindowButton(KitIcon::minimize(), false, [this] { minimizeWindow(); }, this);
-    m_close = new WindowButton(KitIcon::close(), true, [this] { closeWindow(); }, this);
+    m_minimize = new WindowButton(
+        KitIcon::minimize(), false, [this] { minimizeWindow(); }, this);
+    m_close = new WindowButton(
+        KitIcon::close(), true, [this] { closeWindow(); }, this);
     row->addWidget(m_minimize);
     row->addSpacing(6);
     row->addWidget(m_close);

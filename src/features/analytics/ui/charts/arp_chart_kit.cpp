@@ -164,8 +164,8 @@ public:
         painter->drawRoundedRect(m_box, 8, 8);
         painter->setPen(QColor(Palette::kWhite));
         painter->setFont(m_font);
-        painter->drawText(m_box.adjusted(kPadding, kPadding, -kPadding, -kPadding),
-                          Qt::AlignCenter | Qt::TextWordWrap, m_text);
+        painter->drawText(m_box.adjusted(kPadding, kPadding, -kPadding, -kPadding), Qt::AlignCenter | Qt::TextWordWrap,
+                          m_text);
     }
 
 private:

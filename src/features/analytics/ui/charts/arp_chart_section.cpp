@@ -33,9 +33,12 @@ QList<QPointF> ArpChartSection::generateSpots(const ArpAmounts<QString>& dailySa
 
 int ArpChartSection::chartHeight() const {
     switch (widthClass()) {
-        case Rules::WidthClass::wide: return 300;
-        case Rules::WidthClass::medium: return 250;
-        case Rules::WidthClass::narrow: return 200;
+        case Rules::WidthClass::wide:
+            return 300;
+        case Rules::WidthClass::medium:
+            return 250;
+        case Rules::WidthClass::narrow:
+            return 200;
     }
     return 300;
 }
@@ -90,10 +93,10 @@ void ArpChartSection::rebuild() {
         const double yPad = (max - min) * 0.06;
         const double xPad = spots.size() > 1 ? 0.3 : 0;
         auto* yAxis = labelledAxis(yTicks, min - yPad, max + yPad);
-        ArpChartPlots::attachAxes(chart,
-                                  labelledAxis(xTicks, ArpChartPlots::firstX(spots.size()) - xPad,
-                                               ArpChartPlots::lastX(spots.size()) + xPad),
-                                  yAxis, {false, true, Palette::alphaOf(Palette::kHintGrey, 0x1A), true});
+        ArpChartPlots::attachAxes(
+            chart,
+            labelledAxis(xTicks, ArpChartPlots::firstX(spots.size()) - xPad, ArpChartPlots::lastX(spots.size()) + xPad),
+            yAxis, {false, true, Palette::alphaOf(Palette::kHintGrey, 0x1A), true});
         yAxis->setLabelsFont(KitText::font(10, QFont::DemiBold));
         m_view->setPointTips(dots, 10, [](const QPointF& p) { return Rules::riyalWhole(p.y()); });
     }

@@ -16,9 +16,9 @@ using namespace ArpChartKit;
 namespace Rules = ArpChartRules;
 
 ArpHourlyChart::ArpHourlyChart(ArpAmounts<int> hourlySales, bool isArabic, QWidget* parent)
-    : ArpCard({KitIcon::clock(), kDarkGreen,
-               Bilingual::pick(isArabic, "نشاط المبيعات بالساعة", "Hourly Sales Activity")},
-              parent),
+    : ArpCard(
+          {KitIcon::clock(), kDarkGreen, Bilingual::pick(isArabic, "نشاط المبيعات بالساعة", "Hourly Sales Activity")},
+          parent),
       m_hourlySales(std::move(hourlySales)),
       m_arabic(isArabic) {
     setObjectName(QStringLiteral("hourlyChartCard"));
@@ -69,7 +69,8 @@ void ArpHourlyChart::rebuild() {
     chart->addSeries(bars);
 
     QList<Tick> xTicks;
-    for (int hour = 0; hour < 24; hour += 4) xTicks.append({double(hour), Rules::formatHourLabel(hour, m_arabic, false)});
+    for (int hour = 0; hour < 24; hour += 4)
+        xTicks.append({double(hour), Rules::formatHourLabel(hour, m_arabic, false)});
     auto* y = new QValueAxis;
     y->setRange(0, top);
     y->setTickCount(5);

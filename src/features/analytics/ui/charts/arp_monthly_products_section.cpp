@@ -27,7 +27,9 @@ namespace {
 class MonthChip final : public Pressable {
 public:
     MonthChip(const QString& key, const QString& label, bool selected, QWidget* parent = nullptr)
-        : Pressable(parent), m_key(key), m_selection(new AnimatedValue(selected ? 1 : 0, 200, QEasingCurve::InOutCubic, this)) {
+        : Pressable(parent),
+          m_key(key),
+          m_selection(new AnimatedValue(selected ? 1 : 0, 200, QEasingCurve::InOutCubic, this)) {
         setText(label);
         setObjectName(QStringLiteral("monthChip"));
         setFont(KitText::font(13, QFont::DemiBold));
@@ -157,9 +159,8 @@ void ArpMonthlyProductsSection::loadProducts(const QString& month) {
 
     auto* watcher = new QFutureWatcher<Result<ArpRepository::Products>>(this);
     QThreadPool* pool = m_deps.pool ? m_deps.pool : QThreadPool::globalInstance();
-    const auto read = QtConcurrent::run(pool, [repository = m_deps.repository, month] {
-        return repository->getTopProductsForMonth(month);
-    });
+    const auto read = QtConcurrent::run(
+        pool, [repository = m_deps.repository, month] { return repository->getTopProductsForMonth(month); });
     m_running.append(read);
     connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, request] {
         watcher->deleteLater();
@@ -204,9 +205,10 @@ void ArpMonthlyProductsSection::rebuild() {
         icon->setPixmap(KitIcon::money().toIcon(QColor(kDarkGreen), 18).pixmap(18, 18));
         row->addWidget(icon);
         const QString label = Rules::monthYearLabel(*m_selected, m_arabic);
-        auto* caption = alignToReadingStart(KitText::label(m_arabic ? QStringLiteral("إجمالي ") + label + QLatin1Char(':')
-                                                : QStringLiteral("Total of ") + label + QLatin1Char(':'),
-                                       14, QFont::DemiBold, Palette::kSlateGrey));
+        auto* caption =
+            alignToReadingStart(KitText::label(m_arabic ? QStringLiteral("إجمالي ") + label + QLatin1Char(':')
+                                                        : QStringLiteral("Total of ") + label + QLatin1Char(':'),
+                                               14, QFont::DemiBold, Palette::kSlateGrey));
         caption->setObjectName(QStringLiteral("monthTotalCaption"));
         row->addWidget(caption, 1);
         auto* amount = KitText::label(Rules::riyal(QString::number(m_monthlySales.value(*m_selected), 'f', 2)), 15,
@@ -226,9 +228,9 @@ void ArpMonthlyProductsSection::rebuild() {
         icon->setPixmap(KitIcon::box().toIcon(QColor(Palette::kSilver), 40).pixmap(40, 40));
         icon->setAlignment(Qt::AlignCenter);
         stack->addWidget(icon);
-        auto* text = KitText::label(
-            Bilingual::pick(m_arabic, "لا توجد منتجات في هذا الشهر", "No products sold in this month"), 14,
-            QFont::Normal, Palette::kHintGrey);
+        auto* text =
+            KitText::label(Bilingual::pick(m_arabic, "لا توجد منتجات في هذا الشهر", "No products sold in this month"),
+                           14, QFont::Normal, Palette::kHintGrey);
         text->setObjectName(QStringLiteral("emptyNote"));
         text->setAlignment(Qt::AlignCenter);
         stack->addWidget(text);

@@ -62,9 +62,12 @@ double ArpMonthlySalesChart::maxY() const { return Rules::monthlyMaxY(m_monthlyS
 
 int ArpMonthlySalesChart::chartHeight() const {
     switch (widthClass()) {
-        case Rules::WidthClass::wide: return 320;
-        case Rules::WidthClass::medium: return 270;
-        case Rules::WidthClass::narrow: return 220;
+        case Rules::WidthClass::wide:
+            return 320;
+        case Rules::WidthClass::medium:
+            return 270;
+        case Rules::WidthClass::narrow:
+            return 220;
     }
     return 320;
 }
@@ -96,12 +99,12 @@ void ArpMonthlySalesChart::rebuild() {
     strip->addWidget(statItem(kDarkGreen, KitIcon::money(), Bilingual::pick(m_arabic, "الإجمالي", "Total"),
                               Rules::riyal(Rules::compactAmount(total))),
                      1);
-    strip->addWidget(statItem(kDarkGreen, KitIcon::trendingUp(), Bilingual::pick(m_arabic, "المتوسط/شهر", "Avg / Month"),
-                              Rules::riyal(Rules::compactAmount(average))),
-                     1);
-    strip->addWidget(statItem(kIndigo, KitIcon::calendar(), Bilingual::pick(m_arabic, "الأشهر", "Months"),
-                              QString::number(n)),
-                     1);
+    strip->addWidget(
+        statItem(kDarkGreen, KitIcon::trendingUp(), Bilingual::pick(m_arabic, "المتوسط/شهر", "Avg / Month"),
+                 Rules::riyal(Rules::compactAmount(average))),
+        1);
+    strip->addWidget(
+        statItem(kIndigo, KitIcon::calendar(), Bilingual::pick(m_arabic, "الأشهر", "Months"), QString::number(n)), 1);
     body()->insertWidget(0, m_strip);
 
     if (!m_view) {
@@ -187,9 +190,9 @@ void ArpMonthlySalesChart::applyTouched() {
         const QStringList current = axis->categoriesLabels();
         for (qsizetype i = 0; i < current.size() && i < labels.size(); ++i) {
             const QString plain = labels[i] + QString(i, QChar(0x200B));
-            const QString shown = i == m_touchedIndex
-                                      ? QStringLiteral("<b><font color=\"#0E4D3A\">") + plain + QStringLiteral("</font></b>")
-                                      : plain;
+            const QString shown = i == m_touchedIndex ? QStringLiteral("<b><font color=\"#0E4D3A\">") + plain +
+                                                            QStringLiteral("</font></b>")
+                                                      : plain;
             if (current[i] != shown) axis->replaceLabel(current[i], shown);
         }
     }

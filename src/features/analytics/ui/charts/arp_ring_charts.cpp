@@ -41,7 +41,8 @@ RingGeometry ringGeometry(const QChart* chart) {
 
 // --- ArpRingCard ---
 
-ArpRingCard::ArpRingCard(Look look, bool isArabic, QWidget* parent) : ArpCard(std::move(look), parent), m_arabic(isArabic) {}
+ArpRingCard::ArpRingCard(Look look, bool isArabic, QWidget* parent)
+    : ArpCard(std::move(look), parent), m_arabic(isArabic) {}
 
 ArpRingCard::~ArpRingCard() { dropRing(); }
 
@@ -127,8 +128,9 @@ void ArpRingCard::applyTouched() {
 // --- ArpCategoryPieChart ---
 
 ArpCategoryPieChart::ArpCategoryPieChart(ArpAmounts<QString> categorySales, bool isArabic, QWidget* parent)
-    : ArpRingCard({KitIcon::categoryShapes(), kDarkGreen, Bilingual::pick(isArabic, "المبيعات حسب القسم", "Sales by Category")},
-                  isArabic, parent),
+    : ArpRingCard(
+          {KitIcon::categoryShapes(), kDarkGreen, Bilingual::pick(isArabic, "المبيعات حسب القسم", "Sales by Category")},
+          isArabic, parent),
       m_categorySales(std::move(categorySales)) {
     setObjectName(QStringLiteral("categoryPieCard"));
     rebuild();
@@ -163,7 +165,8 @@ namespace {
 // A white disc with a light shadow around a coloured icon, at a slice's edge.
 class SliceBadge final : public QGraphicsItem {
 public:
-    SliceBadge(KitIcon icon, QRgb colour, QGraphicsItem* parent) : QGraphicsItem(parent), m_icon(std::move(icon)), m_colour(colour) {
+    SliceBadge(KitIcon icon, QRgb colour, QGraphicsItem* parent)
+        : QGraphicsItem(parent), m_icon(std::move(icon)), m_colour(colour) {
         setZValue(50);
     }
     QRectF boundingRect() const override { return {-16, -16, 32, 32}; }
@@ -184,8 +187,7 @@ private:
 
 }  // namespace
 
-ArpSalesVsRefundChart::ArpSalesVsRefundChart(double grossRevenue, double refundAmount, bool isArabic,
-                                             QWidget* parent)
+ArpSalesVsRefundChart::ArpSalesVsRefundChart(double grossRevenue, double refundAmount, bool isArabic, QWidget* parent)
     : ArpRingCard({KitIcon::refund(), kRed, Bilingual::pick(isArabic, "نسبة المرتجعات", "Refund Rate")}, isArabic,
                   parent),
       m_grossRevenue(grossRevenue),
@@ -210,14 +212,14 @@ void ArpSalesVsRefundChart::rebuild() {
     auto* lines = new QVBoxLayout(legend);
     lines->setContentsMargins(0, 0, 0, 0);
     lines->setSpacing(8);
-    lines->addWidget(arpLegendLine(kEmerald,
-                                   Bilingual::pick(m_arabic, "مبيعات صافية (", "Net Sales (") + Rules::noDecimals(net) +
-                                       QLatin1Char(')'),
-                                   {}, 12, 14, QFont::DemiBold));
-    lines->addWidget(arpLegendLine(kRed,
-                                   Bilingual::pick(m_arabic, "مرتجعات (", "Refunds (") +
-                                       Rules::noDecimals(m_refundAmount) + QLatin1Char(')'),
-                                   {}, 12, 14, QFont::DemiBold));
+    lines->addWidget(arpLegendLine(
+        kEmerald,
+        Bilingual::pick(m_arabic, "مبيعات صافية (", "Net Sales (") + Rules::noDecimals(net) + QLatin1Char(')'), {}, 12,
+        14, QFont::DemiBold));
+    lines->addWidget(arpLegendLine(
+        kRed,
+        Bilingual::pick(m_arabic, "مرتجعات (", "Refunds (") + Rules::noDecimals(m_refundAmount) + QLatin1Char(')'), {},
+        12, 14, QFont::DemiBold));
     setSlices({{net, Rules::wholePercent(net, m_grossRevenue), kEmerald, 14, 14},
                {m_refundAmount, Rules::wholePercent(m_refundAmount, m_grossRevenue), kRed, 14, 14}},
               legend);

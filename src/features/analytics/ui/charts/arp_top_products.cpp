@@ -32,9 +32,10 @@ QWidget* productItem(const ProductPerformanceModel& product, int rank, double re
     barRow->addWidget(bar);
     lines->addLayout(barRow);
 
-    auto* sold = alignToReadingStart(KitText::label(Bilingual::pick(arabic, "بيع: ", "Sold: ") + QString::number(product.quantitySold) +
-                                    Bilingual::pick(arabic, " قطعة", " Pcs"),
-                                12, QFont::Normal, kGrey));
+    auto* sold = alignToReadingStart(KitText::label(Bilingual::pick(arabic, "بيع: ", "Sold: ") +
+                                                        QString::number(product.quantitySold) +
+                                                        Bilingual::pick(arabic, " قطعة", " Pcs"),
+                                                    12, QFont::Normal, kGrey));
     sold->setObjectName(QStringLiteral("productSold"));
     sold->setContentsMargins(40, 0, 0, 0);
     lines->addWidget(sold);
@@ -44,8 +45,7 @@ QWidget* productItem(const ProductPerformanceModel& product, int rank, double re
 }  // namespace
 
 ArpTopProducts::ArpTopProducts(QList<ProductPerformanceModel> topProducts, bool isArabic, QWidget* parent)
-    : ArpCard({KitIcon::star(),
-               kDarkGreen, Bilingual::pick(isArabic, "المنتجات الأكثر مبيعاً", "Top Selling Products")},
+    : ArpCard({KitIcon::star(), kDarkGreen, Bilingual::pick(isArabic, "المنتجات الأكثر مبيعاً", "Top Selling Products")},
               parent),
       m_products(std::move(topProducts)),
       m_arabic(isArabic) {

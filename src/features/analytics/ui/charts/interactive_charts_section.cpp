@@ -51,9 +51,9 @@ InteractiveChartsSection::InteractiveChartsSection(Data data, bool isArabic, QWi
     : QWidget(parent), m_data(std::move(data)), m_arabic(isArabic) {
     m_column = new QVBoxLayout(this);
     m_column->setSpacing(20);
-    auto* heading =
-        KitText::label(Bilingual::pick(m_arabic, "التحليلات والرسوم البيانية التفاعلية", "Interactive Analytics & Trends"),
-                       18, QFont::Bold, Palette::kText);
+    auto* heading = KitText::label(
+        Bilingual::pick(m_arabic, "التحليلات والرسوم البيانية التفاعلية", "Interactive Analytics & Trends"), 18,
+        QFont::Bold, Palette::kText);
     heading->setObjectName(QStringLiteral("sectionHeading"));
     m_column->addWidget(heading);
     rebuild();
@@ -136,22 +136,23 @@ QWidget* InteractiveChartsSection::buildSalesTrendCard() {
     const int every = std::max(1, int(std::ceil(daily.size() / 7.0)));
     for (qsizetype i = 0; i < daily.size(); i += every)
         xTicks.append({double(i), Rules::trendDayLabel(daily.entries()[i].first)});
-    ArpChartPlots::attachAxes(view->chart(), labelledAxis(xTicks, ArpChartPlots::firstX(points.size()),
-                                                          ArpChartPlots::lastX(points.size())),
-                              labelledAxis(yTicks, 0, top), {false, true, Palette::kLightGrey, false});
+    ArpChartPlots::attachAxes(
+        view->chart(), labelledAxis(xTicks, ArpChartPlots::firstX(points.size()), ArpChartPlots::lastX(points.size())),
+        labelledAxis(yTicks, 0, top), {false, true, Palette::kLightGrey, false});
     view->setPointTips(dots, 12, [](const QPointF& p) { return QString::number(p.y()); });
     card->body()->addWidget(view);
     return card;
 }
 
 QWidget* InteractiveChartsSection::buildPeakHoursCard() {
-    auto* card = sectionCard(KitIcon::clock(), kAmber,
-                             Bilingual::pick(m_arabic, "ساعات الذروة (Sales by Hour)", "Peak Sales Hours (8 AM - 10 PM)"));
+    auto* card =
+        sectionCard(KitIcon::clock(), kAmber,
+                    Bilingual::pick(m_arabic, "ساعات الذروة (Sales by Hour)", "Peak Sales Hours (8 AM - 10 PM)"));
     card->setObjectName(QStringLiteral("peakHoursCard"));
     const Rules::PeakHours peak = Rules::peakHours(m_data.hourlySales);
-    auto* badge = tagChip(QString::fromUtf8("★ ") + Bilingual::pick(m_arabic, "أعلى ذروة: ", "Peak: ") +
-                              Rules::formatHour(peak.peakHour),
-                          kDarkAmber, Palette::alphaOf(Palette::kAmber, 0x26));
+    auto* badge = tagChip(
+        QString::fromUtf8("★ ") + Bilingual::pick(m_arabic, "أعلى ذروة: ", "Peak: ") + Rules::formatHour(peak.peakHour),
+        kDarkAmber, Palette::alphaOf(Palette::kAmber, 0x26));
     badge->setObjectName(QStringLiteral("peakBadge"));
     card->setTrailing(badge);
 
@@ -256,8 +257,8 @@ QWidget* InteractiveChartsSection::buildTopCategoriesCard() {
         auto* name = alignToReadingStart(KitText::label(category.name, 13, QFont::DemiBold, Palette::kSlateGrey));
         name->setObjectName(QStringLiteral("categoryName"));
         top->addWidget(name, 1);
-        auto* amount = KitText::label(Rules::noDecimals(category.amount) + QStringLiteral(" SAR"), 13, QFont::Bold,
-                                      kDarkGreen);
+        auto* amount =
+            KitText::label(Rules::noDecimals(category.amount) + QStringLiteral(" SAR"), 13, QFont::Bold, kDarkGreen);
         amount->setObjectName(QStringLiteral("categoryAmount"));
         top->addWidget(amount);
         lines->addLayout(top);

@@ -126,16 +126,18 @@ AboutDialog::AboutDialog(QWidget* context, bool isAr)
              "data backup to cloud, ZATCA-compliant e-invoicing, inventory & multi-branch management, barcode "
              "printing, and sales analytics."),
         13.5, 400, white(0.7), content(), Qt::AlignLeading | Qt::AlignVCenter);
-    m_description->setStyleSheet(QStringLiteral("QLabel { color: rgba(255,255,255,178); background: rgba(255,255,255,10);"
-                                                " border: 1px solid rgba(255,255,255,26); border-radius: 14px;"
-                                                " padding: 14px 16px; }"));
+    m_description->setStyleSheet(
+        QStringLiteral("QLabel { color: rgba(255,255,255,178); background: rgba(255,255,255,10);"
+                       " border: 1px solid rgba(255,255,255,26); border-radius: 14px;"
+                       " padding: 14px 16px; }"));
     col->addWidget(m_description);
     col->addSpacing(16);
 
     const auto addRow = [&](const QString& label, QWidget* valueWidget, QLabel* valueLabel) {
         auto* row = new QHBoxLayout();
         row->setContentsMargins(4, 6, 4, 6);
-        QLabel* l = makeLoginLabel(label, 14, 400, textSecondary(), content(), Qt::AlignVCenter | Qt::AlignLeading, false);
+        QLabel* l =
+            makeLoginLabel(label, 14, 400, textSecondary(), content(), Qt::AlignVCenter | Qt::AlignLeading, false);
         row->addWidget(l);
         row->addStretch(1);
         row->addWidget(valueWidget);

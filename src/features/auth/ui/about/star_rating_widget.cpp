@@ -86,8 +86,7 @@ using Bilingual::pick;
 std::optional<int> StarRatingWidget::lastRating() { return g_lastRating; }
 void StarRatingWidget::_reset() { g_lastRating.reset(); }
 
-StarRatingWidget::StarRatingWidget(bool isAr, QWidget* parent)
-    : QWidget(parent), m_isAr(isAr), m_rating(g_lastRating) {
+StarRatingWidget::StarRatingWidget(bool isAr, QWidget* parent) : QWidget(parent), m_isAr(isAr), m_rating(g_lastRating) {
     setMouseTracking(true);
     for (int i = 0; i < 5; ++i) {
         auto* grow = new AnimatedValue(1, 120, QEasingCurve::OutCubic, this);
@@ -102,9 +101,10 @@ StarRatingWidget::StarRatingWidget(bool isAr, QWidget* parent)
     m_stars = new StarStrip(this, &m_grow);
     col->addWidget(m_stars, 0, Qt::AlignHCenter);
     m_thanks = makeLoginLabel(QString(), 12.5, 700, QColor::fromRgb(kStarAmber), this);
-    m_thanks->setStyleSheet(QStringLiteral("color: rgb(251,191,36); background: rgba(251,191,36,30);"
-                                           " border: 1px solid rgba(251,191,36,70); border-radius: 12px;"
-                                           " padding: 6px 14px;"));
+    m_thanks->setStyleSheet(
+        QStringLiteral("color: rgb(251,191,36); background: rgba(251,191,36,30);"
+                       " border: 1px solid rgba(251,191,36,70); border-radius: 12px;"
+                       " padding: 6px 14px;"));
     auto* fade = new QGraphicsOpacityEffect(m_thanks);
     m_thanks->setGraphicsEffect(fade);
     m_thanksFade = new AnimatedValue(0, 200, QEasingCurve::OutCubic, this);
@@ -170,8 +170,10 @@ void StarRatingWidget::refreshThanks() {
         m_thanks->clear();
         return;
     }
-    m_thanks->setText(*m_rating == 5 ? pick(m_isAr, "شكراً لتقييمك الرائع 5 نجوم! 🌟", "Thank you for your 5-star review! 🌟")
-                                     : pick(m_isAr, "شكراً جزيلاً لتقييمك! ❤️", "Thank you for your feedback! ❤️"));
+    m_thanks->setText(
+        *m_rating == 5
+            ? pick(m_isAr, "شكراً لتقييمك الرائع 5 نجوم! 🌟", "Thank you for your 5-star review! 🌟")
+            : pick(m_isAr, "شكراً جزيلاً لتقييمك! ❤️", "Thank you for your feedback! ❤️"));
     m_thanks->show();
 }
 

@@ -22,7 +22,7 @@ public:
     int shownValue() const { return m_hovered.value_or(m_rating.value_or(0)); }
     QRect starRect(int star) const;  // star 1 to 5
     QString titleText() const;
-    QString thanksText() const;      // empty while nothing is chosen
+    QString thanksText() const;  // empty while nothing is chosen
     bool thanksShown() const;
 
     // The rating chosen in this run, if any.

@@ -85,7 +85,8 @@ QFrame* divider(QWidget* parent) {
 
 // The address setting is one line; its comma-separated parts are shown one per line.
 QString addressLines() {
-    QStringList parts = QString::fromUtf8(build_settings::kVendorAddress).split(QStringLiteral(", "), Qt::SkipEmptyParts);
+    QStringList parts =
+        QString::fromUtf8(build_settings::kVendorAddress).split(QStringLiteral(", "), Qt::SkipEmptyParts);
     return QStringLiteral("📍 ") + parts.join(QLatin1Char('\n'));
 }
 
@@ -116,7 +117,8 @@ SupportDialog::SupportDialog(QWidget* context, bool isAr)
 void SupportDialog::addIntro(QVBoxLayout* col, bool isAr) {
     col->addWidget(new IconBadge(KitIcon::headset(), 72, content()), 0, Qt::AlignHCenter);
     col->addSpacing(14);
-    m_title = makeLoginLabel(pick(isAr, "الدعم - تواصل معنا", "Support - Contact Us"), 22, 800, textPrimary(), content());
+    m_title =
+        makeLoginLabel(pick(isAr, "الدعم - تواصل معنا", "Support - Contact Us"), 22, 800, textPrimary(), content());
     col->addWidget(m_title);
     col->addSpacing(8);
     col->addWidget(makeLoginLabel(
@@ -129,7 +131,6 @@ void SupportDialog::addIntro(QVBoxLayout* col, bool isAr) {
     col->addSpacing(18);
     col->addWidget(divider(content()));
     col->addSpacing(18);
-
 }
 
 // The head office and its address.
@@ -141,15 +142,14 @@ void SupportDialog::addOffice(QVBoxLayout* col, bool isAr) {
     auto* officeHead = new QHBoxLayout();
     officeHead->setSpacing(8);
     officeHead->addWidget(new IconBadge(KitIcon::locationCompact(), 28, office));
-    officeHead->addWidget(makeLoginLabel(pick(isAr, "المكتب الرئيسي", "Head Office"), 14.5, 800, textPrimary(), office,
-                                         kStart, false),
-                          1);
+    officeHead->addWidget(
+        makeLoginLabel(pick(isAr, "المكتب الرئيسي", "Head Office"), 14.5, 800, textPrimary(), office, kStart, false),
+        1);
     officeCol->addLayout(officeHead);
     m_address = makeLoginLabel(addressLines(), 13.5, 400, white(0.7), office, kStart);
     officeCol->addWidget(m_address);
     col->addWidget(office);
     col->addSpacing(12);
-
 }
 
 // The customer service phones, each with its copy link.
@@ -165,7 +165,8 @@ void SupportDialog::addPhones(QVBoxLayout* col, bool isAr) {
                                          textPrimary(), phones, kStart, false),
                           1);
     phonesCol->addLayout(phonesHead);
-    for (const char* number : {build_settings::kVendorPhone1, build_settings::kVendorPhone2, build_settings::kVendorPhone3}) {
+    for (const char* number :
+         {build_settings::kVendorPhone1, build_settings::kVendorPhone2, build_settings::kVendorPhone3}) {
         const QString phone = QString::fromUtf8(number);
         auto* row = new QHBoxLayout();
         row->setContentsMargins(0, 4, 0, 4);
@@ -174,22 +175,21 @@ void SupportDialog::addPhones(QVBoxLayout* col, bool isAr) {
                                        textPrimary(), phones, kStart, false);
         row->addWidget(shown);
         row->addStretch(1);
-        auto* link = new CopyLink(pick(isAr, "نسخ", "Copy"),
-                                  [this, phone, isAr] {
-                                      Clipboard::setText(phone);
-                                      motionSnackBarSuccess(
-                                          this, isAr ? QString(QStringLiteral("تم نسخ رقم الهاتف (") + phone + QLatin1Char(')'))
-                                                     : QString(QStringLiteral("Phone number (") + phone +
-                                                               QStringLiteral(") copied")));
-                                  },
-                                  phones);
+        auto* link = new CopyLink(
+            pick(isAr, "نسخ", "Copy"),
+            [this, phone, isAr] {
+                Clipboard::setText(phone);
+                motionSnackBarSuccess(
+                    this, isAr ? QString(QStringLiteral("تم نسخ رقم الهاتف (") + phone + QLatin1Char(')'))
+                               : QString(QStringLiteral("Phone number (") + phone + QStringLiteral(") copied")));
+            },
+            phones);
         row->addWidget(link);
         phonesCol->addLayout(row);
         m_phoneLinks.append({phone, link});
     }
     col->addWidget(phones);
     col->addSpacing(12);
-
 }
 
 // The support e-mail and its copy button.
@@ -202,7 +202,8 @@ void SupportDialog::addEmail(QVBoxLayout* col, bool isAr) {
     mailRow->addWidget(new IconBadge(KitIcon::mail(), 40, mail));
     auto* mailText = new QVBoxLayout();
     mailText->setSpacing(2);
-    mailText->addWidget(makeLoginLabel(pick(isAr, "البريد الإلكتروني", "Email"), 12.5, 400, textSecondary(), mail, kStart, false));
+    mailText->addWidget(
+        makeLoginLabel(pick(isAr, "البريد الإلكتروني", "Email"), 12.5, 400, textSecondary(), mail, kStart, false));
     mailText->addWidget(makeLoginLabel(email, 14.5, 700, textPrimary(), mail, kStart, false));
     mailRow->addLayout(mailText, 1);
     auto* copy = new LoginIconButton(KitIcon::copy(), QColor::fromRgb(kGlowGreenLight), 40, mail);
@@ -216,7 +217,6 @@ void SupportDialog::addEmail(QVBoxLayout* col, bool isAr) {
     m_emailCopy = copy;
     col->addWidget(mail);
     col->addSpacing(20);
-
 }
 
 SupportDialog* SupportDialog::showFor(QWidget* context, bool isAr) {

@@ -601,13 +601,15 @@ void SetupWizardScreen::retranslate() {
         f->input()->setFont(KitPainting::themeFont(18, 500));
     }
     for (QLabel* label : {m_logoCaption, m_title, m_stepTitle, m_stepSubtitle, m_invoiceCaption, m_hint, m_skipHint}) {
-        label->setFont(KitPainting::themeFont(label->property("fontSize").toDouble(), label->property("fontWeight").toInt()));
+        label->setFont(
+            KitPainting::themeFont(label->property("fontSize").toDouble(), label->property("fontWeight").toInt()));
         KitText::keepGlyphsWhole(label);
     }
     m_invoiceCaption->setText(loc.invoiceLanguageLabel());
     const QStringList languageLabels = {loc.invoiceLangArabic(), loc.invoiceLangEnglish(), loc.invoiceLangBoth(),
                                         loc.invoiceLangFollow()};
-    for (int i = 0; i < m_languageRows.size(); ++i) static_cast<RadioRow*>(m_languageRows[i])->setText(languageLabels[i]);
+    for (int i = 0; i < m_languageRows.size(); ++i)
+        static_cast<RadioRow*>(m_languageRows[i])->setText(languageLabels[i]);
     static_cast<BackButton*>(m_backButton)->setText(loc.back());
     refreshLogo();
     refreshPasswordStep();
@@ -617,8 +619,9 @@ void SetupWizardScreen::retranslate() {
 
 void SetupWizardScreen::refreshLogo() {
     static_cast<LogoCircle*>(m_logoCircle)->setLogoPath(m_logoPath);
-    m_logoCaption->setText(showsCustomLogo() ? pick("تم تحديد الشعار الخاص", "Custom logo selected")
-                                             : pick("الشعار اختياري (انقر للتغيير)", "Logo is optional (tap to change)"));
+    m_logoCaption->setText(showsCustomLogo()
+                               ? pick("تم تحديد الشعار الخاص", "Custom logo selected")
+                               : pick("الشعار اختياري (انقر للتغيير)", "Logo is optional (tap to change)"));
 }
 
 bool SetupWizardScreen::showsCustomLogo() const { return static_cast<LogoCircle*>(m_logoCircle)->showsCustom(); }
@@ -641,20 +644,21 @@ void SetupWizardScreen::refreshPasswordStep() {
     m_password->setVisible(offered);
     m_confirm->setVisible(offered);
     switch (m_passwordStep) {
-    case PasswordStep::optional:
-        m_hint->setText(loc.wizardPasswordHint());
-        m_skipHint->setText(loc.wizardPasswordSkipHint());
-        break;
-    case PasswordStep::required:
-        m_hint->setText(loc.wizardPasswordHint());
-        m_skipHint->setText(pick("لم تُعيَّن كلمة مرور لحساب المدير بعد؛ هذه الخطوة مطلوبة",
-                                 "The admin account has no password yet; this step is required"));
-        break;
-    case PasswordStep::notOffered:
-        m_hint->setText(pick("لحساب المدير كلمة مرور بالفعل، ويمكن تغييرها لاحقاً من إعدادات المستخدمين",
-                             "The admin account already has its password; you can change it later from User Settings"));
-        m_skipHint->clear();
-        break;
+        case PasswordStep::optional:
+            m_hint->setText(loc.wizardPasswordHint());
+            m_skipHint->setText(loc.wizardPasswordSkipHint());
+            break;
+        case PasswordStep::required:
+            m_hint->setText(loc.wizardPasswordHint());
+            m_skipHint->setText(pick("لم تُعيَّن كلمة مرور لحساب المدير بعد؛ هذه الخطوة مطلوبة",
+                                     "The admin account has no password yet; this step is required"));
+            break;
+        case PasswordStep::notOffered:
+            m_hint->setText(
+                pick("لحساب المدير كلمة مرور بالفعل، ويمكن تغييرها لاحقاً من إعدادات المستخدمين",
+                     "The admin account already has its password; you can change it later from User Settings"));
+            m_skipHint->clear();
+            break;
     }
     m_skipHint->setVisible(!m_skipHint->text().isEmpty());
 }
@@ -663,7 +667,8 @@ void SetupWizardScreen::setShowPasswords(bool shown) {
     m_showPasswords = shown;
     m_password->setObscureText(!shown);
     m_confirm->setObscureText(!shown);
-    for (LoginIconButton* eye : {m_passwordEye, m_confirmEye}) eye->setIcon(shown ? KitIcon::eyeCompact() : KitIcon::eyeOffCompact());
+    for (LoginIconButton* eye : {m_passwordEye, m_confirmEye})
+        eye->setIcon(shown ? KitIcon::eyeCompact() : KitIcon::eyeOffCompact());
 }
 
 void SetupWizardScreen::setInvoiceLanguage(const QString& code) {
@@ -804,8 +809,8 @@ StoreInfo SetupWizardScreen::storeInfoToSave(const StoreInfo& base) const {
 }
 
 void SetupWizardScreen::save() {
-    const auto saved = m_setup->save([this](const StoreInfo& stored) { return storeInfoToSave(stored); },
-                                     m_password->input()->text());
+    const auto saved =
+        m_setup->save([this](const StoreInfo& stored) { return storeInfoToSave(stored); }, m_password->input()->text());
     if (!saved) {
         setBusy(false);
         error(pick("فشل في حفظ البيانات", "Failed to save data") + QStringLiteral(": ") + saved.error().message);

@@ -62,8 +62,7 @@ AddCategories::AddCategories(ProductCubit& cubit, QWidget* parent) : QDialog(par
     scroll->setWidget(body);
     root->addWidget(scroll, 1);
 
-    const auto buttons =
-        FormDialogParts::addButtons(this, root, pick("إضافة صنف", "Add Category"), KitIcon::addBox());
+    const auto buttons = FormDialogParts::addButtons(this, root, pick("إضافة صنف", "Add Category"), KitIcon::addBox());
     m_cancel = buttons.cancel;
     m_submit = buttons.primary;
     m_submit->setOnPressed([this] { submit(); });

@@ -159,12 +159,11 @@ QScrollArea* EnhancedAddEditProductDialog::buildForm() {
 void EnhancedAddEditProductDialog::buildTextFields() {
     const auto number = [](double v) { return QString::number(v); };
     const Product* p = m_editing ? &*m_editing : nullptr;
-    m_name = buildTextField(m_body, p ? p->name : QString(), pick("اسم المنتج", "Product Name"),
-                            KitIcon::product());
-    m_barcode = buildTextField(m_body, p ? p->barcode : QString(), pick("الباركود", "Barcode"),
-                               KitIcon::barcode(), FieldKind::text, isEditing());
-    m_price = buildTextField(m_body, p ? ProductForm::decimalText(p->price) : QString(), pick("سعر البيع", "Sell Price"),
-                             KitIcon::price(), FieldKind::number);
+    m_name = buildTextField(m_body, p ? p->name : QString(), pick("اسم المنتج", "Product Name"), KitIcon::product());
+    m_barcode = buildTextField(m_body, p ? p->barcode : QString(), pick("الباركود", "Barcode"), KitIcon::barcode(),
+                               FieldKind::text, isEditing());
+    m_price = buildTextField(m_body, p ? ProductForm::decimalText(p->price) : QString(),
+                             pick("سعر البيع", "Sell Price"), KitIcon::price(), FieldKind::number);
     m_quantity = buildTextField(m_body, p ? number(p->quantity) : QString(),
                                 pick("الكمية المتوفرة", "Available Quantity"), KitIcon::inventory(), FieldKind::whole);
     m_minQuantity = buildTextField(m_body, p ? number(p->minQuantity) : QString(),
@@ -182,12 +181,13 @@ void EnhancedAddEditProductDialog::buildCategoryField() {
     m_category->setObjectName(QStringLiteral("categoryBox"));
     // Inside the field's own box: no second border, room for the chevron at the reading end.
     const bool rtl = Localization::instance().isRightToLeft();
-    m_category->setStyleSheet(QStringLiteral("QComboBox { background: transparent; border: none; min-height: 22px;"
-                                             " padding: 0px %1px 0px %2px; } QComboBox:focus { border: none; }"
-                                             "QComboBox::drop-down { border: none; width: 32px; }"
-                                             "QComboBox::down-arrow { image: none; width: 0px; height: 0px; border: none; }")
-                                  .arg(rtl ? 4 : 30)
-                                  .arg(rtl ? 30 : 4));
+    m_category->setStyleSheet(
+        QStringLiteral("QComboBox { background: transparent; border: none; min-height: 22px;"
+                       " padding: 0px %1px 0px %2px; } QComboBox:focus { border: none; }"
+                       "QComboBox::drop-down { border: none; width: 32px; }"
+                       "QComboBox::down-arrow { image: none; width: 0px; height: 0px; border: none; }")
+            .arg(rtl ? 4 : 30)
+            .arg(rtl ? 30 : 4));
     m_category->addItems(m_offered);
     m_category->setCurrentIndex(m_offered.indexOf(m_selectedCategory));
     connect(m_category, &QComboBox::activated, this, [this](int index) {
@@ -242,8 +242,7 @@ void EnhancedAddEditProductDialog::resizeEvent(QResizeEvent* event) {
 // scrolls instead.
 void EnhancedAddEditProductDialog::fitHeight() {
     const QWidget* host = parentWidget() ? parentWidget()->window() : nullptr;
-    const int available = host ? host->height() - 48
-                               : (screen() ? screen()->availableGeometry().height() - 48 : 900);
+    const int available = host ? host->height() - 48 : (screen() ? screen()->availableGeometry().height() - 48 : 900);
     auto* root = static_cast<QBoxLayout*>(layout());
     const QMargins m = root->contentsMargins();
     // Header, form, buttons.
@@ -310,13 +309,12 @@ void EnhancedAddEditProductDialog::submit() {
     // product that was not stored would point at nothing.
     bool failed = false;
     const auto watch = connect(&cubit, &ProductCubit::stateChanged, this, [&failed](const ProductStates& state) {
-        if (const auto* error = std::get_if<ProductErrorState>(&state); error && error->msg == ProductMsg::saveProductFailed)
+        if (const auto* error = std::get_if<ProductErrorState>(&state);
+            error && error->msg == ProductMsg::saveProductFailed)
             failed = true;
     });
-    if (isEditing())
-        cubit.saveProduct(product);
-    else
-        cubit.addProduct(product);
+    if (isEditing()) cubit.saveProduct(product);
+    else cubit.addProduct(product);
     disconnect(watch);
     if (!failed) reportSavedProductStock(product);
     accept();

@@ -35,7 +35,8 @@ Header addHeader(QDialog* dialog, QBoxLayout* root, const KitIcon& icon, const Q
 Buttons addButtons(QDialog* dialog, QBoxLayout* root, const QString& primaryLabel, const KitIcon& primaryIcon) {
     auto* row = new QHBoxLayout;
     row->setSpacing(12);
-    auto* cancel = new GradientIconButton(pick("إلغاء", "Cancel").toUpper(), GradientIconButton::Variant::Secondary, dialog);
+    auto* cancel =
+        new GradientIconButton(pick("إلغاء", "Cancel").toUpper(), GradientIconButton::Variant::Secondary, dialog);
     cancel->setObjectName(QStringLiteral("cancelButton"));
     cancel->setOnPressed([dialog] { dialog->reject(); });
     auto* primary = new GradientIconButton(primaryLabel.toUpper(), GradientIconButton::Variant::Primary, dialog);

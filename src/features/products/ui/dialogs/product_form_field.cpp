@@ -90,7 +90,9 @@ void ProductFormField::paintEvent(QPaintEvent*) {
     const double side = 20;
     const double x = rtl ? box.right() - 14 - side : box.left() + 14;
     m_icon.paint(p, QRectF(x, box.center().y() - side / 2, side, side),
-                 m_errorText ? kRed : readOnly ? kGrey : kIconTint);
+                 m_errorText ? kRed
+                 : readOnly  ? kGrey
+                             : kIconTint);
 }
 
 ProductFormField* buildTextField(QWidget* parent, const QString& value, const QString& label, const KitIcon& icon,
@@ -105,8 +107,7 @@ ProductFormField* buildTextField(QWidget* parent, const QString& value, const QS
                        (Localization::instance().isRightToLeft() ? Qt::AlignRight : Qt::AlignLeft));
     if (kind != ProductForm::FieldKind::text) edit->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     auto* field = new ProductFormField(label, icon, edit, parent);
-    field->setValidator([edit, kind] {
-        return ProductForm::validateField(edit->text(), kind, !LocalizedBuildContext::isAr());
-    });
+    field->setValidator(
+        [edit, kind] { return ProductForm::validateField(edit->text(), kind, !LocalizedBuildContext::isAr()); });
     return field;
 }

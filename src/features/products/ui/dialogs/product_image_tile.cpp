@@ -94,7 +94,7 @@ void ProductImageTile::paintEvent(QPaintEvent*) {
     const double textHeight = QFontMetricsF(hintFont).height();
     const double top = tile.center().y() - (iconSide + 6 + textHeight) / 2;
     KitIcon::addPhoto().paint(p, QRectF(tile.center().x() - iconSide / 2, top, iconSide, iconSide),
-                                       QColor(Palette::kFormGreen));
+                              QColor(Palette::kFormGreen));
     p.setFont(hintFont);
     p.setPen(QColor(Palette::kFormGreen));
     p.drawText(QRectF(tile.left() + 4, top + iconSide + 6, tile.width() - 8, textHeight), Qt::AlignCenter, m_hint);

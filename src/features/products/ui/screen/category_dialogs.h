@@ -86,7 +86,6 @@ public:
     QToolButton* clearImageButton() const { return m_clearImage; }
     QPushButton* imageTile() const { return m_tile; }
 
-
     void pickImage();
     void clearImage();
     void confirm();

@@ -11,7 +11,6 @@
 #include <functional>
 #include <optional>
 
-
 // A labelled drop-down of texts in a white rounded box. With deletable
 // entries each one but the current value and the all-categories entry
 // carries a small red button that deletes it as a category, after asking.

@@ -124,8 +124,8 @@ void ProductListView::paintActionButton(QPainter& p, const QRect& rect, Action a
     (action == Action::edit ? KitIcon::edit() : KitIcon::trashShort()).paint(p, icon, QColor::fromRgba(color));
 }
 
-void ProductListView::paintChip(QPainter& p, const QRect& rect, const QString& text, const QColor& color,
-                                double fill, double border, const QFont& chipFont) const {
+void ProductListView::paintChip(QPainter& p, const QRect& rect, const QString& text, const QColor& color, double fill,
+                                double border, const QFont& chipFont) const {
     QPainterPath path;
     path.addRoundedRect(QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
     QColor bg = color;
@@ -211,8 +211,8 @@ bool ProductListView::viewportEvent(QEvent* event) {
         auto* help = static_cast<QHelpEvent*>(event);
         const int row = rowAt(help->pos());
         if (const auto action = actionAt(row, help->pos())) {
-            QToolTip::showText(help->globalPos(),
-                               pick(*action == Action::edit ? Texts::edit() : Texts::deleteLabel()), viewport());
+            QToolTip::showText(help->globalPos(), pick(*action == Action::edit ? Texts::edit() : Texts::deleteLabel()),
+                               viewport());
         } else {
             QToolTip::hideText();
         }

@@ -68,8 +68,8 @@ protected:
     double spinnerPhase() const { return m_phase; }
     QPixmap picture(const Product& product, int side);
     void paintActionButton(QPainter& painter, const QRect& rect, Action action, bool hovered) const;
-    void paintChip(QPainter& painter, const QRect& rect, const QString& text, const QColor& color,
-                   double fill, double border, const QFont& font) const;
+    void paintChip(QPainter& painter, const QRect& rect, const QString& text, const QColor& color, double fill,
+                   double border, const QFont& font) const;
     QColor statusColorOf(const Product& product) const;
     QString statusTextOf(const Product& product) const;
 

@@ -134,11 +134,13 @@ void ProductsFilterSection::addActions(QVBoxLayout* column) {
     actions->setSpacing(12);
     m_actions->addLayout(actions, 1);
     if (m_inputs.addCategory) {
-        m_addCategory = makeAddButton(pick(Texts::addCategory()), [this] { m_inputs.addCategory(); }, this);
+        m_addCategory = makeAddButton(
+            pick(Texts::addCategory()), [this] { m_inputs.addCategory(); }, this);
         actions->addWidget(m_addCategory, 1);
     }
     if (m_inputs.addProduct) {
-        m_addProduct = makeAddButton(pick(Texts::addProduct()), [this] { m_inputs.addProduct(); }, this);
+        m_addProduct = makeAddButton(
+            pick(Texts::addProduct()), [this] { m_inputs.addProduct(); }, this);
         actions->addWidget(m_addProduct, 1);
     }
     DropDownFilter::Options availability;

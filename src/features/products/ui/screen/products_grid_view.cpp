@@ -52,9 +52,12 @@ QColor ProductsGridView::borderColor(int index) const {
     if (index < 0 || index >= productCount()) return {};
     const Product& product = inputs().products[index];
     switch (Rules::cardBorder(product.quantity, product.minQuantity)) {
-    case Rules::StockBorder::out: return AppTheme::withOpacity(kRed, 0.5);
-    case Rules::StockBorder::low: return AppTheme::withOpacity(kAmber, 0.5);
-    case Rules::StockBorder::plain: break;
+        case Rules::StockBorder::out:
+            return AppTheme::withOpacity(kRed, 0.5);
+        case Rules::StockBorder::low:
+            return AppTheme::withOpacity(kAmber, 0.5);
+        case Rules::StockBorder::plain:
+            break;
     }
     return QColor::fromRgba(kBorder);
 }

@@ -140,9 +140,8 @@ void ProductsScreen::onState(const ProductStates& state) {
         const QString category = s->category;
         // Not from inside the state holder's emit: the dialog's own delete
         // reaches the holder again.
-        QTimer::singleShot(0, this, [this, category] {
-            showCategoryActionDialog(this, m_categoryList, category, m_cubit);
-        });
+        QTimer::singleShot(0, this,
+                           [this, category] { showCategoryActionDialog(this, m_categoryList, category, m_cubit); });
     } else if (const auto* s = std::get_if<ProductLoadedState>(&state)) {
         m_products = s->products;
         followCubit();
@@ -243,7 +242,8 @@ void ProductsScreen::rebuildViews() {
     disconnect(m_scrollConnection);
     m_switcher->setChild(child, key);
     if (auto* view = listView()) {
-        m_scrollConnection = connect(view->verticalScrollBar(), &QScrollBar::valueChanged, this, &ProductsScreen::onScroll);
+        m_scrollConnection =
+            connect(view->verticalScrollBar(), &QScrollBar::valueChanged, this, &ProductsScreen::onScroll);
     } else {
         m_scrollOffset = 0;
     }

@@ -27,8 +27,8 @@ ProductsTableView::ProductsTableView(ProductListInputs inputs, QWidget* parent)
 }
 
 QStringList ProductsTableView::headings() const {
-    QStringList list{pick(Texts::columnName()),     pick(Texts::columnBarcode()), pick(Texts::columnCategory()),
-                     pick(Texts::columnPrice()),    pick(Texts::columnQuantity()), pick(Texts::columnStatus())};
+    QStringList list{pick(Texts::columnName()),  pick(Texts::columnBarcode()),  pick(Texts::columnCategory()),
+                     pick(Texts::columnPrice()), pick(Texts::columnQuantity()), pick(Texts::columnStatus())};
     if (showsActions()) list << pick(Texts::columnActions());
     return list;
 }
@@ -180,8 +180,8 @@ void ProductsTableView::paintRow(QPainter& p, int index) {
     const QFont chipFont = ProductsUi::font(12, 600);
     c = inner(2);
     const int catW = std::min(c.width(), std::max(36, QFontMetrics(chipFont).horizontalAdvance(product.category) + 20));
-    paintChip(p, placed(QRect(0, (kRowHeight - 26) / 2, catW, 26), c.width()).translated(c.topLeft()),
-              product.category, QColor::fromRgba(kBrand), 0.08, 0, chipFont);
+    paintChip(p, placed(QRect(0, (kRowHeight - 26) / 2, catW, 26), c.width()).translated(c.topLeft()), product.category,
+              QColor::fromRgba(kBrand), 0.08, 0, chipFont);
     p.setPen(Qt::NoPen);
 
     text(3, Money::format(product.price), kText, ProductsUi::font(13, 600));

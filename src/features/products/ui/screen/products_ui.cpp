@@ -40,8 +40,8 @@ QPixmap Thumbnails::get(const QString& path, int side, qreal dpr) {
         const int target = qRound(side * dpr);
         const QImage cover =
             image.scaled(QSize(target, target), Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
-        pixmap = QPixmap::fromImage(
-            cover.copy((cover.width() - target) / 2, (cover.height() - target) / 2, target, target));
+        pixmap =
+            QPixmap::fromImage(cover.copy((cover.width() - target) / 2, (cover.height() - target) / 2, target, target));
         pixmap.setDevicePixelRatio(dpr);
     }
     m_cache.insert(key, pixmap);
@@ -54,7 +54,7 @@ void paintFoodPlaceholder(QPainter& p, const QRectF& rect, double radius) {
     p.fillPath(path, AppTheme::withOpacity(kGreen, 0.12));
     const double icon = rect.width() * 0.6;
     KitIcon::fastFood().paint(p, QRectF(rect.center().x() - icon / 2, rect.center().y() - icon / 2, icon, icon),
-                            AppTheme::withOpacity(kGreen, 0.7));
+                              AppTheme::withOpacity(kGreen, 0.7));
 }
 
 }  // namespace ProductsUi

@@ -27,7 +27,6 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-
 using namespace SettingsUi;
 
 namespace {
@@ -67,9 +66,10 @@ QPushButton* roundAction(const QColor& color, const KitIcon& icon, const QString
     button->setFixedSize(40, 40);
     button->setToolTip(tip);
     button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(QStringLiteral("QPushButton { background: %1; border: none; border-radius: 12px; padding: 0; }"
-                                         "QPushButton:hover { background: %2; }")
-                              .arg(faded(color, 0.10).name(QColor::HexArgb), faded(color, 0.20).name(QColor::HexArgb)));
+    button->setStyleSheet(
+        QStringLiteral("QPushButton { background: %1; border: none; border-radius: 12px; padding: 0; }"
+                       "QPushButton:hover { background: %2; }")
+            .arg(faded(color, 0.10).name(QColor::HexArgb), faded(color, 0.20).name(QColor::HexArgb)));
     return button;
 }
 
@@ -121,10 +121,11 @@ QHBoxLayout* listCardRow(QWidget* card, const KitIcon& icon, const QColor& accen
 // ---------------------------------------------------------------- DataManagementCard
 
 DataManagementCard::DataManagementCard(bool compact, std::function<QWidget*()> makePage, QWidget* parent)
-    : NavigationCard({KitIcon::database(), kDarkGreen, faded(kDarkGreen, 0.10),
-                      pick("إدارة البيانات والنسخ الاحتياطي", "Data Management & Backup"),
-                      pick("عرض سجلات النظام، النسخ الاحتياطي، ونقاط الاستعادة", "View system logs, backups, and restore points")},
-                     compact, parent),
+    : NavigationCard(
+          {KitIcon::database(), kDarkGreen, faded(kDarkGreen, 0.10),
+           pick("إدارة البيانات والنسخ الاحتياطي", "Data Management & Backup"),
+           pick("عرض سجلات النظام، النسخ الاحتياطي، ونقاط الاستعادة", "View system logs, backups, and restore points")},
+          compact, parent),
       m_makePage(std::move(makePage)) {
     setObjectName(QStringLiteral("dataManagementCard"));
     connect(this, &TappableCard::tapped, this, &DataManagementCard::open);
@@ -143,11 +144,9 @@ BackupCard::BackupCard(const QString& folderPath, int index, QWidget* parent)
     const QDateTime modified = QFileInfo(folderPath).lastModified();
     m_chips = {DataManagementScreen::dateText(modified), DataManagementScreen::timeText(modified),
                DataManagementScreen::sizeText(DataManagementScreen::dirSize(folderPath))};
-    auto* layout = listCardRow(this, KitIcon::backup(), m_latest ? kDarkGreen : kBlue, QFileInfo(folderPath).fileName(),
-                               m_latest,
-                               {{KitIcon::calendar(), m_chips.at(0)},
-                                {KitIcon::clock(), m_chips.at(1)},
-                                {KitIcon::storage(), m_chips.at(2)}});
+    auto* layout = listCardRow(
+        this, KitIcon::backup(), m_latest ? kDarkGreen : kBlue, QFileInfo(folderPath).fileName(), m_latest,
+        {{KitIcon::calendar(), m_chips.at(0)}, {KitIcon::clock(), m_chips.at(1)}, {KitIcon::storage(), m_chips.at(2)}});
 
     m_restore = roundAction(kDarkGreen, KitIcon::restore(), pick("استعادة", "Restore"), this);
     m_restore->setObjectName(QStringLiteral("restoreBackup"));
@@ -170,8 +169,8 @@ CheckpointCard::CheckpointCard(const QMap<QString, QString>& metadata, int index
     setObjectName(QStringLiteral("checkpointCard"));
     m_title = metadata.contains(QStringLiteral("reason")) ? metadata.value(QStringLiteral("reason"))
                                                           : pick("نقطة حفظ تلقائية", "Auto-checkpoint");
-    const QString user = metadata.contains(QStringLiteral("user")) ? metadata.value(QStringLiteral("user"))
-                                                                   : pick("النظام", "System");
+    const QString user =
+        metadata.contains(QStringLiteral("user")) ? metadata.value(QStringLiteral("user")) : pick("النظام", "System");
     QDateTime at = QDateTime::currentDateTime();
     if (metadata.contains(QStringLiteral("timestamp"))) {
         const QDateTime parsed = parseIsoTimestamp(metadata.value(QStringLiteral("timestamp")));
@@ -179,10 +178,9 @@ CheckpointCard::CheckpointCard(const QMap<QString, QString>& metadata, int index
     }
     m_chips = {user, DataManagementScreen::dateText(at), DataManagementScreen::timeText(at)};
 
-    auto* layout = listCardRow(this, KitIcon::history(), m_latest ? kGreen : kBlue, m_title, m_latest,
-                               {{KitIcon::person(), m_chips.at(0)},
-                                {KitIcon::calendar(), m_chips.at(1)},
-                                {KitIcon::clock(), m_chips.at(2)}});
+    auto* layout = listCardRow(
+        this, KitIcon::history(), m_latest ? kGreen : kBlue, m_title, m_latest,
+        {{KitIcon::person(), m_chips.at(0)}, {KitIcon::calendar(), m_chips.at(1)}, {KitIcon::clock(), m_chips.at(2)}});
     m_restore = roundAction(kGreen, KitIcon::restore(), pick("استعادة", "Restore"), this);
     m_restore->setObjectName(QStringLiteral("restoreCheckpoint"));
     layout->addWidget(m_restore);
@@ -207,7 +205,9 @@ qint64 DataManagementScreen::dirSize(const QString& folderPath) {
     return total;
 }
 
-QString DataManagementScreen::dateText(const QDateTime& at) { return kUsEnglish.toString(at, QStringLiteral("yyyy/MM/dd")); }
+QString DataManagementScreen::dateText(const QDateTime& at) {
+    return kUsEnglish.toString(at, QStringLiteral("yyyy/MM/dd"));
+}
 
 QString DataManagementScreen::timeText(const QDateTime& at) {
     return ClockText::format(at, QStringLiteral("hh:mm AP"), LocalizedBuildContext::isAr());
@@ -273,11 +273,13 @@ void DataManagementScreen::askToRestore(const QString& folderPath, const std::op
     const QString when = restorePointText(modified);
     const QString message =
         isAr() ? QStringLiteral("سيؤدي هذا إلى استبدال جميع البيانات الحالية بالنسخة الاحتياطية من ") + when +
-                     QStringLiteral(". سيتم فقدان أي بيانات أُدخلت بعد ذلك نهائيًا. يتم حفظ نسخة احتياطية من البيانات "
-                                    "الحالية أولًا، وستتم إعادة تشغيل التطبيق.")
+                     QStringLiteral(
+                         ". سيتم فقدان أي بيانات أُدخلت بعد ذلك نهائيًا. يتم حفظ نسخة احتياطية من البيانات "
+                         "الحالية أولًا، وستتم إعادة تشغيل التطبيق.")
                : QStringLiteral("This replaces all current data with the backup from ") + when +
-                     QStringLiteral(". Anything entered after that will be permanently lost. A safety copy of the "
-                                    "current data is saved first, and the app will restart.");
+                     QStringLiteral(
+                         ". Anything entered after that will be permanently lost. A safety copy of the "
+                         "current data is saved first, and the app will restart.");
     QPointer<DataManagementScreen> self(this);
     askToConfirm(pick("تأكيد الاستعادة", "Confirm Restore"), message, KitIcon::restore(), kAmber,
                  [self, folderPath](bool confirmed) {
@@ -291,7 +293,9 @@ void DataManagementScreen::showNotice(const BackupsNotice& notice) {
     using Kind = BackupsNotice::Kind;
     const QString restoreError = pick("خطأ أثناء الاستعادة: ", "Error during restore: ");
     switch (notice.kind) {
-        case Kind::notAllowed: motionSnackBarError(this, userMsgText(UserMsg::notAllowed, isAr())); break;
+        case Kind::notAllowed:
+            motionSnackBarError(this, userMsgText(UserMsg::notAllowed, isAr()));
+            break;
         case Kind::loadFailed:
             motionSnackBarError(this, pick("فشل تحميل البيانات: ", "Data load failed: ") + notice.detail);
             break;
@@ -301,27 +305,34 @@ void DataManagementScreen::showNotice(const BackupsNotice& notice) {
         case Kind::createFailed:
             motionSnackBarError(this, pick("فشل إنشاء النسخة الاحتياطية", "Backup creation failed"));
             break;
-        case Kind::deleted: motionSnackBarSuccess(this, pick("تم حذف النسخة بنجاح", "Backup deleted successfully")); break;
+        case Kind::deleted:
+            motionSnackBarSuccess(this, pick("تم حذف النسخة بنجاح", "Backup deleted successfully"));
+            break;
         case Kind::notABackupFolder:
-            motionSnackBarError(this, pick("فشل الحذف: ", "Deletion failed: ") +
-                                          pick("ليس مجلد نسخة احتياطية", "not a backup folder"));
+            motionSnackBarError(
+                this, pick("فشل الحذف: ", "Deletion failed: ") + pick("ليس مجلد نسخة احتياطية", "not a backup folder"));
             break;
         case Kind::deleteFailed:
             motionSnackBarError(this, pick("فشل الحذف: ", "Deletion failed: ") +
                                           pick("تعذر حذف بعض الملفات", "some files could not be removed"));
             break;
         case Kind::corrupt:
-            motionSnackBarError(this, pick("هذه النسخة الاحتياطية تالفة أو غير قابلة للقراءة، لذلك لم تتم استعادة أي شيء.",
-                                           "This backup is corrupt or unreadable, so nothing was restored."));
+            motionSnackBarError(this,
+                                pick("هذه النسخة الاحتياطية تالفة أو غير قابلة للقراءة، لذلك لم تتم استعادة أي شيء.",
+                                     "This backup is corrupt or unreadable, so nothing was restored."));
             break;
         case Kind::newerVersion:
-            motionSnackBarError(this, pick("تم إنشاء هذه النسخة الاحتياطية بإصدار أحدث من التطبيق. حدّث التطبيق قبل استعادتها.",
-                                           "This backup was created by a newer version of the app. Update the app before restoring it."));
+            motionSnackBarError(
+                this,
+                pick("تم إنشاء هذه النسخة الاحتياطية بإصدار أحدث من التطبيق. حدّث التطبيق قبل استعادتها.",
+                     "This backup was created by a newer version of the app. Update the app before restoring it."));
             break;
-        case Kind::restoreError: motionSnackBarError(this, restoreError + notice.detail); break;
+        case Kind::restoreError:
+            motionSnackBarError(this, restoreError + notice.detail);
+            break;
         case Kind::restored:
-            motionSnackBarSuccess(this, pick("تمت الاستعادة بنجاح. جارٍ إعادة التشغيل...",
-                                             "Restoration successful. Restarting..."));
+            motionSnackBarSuccess(
+                this, pick("تمت الاستعادة بنجاح. جارٍ إعادة التشغيل...", "Restoration successful. Restarting..."));
             break;
         case Kind::storeInUse:
             motionSnackBarError(this, pick("المتجر مفتوح في نافذة أخرى؛ أغلقها ثم أعد الاستعادة.",
@@ -342,10 +353,12 @@ void DataManagementScreen::showNotice(const BackupsNotice& notice) {
             QString reason;
             switch (notice.reason) {
                 case BackupsNotice::Reason::corrupt:
-                    reason = pick("النسخة الاحتياطية تالفة أو غير قابلة للقراءة", "the backup is corrupt or unreadable");
+                    reason =
+                        pick("النسخة الاحتياطية تالفة أو غير قابلة للقراءة", "the backup is corrupt or unreadable");
                     break;
                 case BackupsNotice::Reason::newerVersion:
-                    reason = pick("النسخة أُنشئت بإصدار أحدث من التطبيق", "the backup was created by a newer version of the app");
+                    reason = pick("النسخة أُنشئت بإصدار أحدث من التطبيق",
+                                  "the backup was created by a newer version of the app");
                     break;
                 case BackupsNotice::Reason::notWritten:
                     reason = pick("تعذرت كتابة النسخة", "the copy could not be written");
@@ -360,12 +373,15 @@ void DataManagementScreen::showNotice(const BackupsNotice& notice) {
 }
 
 void DataManagementScreen::restoreCheckpoint() {
-    Prompt::information(this, promptOptions(pick("استعادة نقطة التحقق غير متاحة", "Checkpoint restore unavailable"),
-                                            pick("نقاط التحقق هي علامات زمنية وليست نسخًا كاملة للبيانات، لذا لا يمكنها استعادة بياناتك. للاستعادة، "
-                                                 "استخدم نسخة احتياطية بدلًا من ذلك.",
-                                                 "Checkpoints are point-in-time markers, not full data snapshots, so they can't restore your data. "
-                                                 "To roll back, restore a Backup instead."),
-                                            KitIcon::info(), kDarkGreen));
+    Prompt::information(
+        this,
+        promptOptions(
+            pick("استعادة نقطة التحقق غير متاحة", "Checkpoint restore unavailable"),
+            pick("نقاط التحقق هي علامات زمنية وليست نسخًا كاملة للبيانات، لذا لا يمكنها استعادة بياناتك. للاستعادة، "
+                 "استخدم نسخة احتياطية بدلًا من ذلك.",
+                 "Checkpoints are point-in-time markers, not full data snapshots, so they can't restore your data. "
+                 "To roll back, restore a Backup instead."),
+            KitIcon::info(), kDarkGreen));
 }
 
 void DataManagementScreen::askToConfirm(const QString& title, const QString& message, const KitIcon& icon,
@@ -436,8 +452,9 @@ QWidget* DataManagementScreen::buildNotice() {
     title->setObjectName(QStringLiteral("noticeTitle"));
     title->setAlignment(Qt::AlignCenter);
     layout->addWidget(title);
-    auto* line = label(pick("يجب تفعيل نظام الحماية أولاً من الإعدادات", "You must enable security system first in settings"),
-                       15, 400, kGrey, notice);
+    auto* line =
+        label(pick("يجب تفعيل نظام الحماية أولاً من الإعدادات", "You must enable security system first in settings"), 15,
+              400, kGrey, notice);
     line->setAlignment(Qt::AlignCenter);
     layout->addWidget(line);
     m_back = filledButton(pick("رجوع", "Back"), kDarkGreen, notice);
@@ -471,8 +488,7 @@ QWidget* DataManagementScreen::buildHeader() {
 
     auto* titles = new QVBoxLayout;
     titles->setSpacing(4);
-    titles->addWidget(
-        label(pick("إدارة البيانات", "Data Management"), 22, 700, QColor(Palette::kWhite), header));
+    titles->addWidget(label(pick("إدارة البيانات", "Data Management"), 22, 700, QColor(Palette::kWhite), header));
     titles->addWidget(label(pick("النسخ الاحتياطي ونقاط الحفظ التلقائي", "Backup & Auto-Restore Checkpoints"), 13, 500,
                             Palette::withAlpha(Palette::kWhite, 190), header));
     layout->addLayout(titles, 1);
@@ -495,8 +511,8 @@ QWidget* DataManagementScreen::buildHeader() {
         return box;
     };
     layout->addWidget(badge(static_cast<int>(backups().size()), KitIcon::backup(), pick("النسخ الاحتياطي", "Backups")));
-    layout->addWidget(badge(static_cast<int>(checkpoints().size()), KitIcon::history(),
-                            pick("نقاط الحفظ التلقائي", " checkpoints")));
+    layout->addWidget(
+        badge(static_cast<int>(checkpoints().size()), KitIcon::history(), pick("نقاط الحفظ التلقائي", " checkpoints")));
     return header;
 }
 
@@ -554,10 +570,11 @@ QWidget* DataManagementScreen::buildBackupsTab() {
     connect(m_create, &QPushButton::clicked, this, &DataManagementScreen::createBackup);
     layout->addWidget(m_create);
     if (backups().isEmpty()) {
-        layout->addWidget(buildEmptyState(KitIcon::backup(), pick("أنشئ نسخة احتياطية للحفاظ على بياناتك",
-                                                                        "Create a backup to protect your data"),
-                                          pick("لا توجد نسخ احتياطية", "No Backups Found")),
-                          1);
+        layout->addWidget(
+            buildEmptyState(KitIcon::backup(),
+                            pick("أنشئ نسخة احتياطية للحفاظ على بياناتك", "Create a backup to protect your data"),
+                            pick("لا توجد نسخ احتياطية", "No Backups Found")),
+            1);
         return page;
     }
     auto* scroll = new QScrollArea(page);

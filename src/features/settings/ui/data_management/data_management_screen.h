@@ -112,10 +112,10 @@ public:
     // Bytes of every file below the folder; 0 for a missing folder.
     static qint64 dirSize(const QString& folderPath);
     // The texts of the page's dates: always US English.
-    static QString dateText(const QDateTime& at);   // "2026/05/04"
-    static QString timeText(const QDateTime& at);   // "09:05 PM"
+    static QString dateText(const QDateTime& at);                         // "2026/05/04"
+    static QString timeText(const QDateTime& at);                         // "09:05 PM"
     static QString restorePointText(const std::optional<QDateTime>& at);  // "May 4, 2026 9:05 PM"
-    static QString sizeText(qint64 bytes);          // "1.25 MB"
+    static QString sizeText(qint64 bytes);                                // "1.25 MB"
 
 signals:
     // After each action has finished (for tests and the page itself).

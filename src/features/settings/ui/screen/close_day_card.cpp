@@ -10,10 +10,10 @@
 using namespace SettingsUi;
 
 CloseDayCard::CloseDayCard(UserCubit& users, bool compact, QWidget* parent)
-    : NavigationCard({KitIcon::closeDay(), kRed, QColor(Palette::kRedTint),
-                      pick("إغلاق الوردية", "Close Shift"),
-                      pick("إنهاء الوردية الحالية وإصدار تقرير الإغلاق", "End current shift and generate close report")},
-                     compact, parent),
+    : NavigationCard(
+          {KitIcon::closeDay(), kRed, QColor(Palette::kRedTint), pick("إغلاق الوردية", "Close Shift"),
+           pick("إنهاء الوردية الحالية وإصدار تقرير الإغلاق", "End current shift and generate close report")},
+          compact, parent),
       m_users(&users) {
     setObjectName(QStringLiteral("closeDayCard"));
     connect(this, &TappableCard::tapped, this, &CloseDayCard::askToClose);
@@ -22,8 +22,9 @@ CloseDayCard::CloseDayCard(UserCubit& users, bool compact, QWidget* parent)
 void CloseDayCard::askToClose() {
     ConfirmDialog::Options options;
     options.title = pick("إغلاق الوردية", "Close Shift");
-    options.message = pick("هل أنت متأكد من رغبتك في إغلاق الوردية الحالية؟ سيتم تسجيل خروجك بعد استعراض التقرير.",
-                           "Are you sure you want to close the current shift? You will be logged out after viewing the report.");
+    options.message =
+        pick("هل أنت متأكد من رغبتك في إغلاق الوردية الحالية؟ سيتم تسجيل خروجك بعد استعراض التقرير.",
+             "Are you sure you want to close the current shift? You will be logged out after viewing the report.");
     options.icon = KitIcon::closeDay();
     options.accent = kRed;
     options.confirmColor = kRed;

@@ -21,9 +21,10 @@ LogoutWarningBanner::LogoutWarningBanner(bool compact, QWidget* parent) : QWidge
     layout->addWidget(new IconView(KitIcon::warning(), 22, kRed, this));
     // Logging out leaves the business day open (only the close-shift card
     // closes it), so the notice says what the button really does.
-    m_notice = label(pick("تسجيل الخروج يعيدك إلى شاشة تسجيل الدخول، ويبقى يوم العمل مفتوحاً حتى إغلاق الوردية",
-                          "Logging out returns you to the login screen; the business day stays open until the shift is closed"),
-                     14, 500, kRed, this);
+    m_notice = label(
+        pick("تسجيل الخروج يعيدك إلى شاشة تسجيل الدخول، ويبقى يوم العمل مفتوحاً حتى إغلاق الوردية",
+             "Logging out returns you to the login screen; the business day stays open until the shift is closed"),
+        14, 500, kRed, this);
     m_notice->setWordWrap(true);
     layout->addWidget(m_notice, 1);
     m_button = filledButton(QString(), kRed, this);

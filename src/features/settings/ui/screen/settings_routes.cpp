@@ -7,7 +7,7 @@
 namespace {
 std::function<QWidget*()> g_loginFactory;
 std::function<QWidget*(const DailyReport&)> g_dayReportFactory;
-}
+}  // namespace
 
 void SettingsRoutes::setLoginPageFactory(std::function<QWidget*()> factory) { g_loginFactory = std::move(factory); }
 

@@ -180,8 +180,8 @@ void SettingsScreen::onUserState(const UserState& state) {
         if (!isVisible()) return;
         // The day is closed either way; say why its report did not come.
         if (const Result<void> opened = SettingsRoutes::openDayReport(withReport->report); !opened)
-            motionSnackBarError(this, pick("تعذر عرض التقرير اليومي: ", "Could not show the daily report: ") +
-                                          opened.error().message);
+            motionSnackBarError(
+                this, pick("تعذر عرض التقرير اليومي: ", "Could not show the daily report: ") + opened.error().message);
         return;
     }
     if (!isVisible()) return;

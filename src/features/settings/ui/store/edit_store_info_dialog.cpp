@@ -59,8 +59,8 @@ struct AutoLockChoice {
     const char* english;
 };
 const AutoLockChoice kAutoLockChoices[] = {
-    {0, "معطّل", "Disabled"}, {3, "3 دقائق", "3 min"}, {5, "5 دقائق", "5 min"}, {10, "10 دقائق", "10 min"},
-    {15, "15 دقائق", "15 min"},
+    {0, "معطّل", "Disabled"},    {3, "3 دقائق", "3 min"},    {5, "5 دقائق", "5 min"},
+    {10, "10 دقائق", "10 min"}, {15, "15 دقائق", "15 min"},
 };
 
 // "<Arabic> / <English>", each half isolated so that the numbers stay with
@@ -81,7 +81,6 @@ const LanguageChoice kLanguageChoices[] = {
     {"en", "إنجليزي فقط", "English only"},
     {"both", "ثنائي (عربي + إنجليزي)", "Bilingual (Arabic + English)"},
 };
-
 
 QScrollArea* scrolling(QWidget* content) {
     auto* scroll = new QScrollArea;
@@ -160,8 +159,9 @@ void LogoCircle::paintEvent(QPaintEvent*) {
         p.save();
         p.setClipPath(clip);
         // A file fills the circle; the built-in logo is shown whole.
-        const QSize target = m_showsFile ? m_pixmap.size().scaled(circle.size().toSize(), Qt::KeepAspectRatioByExpanding)
-                                         : m_pixmap.size().scaled((circle.size() * 0.8).toSize(), Qt::KeepAspectRatio);
+        const QSize target = m_showsFile
+                                 ? m_pixmap.size().scaled(circle.size().toSize(), Qt::KeepAspectRatioByExpanding)
+                                 : m_pixmap.size().scaled((circle.size() * 0.8).toSize(), Qt::KeepAspectRatio);
         const QRectF box(circle.center().x() - target.width() / 2.0, circle.center().y() - target.height() / 2.0,
                          target.width(), target.height());
         p.drawPixmap(box, m_pixmap, QRectF(m_pixmap.rect()));
@@ -175,7 +175,7 @@ void LogoCircle::paintEvent(QPaintEvent*) {
 // ---------------------------------------------------------------- EditStoreInfoDialog
 
 const QStringList& EditStoreInfoDialog::resultKeys() {
-    static const QStringList keys{kName,      kPhone,          kEmail,     kVat,     kVatRate,        kAddress,
+    static const QStringList keys{kName,     kPhone,           kEmail,     kVat,      kVatRate,        kAddress,
                                   kLogoPath, kInvoiceLanguage, kAutoPrint, kAutoLock, kCashierPrinter, kKitchenPrinter};
     return keys;
 }
@@ -187,7 +187,8 @@ QString EditStoreInfoDialog::vatPercentText(const QString& storedRate) {
     const double percent = rate * 100;
     // 0.15 × 100 is 15.000000000000002 in binary: a whole percentage is
     // recognised with a tolerance far below the two decimals shown.
-    if (std::abs(percent - std::round(percent)) < 1e-9) return QString::number(static_cast<qint64>(std::llround(percent)));
+    if (std::abs(percent - std::round(percent)) < 1e-9)
+        return QString::number(static_cast<qint64>(std::llround(percent)));
     return QString::number(percent, 'f', 2);
 }
 
@@ -310,13 +311,13 @@ QWidget* EditStoreInfoDialog::buildStoreTab() {
     connect(m_logo, &LogoCircle::badgeTapped, this, &EditStoreInfoDialog::pickImage);
     layout->addWidget(m_logo, 0, Qt::AlignHCenter);
 
-    layout->addWidget(row(field(&m_name, m_map.value(kName), pick("اسم المتجر", "Store Name") + QStringLiteral(" *"),
-                                KitIcon::store()),
-                          field(&m_phone, m_map.value(kPhone), pick("رقم الهاتف", "Phone Number"), KitIcon::phone())));
+    layout->addWidget(row(
+        field(&m_name, m_map.value(kName), pick("اسم المتجر", "Store Name") + QStringLiteral(" *"), KitIcon::store()),
+        field(&m_phone, m_map.value(kPhone), pick("رقم الهاتف", "Phone Number"), KitIcon::phone())));
     m_phone->setInputMethodHints(Qt::ImhDialableCharactersOnly);
-    layout->addWidget(row(field(&m_email, m_map.value(kEmail), pick("البريد الإلكتروني", "Email Address"),
-                                KitIcon::email()),
-                          field(&m_vat, m_map.value(kVat), pick("الرقم الضريبي", "VAT Number"), KitIcon::receipt())));
+    layout->addWidget(
+        row(field(&m_email, m_map.value(kEmail), pick("البريد الإلكتروني", "Email Address"), KitIcon::email()),
+            field(&m_vat, m_map.value(kVat), pick("الرقم الضريبي", "VAT Number"), KitIcon::receipt())));
     m_email->setInputMethodHints(Qt::ImhEmailCharactersOnly);
     layout->addWidget(row(field(&m_vatRate, vatPercentText(m_map.value(kVatRate)),
                                 pick("نسبة ضريبة القيمة المضافة (%)", "VAT Rate (%)"), KitIcon::percent()),
@@ -424,7 +425,8 @@ void EditStoreInfoDialog::buildPrinterSection(QWidget* page, QVBoxLayout* layout
     loadingLayout->setContentsMargins(4, 6, 4, 6);
     auto* spinner = new IconView(KitIcon::refresh(), 16, kGreen, m_loadingRow);
     loadingLayout->addWidget(spinner);
-    loadingLayout->addWidget(label(pick("جاري تحميل الطابعات...", "Loading printers..."), 13, 500, kGrey, m_loadingRow), 1);
+    loadingLayout->addWidget(label(pick("جاري تحميل الطابعات...", "Loading printers..."), 13, 500, kGrey, m_loadingRow),
+                             1);
     layout->addWidget(m_loadingRow);
 
     m_noPrinters = new QWidget(page);
@@ -433,9 +435,9 @@ void EditStoreInfoDialog::buildPrinterSection(QWidget* page, QVBoxLayout* layout
     amberLayout->setContentsMargins(14, 12, 14, 12);
     amberLayout->setSpacing(10);
     amberLayout->addWidget(new IconView(KitIcon::warning(), 20, kAmber, m_noPrinters));
-    auto* amberText = label(pick("لم يتم العثور على طابعات. تحقق من اتصال الطابعة.",
-                                 "No printers found. Check printer connection."),
-                            13, 500, QColor(Palette::kAmberBrown), m_noPrinters);
+    auto* amberText =
+        label(pick("لم يتم العثور على طابعات. تحقق من اتصال الطابعة.", "No printers found. Check printer connection."),
+              13, 500, QColor(Palette::kAmberBrown), m_noPrinters);
     amberText->setWordWrap(true);
     amberLayout->addWidget(amberText, 1);
     layout->addWidget(m_noPrinters);

@@ -125,9 +125,9 @@ void StoreLogoTile::paintEvent(QPaintEvent*) {
     if (m_pixmap.isNull()) return;
     p.setClipPath(clip);
     const QSize target = m_pixmap.size().scaled(size(), Qt::KeepAspectRatioByExpanding);
-    p.drawPixmap(QRectF((width() - target.width()) / 2.0, (height() - target.height()) / 2.0, target.width(),
-                        target.height()),
-                 m_pixmap, QRectF(m_pixmap.rect()));
+    p.drawPixmap(
+        QRectF((width() - target.width()) / 2.0, (height() - target.height()) / 2.0, target.width(), target.height()),
+        m_pixmap, QRectF(m_pixmap.rect()));
 }
 
 // ---------------------------------------------------------------- StoreInfoCard
@@ -229,7 +229,8 @@ void StoreInfoCard::rebuild() {
         m_rows->addRow(new StoreInfoRow(KitIcon::phone(), pick("رقم الهاتف", "Phone Number"), info.phone));
         m_rows->addRow(new StoreInfoRow(KitIcon::email(), pick("البريد الإلكتروني", "Email Address"), info.email));
         m_rows->addRow(new StoreInfoRow(KitIcon::receipt(), pick("الرقم الضريبي", "VAT Number"), info.vat));
-        m_rows->addRow(new StoreInfoRow(KitIcon::percent(), pick("نسبة الضريبة", "VAT Rate"), vatRateText(info.vatRate)));
+        m_rows->addRow(
+            new StoreInfoRow(KitIcon::percent(), pick("نسبة الضريبة", "VAT Rate"), vatRateText(info.vatRate)));
         m_layout->addWidget(m_rows);
     }
     m_card->setChild(m_content);

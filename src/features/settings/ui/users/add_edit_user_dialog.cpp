@@ -151,8 +151,8 @@ void AddEditUserDialog::buildPhotoSection(QWidget* body, QVBoxLayout* form) {
 void AddEditUserDialog::buildAccountFields(QWidget* body, QVBoxLayout* form) {
     m_name = textField(m_editing ? m_editing->name : QString(), pick("الاسم *", "Name *"), KitIcon::person(), body);
     form->addWidget(m_name->parentWidget());
-    m_phone = textField(m_editing ? m_editing->phone : QString(), pick("رقم الهاتف", "Phone Number"),
-                        KitIcon::phone(), body);
+    m_phone =
+        textField(m_editing ? m_editing->phone : QString(), pick("رقم الهاتف", "Phone Number"), KitIcon::phone(), body);
     m_phone->setInputMethodHints(Qt::ImhDialableCharactersOnly);
     form->addWidget(m_phone->parentWidget());
     m_username = textField(m_editing ? m_editing->username : QString(), pick("اسم المستخدم *", "Username *"),
@@ -183,8 +183,7 @@ void AddEditUserDialog::buildUserTypeField(QWidget* body, QVBoxLayout* form) {
     auto* typeLayout = new QVBoxLayout(typeBox);
     typeLayout->setContentsMargins(0, 0, 0, 0);
     typeLayout->setSpacing(6);
-    typeLayout->addWidget(
-        label(pick("نوع المستخدم", "User Type"), 12, 600, QColor(Palette::kTicketGrey), typeBox));
+    typeLayout->addWidget(label(pick("نوع المستخدم", "User Type"), 12, 600, QColor(Palette::kTicketGrey), typeBox));
     m_userType = new ChoiceBox(typeBox);
     m_userType->setObjectName(QStringLiteral("userType"));
     m_userType->addItem(pick("مدير النظام", "System Manager"), static_cast<int>(UserType::manager));
@@ -259,7 +258,8 @@ void AddEditUserDialog::setPasswordVisible(bool visible) {
     m_password->setEchoMode(visible ? QLineEdit::Normal : QLineEdit::Password);
     // An open eye while masked, a struck-through one while shown.
     m_eye->setIcon((visible ? KitIcon::eyeOff() : KitIcon::eye()).toIcon(kGrey, 18));
-    m_eye->setToolTip(visible ? pick("إخفاء كلمة المرور", "Hide password") : pick("إظهار كلمة المرور", "Show password"));
+    m_eye->setToolTip(visible ? pick("إخفاء كلمة المرور", "Hide password")
+                              : pick("إظهار كلمة المرور", "Show password"));
 }
 
 void AddEditUserDialog::setPhotoPath(std::optional<QString> path) {

@@ -32,9 +32,10 @@ QWidget* chip(const QString& textValue, const QColor& foreground, const QColor& 
     auto* pill = new QLabel(textValue, holder);
     pill->setObjectName(QStringLiteral("chip"));
     pill->setFont(SettingsUi::font(12, 600));
-    pill->setStyleSheet(QStringLiteral("QLabel#chip { color: %1; background: %2; border: 1px solid %3; border-radius: 10px;"
-                                       " padding: 3px 10px; }")
-                            .arg(foreground.name(), background.name(), faded(foreground, 0.3).name(QColor::HexArgb)));
+    pill->setStyleSheet(
+        QStringLiteral("QLabel#chip { color: %1; background: %2; border: 1px solid %3; border-radius: 10px;"
+                       " padding: 3px 10px; }")
+            .arg(foreground.name(), background.name(), faded(foreground, 0.3).name(QColor::HexArgb)));
     layout->addWidget(pill);
     layout->addStretch(1);
     return holder;
@@ -143,9 +144,9 @@ DesktopUserTable::DesktopUserTable(UserCubit& cubit, QList<UserRow> rows, QList<
     auto* actionsHead = head(pick("العمليات", "Actions"));
     actionsHead->setFixedWidth(kActionsWidth);
     actionsHead->setAlignment(Qt::AlignCenter);
-    addCells(headerLayout, {head(pick("الاسم", "Name")), head(pick("اسم المستخدم", "Username")),
-                            head(pick("الدور", "Role")), head(pick("الحالة", "Status")),
-                            head(pick("آخر دخول", "Last Login")), actionsHead});
+    addCells(headerLayout,
+             {head(pick("الاسم", "Name")), head(pick("اسم المستخدم", "Username")), head(pick("الدور", "Role")),
+              head(pick("الحالة", "Status")), head(pick("آخر دخول", "Last Login")), actionsHead});
     root->addWidget(m_header);
 
     m_scroll = new QScrollArea(this);

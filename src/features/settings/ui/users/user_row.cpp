@@ -16,11 +16,9 @@ UserRow UserRow::fromUser(const User& user, bool isArabic, const QDate& today) {
         row.roleText = QColor(Palette::kBlue);
     }
     row.active = true;
-    if (!user.lastLogin)
-        row.lastLogin = isArabic ? QStringLiteral("لم يسجل الدخول") : QStringLiteral("Never");
+    if (!user.lastLogin) row.lastLogin = isArabic ? QStringLiteral("لم يسجل الدخول") : QStringLiteral("Never");
     else if (user.lastLogin->date() == today)
         row.lastLogin = isArabic ? QStringLiteral("اليوم") : QStringLiteral("Today");
-    else
-        row.lastLogin = user.lastLogin->date().toString(QStringLiteral("yyyy-MM-dd"));
+    else row.lastLogin = user.lastLogin->date().toString(QStringLiteral("yyyy-MM-dd"));
     return row;
 }

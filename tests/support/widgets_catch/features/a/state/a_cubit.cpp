@@ -1,6 +1,5 @@
 void load() {
     try {
         read();
-    } catch (...) {
-    }
+    } catch (...) {}
 }

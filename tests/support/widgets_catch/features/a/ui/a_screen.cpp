@@ -1,6 +1,5 @@
 void show() {
     try {
         print();
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) {}
 }
