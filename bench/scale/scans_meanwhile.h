@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <string>
 #include <vector>
 
 // Scans on the UI thread, one after another as a busy till sends them, while
@@ -33,7 +34,11 @@ public:
             const auto found = repository.findProductByBarcode(ScaleFixture::barcode((m_next += 7919) % 100'000));
             m_waits.push_back(
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-            if (!found || !found->has_value()) m_state.SkipWithError("product not found");
+            if (!found) {
+                // Kept here: the benchmark may keep the pointer it is handed.
+                m_error = "the scan failed: " + found.error().message.toStdString();
+                m_state.SkipWithError(m_error.c_str());
+            } else if (!found->has_value()) m_state.SkipWithError("product not found");
             QCoreApplication::processEvents();
         } while (reading());
     }
@@ -41,5 +46,6 @@ public:
 private:
     benchmark::State& m_state;
     std::vector<double> m_waits;
+    std::string m_error;
     int m_next = 0;
 };

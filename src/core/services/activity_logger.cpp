@@ -54,6 +54,14 @@ void ActivityLogger::setStore(StoreAccess store) { m_store = std::move(store); }
 
 bool ActivityLogger::logActivity(const QString& description, const QString& sessionId, ActivityType type,
                                  const QString& userName, const std::optional<ActivityDetails>& details) {
+    const std::optional<ActivityLog> entry = recordActivity(description, sessionId, type, userName, details);
+    if (entry) announce(*entry);
+    return entry.has_value();
+}
+
+std::optional<ActivityLog> ActivityLogger::recordActivity(const QString& description, const QString& sessionId,
+                                                          ActivityType type, const QString& userName,
+                                                          const std::optional<ActivityDetails>& details) {
     ActivityLog entry;
     entry.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
     entry.sessionId = sessionId;
@@ -70,18 +78,23 @@ bool ActivityLogger::logActivity(const QString& description, const QString& sess
         // Announcing an entry that is not stored would show the staff a
         // record that vanishes on the next reload.
         FileLogger::error(QStringLiteral("Failed to persist activity log: ") + errorText(e));
-        return false;
+        return std::nullopt;
     }
+    return entry;
+}
 
+void ActivityLogger::announce(const ActivityLog& entry) {
     QList<ActivityLog> snapshot;
     {
         QMutexLocker lock(&m_mutex);
-        m_recent.prepend(entry);
+        // An entry announced late still takes its place by time, newest first.
+        auto at = std::find_if(m_recent.begin(), m_recent.end(),
+                               [&](const ActivityLog& recent) { return recent.timestamp <= entry.timestamp; });
+        m_recent.insert(at, entry);
         while (m_recent.size() > kRecentLimit) m_recent.removeLast();
         snapshot = m_recent;
     }
     emit activityStream(snapshot);
-    return true;
 }
 
 void ActivityLogger::loadRecentActivities() {

@@ -36,6 +36,14 @@ public:
     // whether it was stored.
     bool logActivity(const QString& description, const QString& sessionId, ActivityType type, const QString& userName,
                      const std::optional<ActivityDetails>& details = std::nullopt);
+    // Stores the entry without announcing it, for a writer that announces it
+    // later together with its change notice, so that the pages see both in
+    // one burst; nothing when it was not stored.
+    std::optional<ActivityLog> recordActivity(const QString& description, const QString& sessionId, ActivityType type,
+                                              const QString& userName,
+                                              const std::optional<ActivityDetails>& details = std::nullopt);
+    // Adds a stored entry to the recent list and announces the list.
+    void announce(const ActivityLog& entry);
     // Replaces the recent list by the newest stored entries and announces it.
     void loadRecentActivities();
     // A day's entries, newest first; empty on failure.

@@ -2,7 +2,9 @@
 
 #include "checkout_fixture.h"
 #include "core/error/storage_failure.h"
+#include "core/services/activity_logger.h"
 #include "core/state/background_reload.h"
+#include "core/state/change_burst.h"
 #include "core/state/state_synchronizer.h"
 #include "support/event_wait.h"
 
@@ -481,4 +483,43 @@ TEST_F(CheckoutServiceTest, InTheBackgroundTheCommitWaitsOnAWorkerAndTheOutcomeF
     EXPECT_FALSE(told);
     EXPECT_EQ(stockOf("P1"), 2);
     EXPECT_EQ(notices.size(), 1);
+}
+
+// The pages gather notices and activity entries per turn and read everything
+// again for an entry no notice named. A sale written on a worker must reach
+// them as one change naming the sale, however long the worker takes after
+// writing its entry (here it lingers once the entry is out).
+TEST_F(CheckoutServiceTest, InTheBackgroundTheSaleReachesThePagesAsOneNamedChange) {
+    addProduct(QStringLiteral("P1"), 40, 5);
+    QList<ChangeSet> bursts;
+    ChangeBurst burst([&](const ChangeSet& changes) { bursts << changes; });
+    QObject page;
+    ActivityLogger::listen(&page, [&](const QList<ActivityLog>&) { burst.activity(); });
+    StateSynchronizer::listen(&page, [&](const DataChangeEvent& event) { burst.notice(event); });
+    const QThread* ui = QThread::currentThread();
+    QObject::connect(
+        &ActivityLogger::instance(), &ActivityLogger::activityStream, &page,
+        [ui](const QList<ActivityLog>&) {
+            if (QThread::currentThread() != ui) QThread::msleep(100);
+        },
+        Qt::DirectConnection);
+    CheckoutService service(environment());
+    // The day is open already, as at a till in the middle of its day.
+    ASSERT_TRUE(SessionManager::instance().ensureSessionId(m_cashier.name));
+    processEvents();
+    bursts.clear();
+
+    std::optional<CheckoutOutcome> outcome;
+    service.checkoutInBackground(request({line("P1", 40, 1)}), &page,
+                                 [&](CheckoutOutcome done) { outcome = std::move(done); });
+    ASSERT_TRUE(waitFor([&] { return outcome.has_value(); }));
+    ASSERT_TRUE(outcome->completed()) << outcome->toast.en.toStdString();
+    processEvents();
+
+    ASSERT_EQ(bursts.size(), 1);
+    EXPECT_FALSE(bursts.first().everything);
+    EXPECT_EQ(bursts.first().saleIds, QStringList{outcome->sale->id});
+    // The entry still joins the recent list the home page shows.
+    ASSERT_FALSE(ActivityLogger::instance().recentActivities().isEmpty());
+    EXPECT_EQ(ActivityLogger::instance().recentActivities().first().type, ActivityType::sale);
 }

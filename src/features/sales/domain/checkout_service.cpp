@@ -62,9 +62,10 @@ Sale CheckoutService::_buildSale(const CheckoutRequest& request, const QString& 
 
 CheckoutOutcome CheckoutService::checkout(const CheckoutRequest& request) {
     std::expected<Sale, CheckoutOutcome> sale = prepare(request);
-    if (sale) sale = store(std::move(*sale), request);
     if (!sale) return std::move(sale.error());
-    return complete(std::move(*sale), request);
+    std::expected<Stored, CheckoutOutcome> stored = store(std::move(*sale), request);
+    if (!stored) return std::move(stored.error());
+    return complete(std::move(*stored), request);
 }
 
 void CheckoutService::checkoutInBackground(const CheckoutRequest& request, QObject* context,
@@ -79,7 +80,7 @@ void CheckoutService::checkoutInBackground(const CheckoutRequest& request, QObje
     auto pending = std::make_shared<BackgroundWork::Hold>();
     writePool().start([service = *this, sale = std::move(*sale), request, receiver = QPointer<QObject>(context),
                        done = std::move(done), pending]() mutable {
-        auto stored = std::make_shared<std::expected<Sale, CheckoutOutcome>>(service.store(std::move(sale), request));
+        auto stored = std::make_shared<std::expected<Stored, CheckoutOutcome>>(service.store(std::move(sale), request));
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
             [service = std::move(service), stored, request, receiver, done = std::move(done), pending] {
@@ -107,7 +108,8 @@ std::expected<Sale, CheckoutOutcome> CheckoutService::prepare(const CheckoutRequ
     }
 }
 
-std::expected<Sale, CheckoutOutcome> CheckoutService::store(Sale sale, const CheckoutRequest& request) const {
+std::expected<CheckoutService::Stored, CheckoutOutcome> CheckoutService::store(Sale sale,
+                                                                               const CheckoutRequest& request) const {
     // Every sale belongs to a business day; without one nothing is stored.
     const Result<QString> day = m_env.ensureBusinessDay(request.cashier.name);
     if (!day) {
@@ -143,15 +145,22 @@ std::expected<Sale, CheckoutOutcome> CheckoutService::store(Sale sale, const Che
     };
     const QString description = QStringLiteral("عملية بيع: ") + Money::format(sale.total) + QStringLiteral(" — ") +
                                 request.paymentMethod.toUpper();
-    if (m_env.activityLog &&
-        !m_env.activityLog->logActivity(description, *day, ActivityType::sale, request.cashier.name, details))
-        FileLogger::error(QStringLiteral("DEBUG_CHECKOUT: Failed to log activity: the entry was not stored"), {},
-                          kSource);
-    return sale;
+    std::optional<ActivityLog> entry;
+    if (m_env.activityLog) {
+        entry = m_env.activityLog->recordActivity(description, *day, ActivityType::sale, request.cashier.name, details);
+        if (!entry)
+            FileLogger::error(QStringLiteral("DEBUG_CHECKOUT: Failed to log activity: the entry was not stored"), {},
+                              kSource);
+    }
+    return Stored{std::move(sale), std::move(entry)};
 }
 
-CheckoutOutcome CheckoutService::complete(Sale sale, const CheckoutRequest& request) const {
+CheckoutOutcome CheckoutService::complete(Stored stored, const CheckoutRequest& request) const {
+    Sale& sale = stored.sale;
+    // In one step, so every page's burst holds the notice naming the sale
+    // together with its entry and reads only what the sale changed.
     StateSynchronizer::notify(QStringLiteral("sale"), QStringLiteral("create"), sale.id);
+    if (stored.entry) m_env.activityLog->announce(*stored.entry);
     m_env.reloadProducts();
     m_env.reloadInvoices();
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/services/activity_log.h"
 #include "shared/account/user.h"
 #include "shared/documents/invoice_data.h"
 #include "shared/sale_record/cart_line.h"
@@ -88,11 +89,18 @@ private:
     static Sale _buildSale(const CheckoutRequest& request, const QString& sessionId, const QDateTime& at);
     // The sale as it will be stored, or why it may not be.
     std::expected<Sale, CheckoutOutcome> prepare(const CheckoutRequest& request) const;
+    // A stored sale and its activity entry, which is announced with the
+    // sale's notice so the pages take both in as one change.
+    struct Stored {
+        Sale sale;
+        std::optional<ActivityLog> entry;
+    };
     // The business day, the transaction and the activity entry: the part
     // that waits for the disk.
-    std::expected<Sale, CheckoutOutcome> store(Sale sale, const CheckoutRequest& request) const;
-    // After the commit: the change notice, the reloads and the receipt.
-    CheckoutOutcome complete(Sale sale, const CheckoutRequest& request) const;
+    std::expected<Stored, CheckoutOutcome> store(Sale sale, const CheckoutRequest& request) const;
+    // After the commit: the change notice with the activity entry, the
+    // reloads and the receipt.
+    CheckoutOutcome complete(Stored stored, const CheckoutRequest& request) const;
 
     CheckoutEnvironment m_env;
 };
