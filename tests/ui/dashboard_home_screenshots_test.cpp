@@ -108,8 +108,9 @@ void DashboardHomeScreenshotsTest::home() {
     host.addWidget(window);
     host.resize(1440, 900);
     host.show();
-    auto* page = qobject_cast<DashboardHome*>(window->currentPage());
-    QVERIFY(page);
+    // The page comes on the turn after the window's first frame.
+    DashboardHome* page = nullptr;
+    QTRY_VERIFY((page = qobject_cast<DashboardHome*>(window->currentPage())) != nullptr);
     QTRY_VERIFY_WITH_TIMEOUT(page->cards().last()->entry() == 1.0, 8000);
     QTRY_VERIFY(!page->recentCubit()->isLoading());
     QTest::qWait(300);

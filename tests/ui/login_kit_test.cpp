@@ -23,6 +23,8 @@ private slots:
     void filledButtonsNeverTakeFocus();
     void blurredGlowHasTheGaussianFallOff();
     void glowsCircleOncePerCycle();
+    void meshIsWhatAPainterDraws_data();
+    void meshIsWhatAPainterDraws();
 };
 
 namespace {
@@ -194,6 +196,35 @@ void LoginKitTest::glowsCircleOncePerCycle() {
     // Mesh lines every 46 up to and including the edge.
     QCOMPARE(LoginBackdrop::meshLines(92), (QList<int>{0, 46, 92}));
     QCOMPARE(LoginBackdrop::meshLines(91), (QList<int>{0, 46}));
+}
+
+void LoginKitTest::meshIsWhatAPainterDraws_data() {
+    QTest::addColumn<QSize>("size");
+    QTest::addRow("a till's screen") << QSize(1440, 900);
+    QTest::addRow("edges on a line") << QSize(92, 46);
+    QTest::addRow("edges past a line") << QSize(93, 47);
+    QTest::addRow("narrower than a step") << QSize(45, 3);
+    QTest::addRow("one pixel") << QSize(1, 1);
+}
+
+void LoginKitTest::meshIsWhatAPainterDraws() {
+    QFETCH(QSize, size);
+    // The lines as a painter draws them, each crossing blended twice.
+    QImage drawn(size, QImage::Format_ARGB32_Premultiplied);
+    drawn.fill(Qt::transparent);
+    {
+        QPainter p(&drawn);
+        p.setPen(LoginBackdrop::meshPen());
+        for (int x : LoginBackdrop::meshLines(size.width())) p.drawLine(x, 0, x, size.height());
+        for (int y : LoginBackdrop::meshLines(size.height())) p.drawLine(0, y, size.width(), y);
+    }
+    const QImage mesh = LoginBackdrop::meshImage(size);
+    QCOMPARE(mesh.format(), drawn.format());
+    QCOMPARE(mesh, drawn);
+    // Not an empty pair: the line and the crossing differ, and both show.
+    QVERIFY(mesh.pixelColor(0, 0).alpha() > mesh.pixelColor(0, size.height() > 1 ? 1 : 0).alpha() ||
+            size.height() == 1);
+    QVERIFY(mesh.pixelColor(0, 0).alpha() > 0);
 }
 
 QTEST_MAIN(LoginKitTest)

@@ -60,7 +60,7 @@ private slots:
     void narrowBelowAThousandPixels();
     void choosingSalesCollapsesTheBarUntilTheButtonExpandsIt();
     void userPanelShowsThePhotoOnlyWhileTheFileExists();
-    void everyBuildReloadsStockCatalogueAndAlerts();
+    void everyBuildReloadsStockAndTheAlertsFollowIt();
     void stockAlertsBecomeWarningToasts_data();
     void stockAlertsBecomeWarningToasts();
     void pagesComeFromTheirRegisteredFactory();
@@ -267,7 +267,7 @@ void ShellDashboardTest::userPanelShowsThePhotoOnlyWhileTheFileExists() {
     QVERIFY(!panel->showsPhoto());
 }
 
-void ShellDashboardTest::everyBuildReloadsStockCatalogueAndAlerts() {
+void ShellDashboardTest::everyBuildReloadsStockAndTheAlertsFollowIt() {
     int stockLoads = 0;
     int alertLoads = 0;
     StockAlertsHub::instance().setHooks({[&] { ++stockLoads; }, [&] { ++alertLoads; }, [] { return 4; }});
@@ -275,8 +275,6 @@ void ShellDashboardTest::everyBuildReloadsStockCatalogueAndAlerts() {
     DashboardScreen* dashboard = open();
     QVERIFY(dashboard);
     QCOMPARE(stockLoads, 1);
-    // The first alert list follows the window's first frame.
-    QTRY_COMPARE(alertLoads, 1);
 
     clickRow(dashboard->sidebar(), QStringLiteral("invoices"));  // a choice
     QWidget* button = dashboard->sidebar()->collapseButton();
@@ -284,11 +282,12 @@ void ShellDashboardTest::everyBuildReloadsStockCatalogueAndAlerts() {
     dashboard->handleCardTap(QStringLiteral("products"));                    // a card
     QCOMPARE(dashboard->buildCount(), 4);
     QCOMPARE(stockLoads, 4);
-    QCOMPARE(alertLoads, 4);
-
-    // A finished stock reload rebuilds the alert list once more.
+    // The alert list is the stock's: it is not rebuilt from the stock a
+    // reload is about to replace, only once a reload has landed.
+    for (int turn = 0; turn < 3; ++turn) QCoreApplication::processEvents();  // the posted page
+    QCOMPARE(alertLoads, 0);
     StockAlertsHub::instance().reportStockReloaded();
-    QCOMPARE(alertLoads, 5);
+    QCOMPARE(alertLoads, 1);
     QCOMPARE(stockLoads, 4);
 }
 

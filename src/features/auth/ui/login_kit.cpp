@@ -136,7 +136,49 @@ QList<int> LoginBackdrop::meshLines(int length) {
     return lines;
 }
 
+QImage LoginBackdrop::meshImage(const QSize& size) {
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull()) return image;
+    image.fill(Qt::transparent);
+    // What a painter leaves where one line passes and where two cross, taken
+    // from a painter itself so the mesh stays exactly what it drew. The lines
+    // are then set pixel by pixel: drawn by a painter, every full-height line
+    // was handed to the painting threads a few rows at a time, and a busy
+    // machine kept a new login screen waiting for them.
+    QImage probe(2, 2, QImage::Format_ARGB32_Premultiplied);
+    probe.fill(Qt::transparent);
+    {
+        QPainter p(&probe);
+        p.setPen(meshPen());
+        p.drawLine(0, 0, 0, 2);
+        p.drawLine(0, 0, 2, 0);
+    }
+    const auto at = [](const QImage& from, int x, int y) {
+        return reinterpret_cast<const quint32*>(from.constScanLine(y))[x];
+    };
+    const quint32 crossing = at(probe, 0, 0);
+    const quint32 line = at(probe, 1, 0);
+    const QList<int> columns = meshLines(size.width() - 1);
+    QList<bool> meshRow(size.height(), false);
+    for (int y : meshLines(size.height() - 1)) meshRow[y] = true;
+    for (int y = 0; y < size.height(); ++y) {
+        auto* row = reinterpret_cast<quint32*>(image.scanLine(y));
+        if (meshRow.at(y)) std::fill(row, row + size.width(), line);
+        for (int x : columns) row[x] = meshRow.at(y) ? crossing : line;
+    }
+    return image;
+}
+
+QPen LoginBackdrop::meshPen() { return QPen(white(0.022), 1); }
+
 void LoginBackdrop::resizeEvent(QResizeEvent*) {
+    // Drawn again at the next paint, for the size the backdrop has then: a
+    // screen laid out in steps is not drawn for each size it passes through.
+    m_ground = QPixmap();
+    m_mesh = QPixmap();
+}
+
+void LoginBackdrop::drawGround() {
     m_ground = QPixmap(size());
     QPainter p(&m_ground);
     const QPointF centre = QRectF(rect()).center();
@@ -146,18 +188,13 @@ void LoginBackdrop::resizeEvent(QResizeEvent*) {
     p.fillRect(rect(), gradient);
     // The mesh is drawn once per size and laid over each frame in one go:
     // fifty clipped lines a frame kept a core busy.
-    m_mesh = QPixmap(size());
-    m_mesh.fill(Qt::transparent);
-    QPainter mesh(&m_mesh);
-    mesh.setPen(QPen(white(0.022), 1));
-    for (int x : meshLines(width())) mesh.drawLine(x, 0, x, height());
-    for (int y : meshLines(height())) mesh.drawLine(0, y, width(), y);
+    m_mesh = QPixmap::fromImage(meshImage(size()));
 }
 
 void LoginBackdrop::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    if (m_ground.size() != size()) resizeEvent(nullptr);
+    if (m_ground.size() != size()) drawGround();
     p.drawPixmap(0, 0, m_ground);
 
     const struct {

@@ -10,6 +10,7 @@
 #include <QFont>
 #include <QImage>
 #include <QList>
+#include <QPen>
 #include <QPointer>
 #include <QWidget>
 
@@ -59,6 +60,9 @@ public:
     void addGlassRegion(QWidget* card, double radius);
     // The mesh line positions along one side of the given length.
     static QList<int> meshLines(int length);
+    // The mesh over a backdrop of this size: its lines on a transparent ground.
+    static QImage meshImage(const QSize& size);
+    static QPen meshPen();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -71,6 +75,8 @@ private:
     };
     // Where a glow's paint reaches: its disc and three blur sigmas around it.
     static QRect glowReach(const QPointF& centre, int index);
+    // The ground's gradient and the mesh, for the backdrop's current size.
+    void drawGround();
 
     QPointF m_drawnOrbs[2];
     double m_progress = 0;

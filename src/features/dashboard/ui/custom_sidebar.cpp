@@ -18,6 +18,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmapCache>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -191,7 +192,13 @@ protected:
 
 _SidebarHeader::_SidebarHeader(QWidget* parent) : QWidget(parent) {
     setFixedHeight(kHeight);
-    m_logo = QPixmap(logoAssetPath());
+    // Every login builds a new bar (and the drawer a second one): the logo is
+    // decoded once and shared, not read and inflated from its file each time.
+    const QString path = logoAssetPath();
+    if (!QPixmapCache::find(path, &m_logo)) {
+        m_logo = QPixmap(path);
+        if (!m_logo.isNull()) QPixmapCache::insert(path, m_logo);
+    }
 }
 
 QString _SidebarHeader::logoAssetPath() { return AppPaths::assetPath(QStringLiteral("images/Logo-dark.png")); }

@@ -319,30 +319,24 @@ void DashboardScreen::build() {
     m_builtArabic = Localization::instance().isAr();
     if (m_selectedIndex >= items.size()) m_selectedIndex = 0;
 
-    // Nothing is cached between builds: the stock, the catalogue and the
-    // alerts reload each time, without waiting.
+    // Nothing is cached between builds: the stock and the catalogue reload
+    // each time, without waiting. The alert list is the stock's short
+    // products, so it is rebuilt when that reload lands (the window listens
+    // for it), not here from the stock the reload is replacing: that
+    // copy held the tap that chose a page for tens of milliseconds at a
+    // supermarket's size, and the reload rebuilt the list again anyway.
     if (m_deps.alerts) m_deps.alerts->loadStock();
     if (m_deps.products) m_deps.products->getAllProducts();
-    // The window's first frame goes up with its bars alone: the page and the
-    // alert list follow on turns of their own, so signing in never holds the
-    // window for all of them at once.
+    // The window's first frame goes up with its bars alone: the page follows
+    // on a turn of its own, so signing in never holds the window for both.
     const bool first = m_builds == 1;
-    if (m_deps.alerts && !first) m_deps.alerts->loadAlerts();
 
     m_idle->setTimeoutMinutes(idleMinutes());
     m_sidebar->rebuild(items, m_selectedIndex, m_collapsed);
     if (m_drawer->hasSidebar()) m_drawer->sidebar()->rebuild(items, m_selectedIndex, false);
     if (!items.isEmpty() && !first) showPage(items.at(m_selectedIndex));
     if (first && !items.isEmpty()) m_pageId = items.at(m_selectedIndex).id;
-    if (first) {
-        QPointer<StockAlertsHub> alerts(m_deps.alerts);
-        QTimer::singleShot(0, this, [this, alerts] {
-            showSelectedPage();
-            QTimer::singleShot(0, this, [alerts] {
-                if (alerts) alerts->loadAlerts();
-            });
-        });
-    }
+    if (first) QTimer::singleShot(0, this, [this] { showSelectedPage(); });
     updateTopBar();
     applyLayout();
 }
