@@ -19,6 +19,7 @@
 #include "features/activation/ui/startup_screen.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QPointer>
 #include <QStyle>
 
@@ -38,6 +39,14 @@ std::shared_ptr<AppServices> startApplication(AppWindow& window) {
     // page images read after a sale then come from the heap, whose freed
     // middle it keeps resident.
     mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+    // With TZ unset, glibc looks at /etc/localtime again at every local-time
+    // conversion, and a day's log or a page of sales converts thousands of
+    // times: an eighth of reading five days of operations went on that.
+    // Naming the same file reads it once; the zone is the system's either way
+    // (Qt knows this value stands for the system's zone). A TZ set by the
+    // user is left as it is.
+    if (!qEnvironmentVariableIsSet("TZ") && QFile::exists(QStringLiteral("/etc/localtime")))
+        qputenv("TZ", ":/etc/localtime");
 #endif
     window.setupWindow();
 
