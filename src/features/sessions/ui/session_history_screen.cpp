@@ -473,7 +473,10 @@ void SessionHistoryScreen::ensureDetail() {
 
 void SessionHistoryScreen::ensureReportTab() {
     ensureDetail();
-    if (!m_reportStack) m_tabStack->addWidget(buildReportTab());
+    if (m_reportStack) return;
+    m_tabStack->addWidget(buildReportTab());
+    // It shows the selected day's report as it stands, as if it had been there all along.
+    if (m_cubit->state().selectedSession && !m_cubit->state().isLoading) renderReport();
 }
 
 void SessionHistoryScreen::renderDetail() {
