@@ -179,6 +179,7 @@ private slots:
     void chipsAndTheDateRangeFilterTheListAndTheSelection();
     void theLogSearchesAnyCaseAndFiltersByKind();
     void theReportTabForAClosedDayAnEmptyDayAndAFailure();
+    void anOpenDayIsNotAddedUpForAReportItCannotShow();
     void printingAndTheTransactionsTable();
     void deletionRefusesConfirmsAndReports();
     void theSessionsPageFramesTheHistory();
@@ -346,6 +347,32 @@ void SessionHistoryScreenTest::theReportTabForAClosedDayAnEmptyDayAndAFailure() 
     for (QLabel* label : screen.findChildren<QLabel*>())
         shown |= label->isVisible() && label->text() == QStringLiteral("disk I/O error");
     QVERIFY(shown);
+}
+
+void SessionHistoryScreenTest::anOpenDayIsNotAddedUpForAReportItCannotShow() {
+    FakeStore store;
+    std::atomic<int> openDayReads = 0;
+    std::atomic<int> reads = 0;
+    SessionHistoryScreen::Dependencies deps = store.deps();
+    deps.history.report = [&, report = deps.history.report](const QString& id) {
+        ++reads;
+        if (id == store.current->id) ++openDayReads;
+        return report(id);
+    };
+    SessionHistoryScreen screen(std::move(deps), true);
+    showLoaded(screen, screen);
+    QCOMPARE(screen.cubit().state().selectedSession->id, store.current->id);
+    QCOMPARE(screen.logPage(), QStringLiteral("list"));
+    tapReportTab(screen);
+    QCOMPARE(screen.reportPage(), QStringLiteral("closedOnly"));
+    // A closed day's report is read and shown, and going back to the open day reads nothing.
+    tapDay(screen, 2);
+    QCOMPARE(screen.reportPage(), QStringLiteral("report"));
+    tapDay(screen, 0);
+    QCOMPARE(screen.reportPage(), QStringLiteral("closedOnly"));
+    QCOMPARE(screen.logPage(), QStringLiteral("list"));
+    QCOMPARE(openDayReads.load(), 0);
+    QCOMPARE(reads.load(), 1);
 }
 
 void SessionHistoryScreenTest::printingAndTheTransactionsTable() {

@@ -10,6 +10,8 @@
 #include "features/sessions/ui/daily_report_preview_screen.h"
 #include "features/settings/ui/screen/logout_warning_banner.h"
 #include "features/settings/ui/screen/settings_screen.h"
+#include "features/settings/ui/users/desktop_user_table.h"
+#include "features/settings/ui/users/users_management_card.h"
 #include "support/app_services_access.h"
 
 #include <QPushButton>
@@ -26,6 +28,7 @@ private slots:
     void cardsFollowTheRole_data();
     void cardsFollowTheRole();
     void closingTheDayShowsProgressThenTheReportAndLogsOutOnLeaving();
+    void closingTheDayLeavesTheUsersCardAsItWas();
     void cancellingTheCloseChangesNothing();
     void aFailedCloseShowsWhyAndKeepsTheDayOpen_data();
     void aFailedCloseShowsWhyAndKeepsTheDayOpen();
@@ -133,6 +136,23 @@ void SettingsScreenTest::closingTheDayShowsProgressThenTheReportAndLogsOutOnLeav
     QCOMPARE(m_env.loginPages(), 1);
     QCOMPARE(AppNavigator::instance().depth(), 1);
     QCOMPARE(AppNavigator::instance().current()->objectName(), QStringLiteral("loginPage"));
+}
+
+// The users card has nothing new to show while the day closes: it is not
+// made again in the turn that opens the report.
+void SettingsScreenTest::closingTheDayLeavesTheUsersCardAsItWas() {
+    m_env.login(QStringLiteral("boss"));
+    SettingsScreen* screen = showScreen();
+    auto* card = screen->findChild<UsersManagementCard*>();
+    QVERIFY(card);
+    QTRY_VERIFY(card->table());
+    const QPointer<DesktopUserTable> table = card->table();
+    confirmClose(screen, true);
+    QTRY_VERIFY(qobject_cast<DailyReportPreviewScreen*>(AppNavigator::instance().current()));
+    QCOMPARE(openDays(), 0);
+    QCoreApplication::processEvents();
+    QVERIFY(table);
+    QCOMPARE(card->table(), table.data());
 }
 
 void SettingsScreenTest::cancellingTheCloseChangesNothing() {

@@ -90,7 +90,7 @@ bool settled(const SessionHistoryCubit& c) {
 
 }  // namespace
 
-TEST(SessionHistoryCubit, FirstLoadSelectsTheFirstListedDayWithItsOrderedLogAndReport) {
+TEST(SessionHistoryCubit, FirstLoadSelectsTheFirstListedDayWithItsOrderedLogAndReadsAReportOnlyOnceClosed) {
     FakeStore store;
     Session open = closedDay(QStringLiteral("now"), 10, QStringLiteral("Huda"));
     open.closeTime.reset();
@@ -106,7 +106,9 @@ TEST(SessionHistoryCubit, FirstLoadSelectsTheFirstListedDayWithItsOrderedLogAndR
     EXPECT_EQ(cubit.state().selectedSession->id, QStringLiteral("now"));
     ASSERT_EQ(cubit.state().activities.size(), 2);
     EXPECT_EQ(cubit.state().activities.first().type, ActivityType::sessionOpen);
-    EXPECT_EQ(cubit.state().report, SessionHistoryState::Report::ready);
+    // The open day has no report to show yet, so none is read.
+    EXPECT_EQ(cubit.state().report, SessionHistoryState::Report::none);
+    EXPECT_FALSE(cubit.state().dailyReport);
 
     cubit.selectSession(store.closed.first());
     ASSERT_TRUE(waitFor([&] { return settled(cubit); }));

@@ -94,6 +94,8 @@ QList<ActivityLog> orderActivities(QList<ActivityLog> entries) {
 
 QList<ActivityLog> filterActivities(const QList<ActivityLog>& entries, const QString& search,
                                     const std::optional<ActivityType>& kind) {
+    // Unfiltered, the list is the same one, shared rather than copied entry by entry.
+    if (search.isEmpty() && !kind) return entries;
     QList<ActivityLog> kept;
     for (const ActivityLog& e : entries) {
         if (kind && e.type != *kind) continue;

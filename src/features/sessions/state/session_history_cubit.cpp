@@ -103,10 +103,17 @@ void SessionHistoryCubit::applySessionFilters() {
 
 void SessionHistoryCubit::selectSession(const Session& session, bool refreshLogs) {
     m_state.selectedSession = session;
-    m_state.report = SessionHistoryState::Report::loading;
     m_state.dailyReport.reset();
     m_state.reportError.clear();
     const quint64 ticket = ++m_reportTicket;
+    // An open day has no report to show yet: adding up its sales would only
+    // hold up the read of its log.
+    if (session.isOpen) {
+        m_state.report = SessionHistoryState::Report::none;
+        if (refreshLogs) return loadActivities(session);
+        return emitChanged();
+    }
+    m_state.report = SessionHistoryState::Report::loading;
     auto report = m_deps.report;
     const QString id = session.id;
     using Outcome = std::pair<std::optional<DailyReport>, QString>;

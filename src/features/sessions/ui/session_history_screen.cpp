@@ -28,6 +28,7 @@
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QTabBar>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
@@ -200,6 +201,13 @@ SessionHistoryScreen::SessionHistoryScreen(Dependencies deps, bool embedded, QWi
     connect(m_cubit, &SessionHistoryCubit::stateChanged, this, &SessionHistoryScreen::render);
     render();
     m_cubit->loadSessions();
+    // The page goes up with its frame, a spinner and the placeholder; the
+    // list and the day's pane are made on the turns after it, while the days
+    // are read, or at once when the days come first.
+    QTimer::singleShot(0, this, [this] {
+        ensureDayList();
+        QTimer::singleShot(0, this, [this] { ensureDetail(); });
+    });
 }
 
 // ---------------------------------------------------------------- frame
@@ -234,7 +242,7 @@ QWidget* SessionHistoryScreen::buildAppBar() {
 }
 
 QString SessionHistoryScreen::leftPage() const {
-    if (m_leftStack->currentIndex() == 0) return QStringLiteral("loading");
+    if (m_leftStack->currentIndex() == 0 || !m_listStack) return QStringLiteral("loading");
     return m_listStack->currentIndex() == 0 ? QStringLiteral("empty") : QStringLiteral("list");
 }
 
@@ -281,7 +289,11 @@ QWidget* SessionHistoryScreen::buildLeftPane() {
     m_leftStack = new QStackedWidget(pane);
     layout->addWidget(m_leftStack);
     m_leftStack->addWidget(waiting(pick("جاري التحميل...", "Loading..."), m_leftStack));
+    return pane;
+}
 
+void SessionHistoryScreen::ensureDayList() {
+    if (m_listStack) return;
     auto* content = new QWidget(m_leftStack);
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(0, 12, 0, 0);
@@ -348,7 +360,6 @@ QWidget* SessionHistoryScreen::buildLeftPane() {
     m_listStack->addWidget(listPage);
     column->addWidget(m_listStack, 1);
     m_leftStack->addWidget(content);
-    return pane;
 }
 
 void SessionHistoryScreen::renderFilters() {
@@ -377,9 +388,10 @@ void SessionHistoryScreen::renderFilters() {
 
 void SessionHistoryScreen::renderList() {
     const SessionHistoryState& state = m_cubit->state();
-    m_leftStack->setCurrentIndex(state.isLoading ? 0 : 1);
     if (m_barSubtitle) m_barSubtitle->setText(QString::number(state.filteredSessions.size()) + pick(" يوم", " days"));
-    if (state.isLoading) return;
+    if (state.isLoading) return m_leftStack->setCurrentIndex(0);
+    ensureDayList();
+    m_leftStack->setCurrentIndex(1);
     renderFilters();
     if (!m_days->days().isSharedWith(state.filteredSessions)) m_days->setDays(state.filteredSessions);
     m_listStack->setCurrentIndex(state.filteredSessions.isEmpty() ? 0 : 1);
@@ -423,6 +435,11 @@ QWidget* SessionHistoryScreen::buildRightPane() {
                                    pick("اضغط على أي يوم من القائمة لعرض سجل العمليات والتقرير",
                                         "Tap any session from the list to view operation log and report"),
                                    m_rightStack));
+    return m_rightStack;
+}
+
+void SessionHistoryScreen::ensureDetail() {
+    if (m_tabs) return;
     auto* detail = new QWidget(m_rightStack);
     auto* column = new QVBoxLayout(detail);
     column->setContentsMargins(0, 0, 0, 0);
@@ -444,14 +461,22 @@ QWidget* SessionHistoryScreen::buildRightPane() {
     column->addWidget(m_tabs);
     m_tabStack = new QStackedWidget(detail);
     m_tabStack->addWidget(buildLogTab());
-    m_tabStack->addWidget(buildReportTab());
+    // The report tab is made when it is first looked at.
     connect(m_tabs, &QTabBar::currentChanged, this, [this](int index) {
+        if (index == 1) ensureReportTab();
         m_tabStack->setCurrentIndex(index);
         if (index == 1 && m_cubit->state().selectedSession && !m_cubit->state().isLoading) renderReport();
     });
     column->addWidget(m_tabStack, 1);
     m_rightStack->addWidget(detail);
-    return m_rightStack;
+}
+
+void SessionHistoryScreen::ensureReportTab() {
+    ensureDetail();
+    if (m_reportStack) return;
+    m_tabStack->addWidget(buildReportTab());
+    // It shows the selected day's report as it stands, as if it had been there all along.
+    if (m_cubit->state().selectedSession && !m_cubit->state().isLoading) renderReport();
 }
 
 void SessionHistoryScreen::renderDetail() {
@@ -459,9 +484,10 @@ void SessionHistoryScreen::renderDetail() {
     if (!state.selectedSession) {
         m_rightStack->setCurrentIndex(0);
         // Coming back from the placeholder starts on the log again.
-        m_tabs->setCurrentIndex(0);
+        if (m_tabs) m_tabs->setCurrentIndex(0);
         return;
     }
+    ensureDetail();
     m_rightStack->setCurrentIndex(1);
     if (m_header->property("dayId").toString() != state.selectedSession->id ||
         m_header->property("dayOpen").toBool() != state.selectedSession->isOpen)
@@ -614,6 +640,7 @@ QWidget* SessionHistoryScreen::buildLogTab() {
 }
 
 QString SessionHistoryScreen::logPage() const {
+    if (!m_logStack) return QStringLiteral("loading");
     switch (m_logStack->currentIndex()) {
         case 0:
             return QStringLiteral("loading");
@@ -676,13 +703,14 @@ QWidget* SessionHistoryScreen::buildReportTab() {
 QString SessionHistoryScreen::reportPage() const {
     static const QStringList pages{QStringLiteral("closedOnly"), QStringLiteral("loading"), QStringLiteral("failed"),
                                    QStringLiteral("empty"), QStringLiteral("report")};
-    return pages.value(m_reportStack->currentIndex());
+    return pages.value(withReportTab().m_reportStack->currentIndex());
 }
 
 QStringList SessionHistoryScreen::reportFigures() const { return m_reportFigures; }
 
 void SessionHistoryScreen::renderReport() {
     using Report = SessionHistoryState::Report;
+    if (!m_reportStack) return;
     const SessionHistoryState& state = m_cubit->state();
     const Session& day = *state.selectedSession;
     if (day.isOpen) return m_reportStack->setCurrentIndex(0);

@@ -46,10 +46,10 @@ public:
     bool embedded() const { return m_embedded; }
 
     // Left pane.
-    QListView* dayList() const { return m_dayList; }
-    CategoryTabs* userChips() const { return m_chips; }
-    QAbstractButton* dateButton() const { return m_dateButton; }
-    QLabel* dayCountBadge() const { return m_badge; }
+    QListView* dayList() const { return withDayList().m_dayList; }
+    CategoryTabs* userChips() const { return withDayList().m_chips; }
+    QAbstractButton* dateButton() const { return withDayList().m_dateButton; }
+    QLabel* dayCountBadge() const { return withDayList().m_badge; }
     QLabel* appBarSubtitle() const { return m_barSubtitle; }
     // The left pane's page on show: "loading", "empty" or "list"; the right
     // pane's: "placeholder" or "detail".
@@ -58,18 +58,18 @@ public:
 
     // Right pane.
     QLabel* detailTitle() const { return m_detailTitle; }
-    QWidget* detailHeader() const { return m_header; }
+    QWidget* detailHeader() const { return withDetail().m_header; }
     QAbstractButton* printAction() const { return m_printAction; }
     QAbstractButton* deleteAction() const { return m_deleteAction; }
-    QTabBar* tabs() const { return m_tabs; }
-    QLineEdit* logSearch() const { return m_search; }
-    QComboBox* logKind() const { return m_kind; }
-    QListView* logList() const { return m_logList; }
+    QTabBar* tabs() const { return withDetail().m_tabs; }
+    QLineEdit* logSearch() const { return withDetail().m_search; }
+    QComboBox* logKind() const { return withDetail().m_kind; }
+    QListView* logList() const { return withDetail().m_logList; }
     // The operation log's page: "loading", "empty" or "list".
     QString logPage() const;
     // The report tab's page: "closedOnly", "loading", "failed", "empty" or "report".
     QString reportPage() const;
-    QWidget* reportPane() const { return m_reportReady; }
+    QWidget* reportPane() const { return withReportTab().m_reportReady; }
     QAbstractButton* reportPrintAction() const { return m_reportPrint; }
     QAbstractButton* reportTableAction() const { return m_reportTable; }
 
@@ -95,6 +95,23 @@ private:
     QWidget* buildAppBar();
     QWidget* buildLeftPane();
     QWidget* buildRightPane();
+    // The parts not on screen at first are made when first needed: the
+    // filters and the list, the day's pane with its log, the report tab.
+    void ensureDayList();
+    void ensureDetail();
+    void ensureReportTab();
+    const SessionHistoryScreen& withDayList() const {
+        const_cast<SessionHistoryScreen*>(this)->ensureDayList();
+        return *this;
+    }
+    const SessionHistoryScreen& withDetail() const {
+        const_cast<SessionHistoryScreen*>(this)->ensureDetail();
+        return *this;
+    }
+    const SessionHistoryScreen& withReportTab() const {
+        const_cast<SessionHistoryScreen*>(this)->ensureReportTab();
+        return *this;
+    }
     QWidget* buildLogTab();
     QWidget* buildReportTab();
     void render();

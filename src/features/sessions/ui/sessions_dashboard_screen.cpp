@@ -29,7 +29,15 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         const QRectF card = QRectF(rect()).adjusted(6, 4, -6, -8);
+        // The shadow shows only around the card: inside its straight edges the
+        // white fill covers every layer, so they are not blended there. Every
+        // repaint of the lists inside paints this card behind them.
+        p.save();
+        QRegion rim(rect());
+        rim -= card.adjusted(kRadius, kRadius, -kRadius, -kRadius).toAlignedRect();
+        p.setClipRegion(rim, Qt::IntersectClip);
         KitPainting::paintBoxShadow(p, card, kRadius, Palette::withAlpha(Palette::kBlack, 18), 12, 0, QPointF(0, 3));
+        p.restore();
         QPainterPath path;
         path.addRoundedRect(card.adjusted(0.5, 0.5, -0.5, -0.5), kRadius, kRadius);
         p.fillPath(path, QColor(Palette::kWhite));

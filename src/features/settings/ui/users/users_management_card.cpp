@@ -49,6 +49,11 @@ void UsersManagementCard::onState(const UserState& state) {
         else if (const UserFailure* failure = asUserFailure(state))
             motionSnackBarError(this, userMsgText(failure->message, isAr()));
     }
+    // Closing the day leaves the list of users as it was: the card would be
+    // made again, the same, in the turn that opens the day's report.
+    if (std::holds_alternative<CloseSessionLoading>(state) || std::holds_alternative<UserSuccessWithReport>(state) ||
+        std::holds_alternative<CloseSessionFailure>(state))
+        return;
     rebuild();
 }
 
