@@ -83,10 +83,25 @@ Plan plan(const SqlOperations& ops, const QString& start, const QString& end) {
 QString cutWhere() { return QStringLiteral("s.created_at >= ? AND s.created_at < ? AND s.created_at BETWEEN ? AND ?"); }
 QVariantList cutArgs(const Plan& p, const Range& range) { return {range.from, range.to, p.start, p.end}; }
 
-QString text(const SqliteStatement& row, int column) {
-    const QByteArrayView bytes = row.text(column);
-    return QString::fromUtf8(bytes.data(), bytes.size());
-}
+// The texts a column read lately, handed out again without decoding them anew.
+class TextCache {
+public:
+    QString of(QByteArrayView bytes) {
+        for (std::size_t i = 0; i < m_seen.size(); ++i) {
+            if (m_seen[i].first != bytes) continue;
+            if (i > 0) std::swap(m_seen[i], m_seen[0]);
+            return m_seen[0].second;
+        }
+        QString decoded = QString::fromUtf8(bytes.data(), bytes.size());
+        if (m_seen.size() == kSize) m_seen.pop_back();
+        m_seen.insert(m_seen.begin(), {QByteArray(bytes.data(), bytes.size()), decoded});
+        return decoded;
+    }
+
+private:
+    static constexpr std::size_t kSize = 8;
+    std::vector<std::pair<QByteArray, QString>> m_seen;
+};
 
 // The sums of one product name's lines, under the key the totals give it.
 struct KeyFigures {
@@ -157,7 +172,9 @@ const QString kFigures = QStringLiteral(
     "product_key, sold_lines, sold_qty, sold_revenue, sold_cost, refunded_lines, refunded_qty, refunded_revenue, "
     "refunded_cost");
 
-// The lines of sales per product and name, and per product.
+// The lines of sales per product and name, and per product. The names are
+// walked in the order of their product ids, so each product's names come
+// together and the products come out in that order with nothing looked up.
 Products named(const SqlOperations& ops, const KeySums& sums) {
     Products out;
     if (sums.isEmpty()) return out;
@@ -165,30 +182,55 @@ Products named(const SqlOperations& ops, const KeySums& sums) {
     // for all of them at once rather than copying them over as they come.
     out.net.reserve(sums.size());
     out.sold.reserve(sums.size());
-    std::unordered_map<std::string, std::size_t> soldAt;
-    soldAt.reserve(sums.size());
-    ops.forEach(
-        QStringLiteral("SELECT key, product_id, product_name FROM derived_product_names"), {},
-        [&](const SqliteStatement& row) {
-            const KeyFigures* f = sums.find(qint64(row.real(0)));
-            if (!f) return;
-            const QByteArrayView id = row.text(1);
-            const QByteArrayView name = row.text(2);
-            out.soldCost += f->soldCost;
-            out.refundedCost += f->refundedCost;
-            if (f->soldLines + f->refundedLines > 0)
-                out.net.push_back({std::string(id.data(), std::size_t(id.size())),
-                                   std::string(name.data(), std::size_t(name.size())), f->soldQty - f->refundedQty,
-                                   f->soldRevenue - f->refundedRevenue, f->soldCost - f->refundedCost});
-            if (f->soldLines <= 0) return;
-            // A product sold under two names is one product here.
-            auto [at, added] = soldAt.try_emplace(std::string(id.data(), std::size_t(id.size())), out.sold.size());
-            if (added) out.sold.push_back({at->first, {}, 0, 0, 0});
-            ArpSoldProduct& sold = out.sold[at->second];
+    // The names of one product id seen so far, with the key of each.
+    std::string id;
+    std::vector<std::pair<qint64, const KeyFigures*>> names;
+    const auto endProduct = [&] {
+        // The names of a product add up in the order of their keys, as they were first sold.
+        if (names.size() > 2) std::sort(names.begin(), names.end());
+        ArpSoldProduct sold{id, {}, 0, 0, 0};
+        bool any = false;
+        for (const auto& [key, f] : names) {
+            if (f->soldLines <= 0) continue;
+            any = true;
             sold.quantity += f->soldQty;
             sold.revenue += f->soldRevenue;
             sold.cost += f->soldCost;
+        }
+        if (any) out.sold.push_back(std::move(sold));
+        names.clear();
+    };
+    std::vector<qint64> named;
+    named.reserve(sums.size());
+    ops.forEach(
+        QStringLiteral("SELECT key, product_id, product_name FROM derived_product_names ORDER BY product_id, "
+                       "product_name"),
+        {}, [&](const SqliteStatement& row) {
+            const qint64 key = qint64(row.real(0));
+            const KeyFigures* f = sums.find(key);
+            if (!f) return;
+            named.push_back(key);
+            const QByteArrayView productId = row.text(1);
+            const std::string_view idView(productId.data(), std::size_t(productId.size()));
+            if (idView != id || names.empty()) {
+                if (!names.empty()) endProduct();
+                id.assign(idView);
+            }
+            names.emplace_back(key, f);
+            if (f->soldLines + f->refundedLines > 0) {
+                const QByteArrayView name = row.text(2);
+                out.net.push_back({id, std::string(name.data(), std::size_t(name.size())), f->soldQty - f->refundedQty,
+                                   f->soldRevenue - f->refundedRevenue, f->soldCost - f->refundedCost});
+            }
         });
+    if (!names.empty()) endProduct();
+    // The costs add up in the order of the keys.
+    std::sort(named.begin(), named.end());
+    for (const qint64 key : named) {
+        const KeyFigures* f = sums.find(key);
+        out.soldCost += f->soldCost;
+        out.refundedCost += f->refundedCost;
+    }
     return out;
 }
 
@@ -198,9 +240,12 @@ std::vector<SaleGroup> sales(const SqlOperations& ops, const QString& start, con
     const Plan p = plan(ops, start, end);
     std::vector<SaleGroup> out;
     if (p.empty) return out;
+    // A year holds tens of thousands of groups over a few hundred dates, a
+    // few payment methods and cashiers: each text is made once and shared.
+    TextCache dates, methods, cashiers;
     const auto add = [&](const SqliteStatement& row) {
-        out.push_back({text(row, 1), int(row.real(2)), int(row.real(3)), text(row, 4), text(row, 5),
-                       qint64(row.real(6)), row.real(7), row.real(8)});
+        out.push_back({dates.of(row.text(1)), int(row.real(2)), int(row.real(3)), methods.of(row.text(4)),
+                       cashiers.of(row.text(5)), qint64(row.real(6)), row.real(7), row.real(8)});
     };
     if (!p.days.isEmpty())
         ops.forEach(QStringLiteral("SELECT day, date, hour, kind, method, cashier, records, total, discount "
