@@ -63,6 +63,11 @@ ArpScreen::ArpScreen(Dependencies dependencies, QWidget* parent)
       m_isArabic(LocalizedBuildContext::isAr()) {
     setObjectName(QStringLiteral("arpScreen"));
     if (m_cubit) m_cubit->setParent(this);
+    // A timer of its own, not a posted call (which Qt runs in the same pass
+    // as every other posted event): input and painting come in between.
+    m_nextSection.setSingleShot(true);
+    m_nextSection.setInterval(0);
+    connect(&m_nextSection, &QTimer::timeout, this, &ArpScreen::addNextSection);
 
     const QDateTime now = Clock::now();
     m_defaultStart = now.addSecs(-30 * ArpPeriods::kDaySeconds);
@@ -383,6 +388,7 @@ void ArpScreen::showState(const ArpState& state) {
     // Sections of a page this one replaces are no longer wanted.
     m_sections = nullptr;
     m_pendingSections.clear();
+    m_nextSection.stop();
     if (std::holds_alternative<ArpLoading>(state)) {
         replacement->setProperty("state", QStringLiteral("loading"));
         auto* spinner = new SpinnerView(40, kBrand, replacement);
@@ -439,10 +445,7 @@ void ArpScreen::addNextSection() {
         section->show();
         applyWidth();
     }
-    // A timer, not a posted call: input and painting come in between.
-    QTimer::singleShot(0, m_sections.data(), [this, sections = m_sections.data()] {
-        if (m_sections == sections) addNextSection();
-    });
+    m_nextSection.start();
 }
 
 QList<std::function<QWidget*()>> ArpScreen::loadedSections(const std::shared_ptr<const ArpLoaded>& loaded) {

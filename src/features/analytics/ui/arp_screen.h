@@ -12,6 +12,7 @@
 #include <QFuture>
 #include <QList>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 #include <functional>
@@ -145,5 +146,6 @@ private:
     // "loaded" once the last is in.
     QPointer<QWidget> m_sections;
     QList<std::function<QWidget*()>> m_pendingSections;
+    QTimer m_nextSection;
     int m_pull = 0;
 };
