@@ -172,64 +172,47 @@ const QString kFigures = QStringLiteral(
     "product_key, sold_lines, sold_qty, sold_revenue, sold_cost, refunded_lines, refunded_qty, refunded_revenue, "
     "refunded_cost");
 
-// The lines of sales per product and name, and per product. The names are
-// walked in the order of their product ids, so each product's names come
-// together and the products come out in that order with nothing looked up.
+// The lines of sales per product and name, and per product, the products
+// in the order of their ids, as the catalogue is walked beside them.
 Products named(const SqlOperations& ops, const KeySums& sums) {
     Products out;
     if (sums.isEmpty()) return out;
     // A month of a supermarket sells tens of thousands of products: room
     // for all of them at once rather than copying them over as they come.
     out.net.reserve(sums.size());
-    out.sold.reserve(sums.size());
-    // The names of one product id seen so far, with the key of each.
-    std::string id;
-    std::vector<std::pair<qint64, const KeyFigures*>> names;
-    const auto endProduct = [&] {
-        // The names of a product add up in the order of their keys, as they were first sold.
-        if (names.size() > 2) std::sort(names.begin(), names.end());
-        ArpSoldProduct sold{id, {}, 0, 0, 0};
-        bool any = false;
-        for (const auto& [key, f] : names) {
-            if (f->soldLines <= 0) continue;
-            any = true;
-            sold.quantity += f->soldQty;
-            sold.revenue += f->soldRevenue;
-            sold.cost += f->soldCost;
-        }
-        if (any) out.sold.push_back(std::move(sold));
-        names.clear();
+    // The names with sales, in the order of their keys.
+    struct Part {
+        std::size_t net;  // where its product id is kept
+        const KeyFigures* figures;
     };
-    std::vector<qint64> named;
-    named.reserve(sums.size());
-    ops.forEach(
-        QStringLiteral("SELECT key, product_id, product_name FROM derived_product_names ORDER BY product_id, "
-                       "product_name"),
-        {}, [&](const SqliteStatement& row) {
-            const qint64 key = qint64(row.real(0));
-            const KeyFigures* f = sums.find(key);
-            if (!f) return;
-            named.push_back(key);
-            const QByteArrayView productId = row.text(1);
-            const std::string_view idView(productId.data(), std::size_t(productId.size()));
-            if (idView != id || names.empty()) {
-                if (!names.empty()) endProduct();
-                id.assign(idView);
-            }
-            names.emplace_back(key, f);
-            if (f->soldLines + f->refundedLines > 0) {
-                const QByteArrayView name = row.text(2);
-                out.net.push_back({id, std::string(name.data(), std::size_t(name.size())), f->soldQty - f->refundedQty,
-                                   f->soldRevenue - f->refundedRevenue, f->soldCost - f->refundedCost});
-            }
-        });
-    if (!names.empty()) endProduct();
-    // The costs add up in the order of the keys.
-    std::sort(named.begin(), named.end());
-    for (const qint64 key : named) {
-        const KeyFigures* f = sums.find(key);
-        out.soldCost += f->soldCost;
-        out.refundedCost += f->refundedCost;
+    std::vector<Part> parts;
+    parts.reserve(sums.size());
+    ops.forEach(QStringLiteral("SELECT key, product_id, product_name FROM derived_product_names"), {},
+                [&](const SqliteStatement& row) {
+                    const KeyFigures* f = sums.find(qint64(row.real(0)));
+                    if (!f) return;
+                    out.soldCost += f->soldCost;
+                    out.refundedCost += f->refundedCost;
+                    if (f->soldLines + f->refundedLines <= 0) return;
+                    const QByteArrayView id = row.text(1);
+                    const QByteArrayView name = row.text(2);
+                    out.net.push_back({std::string(id.data(), std::size_t(id.size())),
+                                       std::string(name.data(), std::size_t(name.size())), f->soldQty - f->refundedQty,
+                                       f->soldRevenue - f->refundedRevenue, f->soldCost - f->refundedCost});
+                    if (f->soldLines > 0) parts.push_back({out.net.size() - 1, f});
+                });
+    // A product sold under two names is one product here, its names added
+    // up in the order of their keys as they came.
+    std::stable_sort(parts.begin(), parts.end(),
+                     [&](const Part& a, const Part& b) { return out.net[a.net].id < out.net[b.net].id; });
+    out.sold.reserve(parts.size());
+    for (const Part& part : parts) {
+        const std::string& id = out.net[part.net].id;
+        if (out.sold.empty() || out.sold.back().id != id) out.sold.push_back({id, {}, 0, 0, 0});
+        ArpSoldProduct& sold = out.sold.back();
+        sold.quantity += part.figures->soldQty;
+        sold.revenue += part.figures->soldRevenue;
+        sold.cost += part.figures->soldCost;
     }
     return out;
 }
