@@ -167,6 +167,7 @@ private slots:
     void dayFilterNarrowsToOneDay();
     void advancedFiltersAreOnlyStored();
     void loadedSectionsInArabic();
+    void aLoadWhileThePageFillsReplacesIt();
     void errorStateRetries();
     void widthClassesOfThePage();
     void kpiColumnsByWidth_data();
@@ -447,6 +448,28 @@ void ArpScreenTest::loadedSectionsInArabic() {
         QStringLiteral("ارتفعت المبيعات الإجمالية بنسبة 8.3% مقارنة بالفترة السابقة، بإجمالي إيراد 5750.00 ريال."));
     QVERIFY(insights->sentences()[2].contains(QStringLiteral("3 PM")));
     QCOMPARE(body->findChild<QLabel*>(QStringLiteral("kpiSubtitle"))->text(), QStringLiteral("2 عملية"));
+}
+
+// The page is made a section per turn; figures that come while it is
+// still being made start a page of their own, with none of the old one's
+// sections in it.
+void ArpScreenTest::aLoadWhileThePageFillsReplacesIt() {
+    QVERIFY(open());
+    QTRY_COMPARE(m_screen->body()->property("state").toString(), QStringLiteral("filling"));
+    const auto sectionsOf = [this] {
+        return m_screen->body()
+            ->findChild<QWidget*>(QStringLiteral("arpSections"))
+            ->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+    };
+    QVERIFY(sectionsOf().size() < 12);
+    m_repo->figures.summary.refundCount = 7;
+    m_screen->findChild<ArpCubit*>()->refreshData();
+    waitLoaded();
+    QCOMPARE(sectionsOf().size(), 12);
+    QCOMPARE(m_screen->body()->findChild<QLabel*>(QStringLiteral("kpiSubtitle"))->text(), QStringLiteral("7 orders"));
+    // Nothing more comes after the page reads loaded.
+    QTest::qWait(50);
+    QCOMPARE(sectionsOf().size(), 12);
 }
 
 void ArpScreenTest::errorStateRetries() {

@@ -158,6 +158,10 @@ void BM_AnalyticsYearOnThePage(benchmark::State& state) {
             if (!TillApp::waitFor([&] { return loading.isFinished(); }, 60000))
                 throw std::runtime_error("the year did not load");
             if (!std::holds_alternative<ArpLoaded>(cubit->state())) throw std::runtime_error("the year failed to load");
+            // The page is made a section per turn: drawn once the last is in.
+            if (!TillApp::waitFor([&] { return page->body()->property("state").toString() == QLatin1String("loaded"); },
+                                  60000))
+                throw std::runtime_error("the page was not filled");
             if (!TillApp::waitForPaint(page->body())) throw std::runtime_error("the page was not drawn");
             state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
             longest.add(stalls);

@@ -83,10 +83,25 @@ Plan plan(const SqlOperations& ops, const QString& start, const QString& end) {
 QString cutWhere() { return QStringLiteral("s.created_at >= ? AND s.created_at < ? AND s.created_at BETWEEN ? AND ?"); }
 QVariantList cutArgs(const Plan& p, const Range& range) { return {range.from, range.to, p.start, p.end}; }
 
-QString text(const SqliteStatement& row, int column) {
-    const QByteArrayView bytes = row.text(column);
-    return QString::fromUtf8(bytes.data(), bytes.size());
-}
+// The texts a column read lately, handed out again without decoding them anew.
+class TextCache {
+public:
+    QString of(QByteArrayView bytes) {
+        for (std::size_t i = 0; i < m_seen.size(); ++i) {
+            if (m_seen[i].first != bytes) continue;
+            if (i > 0) std::swap(m_seen[i], m_seen[0]);
+            return m_seen[0].second;
+        }
+        QString decoded = QString::fromUtf8(bytes.data(), bytes.size());
+        if (m_seen.size() == kSize) m_seen.pop_back();
+        m_seen.insert(m_seen.begin(), {QByteArray(bytes.data(), bytes.size()), decoded});
+        return decoded;
+    }
+
+private:
+    static constexpr std::size_t kSize = 8;
+    std::vector<std::pair<QByteArray, QString>> m_seen;
+};
 
 // The sums of one product name's lines, under the key the totals give it.
 struct KeyFigures {
@@ -157,38 +172,48 @@ const QString kFigures = QStringLiteral(
     "product_key, sold_lines, sold_qty, sold_revenue, sold_cost, refunded_lines, refunded_qty, refunded_revenue, "
     "refunded_cost");
 
-// The lines of sales per product and name, and per product.
+// The lines of sales per product and name, and per product, the products
+// in the order of their ids, as the catalogue is walked beside them.
 Products named(const SqlOperations& ops, const KeySums& sums) {
     Products out;
     if (sums.isEmpty()) return out;
     // A month of a supermarket sells tens of thousands of products: room
     // for all of them at once rather than copying them over as they come.
     out.net.reserve(sums.size());
-    out.sold.reserve(sums.size());
-    std::unordered_map<std::string, std::size_t> soldAt;
-    soldAt.reserve(sums.size());
-    ops.forEach(
-        QStringLiteral("SELECT key, product_id, product_name FROM derived_product_names"), {},
-        [&](const SqliteStatement& row) {
-            const KeyFigures* f = sums.find(qint64(row.real(0)));
-            if (!f) return;
-            const QByteArrayView id = row.text(1);
-            const QByteArrayView name = row.text(2);
-            out.soldCost += f->soldCost;
-            out.refundedCost += f->refundedCost;
-            if (f->soldLines + f->refundedLines > 0)
-                out.net.push_back({std::string(id.data(), std::size_t(id.size())),
-                                   std::string(name.data(), std::size_t(name.size())), f->soldQty - f->refundedQty,
-                                   f->soldRevenue - f->refundedRevenue, f->soldCost - f->refundedCost});
-            if (f->soldLines <= 0) return;
-            // A product sold under two names is one product here.
-            auto [at, added] = soldAt.try_emplace(std::string(id.data(), std::size_t(id.size())), out.sold.size());
-            if (added) out.sold.push_back({at->first, {}, 0, 0, 0});
-            ArpSoldProduct& sold = out.sold[at->second];
-            sold.quantity += f->soldQty;
-            sold.revenue += f->soldRevenue;
-            sold.cost += f->soldCost;
-        });
+    // The names with sales, in the order of their keys.
+    struct Part {
+        std::size_t net;  // where its product id is kept
+        const KeyFigures* figures;
+    };
+    std::vector<Part> parts;
+    parts.reserve(sums.size());
+    ops.forEach(QStringLiteral("SELECT key, product_id, product_name FROM derived_product_names"), {},
+                [&](const SqliteStatement& row) {
+                    const KeyFigures* f = sums.find(qint64(row.real(0)));
+                    if (!f) return;
+                    out.soldCost += f->soldCost;
+                    out.refundedCost += f->refundedCost;
+                    if (f->soldLines + f->refundedLines <= 0) return;
+                    const QByteArrayView id = row.text(1);
+                    const QByteArrayView name = row.text(2);
+                    out.net.push_back({std::string(id.data(), std::size_t(id.size())),
+                                       std::string(name.data(), std::size_t(name.size())), f->soldQty - f->refundedQty,
+                                       f->soldRevenue - f->refundedRevenue, f->soldCost - f->refundedCost});
+                    if (f->soldLines > 0) parts.push_back({out.net.size() - 1, f});
+                });
+    // A product sold under two names is one product here, its names added
+    // up in the order of their keys as they came.
+    std::stable_sort(parts.begin(), parts.end(),
+                     [&](const Part& a, const Part& b) { return out.net[a.net].id < out.net[b.net].id; });
+    out.sold.reserve(parts.size());
+    for (const Part& part : parts) {
+        const std::string& id = out.net[part.net].id;
+        if (out.sold.empty() || out.sold.back().id != id) out.sold.push_back({id, {}, 0, 0, 0});
+        ArpSoldProduct& sold = out.sold.back();
+        sold.quantity += part.figures->soldQty;
+        sold.revenue += part.figures->soldRevenue;
+        sold.cost += part.figures->soldCost;
+    }
     return out;
 }
 
@@ -198,9 +223,12 @@ std::vector<SaleGroup> sales(const SqlOperations& ops, const QString& start, con
     const Plan p = plan(ops, start, end);
     std::vector<SaleGroup> out;
     if (p.empty) return out;
+    // A year holds tens of thousands of groups over a few hundred dates, a
+    // few payment methods and cashiers: each text is made once and shared.
+    TextCache dates, methods, cashiers;
     const auto add = [&](const SqliteStatement& row) {
-        out.push_back({text(row, 1), int(row.real(2)), int(row.real(3)), text(row, 4), text(row, 5),
-                       qint64(row.real(6)), row.real(7), row.real(8)});
+        out.push_back({dates.of(row.text(1)), int(row.real(2)), int(row.real(3)), methods.of(row.text(4)),
+                       cashiers.of(row.text(5)), qint64(row.real(6)), row.real(7), row.real(8)});
     };
     if (!p.days.isEmpty())
         ops.forEach(QStringLiteral("SELECT day, date, hour, kind, method, cashier, records, total, discount "

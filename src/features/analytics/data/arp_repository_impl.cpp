@@ -176,8 +176,19 @@ using SaleGroup = ArpPeriodTotals::SaleGroup;
 template <class KeyOf>
 ArpAmounts<QString> soldBy(const SaleGroups& groups, KeyOf keyOf) {
     std::map<QByteArray, double> totals;
-    for (const SaleGroup& group : groups)
-        if (group.kind == 0) totals[keyOf(group).toUtf8()] += group.total;
+    // Groups come by date, and a period has a few methods: the key of the
+    // group before is most often the key again.
+    QString lastKey;
+    double* last = nullptr;
+    for (const SaleGroup& group : groups) {
+        if (group.kind != 0) continue;
+        const QString key = keyOf(group);
+        if (!last || key != lastKey) {
+            last = &totals[key.toUtf8()];
+            lastKey = key;
+        }
+        *last += group.total;
+    }
     ArpAmounts<QString> out;
     for (const auto& [key, total] : totals) out.add(QString::fromUtf8(key), total);
     return out;
@@ -399,17 +410,19 @@ ArpPeriodFigures ArpRepositoryImpl::getPeriodFigures(const QDateTime& start, con
     try {
         m_read([&](SqlOperations& ops) {
             const SaleGroups groups = salesOf(ops, start, end);
-            const ArpPeriodTotals::Products products = productsOf(ops, start, end);
+            ArpPeriodTotals::Products products = productsOf(ops, start, end);
             figures.summary = summaryOf(ops, start, end, groups, products);
-            figures.topProducts = ArpSoldProducts::mostSold(products.net, topLimit);
+            figures.topProducts = ArpSoldProducts::mostSold(std::move(products.net), topLimit);
             figures.dailySales = dailyOf(groups);
             figures.hourlySales = hourlyOf(groups);
             figures.monthlySales = monthlyOf(groups);
             figures.yearlySales = yearlyOf(groups);
             figures.paymentMethodSales = methodsOf(groups);
             figures.cashierPerformance = cashiersOf(groups);
-            figures.categorySales = ArpSoldProducts::byCategory(ops, products.sold, kUncategorised);
-            figures.slowMovingProducts = ArpSoldProducts::fewestSold(ops, products.sold, slowLimit);
+            ArpSoldProducts::CatalogueFigures catalogue =
+                ArpSoldProducts::fromCatalogue(ops, std::move(products.sold), slowLimit, kUncategorised);
+            figures.categorySales = std::move(catalogue.categories);
+            figures.slowMovingProducts = std::move(catalogue.fewest);
         });
     } catch (const std::exception& e) {
         const QString error = errorText(e);

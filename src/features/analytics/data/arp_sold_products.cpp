@@ -6,6 +6,7 @@
 #include <cmath>
 #include <deque>
 #include <iterator>
+#include <map>
 #include <string_view>
 #include <unordered_map>
 
@@ -83,73 +84,85 @@ QList<ProductPerformanceModel> mostSold(std::vector<ArpSoldProduct> sold, int li
     return out;
 }
 
-QList<ProductPerformanceModel> fewestSold(SqlOperations& ops, const std::vector<ArpSoldProduct>& sold, int limit) {
-    std::unordered_map<std::string_view, const ArpSoldProduct*> byId;
-    byId.reserve(sold.size());
-    for (const auto& product : sold) byId.emplace(product.id, &product);
+CatalogueFigures fromCatalogue(SqlOperations& ops, std::vector<ArpSoldProduct> sold, int fewestLimit,
+                               const QString& uncategorised) {
+    const auto byId = [](const ArpSoldProduct& a, const ArpSoldProduct& b) { return a.id < b.id; };
+    if (!std::is_sorted(sold.begin(), sold.end(), byId)) std::sort(sold.begin(), sold.end(), byId);
 
     // The products kept so far, the one that would go next at the front.
     struct Kept {
         qint64 units;
         std::string id;
-        std::string name;
+        qint64 row;
         const ArpSoldProduct* sold;
     };
     const auto before = [](const Kept& a, const Kept& b) { return std::tie(a.units, a.id) < std::tie(b.units, b.id); };
     std::vector<Kept> kept;
-    const std::size_t room = limit < 0 ? SIZE_MAX : static_cast<std::size_t>(limit);
-    if (room == 0) return {};
-    ops.forEach(QStringLiteral("SELECT id, name FROM products"), {}, [&](const SqliteStatement& row) {
-        const std::string_view id = view(row.text(0));
-        const auto found = byId.find(id);
-        const ArpSoldProduct* product = found == byId.end() ? nullptr : found->second;
-        const qint64 units = product ? product->units() : 0;
-        if (kept.size() == room) {
-            const Kept& last = kept.front();
-            if (std::tie(units, id) >= std::tie(last.units, last.id)) return;
-            std::pop_heap(kept.begin(), kept.end(), before);
-            kept.pop_back();
-        }
-        kept.push_back({units, std::string(id), std::string(view(row.text(1))), product});
-        std::push_heap(kept.begin(), kept.end(), before);
-    });
-    std::sort_heap(kept.begin(), kept.end(), before);
+    const std::size_t room = fewestLimit < 0 ? SIZE_MAX : static_cast<std::size_t>(fewestLimit);
 
-    QList<ProductPerformanceModel> out;
-    out.reserve(static_cast<qsizetype>(kept.size()));
+    const std::string none = uncategorised.toStdString();
+    // Each category's total is added up in the order of the products' ids.
+    std::map<std::string, double, std::less<>> totals;
+    std::vector<bool> placed(sold.size(), false);
+    std::size_t next = 0;
+    ops.forEach(
+        QStringLiteral("SELECT id, category_id, rowid FROM products ORDER BY id"), {}, [&](const SqliteStatement& row) {
+            const std::string_view id = view(row.text(0));
+            while (next < sold.size() && std::string_view(sold[next].id) < id) ++next;
+            const ArpSoldProduct* product = nullptr;
+            if (next < sold.size() && std::string_view(sold[next].id) == id) {
+                product = &sold[next];
+                // A second product of the same id (a text id that is
+                // NULL) counts its lines once, as its first did.
+                if (!placed[next]) {
+                    placed[next] = true;
+                    const std::string_view category = row.isNull(1) ? std::string_view(none) : view(row.text(1));
+                    auto at = totals.find(category);
+                    if (at == totals.end()) at = totals.emplace(std::string(category), 0.0).first;
+                    at->second += product->revenue;
+                }
+            }
+            if (room == 0) return;
+            const qint64 units = product ? product->units() : 0;
+            if (kept.size() == room) {
+                const Kept& last = kept.front();
+                if (std::tie(units, id) >= std::tie(last.units, last.id)) return;
+                std::pop_heap(kept.begin(), kept.end(), before);
+                kept.pop_back();
+            }
+            kept.push_back({units, std::string(id), qint64(row.real(2)), product});
+            std::push_heap(kept.begin(), kept.end(), before);
+        });
+    // Lines of products no longer in the catalogue.
+    for (std::size_t i = 0; i < sold.size(); ++i)
+        if (!placed[i]) totals[none] += sold[i].revenue;
+
+    CatalogueFigures out;
+    std::vector<std::pair<std::string, double>> ranked(totals.begin(), totals.end());
+    std::stable_sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+    for (const auto& [category, total] : ranked) out.categories.add(text(category), total);
+
+    std::sort_heap(kept.begin(), kept.end(), before);
+    out.fewest.reserve(static_cast<qsizetype>(kept.size()));
     for (const Kept& k : kept) {
         ArpSoldProduct row = k.sold ? *k.sold : ArpSoldProduct{};
         row.id = k.id;
-        row.name = k.name;
-        out.append(toModel(row));
+        const QVariant name =
+            ops.scalar(QStringLiteral("SELECT name FROM products WHERE rowid = ?"), {QVariant::fromValue(k.row)});
+        row.name = name.toString().toStdString();
+        out.fewest.append(toModel(row));
     }
     return out;
 }
 
+QList<ProductPerformanceModel> fewestSold(SqlOperations& ops, const std::vector<ArpSoldProduct>& sold, int limit) {
+    if (limit == 0) return {};
+    return fromCatalogue(ops, sold, limit, {}).fewest;
+}
+
 ArpAmounts<QString> byCategory(SqlOperations& ops, const std::vector<ArpSoldProduct>& sold,
                                const QString& uncategorised) {
-    std::unordered_map<std::string_view, const ArpSoldProduct*> unplaced;
-    unplaced.reserve(sold.size());
-    for (const auto& product : sold) unplaced.emplace(product.id, &product);
-
-    const std::string none = uncategorised.toStdString();
-    std::unordered_map<std::string, double> totals;
-    ops.forEach(QStringLiteral("SELECT id, category_id FROM products"), {}, [&](const SqliteStatement& row) {
-        const auto found = unplaced.find(view(row.text(0)));
-        if (found == unplaced.end()) return;
-        totals[row.isNull(1) ? none : std::string(view(row.text(1)))] += found->second->revenue;
-        unplaced.erase(found);
-    });
-    // Lines of products no longer in the catalogue.
-    for (const auto& [id, product] : unplaced) totals[none] += product->revenue;
-
-    std::vector<std::pair<std::string, double>> ranked(totals.begin(), totals.end());
-    std::sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) {
-        return a.second != b.second ? a.second > b.second : a.first < b.first;
-    });
-    ArpAmounts<QString> out;
-    for (const auto& [category, total] : ranked) out.add(text(category), total);
-    return out;
+    return fromCatalogue(ops, sold, 0, uncategorised).categories;
 }
 
 }  // namespace ArpSoldProducts

@@ -44,13 +44,24 @@ ProductPerformanceModel toModel(const ArpSoldProduct& sold);
 // A product its refunds took back as much of as was sold is left out.
 QList<ProductPerformanceModel> mostSold(std::vector<ArpSoldProduct> sold, int limit);
 
-// Every product of the catalogue, active or not, fewest units first; those
-// never sold count 0. `sold` is summed by id.
-QList<ProductPerformanceModel> fewestSold(SqlOperations& ops, const std::vector<ArpSoldProduct>& sold, int limit);
+// What the catalogue adds to the sold products, from one walk of its ids in
+// order beside `sold` sorted the same way: no product looked up one by one.
+struct CatalogueFigures {
+    // Line totals per category of the product, largest first; lines whose
+    // product is gone or has no category fall under the uncategorised name.
+    ArpAmounts<QString> categories;
+    // Every product of the catalogue, active or not, fewest units first;
+    // those never sold count 0.
+    QList<ProductPerformanceModel> fewest;
+};
 
-// Line totals per category of the product, largest first; lines whose
-// product is gone or has no category fall under `uncategorised`. `sold` is
-// summed by id.
+// `sold` is summed by id; `fewestLimit` bounds the fewest sold (all when
+// negative).
+CatalogueFigures fromCatalogue(SqlOperations& ops, std::vector<ArpSoldProduct> sold, int fewestLimit,
+                               const QString& uncategorised);
+
+// Either half of the above alone.
+QList<ProductPerformanceModel> fewestSold(SqlOperations& ops, const std::vector<ArpSoldProduct>& sold, int limit);
 ArpAmounts<QString> byCategory(SqlOperations& ops, const std::vector<ArpSoldProduct>& sold,
                                const QString& uncategorised);
 

@@ -32,6 +32,7 @@
 #include <QMenu>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
@@ -62,6 +63,11 @@ ArpScreen::ArpScreen(Dependencies dependencies, QWidget* parent)
       m_isArabic(LocalizedBuildContext::isAr()) {
     setObjectName(QStringLiteral("arpScreen"));
     if (m_cubit) m_cubit->setParent(this);
+    // A timer of its own, not a posted call (which Qt runs in the same pass
+    // as every other posted event): input and painting come in between.
+    m_nextSection.setSingleShot(true);
+    m_nextSection.setInterval(0);
+    connect(&m_nextSection, &QTimer::timeout, this, &ArpScreen::addNextSection);
 
     const QDateTime now = Clock::now();
     m_defaultStart = now.addSecs(-30 * ArpPeriods::kDaySeconds);
@@ -379,6 +385,10 @@ void ArpScreen::showState(const ArpState& state) {
     replacement->setObjectName(QStringLiteral("arpBody"));
     auto* column = new QVBoxLayout(replacement);
     column->setContentsMargins(0, 0, 0, 0);
+    // Sections of a page this one replaces are no longer wanted.
+    m_sections = nullptr;
+    m_pendingSections.clear();
+    m_nextSection.stop();
     if (std::holds_alternative<ArpLoading>(state)) {
         replacement->setProperty("state", QStringLiteral("loading"));
         auto* spinner = new SpinnerView(40, kBrand, replacement);
@@ -399,8 +409,15 @@ void ArpScreen::showState(const ArpState& state) {
         });
         column->addWidget(centred(replacement, {icon, message, retry}));
     } else if (const auto* loaded = std::get_if<ArpLoaded>(&state)) {
-        replacement->setProperty("state", QStringLiteral("loaded"));
-        column->addWidget(loadedBody(*loaded));
+        replacement->setProperty("state", QStringLiteral("filling"));
+        auto* sections = new QWidget;
+        sections->setObjectName(QStringLiteral("arpSections"));
+        auto* list = new QVBoxLayout(sections);
+        list->setContentsMargins(0, 0, 0, 0);
+        list->setSpacing(ArpUi::widthClassFor(ArpUi::pageWidthOf(this)) == ArpUi::WidthClass::desktop ? 32 : 24);
+        column->addWidget(sections);
+        m_sections = sections;
+        m_pendingSections = loadedSections(std::make_shared<const ArpLoaded>(*loaded));
     } else {
         replacement->setProperty("state", QStringLiteral("initial"));
         column->addWidget(centred(replacement, {ArpUi::label(pick("لا توجد بيانات للعرض", "No data to display"), 15,
@@ -412,47 +429,70 @@ void ArpScreen::showState(const ArpState& state) {
     // Shown now rather than on the layout's next pass, so the new state is on screen at once.
     m_body->show();
     applyWidth();
+    if (m_sections) addNextSection();
 }
 
-QWidget* ArpScreen::loadedBody(const ArpLoaded& loaded) {
-    auto* sections = new QWidget;
-    sections->setObjectName(QStringLiteral("arpSections"));
-    auto* column = new QVBoxLayout(sections);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(ArpUi::widthClassFor(ArpUi::pageWidthOf(this)) == ArpUi::WidthClass::desktop ? 32 : 24);
-    const auto add = [column](QWidget* section) {
-        if (section) column->addWidget(section);
-    };
-    // The page's own sections stand in from its sides; the charts do so by themselves.
-    const auto inset = [](QWidget* section) {
-        auto* box = new QWidget;
-        box->setObjectName(QStringLiteral("arpInset"));
-        auto* layout = new QVBoxLayout(box);
-        layout->addWidget(section);
-        return box;
-    };
-    add(inset(new ExecutiveKpiCardsWidget(loaded.summary, m_isArabic)));
-    add(chartPanel(ChartPanel::interactiveCharts, loaded));
-    add(inset(new BusinessIntelligenceCards(loaded.topProducts, loaded.slowMovingProducts, loaded.inventoryReport,
-                                            loaded.cashierPerformance, m_isArabic)));
-    add(inset(new AiBusinessInsightsWidget(loaded.summary, loaded.topProducts, loaded.slowMovingProducts,
-                                           loaded.hourlySales, loaded.cashierPerformance, m_isArabic)));
-    const auto print = [this](const QString& title) { _handleReportPrint(title); };
-    add(inset(new PrintableReportsLibrary(
-        m_isArabic,
-        {print, print, print, [this](const QString& title) {
-             _showNotice(Bilingual::pick(m_isArabic, "تصدير Excel لتقرير: ", "Exporting Excel for report: ") + title);
-         }})));
-    add(chartPanel(ChartPanel::dailySales, loaded));
-    if (!loaded.monthlySales.isEmpty()) {
-        add(chartPanel(ChartPanel::monthlySales, loaded));
-        add(chartPanel(ChartPanel::monthlyProducts, loaded));
+void ArpScreen::addNextSection() {
+    if (!m_sections) return;
+    if (m_pendingSections.isEmpty()) {
+        m_body->setProperty("state", QStringLiteral("loaded"));
+        return;
     }
-    if (!loaded.yearlySales.isEmpty()) add(inset(new ArpYearlySummary(loaded.yearlySales, m_isArabic)));
-    if (!loaded.hourlySales.isEmpty()) add(chartPanel(ChartPanel::hourlySales, loaded));
-    if (!loaded.categorySales.isEmpty()) add(chartPanel(ChartPanel::categoryShares, loaded));
-    if (loaded.summary.grossRevenue > 0) add(chartPanel(ChartPanel::salesVsRefunds, loaded));
-    add(chartPanel(ChartPanel::topProducts, loaded));
+    if (QWidget* section = m_pendingSections.takeFirst()()) {
+        m_sections->layout()->addWidget(section);
+        // Laid out and shown now, in this turn, rather than all at once
+        // on the layout's next pass.
+        section->show();
+        applyWidth();
+    }
+    m_nextSection.start();
+}
+
+QList<std::function<QWidget*()>> ArpScreen::loadedSections(const std::shared_ptr<const ArpLoaded>& loaded) {
+    QList<std::function<QWidget*()>> sections;
+    // The page's own sections stand in from its sides; the charts do so by themselves.
+    const auto inset = [&sections](std::function<QWidget*()> make) {
+        sections.append([make = std::move(make)] {
+            auto* box = new QWidget;
+            box->setObjectName(QStringLiteral("arpInset"));
+            auto* layout = new QVBoxLayout(box);
+            layout->addWidget(make());
+            return box;
+        });
+    };
+    const auto chart = [this, &sections, loaded](ChartPanel panel) {
+        sections.append([this, panel, loaded] { return chartPanel(panel, *loaded); });
+    };
+    inset([this, loaded] { return new ExecutiveKpiCardsWidget(loaded->summary, m_isArabic); });
+    chart(ChartPanel::interactiveCharts);
+    inset([this, loaded] {
+        return new BusinessIntelligenceCards(loaded->topProducts, loaded->slowMovingProducts, loaded->inventoryReport,
+                                             loaded->cashierPerformance, m_isArabic);
+    });
+    inset([this, loaded] {
+        return new AiBusinessInsightsWidget(loaded->summary, loaded->topProducts, loaded->slowMovingProducts,
+                                            loaded->hourlySales, loaded->cashierPerformance, m_isArabic);
+    });
+    inset([this] {
+        const auto print = [this](const QString& title) { _handleReportPrint(title); };
+        return new PrintableReportsLibrary(
+            m_isArabic,
+            {print, print, print, [this](const QString& title) {
+                 _showNotice(Bilingual::pick(m_isArabic, "تصدير Excel لتقرير: ", "Exporting Excel for report: ") +
+                             title);
+             }});
+    });
+    chart(ChartPanel::dailySales);
+    if (!loaded->monthlySales.isEmpty()) {
+        chart(ChartPanel::monthlySales);
+        chart(ChartPanel::monthlyProducts);
+    }
+    if (!loaded->yearlySales.isEmpty())
+        inset([this, loaded] { return new ArpYearlySummary(loaded->yearlySales, m_isArabic); });
+    if (!loaded->hourlySales.isEmpty()) chart(ChartPanel::hourlySales);
+    if (!loaded->categorySales.isEmpty()) chart(ChartPanel::categoryShares);
+    if (loaded->summary.grossRevenue > 0) chart(ChartPanel::salesVsRefunds);
+    chart(ChartPanel::topProducts);
     return sections;
 }
 

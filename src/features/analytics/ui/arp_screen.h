@@ -12,6 +12,7 @@
 #include <QFuture>
 #include <QList>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 #include <functional>
@@ -112,7 +113,9 @@ private:
     ReportPeriod reportPeriod() const;
     // The chart panels are drawn by their own widgets; none yet stands here.
     QWidget* chartPanel(ChartPanel panel, const ArpLoaded& loaded);
-    QWidget* loadedBody(const ArpLoaded& loaded);
+    // The loaded page's sections in the order they stand, each made when asked.
+    QList<std::function<QWidget*()>> loadedSections(const std::shared_ptr<const ArpLoaded>& loaded);
+    void addNextSection();
 
     Dependencies m_deps;
     QPointer<ArpCubit> m_cubit;
@@ -138,5 +141,11 @@ private:
     QWidget* m_chips = nullptr;
     SmartFilterToolbar* m_toolbar = nullptr;
     QWidget* m_body = nullptr;
+    // A loaded page is made a section per turn, top first, so the window
+    // stays live while a year's charts are laid out; the body reads
+    // "loaded" once the last is in.
+    QPointer<QWidget> m_sections;
+    QList<std::function<QWidget*()>> m_pendingSections;
+    QTimer m_nextSection;
     int m_pull = 0;
 };

@@ -15,6 +15,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QSet>
 #include <QVBoxLayout>
 #include <QXYSeries>
 
@@ -27,12 +28,24 @@ QCategoryAxis* labelledAxis(const QList<Tick>& ticks, double min, double max) {
     axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
     axis->setRange(min, max);
     axis->setStartValue(min);
-    // Labels must differ to be kept; a zero-width space per position keeps
-    // two equal texts (the same month of two years) apart.
+    // Labels must differ to be kept; zero-width spaces keep two equal texts
+    // (the same month of two years) apart, one more per position. Every
+    // label is laid out when the chart is, and a year of days padded so
+    // took a third of a second; past kPaddedTicks, where a label has a few
+    // pixels and none is drawn, only a repeat is padded.
+    constexpr qsizetype kPaddedTicks = 100;
     QString pad;
+    QSet<QString> used;
     for (const Tick& tick : ticks) {
-        axis->append(tick.label + pad, tick.value);
-        pad += QChar(0x200B);
+        if (ticks.size() <= kPaddedTicks) {
+            axis->append(tick.label + pad, tick.value);
+            pad += QChar(0x200B);
+            continue;
+        }
+        QString label = tick.label;
+        while (used.contains(label)) label += QChar(0x200B);
+        used.insert(label);
+        axis->append(label, tick.value);
     }
     axis->setLineVisible(false);
     return axis;
