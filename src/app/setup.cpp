@@ -161,10 +161,11 @@ std::shared_ptr<AppServices> setup() {
 
     services->invoices = std::make_shared<InvoiceCubit>(invoiceCubitDependencies(*services, sales));  // 12
 
-    // The alerts are the low-stock holder's products.
+    // The alerts are the low-stock holder's short products, picked from its
+    // list on the alerts' worker.
     auto alerts = std::make_shared<NotificationsCubit>([weakStock = std::weak_ptr<StockCubit>(stock)] {  // 13
         auto cubit = weakStock.lock();
-        return cubit ? cubit->sendData() : QList<Product>();
+        return cubit ? cubit->allProducts() : QList<Product>();
     });
     services->alerts = alerts;
     wireStockAlerts(stock, alerts);

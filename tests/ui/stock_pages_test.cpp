@@ -88,11 +88,13 @@ private slots:
 
 private:
     static void addProducts(const QList<Product>& products);
-    // What the main window does on each build, once the stock load is back.
+    // What the main window does on each build, once the stock load is back;
+    // the alert list is made on a worker and lands a turn later.
     static void loadAlerts() {
         StockAlertsHub::instance().loadStock();
         [] { QVERIFY(BackgroundWork::settle()); }();
         StockAlertsHub::instance().loadAlerts();
+        [] { QVERIFY(BackgroundWork::settle()); }();
     }
     QWidget* show(QWidget* page, int width = 1200, int height = 900);
     QList<MotionToast*> toasts() const { return m_host ? m_host->findChildren<MotionToast*>() : QList<MotionToast*>{}; }

@@ -50,6 +50,12 @@ void PrintTo(const Counts& c, std::ostream* os) {
     *os << "{total " << c.total << ", unread " << c.unread << ", urgent " << c.urgent << ", read " << c.read << "}";
 }
 
+// Asks for a rebuild and lets it land.
+void rebuild(NotificationsCubit& cubit) {
+    cubit.loadData();
+    ASSERT_TRUE(BackgroundWork::settle());
+}
+
 class NotificationsCubitTest : public ::testing::Test {
 protected:
     std::unique_ptr<NotificationsCubit> makeCubit() {
@@ -103,7 +109,14 @@ TEST_F(NotificationsCubitTest, StartsLoadingAndRebuildsFromTheShortProducts) {
     EXPECT_TRUE(cubit->items().isEmpty());  // nothing is read at creation
 
     AlertStates states(*cubit);
+    // The stock holder's list also holds products with stock enough: only
+    // the short ones become alerts. The list is made on a worker, so the
+    // turn that asked shows nothing new yet.
+    m_short.insert(1, makeProduct(QStringLiteral("plenty"), QStringLiteral("Rice"), 40, 5));
     cubit->loadData();
+    EXPECT_TRUE(states.all().isEmpty());
+    EXPECT_TRUE(cubit->items().isEmpty());
+    ASSERT_TRUE(BackgroundWork::settle());
     EXPECT_EQ(states.lastIds(), (QStringList{"out", "low", "neg"}));
     EXPECT_EQ(countsOf(*cubit), (Counts{3, 3, 1, 0}));
 
@@ -121,14 +134,14 @@ TEST_F(NotificationsCubitTest, StartsLoadingAndRebuildsFromTheShortProducts) {
 
 TEST_F(NotificationsCubitTest, ARebuildClearsReadMarksButKeepsSelectionAndFilter) {
     auto cubit = makeCubit();
-    cubit->loadData();
+    rebuild(*cubit);
     cubit->addSelected(QStringLiteral("low"));
     cubit->filterData(NotifyFilter::unread);
     cubit->markItemAsRead(QStringLiteral("out"));
     EXPECT_EQ(countsOf(*cubit), (Counts{3, 2, 1, 1}));
 
     AlertStates states(*cubit);
-    cubit->loadData();
+    rebuild(*cubit);
     EXPECT_EQ(countsOf(*cubit), (Counts{3, 3, 1, 0}));
     EXPECT_EQ(states.lastIds(), (QStringList{"out", "low", "neg"}));
     EXPECT_TRUE(cubit->selectedIds().contains(QStringLiteral("low")));
@@ -137,7 +150,7 @@ TEST_F(NotificationsCubitTest, ARebuildClearsReadMarksButKeepsSelectionAndFilter
 
 TEST_F(NotificationsCubitTest, SavedShortProductRaisesOneAlertAheadOfTheList) {
     auto cubit = makeCubit();
-    cubit->loadData();
+    rebuild(*cubit);
     AlertStates states(*cubit);
 
     cubit->addItem(makeProduct(QStringLiteral("juice"), QStringLiteral("Juice"), 0, 5));
@@ -173,7 +186,7 @@ TEST_F(NotificationsCubitTest, SavedShortProductRaisesOneAlertAheadOfTheList) {
 
 TEST_F(NotificationsCubitTest, AnAlertHiddenByTheFilterStillCounts) {
     auto cubit = makeCubit();
-    cubit->loadData();
+    rebuild(*cubit);
     cubit->filterData(NotifyFilter::urgent);
     AlertStates states(*cubit);
     cubit->addItem(makeProduct(QStringLiteral("juice"), QStringLiteral("Juice"), 2, 5));
@@ -183,7 +196,7 @@ TEST_F(NotificationsCubitTest, AnAlertHiddenByTheFilterStillCounts) {
 
 TEST_F(NotificationsCubitTest, ReadMarksAndSelection) {
     auto cubit = makeCubit();
-    cubit->loadData();
+    rebuild(*cubit);
     AlertStates states(*cubit);
 
     // Marking twice flips back.
@@ -215,7 +228,7 @@ TEST_F(NotificationsCubitTest, ReadMarksAndSelection) {
 
 TEST_F(NotificationsCubitTest, DeletingTheSelectionRecountsEverything) {
     auto cubit = makeCubit();
-    cubit->loadData();
+    rebuild(*cubit);
     cubit->markItemAsRead(QStringLiteral("neg"));
     cubit->filterData(NotifyFilter::unread);
     cubit->addSelected(QStringLiteral("out"));
@@ -298,6 +311,7 @@ TEST_F(StockRegistryTest, HubReloadsTheHoldersAndCarriesTheirNews) {
     processEvents();
     EXPECT_EQ(reloaded.count(), 1);
     hub.loadAlerts();  // what the window does on that signal
+    ASSERT_TRUE(BackgroundWork::settle());
     EXPECT_EQ(hub.alertCount(), 1);
     EXPECT_GE(changed.count(), 1);
 

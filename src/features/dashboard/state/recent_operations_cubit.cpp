@@ -19,6 +19,9 @@ RecentOperationsCubit::~RecentOperationsCubit() {
     // only, and its result has nobody to reach.
     m_read.disconnect(this);
     m_merge.disconnect(this);
+    // Five busy days are tens of thousands of lines: the page that leaves
+    // does not wait for them to be freed.
+    releaseOffThread(std::move(m_rows));
 }
 
 void RecentOperationsCubit::start() {

@@ -1,6 +1,7 @@
 #include "features/notifications/state/notifications_cubit.h"
 
 #include "core/logging/file_logger.h"
+#include "core/state/release_off_thread.h"
 #include "core/state/state_synchronizer.h"
 #include "features/stock/state/stock_cubit.h"
 
@@ -24,7 +25,8 @@ bool passes(const NotifyItem& item, NotifyFilter filter) {
 
 NotificationsCubit::NotificationsCubit(ShortProducts shortProducts, QObject* parent)
     : QObject(parent),
-      m_shortProducts(shortProducts ? std::move(shortProducts) : ShortProducts([] { return QList<Product>(); })) {
+      m_shortProducts(shortProducts ? std::move(shortProducts) : ShortProducts([] { return QList<Product>(); })),
+      m_rebuild([this] { return takeRebuild(); }, [this](QList<NotifyItem> items) { putRebuilt(std::move(items)); }) {
     qRegisterMetaType<NotificationsStates>();
     m_changeSubscription = StateSynchronizer::listen(this, [this](const DataChangeEvent& event) {
         if (event.entity != QLatin1String("product") && event.entity != QLatin1String("product_stock")) return;
@@ -61,9 +63,24 @@ void NotificationsCubit::emitList() {
 }
 
 void NotificationsCubit::loadData() {
-    QList<NotifyItem> rebuilt;
-    for (const Product& product : m_shortProducts()) rebuilt.append(NotifyItem::fromProduct(product));
-    m_items = std::move(rebuilt);
+    m_rebuildAsked = true;
+    m_rebuild.schedule();
+}
+
+std::optional<BackgroundReload<QList<NotifyItem>>::Read> NotificationsCubit::takeRebuild() {
+    if (!std::exchange(m_rebuildAsked, false)) return std::nullopt;
+    // Taken here, on this thread: the holder's list is shared, not copied,
+    // and the worker only reads it.
+    return [products = m_shortProducts()] {
+        QList<NotifyItem> items;
+        for (const Product& product : products)
+            if (StockClass::isShort(product)) items.append(NotifyItem::fromProduct(product));
+        return items;
+    };
+}
+
+void NotificationsCubit::putRebuilt(QList<NotifyItem> items) {
+    releaseOffThread(std::exchange(m_items, std::move(items)));
     recount();
     emitList();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/state/background_reload.h"
 #include "features/notifications/state/notifications_states.h"
 
 #include <QObject>
@@ -13,11 +14,12 @@
 class NotificationsCubit final : public QObject {
     Q_OBJECT
 public:
-    // Where a rebuild takes the short products from.
+    // Where a rebuild takes the products from: the low-stock holder's list,
+    // handed over as it is held. The ones short of stock are picked from it.
     using ShortProducts = std::function<QList<Product>()>;
 
-    // The products short of stock come from `shortProducts` (the low-stock
-    // holder's list); without a source there are none.
+    // The products short of stock come from `shortProducts`; without a source
+    // there are none.
     explicit NotificationsCubit(ShortProducts shortProducts = {}, QObject* parent = nullptr);
     ~NotificationsCubit() override;
 
@@ -30,6 +32,9 @@ public:
     int urgentCount() const { return m_urgentCount; }
     int readCount() const { return m_readCount; }
 
+    // The list is made again from the source on a worker and replaces the
+    // one shown when it is done: thousands of alerts at a supermarket's size
+    // are no work for the turn that asked.
     void loadData();
     void filterData(NotifyFilter filter);
     // A product was just saved: its alert is replaced, or dropped when it is no longer short.
@@ -52,7 +57,11 @@ private:
     void emitList();
     void emitState(NotificationsStates state);
 
+    std::optional<BackgroundReload<QList<NotifyItem>>::Read> takeRebuild();
+    void putRebuilt(QList<NotifyItem> items);
+
     ShortProducts m_shortProducts;
+    bool m_rebuildAsked = false;
     NotificationsStates m_state = NotificationsLoading{};
     QList<NotifyItem> m_items;
     QSet<QString> m_selectedIds;
@@ -62,4 +71,6 @@ private:
     int m_urgentCount = 0;
     int m_readCount = 0;
     QMetaObject::Connection m_changeSubscription;
+    // Last: a rebuild still running is waited for before the rest goes.
+    BackgroundReload<QList<NotifyItem>> m_rebuild;
 };
