@@ -626,6 +626,7 @@ Summary generate(const QString& databasePath, const Size& size) {
         SqliteManagerTestAccess::ensureSalesTotals(db);
         SqliteManagerTestAccess::ensureDocumentNumberMarks(db);
         SqliteManagerTestAccess::ensureSalesDays(db);
+        SqliteManagerTestAccess::ensureInvoiceSearch(db);
         db.scalar(QStringLiteral("PRAGMA journal_mode=WAL"));
     }
     summary.milliseconds = timer.elapsed();
