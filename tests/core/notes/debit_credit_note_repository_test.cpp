@@ -268,6 +268,12 @@ protected:
         NoteRepositoryTest::SetUp();
         std::mt19937 random(45);
         const auto pick = [&](int n) { return int(random() % unsigned(n)); };
+        // A month before, enough sales that one or two typed characters are
+        // looked for among the newest first, a refund in eleven.
+        db().execute(QStringLiteral(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 6000) "
+            "INSERT INTO sales (id, total, created_at, date, is_refund) SELECT printf('SINV-2605%05d', i * 7), 1, '', "
+            "printf('2026-05-%02dT%02d:00:00.000', 1 + i % 28, i % 24), i % 11 = 0 FROM n"));
         // A few hours of two days, so many sales share an hour and some a time.
         for (int i = 1; i <= 400; ++i) {
             const QString at = QStringLiteral("2026-06-%1T%2:%3:00.000")
@@ -311,7 +317,9 @@ protected:
                         QStringLiteral("%"),    QStringLiteral("_c\"d"),    QStringLiteral("-"),
                         QStringLiteral("Z"),    QStringLiteral("\u0001"),   QStringLiteral("6\u00010"),
                         QStringLiteral("sInV"), QStringLiteral("2606"),     QStringLiteral("SINV-2606")};
-        const SqlRows ids = db().select(QStringLiteral("SELECT id FROM sales WHERE rowid % 20 = 0 OR id < 'S'"));
+        const SqlRows ids = db().select(
+            QStringLiteral("SELECT id FROM sales WHERE (rowid > 6000 AND rowid % 20 = 0) OR rowid % 1500 = 0 "
+                           "OR id < 'S'"));
         for (const SqlRow& row : ids) {
             const QString id = row.at(0).toString();
             for (int length = 1; length <= 4; ++length)

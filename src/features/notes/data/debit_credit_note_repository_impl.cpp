@@ -9,6 +9,7 @@
 #include "shared/sale_record/serial_generator.h"
 
 #include <algorithm>
+#include <limits>
 #include <optional>
 
 namespace {
@@ -23,9 +24,10 @@ const QString kSuggestionColumns = QStringLiteral("id, date, total, is_refund");
 const QString kNewestFirst = QStringLiteral(" ORDER BY date DESC, id DESC LIMIT ?");
 // Notes are issued against sales invoices only: refunds are not offered.
 const QString kHolds = QStringLiteral("is_refund IS NOT 1 AND id LIKE ? ESCAPE '\\'");
-// Text of one or two characters is looked for in this many newest sales
-// first: most numbers hold it, so the few shown are among them.
-constexpr int kRecentSales = 20000;
+// Text of one or two characters is looked for first in the sales at or after
+// the time of the this-many-th newest: most numbers hold it, so the few shown
+// are among them.
+constexpr int kRecentSales = 5000;
 
 QList<InvoiceSuggestion> suggestionsOf(const SqlRows& rows) {
     QList<InvoiceSuggestion> found;
@@ -94,11 +96,14 @@ QList<InvoiceSuggestion> holding(const SqlOperations& ops, const QString& typed,
     if (typed.toUcs4().size() >= 3) {
         match = phrase(wanted);
     } else {
+        // A sale before that time is older than all those: when they hold
+        // enough, the rest need not be looked at.
         const QList<InvoiceSuggestion> recent = suggestionsOf(ops.select(
-            QStringLiteral("SELECT %1 FROM (SELECT %1 FROM sales ORDER BY date DESC, id DESC LIMIT ?) WHERE %2")
+            QStringLiteral("SELECT %1 FROM sales WHERE %2 AND date >= (SELECT date FROM sales ORDER BY date DESC, "
+                           "id DESC LIMIT 1 OFFSET ?)")
                     .arg(kSuggestionColumns, kHolds) +
                 kNewestFirst,
-            {kRecentSales, like, limit}));
+            {like, kRecentSales - 1, limit}));
         if (recent.size() >= limit) return recent;
         // Rare text: the runs that start with it, wherever it sits in a number.
         QStringList runs = runsStartingWith(ops, wanted);
@@ -108,15 +113,18 @@ QList<InvoiceSuggestion> holding(const SqlOperations& ops, const QString& typed,
     }
     // The index gives the matching sales newest hour first. The hour of the
     // one that makes `limit` bounds the rest: a sale of an earlier hour is
-    // older than all those. Sales whose time has another shape count always.
+    // older than all those. Fewer than `limit` are all there are. Sales
+    // whose time has another shape count always.
     const qint64 shaped = qint64(1) << SqliteManager::kInvoiceHourShift;
-    const QVariant last = ops.scalar(
+    const SqlRows newest = ops.select(
         QStringLiteral("SELECT f.rowid FROM %1 f JOIN %2 n ON n.key = f.rowid JOIN sales s ON s.id = n.sale_id "
                        "WHERE %1 MATCH ?1 AND f.rowid >= ?2 AND s.is_refund IS NOT 1 AND s.id LIKE ?3 ESCAPE '\\' "
-                       "ORDER BY f.rowid DESC LIMIT 1 OFFSET ?4")
+                       "ORDER BY f.rowid DESC LIMIT ?4")
             .arg(SqliteManager::kInvoiceSearch, SqliteManager::kInvoiceNumbers),
-        {match, shaped, like, limit - 1});
-    const qint64 hour = last.isNull() ? 1 : last.toLongLong() >> SqliteManager::kInvoiceHourShift;
+        {match, shaped, like, limit});
+    const qint64 from = newest.isEmpty() ? std::numeric_limits<qint64>::max()
+                                         : newest.last().at(0).toLongLong() >> SqliteManager::kInvoiceHourShift
+                                                                                   << SqliteManager::kInvoiceHourShift;
     return suggestionsOf(ops.select(
         QStringLiteral("SELECT id, date, total, is_refund FROM sales WHERE id IN ("
                        "SELECT n.sale_id FROM %1 f JOIN %2 n ON n.key = f.rowid WHERE %1 MATCH ?1 AND f.rowid >= ?2 "
@@ -124,7 +132,7 @@ QList<InvoiceSuggestion> holding(const SqlOperations& ops, const QString& typed,
                        "SELECT n.sale_id FROM %1 f JOIN %2 n ON n.key = f.rowid WHERE %1 MATCH ?1 AND f.rowid < ?3) "
                        "AND is_refund IS NOT 1 AND id LIKE ?4 ESCAPE '\\' ORDER BY date DESC, id DESC LIMIT ?5")
             .arg(SqliteManager::kInvoiceSearch, SqliteManager::kInvoiceNumbers),
-        {match, hour << SqliteManager::kInvoiceHourShift, shaped, like, limit}));
+        {match, from, shaped, like, limit}));
 }
 
 }  // namespace
