@@ -928,7 +928,9 @@ void SqliteManager::_ensureInvoiceSearch(SqliteConnection& connection) {
             QStringLiteral("INSERT INTO %1 (key, sale_id) SELECT (hour << %2) + ROW_NUMBER() OVER "
                            "(PARTITION BY hour ORDER BY rowid), id FROM (SELECT s.rowid, s.id, %3 AS hour FROM sales s "
                            "WHERE typeof(s.id) = 'text' AND s.is_refund IS NOT 1);"
-                           "INSERT INTO %4 (rowid, number) SELECT key, %5 FROM %1;")
+                           "INSERT INTO %4 (rowid, number) SELECT key, %5 FROM %1;"
+                           // One segment: a search looks a run up once instead of once per segment.
+                           "INSERT INTO %4 (%4) VALUES ('optimize');")
                 .arg(kInvoiceNumbers)
                 .arg(kInvoiceHourShift)
                 .arg(invoiceHour(row), kInvoiceSearch, invoiceSearchText(QStringLiteral("sale_id"))));

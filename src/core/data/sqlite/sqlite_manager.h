@@ -71,12 +71,12 @@ public:
     // The numbers of the sales invoices (not refunds), for the search by a
     // part of one: `derived_invoice_search` holds each number in capitals
     // with two end marks (U+0001) cut into runs of three characters, under a
-    // key that `derived_invoice_numbers` gives the sale's number by; the key
+    // key that `derived_invoice_numbers` gives the sale's number by. The key
     // is the hour of the sale's time shifted up by kInvoiceHourShift bits
-    // plus a count within the hour (room for 2^28 sales an hour), so a
-    // larger hour has larger keys, and
-    // keys below 1 << kInvoiceHourShift hold the sales whose time has
-    // another shape. `derived_invoice_search_terms` lists the runs in order.
+    // plus a count within the hour (room for 2^28 sales an hour), so a later
+    // hour has larger keys; keys below 1 << kInvoiceHourShift hold the sales
+    // whose time has another shape. `derived_invoice_search_terms` lists the
+    // runs in order.
     static inline const QString kInvoiceSearch = QStringLiteral("derived_invoice_search");
     static inline const QString kInvoiceNumbers = QStringLiteral("derived_invoice_numbers");
     static constexpr int kInvoiceHourShift = 28;
