@@ -858,7 +858,8 @@ QString invoiceHour(const QString& sale) {
 // upper(); two end marks make every character start a run of three.
 QString invoiceSearchText(const QString& number) { return QStringLiteral("upper(%1) || char(1, 1)").arg(number); }
 
-// The key range of `sale`'s hour, open at both ends: keys are numbered from one within it.
+// The key range of `sale`'s hour, open at both ends: keys are numbered from one within it,
+// the next read in a step down the range.
 QString invoiceHourKeys(const QString& sale) {
     return QStringLiteral("key > (%1 << %2) AND key < ((%1 + 1) << %2)")
         .arg(invoiceHour(sale))
@@ -868,7 +869,9 @@ QString invoiceHourKeys(const QString& sale) {
 QString addInvoiceNumber(const QString& sale) {
     // Numbered after the hour's last; the index first, while the table still
     // gives the same next key.
-    const QString next = QStringLiteral("(SELECT COALESCE(MAX(key), %1 << %2) + 1 AS k FROM %3 WHERE %4)")
+    const QString next = QStringLiteral(
+                             "(SELECT COALESCE((SELECT key FROM %3 WHERE %4 ORDER BY key DESC LIMIT 1), %1 << %2) + 1 "
+                             "AS k)")
                              .arg(invoiceHour(sale))
                              .arg(SqliteManager::kInvoiceHourShift)
                              .arg(SqliteManager::kInvoiceNumbers, invoiceHourKeys(sale));
@@ -883,10 +886,10 @@ QString addInvoiceNumber(const QString& sale) {
 QString removeInvoiceNumber(const QString& sale) {
     // The index is told the text it was given, which the kept number gives again.
     return QStringLiteral(
-               "INSERT INTO %1 (%1, rowid, number) SELECT 'delete', key, %2 FROM %3 WHERE %4 AND sale_id = %5.id;"
-               "DELETE FROM %3 WHERE %4 AND sale_id = %5.id;")
+               "INSERT INTO %1 (%1, rowid, number) SELECT 'delete', key, %2 FROM %3 WHERE sale_id = %4.id;"
+               "DELETE FROM %3 WHERE sale_id = %4.id;")
         .arg(SqliteManager::kInvoiceSearch, invoiceSearchText(QStringLiteral("sale_id")),
-             SqliteManager::kInvoiceNumbers, invoiceHourKeys(sale), sale);
+             SqliteManager::kInvoiceNumbers, sale);
 }
 
 }  // namespace
@@ -912,6 +915,8 @@ void SqliteManager::_ensureInvoiceSearch(SqliteConnection& connection) {
     const QString row = QStringLiteral("s");
     connection.executeScript(
         QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (key INTEGER PRIMARY KEY, sale_id TEXT NOT NULL);"
+                       // A sale's key, whatever hour it fell in, when it goes.
+                       "CREATE INDEX IF NOT EXISTS %1_sale ON %1(sale_id);"
                        "CREATE VIRTUAL TABLE IF NOT EXISTS %2 USING fts5(number, content = '', columnsize = 0, "
                        "tokenize = 'trigram case_sensitive 1');"
                        "CREATE VIRTUAL TABLE IF NOT EXISTS %2_terms USING fts5vocab(%2, instance);")
