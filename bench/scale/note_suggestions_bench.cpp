@@ -30,10 +30,16 @@ void BM_NoteInvoiceSuggestions(benchmark::State& state, QString text) {
     if (cubit.state().error) state.SkipWithError(cubit.state().error->toStdString().c_str());
     state.SetLabel(std::to_string(rows) + " rows");
 }
-// The field opened empty; the last digits of a recent number; a text no number holds.
+// The field opened empty; the last digits of a recent number; a text no
+// number holds, in letters and in digits; one digit, which most numbers
+// hold, and one letter, which none does.
 BENCHMARK_CAPTURE(BM_NoteInvoiceSuggestions, latest, QString())->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_NoteInvoiceSuggestions, digits, QStringLiteral("0123"))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_NoteInvoiceSuggestions, no_match, QStringLiteral("X9Z"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_NoteInvoiceSuggestions, no_match_digits, QStringLiteral("99999999"))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_NoteInvoiceSuggestions, one_digit, QStringLiteral("7"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_NoteInvoiceSuggestions, one_letter_no_match, QStringLiteral("Q"))->Unit(benchmark::kMillisecond);
 
 // Choosing a sale as the form does: the sale by its number with its lines,
 // and what earlier credit notes took back of it.

@@ -603,7 +603,8 @@ Summary generate(const QString& databasePath, const Size& size) {
             tx.execute(QStringLiteral("DROP TABLE derived_sales_totals"));
             tx.execute(QStringLiteral("DROP TABLE ") + SqliteManager::kDocumentNumberMarks);
             for (const char* table :
-                 {"derived_sales_days", "derived_product_names", "derived_product_days", "derived_product_months"})
+                 {"derived_sales_days", "derived_product_names", "derived_product_days", "derived_product_months",
+                  "derived_invoice_search_terms", "derived_invoice_search", "derived_invoice_numbers"})
                 tx.execute(QStringLiteral("DROP TABLE ") + QLatin1String(table));
             for (const SqlRow& row :
                  tx.select(QStringLiteral(
@@ -626,6 +627,7 @@ Summary generate(const QString& databasePath, const Size& size) {
         SqliteManagerTestAccess::ensureSalesTotals(db);
         SqliteManagerTestAccess::ensureDocumentNumberMarks(db);
         SqliteManagerTestAccess::ensureSalesDays(db);
+        SqliteManagerTestAccess::ensureInvoiceSearch(db);
         db.scalar(QStringLiteral("PRAGMA journal_mode=WAL"));
     }
     summary.milliseconds = timer.elapsed();

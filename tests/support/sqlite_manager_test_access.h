@@ -14,5 +14,6 @@ public:
     static void ensureSalesTotals(SqliteConnection& c) { SqliteManager::_ensureSalesTotals(c); }
     static void ensureDocumentNumberMarks(SqliteConnection& c) { SqliteManager::_ensureDocumentNumberMarks(c); }
     static void ensureSalesDays(SqliteConnection& c) { SqliteManager::_ensureSalesDays(c); }
+    static void ensureInvoiceSearch(SqliteConnection& c) { SqliteManager::_ensureInvoiceSearch(c); }
     static bool lacksDerived(SqliteConnection& c) { return SqliteManager::_lacksDerived(c); }
 };

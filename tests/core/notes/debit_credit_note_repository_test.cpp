@@ -1,7 +1,12 @@
 #include "features/notes/data/debit_credit_note_repository_impl.h"
 
+#include "core/data/sqlite/sql_text.h"
+#include "core/data/sqlite/sqlite_manager.h"
 #include "core/locale/localization.h"
+#include "support/sqlite_manager_test_access.h"
 #include "notes_fixture.h"
+
+#include <random>
 
 using namespace notes_fixture;
 
@@ -239,21 +244,158 @@ TEST_F(NoteRepositoryTest, InvoiceSuggestionsMatchTheTypedTextLiterallyNewestFir
     EXPECT_DOUBLE_EQ(rows->at(0).total, 5);
 }
 
-TEST_F(NoteRepositoryTest, InvoiceSuggestionsWalkTheDateIndexWithoutSortingOrReadingTheTable) {
-    // At a million sales a sort or a table read per row is what makes typing lag.
+TEST_F(NoteRepositoryTest, NewestInvoicesAreReadFromTheDateIndexWithoutSorting) {
+    // The field opened empty, and the newest sales read first for one or two typed characters.
     for (const QString& sql :
          {QStringLiteral("EXPLAIN QUERY PLAN SELECT id, date, total, is_refund FROM sales WHERE is_refund IS NOT 1 "
-                         "AND id LIKE ? ESCAPE '\\' ORDER BY date DESC LIMIT ?"),
-          QStringLiteral("EXPLAIN QUERY PLAN SELECT id, date, total, is_refund FROM sales WHERE is_refund IS NOT 1 "
-                         "ORDER BY date DESC LIMIT ?")}) {
+                         "ORDER BY date DESC, id DESC LIMIT 5"),
+          QStringLiteral("EXPLAIN QUERY PLAN SELECT id, date, total, is_refund FROM sales "
+                         "ORDER BY date DESC, id DESC LIMIT 20000")}) {
         QStringList plan;
-        for (const auto& row :
-             db().select(sql, sql.contains(QStringLiteral("LIKE")) ? QVariantList{"%1%", 5} : QVariantList{5}))
-            plan << row.value(QStringLiteral("detail")).toString();
+        for (const auto& row : db().select(sql)) plan << row.value(QStringLiteral("detail")).toString();
         const QString text = plan.join(QLatin1Char('\n'));
         EXPECT_TRUE(text.contains(QStringLiteral("COVERING INDEX idx_sales_date_lookup"))) << text.toStdString();
         EXPECT_FALSE(text.contains(QStringLiteral("TEMP B-TREE"))) << text.toStdString();
     }
+}
+
+// The suggestions come from an index of the numbers kept by triggers; they
+// must be exactly what a LIKE over every number gives, in the same order,
+// for any text, through every way sales are written, changed and removed.
+class InvoiceSuggestionIndexTest : public NoteRepositoryTest {
+protected:
+    void SetUp() override {
+        NoteRepositoryTest::SetUp();
+        std::mt19937 random(45);
+        const auto pick = [&](int n) { return int(random() % unsigned(n)); };
+        // A month before, enough sales that one or two typed characters are
+        // looked for among the newest first, a refund in eleven.
+        db().execute(QStringLiteral(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 6000) "
+            "INSERT INTO sales (id, total, created_at, date, is_refund) SELECT printf('SINV-2605%05d', i * 7), 1, '', "
+            "printf('2026-05-%02dT%02d:00:00.000', 1 + i % 28, i % 24), i % 11 = 0 FROM n"));
+        // A few hours of two days, so many sales share an hour and some a time.
+        for (int i = 1; i <= 400; ++i) {
+            const QString at = QStringLiteral("2026-06-%1T%2:%3:00.000")
+                                   .arg(10 + pick(2))
+                                   .arg(9 + pick(4), 2, 10, QLatin1Char('0'))
+                                   .arg(pick(6) * 10, 2, 10, QLatin1Char('0'));
+            add(QStringLiteral("SINV-2606%1").arg(pick(100000), 5, 10, QLatin1Char('0')), at, pick(9) == 0);
+        }
+        // Refunds hold the same digits.
+        add(QStringLiteral("CN260600003"), QStringLiteral("2026-06-12T08:00:00.000"), true);
+        add(QStringLiteral("SINV-260699999"), QStringLiteral("2026-06-12T08:00:00.000"), true);
+        // Times of other shapes, each ordered where its text falls.
+        add(QStringLiteral("SINV-260600777"), QVariant(), false);
+        add(QStringLiteral("SINV-260600778"), QStringLiteral("2026-06-11 10:00:00"), false);
+        add(QStringLiteral("SINV-260600779"), QStringLiteral("2026-06-11"), false);
+        add(QStringLiteral("SINV-260600780"), QStringLiteral("later"), false);
+        add(QStringLiteral("SINV-260600781"), 20260611, false);
+        add(QStringLiteral("SINV-260600782"), QStringLiteral("2026-06-11T1"), false);
+        // Numbers of other shapes: lower case, other letters, wildcards, quotes, a digit alone.
+        add(QStringLiteral("sinv-260600900"), QStringLiteral("2026-06-11T09:00:00.000"), false);
+        add(QStringLiteral("É-0007"), QStringLiteral("2026-06-11T09:00:00.000"), false);
+        add(QStringLiteral("é-0008"), QStringLiteral("2026-06-11T09:10:00.000"), false);
+        add(QStringLiteral("a%b_c\"d"), QStringLiteral("2026-06-11T09:20:00.000"), false);
+        add(QStringLiteral("Q"), QStringLiteral("2026-06-10T09:20:00.000"), false);
+        add(QStringLiteral("7"), QStringLiteral("2026-06-10T11:20:00.000"), false);
+        db().execute(
+            QStringLiteral("INSERT INTO sales (id, total, created_at, date, is_refund) "
+                           "VALUES (12345, 1, '', '2026-06-10T10:00:00.000', NULL)"));
+    }
+
+    void add(const QString& id, const QVariant& date, bool refund) {
+        db().execute(QStringLiteral("INSERT OR IGNORE INTO sales (id, total, created_at, date, is_refund) "
+                                    "VALUES (?, ?, ?, ?, ?)"),
+                     {id, 5, date.toString(), date, refund ? 1 : 0});
+    }
+
+    // Parts of the stored numbers, in both cases, and text no number holds.
+    QStringList texts() const {
+        QStringList all{QStringLiteral("X9Z"),  QStringLiteral("99999999"), QStringLiteral("CN"),
+                        QStringLiteral("é"),    QStringLiteral("É"),        QStringLiteral("\""),
+                        QStringLiteral("%"),    QStringLiteral("_c\"d"),    QStringLiteral("-"),
+                        QStringLiteral("Z"),    QStringLiteral("\u0001"),   QStringLiteral("6\u00010"),
+                        QStringLiteral("sInV"), QStringLiteral("2606"),     QStringLiteral("SINV-2606")};
+        const SqlRows ids = db().select(
+            QStringLiteral("SELECT id FROM sales WHERE (rowid > 6000 AND rowid % 20 = 0) OR rowid % 1500 = 0 "
+                           "OR id < 'S'"));
+        for (const SqlRow& row : ids) {
+            const QString id = row.at(0).toString();
+            for (int length = 1; length <= 4; ++length)
+                for (int from = 0; from + length <= id.size(); from += 3) {
+                    all << id.mid(from, length) << id.mid(from, length).toLower();
+                }
+            all << id;
+        }
+        all.removeDuplicates();
+        return all;
+    }
+
+    void expectLikeEveryNumber(const char* after) {
+        db().execute(QStringLiteral(
+            "INSERT INTO derived_invoice_search (derived_invoice_search, rank) VALUES ('integrity-check', 0)"));
+        int compared = 0;
+        for (const QString& text : texts()) {
+            for (const int limit : {1, 5, 40}) {
+                QStringList expected;
+                for (const SqlRow& row : db().select(
+                         QStringLiteral("SELECT id FROM sales WHERE is_refund IS NOT 1 AND id LIKE ? ESCAPE '\\' "
+                                        "ORDER BY date DESC, id DESC LIMIT ?"),
+                         {QString(QLatin1Char('%') + SqlText::escapeLike(text) + QLatin1Char('%')), limit}))
+                    expected << row.at(0).toString();
+                const auto found = repo.searchInvoices(text, limit);
+                ASSERT_TRUE(found) << found.error().message.toStdString();
+                QStringList ids;
+                for (const InvoiceSuggestion& s : *found) ids << s.id;
+                EXPECT_EQ(ids, expected) << after << ": \"" << text.toStdString() << "\", " << limit;
+                ++compared;
+            }
+        }
+        EXPECT_GT(compared, 300) << after;
+    }
+};
+
+TEST_F(InvoiceSuggestionIndexTest, SuggestionsAreWhatEveryNumberReadGivesThroughEveryWrite) {
+    expectLikeEveryNumber("stored");
+
+    // The till's own writes: a sale, a refund of it, a note against another.
+    storeSale(sale(QStringLiteral("SINV-260612345"), {line(QStringLiteral("1"), QStringLiteral("Tea"), 2, 5)},
+                   QDateTime(QDate(2026, 6, 11), QTime(12, 5))));
+    storeSale(sale(QStringLiteral("CN260612346"), {line(QStringLiteral("1"), QStringLiteral("Tea"), 1, 5)},
+                   QDateTime(QDate(2026, 6, 11), QTime(12, 6)), true));
+    ASSERT_TRUE(repo.issueNote(draft(DebitCreditNote::kCredit, QStringLiteral("SINV-260612345"),
+                                     {DebitCreditNoteItem::draft(QStringLiteral("Tea"), 1, 5, 0.15)})));
+    // Changes by hand: a time moved to another hour and to another shape, a
+    // sale made a refund and back, a number changed, a sale written over,
+    // sales deleted.
+    const QString some = QStringLiteral(
+        "(SELECT id FROM sales WHERE id LIKE 'SINV-2606%' AND is_refund = 0 "
+        "ORDER BY id LIMIT 1 OFFSET %1)");
+    db().execute(QStringLiteral("UPDATE sales SET date = '2026-06-12T23:59:59.999' WHERE id = ") + some.arg(3));
+    db().execute(QStringLiteral("UPDATE sales SET date = 'soon' WHERE id = ") + some.arg(4));
+    db().execute(QStringLiteral("UPDATE sales SET date = '2026-06-10T09:00:00.000' WHERE id = ") + some.arg(5));
+    db().execute(QStringLiteral("UPDATE sales SET is_refund = 1 WHERE id = ") + some.arg(6));
+    db().execute(QStringLiteral("UPDATE sales SET is_refund = 0 WHERE id = 'SINV-260699999'"));
+    db().execute(QStringLiteral("UPDATE sales SET id = 'SINV-2606ABCDE' WHERE id = ") + some.arg(7));
+    db().execute(QStringLiteral("UPDATE sales SET total = 9, shift_id = 'x' WHERE id = ") + some.arg(8));
+    db().execute(QStringLiteral("INSERT OR REPLACE INTO sales (id, total, created_at, date, is_refund) "
+                                "SELECT id, 7, '', '2026-06-12T07:00:00.000', 0 FROM sales WHERE id = ") +
+                 some.arg(9));
+    db().execute(QStringLiteral("DELETE FROM sales WHERE id IN ") +
+                 some.arg(10).replace(QStringLiteral("LIMIT 1"), QStringLiteral("LIMIT 30")));
+    db().execute(QStringLiteral("DELETE FROM sales WHERE id IN ('É-0007', 'SINV-260600780', 'Q')"));
+    expectLikeEveryNumber("changed");
+
+    // A file without the index (an older build's) gains it when it opens.
+    db().executeScript(
+        QStringLiteral("DROP TABLE derived_invoice_search_terms; DROP TABLE derived_invoice_search;"
+                       "DROP TABLE derived_invoice_numbers;"));
+    EXPECT_TRUE(SqliteManagerTestAccess::lacksDerived(db()));
+    SqliteManagerTestAccess::ensureInvoiceSearch(db());
+    EXPECT_FALSE(SqliteManagerTestAccess::lacksDerived(db()));
+    expectLikeEveryNumber("built again");
+    EXPECT_EQ(db().scalar(QStringLiteral("PRAGMA user_version")).toInt(), SqliteManager::kSchemaVersion);
 }
 
 TEST_F(NoteRepositoryTest, ASaleIsFoundByItsExactNumberHoweverOld) {

@@ -770,6 +770,9 @@ bool SqliteManager::_lacksDerived(SqliteConnection& connection) {
         QStringLiteral("derived_product_names"),
         QStringLiteral("derived_product_days"),
         QStringLiteral("derived_product_months"),
+        kInvoiceNumbers,
+        kInvoiceSearch,
+        QStringLiteral("derived_invoice_search_terms"),
     };
     QStringList marks;
     for (qsizetype i = 0; i < built.size(); ++i) marks << QStringLiteral("?");
@@ -834,4 +837,108 @@ void SqliteManager::_ensureIndexes(SqliteConnection& connection) {
         connection.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS idx_%1_number ON %1(%2, %3)")
                                .arg(table, kDocumentNumberHead, kDocumentNumberSerial));
     }
+}
+
+namespace {
+
+// The hour of a sale's time text as a number that orders as the texts do:
+// year, month and day, then the separator (a space before a 'T'), then the
+// hour. A time of another shape, or not text, is 0: its sales are read at
+// every search, wherever their time falls.
+QString invoiceHour(const QString& sale) {
+    return QStringLiteral(
+               "(CASE WHEN typeof(%1.date) = 'text' AND %1.date GLOB "
+               "'[12][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9][ T][0-9][0-9]*' THEN "
+               "CAST(substr(%1.date, 1, 4) || substr(%1.date, 6, 2) || substr(%1.date, 9, 2) AS INTEGER) * 1000 + "
+               "(substr(%1.date, 11, 1) = 'T') * 100 + CAST(substr(%1.date, 12, 2) AS INTEGER) ELSE 0 END)")
+        .arg(sale);
+}
+
+// The indexed text of a number: LIKE folds ASCII letters alone, and so does
+// upper(); two end marks make every character start a run of three.
+QString invoiceSearchText(const QString& number) { return QStringLiteral("upper(%1) || char(1, 1)").arg(number); }
+
+// The key range of `sale`'s hour, open at both ends: keys are numbered from one within it,
+// the next read in a step down the range.
+QString invoiceHourKeys(const QString& sale) {
+    return QStringLiteral("key > (%1 << %2) AND key < ((%1 + 1) << %2)")
+        .arg(invoiceHour(sale))
+        .arg(SqliteManager::kInvoiceHourShift);
+}
+
+QString addInvoiceNumber(const QString& sale) {
+    // Numbered after the hour's last; the index first, while the table still
+    // gives the same next key.
+    const QString next = QStringLiteral(
+                             "(SELECT COALESCE((SELECT key FROM %3 WHERE %4 ORDER BY key DESC LIMIT 1), %1 << %2) + 1 "
+                             "AS k)")
+                             .arg(invoiceHour(sale))
+                             .arg(SqliteManager::kInvoiceHourShift)
+                             .arg(SqliteManager::kInvoiceNumbers, invoiceHourKeys(sale));
+    const QString counted = QStringLiteral("typeof(%1.id) = 'text' AND %1.is_refund IS NOT 1").arg(sale);
+    return QStringLiteral(
+               "INSERT INTO %1 (rowid, number) SELECT k, %2 FROM %3 WHERE %4;"
+               "INSERT INTO %5 (key, sale_id) SELECT k, %6.id FROM %3 WHERE %4;")
+        .arg(SqliteManager::kInvoiceSearch, invoiceSearchText(sale + QStringLiteral(".id")), next, counted,
+             SqliteManager::kInvoiceNumbers, sale);
+}
+
+QString removeInvoiceNumber(const QString& sale) {
+    // The index is told the text it was given, which the kept number gives again.
+    return QStringLiteral(
+               "INSERT INTO %1 (%1, rowid, number) SELECT 'delete', key, %2 FROM %3 WHERE sale_id = %4.id;"
+               "DELETE FROM %3 WHERE sale_id = %4.id;")
+        .arg(SqliteManager::kInvoiceSearch, invoiceSearchText(QStringLiteral("sale_id")),
+             SqliteManager::kInvoiceNumbers, sale);
+}
+
+}  // namespace
+
+void SqliteManager::_ensureInvoiceSearch(SqliteConnection& connection) {
+    // The note form's suggestions: the newest sales whose number holds the
+    // typed text. Every sales invoice's number is cut into runs of three
+    // characters, indexed under a key that starts with the hour of its time,
+    // so the runs of the text give the matching sales newest hour first and
+    // the few shown are read from the hours they fall in, instead of every
+    // number of the store when few or none hold the text. The keys and the
+    // index follow `sales` through triggers; asked under the write lock, as
+    // the other derived tables are.
+    SqliteTransaction transaction(connection);
+    const bool existed = connection
+                             .scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name IN (?, ?)"),
+                                     {kInvoiceNumbers, kInvoiceSearch})
+                             .toInt() == 2;
+    if (!existed)
+        connection.executeScript(QStringLiteral("DROP TABLE IF EXISTS %1_terms; DROP TABLE IF EXISTS %1;"
+                                                "DROP TABLE IF EXISTS %2;")
+                                     .arg(kInvoiceSearch, kInvoiceNumbers));
+    const QString row = QStringLiteral("s");
+    connection.executeScript(
+        QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (key INTEGER PRIMARY KEY, sale_id TEXT NOT NULL);"
+                       // A sale's key, whatever hour it fell in, when it goes.
+                       "CREATE INDEX IF NOT EXISTS %1_sale ON %1(sale_id);"
+                       "CREATE VIRTUAL TABLE IF NOT EXISTS %2 USING fts5(number, content = '', columnsize = 0, "
+                       "tokenize = 'trigram case_sensitive 1');"
+                       "CREATE VIRTUAL TABLE IF NOT EXISTS %2_terms USING fts5vocab(%2, instance);")
+            .arg(kInvoiceNumbers, kInvoiceSearch) +
+        totalsTrigger(kInvoiceSearch + QStringLiteral("_insert"), QStringLiteral("AFTER INSERT ON sales"), {},
+                      addInvoiceNumber(QStringLiteral("NEW"))) +
+        totalsTrigger(kInvoiceSearch + QStringLiteral("_delete"), QStringLiteral("AFTER DELETE ON sales"), {},
+                      removeInvoiceNumber(QStringLiteral("OLD"))) +
+        totalsTrigger(kInvoiceSearch + QStringLiteral("_update"),
+                      QStringLiteral("AFTER UPDATE OF id, date, is_refund ON sales"), {},
+                      removeInvoiceNumber(QStringLiteral("OLD")) + addInvoiceNumber(QStringLiteral("NEW"))));
+    if (!existed) {
+        connection.executeScript(
+            QStringLiteral("INSERT INTO %1 (key, sale_id) SELECT (hour << %2) + ROW_NUMBER() OVER "
+                           "(PARTITION BY hour ORDER BY rowid), id FROM (SELECT s.rowid, s.id, %3 AS hour FROM sales s "
+                           "WHERE typeof(s.id) = 'text' AND s.is_refund IS NOT 1);"
+                           "INSERT INTO %4 (rowid, number) SELECT key, %5 FROM %1;"
+                           // One segment: a search looks a run up once instead of once per segment.
+                           "INSERT INTO %4 (%4) VALUES ('optimize');")
+                .arg(kInvoiceNumbers)
+                .arg(kInvoiceHourShift)
+                .arg(invoiceHour(row), kInvoiceSearch, invoiceSearchText(QStringLiteral("sale_id"))));
+    }
+    transaction.commit();
 }

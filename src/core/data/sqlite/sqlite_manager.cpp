@@ -229,6 +229,8 @@ void SqliteManager::initialize() {
     retryWhileBusy([&] { _ensureDocumentNumberMarks(*connection); });
     OpeningSlot::check();
     retryWhileBusy([&] { _ensureSalesDays(*connection); });
+    OpeningSlot::check();
+    retryWhileBusy([&] { _ensureInvoiceSearch(*connection); });
 }
 
 void SqliteManager::close() {

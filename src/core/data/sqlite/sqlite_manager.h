@@ -68,6 +68,18 @@ public:
     // (`s`) that `where` picks: for the part of a day a period holds.
     static QString saleTotalsSql(const QString& where);
     static QString productTotalsSql(const QString& where);
+    // The numbers of the sales invoices (not refunds), for the search by a
+    // part of one: `derived_invoice_search` holds each number in capitals
+    // with two end marks (U+0001) cut into runs of three characters, under a
+    // key that `derived_invoice_numbers` gives the sale's number by. The key
+    // is the hour of the sale's time shifted up by kInvoiceHourShift bits
+    // plus a count within the hour (room for 2^28 sales an hour), so a later
+    // hour has larger keys; keys below 1 << kInvoiceHourShift hold the sales
+    // whose time has another shape. `derived_invoice_search_terms` lists the
+    // runs in order.
+    static inline const QString kInvoiceSearch = QStringLiteral("derived_invoice_search");
+    static inline const QString kInvoiceNumbers = QStringLiteral("derived_invoice_numbers");
+    static constexpr int kInvoiceHourShift = 28;
 
     explicit SqliteManager(QString path);
     ~SqliteManager();
@@ -148,6 +160,7 @@ private:
     static void _ensureSalesTotals(SqliteConnection& connection);
     static void _ensureDocumentNumberMarks(SqliteConnection& connection);
     static void _ensureSalesDays(SqliteConnection& connection);
+    static void _ensureInvoiceSearch(SqliteConnection& connection);
     // Whether the file lacks a table or index that these routines build.
     static bool _lacksDerived(SqliteConnection& connection);
 

@@ -42,6 +42,7 @@ public:
     // description (the notes keep a line's name, not its product).
     virtual Result<QHash<QString, double>> creditedQuantities(const QString& saleId) = 0;
     // The newest stored sales invoices (never refunds) whose number contains `text`
-    // (matched literally), or the newest of all when `text` is blank.
+    // (matched literally, ASCII letters in either case), or the newest of all
+    // when `text` is blank; of two at the same time, the larger number first.
     virtual Result<QList<InvoiceSuggestion>> searchInvoices(const QString& text, int limit = kSuggestionLimit) = 0;
 };

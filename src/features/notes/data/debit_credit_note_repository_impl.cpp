@@ -1,6 +1,7 @@
 #include "features/notes/data/debit_credit_note_repository_impl.h"
 
 #include "core/data/sqlite/sql_text.h"
+#include "core/data/sqlite/sqlite_manager.h"
 #include "core/error/error_handler.h"
 #include "core/locale/bilingual.h"
 #include "core/utils/clock.h"
@@ -8,12 +9,131 @@
 #include "shared/sale_record/serial_generator.h"
 
 #include <algorithm>
+#include <limits>
+#include <optional>
 
 namespace {
 
 const QString kNotes = QStringLiteral("debit_credit_notes");
 const QString kItems = QStringLiteral("debit_credit_note_items");
 const QString kSource = QStringLiteral("DebitCreditNoteRepository");
+
+const QString kSuggestionColumns = QStringLiteral("id, date, total, is_refund");
+// Newest first; of two sales at the same time, the larger number first, as
+// the date index holds them.
+const QString kNewestFirst = QStringLiteral(" ORDER BY date DESC, id DESC LIMIT ?");
+// Notes are issued against sales invoices only: refunds are not offered.
+const QString kHolds = QStringLiteral("is_refund IS NOT 1 AND id LIKE ? ESCAPE '\\'");
+// Text of one or two characters is looked for first in the sales at or after
+// the time of the this-many-th newest: most numbers hold it, so the few shown
+// are among them.
+constexpr int kRecentSales = 5000;
+
+QList<InvoiceSuggestion> suggestionsOf(const SqlRows& rows) {
+    QList<InvoiceSuggestion> found;
+    for (const SqlRow& row : rows)
+        found.append({row.at(0).toString(), parseIsoTimestamp(row.at(1).toString()), row.at(2).toDouble(),
+                      row.at(3).toInt() == 1});
+    return found;
+}
+
+// The text as the index holds numbers: ASCII letters in capitals, as LIKE
+// folds them alone; other letters as they are.
+QString indexCase(const QString& text) {
+    QString folded = text;
+    for (QChar& c : folded)
+        if (c >= QLatin1Char('a') && c <= QLatin1Char('z')) c = QChar(c.unicode() - u'a' + u'A');
+    return folded;
+}
+
+// A phrase of the index's query language: the text, literally.
+QString phrase(const QString& text) {
+    return QLatin1Char('"') + QString(text).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+}
+
+// The smallest text after every text that starts with `start`, or nothing
+// when no text comes after them.
+std::optional<QString> pastEveryTextStartingWith(const QString& start) {
+    QList<uint> points = start.toUcs4();
+    while (!points.isEmpty() && points.last() == 0x10FFFF) points.removeLast();
+    if (points.isEmpty()) return std::nullopt;
+    // The surrogates' code points are no characters.
+    points.last() = points.last() == 0xD7FF ? 0xE000 : points.last() + 1;
+    return QString::fromUcs4(reinterpret_cast<const char32_t*>(points.constData()), points.size());
+}
+
+// The index's runs of three characters that start with `start`, one step
+// down the list each: the list has a row per occurrence, so it is never read whole.
+QStringList runsStartingWith(const SqlOperations& ops, const QString& start) {
+    const std::optional<QString> end = pastEveryTextStartingWith(start);
+    const QString next = QStringLiteral("SELECT term FROM %1_terms WHERE term >= ?%2 LIMIT 1")
+                             .arg(SqliteManager::kInvoiceSearch, end ? QStringLiteral(" AND term < ?") : QString());
+    QStringList runs;
+    std::optional<QString> from = start;
+    while (from) {
+        QVariantList args{*from};
+        if (end) args << *end;
+        const QVariant run = ops.scalar(next, args);
+        if (run.isNull()) break;
+        runs << run.toString();
+        from = pastEveryTextStartingWith(runs.last());
+    }
+    return runs;
+}
+
+// The sales invoices whose number holds `typed` (not blank), newest first:
+// the same rows, in the same order, as a LIKE over every number gives.
+QList<InvoiceSuggestion> holding(const SqlOperations& ops, const QString& typed, int limit) {
+    const QString like = QLatin1Char('%') + SqlText::escapeLike(typed) + QLatin1Char('%');
+    // The index's end marks, and the other control characters with them,
+    // are looked for number by number.
+    if (std::any_of(typed.cbegin(), typed.cend(), [](QChar c) { return c.unicode() < 0x20; }))
+        return suggestionsOf(
+            ops.select(QStringLiteral("SELECT %1 FROM sales WHERE %2").arg(kSuggestionColumns, kHolds) + kNewestFirst,
+                       {like, limit}));
+    const QString wanted = indexCase(typed);
+    QString match;
+    if (typed.toUcs4().size() >= 3) {
+        match = phrase(wanted);
+    } else {
+        // A sale before that time is older than all those: when they hold
+        // enough, the rest need not be looked at.
+        const QList<InvoiceSuggestion> recent = suggestionsOf(ops.select(
+            QStringLiteral("SELECT %1 FROM sales WHERE %2 AND date >= (SELECT date FROM sales ORDER BY date DESC, "
+                           "id DESC LIMIT 1 OFFSET ?)")
+                    .arg(kSuggestionColumns, kHolds) +
+                kNewestFirst,
+            {like, kRecentSales - 1, limit}));
+        if (recent.size() >= limit) return recent;
+        // Rare text: the runs that start with it, wherever it sits in a number.
+        QStringList runs = runsStartingWith(ops, wanted);
+        if (runs.isEmpty()) return {};
+        for (QString& run : runs) run = phrase(run);
+        match = runs.join(QStringLiteral(" OR "));
+    }
+    // The index gives the matching sales newest hour first. The hour of the
+    // one that makes `limit` bounds the rest: a sale of an earlier hour is
+    // older than all those. Fewer than `limit` are all there are. Sales
+    // whose time has another shape count always.
+    const qint64 shaped = qint64(1) << SqliteManager::kInvoiceHourShift;
+    const SqlRows newest = ops.select(
+        QStringLiteral("SELECT f.rowid FROM %1 f JOIN %2 n ON n.key = f.rowid JOIN sales s ON s.id = n.sale_id "
+                       "WHERE %1 MATCH ?1 AND f.rowid >= ?2 AND s.is_refund IS NOT 1 AND s.id LIKE ?3 ESCAPE '\\' "
+                       "ORDER BY f.rowid DESC LIMIT ?4")
+            .arg(SqliteManager::kInvoiceSearch, SqliteManager::kInvoiceNumbers),
+        {match, shaped, like, limit});
+    const qint64 from = newest.isEmpty() ? std::numeric_limits<qint64>::max()
+                                         : newest.last().at(0).toLongLong() >> SqliteManager::kInvoiceHourShift
+                                                                                   << SqliteManager::kInvoiceHourShift;
+    return suggestionsOf(ops.select(
+        QStringLiteral("SELECT id, date, total, is_refund FROM sales WHERE id IN ("
+                       "SELECT n.sale_id FROM %1 f JOIN %2 n ON n.key = f.rowid WHERE %1 MATCH ?1 AND f.rowid >= ?2 "
+                       "UNION ALL "
+                       "SELECT n.sale_id FROM %1 f JOIN %2 n ON n.key = f.rowid WHERE %1 MATCH ?1 AND f.rowid < ?3) "
+                       "AND is_refund IS NOT 1 AND id LIKE ?4 ESCAPE '\\' ORDER BY date DESC, id DESC LIMIT ?5")
+            .arg(SqliteManager::kInvoiceSearch, SqliteManager::kInvoiceNumbers),
+        {match, from, shaped, like, limit}));
+}
 
 }  // namespace
 
@@ -117,29 +237,16 @@ Result<QHash<QString, double>> DebitCreditNoteRepositoryImpl::creditedQuantities
 
 Result<QList<InvoiceSuggestion>> DebitCreditNoteRepositoryImpl::searchInvoices(const QString& text, int limit) {
     try {
+        // A number pasted with a space around it is still the number.
+        const QString typed = text.trimmed();
         return m_store->read([&](const SqlOperations& ops) {
-            // The date index carries the columns shown, so the newest rows
-            // are read from it alone and the walk stops at the limit.
-            // A number pasted with a space around it is still the number.
-            const QString typed = text.trimmed();
-            const bool all = typed.isEmpty();
-            // Notes are issued against sales invoices only: refunds are not offered.
-            const QString sql = all ? QStringLiteral(
-                                          "SELECT id, date, total, is_refund FROM sales WHERE is_refund IS NOT 1 "
-                                          "ORDER BY date DESC LIMIT ?")
-                                    : QStringLiteral(
-                                          "SELECT id, date, total, is_refund FROM sales WHERE is_refund IS NOT 1 "
-                                          "AND id LIKE ? ESCAPE '\\' ORDER BY date DESC LIMIT ?");
-            QVariantList args;
-            if (!all) args << QString(QLatin1Char('%') + SqlText::escapeLike(typed) + QLatin1Char('%'));
-            args << limit;
-            QList<InvoiceSuggestion> found;
-            for (const SqlRow& row : ops.select(sql, args))
-                found.append({row.value(QStringLiteral("id")).toString(),
-                              parseIsoTimestamp(row.value(QStringLiteral("date")).toString()),
-                              row.value(QStringLiteral("total")).toDouble(),
-                              row.value(QStringLiteral("is_refund")).toInt() == 1});
-            return found;
+            if (limit <= 0) return QList<InvoiceSuggestion>();
+            if (typed.isEmpty())
+                return suggestionsOf(
+                    ops.select(QStringLiteral("SELECT %1 FROM sales WHERE is_refund IS NOT 1").arg(kSuggestionColumns) +
+                                   kNewestFirst,
+                               {limit}));
+            return holding(ops, typed, limit);
         });
     } catch (const std::exception& e) {
         return fail(CacheFailure(QStringLiteral("Failed to search invoices: ") + exceptionText(e)));
