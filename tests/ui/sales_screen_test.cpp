@@ -562,13 +562,16 @@ private slots:
         QVERIFY(!shows(QStringLiteral("Strawberry Juice")));
         QVERIFY(screen.categoryNames().contains(QStringLiteral("Desserts")));
 
-        // The mouse wheel down to the end, page after page.
-        for (int turn = 0; turn < 40 && grid->products().size() < 130; ++turn) {
+        // The mouse wheel down to the end, page after page. Each page is read
+        // on a worker: the next turn of the wheel comes once it is in (or a
+        // while later), as a hand on a loaded till would give it.
+        for (int turn = 0; turn < 60 && grid->products().size() < 130; ++turn) {
+            const qsizetype before = grid->products().size();
             const QPoint at = grid->viewport()->rect().center();
             QWheelEvent wheel(at, grid->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -1200), Qt::NoButton,
                               Qt::NoModifier, Qt::NoScrollPhase, false);
             QApplication::sendEvent(grid->viewport(), &wheel);
-            QApplication::processEvents();
+            QTest::qWaitFor([&] { return grid->products().size() > before; }, 300);
         }
         QTRY_COMPARE(grid->products().size(), 130);
         QVERIFY(shows(QStringLiteral("Strawberry Juice")));
