@@ -571,7 +571,7 @@ private slots:
             QWheelEvent wheel(at, grid->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -1200), Qt::NoButton,
                               Qt::NoModifier, Qt::NoScrollPhase, false);
             QApplication::sendEvent(grid->viewport(), &wheel);
-            QTest::qWaitFor([&] { return grid->products().size() > before; }, 300);
+            (void)QTest::qWaitFor([&] { return grid->products().size() > before; }, 300);
         }
         QTRY_COMPARE(grid->products().size(), 130);
         QVERIFY(shows(QStringLiteral("Strawberry Juice")));
