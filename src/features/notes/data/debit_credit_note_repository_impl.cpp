@@ -126,12 +126,12 @@ QList<InvoiceSuggestion> holding(const SqlOperations& ops, const QString& typed,
                                          : newest.last().at(0).toLongLong() >> SqliteManager::kInvoiceHourShift
                                                                                    << SqliteManager::kInvoiceHourShift;
     return suggestionsOf(ops.select(
-        QStringLiteral("SELECT id, date, total, is_refund FROM sales WHERE id IN ("
+        QStringLiteral("SELECT %3 FROM sales WHERE id IN ("
                        "SELECT n.sale_id FROM %1 f JOIN %2 n ON n.key = f.rowid WHERE %1 MATCH ?1 AND f.rowid >= ?2 "
                        "UNION ALL "
                        "SELECT n.sale_id FROM %1 f JOIN %2 n ON n.key = f.rowid WHERE %1 MATCH ?1 AND f.rowid < ?3) "
                        "AND is_refund IS NOT 1 AND id LIKE ?4 ESCAPE '\\' ORDER BY date DESC, id DESC LIMIT ?5")
-            .arg(SqliteManager::kInvoiceSearch, SqliteManager::kInvoiceNumbers),
+            .arg(SqliteManager::kInvoiceSearch, SqliteManager::kInvoiceNumbers, kSuggestionColumns),
         {match, from, shaped, like, limit}));
 }
 
