@@ -356,6 +356,40 @@ private slots:
         QCOMPARE(view->pages()->pageRect(0).width(), 140);
     }
 
+    // The page on the screen is the rendered page smoothed to the drawn
+    // size, also when the zoom changed while the pages were being rendered.
+    void thePageShownIsTheRenderedPageAtItsDrawnSize_data() {
+        QTest::addColumn<int>("notches");
+        QTest::addRow("as opened") << 0;
+        QTest::addRow("zoomed before the pages came") << 2;
+    }
+    void thePageShownIsTheRenderedPageAtItsDrawnSize() {
+        QFETCH(int, notches);
+        InvoicePreviewScreen* screen = open(true);
+        PdfPreviewView* view = screen->previewView();
+        if (notches > 0) {
+            // The rendering has started on its worker.
+            QCoreApplication::processEvents();
+            for (int i = 0; i < notches; ++i) view->setZoom(view->zoom() * 1.25);
+        }
+        QTRY_VERIFY(view->isRendered());
+        QTRY_COMPARE(view->pages()->displayWidth(), view->pageWidth() * view->zoom());
+
+        const QRect page = view->pages()->pageRect(0);
+        QCOMPARE(page.width(), qRound(view->pageWidth() * view->zoom()));
+        const QImage& rendered = view->pageImages().first();
+        const QSizeF points = view->pagePoints();
+        const QImage expected = rendered
+                                    .scaled(page.width(), qRound(page.width() * points.height() / points.width()),
+                                            Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                                    .convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(page.height(), expected.height());
+        // Inside the page's frame line, pixel for pixel.
+        const QImage shown = view->pages()->grab(page).toImage().convertToFormat(QImage::Format_RGB32);
+        const QRect inside = QRect(QPoint(0, 0), page.size()).adjusted(2, 2, -2, -2);
+        QCOMPARE(shown.copy(inside), expected.copy(inside));
+    }
+
     void backPopsThePage() {
         QPointer<InvoicePreviewScreen> screen = open(true);
         QSignalSpy closed(screen.data(), &InvoicePreviewScreen::closed);

@@ -38,10 +38,29 @@ PreviewPages::PreviewPages(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent, false);
 }
 
-void PreviewPages::setPages(QList<QImage> pages, QSizeF pagePoints) {
+void PreviewPages::setPages(QList<QImage> pages, QSizeF pagePoints, QList<QImage> scaled, double width, double ratio) {
     m_pages = std::move(pages);
     m_pagePoints = pagePoints;
-    rescale();
+    if (width > 0) m_displayWidth = width;
+    if (scaled.size() != m_pages.size() || std::abs(ratio - devicePixelRatioF()) > 1e-6) {
+        rescale();
+        return;
+    }
+    QList<QPixmap> shown;
+    shown.reserve(scaled.size());
+    for (QImage& image : scaled) {
+        QPixmap pixmap = QPixmap::fromImage(std::move(image));
+        pixmap.setDevicePixelRatio(ratio);
+        shown.append(pixmap);
+    }
+    showScaled(std::move(shown));
+}
+
+QImage PreviewPages::scaledPage(const QImage& page, QSizeF pagePoints, double width, double ratio) {
+    const double heightFactor = pagePoints.height() / pagePoints.width();
+    return page.scaled(static_cast<int>(std::lround(width * ratio)),
+                       static_cast<int>(std::lround(width * heightFactor * ratio)), Qt::IgnoreAspectRatio,
+                       Qt::SmoothTransformation);
 }
 
 void PreviewPages::setDisplayWidth(double width) {
@@ -73,19 +92,20 @@ QSize PreviewPages::sizeHint() const {
 
 // The pages are scaled once per drawn size, not on every paint.
 void PreviewPages::rescale() {
-    m_scaled.clear();
+    QList<QPixmap> scaled;
     if (m_displayWidth > 0 && m_pagePoints.width() > 0) {
         const double ratio = devicePixelRatioF();
-        const double heightFactor = m_pagePoints.height() / m_pagePoints.width();
-        const int width = static_cast<int>(std::lround(m_displayWidth * ratio));
         for (const QImage& image : std::as_const(m_pages)) {
-            const int height = static_cast<int>(std::lround(m_displayWidth * heightFactor * ratio));
-            QPixmap pixmap =
-                QPixmap::fromImage(image.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+            QPixmap pixmap = QPixmap::fromImage(scaledPage(image, m_pagePoints, m_displayWidth, ratio));
             pixmap.setDevicePixelRatio(ratio);
-            m_scaled.append(pixmap);
+            scaled.append(pixmap);
         }
     }
+    showScaled(std::move(scaled));
+}
+
+void PreviewPages::showScaled(QList<QPixmap> scaled) {
+    m_scaled = std::move(scaled);
     const QSize size = sizeHint();
     setFixedSize(size);
     update();
@@ -204,7 +224,7 @@ void PdfPreviewView::draw() {
     // Only copies go: the view may be gone before the worker ends.
     watcher->setFuture(QtConcurrent::run(
         &readPool(), [builder = m_document ? Builder() : m_builder, document = m_document,
-                      devicePixels = m_pageWidth * m_zoom * devicePixelRatioF(), leastDpi = m_dpi]() mutable {
+                      shownWidth = m_pageWidth * m_zoom, ratio = devicePixelRatioF(), leastDpi = m_dpi]() mutable {
             Drawn result;
             if (!document) {
                 Result<pdf::Document> built = attempt([&] { return builder(); });
@@ -219,7 +239,7 @@ void PdfPreviewView::draw() {
                 }
             }
             result.document = document;
-            result.dpi = neededDpi(*document, devicePixels, leastDpi);
+            result.dpi = neededDpi(*document, shownWidth * ratio, leastDpi);
             Result<QList<QImage>> images = attempt([&] {
                 QList<QImage> pages;
                 pages.reserve(static_cast<qsizetype>(document->pages.size()));
@@ -232,6 +252,14 @@ void PdfPreviewView::draw() {
                 return result;
             }
             result.images = std::move(*images);
+            // Scaled here too: smoothing a long receipt down to the screen
+            // takes several milliseconds.
+            if (shownWidth > 0 && document->pageSize.width() > 0) {
+                for (const QImage& page : std::as_const(result.images))
+                    result.scaled.append(PreviewPages::scaledPage(page, document->pageSize, shownWidth, ratio));
+                result.scaledWidth = shownWidth;
+                result.ratio = ratio;
+            }
             return result;
         }));
 }
@@ -244,7 +272,8 @@ void PdfPreviewView::drawn(Drawn result) {
     m_document = std::move(result.document);
     m_images = std::move(result.images);
     m_rasterDpi = result.dpi;
-    m_pages->setPages(m_images, m_document->pageSize);
+    m_pages->setPages(m_images, m_document->pageSize, std::move(result.scaled), result.scaledWidth, result.ratio);
+    // Zoomed or resized while they were drawn: scaled again to what is asked now.
     m_pages->setDisplayWidth(m_pageWidth * m_zoom);
     m_stack->setCurrentWidget(m_scroll);
     const bool first = !m_rendered;

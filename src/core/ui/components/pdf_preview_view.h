@@ -22,8 +22,14 @@ public:
 
     explicit PreviewPages(QWidget* parent = nullptr);
 
-    void setPages(QList<QImage> pages, QSizeF pagePoints);
+    // The rendered pages, with each already scaled to `width` at `ratio`
+    // (scaledPage()); pages scaled to another width or ratio, or none, are
+    // scaled again here.
+    void setPages(QList<QImage> pages, QSizeF pagePoints, QList<QImage> scaled, double width, double ratio);
     void setDisplayWidth(double width);
+    // A rendered page as it is drawn `width` logical pixels wide on a screen
+    // of `ratio` device pixels per pixel. Safe on any thread.
+    static QImage scaledPage(const QImage& page, QSizeF pagePoints, double width, double ratio);
     double displayWidth() const { return m_displayWidth; }
     // Where page `index` is drawn, in this widget.
     QRect pageRect(int index) const;
@@ -35,6 +41,7 @@ protected:
 
 private:
     void rescale();
+    void showScaled(QList<QPixmap> scaled);
 
     QList<QImage> m_pages;
     QList<QPixmap> m_scaled;  // the pages at the drawn size, made once per size
@@ -91,6 +98,10 @@ private:
     struct Drawn {
         std::shared_ptr<const pdf::Document> document;
         QList<QImage> images;
+        // The images at the drawn width, so the window only puts them up.
+        QList<QImage> scaled;
+        double scaledWidth = 0;
+        double ratio = 1;
         double dpi = 0;
         QString error;
     };
