@@ -1,5 +1,6 @@
 #include "core/ui/components/kit_icon.h"
 
+#include <QCache>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPixmap>
@@ -63,6 +64,15 @@ void KitIcon::paint(QPainter& painter, const QRectF& rect, const QColor& color) 
 }
 
 QIcon KitIcon::toIcon(const QColor& color, int size) const {
+    // One icon per look, made once. Every new icon leaves each size it is
+    // drawn at in the pixmap cache under a key of its own, so buttons made
+    // anew for every cart row, dialog and toast would fill that cache with
+    // copies of the same few drawings, sale after sale. Never freed: the
+    // icons may be in use until the very end.
+    static auto* made = new QCache<QString, QIcon>(512);
+    const QString key = m_name + QLatin1Char(':') + QString::number(qHash(m_body)) + QLatin1Char(':') +
+                        QString::number(color.rgba()) + QLatin1Char(':') + QString::number(size);
+    if (const QIcon* kept = made->object(key)) return *kept;
     QPixmap pixmap(size * 2, size * 2);
     pixmap.fill(Qt::transparent);
     {
@@ -71,5 +81,7 @@ QIcon KitIcon::toIcon(const QColor& color, int size) const {
         paint(painter, QRectF(0, 0, size * 2, size * 2), color);
     }
     pixmap.setDevicePixelRatio(2);
-    return QIcon(pixmap);
+    const QIcon icon(pixmap);
+    made->insert(key, new QIcon(icon));
+    return icon;
 }
