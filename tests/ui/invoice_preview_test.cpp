@@ -376,14 +376,14 @@ private slots:
         QTRY_COMPARE(view->pages()->displayWidth(), view->pageWidth() * view->zoom());
 
         const QRect page = view->pages()->pageRect(0);
-        QCOMPARE(page.width(), qRound(view->pageWidth() * view->zoom()));
+        const double drawnWidth = view->pageWidth() * view->zoom();
         const QImage& rendered = view->pageImages().first();
         const QSizeF points = view->pagePoints();
         const QImage expected = rendered
-                                    .scaled(page.width(), qRound(page.width() * points.height() / points.width()),
+                                    .scaled(qRound(drawnWidth), qRound(drawnWidth * points.height() / points.width()),
                                             Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
                                     .convertToFormat(QImage::Format_RGB32);
-        QCOMPARE(page.height(), expected.height());
+        QCOMPARE(page.size(), expected.size());
         // Inside the page's frame line, pixel for pixel.
         const QImage shown = view->pages()->grab(page).toImage().convertToFormat(QImage::Format_RGB32);
         const QRect inside = QRect(QPoint(0, 0), page.size()).adjusted(2, 2, -2, -2);
