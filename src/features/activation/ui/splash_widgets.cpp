@@ -8,6 +8,7 @@
 #include "features/activation/ui/splash_texts.h"
 
 #include <QHBoxLayout>
+#include <QImageReader>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
@@ -324,14 +325,27 @@ void BrandPanel::applyTexts() {
     m_status->setText(statusText());
 }
 
+namespace {
+
+// The logos are PNG files. Read as PNG without guessing, as a reader left to
+// guess first loads every image plugin of the system to ask each whether it
+// reads PNG: on a cold start that costs the first frame more than the logo.
+QPixmap readPng(const QString& path) {
+    QImageReader reader(path, "png");
+    reader.setAutoDetectImageFormat(false);
+    return QPixmap::fromImage(reader.read());
+}
+
+}  // namespace
+
 void BrandPanel::loadLogo() {
     const QString wanted = AppPaths::assetPath(m_isArabic ? QStringLiteral("images/arabic-logo.png")
                                                           : QStringLiteral("images/english-logo.png"));
-    QPixmap logo(wanted);
+    QPixmap logo = readPng(wanted);
     m_logoPath = wanted;
     if (logo.isNull()) {
         m_logoPath = AppPaths::assetPath(QStringLiteral("images/logo-white-dark-bg.png"));
-        logo = QPixmap(m_logoPath);
+        logo = readPng(m_logoPath);
     }
     m_logo->setLogo(logo);
     fitLogo();
