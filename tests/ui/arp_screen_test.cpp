@@ -172,7 +172,7 @@ private slots:
     void loadedSectionsInArabic();
     void aLoadWhileThePageFillsReplacesIt();
     void sectionsMadeInStepsLookAsMadeWhole();
-    void leavingThePageTakesItDownOverTurns();
+    void leavingThePageMidwayEndsBothPages();
     void aNewLoadWhileTheOldPageIsTakenDown();
     void errorStateRetries();
     void widthClassesOfThePage();
@@ -547,27 +547,25 @@ void ArpScreenTest::sectionsMadeInStepsLookAsMadeWhole() {
     }
 }
 
-// Leaving the page (as the window does: out of its layout, hidden, then
-// deleted) leaves its body with the page's holder, hidden, to go over the
-// next turns; also when the page is left while it still fills.
-void ArpScreenTest::leavingThePageTakesItDownOverTurns() {
-    for (const bool midway : {false, true}) {
-        QWidget holder;
-        auto* layout = new QVBoxLayout(&holder);
-        holder.resize(1440, 900);
-        ArpScreen* screen = open(1440, 900, &holder);
-        QVERIFY(screen);
-        if (midway) QTRY_COMPARE(screen->body()->property("state").toString(), QStringLiteral("filling"));
-        else waitLoaded();
-        const QPointer<QWidget> body = screen->body();
-        layout->removeWidget(screen);
-        screen->hide();
-        delete m_screen.release();
-        QVERIFY2(body, midway ? "midway" : "loaded");
-        QCOMPARE(body->parentWidget(), &holder);
-        QVERIFY(!body->isVisible());
-        QTRY_VERIFY2(!body, midway ? "midway" : "loaded");
-    }
+// Leaving the page while an old page is still being taken down ends it at
+// once with the page; nothing of it runs afterwards.
+void ArpScreenTest::leavingThePageMidwayEndsBothPages() {
+    QWidget holder;
+    new QVBoxLayout(&holder);
+    ArpScreen* screen = open(1440, 900, &holder);
+    QVERIFY(screen);
+    waitLoaded();
+    const QPointer<QWidget> old = screen->body();
+    screen->findChild<ArpCubit*>()->refreshData();
+    QVERIFY2(old, "the old page is taken down over the next turns");
+    QVERIFY(!old->isVisible());
+    const QPointer<QWidget> loading = screen->body();
+    holder.layout()->removeWidget(screen);
+    screen->hide();
+    delete m_screen.release();
+    QVERIFY(!old && !loading);
+    // The turns that would have gone on with it find nothing to do.
+    QTest::qWait(20);
 }
 
 // Figures that come while the last page is still being taken down make a

@@ -217,17 +217,12 @@ SmartFilterToolbar* ArpScreen::buildFilterToolbar(QWidget* content) {
     return m_toolbar;
 }
 
-ArpScreen::~ArpScreen() {
-    // A year's page is too much to delete in the turn that leaves it; its
-    // holder, when it has one, keeps it hidden while it goes piece by piece.
-    if (m_body && parentWidget()) takeDown(m_body);
-}
+ArpScreen::~ArpScreen() = default;
 
 void ArpScreen::takeDown(QWidget* part) {
+    // It stays where it is, hidden: moved out of the page, each of its
+    // widgets would be styled again, which costs more than deleting it.
     part->hide();
-    // Out of the page, so the page's lookups and widths no longer reach it,
-    // and so it outlives the page when the page goes first.
-    part->setParent(parentWidget() ? parentWidget() : this);
     ArpTakedown::start(part);
 }
 
