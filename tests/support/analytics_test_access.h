@@ -6,6 +6,10 @@
 class ArpScreenTestAccess {
 public:
     static void handleReportPrint(ArpScreen& screen, const QString& title) { screen._handleReportPrint(title); }
+    // As if the range were picked on the page's date range picker.
+    static void applyPickedRange(ArpScreen& screen, const QDate& first, const QDate& last) {
+        screen.applyPickedRange(first, last);
+    }
 };
 
 class PrintableReportsLibraryTestAccess {

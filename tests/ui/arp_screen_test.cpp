@@ -12,6 +12,7 @@
 #include "features/analytics/ui/ai_business_insights_widget.h"
 #include "features/analytics/ui/arp_screen.h"
 #include "features/analytics/ui/arp_widgets.h"
+#include "features/analytics/ui/charts/interactive_charts_section.h"
 #include "features/analytics/ui/arp_yearly_summary.h"
 #include "features/analytics/ui/business_intelligence_cards.h"
 #include "features/analytics/ui/executive_kpi_cards_widget.h"
@@ -24,12 +25,14 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
 #include <QScrollArea>
 #include <QSet>
 #include <QVBoxLayout>
 #include <QtTest>
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 
@@ -168,6 +171,9 @@ private slots:
     void advancedFiltersAreOnlyStored();
     void loadedSectionsInArabic();
     void aLoadWhileThePageFillsReplacesIt();
+    void sectionsMadeInStepsLookAsMadeWhole();
+    void leavingThePageMidwayEndsBothPages();
+    void aNewLoadWhileTheOldPageIsTakenDown();
     void errorStateRetries();
     void widthClassesOfThePage();
     void kpiColumnsByWidth_data();
@@ -184,7 +190,8 @@ private:
         Localization::instance().setLanguageCode(code);
         ThemeApplier::apply(AppTheme::themeForLocale(code));
     }
-    ArpScreen* open(int width = 1440, int height = 900);
+    // In `holder` when given, as the window holds its pages.
+    ArpScreen* open(int width = 1440, int height = 900, QWidget* holder = nullptr);
     void waitLoaded() {
         QTRY_VERIFY_WITH_TIMEOUT(m_screen->body()->property("state").toString() == QStringLiteral("loaded"), 10000);
     }
@@ -217,7 +224,7 @@ void ArpScreenTest::cleanup() {
     Clock::reset();
 }
 
-ArpScreen* ArpScreenTest::open(int width, int height) {
+ArpScreen* ArpScreenTest::open(int width, int height, QWidget* holder) {
     ArpScreen::Dependencies deps;
     deps.cubit = new ArpCubit(ArpCubit::Dependencies{m_repo});
     deps.sessionsInRange = [this](const QDateTime& start, const QDateTime& end) {
@@ -231,7 +238,14 @@ ArpScreen* ArpScreenTest::open(int width, int height) {
         store.invoiceLanguage = QStringLiteral("en");
         return store;
     };
-    m_screen = std::make_unique<ArpScreen>(std::move(deps));
+    m_screen = std::make_unique<ArpScreen>(std::move(deps), holder);
+    if (holder) {
+        holder->layout()->addWidget(m_screen.get());
+        holder->resize(width, height);
+        holder->show();
+        if (!QTest::qWaitForWindowExposed(holder)) return nullptr;
+        return m_screen.get();
+    }
     m_screen->resize(width, height);
     m_screen->show();
     if (!QTest::qWaitForWindowExposed(m_screen.get())) return nullptr;
@@ -470,6 +484,114 @@ void ArpScreenTest::aLoadWhileThePageFillsReplacesIt() {
     // Nothing more comes after the page reads loaded.
     QTest::qWait(50);
     QCOMPARE(sectionsOf().size(), 12);
+}
+
+// Sections made a card per turn end as they would made at once: the same
+// cards in the same places, pixel for pixel, at both width classes.
+void ArpScreenTest::sectionsMadeInStepsLookAsMadeWhole() {
+    const ArpLoaded figures = monthOfSales();
+    using Maker = std::function<QWidget*(ArpSteps*)>;
+    const QList<std::pair<QString, Maker>> makers = {
+        {QStringLiteral("interactive charts"),
+         [&](ArpSteps* steps) {
+             return new InteractiveChartsSection(InteractiveChartsSection::Data::from(figures), false, nullptr, steps);
+         }},
+        {QStringLiteral("business cards"),
+         [&](ArpSteps* steps) {
+             return new BusinessIntelligenceCards(figures.topProducts, figures.slowMovingProducts,
+                                                  figures.inventoryReport, figures.cashierPerformance, false, nullptr,
+                                                  steps);
+         }},
+        {QStringLiteral("reports library"),
+         [](ArpSteps* steps) { return new PrintableReportsLibrary(false, {}, nullptr, steps); }},
+    };
+    const auto settle = [] {
+        // Shows and layouts a change queued, and those they queue in turn.
+        for (int pass = 0; pass < 4; ++pass) QCoreApplication::processEvents();
+    };
+    for (const int width : {1440, 1024}) {
+        for (const auto& [name, make] : makers) {
+            // A stand-in for the page, whose width the sections follow.
+            const auto page = [width] {
+                auto holder = std::make_unique<QWidget>();
+                holder->setObjectName(QStringLiteral("arpScreen"));
+                new QVBoxLayout(holder.get());
+                holder->resize(width, 1800);
+                holder->show();
+                if (!QTest::qWaitForWindowExposed(holder.get())) qWarning("the page did not show");
+                return holder;
+            };
+            const auto place = [](QWidget* holder, QWidget* section) {
+                static_cast<QVBoxLayout*>(holder->layout())->addWidget(section, 0, Qt::AlignTop);
+                section->show();
+            };
+            auto wholePage = page();
+            QWidget* whole = make(nullptr);
+            place(wholePage.get(), whole);
+            settle();
+            const QImage expected = whole->grab().toImage();
+
+            auto steppedPage = page();
+            ArpSteps steps;
+            QWidget* stepped = make(&steps);
+            QVERIFY2(!steps.isEmpty(), qPrintable(name));
+            place(steppedPage.get(), stepped);
+            for (const auto& step : steps) {
+                QCoreApplication::processEvents();
+                step();
+            }
+            settle();
+            QVERIFY2(stepped->grab().toImage() == expected,
+                     qPrintable(QStringLiteral("%1 at %2").arg(name).arg(width)));
+        }
+    }
+}
+
+// Leaving the page while an old page is still being taken down ends it at
+// once with the page; nothing of it runs afterwards.
+void ArpScreenTest::leavingThePageMidwayEndsBothPages() {
+    QWidget holder;
+    new QVBoxLayout(&holder);
+    ArpScreen* screen = open(1440, 900, &holder);
+    QVERIFY(screen);
+    waitLoaded();
+    const QPointer<QWidget> old = screen->body();
+    screen->findChild<ArpCubit*>()->refreshData();
+    QVERIFY2(old, "the old page is taken down over the next turns");
+    QVERIFY(!old->isVisible());
+    const QPointer<QWidget> loading = screen->body();
+    holder.layout()->removeWidget(screen);
+    screen->hide();
+    delete m_screen.release();
+    QVERIFY(!old && !loading);
+    // The turns that would have gone on with it find nothing to do.
+    QTest::qWait(20);
+}
+
+// Figures that come while the last page is still being taken down make a
+// page of their own; the old ones stay hidden until they are gone.
+void ArpScreenTest::aNewLoadWhileTheOldPageIsTakenDown() {
+    QVERIFY(open());
+    waitLoaded();
+    auto* cubit = m_screen->findChild<ArpCubit*>();
+    const QPointer<QWidget> first = m_screen->body();
+    m_repo->figures.summary.refundCount = 7;
+    cubit->refreshData();
+    QVERIFY(first && first != m_screen->body());
+    QVERIFY(!first->isVisible());
+    QTRY_COMPARE(m_screen->body()->property("state").toString(), QStringLiteral("filling"));
+    const QPointer<QWidget> second = m_screen->body();
+    m_repo->figures.summary.refundCount = 9;
+    cubit->refreshData();
+    waitLoaded();
+    QTRY_VERIFY(!first && !second);
+    QCOMPARE(m_screen->findChildren<QWidget*>(QStringLiteral("arpSections")).size(), 1);
+    QCOMPARE(m_screen->body()
+                 ->findChild<QWidget*>(QStringLiteral("arpSections"))
+                 ->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)
+                 .size(),
+             12);
+    QCOMPARE(m_screen->body()->findChild<QLabel*>(QStringLiteral("kpiSubtitle"))->text(), QStringLiteral("9 orders"));
 }
 
 void ArpScreenTest::errorStateRetries() {

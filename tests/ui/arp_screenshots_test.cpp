@@ -1,14 +1,17 @@
-// Pictures of the analytics page over a month of a café's sales, in Arabic
-// and English, at 1440 and 1024 px, for a person to look at. Runs only when
+// Pictures of the analytics page over a month and over a year of a café's
+// sales, in Arabic and English, at 1440 and 1024 px, for a person to look at
+// (or to compare with the pictures of another build). Runs only when
 // TALLORA_SCREENSHOT_DIR names a folder to write them to.
 #include "app/ui/app_pages.h"
 #include "app/ui/app_screens.h"
 #include "core/theme/ui/theme_applier.h"
 #include "core/ui/navigation/app_navigator.h"
+#include "features/analytics/state/arp_cubit.h"
 #include "features/analytics/ui/arp_screen.h"
 #include "features/dashboard/ui/dashboard_screen.h"
 #include "shared/sale_record/sales_repository_impl.h"
 #include "shell_environment.h"
+#include "support/analytics_test_access.h"
 #include "support/app_services_access.h"
 
 #include <QPainter>
@@ -25,7 +28,8 @@ private slots:
     void page();
 
 private:
-    void seedMonth();
+    // Sales on each of the last `days` days, and a refund on some.
+    void seedDays(int days);
     std::unique_ptr<ShellEnvironment> m_env;
     QString m_dir;
 };
@@ -44,7 +48,7 @@ void ArpScreenshotsTest::cleanup() {
     Clock::reset();
 }
 
-void ArpScreenshotsTest::seedMonth() {
+void ArpScreenshotsTest::seedDays(int days) {
     auto& db = globalSqliteManager().database();
     struct Item {
         const char* barcode;
@@ -75,8 +79,7 @@ void ArpScreenshotsTest::seedMonth() {
                                   QStringLiteral("Sara Ali")};
     const QStringList methods = {QStringLiteral("cash"), QStringLiteral("mada"), QStringLiteral("card")};
     int number = 0;
-    // Forty days back, so the month has a window before it to compare with.
-    for (int back = 40; back >= 0; --back) {
+    for (int back = days; back >= 0; --back) {
         const QDate date = QDate(2026, 12, 15).addDays(-back);
         const QString dayId = QString::number(QDateTime(date, QTime(7, 0)).toMSecsSinceEpoch());
         db.execute(QStringLiteral("INSERT INTO sessions (id, open_time, close_time, user_id, user_name, is_open) "
@@ -126,16 +129,23 @@ void ArpScreenshotsTest::seedMonth() {
 void ArpScreenshotsTest::page_data() {
     QTest::addColumn<QString>("language");
     QTest::addColumn<int>("width");
-    QTest::newRow("en_1440") << "en" << 1440;
-    QTest::newRow("ar_1440") << "ar" << 1440;
-    QTest::newRow("en_1024") << "en" << 1024;
-    QTest::newRow("ar_1024") << "ar" << 1024;
+    QTest::addColumn<bool>("year");
+    for (const bool year : {false, true}) {
+        const char* period = year ? "_year" : "";
+        QTest::addRow("en_1440%s", period) << "en" << 1440 << year;
+        QTest::addRow("ar_1440%s", period) << "ar" << 1440 << year;
+        QTest::addRow("en_1024%s", period) << "en" << 1024 << year;
+        QTest::addRow("ar_1024%s", period) << "ar" << 1024 << year;
+    }
 }
 
 void ArpScreenshotsTest::page() {
     QFETCH(QString, language);
     QFETCH(int, width);
-    seedMonth();
+    QFETCH(bool, year);
+    // Forty days back, so the month has a window before it to compare with;
+    // a year's chart is drawn past a hundred days.
+    seedDays(year ? 370 : 40);
     Clock::setFixed(QDateTime(QDate(2026, 12, 15), QTime(21, 0)));
     ShellEnvironment::loginAs(QStringLiteral("boss"), UserType::manager, QStringLiteral("Mona Saleh"));
     ShellEnvironment::setLanguage(language);
@@ -150,6 +160,14 @@ void ArpScreenshotsTest::page() {
     ArpScreen* screen = nullptr;
     QTRY_VERIFY((screen = qobject_cast<ArpScreen*>(window->currentPage())));
     QTRY_VERIFY_WITH_TIMEOUT(screen->body()->property("state").toString() == QStringLiteral("loaded"), 20000);
+    if (year) {
+        const QDate first(2025, 12, 16);
+        ArpScreenTestAccess::applyPickedRange(*screen, first, QDate(2026, 12, 15));
+        auto* cubit = screen->findChild<ArpCubit*>();
+        QTRY_VERIFY_WITH_TIMEOUT(
+            cubit->startDate() == first.startOfDay() && std::holds_alternative<ArpLoaded>(cubit->state()), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(screen->body()->property("state").toString() == QStringLiteral("loaded"), 20000);
+    }
     QTest::qWait(400);
     const QString tag = QString::fromUtf8(QTest::currentDataTag());
     QVERIFY(host.grab().save(QDir(m_dir).filePath(QStringLiteral("analytics_%1_window.png").arg(tag))));

@@ -13,6 +13,7 @@
 #include "features/analytics/domain/arp_summary_report.h"
 #include "features/analytics/state/arp_cubit.h"
 #include "features/analytics/ui/ai_business_insights_widget.h"
+#include "features/analytics/ui/arp_takedown.h"
 #include "features/analytics/ui/arp_widgets.h"
 #include "features/analytics/ui/arp_yearly_summary.h"
 #include "features/analytics/ui/business_intelligence_cards.h"
@@ -111,6 +112,9 @@ QWidget* ArpScreen::buildScroll() {
     outer->addWidget(m_scroll);
     auto* content = new QWidget;
     content->setObjectName(QStringLiteral("arpContent"));
+    // The page grows downwards a section per turn: only what a growth
+    // uncovers needs drawing, not the whole window again each time.
+    content->setAttribute(Qt::WA_StaticContents);
     content->setAttribute(Qt::WA_StyledBackground, true);
     content->setStyleSheet(
         QStringLiteral("#arpContent { background: %1; }").arg(QColor::fromRgb(Palette::kCoolGround).name()));
@@ -214,6 +218,13 @@ SmartFilterToolbar* ArpScreen::buildFilterToolbar(QWidget* content) {
 }
 
 ArpScreen::~ArpScreen() = default;
+
+void ArpScreen::takeDown(QWidget* part) {
+    // It stays where it is, hidden: moved out of the page, each of its
+    // widgets would be styled again, which costs more than deleting it.
+    part->hide();
+    ArpTakedown::start(part);
+}
 
 void ArpScreen::load() {
     if (m_cubit) m_cubit->loadAnalytics(m_startDate, m_endDate, m_selectedSessionId);
@@ -383,11 +394,13 @@ void ArpScreen::showState(const ArpState& state) {
     const auto pick = [this](const char* ar, const char* en) { return Bilingual::pick(m_isArabic, ar, en); };
     auto* replacement = new QWidget;
     replacement->setObjectName(QStringLiteral("arpBody"));
+    replacement->setAttribute(Qt::WA_StaticContents);
     auto* column = new QVBoxLayout(replacement);
     column->setContentsMargins(0, 0, 0, 0);
     // Sections of a page this one replaces are no longer wanted.
     m_sections = nullptr;
     m_pendingSections.clear();
+    m_sectionSteps.clear();
     m_nextSection.stop();
     if (std::holds_alternative<ArpLoading>(state)) {
         replacement->setProperty("state", QStringLiteral("loading"));
@@ -412,6 +425,7 @@ void ArpScreen::showState(const ArpState& state) {
         replacement->setProperty("state", QStringLiteral("filling"));
         auto* sections = new QWidget;
         sections->setObjectName(QStringLiteral("arpSections"));
+        sections->setAttribute(Qt::WA_StaticContents);
         auto* list = new QVBoxLayout(sections);
         list->setContentsMargins(0, 0, 0, 0);
         list->setSpacing(ArpUi::widthClassFor(ArpUi::pageWidthOf(this)) == ArpUi::WidthClass::desktop ? 32 : 24);
@@ -424,7 +438,7 @@ void ArpScreen::showState(const ArpState& state) {
                                                              600, QColor::fromRgb(Palette::kMuted), replacement)}));
     }
     delete m_column->replaceWidget(m_body, replacement);  // the old slot item is handed back to us
-    m_body->deleteLater();
+    takeDown(m_body);
     m_body = replacement;
     // Shown now rather than on the layout's next pass, so the new state is on screen at once.
     m_body->show();
@@ -434,53 +448,71 @@ void ArpScreen::showState(const ArpState& state) {
 
 void ArpScreen::addNextSection() {
     if (!m_sections) return;
+    if (!m_sectionSteps.isEmpty()) {
+        m_sectionSteps.takeFirst()();
+        m_nextSection.start();
+        return;
+    }
     if (m_pendingSections.isEmpty()) {
         m_body->setProperty("state", QStringLiteral("loaded"));
         return;
     }
-    if (QWidget* section = m_pendingSections.takeFirst()()) {
+    ArpSteps steps;
+    // Made in the page from the start: a section moved into it afterwards
+    // has every one of its widgets styled again.
+    if (QWidget* section = m_pendingSections.takeFirst()(m_sections, steps)) {
         m_sections->layout()->addWidget(section);
+        applyWidth();
         // Laid out and shown now, in this turn, rather than all at once
         // on the layout's next pass.
-        section->show();
-        applyWidth();
+        ArpUi::showAtWidth(section, m_sections->contentsRect().width());
+        for (auto& step : steps)
+            m_sectionSteps.append([section = QPointer<QWidget>(section), step = std::move(step)] {
+                if (section) step();
+            });
     }
     m_nextSection.start();
 }
 
-QList<std::function<QWidget*()>> ArpScreen::loadedSections(const std::shared_ptr<const ArpLoaded>& loaded) {
-    QList<std::function<QWidget*()>> sections;
+QList<ArpScreen::SectionMaker> ArpScreen::loadedSections(const std::shared_ptr<const ArpLoaded>& loaded) {
+    QList<SectionMaker> sections;
     // The page's own sections stand in from its sides; the charts do so by themselves.
-    const auto inset = [&sections](std::function<QWidget*()> make) {
-        sections.append([make = std::move(make)] {
-            auto* box = new QWidget;
+    const auto inset = [&sections](SectionMaker make) {
+        sections.append([make = std::move(make)](QWidget* parent, ArpSteps& steps) {
+            auto* box = new QWidget(parent);
             box->setObjectName(QStringLiteral("arpInset"));
             auto* layout = new QVBoxLayout(box);
-            layout->addWidget(make());
+            layout->addWidget(make(box, steps));
             return box;
         });
     };
     const auto chart = [this, &sections, loaded](ChartPanel panel) {
-        sections.append([this, panel, loaded] { return chartPanel(panel, *loaded); });
+        sections.append([this, panel, loaded](QWidget* parent, ArpSteps& steps) {
+            return chartPanel(panel, *loaded, parent, steps);
+        });
     };
-    inset([this, loaded] { return new ExecutiveKpiCardsWidget(loaded->summary, m_isArabic); });
+    inset([this, loaded](QWidget* parent, ArpSteps&) {
+        return new ExecutiveKpiCardsWidget(loaded->summary, m_isArabic, parent);
+    });
     chart(ChartPanel::interactiveCharts);
-    inset([this, loaded] {
+    inset([this, loaded](QWidget* parent, ArpSteps& steps) {
         return new BusinessIntelligenceCards(loaded->topProducts, loaded->slowMovingProducts, loaded->inventoryReport,
-                                             loaded->cashierPerformance, m_isArabic);
+                                             loaded->cashierPerformance, m_isArabic, parent, &steps);
     });
-    inset([this, loaded] {
+    inset([this, loaded](QWidget* parent, ArpSteps&) {
         return new AiBusinessInsightsWidget(loaded->summary, loaded->topProducts, loaded->slowMovingProducts,
-                                            loaded->hourlySales, loaded->cashierPerformance, m_isArabic);
+                                            loaded->hourlySales, loaded->cashierPerformance, m_isArabic, parent);
     });
-    inset([this] {
+    inset([this](QWidget* parent, ArpSteps& steps) {
         const auto print = [this](const QString& title) { _handleReportPrint(title); };
         return new PrintableReportsLibrary(
             m_isArabic,
-            {print, print, print, [this](const QString& title) {
+            {print, print, print,
+             [this](const QString& title) {
                  _showNotice(Bilingual::pick(m_isArabic, "تصدير Excel لتقرير: ", "Exporting Excel for report: ") +
                              title);
-             }});
+             }},
+            parent, &steps);
     });
     chart(ChartPanel::dailySales);
     if (!loaded->monthlySales.isEmpty()) {
@@ -488,7 +520,9 @@ QList<std::function<QWidget*()>> ArpScreen::loadedSections(const std::shared_ptr
         chart(ChartPanel::monthlyProducts);
     }
     if (!loaded->yearlySales.isEmpty())
-        inset([this, loaded] { return new ArpYearlySummary(loaded->yearlySales, m_isArabic); });
+        inset([this, loaded](QWidget* parent, ArpSteps&) {
+            return new ArpYearlySummary(loaded->yearlySales, m_isArabic, parent);
+        });
     if (!loaded->hourlySales.isEmpty()) chart(ChartPanel::hourlySales);
     if (!loaded->categorySales.isEmpty()) chart(ChartPanel::categoryShares);
     if (loaded->summary.grossRevenue > 0) chart(ChartPanel::salesVsRefunds);
@@ -496,26 +530,28 @@ QList<std::function<QWidget*()>> ArpScreen::loadedSections(const std::shared_ptr
     return sections;
 }
 
-QWidget* ArpScreen::chartPanel(ChartPanel panel, const ArpLoaded& loaded) {
+QWidget* ArpScreen::chartPanel(ChartPanel panel, const ArpLoaded& loaded, QWidget* parent, ArpSteps& steps) {
     switch (panel) {
         case ChartPanel::interactiveCharts:
-            return new InteractiveChartsSection(InteractiveChartsSection::Data::from(loaded), m_isArabic);
+            return new InteractiveChartsSection(InteractiveChartsSection::Data::from(loaded), m_isArabic, parent,
+                                                &steps);
         case ChartPanel::dailySales:
-            return new ArpChartSection(loaded.dailySales, m_isArabic);
+            return new ArpChartSection(loaded.dailySales, m_isArabic, parent);
         case ChartPanel::monthlySales:
-            return new ArpMonthlySalesChart(loaded.monthlySales, m_isArabic);
+            return new ArpMonthlySalesChart(loaded.monthlySales, m_isArabic, parent);
         case ChartPanel::monthlyProducts:
             if (!m_deps.repository) return nullptr;
             return new ArpMonthlyProductsSection({m_deps.repository, m_cubit ? m_cubit->readPool() : nullptr},
-                                                 loaded.monthlySales, m_isArabic);
+                                                 loaded.monthlySales, m_isArabic, parent);
         case ChartPanel::hourlySales:
-            return new ArpHourlyChart(loaded.hourlySales, m_isArabic);
+            return new ArpHourlyChart(loaded.hourlySales, m_isArabic, parent);
         case ChartPanel::categoryShares:
-            return new ArpCategoryPieChart(loaded.categorySales, m_isArabic);
+            return new ArpCategoryPieChart(loaded.categorySales, m_isArabic, parent);
         case ChartPanel::salesVsRefunds:
-            return new ArpSalesVsRefundChart(loaded.summary.grossRevenue, loaded.summary.refundAmount, m_isArabic);
+            return new ArpSalesVsRefundChart(loaded.summary.grossRevenue, loaded.summary.refundAmount, m_isArabic,
+                                             parent);
         case ChartPanel::topProducts:
-            return new ArpTopProducts(loaded.topProducts, m_isArabic);
+            return new ArpTopProducts(loaded.topProducts, m_isArabic, parent);
     }
     return nullptr;
 }

@@ -4,6 +4,7 @@
 #include "features/analytics/data/arp_repository.h"
 #include "features/analytics/domain/arp_figures.h"
 #include "features/analytics/state/arp_state.h"
+#include "features/analytics/ui/arp_widgets.h"
 #include "shared/business_day/session.h"
 #include "shared/store/store_info.h"
 
@@ -112,10 +113,16 @@ private:
     void _showNotice(const QString& text);
     ReportPeriod reportPeriod() const;
     // The chart panels are drawn by their own widgets; none yet stands here.
-    QWidget* chartPanel(ChartPanel panel, const ArpLoaded& loaded);
+    // A panel may leave the rest of its making in `steps`.
+    QWidget* chartPanel(ChartPanel panel, const ArpLoaded& loaded, QWidget* parent, ArpSteps& steps);
+    // Makes a section in `parent`; what it leaves in `steps` is made on the
+    // next turns.
+    using SectionMaker = std::function<QWidget*(QWidget* parent, ArpSteps& steps)>;
     // The loaded page's sections in the order they stand, each made when asked.
-    QList<std::function<QWidget*()>> loadedSections(const std::shared_ptr<const ArpLoaded>& loaded);
+    QList<SectionMaker> loadedSections(const std::shared_ptr<const ArpLoaded>& loaded);
     void addNextSection();
+    // Hides a part that has left the page and deletes it over the next turns.
+    void takeDown(QWidget* part);
 
     Dependencies m_deps;
     QPointer<ArpCubit> m_cubit;
@@ -145,7 +152,9 @@ private:
     // stays live while a year's charts are laid out; the body reads
     // "loaded" once the last is in.
     QPointer<QWidget> m_sections;
-    QList<std::function<QWidget*()>> m_pendingSections;
+    QList<SectionMaker> m_pendingSections;
+    // The rest of the section made last, run before the next section.
+    ArpSteps m_sectionSteps;
     QTimer m_nextSection;
     int m_pull = 0;
 };

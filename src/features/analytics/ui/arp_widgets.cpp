@@ -72,6 +72,12 @@ QLabel* emptyText(const QString& text, QWidget* parent) {
     return empty;
 }
 
+void showAtWidth(QWidget* widget, int width) {
+    const int height = widget->hasHeightForWidth() ? widget->heightForWidth(width) : widget->sizeHint().height();
+    widget->resize(width, std::max(height, widget->minimumHeight()));
+    widget->show();
+}
+
 QWidget* sideways(QWidget* content, QWidget* parent) {
     auto* area = new QScrollArea(parent);
     area->setFrameShape(QFrame::NoFrame);

@@ -13,6 +13,11 @@
 class QLabel;
 class QHBoxLayout;
 
+// The rest of a section made a piece per turn: steps to run in order, each
+// on a turn of its own, so a year's page never holds the window for a whole
+// section at once.
+using ArpSteps = QList<std::function<void()>>;
+
 // Pieces the analytics views share.
 namespace ArpUi {
 
@@ -34,6 +39,11 @@ QHBoxLayout* cardHeader(const KitIcon& icon, const QColor& color, const QString&
 QLabel* emptyText(const QString& text, QWidget* parent);
 // A widget that scrolls sideways when its row is wider than the space.
 QWidget* sideways(QWidget* content, QWidget* parent);
+// Shows a widget just placed in a shown layout at the width it will have
+// there. Shown at its size of before, its charts would be laid out once at
+// that size and again when the layout comes round: a year's daily chart
+// takes tens of milliseconds each time.
+void showAtWidth(QWidget* widget, int width);
 
 }  // namespace ArpUi
 

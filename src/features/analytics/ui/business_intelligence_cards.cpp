@@ -103,7 +103,7 @@ BusinessIntelligenceCards::BusinessIntelligenceCards(const QList<ProductPerforma
                                                      const QList<ProductPerformanceModel>& slowMovingProducts,
                                                      const QList<ArpInventoryRow>& inventoryReport,
                                                      const QList<CashierPerformanceModel>& cashierPerformance,
-                                                     bool isArabic, QWidget* parent)
+                                                     bool isArabic, QWidget* parent, ArpSteps* steps)
     : QWidget(parent),
       m_topProducts(topProducts),
       m_slowMovingProducts(slowMovingProducts),
@@ -117,13 +117,29 @@ BusinessIntelligenceCards::BusinessIntelligenceCards(const QList<ProductPerforma
     column->addWidget(ArpUi::label(
         Bilingual::pick(m_isArabic, "ذكاء الأعمال والتحليلات المتقدمة (BI)", "Business Intelligence & Operations"), 18,
         700, QColor::fromRgb(Palette::kText), this));
-    column->addWidget(_buildTop10ProductsCard());
     m_pair = new QBoxLayout(QBoxLayout::TopToBottom);
     m_pair->setSpacing(20);
-    m_pair->addWidget(_buildSlowMovingItemsCard(), 1, Qt::AlignTop);
-    m_pair->addWidget(_buildInventoryConsumptionCard(), 1, Qt::AlignTop);
-    column->addLayout(m_pair);
-    column->addWidget(_buildEmployeePerformanceCard());
+    // Made later, the pair's cards take their places at once rather than at
+    // the next show or resize.
+    const bool later = steps != nullptr;
+    ArpSteps cards = {
+        [this, column] {
+            column->addWidget(_buildTop10ProductsCard());
+            column->addLayout(m_pair);
+        },
+        [this, later] {
+            m_pair->addWidget(_buildSlowMovingItemsCard(), 1, Qt::AlignTop);
+            if (later) arrange();
+        },
+        [this, later] {
+            m_pair->addWidget(_buildInventoryConsumptionCard(), 1, Qt::AlignTop);
+            if (later) arrange();
+        },
+        [this, column] { column->addWidget(_buildEmployeePerformanceCard()); },
+    };
+    if (steps) *steps = std::move(cards);
+    else
+        for (const auto& step : cards) step();
 }
 
 bool BusinessIntelligenceCards::sideBySide() const { return m_pair->direction() == QBoxLayout::LeftToRight; }

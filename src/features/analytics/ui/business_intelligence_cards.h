@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/analytics/data/arp_models.h"
+#include "features/analytics/ui/arp_widgets.h"
 #include "shared/business_day/daily_report.h"
 
 #include <QList>
@@ -17,7 +18,7 @@ public:
                               const QList<ProductPerformanceModel>& slowMovingProducts,
                               const QList<ArpInventoryRow>& inventoryReport,
                               const QList<CashierPerformanceModel>& cashierPerformance, bool isArabic,
-                              QWidget* parent = nullptr);
+                              QWidget* parent = nullptr, ArpSteps* steps = nullptr);
 
     // The slow-moving and inventory cards stand side by side from a 1024 px window.
     bool sideBySide() const;

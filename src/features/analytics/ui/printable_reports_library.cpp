@@ -6,6 +6,7 @@
 #include "core/theme/responsive_helper.h"
 
 #include <QHBoxLayout>
+#include <QPointer>
 #include <QLabel>
 #include <QPainter>
 #include <QTextLayout>
@@ -142,7 +143,7 @@ QList<PrintableReportsLibrary::Category> PrintableReportsLibrary::_getReportCate
     };
 }
 
-PrintableReportsLibrary::PrintableReportsLibrary(bool isArabic, Actions actions, QWidget* parent)
+PrintableReportsLibrary::PrintableReportsLibrary(bool isArabic, Actions actions, QWidget* parent, ArpSteps* steps)
     : ArpPanel(parent), m_isArabic(isArabic), m_actions(std::move(actions)) {
     setObjectName(QStringLiteral("printableReportsLibrary"));
     const auto pick = [isArabic](const char* ar, const char* en) { return Bilingual::pick(isArabic, ar, en); };
@@ -173,7 +174,8 @@ PrintableReportsLibrary::PrintableReportsLibrary(bool isArabic, Actions actions,
     }
     chips->addStretch(1);
     m_column->addWidget(ArpUi::sideways(strip, this));
-    showReports();
+    if (steps) *steps = startReports();
+    else showReports();
 }
 
 void PrintableReportsLibrary::selectCategory(int index) {
@@ -184,16 +186,26 @@ void PrintableReportsLibrary::selectCategory(int index) {
 }
 
 void PrintableReportsLibrary::showReports() {
+    for (const auto& step : startReports()) step();
+}
+
+ArpSteps PrintableReportsLibrary::startReports() {
     if (m_grid) m_grid->deleteLater();
     m_grid =
         new ArpGrid([](const QWidget* grid) { return grid->width() >= Breakpoints::kReportsLibraryTwoColumns ? 2 : 1; },
                     [](int columns) { return columns == 2 ? 2.3 : 2.0; }, 12, this);
     m_grid->setObjectName(QStringLiteral("reportGrid"));
-    const QList<Category> categories = _getReportCategories(m_isArabic);
-    for (const Report& report : categories.at(m_selectedCategoryIndex).reports)
-        m_grid->addCard(_buildReportCard(report));
     m_column->addWidget(m_grid);
     m_grid->show();
+    ArpSteps steps;
+    const QList<Category> categories = _getReportCategories(m_isArabic);
+    for (const Report& report : categories.at(m_selectedCategoryIndex).reports) {
+        // A grid another category replaced meanwhile is left as it is.
+        steps.append([this, grid = QPointer<ArpGrid>(m_grid), report] {
+            if (grid && grid == m_grid) grid->addCard(_buildReportCard(report));
+        });
+    }
+    return steps;
 }
 
 QWidget* PrintableReportsLibrary::_buildReportCard(const Report& report) {

@@ -32,7 +32,8 @@ public:
         QList<Report> reports;
     };
 
-    PrintableReportsLibrary(bool isArabic, Actions actions, QWidget* parent = nullptr);
+    // With `steps`, the report cards are left there, one step each.
+    PrintableReportsLibrary(bool isArabic, Actions actions, QWidget* parent = nullptr, ArpSteps* steps = nullptr);
 
     int selectedCategoryIndex() const { return m_selectedCategoryIndex; }
     QList<ArpChip*> categoryChips() const { return m_chips; }
@@ -43,6 +44,8 @@ private:
     static QList<Category> _getReportCategories(bool isArabic);
     void selectCategory(int index);
     void showReports();
+    // Starts the chosen category's grid and gives the steps that fill it.
+    ArpSteps startReports();
     QWidget* _buildReportCard(const Report& report);
 
     bool m_isArabic;

@@ -9,6 +9,7 @@
 #include <QFontMetricsF>
 #include <QGraphicsItem>
 #include <QGraphicsLayout>
+#include <QGraphicsScene>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLinearGradient>
@@ -190,6 +191,10 @@ private:
 };
 
 ArpChartView::ArpChartView(QWidget* parent) : QChartView(parent) {
+    // Most of a chart's items move whenever it is laid out, and a year's
+    // daily chart has thousands: a search index of the scene would be kept
+    // up through every layout and deletion for the odd hover.
+    scene()->setItemIndexMethod(QGraphicsScene::NoIndex);
     setRenderHint(QPainter::Antialiasing);
     setFrameShape(QFrame::NoFrame);
     setStyleSheet(QStringLiteral("background: transparent;"));

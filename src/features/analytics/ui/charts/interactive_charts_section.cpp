@@ -47,7 +47,7 @@ QLabel* tagChip(const QString& text, QRgb colour, QRgb fill) {
 
 }  // namespace
 
-InteractiveChartsSection::InteractiveChartsSection(Data data, bool isArabic, QWidget* parent)
+InteractiveChartsSection::InteractiveChartsSection(Data data, bool isArabic, QWidget* parent, ArpSteps* steps)
     : QWidget(parent), m_data(std::move(data)), m_arabic(isArabic) {
     m_column = new QVBoxLayout(this);
     m_column->setSpacing(20);
@@ -56,7 +56,8 @@ InteractiveChartsSection::InteractiveChartsSection(Data data, bool isArabic, QWi
         QFont::Bold, Palette::kText);
     heading->setObjectName(QStringLiteral("sectionHeading"));
     m_column->addWidget(heading);
-    rebuild();
+    if (steps) *steps = startCards();
+    else rebuild();
     followWindowWidth();
 }
 
@@ -68,22 +69,36 @@ void InteractiveChartsSection::setData(Data data) {
 bool InteractiveChartsSection::isSideBySide() const { return m_sideBySide; }
 
 void InteractiveChartsSection::rebuild() {
+    for (const auto& step : startCards()) step();
+}
+
+ArpSteps InteractiveChartsSection::startCards() {
     if (m_content) {
         m_column->removeWidget(m_content);
         delete m_content;
     }
+    m_pair = nullptr;
     m_content = new QWidget;
-    auto* cards = new QVBoxLayout(m_content);
-    cards->setContentsMargins(0, 0, 0, 0);
-    cards->setSpacing(20);
-    cards->addWidget(buildSalesTrendCard());
-    cards->addWidget(buildPeakHoursCard());
-    m_pair = new QBoxLayout(m_sideBySide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
-    m_pair->setSpacing(20);
-    m_pair->addWidget(buildPaymentMethodCard(), 1, Qt::AlignTop);
-    m_pair->addWidget(buildTopCategoriesCard(), 1, Qt::AlignTop);
-    cards->addLayout(m_pair);
+    m_cards = new QVBoxLayout(m_content);
+    m_cards->setContentsMargins(0, 0, 0, 0);
+    m_cards->setSpacing(20);
     m_column->addWidget(m_content);
+    // On a shown section, a card comes in at its width at once.
+    const auto add = [this](QWidget* card) {
+        m_cards->addWidget(card);
+        if (m_content->isVisible()) ArpUi::showAtWidth(card, m_content->contentsRect().width());
+    };
+    return {
+        [this, add] { add(buildSalesTrendCard()); },
+        [this, add] { add(buildPeakHoursCard()); },
+        [this] {
+            m_pair = new QBoxLayout(m_sideBySide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+            m_pair->setSpacing(20);
+            m_pair->addWidget(buildPaymentMethodCard(), 1, Qt::AlignTop);
+            m_cards->addLayout(m_pair);
+        },
+        [this] { m_pair->addWidget(buildTopCategoriesCard(), 1, Qt::AlignTop); },
+    };
 }
 
 void InteractiveChartsSection::followWindowWidth() {

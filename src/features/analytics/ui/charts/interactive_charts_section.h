@@ -2,6 +2,7 @@
 
 #include "features/analytics/data/arp_models.h"
 #include "features/analytics/state/arp_state.h"
+#include "features/analytics/ui/arp_widgets.h"
 
 #include <QWidget>
 
@@ -25,7 +26,9 @@ public:
         }
     };
 
-    InteractiveChartsSection(Data data, bool isArabic, QWidget* parent = nullptr);
+    // With `steps`, only the heading is made here and the four cards are
+    // left there, one step each.
+    InteractiveChartsSection(Data data, bool isArabic, QWidget* parent = nullptr, ArpSteps* steps = nullptr);
 
     void setData(Data data);
     const Data& data() const { return m_data; }
@@ -38,6 +41,8 @@ protected:
 
 private:
     void rebuild();
+    // Starts the cards anew and gives the steps that make them.
+    ArpSteps startCards();
     void followWindowWidth();
     QWidget* buildSalesTrendCard();
     QWidget* buildPeakHoursCard();
@@ -47,6 +52,7 @@ private:
     Data m_data;
     bool m_arabic;
     QVBoxLayout* m_column = nullptr;
+    QVBoxLayout* m_cards = nullptr;
     QBoxLayout* m_pair = nullptr;
     QWidget* m_content = nullptr;
     bool m_sideBySide = true;
