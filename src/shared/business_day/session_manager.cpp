@@ -107,14 +107,29 @@ Result<DailyReport> SessionManager::closeCurrentSession(const QString& closingUs
                                                         const QList<ProductPerformanceModel>& /*soldProducts*/,
                                                         int invoiceCount, double netSales, double refundsTotal,
                                                         double grossSales, const QList<Sale>& /*sales*/) {
+    return _closed([&](SessionRepositoryImpl& repository) {
+        return repository.closeSessionWithReport(closingUsername, closingDisplayName, invoiceCount, netSales,
+                                                 refundsTotal, grossSales);
+    });
+}
+
+Result<DailyReport> SessionManager::closeCurrentSession(const QString& closingUsername,
+                                                        const QString& closingDisplayName,
+                                                        const SessionRepositoryImpl::CloseStep& step,
+                                                        SessionRepositoryImpl::SalesList list) {
+    return _closed([&](SessionRepositoryImpl& repository) {
+        return repository.closeSessionWithReport(closingUsername, closingDisplayName, step, list);
+    });
+}
+
+Result<DailyReport> SessionManager::_closed(const std::function<Result<DailyReport>(SessionRepositoryImpl&)>& close) {
     SessionRepositoryImpl* repository = nullptr;
     try {
         repository = &_repo();
     } catch (const SessionManagerStateError&) {
         return fail(Failure(kNotInitialized));
     }
-    Result<DailyReport> report = repository->closeSessionWithReport(closingUsername, closingDisplayName, invoiceCount,
-                                                                    netSales, refundsTotal, grossSales);
+    Result<DailyReport> report = close(*repository);
     if (report) {
         std::lock_guard lock(m_mutex);
         m_pending = {};

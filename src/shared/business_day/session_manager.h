@@ -3,15 +3,16 @@
 #include "core/error/failure.h"
 #include "shared/business_day/daily_report.h"
 #include "shared/business_day/session.h"
+#include "shared/business_day/session_repository_impl.h"
 
 #include <chrono>
+#include <functional>
 #include <future>
 #include <mutex>
 #include <optional>
 #include <stdexcept>
 
 class ActivityLogger;
-class SessionRepositoryImpl;
 
 // Raised by every member but initialize() while no repository is set.
 class SessionManagerStateError : public std::logic_error {
@@ -55,6 +56,12 @@ public:
                                             const QList<ProductPerformanceModel>& soldProducts, int invoiceCount,
                                             double netSales, double refundsTotal, double grossSales,
                                             const QList<Sale>& sales);
+    // Closes the cached day in one transaction that `step` begins (see
+    // SessionRepositoryImpl::closeSessionWithReport) and gives its report; a
+    // close that fails leaves the store as it was and the day open.
+    Result<DailyReport> closeCurrentSession(const QString& closingUsername, const QString& closingDisplayName,
+                                            const SessionRepositoryImpl::CloseStep& step,
+                                            SessionRepositoryImpl::SalesList list);
     // Open for 24 hours or more.
     bool isSessionStale() const;
     std::optional<std::chrono::milliseconds> sessionAge() const;
@@ -67,6 +74,8 @@ private:
     SessionRepositoryImpl& _repo() const;
     ActivityLogger* _activityLog() const;
     Result<Session> _createSession(SessionRepositoryImpl& repository, const QString& userName);
+    // Runs a close with the repository and forgets the opening it ended.
+    Result<DailyReport> _closed(const std::function<Result<DailyReport>(SessionRepositoryImpl&)>& close);
 
     mutable std::mutex m_mutex;
     SessionRepositoryImpl* m_repository = nullptr;

@@ -57,11 +57,21 @@ Failure readFailure(const QString& method, const std::exception& e) {
 }
 
 // The figures of one business day, computed from its stored sales, refunds
-// and notes.
-std::optional<DailyReport> dailyReportOf(const SqlOperations& db, const QString& sessionId) {
+// and notes. `added` are the day's figures when the caller has just added
+// them up in the same transaction: the sales' totals and costs read the same
+// rows the same way, so only the notes, whose scope differs, are read again.
+std::optional<DailyReport> dailyReportOf(
+    const SqlOperations& db, const QString& sessionId, const std::optional<SalesFigures>& added = std::nullopt,
+    SessionRepositoryImpl::SalesList list = SessionRepositoryImpl::SalesList::listed) {
     const QVariantList day{sessionId};
     const FigureScope scope = FigureScope::businessDay(db, sessionId);
-    const SalesFigures figures = SalesFigures::read(db, scope);
+    SalesFigures figures;
+    if (added) {
+        figures = *added;
+        figures.addNotes(db, scope);
+    } else {
+        figures = SalesFigures::read(db, scope);
+    }
     if (figures.invoices == 0 && figures.grossSales == 0) return std::nullopt;
 
     DailyReport report;
@@ -136,6 +146,7 @@ std::optional<DailyReport> dailyReportOf(const SqlOperations& db, const QString&
         report.topProducts.append(line);
     }
 
+    if (list == SessionRepositoryImpl::SalesList::leftOut) return report;
     const SqlRows sales = db.select(QStringLiteral("SELECT id, created_at, total, is_refund, cashier_name "
                                                    "FROM sales WHERE shift_id = ? ORDER BY created_at ASC"),
                                     day);
@@ -263,22 +274,35 @@ Result<void> SessionRepositoryImpl::setOpeningBalance(const QString& sessionId, 
 }
 
 Result<DailyReport> SessionRepositoryImpl::closeSessionWithReport(const QString& closingUsername,
-                                                                  const QString& closingDisplayName, int invoiceCount,
-                                                                  double netSales, double refundsTotal,
-                                                                  double grossSales) {
+                                                                  const QString& closingDisplayName,
+                                                                  const CloseStep& step, SalesList list) {
     const std::optional<Session> current = getCurrentSession();
     const QDateTime closeTime = Clock::now();
     // With nothing cached the id names no row and the update changes nothing.
     const QString id = current ? current->id : QString::number(closeTime.toMSecsSinceEpoch());
 
+    DailyReport report;
     try {
-        m_store.get().database().execute(
-            QStringLiteral("UPDATE sessions SET is_open = 0, close_time = ?, closing_balance = ?, "
-                           "closed_by_user_name = ?, closed_by_user_id = ? WHERE id = ?"),
-            {isoTimestamp(closeTime), netSales, closingDisplayName, closingUsername, id});
+        report = m_store.get().transaction([&](SqlOperations& tx) {
+            const ClosingFigures figures = step(tx, id, closeTime);
+            tx.execute(QStringLiteral("UPDATE sessions SET is_open = 0, close_time = ?, closing_balance = ?, "
+                                      "closed_by_user_name = ?, closed_by_user_id = ? WHERE id = ?"),
+                       {isoTimestamp(closeTime), figures.netSales, closingDisplayName, closingUsername, id});
+            // Read before the commit: a report that cannot be read keeps the day open.
+            if (auto read = dailyReportOf(tx, id, figures.day, list)) return std::move(*read);
+            DailyReport nothingSold;
+            nothingSold.date = closeTime;
+            nothingSold.grossSales = figures.grossSales;
+            nothingSold.totalInvoices = figures.invoiceCount;
+            nothingSold.totalRefunds = figures.refundsTotal;
+            nothingSold.netSales = figures.netSales;
+            nothingSold.closedByUserName = closingDisplayName;
+            nothingSold.userName = closingDisplayName;
+            return nothingSold;
+        });
     } catch (const std::exception& e) {
         const QString error = errorText(e);
-        FileLogger::error(QStringLiteral("closeSessionWithReport DB update failed"), error, kLogSource);
+        FileLogger::error(QStringLiteral("closeSessionWithReport failed"), error, kLogSource);
         return fail(CacheFailure(QStringLiteral("فشل في إغلاق اليوم: ") + error));
     }
 
@@ -286,18 +310,17 @@ Result<DailyReport> SessionRepositoryImpl::closeSessionWithReport(const QString&
         std::lock_guard lock(m_mutex);
         if (!m_current || m_current->id == id) m_current.reset();
     }
-
-    if (auto report = generateDailyReport(id); report && *report) return **report;
-
-    DailyReport report;
-    report.date = closeTime;
-    report.grossSales = grossSales;
-    report.totalInvoices = invoiceCount;
-    report.totalRefunds = refundsTotal;
-    report.netSales = netSales;
-    report.closedByUserName = closingDisplayName;
-    report.userName = closingDisplayName;
     return report;
+}
+
+Result<DailyReport> SessionRepositoryImpl::closeSessionWithReport(const QString& closingUsername,
+                                                                  const QString& closingDisplayName, int invoiceCount,
+                                                                  double netSales, double refundsTotal,
+                                                                  double grossSales) {
+    const ClosingFigures given{invoiceCount, netSales, refundsTotal, grossSales, std::nullopt};
+    return closeSessionWithReport(
+        closingUsername, closingDisplayName, [&](SqlOperations&, const QString&, const QDateTime&) { return given; },
+        SalesList::listed);
 }
 
 Result<QList<Session>> SessionRepositoryImpl::getClosedSessions() const {

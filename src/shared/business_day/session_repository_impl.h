@@ -5,13 +5,30 @@
 #include "core/auth/permissions.h"
 #include "core/error/failure.h"
 #include "shared/business_day/daily_report.h"
+#include "shared/business_day/sales_figures.h"
 #include "shared/business_day/session.h"
 
 #include <QMap>
 #include <QVariantMap>
 
+#include <functional>
 #include <mutex>
 #include <optional>
+
+class SqlOperations;
+
+// What a close stores with the day (its net sales as the closing balance)
+// and reports when the day sold nothing.
+struct ClosingFigures {
+    int invoiceCount = 0;  // sales and refunds together
+    double netSales = 0;
+    double refundsTotal = 0;
+    double grossSales = 0;
+    // The day's own figures as the close's transaction added them up, when
+    // they were: the report then takes its sales' totals from them instead
+    // of adding the day's sales and lines up a second time.
+    std::optional<SalesFigures> day;
+};
 
 // Reads and writes the business days in `sessions` and keeps the one that is
 // open now. Every read and write logs its failure and gives it to the caller.
@@ -34,8 +51,21 @@ public:
     Result<std::optional<Session>> loadCurrentSession();
     // Stores the day's opening cash, and caches it when that day is the open one.
     Result<void> setOpeningBalance(const QString& sessionId, double amount);
-    // Marks the cached day closed and gives its report. When the close cannot
-    // be written the day stays open and cached and the failure is given.
+    // Runs first in the close's transaction: it may stamp the day's records
+    // and gives the figures the close stores. It gets the day's id and the
+    // close's time.
+    using CloseStep =
+        std::function<ClosingFigures(SqlOperations& tx, const QString& dayId, const QDateTime& closeTime)>;
+    // Whether the report of a close lists the day's sales one by one.
+    enum class SalesList { listed, leftOut };
+
+    // Closes the cached day in one transaction: `step`, the day marked closed
+    // and its report read from what the transaction holds. Anything that
+    // fails on the way leaves the store as it was and the day open and
+    // cached, and the failure is given: no day is closed without its report.
+    Result<DailyReport> closeSessionWithReport(const QString& closingUsername, const QString& closingDisplayName,
+                                               const CloseStep& step, SalesList list);
+    // The same with figures the caller already has; its report lists the sales.
     Result<DailyReport> closeSessionWithReport(const QString& closingUsername, const QString& closingDisplayName,
                                                int invoiceCount, double netSales, double refundsTotal,
                                                double grossSales);

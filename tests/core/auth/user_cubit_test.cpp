@@ -461,9 +461,11 @@ TEST_F(CloseSessionTest, FiguresCoverTheDaysSalesByDayIdAndByTime) {
     const auto* done = std::get_if<UserSuccessWithReport>(&m_states[1]);
     ASSERT_NE(done, nullptr) << "close failed";
 
-    // The report is rebuilt from the stored sales: the sale linked at the close is in it.
-    EXPECT_EQ(done->report.transactions.size(), 4);
+    // The report is built from the stored sales: the sale linked at the close is in it. The
+    // page that shows it lists no sale one by one, and the close reads none.
+    EXPECT_EQ(done->report.totalInvoices, 3);
     EXPECT_DOUBLE_EQ(done->report.grossSales, 170);
+    EXPECT_TRUE(done->report.transactions.isEmpty());
 
     EXPECT_EQ(shiftOf(QStringLiteral("SINV-2")).toString(), m_dayId);
     EXPECT_TRUE(shiftOf(QStringLiteral("SINV-0")).isNull());
@@ -487,13 +489,17 @@ TEST_F(CloseSessionTest, FiguresAddUpSalesAndRefundsByTheirAbsoluteAmount) {
             {{QStringLiteral("P1"), 2, 30, 20}, {QStringLiteral("P2"), 1, 40, 25}});
     addSale(QStringLiteral("SINV-2"), at10.addSecs(60), m_dayId, 50, {{QStringLiteral("P3"), 1, 50, 10}});
     addSale(QStringLiteral("CN-1"), at10.addSecs(120), m_dayId, -30, {{QStringLiteral("P1"), 1, 30, 20}}, true);
-    const auto figures = DaySalesReader::linkAndAddUp(store(), m_dayId, kOpening, at10.addSecs(600));
+    const auto addUp = [&](const QString& day, const QDateTime& until) {
+        return store().transaction(
+            [&](SqlOperations& tx) { return DaySalesReader::linkAndAddUp(tx, day, kOpening, until); });
+    };
+    const auto figures = addUp(m_dayId, at10.addSecs(600));
     EXPECT_EQ(figures.invoiceCount, 3);
     EXPECT_DOUBLE_EQ(figures.grossSales, 150);
     EXPECT_DOUBLE_EQ(figures.refundsTotal, 30);
     EXPECT_DOUBLE_EQ(figures.netSales, 120);
 
-    const auto empty = DaySalesReader::linkAndAddUp(store(), QStringLiteral("no-such-day"), kOpening, kOpening);
+    const auto empty = addUp(QStringLiteral("no-such-day"), kOpening);
     EXPECT_EQ(empty.invoiceCount, 0);
     EXPECT_DOUBLE_EQ(empty.netSales, 0);
 }

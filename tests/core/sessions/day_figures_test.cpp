@@ -191,8 +191,9 @@ TEST_F(DayFiguresTest, ThePrintedReportAndTheWorkbookCarryTheNetFigures) {
 // them, while its own unstamped notes stay its own.
 TEST_F(DayFiguresTest, ClosingKeepsTheDaysNotesWithItWhenALaterDayOverlapsItsHours) {
     db().execute(QStringLiteral("UPDATE sessions SET is_open = 1, close_time = NULL WHERE id = ?"), {kDay});
-    const CloseDayFigures closed =
-        DaySalesReader::linkAndAddUp(store(), kDay, parseIsoTimestamp(at(8)), parseIsoTimestamp(at(20)));
+    const ClosingFigures closed = store().transaction([&](SqlOperations& tx) {
+        return DaySalesReader::linkAndAddUp(tx, kDay, parseIsoTimestamp(at(8)), parseIsoTimestamp(at(20)));
+    });
     EXPECT_DOUBLE_EQ(closed.netSales, kNetSales);
     db().execute(QStringLiteral("UPDATE sessions SET is_open = 0, close_time = ? WHERE id = ?"), {at(20), kDay});
     EXPECT_EQ(db().scalar(QStringLiteral("SELECT shift_id FROM debit_credit_notes WHERE id = 'CN-2'")).toString(),
@@ -209,4 +210,75 @@ TEST_F(DayFiguresTest, ClosingKeepsTheDaysNotesWithItWhenALaterDayOverlapsItsHou
     sale(db(), {.id = "SINV-L", .total = 100, .createdAt = at(21), .day = later});
     EXPECT_DOUBLE_EQ(read(later), 100 - 23) << "CN-Y, issued while it was open, is its own";
     EXPECT_DOUBLE_EQ(read(kDay), kNetSales);
+}
+
+// The close links, adds up, closes and reads its report in one transaction,
+// taking the sales' totals it added up for the report: the report it hands on
+// is, figure for figure, the one the day history reads of the closed day.
+// Sold between the opening and the close without a day, SINV-3 and CN-Y are
+// the day's only by their hours.
+TEST_F(DayFiguresTest, TheClosesReportIsTheClosedDaysReportWithoutItsSales) {
+    db().execute(QStringLiteral("UPDATE sessions SET is_open = 1, close_time = NULL WHERE id = ?"), {kDay});
+    sale(db(), {.id = "SINV-3", .total = 30, .createdAt = at(14), .method = "mada"});
+    line(db(), "SINV-3", "P1", "Tea", 1, 30, 20);
+    SessionRepositoryImpl days(storeAccess());
+    ASSERT_TRUE(days.loadCurrentSession().has_value());
+    const auto closed = days.closeSessionWithReport(
+        QStringLiteral("omar"), QStringLiteral("Omar"),
+        [](SqlOperations& tx, const QString& day, const QDateTime& closeTime) {
+            return DaySalesReader::linkAndAddUp(tx, day, parseIsoTimestamp(at(8)), closeTime);
+        },
+        SessionRepositoryImpl::SalesList::leftOut);
+    ASSERT_TRUE(closed.has_value()) << closed.error().message.toStdString();
+    EXPECT_FALSE(days.getCurrentSession().has_value());
+    const DailyReport read = closeReport();
+    EXPECT_TRUE(closed->transactions.isEmpty());
+    EXPECT_EQ(read.transactions.size(), 4);
+
+    EXPECT_EQ(closed->grossSales, 136);
+    EXPECT_EQ(closed->netSales, kNetSales + 30 - 23) << "SINV-3 and CN-Y joined the day";
+    const auto same = [](const DailyReport& a, const DailyReport& b) {
+        return std::tie(a.date, a.grossSales, a.totalInvoices, a.totalRefunds, a.creditNotes, a.debitNotes, a.netSales,
+                        a.topProducts, a.closedByUserName, a.grossRevenue, a.netRevenue, a.totalDiscounts, a.vatAmount,
+                        a.netProfit, a.averageBill, a.largestBill, a.shiftName, a.userName, a.openTime, a.closeTime,
+                        a.terminalName, a.paymentTotals, a.paymentCounts, a.hourlySales, a.cashierPerformance,
+                        a.period) == std::tie(b.date, b.grossSales, b.totalInvoices, b.totalRefunds, b.creditNotes,
+                                              b.debitNotes, b.netSales, b.topProducts, b.closedByUserName,
+                                              b.grossRevenue, b.netRevenue, b.totalDiscounts, b.vatAmount, b.netProfit,
+                                              b.averageBill, b.largestBill, b.shiftName, b.userName, b.openTime,
+                                              b.closeTime, b.terminalName, b.paymentTotals, b.paymentCounts,
+                                              b.hourlySales, b.cashierPerformance, b.period);
+    };
+    EXPECT_TRUE(same(*closed, read));
+    EXPECT_EQ(closed->closedByUserName, QStringLiteral("Omar"));
+    EXPECT_EQ(closed->closeTime, parseIsoTimestamp(at(21)));
+    const SqlRow day = db().select(QStringLiteral("SELECT * FROM sessions WHERE id = ?"), {kDay}).first();
+    EXPECT_EQ(day.value(QStringLiteral("is_open")).toInt(), 0);
+    EXPECT_EQ(day.value(QStringLiteral("closing_balance")).toDouble(), read.netSales);
+}
+
+// A report that cannot be read once the day is marked closed takes the whole
+// close back: the day open and cached, its records unstamped, nothing stored.
+TEST_F(DayFiguresTest, AReportThatCannotBeReadLeavesTheDayOpenAndItsRecordsAsTheyWere) {
+    db().execute(QStringLiteral("UPDATE sessions SET is_open = 1, close_time = NULL WHERE id = ?"), {kDay});
+    SessionRepositoryImpl days(storeAccess());
+    ASSERT_TRUE(days.loadCurrentSession().has_value());
+    // Only the report's best sellers read the products.
+    db().execute(QStringLiteral("ALTER TABLE products RENAME TO products_gone"));
+    bool stepped = false;
+    const auto closed = days.closeSessionWithReport(
+        QStringLiteral("omar"), QStringLiteral("Omar"),
+        [&](SqlOperations& tx, const QString& day, const QDateTime& closeTime) {
+            stepped = true;
+            return DaySalesReader::linkAndAddUp(tx, day, parseIsoTimestamp(at(8)), closeTime);
+        },
+        SessionRepositoryImpl::SalesList::leftOut);
+    db().execute(QStringLiteral("ALTER TABLE products_gone RENAME TO products"));
+    EXPECT_TRUE(stepped);
+    ASSERT_FALSE(closed.has_value());
+    EXPECT_EQ(days.getCurrentSession()->id, kDay);
+    const SqlRow day = db().select(QStringLiteral("SELECT * FROM sessions WHERE id = ?"), {kDay}).first();
+    EXPECT_EQ(day.value(QStringLiteral("is_open")).toInt(), 1);
+    EXPECT_TRUE(day.value(QStringLiteral("close_time")).isNull());
+    EXPECT_TRUE(db().scalar(QStringLiteral("SELECT shift_id FROM debit_credit_notes WHERE id = 'CN-2'")).isNull());
 }

@@ -135,7 +135,11 @@ TEST(SessionHistoryCubit, AFailedReadKeepsWhatWasShownAndSaysWhy) {
     ASSERT_TRUE(waitFor([&] { return settled(cubit); }));
     EXPECT_EQ(cubit.state().report, SessionHistoryState::Report::failed);
     EXPECT_EQ(cubit.state().reportError, QStringLiteral("disk I/O error"));
-    EXPECT_FALSE(cubit.reportFor(QStringLiteral("d2")).has_value());
+    std::optional<SessionHistoryCubit::ReportRead> printed;
+    cubit.readReport(QStringLiteral("d2"), [&](const SessionHistoryCubit::ReportRead& read) { printed = read; });
+    EXPECT_FALSE(printed.has_value()) << "read on a worker, handed back later";
+    ASSERT_TRUE(waitFor([&] { return printed.has_value(); }));
+    EXPECT_FALSE(printed->has_value());
 
     store.failReads = false;
     cubit.loadSessions();

@@ -10,7 +10,6 @@
 #include "core/state/worker_pools.h"
 #include "core/utils/clock.h"
 #include "features/auth/data/day_sales_reader.h"
-#include "features/auth/domain/close_day_figures.h"
 #include "shared/business_day/session_repository_impl.h"
 #include "shared/business_day/session_manager.h"
 
@@ -310,25 +309,30 @@ void UserCubit::closeSession() {
         return;
     }
 
-    // The day's sales are read, linked and added up, the day closed and its
-    // report built on a worker: that grows with the day, and the window stays
-    // live meanwhile.
+    // The day's sales are linked and added up, the day closed and its report
+    // read in one transaction on a worker: that grows with the day, and the
+    // window stays live meanwhile. The checkpoint and the activity entry
+    // follow the commit there too; the entry is announced on this thread.
     m_dayClose.setFuture(QtConcurrent::run(
         &readPool(),
         [dayId = day->id, openTime = day->openTime, closer = m_user, &sessions = m_sessions,
-         store = m_store]() -> std::expected<DayClosed, QString> {
+         &activityLog = m_activityLog]() -> std::expected<DayClosed, QString> {
             try {
-                // Stamped and added up in one transaction; when this throws, the day stays open.
-                const CloseDayFigures figures =
-                    DaySalesReader::linkAndAddUp(store.get(), dayId, openTime, Clock::now());
-                // The report is built from the stored sales: the manager needs no copy of them, nor
-                // of their lines grouped per product (grouping a day's lines is most of the close's cost).
-                auto report =
-                    sessions.closeCurrentSession(closer.username, closer.name, {}, {}, figures.invoiceCount,
-                                                 figures.netSales, figures.refundsTotal, figures.grossSales, {});
+                // The report is built from the stored figures alone: the page that shows it
+                // after the close needs neither the day's sales one by one nor their lines.
+                auto report = sessions.closeCurrentSession(
+                    closer.username, closer.name,
+                    [&](SqlOperations& tx, const QString&, const QDateTime& closeTime) {
+                        return DaySalesReader::linkAndAddUp(tx, dayId, openTime, closeTime);
+                    },
+                    SessionRepositoryImpl::SalesList::leftOut);
                 if (!report) return std::unexpected(report.error().message);
                 CheckpointService().createCheckpoint(QStringLiteral("session_close_") + closer.username, closer.name);
-                return DayClosed{dayId, figures.grossSales, std::move(*report)};
+                // The report's gross sales are the close's own: one transaction read both.
+                std::optional<ActivityLog> entry = activityLog.recordActivity(
+                    QStringLiteral("إغلاق يوم: \u20C1 ") + QString::number(report->grossSales, 'f', 2), dayId,
+                    ActivityType::sessionClose, closer.name);
+                return DayClosed{std::move(entry), std::move(*report)};
             } catch (const std::exception& e) {
                 return std::unexpected(exceptionText(e));
             }
@@ -342,7 +346,6 @@ void UserCubit::dayClosed() {
         emitState(CloseSessionFailure{{UserMsg::closeDayFailed}});
         return;
     }
-    m_activityLog.logActivity(QStringLiteral("إغلاق يوم: \u20C1 ") + QString::number(closed->grossSales, 'f', 2),
-                              closed->dayId, ActivityType::sessionClose, m_user.name);
+    if (closed->entry) m_activityLog.announce(*closed->entry);
     emitState(UserSuccessWithReport{std::move(closed->report)});
 }

@@ -36,7 +36,7 @@ public:
         std::shared_ptr<UserRepositoryInt> repository;
         SessionManager& sessions;
         ActivityLogger& activityLog;
-        // The store the close of day adds the day's sales up in.
+        // The store of the accounts and of the business day.
         StoreAccess store;
         InstallSettings installSettings = InstallSettings();
     };
@@ -96,8 +96,7 @@ private:
 
     // A business day closed on the worker, for the steps on this thread.
     struct DayClosed {
-        QString dayId;
-        double grossSales = 0;
+        std::optional<ActivityLog> entry;  // stored; announced on this thread
         DailyReport report;
     };
 

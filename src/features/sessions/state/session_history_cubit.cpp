@@ -200,7 +200,16 @@ Result<void> SessionHistoryCubit::deleteSession(const Session& session) {
     return done;
 }
 
-Result<std::optional<DailyReport>> SessionHistoryCubit::reportFor(const QString& sessionId) const {
-    if (!m_deps.report) return std::optional<DailyReport>{};
-    return m_deps.report(sessionId);
+void SessionHistoryCubit::readReport(const QString& sessionId, std::function<void(const ReportRead&)> done) {
+    runOff<ReportRead>(
+        this, m_running,
+        [report = m_deps.report, sessionId]() -> ReportRead {
+            try {
+                if (!report) return std::optional<DailyReport>{};
+                return report(sessionId);
+            } catch (const std::exception& e) {
+                return fail(Failure(QString::fromUtf8(e.what())));
+            }
+        },
+        std::move(done));
 }

@@ -78,8 +78,10 @@ public:
     // selected when the deleted day was. The failure, if any, is the operation's own.
     Result<void> deleteSession(const Session& session);
 
-    // A fresh report of the day, read on the caller's thread (for printing).
-    Result<std::optional<DailyReport>> reportFor(const QString& sessionId) const;
+    using ReportRead = Result<std::optional<DailyReport>>;
+    // A fresh report of the day (for printing), read on a worker and handed
+    // to `done` on this object's thread; nothing comes once it is gone.
+    void readReport(const QString& sessionId, std::function<void(const ReportRead&)> done);
 
 signals:
     void stateChanged();

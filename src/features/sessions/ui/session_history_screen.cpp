@@ -806,7 +806,14 @@ void SessionHistoryScreen::render() {
 
 void SessionHistoryScreen::printReport(const Session& day) {
     // A fresh computation: the sales may have changed since the tab's report.
-    const auto read = m_cubit->reportFor(day.id);
+    const quint64 ticket = ++m_printTicket;
+    m_cubit->readReport(day.id, [self = QPointer<SessionHistoryScreen>(this), day,
+                                 ticket](const SessionHistoryCubit::ReportRead& read) {
+        if (self && ticket == self->m_printTicket) self->showPrintPreview(day, read);
+    });
+}
+
+void SessionHistoryScreen::showPrintPreview(const Session& day, const SessionHistoryCubit::ReportRead& read) {
     if (!read) {
         motionSnackBarError(this, pick("فشل تحميل التقرير: ", "Failed to load report: ") + read.error().message);
         return;

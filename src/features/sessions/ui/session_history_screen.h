@@ -78,7 +78,9 @@ public:
     QStringList reportFigures() const;
 
     // The header's and the tab's actions.
+    // Reads the day's report off the UI thread, then shows it to print.
     void printReport(const Session& day);
+    void showPrintPreview(const Session& day, const SessionHistoryCubit::ReportRead& read);
     void deleteDay(const Session& day);
     void openTransactions();
 
@@ -127,6 +129,7 @@ private:
     Dependencies m_deps;
     const bool m_embedded;
     SessionHistoryCubit* m_cubit;
+    quint64 m_printTicket = 0;  // only the newest print's report is shown
 
     QAbstractButton* m_back = nullptr;
     QLabel* m_barSubtitle = nullptr;
