@@ -17,14 +17,28 @@
 
 namespace {
 
+bool loaded(const ProductCubit& cubit) { return std::holds_alternative<ProductLoadedState>(cubit.state()); }
+
+void waitUntilLoaded(ProductCubit& cubit) {
+    if (!std::holds_alternative<ProductLoadingState>(cubit.state())) return;
+    QEventLoop wait;
+    QObject::connect(&cubit, &ProductCubit::stateChanged, &wait, [&wait](const ProductStates& state) {
+        if (!std::holds_alternative<ProductLoadingState>(state)) wait.quit();
+    });
+    wait.exec();
+}
+
+// The products page as it opens: the whole list's first page read, as the
+// page asks for it when shown, before anything is typed.
 std::unique_ptr<ProductCubit> productsPage() {
     // No sample file here: the once-per-process name sync finds nothing.
     const QString none = QDir(ScaleStore::get().dataRoot()).filePath(QStringLiteral("no-samples"));
-    return std::make_unique<ProductCubit>(
+    auto cubit = std::make_unique<ProductCubit>(
         std::make_unique<ProductRepositoryImp>(globalStoreAccess(), DemoDataLocations{none, none}));
+    cubit->getAllProducts();
+    waitUntilLoaded(*cubit);
+    return cubit;
 }
-
-bool loaded(const ProductCubit& cubit) { return std::holds_alternative<ProductLoadedState>(cubit.state()); }
 
 // Words typed letter by letter, as a cashier types them: a common word, a
 // rarer name, an Arabic name and part of a barcode.
@@ -131,6 +145,22 @@ BENCHMARK_CAPTURE(BM_ProductSearch, arabic_name, QStringLiteral("حليب"))->Un
 BENCHMARK_CAPTURE(BM_ProductSearch, barcode_part, QStringLiteral("80012"))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ProductSearch, nothing_matches, QStringLiteral("zzzq"))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ProductSearch, no_text, QString())->Unit(benchmark::kMillisecond);
+
+// The products page opened again after a product was saved: the first page
+// read, and the order of the names made again for the searches after it.
+void BM_ProductsPageOpenAfterAProductSaved(benchmark::State& state) {
+    SqliteManager& store = ScaleStore::get().install();
+    auto cubit = productsPage();
+    for (auto _ : state) {
+        state.PauseTiming();
+        store.database().execute(QStringLiteral("UPDATE products SET name = name WHERE rowid = 1"));
+        state.ResumeTiming();
+        cubit->getAllProducts();
+        waitUntilLoaded(*cubit);
+        if (!loaded(*cubit)) state.SkipWithError("the page failed");
+    }
+}
+BENCHMARK(BM_ProductsPageOpenAfterAProductSaved)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 void BM_AllProductsRead(benchmark::State& state) {
     ScaleStore::get().install();

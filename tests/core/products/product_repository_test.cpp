@@ -1,4 +1,5 @@
 #include "features/products/data/product_repository_imp.h"
+#include "core/data/sqlite/sql_text.h"
 #include "product_test_support.h"
 #include "support/test_persistence.h"
 #include "support/demo_data_importer_test_access.h"
@@ -220,6 +221,98 @@ TEST_F(ProductRepositoryTest, ManyOrFewMatchesGiveThePagesAFullReadGives) {
     }
 }
 
+// A catalogue of some thousands: a search of many hits reads only the first
+// of them by name. Every page must be the one the plain query gives, whatever
+// the filters, and after every kind of write that moves products in the
+// order of names.
+TEST_F(ProductRepositoryTest, PagesOfManyHitsAreThoseOfThePlainQueryThroughEveryWrite) {
+    const QStringList brands = {QStringLiteral("Sunvale"), QStringLiteral("Palmgrove"), QStringLiteral("Qamar"),
+                                QStringLiteral("Zahra")};
+    const QStringList brandsAr = {QStringLiteral("سنفيل"), QStringLiteral("بستان"), QStringLiteral("قمر"),
+                                  QStringLiteral("زهرة")};
+    const QStringList kinds = {QStringLiteral("Milk"),  QStringLiteral("Rice"), QStringLiteral("Chips"),
+                               QStringLiteral("Juice"), QStringLiteral("Tea"),  QStringLiteral("Dates")};
+    const QStringList kindsAr = {QStringLiteral("حليب"), QStringLiteral("أرز"), QStringLiteral("شيبس"),
+                                 QStringLiteral("عصير"), QStringLiteral("شاي"), QStringLiteral("تمر")};
+    const QStringList categories = {QStringLiteral("Drinks"), QStringLiteral("Food"), QStringLiteral("Snacks")};
+    QList<Product> products;
+    for (int i = 0; i < 1500; ++i) {
+        // Stored out of name order; many names equal, so the id orders them.
+        const int n = (i * 7919) % 1500;
+        QString name = brands[n % 4] + QLatin1Char(' ') + kinds[(n / 4) % 6] +
+                       (n % 5 ? QStringLiteral(" %1g").arg((n % 5) * 250) : QString());
+        if (n % 97 == 0) name = n % 2 ? QStringLiteral("Z") : QStringLiteral("Ox");
+        Product product =
+            makeProduct(QStringLiteral("628%1").arg(n, 5, 10, QLatin1Char('0')), name, n % 13, 5, categories[n % 3]);
+        if (n % 10 != 7) product.name_ar = kindsAr[(n / 4) % 6] + QLatin1Char(' ') + brandsAr[n % 4];
+        products << product;
+    }
+    seed(products);
+    db().execute(QStringLiteral("UPDATE products SET is_active = 0 WHERE CAST(substr(id, 4) AS INTEGER) % 11 = 0"));
+
+    const auto plainPage = [&](const QString& availability, const QString& category, int number, const QString& text,
+                               SearchMatch match) {
+        QString sql = QStringLiteral("SELECT barcode FROM products WHERE is_active = 1");
+        QVariantList args;
+        if (category != kAll) {
+            sql += QStringLiteral(" AND category_id = ?");
+            args << category;
+        }
+        if (availability == ProductFilter::kLow) sql += QStringLiteral(" AND stock > 0 AND stock <= min_stock");
+        const bool literal = match == SearchMatch::literal;
+        const QString escape = literal ? QStringLiteral(" ESCAPE '\\'") : QString();
+        sql += QStringLiteral(" AND (name LIKE ?%1 OR name_ar LIKE ?%1 OR barcode LIKE ?%1)").arg(escape);
+        const QString pattern =
+            QStringLiteral("%") + (literal ? SqlText::escapeLike(text) : text) + QStringLiteral("%");
+        args << pattern << pattern << pattern << number * 50;
+        QStringList ids;
+        for (const SqlRow& row : db().select(sql + QStringLiteral(" ORDER BY name, id LIMIT 50 OFFSET ?"), args))
+            ids << row.at(0).toString();
+        return ids;
+    };
+    const QStringList texts = {
+        // a brand, in either case and cut short; a kind; an Arabic name
+        QStringLiteral("sun"), QStringLiteral("SUNVALE"), QStringLiteral("Sunvale M"), QStringLiteral("milk"),
+        QStringLiteral("حليب"), QStringLiteral("زهرة"), QStringLiteral("ر"),
+        // barcodes
+        QStringLiteral("628"), QStringLiteral("0012"), QStringLiteral("1"),
+        // one and two letters, common and rare, and the short names
+        QStringLiteral("a"), QStringLiteral("e"), QStringLiteral("z"), QStringLiteral("q"), QStringLiteral("ox"),
+        QStringLiteral("le"), QStringLiteral("g"),
+        // wildcards, which only a wildcard search reads as such, and nothing
+        QStringLiteral("a%e"), QStringLiteral("0_g"), QStringLiteral("zzq")};
+    const auto compareEverything = [&](const char* after) {
+        for (const QString& text : texts)
+            for (const SearchMatch match : {SearchMatch::wildcards, SearchMatch::literal})
+                for (const auto& [availability, category] :
+                     {std::pair{kAll, kAll}, std::pair{ProductFilter::kLow, QStringLiteral("Food")}})
+                    for (const int number : {0, 1, 4}) {
+                        const auto result =
+                            repo().getProductsPaginated(availability, category, number, 50, text, match);
+                        ASSERT_TRUE(result.has_value()) << text.toStdString();
+                        EXPECT_EQ(barcodesOf(*result), plainPage(availability, category, number, text, match))
+                            << after << ": \"" << text.toStdString() << "\" page " << number << " in "
+                            << category.toStdString() << (match == SearchMatch::literal ? ", literal" : "");
+                    }
+    };
+    compareEverything("as stored");
+
+    // Renamed by hand to the front of the order, and back to the end.
+    db().execute(QStringLiteral("UPDATE products SET name = 'Aa ' || name WHERE rowid % 40 = 3"));
+    db().execute(QStringLiteral("UPDATE products SET name = 'zz ' || name WHERE rowid % 40 = 5"));
+    compareEverything("after renames");
+
+    // Added, saved under a new name, deleted and replaced through the store.
+    ASSERT_TRUE(repo().saveProduct(makeProduct(QStringLiteral("9000001"), QStringLiteral("Ab Sunvale Milk"))));
+    ASSERT_TRUE(repo().saveProduct(makeProduct(QStringLiteral("62800012"), QStringLiteral("Sunvale Ale"))));
+    for (const QString& gone : {QStringLiteral("62800004"), QStringLiteral("62800008"), QStringLiteral("62800016")})
+        ASSERT_TRUE(repo().deleteProduct(gone));
+    replaceRow(QStringLiteral("62800020"), QStringLiteral("A Sunvale Tea"));
+    // Equal names ordered by their codes: a new code moves a product among them.
+    db().execute(QStringLiteral("UPDATE products SET id = 'A' || id WHERE rowid % 50 = 7"));
+    compareEverything("after writes");
+}
+
 // One or two characters hold no run of three: they are found where runs
 // start, and in the last two characters of a name or barcode, which start
 // none. Each must give what reading every product gives.
@@ -341,6 +434,28 @@ TEST_F(ProductRepositoryTest, AFileWithoutASearchIndexInStepGetsOneAtOpen) {
     store().initialize();
     EXPECT_EQ(barcodesOf(page(kAll, kAll, 0, QStringLiteral("damo"))), QStringList{QStringLiteral("1")});
     EXPECT_EQ(barcodesOf(page(kAll, kAll, 0, QStringLiteral("umi"))), QStringList{QStringLiteral("2")});
+}
+
+// A file from before the index of one and two characters, or of the count
+// of changes to the order of names, gets them at open, filled from its
+// products and kept from then on.
+TEST_F(ProductRepositoryTest, AFileFromBeforeTheShortRunIndexGetsItAtOpen) {
+    seed({makeProduct(QStringLiteral("5550"), QStringLiteral("Ox")),
+          makeProduct(QStringLiteral("6281001"), QStringLiteral("Apple"))});
+    db().executeScript(QStringLiteral(
+        "DROP TRIGGER derived_product_search_runs_insert; DROP TRIGGER derived_product_search_runs_delete;"
+        "DROP TRIGGER derived_product_search_runs_update; DROP TABLE derived_product_search_runs;"
+        "DROP TRIGGER derived_product_search_stamp_insert; DROP TRIGGER derived_product_search_stamp_delete;"
+        "DROP TRIGGER derived_product_search_stamp_update; DROP TABLE derived_product_search_stamp;"));
+    store().close();
+    store().initialize();
+    const auto found = [&](const QString& text) { return barcodesOf(page(kAll, kAll, 0, text)); };
+    EXPECT_EQ(found(QStringLiteral("x")), QStringList{QStringLiteral("5550")});
+    EXPECT_EQ(found(QStringLiteral("PL")), QStringList{QStringLiteral("6281001")});
+    ASSERT_TRUE(repo().saveProduct(makeProduct(QStringLiteral("5550"), QStringLiteral("Oz"))));
+    EXPECT_TRUE(found(QStringLiteral("x")).isEmpty());
+    EXPECT_EQ(found(QStringLiteral("z")), QStringList{QStringLiteral("5550")});
+    EXPECT_EQ(db().scalar(QStringLiteral("SELECT COUNT(*) FROM derived_product_search_stamp")).toInt(), 1);
 }
 
 TEST_F(ProductRepositoryTest, SearchTextThatCannotBeMatchedAsTypedIsRefused) {

@@ -5,6 +5,7 @@
 
 #include <sqlite3.h>
 
+#include <optional>
 #include <tuple>
 
 namespace {
@@ -402,6 +403,41 @@ void SqliteManager::_ensureSalesTotals(SqliteConnection& connection) {
     transaction.commit();
 }
 
+namespace {
+
+// Every run of one and of two characters of `value`, each written as the hex
+// of its text with ASCII letters in lower case (as LIKE folds them), between
+// spaces: the terms of the short-run index. The last character's run of two
+// is itself again.
+QString shortRuns(const QString& value) {
+    return QStringLiteral(
+               "COALESCE((SELECT group_concat(hex(lower(substr(%1, key + 1, 1))) || ' ' || "
+               "hex(lower(substr(%1, key + 1, 2))), ' ') "
+               "FROM json_each('[' || substr(replace(hex(zeroblob(length(%1))), '00', ',0'), 2) || ']')), '')")
+        .arg(value);
+}
+
+QString productRuns(const QString& row) {
+    return shortRuns(row + QStringLiteral(".name")) + QStringLiteral(" || ' ' || ") +
+           shortRuns(row + QStringLiteral(".name_ar")) + QStringLiteral(" || ' ' || ") +
+           shortRuns(row + QStringLiteral(".barcode"));
+}
+
+// The index is told the text it was given, which the row still gives.
+QString removeRuns(const QString& row) {
+    return QStringLiteral(
+               "INSERT INTO derived_product_search_runs (derived_product_search_runs, rowid, runs) "
+               "VALUES ('delete', %1.rowid, %2);")
+        .arg(row, productRuns(row));
+}
+
+QString addRuns(const QString& row) {
+    return QStringLiteral("INSERT INTO derived_product_search_runs (rowid, runs) VALUES (%1.rowid, %2);")
+        .arg(row, productRuns(row));
+}
+
+}  // namespace
+
 void SqliteManager::_ensureProductSearch(SqliteConnection& connection) {
     // Names (English and Arabic) and barcodes cut into every run of three
     // characters: a search for text anywhere in them looks the runs up
@@ -443,10 +479,10 @@ void SqliteManager::_ensureProductSearch(SqliteConnection& connection) {
         "VALUES (NEW.rowid, NEW.name, NEW.name_ar, NEW.barcode); END;"
         "CREATE TRIGGER IF NOT EXISTS derived_product_search_delete AFTER DELETE ON products BEGIN "
         "DELETE FROM derived_product_search WHERE rowid = OLD.rowid; END;"));
-    // Text of one or two characters holds no run of three: it is found as the
-    // start of the runs (the index's terms, listed in order by this table),
-    // and in a name's or barcode's last two characters, which start no run,
-    // through these indexes. NOCASE folds as LIKE does.
+    // Earlier builds found text of one or two characters as the start of the
+    // runs (the index's terms, listed in order by this table) and in a name's
+    // or barcode's last two characters through these indexes; they are kept
+    // for a file such a build opens again.
     connection.executeScript(QStringLiteral(
         "CREATE VIRTUAL TABLE IF NOT EXISTS derived_product_search_terms "
         "USING fts5vocab(derived_product_search, instance);"
@@ -456,6 +492,48 @@ void SqliteManager::_ensureProductSearch(SqliteConnection& connection) {
         "CREATE INDEX IF NOT EXISTS idx_products_name_ar_last ON products(substr(name_ar, -1) COLLATE NOCASE);"
         "CREATE INDEX IF NOT EXISTS idx_products_barcode_end ON products(substr(barcode, -2) COLLATE NOCASE);"
         "CREATE INDEX IF NOT EXISTS idx_products_barcode_last ON products(substr(barcode, -1) COLLATE NOCASE);"));
+    // The catalogue's order by name changes only when a product comes, goes,
+    // or changes its name or code; a search that keeps that order in memory
+    // reads this count to know whether it still holds. It starts at a random
+    // number, so another file is never taken for this one.
+    connection.executeScript(QStringLiteral(
+        "CREATE TABLE IF NOT EXISTS derived_product_search_stamp (stamp INTEGER NOT NULL);"
+        "INSERT INTO derived_product_search_stamp (stamp) SELECT random() >> 2 "
+        "WHERE NOT EXISTS (SELECT 1 FROM derived_product_search_stamp);"
+        "CREATE TRIGGER IF NOT EXISTS derived_product_search_stamp_insert AFTER INSERT ON products BEGIN "
+        "UPDATE derived_product_search_stamp SET stamp = stamp + 1; END;"
+        "CREATE TRIGGER IF NOT EXISTS derived_product_search_stamp_delete AFTER DELETE ON products BEGIN "
+        "UPDATE derived_product_search_stamp SET stamp = stamp + 1; END;"
+        "CREATE TRIGGER IF NOT EXISTS derived_product_search_stamp_update AFTER UPDATE OF name, id ON products "
+        "BEGIN UPDATE derived_product_search_stamp SET stamp = stamp + 1; END;"));
+    // Text of one or two characters is looked up as itself in a second
+    // index, of every such run, which gives its hits in a step however many
+    // or few they are. Made and filled in one step, so an open stopped
+    // half-way leaves nothing half-made.
+    const bool runsExisted =
+        connection.scalar(QStringLiteral("SELECT 1 FROM sqlite_master WHERE name = 'derived_product_search_runs'"))
+            .isValid();
+    const QString row = QStringLiteral("p");
+    std::optional<SqliteTransaction> build;
+    if (!runsExisted) build.emplace(connection);
+    connection.executeScript(
+        QStringLiteral("CREATE VIRTUAL TABLE IF NOT EXISTS derived_product_search_runs USING fts5(runs, content = '', "
+                       "detail = none, columnsize = 0, tokenize = 'ascii');"
+                       "CREATE TRIGGER IF NOT EXISTS derived_product_search_runs_insert AFTER INSERT ON products "
+                       "BEGIN %1 END;"
+                       "CREATE TRIGGER IF NOT EXISTS derived_product_search_runs_delete AFTER DELETE ON products "
+                       "BEGIN %2 END;"
+                       "CREATE TRIGGER IF NOT EXISTS derived_product_search_runs_update AFTER UPDATE OF name, name_ar, "
+                       "barcode ON products BEGIN %2 %1 END;")
+            .arg(addRuns(QStringLiteral("NEW")), removeRuns(QStringLiteral("OLD"))));
+    if (build) {
+        connection.executeScript(
+            QStringLiteral("INSERT INTO derived_product_search_runs (rowid, runs) SELECT p.rowid, %1 FROM products p;"
+                           // One segment: a search reads a run's hits once instead of once per segment.
+                           "INSERT INTO derived_product_search_runs (derived_product_search_runs) VALUES ('optimize');")
+                .arg(productRuns(row)));
+        build->commit();
+    }
     const QString highest = QStringLiteral("SELECT rowid FROM %1 ORDER BY rowid DESC LIMIT 1");
     if (existed && connection.scalar(highest.arg(QStringLiteral("products"))) ==
                        connection.scalar(highest.arg(QStringLiteral("derived_product_search"))))
@@ -464,7 +542,17 @@ void SqliteManager::_ensureProductSearch(SqliteConnection& connection) {
     connection.executeScript(
         QStringLiteral("DELETE FROM derived_product_search;"
                        "INSERT INTO derived_product_search (rowid, name, name_ar, barcode) "
-                       "SELECT rowid, name, name_ar, barcode FROM products;"));
+                       "SELECT rowid, name, name_ar, barcode FROM products;"
+                       // Renumbered rows stand elsewhere in the order too.
+                       "UPDATE derived_product_search_stamp SET stamp = stamp + 1;"));
+    // The short runs too, unless they were just made from these rows.
+    if (runsExisted)
+        connection.executeScript(
+            QStringLiteral(
+                "INSERT INTO derived_product_search_runs (derived_product_search_runs) VALUES ('delete-all');"
+                "INSERT INTO derived_product_search_runs (rowid, runs) SELECT p.rowid, %1 FROM products p;"
+                "INSERT INTO derived_product_search_runs (derived_product_search_runs) VALUES ('optimize');")
+                .arg(productRuns(row)));
     refill.commit();
 }
 
@@ -773,6 +861,8 @@ bool SqliteManager::_lacksDerived(SqliteConnection& connection) {
         kInvoiceNumbers,
         kInvoiceSearch,
         QStringLiteral("derived_invoice_search_terms"),
+        QStringLiteral("derived_product_search_stamp"),
+        QStringLiteral("derived_product_search_runs"),
     };
     QStringList marks;
     for (qsizetype i = 0; i < built.size(); ++i) marks << QStringLiteral("?");

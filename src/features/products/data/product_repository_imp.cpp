@@ -6,12 +6,14 @@
 #include "core/utils/clock.h"
 
 #include <QRegularExpression>
-#include <QSet>
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <mutex>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -94,11 +96,88 @@ QList<Product> readProducts(const SqliteManager& store, const QString& sql) {
     return store.read([&](const SqlOperations& ops) { return selectProducts(ops, sql); });
 }
 
-// Up to this many hits, reading and sorting them is quicker than walking the
-// names in order until the page is full; past it the hits are common enough
-// that the walk fills the page soon. The walk reads only the name index,
-// which holds the searched columns; a product's row is read when it matches.
+// Without the order of the names at hand (below), up to this many hits,
+// reading and sorting them is quicker than walking the names in order until
+// the page is full; past it the hits are common enough that the walk fills
+// the page soon. The walk reads only the name index, which holds the
+// searched columns; a product's row is read when it matches.
 constexpr int kFewHits = 3000;
+
+// From this many hits, a page is read in the order of the names: only the
+// first of the hits are read and sorted, as reading them all costs a page of
+// the file for nearly every hit once there are a few hundred.
+constexpr qsizetype kPlacedHitsAtLeast = 200;
+// Past this many, the hits are common enough that the walk down the names
+// fills the page sooner than the hits are gathered.
+constexpr int kPlacedHitsAtMost = 20000;
+
+// Where each product stands in the catalogue's order by name, then id (the
+// order of every page), by rowid: the first page of a search is then the
+// hits of least place, and only those rows are read. Made from the name
+// index in one walk and kept for the process, as the order changes only when
+// a product comes, goes or is renamed, which the file's stamp counts.
+struct NameOrder {
+    QString file;
+    qint64 stamp = 0;
+    std::vector<qint32> placeOf;  // by rowid; -1 where there is no product
+
+    qint32 place(qint64 rowid) const {
+        return rowid >= 0 && rowid < qint64(placeOf.size()) ? placeOf[size_t(rowid)] : -1;
+    }
+};
+
+std::shared_ptr<const NameOrder> nameOrder(const SqlOperations& ops, const QString& file) {
+    static std::mutex lock;
+    static std::shared_ptr<const NameOrder> kept;
+    const qint64 stamp = ops.scalar(QStringLiteral("SELECT stamp FROM derived_product_search_stamp")).toLongLong();
+    {
+        const std::lock_guard guard(lock);
+        if (kept && kept->stamp == stamp && kept->file == file) return kept;
+    }
+    std::vector<qint64> byName;
+    ops.forEach(QStringLiteral("SELECT rowid FROM products INDEXED BY idx_products_name ORDER BY name, id"), {},
+                [&](const SqliteStatement& row) { byName.push_back(qint64(row.real(0))); });
+    const auto [lowest, highest] = std::minmax_element(byName.cbegin(), byName.cend());
+    // Rowids far apart (set by hand) would make the table mostly holes: such
+    // a catalogue is searched as before.
+    if (byName.empty() || *lowest < 0 || *highest > 4 * qint64(byName.size()) + 65536) return nullptr;
+    auto order = std::make_shared<NameOrder>(NameOrder{file, stamp, std::vector<qint32>(size_t(*highest) + 1, -1)});
+    for (size_t place = 0; place < byName.size(); ++place) order->placeOf[size_t(byName[place])] = qint32(place);
+    const std::lock_guard guard(lock);
+    kept = order;
+    return order;
+}
+
+// The page `select + where + sort` (with its `args`) gives among `hits`,
+// reading only as many hits as the page needs, least placed first: the rows
+// the page holds come before every hit not read, so the page is the one all
+// the hits give. More are read while the filters turn too many down.
+QList<Product> placedPage(const SqlOperations& ops, const NameOrder& order, const QVariantList& hits,
+                          const QString& select, const QString& where, const QString& sort, const QVariantList& args,
+                          int pageSize, qint64 offset) {
+    std::vector<std::pair<qint32, qint64>> placed;
+    placed.reserve(size_t(hits.size()));
+    for (const QVariant& hit : hits) {
+        const qint64 rowid = hit.toLongLong();
+        // An index row whose product is gone has no place and no row to show.
+        if (const qint32 place = order.place(rowid); place >= 0) placed.emplace_back(place, rowid);
+    }
+    const qsizetype needed = qsizetype(offset) + pageSize;
+    qsizetype take = std::min<qsizetype>(qsizetype(placed.size()), 2 * needed + 64);
+    while (true) {
+        if (take < qsizetype(placed.size())) std::nth_element(placed.begin(), placed.begin() + take, placed.end());
+        QVariantList chosen;
+        chosen.reserve(take);
+        for (qsizetype i = 0; i < take; ++i) chosen << placed[size_t(i)].second;
+        QStringList marks(take, QStringLiteral("?"));
+        QList<Product> page = selectProducts(
+            ops,
+            select + where + QStringLiteral(" AND rowid IN (") + marks.join(QLatin1Char(',')) + QLatin1Char(')') + sort,
+            QVariantList(args) << chosen << pageSize << offset);
+        if (page.size() >= pageSize || take == qsizetype(placed.size())) return page;
+        take = std::min<qsizetype>(qsizetype(placed.size()), 4 * take);
+    }
+}
 
 // A search-index query for the rows that may hold `text`: for each run of
 // three or more characters that are not wildcards (in literal text every
@@ -122,79 +201,36 @@ QString searchIndexQuery(const QStringList& runs, const QString& text) {
     return QStringLiteral("{name name_ar barcode} : (") + pieces.join(QStringLiteral(" AND ")) + QLatin1Char(')');
 }
 
-// The search index keeps its runs in lower case. ASCII is folded here as
-// LIKE folds it; another cased letter may be folded differently by the
-// index, so for it there is no term to look up.
-std::optional<QString> indexTermStart(const QString& run) {
-    QString folded;
-    for (const QChar c : run) {
-        if (c.unicode() < 0x80) folded += c.toLower();
-        else if (c.isSurrogate() || c.isUpper() || c.isLower() || c.isTitleCase()) return std::nullopt;
-        else folded += c;
-    }
-    return folded;
-}
-
 // The rowids of the rows that hold `run` (one or two characters) in one of
-// their names or their barcode, up to `limit`: where it starts one of the
-// index's runs of three, or sits in the last two characters, which start none.
-std::optional<QVariantList> shortRunHits(const SqlOperations& ops, const QString& run, int limit) {
-    const std::optional<QString> start = indexTermStart(run);
-    if (!start) return std::nullopt;
-    // Above every term of three characters that begins with `start`.
-    const QString top = *start + QStringLiteral("\U0010FFFF\U0010FFFF");
+// their names or their barcode, up to `limit`, from the index of such runs,
+// which writes each as the hex of its text folded as LIKE folds it.
+QVariantList shortRunHits(const SqlOperations& ops, const QString& run, int limit) {
     QVariantList hits;
-    QSet<qint64> seen;
-    const auto take = [&](const SqlRow& row) {
-        if (!seen.contains(row.at(0).toLongLong())) {
-            seen.insert(row.at(0).toLongLong());
-            hits << row.at(0);
-        }
-    };
-    for (const SqlRow& row : ops.select(
-             QStringLiteral("SELECT DISTINCT doc FROM derived_product_search_terms WHERE term >= ? AND term <= ? "
-                            "LIMIT ?"),
-             {*start, top, limit}))
-        take(row);
-    if (hits.size() >= limit) return hits;
-    const SqlRows ends =
-        run.size() == 1
-            ? ops.select(QStringLiteral("SELECT rowid FROM products WHERE substr(name, -1) = ?1 COLLATE NOCASE "
-                                        "OR substr(name_ar, -1) = ?1 COLLATE NOCASE "
-                                        "OR substr(barcode, -1) = ?1 COLLATE NOCASE "
-                                        "OR substr(name, -2) COLLATE NOCASE BETWEEN ?1 AND ?2 "
-                                        "OR substr(name_ar, -2) COLLATE NOCASE BETWEEN ?1 AND ?2 "
-                                        "OR substr(barcode, -2) COLLATE NOCASE BETWEEN ?1 AND ?2 LIMIT ?3"),
-                         {run, QString(run + QStringLiteral("\U0010FFFF")), limit})
-            : ops.select(QStringLiteral("SELECT rowid FROM products WHERE substr(name, -2) = ?1 COLLATE NOCASE "
-                                        "OR substr(name_ar, -2) = ?1 COLLATE NOCASE "
-                                        "OR substr(barcode, -2) = ?1 COLLATE NOCASE LIMIT ?2"),
-                         {run, limit});
-    for (const SqlRow& row : ends) take(row);
+    ops.forEach(QStringLiteral("SELECT rowid FROM derived_product_search_runs WHERE derived_product_search_runs "
+                               "MATCH '\"' || hex(lower(?)) || '\"' LIMIT ?"),
+                {run, limit}, [&](const SqliteStatement& row) { hits << qint64(row.real(0)); });
     return hits;
 }
 
-// The rows (by rowid) that may hold the text, or nothing when they are too
-// many to be worth reading one by one, or the indexes cannot tell.
-std::optional<QVariantList> fewHits(const SqlOperations& ops, const QString& text, bool literal) {
+// The rows (by rowid) that may hold the text, or nothing when they are more
+// than `most`, or the indexes cannot tell.
+std::optional<QVariantList> fewHits(const SqlOperations& ops, const QString& text, bool literal, int most) {
     const QStringList runs =
         literal ? QStringList{text} : text.split(QRegularExpression(QStringLiteral("[%_]")), Qt::SkipEmptyParts);
     std::optional<QVariantList> hits;
     const QString indexQuery = searchIndexQuery(runs, text);
     if (!indexQuery.isEmpty()) {
         hits.emplace();
-        for (const SqlRow& row :
-             ops.select(QStringLiteral(
-                            "SELECT rowid FROM derived_product_search WHERE derived_product_search MATCH ? LIMIT ?"),
-                        {indexQuery, kFewHits + 1}))
-            *hits << row.at(0);
+        ops.forEach(
+            QStringLiteral("SELECT rowid FROM derived_product_search WHERE derived_product_search MATCH ? LIMIT ?"),
+            {indexQuery, most + 1}, [&](const SqliteStatement& row) { *hits << qint64(row.real(0)); });
     } else if (std::all_of(runs.cbegin(), runs.cend(), [](const QString& run) { return run.size() < 3; })) {
         // The longest run narrows most.
         const auto longest = std::max_element(runs.cbegin(), runs.cend(),
                                               [](const QString& a, const QString& b) { return a.size() < b.size(); });
-        if (longest != runs.cend() && !longest->isEmpty()) hits = shortRunHits(ops, *longest, kFewHits + 1);
+        if (longest != runs.cend() && !longest->isEmpty()) hits = shortRunHits(ops, *longest, most + 1);
     }
-    if (hits && hits->size() > kFewHits) return std::nullopt;
+    if (hits && hits->size() > most) return std::nullopt;
     return hits;
 }
 
@@ -305,13 +341,31 @@ Result<QList<Product>> ProductRepositoryImp::getProductsPaginated(const QString&
     const qint64 offset = qint64(page) * pageSize;
     try {
         const QList<Product> products = m_store.get().read([&](const SqlOperations& ops) -> QList<Product> {
-            // Text that few products hold is looked up in the search index and
-            // only those rows are read and sorted; otherwise the names are
-            // walked in order until the page is full. The LIKE above decides
-            // in both, so both give the same rows.
-            const std::optional<QVariantList> hits = fewHits(ops, searchQuery, literal);
-            if (hits && hits->isEmpty()) return {};
+            // Text that few products hold is looked up in the search indexes;
+            // the hits are read in the order of the names as far as the page
+            // needs, or all read and sorted; text that many hold is found by
+            // walking the names in order until the page is full. The LIKE
+            // above decides in each, so each gives the same rows.
             QString from = QStringLiteral(" FROM products INDEXED BY idx_products_name");
+            if (searchQuery.isEmpty()) {
+                // The whole list's first page is read as a page opens: the
+                // order of the names is made then, ahead of the first search.
+                QList<Product> products =
+                    selectProducts(ops, QStringLiteral("SELECT ") + kProductColumns + from + where + order,
+                                   args << pageSize << offset);
+                if (page == 0) nameOrder(ops, m_store.get().path());
+                return products;
+            }
+            std::optional<QVariantList> hits = fewHits(ops, searchQuery, literal, kPlacedHitsAtMost);
+            if (hits && hits->isEmpty()) return {};
+            if (hits && hits->size() >= std::max<qsizetype>(kPlacedHitsAtLeast, 2 * (offset + pageSize))) {
+                if (const auto placed = nameOrder(ops, m_store.get().path()))
+                    return placedPage(
+                        ops, *placed, *hits,
+                        QStringLiteral("SELECT ") + kProductColumns + QStringLiteral(" FROM products NOT INDEXED"),
+                        where, order, args, pageSize, offset);
+            }
+            if (hits && hits->size() > kFewHits) hits.reset();
             if (hits) {
                 QStringList marks(hits->size(), QStringLiteral("?"));
                 // Each hit read by its rowid and the few sorted: left to itself
