@@ -189,7 +189,6 @@ TEST_F(UserCubitTest, FirstLoginOpensTheDayRecordsItAndTheNextContinuesIt) {
                                    "'تسجيل دخول' AND user_name = ? AND session_id = ?"),
                     {sara.name, day->id}),
               1);
-    writePool().waitForDone();  // the checkpoint follows the entry on the writer
     EXPECT_EQ(checkpoints(QStringLiteral("login_sara")), 1);
 
     m_cubit->logout();
@@ -209,14 +208,13 @@ TEST_F(UserCubitTest, FirstLoginOpensTheDayRecordsItAndTheNextContinuesIt) {
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM sessions")), 1);
     EXPECT_EQ(activities(QStringLiteral("login")), 2);
     EXPECT_EQ(activities(QStringLiteral("sessionOpen")), 1);
-    writePool().waitForDone();
     EXPECT_EQ(checkpoints(QStringLiteral("login_sara")), 2);
 }
 
-// The login's entry is written on the writer thread, behind whatever it is
-// still writing (a sale, a busy disk): the window waits for nothing, the
-// main window opens only once the entry is stored, and the entry keeps the
-// moment and the account of the login.
+// The login's entry and checkpoint are written on the writer thread, behind
+// whatever it is still writing (a sale, a busy disk): the window waits for
+// nothing, the main window opens only once they are written, and the entry
+// keeps the moment and the account of the login.
 TEST_F(UserCubitTest, TheLoginsEntryIsStoredBeforeTheMainWindowOpensAndKeepsItsMoment) {
     const User sara = account(QStringLiteral("sara"), UserType::manager);
     storeAccount(sara);
@@ -232,6 +230,7 @@ TEST_F(UserCubitTest, TheLoginsEntryIsStoredBeforeTheMainWindowOpensAndKeepsItsM
     QTest::qWait(50);
     EXPECT_TRUE(std::holds_alternative<UserLoading>(m_cubit->state())) << "nothing opens before the entry is stored";
     EXPECT_EQ(activities(QStringLiteral("login")), 0);
+    EXPECT_EQ(checkpoints(QStringLiteral("login_sara")), 0);
 
     Clock::advance(5000);
     diskFree.release();
@@ -249,6 +248,7 @@ TEST_F(UserCubitTest, TheLoginsEntryIsStoredBeforeTheMainWindowOpensAndKeepsItsM
     EXPECT_EQ(login.userName, sara.name);
     EXPECT_EQ(login.userId, sara.username);
     EXPECT_EQ(login.timestamp, loggedInAt);
+    EXPECT_EQ(checkpoints(QStringLiteral("login_sara")), 1) << "written before the main window opens too";
     QTRY_VERIFY(!announced.isEmpty());
     EXPECT_EQ(announced.first(), login) << "the stored entry is announced as stored";
 
@@ -280,7 +280,6 @@ TEST_F(UserCubitTest, ALoginEntryThatCannotBeStoredIsLoggedAsMissing) {
 
     m_cubit->login(sara.username, sara.password);
     ASSERT_TRUE(waitForLogin(*m_cubit));
-    writePool().waitForDone();
 
     EXPECT_TRUE(std::holds_alternative<LoginSuccess>(m_cubit->state()));
     EXPECT_EQ(activities(QStringLiteral("login")), 0);

@@ -180,31 +180,32 @@ void UserCubit::completeLogin(User account, const QString& stored, const QString
     // The login's entry and checkpoint are written on the writer thread,
     // after any sale still being written, so the window never waits for the
     // disk. The entry keeps the time and account of this moment, and the
-    // main window opens once it is stored: the home page's first read of
-    // the day has it in its place.
+    // main window opens once both are written, as it did when they were
+    // written here: the home page's first read of the day has the entry in
+    // its place.
     const ActivityLog entry =
         m_activityLog.newEntry(QStringLiteral("تسجيل دخول"), day->id, ActivityType::login, m_user.name);
     auto pending = std::make_shared<BackgroundWork::Hold>();
     writePool().start([entry, log = &m_activityLog, receiver = QPointer<UserCubit>(this), attempt = m_loginAttempt,
-                       dayWasOpen, reason = QStringLiteral("login_") + m_user.username, name = m_user.name, pending]() {
+                       dayWasOpen, username = m_user.username, pending]() {
         const bool stored = log->store(entry);
+        // Not a reason to keep anybody out, but nobody may think it was kept.
+        if (!stored)
+            FileLogger::error(QStringLiteral("The login of @") + username +
+                                  QStringLiteral(" is missing from the activity log: its entry could not be stored"),
+                              {}, kSource);
+        CheckpointService().createCheckpoint(QStringLiteral("login_") + username, entry.userName);
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
             [entry, stored, log, receiver, attempt, dayWasOpen, pending] {
                 if (stored) log->announce(entry);
-                if (receiver) receiver->loginRecorded(attempt, stored, dayWasOpen);
+                if (receiver) receiver->loginRecorded(attempt, dayWasOpen);
             },
             Qt::QueuedConnection);
-        CheckpointService().createCheckpoint(reason, name);
     });
 }
 
-void UserCubit::loginRecorded(quint64 attempt, bool stored, bool dayWasOpen) {
-    // Not a reason to keep anybody out, but nobody may think it was kept.
-    if (!stored)
-        FileLogger::error(QStringLiteral("The login of @") + m_user.username +
-                              QStringLiteral(" is missing from the activity log: its entry could not be stored"),
-                          {}, kSource);
+void UserCubit::loginRecorded(quint64 attempt, bool dayWasOpen) {
     // A logout or a newer login came in while the entry was written.
     if (attempt != m_loginAttempt) return;
     emitState(dayWasOpen ? LoginSuccess{UserMsg::loginExistingSession, true}
