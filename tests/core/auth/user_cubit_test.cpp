@@ -249,8 +249,8 @@ TEST_F(UserCubitTest, TheLoginsEntryIsStoredBeforeTheMainWindowOpensAndKeepsItsM
     EXPECT_EQ(login.userId, sara.username);
     EXPECT_EQ(login.timestamp, loggedInAt);
     EXPECT_EQ(checkpoints(QStringLiteral("login_sara")), 1) << "written before the main window opens too";
-    QTRY_VERIFY(!announced.isEmpty());
-    EXPECT_EQ(announced.first(), login) << "the stored entry is announced as stored";
+    // The stored entry is announced as stored, at the top of the recent list.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !announced.isEmpty() && announced.first() == login; }));
 
     // Signed out while the entry is written: it is kept, as the login
     // happened, but no main window opens for it.
