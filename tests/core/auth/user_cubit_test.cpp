@@ -218,6 +218,7 @@ TEST_F(UserCubitTest, FirstLoginOpensTheDayRecordsItAndTheNextContinuesIt) {
 TEST_F(UserCubitTest, TheLoginsEntryIsStoredBeforeTheMainWindowOpensAndKeepsItsMoment) {
     const User sara = account(QStringLiteral("sara"), UserType::manager);
     storeAccount(sara);
+    ActivityLogger::instance().loadRecentActivities();  // the recent list of this test's store alone
     QSemaphore diskFree;
     writePool().start([&diskFree] { diskFree.acquire(); });
     QList<ActivityLog> announced;
@@ -276,6 +277,7 @@ TEST_F(UserCubitTest, ALoginEntryThatCannotBeStoredIsLoggedAsMissing) {
     db().execute(
         QStringLiteral("CREATE TRIGGER no_logins BEFORE INSERT ON activity_logs WHEN NEW.type = 'login' "
                        "BEGIN SELECT RAISE(ABORT, 'disk I/O error'); END"));
+    ActivityLogger::instance().loadRecentActivities();  // the recent list of this test's store alone
     QSignalSpy announced(&ActivityLogger::instance(), &ActivityLogger::activityStream);
 
     m_cubit->login(sara.username, sara.password);
