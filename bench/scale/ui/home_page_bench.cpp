@@ -1,7 +1,8 @@
 // The home page on a supermarket's year: its first fill (the cards' lists,
 // the closed-day count and five days of operations, one of them 5,000 sales
 // long) and its update after a sale, with the application's services and
-// listeners attached as the main window has them.
+// listeners attached as the main window has them, the page shown in a
+// window already on the screen as the main window shows it.
 #include "app/app_services.h"
 #include "app/ui/home_page.h"
 #include "support/app_services_access.h"
@@ -18,6 +19,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QThread>
+#include <QVBoxLayout>
 
 #include <benchmark/benchmark.h>
 
@@ -50,15 +52,37 @@ bool filled(DashboardHome* home) {
            home->counters()->closedDaysAtOpen().has_value() && !appServices().invoices->state().loading;
 }
 
+// The page goes into a window already on the screen, as the main window
+// takes it: a new top-level window would also pay for the first fill of its
+// own buffer, which the application's window paid once, long before.
+class PageHost {
+public:
+    PageHost() {
+        m_window.resize(1440, 860);
+        auto* column = new QVBoxLayout(&m_window);
+        column->setContentsMargins(0, 0, 0, 0);
+        m_window.show();
+        m_drawn = TillApp::waitForPaint(&m_window);
+    }
+    bool drawn() const { return m_drawn; }
+    // Takes `page` in the window's page area, as a side-bar entry's page is.
+    void place(QWidget* page) { m_window.layout()->addWidget(page); }
+
+private:
+    QWidget m_window;
+    bool m_drawn = false;
+};
+
 void BM_HomePageFirstFill(benchmark::State& state) {
     Wiring wiring;
+    PageHost host;
+    if (!host.drawn()) state.SkipWithError("the window was not drawn");
     double longest = 0;
     double longestCpu = 0;
     for (auto _ : state) {
         std::unique_ptr<QWidget> page(makeHomePage(appServices(), wiring.context));
         auto* home = static_cast<DashboardHome*>(page.get());
-        page->resize(1440, 860);
-        page->show();
+        host.place(page.get());
         longest = std::max(longest, runUntil([&] { return filled(home); }, longestCpu));
         if (home->recentCubit()->dayCount() != RecentOperationsCubit::kDaysPerStep)
             state.SkipWithError("five days were not read");
@@ -70,10 +94,11 @@ BENCHMARK(BM_HomePageFirstFill)->Unit(benchmark::kMillisecond)->UseRealTime()->I
 
 void BM_HomeCounterUpdateAfterSale(benchmark::State& state) {
     Wiring wiring;
+    PageHost host;
+    if (!host.drawn()) state.SkipWithError("the window was not drawn");
     std::unique_ptr<QWidget> page(makeHomePage(appServices(), wiring.context));
     auto* home = static_cast<DashboardHome*>(page.get());
-    page->resize(1440, 860);
-    page->show();
+    host.place(page.get());
     double longestCpu = 0;
     runUntil([&] { return filled(home); }, longestCpu);
     longestCpu = 0;

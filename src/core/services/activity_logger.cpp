@@ -2,6 +2,7 @@
 
 #include "core/error/exceptions.h"
 #include "core/logging/file_logger.h"
+#include "core/state/worker_pools.h"
 #include "core/utils/clock.h"
 #include "core/utils/variant_kind.h"
 
@@ -9,6 +10,8 @@
 #include <QUuid>
 
 #include <algorithm>
+#include <exception>
+#include <vector>
 
 namespace {
 
@@ -62,6 +65,13 @@ bool ActivityLogger::logActivity(const QString& description, const QString& sess
 std::optional<ActivityLog> ActivityLogger::recordActivity(const QString& description, const QString& sessionId,
                                                           ActivityType type, const QString& userName,
                                                           const std::optional<ActivityDetails>& details) {
+    ActivityLog entry = newEntry(description, sessionId, type, userName, details);
+    if (!store(entry)) return std::nullopt;
+    return entry;
+}
+
+ActivityLog ActivityLogger::newEntry(const QString& description, const QString& sessionId, ActivityType type,
+                                     const QString& userName, const std::optional<ActivityDetails>& details) const {
     ActivityLog entry;
     entry.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
     entry.sessionId = sessionId;
@@ -71,16 +81,19 @@ std::optional<ActivityLog> ActivityLogger::recordActivity(const QString& descrip
     entry.userName = userName;
     entry.details = details;
     entry.userId = actor();
+    return entry;
+}
 
+bool ActivityLogger::store(const ActivityLog& entry) {
     try {
         m_store.get().insert(kTable, entry.toMap());
     } catch (const std::exception& e) {
         // Announcing an entry that is not stored would show the staff a
         // record that vanishes on the next reload.
         FileLogger::error(QStringLiteral("Failed to persist activity log: ") + errorText(e));
-        return std::nullopt;
+        return false;
     }
-    return entry;
+    return true;
 }
 
 void ActivityLogger::announce(const ActivityLog& entry) {
@@ -135,6 +148,27 @@ QList<ActivityLog> ActivityLogger::getActivitiesForSession(const QString& sessio
 
 namespace {
 
+// The entries of `rows`, in their order. A busy day is thousands of them,
+// their details JSON to take apart: the rows are shared with the read
+// threads that are free. The first row that does not read fails the whole,
+// as reading them one by one would.
+QList<ActivityLog> entriesOf(const SqlRows& rows) {
+    constexpr qsizetype kPiece = 256;
+    QList<ActivityLog> entries(rows.size());
+    ActivityLog* const out = entries.data();  // detached once, here, not by every thread
+    std::vector<std::exception_ptr> failures((rows.size() + kPiece - 1) / kPiece);
+    spreadOverFreeReaders(rows.size(), kPiece, [&](qsizetype begin, qsizetype end) {
+        try {
+            for (qsizetype at = begin; at < end; ++at) out[at] = ActivityLog::fromMap(rows.at(at));
+        } catch (...) {
+            failures[static_cast<std::size_t>(begin / kPiece)] = std::current_exception();
+        }
+    });
+    for (const std::exception_ptr& failure : failures)
+        if (failure) std::rethrow_exception(failure);
+    return entries;
+}
+
 // The latest `days` business days with their entries, open days first.
 QList<SessionActivityGroup> groupsOf(const SqlOperations& store, int days, const std::optional<QString>& onlyAccount) {
     // Days ranked by their latest entry. The distinct day ids are walked down
@@ -167,7 +201,7 @@ QList<SessionActivityGroup> groupsOf(const SqlOperations& store, int days, const
             onlyAccount ? store.select(entriesSql, {id, *onlyAccount}) : store.select(entriesSql, {id});
         if (rows.isEmpty() && !onlyAccount) continue;
         SessionActivityGroup group;
-        for (const auto& row : rows) group.activities.append(ActivityLog::fromMap(row));
+        group.activities = entriesOf(rows);
         std::stable_sort(group.activities.begin(), group.activities.end(),
                          [](const ActivityLog& a, const ActivityLog& b) {
                              const int ra = dayRank(a.type);

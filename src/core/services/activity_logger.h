@@ -42,6 +42,14 @@ public:
     std::optional<ActivityLog> recordActivity(const QString& description, const QString& sessionId, ActivityType type,
                                               const QString& userName,
                                               const std::optional<ActivityDetails>& details = std::nullopt);
+    // An entry stamped with the current time and account, not stored yet:
+    // what happened on one thread and is written on another keeps the time
+    // and the account of the moment it happened.
+    ActivityLog newEntry(const QString& description, const QString& sessionId, ActivityType type,
+                         const QString& userName, const std::optional<ActivityDetails>& details = std::nullopt) const;
+    // Stores an entry made by newEntry without announcing it; a failure is
+    // logged and gives false.
+    bool store(const ActivityLog& entry);
     // Adds a stored entry to the recent list and announces the list.
     void announce(const ActivityLog& entry);
     // Replaces the recent list by the newest stored entries and announces it.

@@ -2,6 +2,11 @@
 
 #include <QThread>
 
+#include <atomic>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+
 #include <algorithm>
 
 namespace {
@@ -23,4 +28,44 @@ QThreadPool& readPool() {
 QThreadPool& writePool() {
     static QThreadPool* pool = makePool(QStringLiteral("writes"), 1);
     return *pool;
+}
+
+void spreadOverFreeReaders(qsizetype count, qsizetype piece,
+                           const std::function<void(qsizetype begin, qsizetype end)>& work) {
+    if (count <= 0) return;
+    piece = std::max<qsizetype>(1, piece);
+    const qsizetype pieces = (count + piece - 1) / piece;
+    struct Shared {
+        std::atomic<qsizetype> next{0};
+        std::mutex mutex;
+        std::condition_variable done;
+        int helping = 0;
+    };
+    const auto shared = std::make_shared<Shared>();
+    // `work` outlives every helper: this call returns only once they are done.
+    const auto drain = [shared, &work, count, piece, pieces] {
+        for (qsizetype at = shared->next++; at < pieces; at = shared->next++)
+            work(at * piece, std::min(count, (at + 1) * piece));
+    };
+    QThreadPool& pool = readPool();
+    for (qsizetype helper = 1; helper < pieces && helper < pool.maxThreadCount(); ++helper) {
+        {
+            const std::lock_guard lock(shared->mutex);
+            ++shared->helping;
+        }
+        const bool started = pool.tryStart([shared, drain] {
+            drain();
+            const std::lock_guard lock(shared->mutex);
+            --shared->helping;
+            shared->done.notify_all();
+        });
+        if (!started) {
+            const std::lock_guard lock(shared->mutex);
+            --shared->helping;
+            break;
+        }
+    }
+    drain();
+    std::unique_lock lock(shared->mutex);
+    shared->done.wait(lock, [&] { return shared->helping == 0; });
 }

@@ -2,6 +2,8 @@
 
 #include <QThreadPool>
 
+#include <functional>
+
 // The threads that read the store and work out what a page shows from it
 // (lists, counts, reports, the password check), apart from Qt's global pool:
 // painting splits its fills over that one, and a frame must not wait behind
@@ -16,3 +18,10 @@ QThreadPool& readPool();
 // after it, so the window never waits for the disk. One thread: sales go to
 // the file in the order they were paid.
 QThreadPool& writePool();
+
+// Runs `work` over the indexes [0, count), a piece of at most `piece` of them
+// at a time, on the calling thread and on whichever read threads are free
+// at the start; returns once every piece is done. Never waits for a thread
+// to come free, so a read may call it. `work` must not throw.
+void spreadOverFreeReaders(qsizetype count, qsizetype piece,
+                           const std::function<void(qsizetype begin, qsizetype end)>& work);

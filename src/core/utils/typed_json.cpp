@@ -248,7 +248,7 @@ private:
             if (peek() == QLatin1Char('+') || peek() == QLatin1Char('-')) ++m_pos;
             if (skipAsciiDigits() == 0) fail("malformed JSON value");
         }
-        return convertNumber(m_text.mid(start, m_pos - start), real);
+        return convertNumber(QStringView(m_text).mid(start, m_pos - start), real);
     }
 
     QVariant readLenientNumber() {
@@ -260,10 +260,10 @@ private:
             else if (!c.isDigit() && c != QLatin1Char('-') && c != QLatin1Char('+')) break;
             ++m_pos;
         }
-        return convertNumber(m_text.mid(start, m_pos - start), real);
+        return convertNumber(QStringView(m_text).mid(start, m_pos - start), real);
     }
 
-    QVariant convertNumber(const QString& token, bool real) const {
+    QVariant convertNumber(QStringView token, bool real) const {
         bool ok = false;
         if (!real) {
             const qlonglong whole = token.toLongLong(&ok);
@@ -284,13 +284,22 @@ private:
         expect(QLatin1Char('"'));
         QString out;
         for (;;) {
+            // Text between escapes goes in as one piece: stored entries are
+            // read by the thousand, and most of their strings have no escape.
+            const qsizetype start = m_pos;
+            while (m_pos < m_text.size()) {
+                const char16_t unit = m_text.at(m_pos).unicode();
+                if (unit == u'"' || unit == u'\\' || (m_strict && unit < 0x20)) break;
+                ++m_pos;
+            }
+            if (m_pos > start) {
+                const QStringView run = QStringView(m_text).mid(start, m_pos - start);
+                if (out.isEmpty()) out = run.toString();
+                else out += run;
+            }
             const QChar c = next();
             if (c == QLatin1Char('"')) return out;
             if (m_strict && c.unicode() < 0x20) fail("raw control character in a JSON string");
-            if (c != QLatin1Char('\\')) {
-                out += c;
-                continue;
-            }
             const QChar e = next();
             switch (e.unicode()) {
                 case '"':

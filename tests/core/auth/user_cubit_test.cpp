@@ -7,13 +7,18 @@
 #include "features/auth/state/user_cubit.h"
 #include "shared/business_day/session_repository_impl.h"
 #include "shared/business_day/session_manager.h"
+#include "support/log_capture.h"
 #include "support/login_wait.h"
 #include "support/scoped_home.h"
 #include "support/test_persistence.h"
 #include "support/session_manager_test_access.h"
 
 #include <QDir>
+#include <QSemaphore>
+#include <QSignalSpy>
 #include <QThreadPool>
+
+#include <algorithm>
 #include <QSettings>
 
 namespace {
@@ -204,6 +209,88 @@ TEST_F(UserCubitTest, FirstLoginOpensTheDayRecordsItAndTheNextContinuesIt) {
     EXPECT_EQ(activities(QStringLiteral("login")), 2);
     EXPECT_EQ(activities(QStringLiteral("sessionOpen")), 1);
     EXPECT_EQ(checkpoints(QStringLiteral("login_sara")), 2);
+}
+
+// The login's entry and checkpoint are written on the writer thread, behind
+// whatever it is still writing (a sale, a busy disk): the window waits for
+// nothing, the main window opens only once they are written, and the entry
+// keeps the moment and the account of the login.
+TEST_F(UserCubitTest, TheLoginsEntryIsStoredBeforeTheMainWindowOpensAndKeepsItsMoment) {
+    const User sara = account(QStringLiteral("sara"), UserType::manager);
+    storeAccount(sara);
+    ActivityLogger::instance().loadRecentActivities();  // the recent list of this test's store alone
+    QSemaphore diskFree;
+    writePool().start([&diskFree] { diskFree.acquire(); });
+    QList<ActivityLog> announced;
+    QObject context;
+    ActivityLogger::listen(&context, [&](const QList<ActivityLog>& recent) { announced = recent; });
+
+    m_cubit->login(sara.username, sara.password);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_cubit->isLoggedIn(); }));
+    const QDateTime loggedInAt = Clock::now();
+    QTest::qWait(50);
+    EXPECT_TRUE(std::holds_alternative<UserLoading>(m_cubit->state())) << "nothing opens before the entry is stored";
+    EXPECT_EQ(activities(QStringLiteral("login")), 0);
+    EXPECT_EQ(checkpoints(QStringLiteral("login_sara")), 0);
+
+    Clock::advance(5000);
+    diskFree.release();
+    ASSERT_TRUE(waitForLogin(*m_cubit));
+    ASSERT_TRUE(std::holds_alternative<LoginSuccess>(m_cubit->state()));
+    const auto day = SessionManager::instance().currentSession();
+    ASSERT_TRUE(day.has_value());
+    const QList<ActivityLog> log = ActivityLogger::instance().getActivitiesForSession(day->id);
+    ASSERT_EQ(log.size(), 2);
+    const auto loginAt = std::find_if(log.cbegin(), log.cend(),
+                                      [](const ActivityLog& entry) { return entry.type == ActivityType::login; });
+    ASSERT_NE(loginAt, log.cend());
+    const ActivityLog& login = *loginAt;
+    EXPECT_EQ(login.description, QStringLiteral("تسجيل دخول"));
+    EXPECT_EQ(login.userName, sara.name);
+    EXPECT_EQ(login.userId, sara.username);
+    EXPECT_EQ(login.timestamp, loggedInAt);
+    EXPECT_EQ(checkpoints(QStringLiteral("login_sara")), 1) << "written before the main window opens too";
+    // The stored entry is announced as stored, at the top of the recent list.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !announced.isEmpty() && announced.first() == login; }));
+
+    // Signed out while the entry is written: it is kept, as the login
+    // happened, but no main window opens for it.
+    m_cubit->logout();
+    writePool().waitForDone();
+    writePool().start([&diskFree] { diskFree.acquire(); });
+    m_cubit->login(sara.username, sara.password);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_cubit->isLoggedIn(); }));
+    m_cubit->logout();
+    diskFree.release();
+    writePool().waitForDone();
+    QTest::qWait(20);
+    EXPECT_TRUE(std::holds_alternative<UserInitial>(m_cubit->state()));
+    EXPECT_EQ(activities(QStringLiteral("login")), 2);
+}
+
+// A login whose entry cannot be stored still signs the person in, and the
+// loss is written to the error log, not passed over.
+TEST_F(UserCubitTest, ALoginEntryThatCannotBeStoredIsLoggedAsMissing) {
+    LogCapture log;
+    const User sara = account(QStringLiteral("sara"), UserType::manager);
+    storeAccount(sara);
+    db().execute(
+        QStringLiteral("CREATE TRIGGER no_logins BEFORE INSERT ON activity_logs WHEN NEW.type = 'login' "
+                       "BEGIN SELECT RAISE(ABORT, 'disk I/O error'); END"));
+    ActivityLogger::instance().loadRecentActivities();  // the recent list of this test's store alone
+    QSignalSpy announced(&ActivityLogger::instance(), &ActivityLogger::activityStream);
+
+    m_cubit->login(sara.username, sara.password);
+    ASSERT_TRUE(waitForLogin(*m_cubit));
+
+    EXPECT_TRUE(std::holds_alternative<LoginSuccess>(m_cubit->state()));
+    EXPECT_EQ(activities(QStringLiteral("login")), 0);
+    EXPECT_EQ(activities(QStringLiteral("sessionOpen")), 1);
+    ASSERT_EQ(announced.count(), 1) << "only the day's opening is announced";
+    EXPECT_EQ(announced.first().at(0).value<QList<ActivityLog>>().first().type, ActivityType::sessionOpen);
+    EXPECT_EQ(log.count(QStringLiteral("[ERROR   ] [UserCubit] The login of @sara is missing from the activity log")),
+              1);
+    EXPECT_EQ(checkpoints(QStringLiteral("login_sara")), 1) << "the checkpoint does not depend on the entry";
 }
 
 TEST_F(UserCubitTest, OpeningBalanceIsStoredOnTheOpenDayAndAFailedWriteIsTold) {

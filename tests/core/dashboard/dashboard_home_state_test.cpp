@@ -356,3 +356,36 @@ TEST(RecentOperationsCubitTest, ASaleIsMergedOnAWorkerKeepingTheShownLinesAndARe
     EXPECT_FALSE(cubit.change().reset);
     Clock::reset();
 }
+
+// A busy day's detail lines are worked out on several threads: every
+// operation line still has its own, newest first, and the day lines none.
+TEST(RecentOperationsRowsTest, EveryLineOfABusyDayHasItsOwnDetails) {
+    const QDateTime base(QDate(2026, 12, 10), QTime(9, 0));
+    SessionActivityGroup day;
+    day.isOpen = true;
+    day.userName = QStringLiteral("Sara");
+    for (int i = 0; i < 2000; ++i) {
+        ActivityLog log;
+        log.id = QString::number(i);
+        log.sessionId = QStringLiteral("D");
+        log.timestamp = base.addSecs(i);
+        log.type = i == 0 ? ActivityType::sessionOpen : i % 7 == 0 ? ActivityType::login : ActivityType::sale;
+        log.description = log.id;
+        log.userName = QStringLiteral("Sara");
+        if (log.type == ActivityType::sale) log.details = ActivityDetails{{"total", i}};
+        day.activities << log;
+    }
+    const QList<RecentOperationsRow> rows = RecentOperationsRow::build({day});
+    using Kind = RecentOperationsRow::Kind;
+    ASSERT_EQ(rows.size(), 1 + 1 + 1999 + 1);  // header, logins, operations, "Load more"
+    EXPECT_EQ(rows.at(1).count, 285);
+    for (qsizetype at = 2; at < rows.size() - 1; ++at) {
+        const RecentOperationsRow& row = rows.at(at);
+        ASSERT_EQ(row.kind, Kind::operation);
+        const int i = 2001 - static_cast<int>(at);
+        ASSERT_EQ(row.entry.id, QString::number(i));
+        EXPECT_EQ(row.details, i % 7 == 0 ? QString() : QStringLiteral("الإجمالي: \u20C1 %1.00").arg(i)) << i;
+    }
+    EXPECT_TRUE(rows.first().details.isEmpty());
+    EXPECT_TRUE(rows.last().details.isEmpty());
+}

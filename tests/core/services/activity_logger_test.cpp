@@ -330,3 +330,30 @@ TEST_F(ActivityLoggerTest, ACashiersDaysKeepTheirOwnSalesRefundsLoginsAndDayMark
     ASSERT_EQ(newest.size(), 1);
     EXPECT_TRUE(newest[0].activities.isEmpty());
 }
+
+// A busy day is read in pieces on several threads: the entries still come
+// in their order with their details, and one row that does not read fails
+// the whole read as before, wherever it lies.
+TEST_F(ActivityLoggerTest, ABusyDayComesWholeInOrderAndOneBrokenRowFailsTheRead) {
+    storeDay(QStringLiteral("D"), kBase, true, QStringLiteral("Huda"));
+    QStringList expected;
+    store().transaction([&](SqlOperations& tx) {
+        for (int i = 0; i < 1500; ++i) {
+            const QString id = QStringLiteral("e%1").arg(i, 4, 10, QLatin1Char('0'));
+            expected << id;
+            tx.insert(QStringLiteral("activity_logs"),
+                      ActivityLog{id, QStringLiteral("D"), kBase.addSecs(i), ActivityType::sale, id, "u",
+                                  ActivityDetails{{"total", i + 0.5}, {"items", QStringList{id}}}}
+                          .toMap());
+        }
+    });
+    const auto groups = logger().getActivitiesGroupedBySession(1);
+    ASSERT_EQ(groups.size(), 1);
+    EXPECT_EQ(ids(groups[0].activities), expected);
+    const ActivityLog& one = groups[0].activities.at(1234);
+    EXPECT_EQ(ActivityLogger::formatDetailsArabic(one.type, one.details),
+              QStringLiteral("الأصناف: e1234 • الإجمالي: \u20C1 1234.50"));
+
+    db().execute(QStringLiteral("UPDATE activity_logs SET details = '[not an object]' WHERE id = 'e1300'"));
+    EXPECT_TRUE(logger().getActivitiesGroupedBySession(1).isEmpty());
+}

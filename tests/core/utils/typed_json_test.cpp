@@ -110,3 +110,34 @@ TEST(TypedJsonRead, ATopObjectGivesItsMembersInWrittenOrder) {
     EXPECT_EQ(keys, (QStringList{"z", "a", "m"}));
     EXPECT_THROW(readObject(QStringLiteral("[1]"), {}, [](const QString&, const QVariant&) {}), std::invalid_argument);
 }
+
+TEST(TypedJsonRead, StringsComeWholeAroundTheirEscapes) {
+    struct Case {
+        QString text;
+        QString expected;
+    };
+    const Case cases[] = {
+        {R"("")", ""},
+        {R"("plain")", "plain"},
+        {R"("\"quoted\"")", "\"quoted\""},
+        {R"("a\\b\/c")", "a\\b/c"},
+        {R"("line\nnext\ttab\r")", "line\nnext\ttab\r"},
+        {R"("\u0041\u00e9z")", QStringLiteral("Aéz")},
+        {R"("\ud83d\ude00 smile")", QStringLiteral("😀 smile")},
+        {QStringLiteral("\"عملية بيع\\n— نقد\""), QStringLiteral("عملية بيع\n— نقد")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        for (const Grammar grammar : {Grammar::strict, Grammar::lenient})
+            EXPECT_EQ(read(c.text, {grammar, QVariant()}).toString(), c.expected);
+    }
+    // A key read the same way as a value, and a string cut short still fails.
+    QStringList keys;
+    readObject(QStringLiteral(R"({"a\"b":1,"c":"d\\"})"), {Grammar::strict, QVariant()},
+               [&](const QString& key, const QVariant& value) { keys << key << value.toString(); });
+    EXPECT_EQ(keys, (QStringList{"a\"b", "1", "c", "d\\"}));
+    for (const char* cut : {R"("abc)", R"("abc\)", R"("abc\")"}) {
+        SCOPED_TRACE(cut);
+        EXPECT_THROW(read(QString::fromLatin1(cut), {Grammar::lenient, QVariant()}), std::invalid_argument);
+    }
+}

@@ -7,12 +7,15 @@
 #include "core/logging/file_logger.h"
 #include "core/services/activity_logger.h"
 #include "core/services/checkpoint_service.h"
+#include "core/state/background_reload.h"
 #include "core/state/worker_pools.h"
 #include "core/utils/clock.h"
 #include "features/auth/data/day_sales_reader.h"
 #include "shared/business_day/session_repository_impl.h"
 #include "shared/business_day/session_manager.h"
 
+#include <QCoreApplication>
+#include <QPointer>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
@@ -156,22 +159,56 @@ void UserCubit::completeLogin(User account, const QString& stored, const QString
     // From the day's opening on, every entry names the account that acted.
     m_activityLog.setActor(m_user.username);
 
+    std::optional<Session> day;
+    bool dayWasOpen = false;
     try {
         SessionManager& sessions = m_sessions;
         // Nothing readable counts as no open day: the next step opens one.
         (void)sessions.loadSession();
         const auto before = sessions.currentSession();
-        const bool dayWasOpen = before && before->isOpen;
-        auto day = sessions.getOrCreateSession(m_user.name);
-        if (!day) throw std::runtime_error(day.error().message.toStdString());
-        m_activityLog.logActivity(QStringLiteral("تسجيل دخول"), day->id, ActivityType::login, m_user.name);
-        CheckpointService().createCheckpoint(QStringLiteral("login_") + m_user.username, m_user.name);
-        emitState(dayWasOpen ? LoginSuccess{UserMsg::loginExistingSession, true}
-                             : LoginSuccess{UserMsg::loginNewSession, false});
+        dayWasOpen = before && before->isOpen;
+        auto opened = sessions.getOrCreateSession(m_user.name);
+        if (!opened) throw std::runtime_error(opened.error().message.toStdString());
+        day = std::move(*opened);
     } catch (const std::exception& e) {
         FileLogger::error(QStringLiteral("Opening the business day at login failed"), exceptionText(e), kSource);
         emitState(UserFailure{UserMsg::errorOpeningDay});
+        return;
     }
+
+    // The login's entry and checkpoint are written on the writer thread,
+    // after any sale still being written, so the window never waits for the
+    // disk. The entry keeps the time and account of this moment, and the
+    // main window opens once both are written, as it did when they were
+    // written here: the home page's first read of the day has the entry in
+    // its place.
+    const ActivityLog entry =
+        m_activityLog.newEntry(QStringLiteral("تسجيل دخول"), day->id, ActivityType::login, m_user.name);
+    auto pending = std::make_shared<BackgroundWork::Hold>();
+    writePool().start([entry, log = &m_activityLog, receiver = QPointer<UserCubit>(this), attempt = m_loginAttempt,
+                       dayWasOpen, username = m_user.username, pending]() {
+        const bool stored = log->store(entry);
+        // Not a reason to keep anybody out, but nobody may think it was kept.
+        if (!stored)
+            FileLogger::error(QStringLiteral("The login of @") + username +
+                                  QStringLiteral(" is missing from the activity log: its entry could not be stored"),
+                              {}, kSource);
+        CheckpointService().createCheckpoint(QStringLiteral("login_") + username, entry.userName);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [entry, stored, log, receiver, attempt, dayWasOpen, pending] {
+                if (stored) log->announce(entry);
+                if (receiver) receiver->loginRecorded(attempt, dayWasOpen);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void UserCubit::loginRecorded(quint64 attempt, bool dayWasOpen) {
+    // A logout or a newer login came in while the entry was written.
+    if (attempt != m_loginAttempt) return;
+    emitState(dayWasOpen ? LoginSuccess{UserMsg::loginExistingSession, true}
+                         : LoginSuccess{UserMsg::loginNewSession, false});
 }
 
 void UserCubit::logout() {

@@ -104,6 +104,9 @@ private:
     void passwordChecked();
     void dayClosed();
     void completeLogin(User account, const QString& stored, const QString& typed);
+    // The login's activity entry and checkpoint were written (or failed to
+    // be) on the writer thread.
+    void loginRecorded(quint64 attempt, bool dayWasOpen);
     void loadUsers(bool maySeed);
 
     SessionRepositoryImpl& m_sessionRepository;

@@ -1,5 +1,7 @@
 #include "features/dashboard/state/recent_operations_rows.h"
 
+#include "core/state/worker_pools.h"
+
 #include <algorithm>
 
 bool isDayMark(ActivityType type) { return type == ActivityType::sessionOpen || type == ActivityType::sessionClose; }
@@ -46,10 +48,21 @@ QList<RecentOperationsRow> RecentOperationsRow::build(const QList<SessionActivit
                                     .openTime = group.openTime,
                                     .count = static_cast<int>(visible.size())};
         if (logins > 0) rows << RecentOperationsRow{.kind = Kind::logins, .dayId = day, .count = logins};
-        for (ActivityLog& entry : visible) rows << operation(std::move(entry));
+        for (ActivityLog& entry : visible)
+            rows << RecentOperationsRow{.kind = Kind::operation, .entry = std::move(entry)};
         if (visible.isEmpty()) rows << RecentOperationsRow{.kind = Kind::noOperations, .dayId = day};
     }
     if (!groups.isEmpty()) rows << RecentOperationsRow{.kind = Kind::loadMore};
+    // Five busy days are tens of thousands of detail lines: shared with the
+    // read threads that are free.
+    RecentOperationsRow* const lines = rows.data();
+    spreadOverFreeReaders(rows.size(), 512, [lines](qsizetype begin, qsizetype end) {
+        for (qsizetype at = begin; at < end; ++at) {
+            RecentOperationsRow& line = lines[at];
+            if (line.kind == Kind::operation)
+                line.details = ActivityLogger::formatDetailsArabic(line.entry.type, line.entry.details);
+        }
+    });
     return rows;
 }
 

@@ -175,7 +175,9 @@ DashboardHome::DashboardHome(Dependencies dependencies, QWidget* parent)
     m_grid->setPageWidth(width());
 
     connect(&Localization::instance(), &Localization::languageChanged, this, &DashboardHome::retranslate);
-    connect(m_counters, &DashboardCounters::closedDaysAtOpenChanged, this, &DashboardHome::retranslate);
+    // Only the sessions card's subtitle tells the count: the header and the
+    // banner stay as they are.
+    connect(m_counters, &DashboardCounters::closedDaysAtOpenChanged, this, &DashboardHome::updateCardTexts);
 
     if (m_deps.refreshSources) m_deps.refreshSources();
     m_recentCubit->start();
@@ -247,7 +249,7 @@ QString DashboardHome::welcomeText() const {
                 QStringLiteral("Welcome to ") + name + QStringLiteral(" POS system"));
 }
 
-void DashboardHome::retranslate() {
+void DashboardHome::updateCardTexts() {
     const bool arabic = Localization::instance().isAr();
     const QList<CardDefinition> definitions = cardDefinitions(m_deps.isManager);
     for (qsizetype i = 0; i < definitions.size() && i < m_cards.size(); ++i) {
@@ -257,6 +259,11 @@ void DashboardHome::retranslate() {
                                      : pick(arabic, definition.subAr, definition.subEn);
         m_cards[i]->setTexts(definition.title(arabic), subtitle);
     }
+}
+
+void DashboardHome::retranslate() {
+    updateCardTexts();
+    const bool arabic = Localization::instance().isAr();
 
     auto* header = new ScreenHeader(
         {.title = pick(arabic, "لوحة التحكم", "Dashboard"), .subtitle = welcomeText(), .icon = KitIcon::dashboard()},

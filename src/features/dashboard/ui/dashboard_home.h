@@ -97,6 +97,7 @@ protected:
 private:
     void buildCards();
     void retranslate();
+    void updateCardTexts();
     void updateBanner();
     void startNextEntry();
 
