@@ -74,9 +74,7 @@ void StockSummaryCubit::readFinished() {
         startRead();
         return;
     }
-    // Taken out of the finished read rather than copied: the read lets go of
-    // nothing on this thread later.
-    Outcome outcome = m_read.future().takeResult();
+    const Outcome outcome = m_read.result();
     if (!outcome) {
         fail(outcome.error());
         return;
@@ -85,8 +83,8 @@ void StockSummaryCubit::readFinished() {
                           Money::formatNumber(outcome->grandTotalHistoricValue) + QStringLiteral(", current value ") +
                           Money::formatNumber(outcome->grandTotalCurrentValue),
                       kSource);
-    emitState(StockSummaryLoaded{std::move(outcome->categories), outcome->grandTotalHistoricValue,
-                                 outcome->grandTotalCurrentValue, outcome->totalExpectedProfit});
+    emitState(StockSummaryLoaded{outcome->categories, outcome->grandTotalHistoricValue, outcome->grandTotalCurrentValue,
+                                 outcome->totalExpectedProfit});
 }
 
 void StockSummaryCubit::fail(const QString& message) {
