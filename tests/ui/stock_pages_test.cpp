@@ -3,12 +3,14 @@
 
 #include "app/ui/app_screens.h"
 #include "core/state/background_reload.h"
+#include "core/state/state_synchronizer.h"
 #include "core/ui/components/empty_state.h"
 #include "core/ui/components/gradient_icon_button.h"
 #include "core/ui/functions/motion_snack_bar.h"
 #include "features/notifications/state/notifications_cubit.h"
 #include "features/notifications/ui/notifications_screen.h"
 #include "shared/catalogue/product_repository_int.h"
+#include "shared/sale_record/sales_repository_impl.h"
 #include "features/stock/state/stock_cubit.h"
 #include "features/stock/ui/restock_dialog.h"
 #include "features/stock/ui/stock_screen.h"
@@ -18,6 +20,7 @@
 #include "support/modal_helpers.h"
 #include "support/app_services_access.h"
 #include "support/notification_card_test_access.h"
+#include "support/sale_builders.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -78,6 +81,7 @@ private slots:
     void aRestockThatCannotBeStoredSaysSoInTheLanguageShown();
     void failedLoadShowsTheMessage();
     void lowStockPageInArabic();
+    void aSaleReachesTheOpenPageAndThenTheAlerts();
 
     void alertsPageShowsCountsChipsAndCards();
     void deleteSelectedFollowsTheSelection();
@@ -455,6 +459,48 @@ void StockPagesTest::lowStockPageInArabic() {
 }
 
 // ---- stock alerts page ----
+
+// A sale stored while the low-stock page lists the catalogue shows on its
+// cards and counts; once the page closes, the holder keeps the short products
+// and the alerts the main window rebuilds from them name the product sold out.
+void StockPagesTest::aSaleReachesTheOpenPageAndThenTheAlerts() {
+    addProducts({product(QStringLiteral("a"), QStringLiteral("Milk"), 6, 5),
+                 product(QStringLiteral("b"), QStringLiteral("Bread"), 2, 5),
+                 product(QStringLiteral("c"), QStringLiteral("Rice"), 20, 5)});
+    auto* page = static_cast<StockScreen*>(show(makeLowStockPage(appServices())));
+    QTest::mouseClick(page->filterButtons()->card("out"), Qt::LeftButton);
+    QCOMPARE(page->productList()->productCount(), 0);
+
+    const Sale sold = SaleBuilders::sale(QStringLiteral("SINV-260100001"),
+                                         {SaleBuilders::line(QStringLiteral("a"), QStringLiteral("Milk"), 6, 12.5)},
+                                         QDateTime(QDate(2026, 1, 5), QTime(10, 0)));
+    globalSqliteManager().transaction([&](SqlOperations& tx) {
+        tx.execute(QStringLiteral("UPDATE products SET stock = stock - 6 WHERE id = 'a'"));
+        SalesRepositoryImpl::insertSale(tx, sold);
+    });
+    StateSynchronizer::notify(QStringLiteral("sale"), QStringLiteral("create"), sold.id);
+
+    QTRY_COMPARE(page->filterButtons()->card("out")->count(), 1);
+    QTRY_COMPARE(page->productList()->productCount(), 1);
+    QCOMPARE(page->productList()->builtCards().value(0)->product().barcode, QStringLiteral("a"));
+    QCOMPARE(page->filterButtons()->card("all")->count(), 3);
+
+    m_host.reset();
+    StockCubit& stock = *appServices().stock;
+    QStringList held;
+    for (const Product& p : stock.allProducts()) held << p.barcode;
+    QCOMPARE(held, (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
+    QCOMPARE(stock.totalCount(), 3);
+    QCOMPARE(stock.outCount(), 1);
+    QCOMPARE(stock.lowCount(), 1);
+
+    loadAlerts();
+    auto& alerts = *appServices().alerts;
+    QCOMPARE(alerts.totalCount(), 2);
+    QStringList named;
+    for (const NotifyItem& item : alerts.items()) named << item.id;
+    QCOMPARE(named, (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
+}
 
 void StockPagesTest::alertsPageShowsCountsChipsAndCards() {
     addProducts({product(QStringLiteral("a"), QStringLiteral("Milk"), 0, 5),

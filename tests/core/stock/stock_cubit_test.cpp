@@ -112,6 +112,39 @@ TEST_F(StockCubitTest, FirstLoadHappensAtCreationAndReloadsKeepTheFilter) {
     EXPECT_EQ(barcodesOf(states.lastList()), (QStringList{QStringLiteral("a"), QStringLiteral("c")}));
 }
 
+// A whole read is sorted and filtered on the worker under the filter of the
+// moment it began; a filter chosen while it ran is the one the list lands in.
+TEST_F(StockCubitTest, AReadLandsUnderTheFilterChosenWhileItRan) {
+    addRows({makeProduct(QStringLiteral("a"), QStringLiteral("A"), 0, 5),
+             makeProduct(QStringLiteral("b"), QStringLiteral("B"), 3, 5),
+             makeProduct(QStringLiteral("c"), QStringLiteral("C"), 9, 5)});
+    for (const StockCubit::Holding holding : {StockCubit::Holding::catalogue, StockCubit::Holding::shortOnly}) {
+        auto cubit = makeCubit(true, holding);
+        cubit->setSelectedFilter(StockCubit::kFilterLow);
+        cubit->filterProducts();
+        db().execute(QStringLiteral("UPDATE products SET stock = 0 WHERE id = 'b'"));
+        StockStateRecorder states(*cubit);
+
+        cubit->loadData();
+        // Queued behind the start of the read, so ahead of its result.
+        QMetaObject::invokeMethod(
+            cubit.get(),
+            [&cubit] {
+                cubit->setSelectedFilter(StockCubit::kFilterOut);
+                cubit->filterProducts();
+            },
+            Qt::QueuedConnection);
+        processEvents();
+
+        ASSERT_EQ(states.states().size(), 2);
+        EXPECT_EQ(barcodesOf(states.lastList()), (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
+        EXPECT_EQ(cubit->outCount(), 2);
+        EXPECT_EQ(cubit->lowCount(), 0);
+        EXPECT_EQ(cubit->totalCount(), 3);
+        db().execute(QStringLiteral("UPDATE products SET stock = 3 WHERE id = 'b'"));
+    }
+}
+
 TEST_F(StockCubitTest, FailedLoadShowsTheMessageAndKeepsTheLastFigures) {
     addRows({makeProduct(QStringLiteral("a"), QStringLiteral("A"), 0, 5)});
     auto cubit = makeCubit();

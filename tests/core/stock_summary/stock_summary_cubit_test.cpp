@@ -160,6 +160,40 @@ TEST_F(StockSummaryTest, DeletedProductsHaveTheirOwnRowAfterTheStockRows) {
     EXPECT_DOUBLE_EQ(loaded.grandTotalHistoricValue, 48 + 10 + 1);
 }
 
+// Sold rows come in product order, where categories take turns: each
+// category gathers all of its own, whichever came between, and a category
+// known only from its sales still follows the stock rows.
+TEST_F(StockSummaryTest, CategoriesTakingTurnsInProductOrderEachGatherTheirOwnSales) {
+    product(db(), {"A1", "Cola", "Drinks", 6, 4, 10});
+    product(db(), {"B1", "Chips", "Snacks", 3, 2, 5});
+    product(db(), {"C1", "Water", "Drinks", 2, 1, 8});
+    product(db(), {"D1", "Soap", "Care", 5, 3, 1, false});
+    sale(db(), "SINV-1");
+    line(db(), "SINV-1", "A1", "Cola", 3, 4, 1);
+    line(db(), "SINV-1", "B1", "Chips", 2, 2);
+    line(db(), "SINV-1", "C1", "Water", 5, 1);
+    line(db(), "SINV-1", "D1", "Soap", 1, 3);
+    line(db(), "SINV-1", "E1", "Gone gum", 4, 0.5);
+    const StockSummaryLoaded loaded = load();
+    EXPECT_EQ(names(loaded), (QStringList{"Drinks", "Snacks", "Care", kDeleted}));
+    const auto* drinks = row(loaded, QStringLiteral("Drinks"));
+    ASSERT_TRUE(drinks);
+    EXPECT_EQ(drinks->productDetails, (QList<ProductSalesDetail>{{"Cola", 3, 1, 2}, {"Water", 5, 0, 5}}));
+    EXPECT_EQ(drinks->totalOutputs, 7);
+    EXPECT_DOUBLE_EQ(drinks->totalHistoricValue, 10 * 4 + 8 * 1 + 2 * 4 + 5 * 1);
+    const auto* snacks = row(loaded, QStringLiteral("Snacks"));
+    ASSERT_TRUE(snacks);
+    EXPECT_EQ(snacks->productDetails, (QList<ProductSalesDetail>{{"Chips", 2, 0, 2}}));
+    EXPECT_DOUBLE_EQ(snacks->totalHistoricValue, 5 * 2 + 2 * 2);
+    const auto* care = row(loaded, QStringLiteral("Care"));
+    ASSERT_TRUE(care);
+    EXPECT_EQ(care->productCount, 0);
+    EXPECT_EQ(care->productDetails, (QList<ProductSalesDetail>{{"Soap", 1, 0, 1}}));
+    const auto* deleted = row(loaded, kDeleted);
+    ASSERT_TRUE(deleted);
+    EXPECT_EQ(deleted->productDetails, (QList<ProductSalesDetail>{{"Gone gum", 4, 0, 4}}));
+}
+
 // Products without a category are shown as the general category, together
 // with a category of that name; their sales belong to that row too, not to
 // the deleted products.

@@ -1,6 +1,7 @@
 #include "features/stock/state/stock_cubit.h"
 
 #include "core/logging/file_logger.h"
+#include "core/state/release_off_thread.h"
 #include "core/services/activity_logger.h"
 #include "core/state/state_synchronizer.h"
 
@@ -59,6 +60,9 @@ bool StockCubit::reloadsOnChange(const QString& entity) {
 }
 
 void StockCubit::emitState(StockStates state) {
+    // A filtered list of the whole catalogue is freed off this thread; the
+    // list under "all" is the held one and only lets go of its share.
+    if (auto* shown = std::get_if<StockSucssesState>(&m_state)) releaseOffThread(std::move(shown->products));
     m_state = std::move(state);
     emit stateChanged(m_state);
 }
@@ -99,7 +103,13 @@ void StockCubit::dropProductsNotShort() {
     if (holdsCatalogue()) return;
     if (m_listIsCatalogue) m_activeCount = static_cast<int>(m_allProducts.size());
     m_listIsCatalogue = false;
-    m_allProducts.removeIf([](const Product& held) { return !StockClass::isShortOrOut(held); });
+    const auto notShort = [](const Product& held) { return !StockClass::isShortOrOut(held); };
+    if (std::none_of(m_allProducts.cbegin(), m_allProducts.cend(), notShort)) return;
+    // The short products are copied out and the rest (most of the catalogue
+    // when a page lets it go) freed on a worker, not one by one here.
+    QList<Product> kept;
+    std::copy_if(m_allProducts.cbegin(), m_allProducts.cend(), std::back_inserter(kept), StockClass::isShortOrOut);
+    releaseOffThread(std::exchange(m_allProducts, std::move(kept)));
 }
 
 void StockCubit::onChanges(const ChangeSet& changes) {
@@ -122,11 +132,23 @@ std::optional<BackgroundReload<StockCubit::Fetched>::Read> StockCubit::takeRead(
     m_pendingAll = false;
     // The repository outlives the read: the reload waits for it before the
     // holder lets the repository go.
+    asked.filter = m_selectedFilter;
     ProductRepositoryInt* repository = m_repository.get();
     return [repository, asked, sales]() mutable {
         const bool shortOnly = asked.holding == Holding::shortOnly;
         if (asked.everything) {
             asked.products = shortOnly ? repository->getShortProducts() : repository->getAllProduct();
+            if (asked.products) {
+                QList<Product>& read = *asked.products;
+                if (shortOnly) {
+                    read.removeIf([](const Product& p) { return !StockClass::isShortOrOut(p); });
+                    read.squeeze();
+                }
+                asked.outCount = static_cast<int>(std::count_if(read.cbegin(), read.cend(), StockClass::isOut));
+                asked.lowCount = static_cast<int>(std::count_if(read.cbegin(), read.cend(), StockClass::isLow));
+                asked.shown = passing(read, asked.filter);
+                asked.counted = true;
+            }
         } else {
             asked.namedProducts = repository->getActiveProducts(asked.named);
             asked.soldProducts = repository->getProductsSoldIn(sales);
@@ -158,12 +180,19 @@ void StockCubit::applyRead(Fetched fetched) {
             return;
         }
         if (auto* shown = std::get_if<StockSucssesState>(&m_state)) shown->products = QList<Product>();
-        m_allProducts = std::move(*fetched.products);
+        releaseOffThread(std::exchange(m_allProducts, std::move(*fetched.products)));
         m_listIsCatalogue = fetched.holding == Holding::catalogue;
-        if (!holdsCatalogue()) {
+        if (!holdsCatalogue() && m_listIsCatalogue) {
             // Let go while it was read.
             dropProductsNotShort();
             m_allProducts.squeeze();
+        } else if (fetched.counted && fetched.filter == m_selectedFilter) {
+            // As the worker left it: nothing is walked here.
+            m_totalCount = m_listIsCatalogue ? static_cast<int>(m_allProducts.size()) : m_activeCount;
+            m_outCount = fetched.outCount;
+            m_lowCount = fetched.lowCount;
+            emitState(StockSucssesState{std::move(fetched.shown)});
+            return;
         }
     } else {
         if (!fetched.namedProducts || !fetched.soldProducts) {
@@ -212,17 +241,19 @@ void StockCubit::merge(const QStringList& named, const QList<Product>& fresh) {
     }
 }
 
-void StockCubit::filterProducts() {
+QList<Product> StockCubit::passing(const QList<Product>& products, const QString& filter) {
     QList<Product> shown;
-    if (m_selectedFilter == kFilterLow) {
-        std::copy_if(m_allProducts.cbegin(), m_allProducts.cend(), std::back_inserter(shown), StockClass::isLow);
-    } else if (m_selectedFilter == kFilterOut) {
-        std::copy_if(m_allProducts.cbegin(), m_allProducts.cend(), std::back_inserter(shown), StockClass::isOut);
+    if (filter == kFilterLow) {
+        std::copy_if(products.cbegin(), products.cend(), std::back_inserter(shown), StockClass::isLow);
+    } else if (filter == kFilterOut) {
+        std::copy_if(products.cbegin(), products.cend(), std::back_inserter(shown), StockClass::isOut);
     } else {
-        shown = m_allProducts;
+        shown = products;
     }
-    emitState(StockSucssesState{std::move(shown)});
+    return shown;
 }
+
+void StockCubit::filterProducts() { emitState(StockSucssesState{passing(m_allProducts, m_selectedFilter)}); }
 
 QList<Product> StockCubit::sendData() const {
     QList<Product> shortProducts;
@@ -250,6 +281,9 @@ void StockCubit::restockProduct(Product product, qint64 units) {
         emit restockFailed();
         return;
     }
+    // The state on show shares the held list: letting go of it first lets the
+    // change write in place instead of copying every product.
+    if (auto* shown = std::get_if<StockSucssesState>(&m_state)) shown->products = QList<Product>();
     for (Product& held : m_allProducts) {
         if (held.barcode == product.barcode) held.quantity = *stock;
     }

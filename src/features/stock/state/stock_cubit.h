@@ -115,6 +115,14 @@ private:
         Result<QList<Product>> soldProducts = QList<Product>();
         // Read with the short products only: a product added or deleted changes it.
         std::optional<Result<int>> activeCount;
+        // What a read of everything becomes, worked out on the worker so that
+        // taking it in is a swap: the counts, and the products passing
+        // `filter` (the filter asked for when the read began).
+        bool counted = false;
+        int outCount = 0;
+        int lowCount = 0;
+        QString filter;
+        QList<Product> shown;
     };
 
     void emitState(StockStates state);
@@ -127,6 +135,8 @@ private:
     void merge(const QStringList& named, const QList<Product>& fresh);
     // Without the catalogue, only the short products stay.
     void dropProductsNotShort();
+    // The held products passing `filter`: the list itself under "all".
+    static QList<Product> passing(const QList<Product>& products, const QString& filter);
 
     std::unique_ptr<ProductRepositoryInt> m_repository;
     const Holding m_initialHolding;

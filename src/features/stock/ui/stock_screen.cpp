@@ -3,6 +3,7 @@
 #include "core/theme/palette.h"
 #include "core/auth/permissions.h"
 #include "core/locale/localization.h"
+#include "core/state/release_off_thread.h"
 #include "core/ui/components/screen_header.h"
 #include "core/ui/functions/motion_snack_bar.h"
 #include "features/auth/state/user_cubit.h"
@@ -19,6 +20,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 using namespace StockUi;
 
@@ -146,12 +148,16 @@ void StockScreen::render(const StockStates& state) {
         m_views->setCurrentIndex(0);
         return;
     }
-    m_shown = loaded->products;
+    // The list replaced is the last hold on the catalogue read before (a
+    // hundred thousand products at a supermarket): it is freed on a worker
+    // once the grid has let go of it too.
+    QList<Product> replaced = std::exchange(m_shown, loaded->products);
     m_filters->setState(m_cubit.selectedFilter(), m_cubit.totalCount(), m_cubit.lowCount(), m_cubit.outCount());
     m_listTitle->setText(
         pick(QStringLiteral("المنتجات التي تحتاج إعادة تخزين ("), QStringLiteral("Products needing restock (")) +
         QString::number(m_shown.size()) + QStringLiteral(")"));
     m_list->setProducts(m_shown);
+    releaseOffThread(std::move(replaced));
     auto* listStack = static_cast<QStackedLayout*>(m_list->parentWidget()->layout());
     listStack->setCurrentWidget(m_shown.isEmpty() ? m_empty : static_cast<QWidget*>(m_list));
     m_views->setCurrentIndex(2);

@@ -48,6 +48,8 @@ double realOrZero(const QVariant& value) { return value.isNull() ? 0.0 : value.t
 // Quantities are stored as reals; a sum of them is a whole number of units,
 // give or take the binary fraction, so it is rounded rather than cut.
 qint64 wholeUnits(const QVariant& value) { return value.isNull() ? 0 : std::llround(value.toDouble()); }
+// The same of a column of the row being read; a NULL reads as 0.
+qint64 wholeUnits(const SqliteStatement& row, int column) { return std::llround(row.real(column)); }
 
 struct SoldTotals {
     qint64 netUnits = 0;
@@ -76,24 +78,31 @@ StockSummaryFigures computeStockSummary(SqliteConnection& db) {
             stockRows.insert(key, row);
         }
 
-        // A row per product ever sold: taken as they come rather than held.
-        SqlOperations(db).eachRow(kSoldByProduct, {general, deleted}, [&](const SqlRow& row) {
-            const QString key = row.at(kCategory).toString();
-            const QVariant name = row.at(kProductName);
-            if (name.isNull())
-                throw DatabaseException(QStringLiteral("Sale line of product ") + row.at(kProductId).toString() +
-                                        QStringLiteral(" has no name"));
-            const qint64 soldUnits = wholeUnits(row.at(kSoldQty));
-            const qint64 refundedUnits = wholeUnits(row.at(kRefundedQty));
-            auto totals = soldByKey.find(key);
-            if (totals == soldByKey.end()) {
-                if (!stockRows.contains(key)) soldOnly.append(key);
-                totals = soldByKey.insert(key, {});
+        // A row per product ever sold, read in place as it comes: only the
+        // name is made into text. Rows of one category tend to come together,
+        // so its totals are looked up again only when the category changes.
+        QByteArray category;
+        SoldTotals* totals = nullptr;
+        db.forEach(kSoldByProduct, {general, deleted}, [&](const SqliteStatement& row) {
+            if (row.isNull(kProductName))
+                throw DatabaseException(QStringLiteral("Sale line of product ") +
+                                        QString::fromUtf8(row.text(kProductId)) + QStringLiteral(" has no name"));
+            if (const QByteArrayView key = row.text(kCategory); !totals || key != category) {
+                category = key.toByteArray();
+                const QString name = QString::fromUtf8(category);
+                auto found = soldByKey.find(name);
+                if (found == soldByKey.end()) {
+                    if (!stockRows.contains(name)) soldOnly.append(name);
+                    found = soldByKey.insert(name, {});
+                }
+                totals = &*found;
             }
+            const qint64 soldUnits = wholeUnits(row, kSoldQty);
+            const qint64 refundedUnits = wholeUnits(row, kRefundedQty);
             totals->netUnits += soldUnits - refundedUnits;
-            totals->soldCost += realOrZero(row.at(kSoldCost));
-            totals->details.append(
-                ProductSalesDetail{name.toString(), soldUnits, refundedUnits, soldUnits - refundedUnits});
+            totals->soldCost += row.real(kSoldCost);
+            totals->details.append(ProductSalesDetail{QString::fromUtf8(row.text(kProductName)), soldUnits,
+                                                      refundedUnits, soldUnits - refundedUnits});
         });
     }
     // Categories with sales but no active product follow in the order the

@@ -2,6 +2,7 @@
 
 #include "core/data/sqlite/sqlite_manager.h"
 #include "core/logging/file_logger.h"
+#include "core/state/release_off_thread.h"
 #include "core/state/worker_pools.h"
 #include "core/utils/money.h"
 #include "features/stock_summary/data/stock_summary_query.h"
@@ -9,6 +10,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <exception>
+#include <utility>
 
 namespace {
 const QString kSource = QStringLiteral("StockSummaryCubit");
@@ -24,6 +26,7 @@ StockSummaryCubit::~StockSummaryCubit() {
     // The read uses the store it was started on; let it end before the
     // store can go away with the rest of the process.
     m_read.waitForFinished();
+    releaseFigures();
 }
 
 void StockSummaryCubit::loadData() {
@@ -93,6 +96,13 @@ void StockSummaryCubit::close() { m_closed = true; }
 
 void StockSummaryCubit::emitState(StockSummaryState state) {
     if (m_closed || state == m_state) return;
+    releaseFigures();
     m_state = std::move(state);
     emit stateChanged(m_state);
+}
+
+void StockSummaryCubit::releaseFigures() {
+    // A category lists every product it ever sold: a hundred thousand names
+    // at a supermarket, freed on a worker unless the page still shows them.
+    if (auto* loaded = std::get_if<StockSummaryLoaded>(&m_state)) releaseOffThread(std::move(loaded->categories), 1);
 }

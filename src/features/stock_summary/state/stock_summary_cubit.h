@@ -38,6 +38,7 @@ private:
     using Outcome = std::expected<StockSummaryFigures, QString>;
 
     void emitState(StockSummaryState state);
+    void releaseFigures();
     void startRead();
     void readFinished();
     void fail(const QString& message);
