@@ -361,7 +361,12 @@ void DashboardScreen::showPage(const SidebarItem& item) {
     }
     m_pageId = item.id;
     m_page = item.page ? item.page() : nullptr;
-    if (m_page) m_pageArea->layout()->addWidget(m_page);
+    if (!m_page) return;
+    // A page made in the area starts at a child's small default size: it
+    // takes the area's before it shows, so that what it lays out at its
+    // first show (and the card under a resting pointer) is what it keeps.
+    if (m_page->parentWidget() == m_pageArea) m_page->resize(m_pageArea->size());
+    m_pageArea->layout()->addWidget(m_page);
 }
 
 QString DashboardScreen::topBarTitle() const { return m_topTitle->text(); }
