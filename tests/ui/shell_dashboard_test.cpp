@@ -60,7 +60,7 @@ private slots:
     void narrowBelowAThousandPixels();
     void choosingSalesCollapsesTheBarUntilTheButtonExpandsIt();
     void userPanelShowsThePhotoOnlyWhileTheFileExists();
-    void everyBuildReloadsStockAndTheAlertsFollowIt();
+    void theStockIsReadWhenTheWindowOpensAndTheAlertsFollowEachRead();
     void stockAlertsBecomeWarningToasts_data();
     void stockAlertsBecomeWarningToasts();
     void pagesComeFromTheirRegisteredFactory();
@@ -267,7 +267,7 @@ void ShellDashboardTest::userPanelShowsThePhotoOnlyWhileTheFileExists() {
     QVERIFY(!panel->showsPhoto());
 }
 
-void ShellDashboardTest::everyBuildReloadsStockAndTheAlertsFollowIt() {
+void ShellDashboardTest::theStockIsReadWhenTheWindowOpensAndTheAlertsFollowEachRead() {
     int stockLoads = 0;
     int alertLoads = 0;
     StockAlertsHub::instance().setHooks({[&] { ++stockLoads; }, [&] { ++alertLoads; }, [] { return 4; }});
@@ -276,19 +276,21 @@ void ShellDashboardTest::everyBuildReloadsStockAndTheAlertsFollowIt() {
     QVERIFY(dashboard);
     QCOMPARE(stockLoads, 1);
 
+    // The holder follows the stock by itself from then on: choosing pages
+    // reads nothing again.
     clickRow(dashboard->sidebar(), QStringLiteral("invoices"));  // a choice
     QWidget* button = dashboard->sidebar()->collapseButton();
     QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());  // a collapse toggle
     dashboard->handleCardTap(QStringLiteral("products"));                    // a card
     QCOMPARE(dashboard->buildCount(), 4);
-    QCOMPARE(stockLoads, 4);
+    QCOMPARE(stockLoads, 1);
     // The alert list is the stock's: it is not rebuilt from the stock a
-    // reload is about to replace, only once a reload has landed.
+    // read is about to replace, only once a read has landed.
     for (int turn = 0; turn < 3; ++turn) QCoreApplication::processEvents();  // the posted page
     QCOMPARE(alertLoads, 0);
     StockAlertsHub::instance().reportStockReloaded();
     QCOMPARE(alertLoads, 1);
-    QCOMPARE(stockLoads, 4);
+    QCOMPARE(stockLoads, 1);
 }
 
 void ShellDashboardTest::stockAlertsBecomeWarningToasts_data() {
@@ -331,6 +333,11 @@ void ShellDashboardTest::pagesComeFromTheirRegisteredFactory() {
     QVERIFY(!seen.isManager);
     QVERIFY(seen.currentUser && seen.currentUser->username == QStringLiteral("till"));
     QVERIFY(seen.salesRepository);
+    // Made where it stands, so that it is styled once: a page made in the
+    // window is the page shown there.
+    QVERIFY(seen.host);
+    QCOMPARE(dashboard->currentPage()->parentWidget(), seen.host.data());
+    QTRY_VERIFY(dashboard->currentPage()->isVisible());
 
     // The home page's card action opens an entry; the page of an entry without
     // a registered screen shows only its header.
@@ -339,6 +346,8 @@ void ShellDashboardTest::pagesComeFromTheirRegisteredFactory() {
     QCOMPARE(dashboard->selectedId(), QStringLiteral("invoices"));
     auto* placeholder = qobject_cast<PlaceholderPage*>(dashboard->currentPage());
     QVERIFY(placeholder);
+    QCOMPARE(placeholder->parentWidget(), seen.host.data());
+    QTRY_VERIFY(placeholder->isVisible());
     QCOMPARE(placeholder->titleText(), QStringLiteral("Invoices"));
     QTRY_VERIFY(home.isNull());  // the page left with its entry
 
