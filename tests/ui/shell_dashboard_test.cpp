@@ -60,7 +60,7 @@ private slots:
     void narrowBelowAThousandPixels();
     void choosingSalesCollapsesTheBarUntilTheButtonExpandsIt();
     void userPanelShowsThePhotoOnlyWhileTheFileExists();
-    void theStockIsReadWhenTheWindowOpensAndTheAlertsFollowEachRead();
+    void everyBuildReloadsStockAndTheAlertsFollowIt();
     void stockAlertsBecomeWarningToasts_data();
     void stockAlertsBecomeWarningToasts();
     void pagesComeFromTheirRegisteredFactory();
@@ -267,7 +267,7 @@ void ShellDashboardTest::userPanelShowsThePhotoOnlyWhileTheFileExists() {
     QVERIFY(!panel->showsPhoto());
 }
 
-void ShellDashboardTest::theStockIsReadWhenTheWindowOpensAndTheAlertsFollowEachRead() {
+void ShellDashboardTest::everyBuildReloadsStockAndTheAlertsFollowIt() {
     int stockLoads = 0;
     int alertLoads = 0;
     StockAlertsHub::instance().setHooks({[&] { ++stockLoads; }, [&] { ++alertLoads; }, [] { return 4; }});
@@ -276,21 +276,19 @@ void ShellDashboardTest::theStockIsReadWhenTheWindowOpensAndTheAlertsFollowEachR
     QVERIFY(dashboard);
     QCOMPARE(stockLoads, 1);
 
-    // The holder follows the stock by itself from then on: choosing pages
-    // reads nothing again.
     clickRow(dashboard->sidebar(), QStringLiteral("invoices"));  // a choice
     QWidget* button = dashboard->sidebar()->collapseButton();
     QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());  // a collapse toggle
     dashboard->handleCardTap(QStringLiteral("products"));                    // a card
     QCOMPARE(dashboard->buildCount(), 4);
-    QCOMPARE(stockLoads, 1);
+    QCOMPARE(stockLoads, 4);
     // The alert list is the stock's: it is not rebuilt from the stock a
-    // read is about to replace, only once a read has landed.
+    // reload is about to replace, only once a reload has landed.
     for (int turn = 0; turn < 3; ++turn) QCoreApplication::processEvents();  // the posted page
     QCOMPARE(alertLoads, 0);
     StockAlertsHub::instance().reportStockReloaded();
     QCOMPARE(alertLoads, 1);
-    QCOMPARE(stockLoads, 1);
+    QCOMPARE(stockLoads, 4);
 }
 
 void ShellDashboardTest::stockAlertsBecomeWarningToasts_data() {

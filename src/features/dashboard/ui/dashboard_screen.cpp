@@ -325,15 +325,13 @@ void DashboardScreen::build() {
     // The window's first frame goes up with its bars alone: the page follows
     // on a turn of its own, so signing in never holds the window for both.
     const bool first = m_builds == 1;
-    // The stock is read once, when the window opens: from then on its holder
-    // follows every sale, restock and product change by itself, so a read at
-    // each page chosen only brought the same figures back, and its landing
-    // (with the alert list rebuilt from it) fell into the new page's first
-    // turns. The alert list is rebuilt when that read lands (the window
-    // listens for it), not here from the stock the read is replacing. The
-    // catalogue's first page is read again at each build, without waiting:
-    // the products page starts from it with the filters it left.
-    if (first && m_deps.alerts) m_deps.alerts->loadStock();
+    // Nothing is cached between builds: the stock and the catalogue reload
+    // each time, without waiting. The alert list is the stock's short
+    // products, so it is rebuilt when that reload lands (the window listens
+    // for it), not here from the stock the reload is replacing: that
+    // copy held the tap that chose a page for tens of milliseconds at a
+    // supermarket's size, and the reload rebuilt the list again anyway.
+    if (m_deps.alerts) m_deps.alerts->loadStock();
     if (m_deps.products) m_deps.products->getAllProducts();
 
     m_idle->setTimeoutMinutes(idleMinutes());
