@@ -38,6 +38,7 @@ private slots:
     void languageSwitchDuringSplashMirrorsInPlace();
     void aHeldSplashStaysUntilTheStoreIsReadyAndSaysWhatItDoes();
     void picturesMadeAheadAreThoseMadeWhenAsked();
+    void theGroundUnderTheColumnsIsNeverSeen();
 };
 
 void SplashTest::particlesAndGrainAreFixed() {
@@ -244,6 +245,30 @@ void SplashTest::picturesMadeAheadAreThoseMadeWhenAsked() {
     screen.show();
     QVERIFY(QTest::qWaitForWindowExposed(&screen));
     QCOMPARE(screen.splash()->artworkPanel()->size(), panel);
+}
+
+// The brand column is drawn as opaque, so the window's ground beneath it is
+// never painted: every pixel of it must be its own.
+void SplashTest::theGroundUnderTheColumnsIsNeverSeen() {
+    for (const char* language : {"en", "ar"}) {
+        Localization::instance().setLanguageCode(QString::fromLatin1(language));
+        AnimatedStartupSplash splash(Localization::instance().isRightToLeft());
+        splash.resize(1000, 600);
+        splash.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&splash));
+        // The loading line is left to settle: it moves between two draws.
+        QTRY_VERIFY_WITH_TIMEOUT(splash.isProgressComplete(), 5000);
+        BrandPanel* column = splash.brandPanel();
+        QTRY_COMPARE(column->loadingLine()->fillWidth(), column->loadingLine()->targetFillWidth());
+        // Drawn as opaque, the grab starts from an unfilled picture.
+        const QImage own = column->grab().toImage();
+        column->setAttribute(Qt::WA_OpaquePaintEvent, false);
+        const QImage overGround = column->grab().toImage().convertToFormat(own.format());
+        column->setAttribute(Qt::WA_OpaquePaintEvent, true);
+        QCOMPARE(own, overGround);
+        for (int y = 0; y < own.height(); y += 7)
+            for (int x = 0; x < own.width(); x += 7) QCOMPARE(qAlpha(own.pixel(x, y)), 255);
+    }
 }
 
 QTEST_MAIN(SplashTest)

@@ -233,6 +233,10 @@ void CrossFadeText::paintEvent(QPaintEvent*) {
 // --- BrandPanel
 
 BrandPanel::BrandPanel(bool isArabic, QWidget* parent) : QWidget(parent), m_isArabic(isArabic) {
+    // The column's gradient covers every pixel of it, so nothing beneath is
+    // drawn for it: the window's painted ground under the column cost the
+    // first frame and every frame of the animation without being seen.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     m_waves = new BottomWaves(this);
 
     m_content = new QWidget(this);
