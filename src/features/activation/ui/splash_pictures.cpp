@@ -12,21 +12,25 @@
 
 namespace {
 
-struct Prepared {
-    QSize artworkSize;
-    QImage artwork;
-    bool artworkReadable = false;
-    QHash<QString, QImage> logos;
+struct Artwork {
+    QSize size;
+    QImage image;
+    bool readable = false;
 };
+using Logos = QHash<QString, QImage>;
 
-// Set and read on the UI thread only; the thread behind it only fills its result.
-std::shared_future<Prepared>& prepared() {
-    static std::shared_future<Prepared> future;
+// Set and read on the UI thread only; the threads behind them only fill their results.
+std::shared_future<Logos>& preparedLogos() {
+    static std::shared_future<Logos> future;
+    return future;
+}
+std::shared_future<Artwork>& preparedArtwork() {
+    static std::shared_future<Artwork> future;
     return future;
 }
 
-const Prepared* ready() {
-    const auto& future = prepared();
+template <typename T>
+const T* ready(const std::shared_future<T>& future) {
     return future.valid() ? &future.get() : nullptr;
 }
 
@@ -66,37 +70,36 @@ QSize artworkPanelSize(const QSize& splashSize) {
 }
 
 void prepare(const QSize& splashSize) {
-    if (prepared().valid()) return;
-    const QSize panel = artworkPanelSize(splashSize);
-    const QString svg = artworkPath();
-    const QStringList logos{arabicLogoPath(), englishLogoPath()};
-    prepared() = std::async(std::launch::async, [panel, svg, logos] {
-                     Prepared made;
-                     for (const QString& path : logos) made.logos.insert(path, readPng(path));
-                     QSvgRenderer renderer(svg);
-                     made.artworkReadable = renderer.isValid();
-                     made.artworkSize = panel;
-                     made.artwork = drawArtwork(renderer, panel);
-                     return made;
-                 }).share();
+    if (preparedArtwork().valid()) return;
+    // Two threads: the logos are wanted while the panels are made, the
+    // artwork only when the first frame is drawn.
+    preparedLogos() = std::async(std::launch::async, [paths = QStringList{arabicLogoPath(), englishLogoPath()}] {
+                          Logos logos;
+                          for (const QString& path : paths) logos.insert(path, readPng(path));
+                          return logos;
+                      }).share();
+    preparedArtwork() = std::async(std::launch::async, [panel = artworkPanelSize(splashSize), svg = artworkPath()] {
+                            QSvgRenderer renderer(svg);
+                            return Artwork{panel, drawArtwork(renderer, panel), renderer.isValid()};
+                        }).share();
 }
 
 QImage logo(const QString& path) {
-    if (const Prepared* made = ready()) {
-        const auto found = made->logos.constFind(path);
-        if (found != made->logos.constEnd()) return *found;
+    if (const Logos* logos = ready(preparedLogos())) {
+        const auto found = logos->constFind(path);
+        if (found != logos->constEnd()) return *found;
     }
     return readPng(path);
 }
 
 QImage artwork(const QSize& panelSize) {
-    if (const Prepared* made = ready(); made && made->artworkSize == panelSize) return made->artwork;
+    if (const Artwork* made = ready(preparedArtwork()); made && made->size == panelSize) return made->image;
     QSvgRenderer renderer(artworkPath());
     return drawArtwork(renderer, panelSize);
 }
 
 bool artworkReadable() {
-    if (const Prepared* made = ready()) return made->artworkReadable;
+    if (const Artwork* made = ready(preparedArtwork())) return made->readable;
     return QSvgRenderer(artworkPath()).isValid();
 }
 
