@@ -9,6 +9,8 @@
 
 #include <cmath>
 #include <future>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -19,19 +21,26 @@ struct Artwork {
 };
 using Logos = QHash<QString, QImage>;
 
-// Set and read on the UI thread only; the threads behind them only fill their results.
-std::shared_future<Logos>& preparedLogos() {
-    static std::shared_future<Logos> future;
-    return future;
-}
-std::shared_future<Artwork>& preparedArtwork() {
-    static std::shared_future<Artwork> future;
-    return future;
-}
+// What was made ahead, on the UI thread. Each picture is handed over once and
+// then let go of here, so that the splash's pictures leave memory with it.
+struct Ahead {
+    std::future<Logos> logos;
+    std::future<Artwork> artwork;
+    bool started = false;
+    Logos logosMade;
+    std::optional<Artwork> artworkMade;
 
-template <typename T>
-const T* ready(const std::shared_future<T>& future) {
-    return future.valid() ? &future.get() : nullptr;
+    void collectLogos() {
+        if (logos.valid()) logosMade = logos.get();
+    }
+    void collectArtwork() {
+        if (artwork.valid()) artworkMade = artwork.get();
+    }
+};
+
+Ahead& ahead() {
+    static Ahead made;
+    return made;
 }
 
 // The logos are PNG files. Read as PNG without guessing, as a reader left to
@@ -70,36 +79,47 @@ QSize artworkPanelSize(const QSize& splashSize) {
 }
 
 void prepare(const QSize& splashSize) {
-    if (preparedArtwork().valid()) return;
+    Ahead& made = ahead();
+    if (made.started) return;
+    made.started = true;
     // Two threads: the logos are wanted while the panels are made, the
     // artwork only when the first frame is drawn.
-    preparedLogos() = std::async(std::launch::async, [paths = QStringList{arabicLogoPath(), englishLogoPath()}] {
-                          Logos logos;
-                          for (const QString& path : paths) logos.insert(path, readPng(path));
-                          return logos;
-                      }).share();
-    preparedArtwork() = std::async(std::launch::async, [panel = artworkPanelSize(splashSize), svg = artworkPath()] {
-                            QSvgRenderer renderer(svg);
-                            return Artwork{panel, drawArtwork(renderer, panel), renderer.isValid()};
-                        }).share();
+    made.logos = std::async(std::launch::async, [paths = QStringList{arabicLogoPath(), englishLogoPath()}] {
+        Logos logos;
+        for (const QString& path : paths) logos.insert(path, readPng(path));
+        return logos;
+    });
+    made.artwork = std::async(std::launch::async, [panel = artworkPanelSize(splashSize), svg = artworkPath()] {
+        QSvgRenderer renderer(svg);
+        return Artwork{panel, drawArtwork(renderer, panel), renderer.isValid()};
+    });
 }
 
 QImage logo(const QString& path) {
-    if (const Logos* logos = ready(preparedLogos())) {
-        const auto found = logos->constFind(path);
-        if (found != logos->constEnd()) return *found;
+    Ahead& made = ahead();
+    made.collectLogos();
+    if (const auto found = made.logosMade.constFind(path); found != made.logosMade.constEnd()) {
+        // The splash shows one logo; the other is read again on a change of language.
+        QImage image = *found;
+        made.logosMade.clear();
+        return image;
     }
     return readPng(path);
 }
 
 QImage artwork(const QSize& panelSize) {
-    if (const Artwork* made = ready(preparedArtwork()); made && made->size == panelSize) return made->image;
+    Ahead& made = ahead();
+    made.collectArtwork();
+    if (made.artworkMade && made.artworkMade->size == panelSize && !made.artworkMade->image.isNull())
+        return std::exchange(made.artworkMade->image, QImage());
     QSvgRenderer renderer(artworkPath());
     return drawArtwork(renderer, panelSize);
 }
 
 bool artworkReadable() {
-    if (const Artwork* made = ready(preparedArtwork())) return made->readable;
+    Ahead& made = ahead();
+    made.collectArtwork();
+    if (made.artworkMade) return made.artworkMade->readable;
     return QSvgRenderer(artworkPath()).isValid();
 }
 
