@@ -12,6 +12,9 @@
 #include <QAbstractButton>
 #include <QBarSet>
 #include <QCategoryAxis>
+#include <QDate>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QLabel>
 #include <QPieSeries>
 #include <QPieSlice>
@@ -22,6 +25,7 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 #include <mutex>
 
@@ -175,6 +179,8 @@ private slots:
 
     void dailySalesLabelsAndTooltip();
     void dailySalesSingleDayAndEmpty();
+    void dailySalesLabelsCanBeRead_data();
+    void dailySalesLabelsCanBeRead();
     void dailySalesHeightFollowsTheWindow_data();
     void dailySalesHeightFollowsTheWindow();
 
@@ -367,6 +373,68 @@ void ArpChartsTest::dailySalesSingleDayAndEmpty() {
     QVERIFY(!card->chartView());
     QTRY_COMPARE(texts(card.get(), QStringLiteral("emptyNote")),
                  QStringList{QString::fromUtf8("لا توجد بيانات للعرض")});
+}
+
+// A day's sales on each of `days` days from 1 January 2025.
+ArpAmounts<QString> daysOfSales(int days) {
+    ArpAmounts<QString> out;
+    const QDate first(2025, 1, 1);
+    for (int i = 0; i < days; ++i) out.add(first.addDays(i).toString(Qt::ISODate), 300 + (i * 37) % 250);
+    return out;
+}
+
+// What the chart draws under its plot, from the leading side on.
+QStringList drawnBottomLabels(ArpChartView* view) {
+    const double floor = view->chart()->plotArea().bottom();
+    QList<QGraphicsTextItem*> shown;
+    for (QGraphicsItem* item : view->scene()->items())
+        if (auto* text = dynamic_cast<QGraphicsTextItem*>(item);
+            text && text->isVisible() && text->sceneBoundingRect().top() >= floor && !text->toPlainText().isEmpty())
+            shown << text;
+    std::sort(shown.begin(), shown.end(),
+              [](auto* a, auto* b) { return a->sceneBoundingRect().left() < b->sceneBoundingRect().left(); });
+    QStringList out;
+    for (auto* text : shown) out << text->toPlainText().remove(QChar(0x200B));
+    return out;
+}
+
+void ArpChartsTest::dailySalesLabelsCanBeRead_data() {
+    QTest::addColumn<int>("days");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("everyDay");
+    QTest::addRow("a month, wide") << 30 << 1440 << true;
+    QTest::addRow("a month, desktop") << 30 << 1024 << true;
+    QTest::addRow("a quarter, wide") << 90 << 1440 << false;
+    QTest::addRow("a year, wide") << 366 << 1440 << false;
+    QTest::addRow("a year, desktop") << 366 << 1024 << false;
+    QTest::addRow("a year, narrow") << 366 << 500 << false;
+}
+
+// One label per day where each can be read; where the days are too close,
+// labels as far apart as they need to be, never a row of ellipses.
+void ArpChartsTest::dailySalesLabelsCanBeRead() {
+    QFETCH(int, days);
+    QFETCH(int, width);
+    QFETCH(bool, everyDay);
+    auto card = shown(new ArpChartSection(daysOfSales(days), false), width);
+    ArpChartView* view = card->chartView();
+    QTRY_VERIFY(view->chart()->plotArea().width() > 0);
+    const qsizetype stride = view->bottomTickStride();
+    QCOMPARE(stride == 1, everyDay);
+    QStringList expected;
+    const QDate first(2025, 1, 1);
+    for (int i = 0; i < days; i += int(stride)) expected << first.addDays(i).toString(QStringLiteral("dd"));
+    QCOMPARE(axisLabels(view->chart(), Qt::Horizontal), expected);
+    // Every label given is drawn whole.
+    QTRY_COMPARE(drawnBottomLabels(view), expected);
+
+    // Narrowed, the labels stand farther apart and still read whole.
+    card->resize(width * 3 / 4, 900);
+    QTRY_VERIFY(view->bottomTickStride() >= stride);
+    QStringList narrower;
+    for (int i = 0; i < days; i += int(view->bottomTickStride()))
+        narrower << first.addDays(i).toString(QStringLiteral("dd"));
+    QTRY_COMPARE(drawnBottomLabels(view), narrower);
 }
 
 void ArpChartsTest::dailySalesHeightFollowsTheWindow_data() {

@@ -14,6 +14,7 @@
 #include <QHBoxLayout>
 #include <QLinearGradient>
 #include <QMouseEvent>
+#include <QResizeEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QSet>
@@ -29,6 +30,15 @@ QCategoryAxis* labelledAxis(const QList<Tick>& ticks, double min, double max) {
     axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
     axis->setRange(min, max);
     axis->setStartValue(min);
+    setTicks(axis, ticks);
+    axis->setLineVisible(false);
+    return axis;
+}
+
+void setTicks(QCategoryAxis* axis, const QList<Tick>& ticks) {
+    const QStringList old = axis->categoriesLabels();
+    // The last first, so that no category's start moves on the way.
+    for (auto label = old.crbegin(); label != old.crend(); ++label) axis->remove(*label);
     // Labels must differ to be kept; zero-width spaces keep two equal texts
     // (the same month of two years) apart, one more per position. Every
     // label is laid out when the chart is, and a year of days padded so
@@ -48,8 +58,23 @@ QCategoryAxis* labelledAxis(const QList<Tick>& ticks, double min, double max) {
         used.insert(label);
         axis->append(label, tick.value);
     }
-    axis->setLineVisible(false);
-    return axis;
+}
+
+qsizetype tickStride(qsizetype ticks, double axisWidth, double widestLabel) {
+    // The chart library gives each label the axis's width shared among the
+    // labels and the axis's start, less 4 pixels of padding on each side,
+    // and cuts a label wider than that (with half a pixel of margin on each
+    // side) down to an ellipsis.
+    constexpr double kPadding = 4;
+    constexpr double kMargin = 0.5;
+    const auto fits = [&](qsizetype stride) {
+        const qsizetype kept = (ticks + stride - 1) / stride;
+        return widestLabel + 2 * kMargin <= axisWidth / double(kept + 1) - 2 * kPadding;
+    };
+    if (ticks <= 1 || fits(1)) return 1;
+    qsizetype stride = 2;
+    while (stride < ticks && !fits(stride)) ++stride;
+    return stride;
 }
 
 QList<double> evenTicks(double min, double max, int steps) {
@@ -237,6 +262,41 @@ void ArpChartView::clearChart() {
         chart()->removeAxis(axis);
         delete axis;
     }
+}
+
+void ArpChartView::setBottomTicks(QCategoryAxis* axis, QList<ArpChartKit::Tick> ticks, double besideAxis) {
+    m_bottomAxis = axis;
+    m_bottomTicks = std::move(ticks);
+    m_besideBottomAxis = besideAxis;
+    const QFontMetricsF metrics(axis->labelsFont());
+    m_widestBottomLabel = 0;
+    for (const ArpChartKit::Tick& tick : m_bottomTicks)
+        m_widestBottomLabel = std::max(m_widestBottomLabel, metrics.horizontalAdvance(tick.label));
+    m_bottomStride = 0;
+    spaceBottomTicks(width());
+}
+
+void ArpChartView::spaceBottomTicks(int width) {
+    if (!m_bottomAxis) return;
+    const qsizetype stride =
+        ArpChartKit::tickStride(m_bottomTicks.size(), width - m_besideBottomAxis, m_widestBottomLabel);
+    if (stride == m_bottomStride) return;
+    m_bottomStride = stride;
+    if (stride == 1) {
+        ArpChartKit::setTicks(m_bottomAxis, m_bottomTicks);
+        return;
+    }
+    QList<ArpChartKit::Tick> kept;
+    kept.reserve(m_bottomTicks.size() / stride + 1);
+    for (qsizetype i = 0; i < m_bottomTicks.size(); i += stride) kept.append(m_bottomTicks[i]);
+    ArpChartKit::setTicks(m_bottomAxis, kept);
+}
+
+void ArpChartView::resizeEvent(QResizeEvent* event) {
+    // Before the chart is laid out at the new width, so that it is laid out
+    // once, with the labels it will keep.
+    spaceBottomTicks(event->size().width());
+    QChartView::resizeEvent(event);
 }
 
 void ArpChartView::mouseMoveEvent(QMouseEvent* event) {

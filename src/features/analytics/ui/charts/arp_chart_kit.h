@@ -37,6 +37,12 @@ struct Tick {
 // A value axis that shows exactly the given labels; grid lines stand at
 // the ticks. The chart's own axes can only print a number format.
 QCategoryAxis* labelledAxis(const QList<Tick>& ticks, double min, double max);
+// Gives `axis` exactly these labels in place of those it had.
+void setTicks(QCategoryAxis* axis, const QList<Tick>& ticks);
+// 1 when each of `ticks` labels, the widest `widestLabel` pixels, can be
+// drawn whole on an axis `axisWidth` wide; otherwise how many ticks apart
+// the labels must stand to be.
+qsizetype tickStride(qsizetype ticks, double axisWidth, double widestLabel);
 // Evenly spaced ticks from `min` to `max` (both included), `steps` gaps.
 QList<double> evenTicks(double min, double max, int steps);
 // A "nice" step splitting a span into about `target` parts (1, 2, 2.5 or 5 × 10^n).
@@ -121,6 +127,15 @@ public:
     // Drops the chart's series and axes to be built anew; the tip stays.
     void clearChart();
 
+    // Labels along the bottom on `axis`, one per tick where the chart is wide
+    // enough for each to be read; where it is not (a year of days), only
+    // every so many ticks, chosen again whenever the chart's width changes.
+    // `besideAxis` is the room the chart takes beside the bottom axis (the
+    // value axis's labels).
+    void setBottomTicks(QCategoryAxis* axis, QList<ArpChartKit::Tick> ticks, double besideAxis);
+    // How many ticks apart the bottom labels stand (1: every tick).
+    qsizetype bottomTickStride() const { return m_bottomStride; }
+
 signals:
     // The pointer moved to `position`, in the chart's own coordinates.
     void pointerMoved(const QPointF& position);
@@ -129,14 +144,22 @@ signals:
 protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void spaceBottomTicks(int width);
+
     class Tip;
     Tip* m_tip = nullptr;
     TipLook m_tipLook;
     QPointer<QXYSeries> m_pointSeries;
     double m_pointRadius = 0;
     std::function<QString(const QPointF&)> m_pointText;
+    QPointer<QCategoryAxis> m_bottomAxis;
+    QList<ArpChartKit::Tick> m_bottomTicks;
+    double m_besideBottomAxis = 0;
+    double m_widestBottomLabel = 0;
+    qsizetype m_bottomStride = 0;
 };
 
 // A bar of 8 on a light grey track, both with rounded ends, filled from the

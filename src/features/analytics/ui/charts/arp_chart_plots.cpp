@@ -18,7 +18,14 @@ namespace ArpChartPlots {
 
 QList<QPointF> smoothPath(const QList<QPointF>& points, double smoothness) {
     if (points.size() < 3) return points;
-    constexpr int kSteps = 16;
+    // Sixteen pieces a gap make a curve of a month smooth; a year's gaps are
+    // a few pixels wide, where that many pieces cannot be seen and made the
+    // chart's first layout trace and outline nearly 6,000 of them. The whole
+    // curve keeps to about 1,500 pieces, never fewer than 4 a gap.
+    constexpr int kMostSteps = 16;
+    constexpr int kFewestSteps = 4;
+    constexpr qsizetype kCurvePieces = 1500;
+    const int steps = int(std::clamp<qsizetype>(kCurvePieces / (points.size() - 1), kFewestSteps, kMostSteps));
     QList<QPointF> out{points.first()};
     QPointF carried(0, 0);
     for (qsizetype i = 1; i < points.size(); ++i) {
@@ -28,8 +35,8 @@ QList<QPointF> smoothPath(const QList<QPointF>& points, double smoothness) {
         const QPointF c1 = previous + carried;
         carried = (next - previous) / 2 * smoothness;
         const QPointF c2 = current - carried;
-        for (int step = 1; step <= kSteps; ++step) {
-            const double t = double(step) / kSteps;
+        for (int step = 1; step <= steps; ++step) {
+            const double t = double(step) / steps;
             const double u = 1 - t;
             out.append(u * u * u * previous + 3 * u * u * t * c1 + 3 * u * t * t * c2 + t * t * t * current);
         }

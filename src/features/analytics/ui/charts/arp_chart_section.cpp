@@ -6,6 +6,7 @@
 #include "features/analytics/ui/charts/arp_chart_plots.h"
 
 #include <QCategoryAxis>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QLineSeries>
 #include <QScatterSeries>
@@ -24,6 +25,17 @@ ArpChartSection::ArpChartSection(ArpAmounts<QString> dailySales, bool isArabic, 
     setObjectName(QStringLiteral("dailySalesCard"));
     rebuild();
 }
+
+namespace {
+// The room the value axis's labels take beside the plot: the widest label,
+// its margins and the axis's padding on both sides.
+double valueAxisRoom(const QList<Tick>& ticks, const QFont& font) {
+    const QFontMetricsF metrics(font);
+    double widest = 0;
+    for (const Tick& tick : ticks) widest = std::max(widest, metrics.horizontalAdvance(tick.label));
+    return widest + 1 + 2 * 4;
+}
+}  // namespace
 
 QList<QPointF> ArpChartSection::generateSpots(const ArpAmounts<QString>& dailySales) {
     QList<QPointF> spots;
@@ -93,11 +105,13 @@ void ArpChartSection::rebuild() {
         const double yPad = (max - min) * 0.06;
         const double xPad = spots.size() > 1 ? 0.3 : 0;
         auto* yAxis = labelledAxis(yTicks, min - yPad, max + yPad);
-        ArpChartPlots::attachAxes(
-            chart,
-            labelledAxis(xTicks, ArpChartPlots::firstX(spots.size()) - xPad, ArpChartPlots::lastX(spots.size()) + xPad),
-            yAxis, {false, true, Palette::alphaOf(Palette::kHintGrey, 0x1A), true});
+        auto* xAxis =
+            labelledAxis({}, ArpChartPlots::firstX(spots.size()) - xPad, ArpChartPlots::lastX(spots.size()) + xPad);
+        ArpChartPlots::attachAxes(chart, xAxis, yAxis, {false, true, Palette::alphaOf(Palette::kHintGrey, 0x1A), true});
         yAxis->setLabelsFont(KitText::font(10, QFont::DemiBold));
+        // A year of days leaves each day a few pixels: the labels then stand
+        // as far apart as they need to be read.
+        m_view->setBottomTicks(xAxis, xTicks, valueAxisRoom(yTicks, yAxis->labelsFont()));
         m_view->setPointTips(dots, 10, [](const QPointF& p) { return Rules::riyalWhole(p.y()); });
     }
     m_area->setFixedHeight(chartHeight());
