@@ -383,14 +383,18 @@ ArpAmounts<QString> daysOfSales(int days) {
     return out;
 }
 
-// What the chart draws under its plot, from the leading side on.
+// What the chart draws under its plot, from the leading side on; a label
+// cut off by the chart's edge reads as "cut".
 QStringList drawnBottomLabels(ArpChartView* view) {
     const double floor = view->chart()->plotArea().bottom();
+    const QRectF whole = view->mapToScene(view->viewport()->rect()).boundingRect();
     QList<QGraphicsTextItem*> shown;
     for (QGraphicsItem* item : view->scene()->items())
         if (auto* text = dynamic_cast<QGraphicsTextItem*>(item);
             text && text->isVisible() && text->sceneBoundingRect().top() >= floor && !text->toPlainText().isEmpty())
             shown << text;
+    for (auto* text : shown)
+        if (!whole.contains(text->sceneBoundingRect())) text->setPlainText(QStringLiteral("cut"));
     std::sort(shown.begin(), shown.end(),
               [](auto* a, auto* b) { return a->sceneBoundingRect().left() < b->sceneBoundingRect().left(); });
     QStringList out;
@@ -421,9 +425,15 @@ void ArpChartsTest::dailySalesLabelsCanBeRead() {
     QTRY_VERIFY(view->chart()->plotArea().width() > 0);
     const qsizetype stride = view->bottomTickStride();
     QCOMPARE(stride == 1, everyDay);
-    QStringList expected;
     const QDate first(2025, 1, 1);
-    for (int i = 0; i < days; i += int(stride)) expected << first.addDays(i).toString(QStringLiteral("dd"));
+    // Every stride-th day, but none too near the chart's trailing edge.
+    const auto labelled = [&](qsizetype every) {
+        QStringList out;
+        for (qsizetype i = 0; i < days; i += every)
+            if (every == 1 || days - 1 - i >= every / 2) out << first.addDays(int(i)).toString(QStringLiteral("dd"));
+        return out;
+    };
+    const QStringList expected = labelled(stride);
     QCOMPARE(axisLabels(view->chart(), Qt::Horizontal), expected);
     // Every label given is drawn whole.
     QTRY_COMPARE(drawnBottomLabels(view), expected);
@@ -431,10 +441,7 @@ void ArpChartsTest::dailySalesLabelsCanBeRead() {
     // Narrowed, the labels stand farther apart and still read whole.
     card->resize(width * 3 / 4, 900);
     QTRY_VERIFY(view->bottomTickStride() >= stride);
-    QStringList narrower;
-    for (int i = 0; i < days; i += int(view->bottomTickStride()))
-        narrower << first.addDays(i).toString(QStringLiteral("dd"));
-    QTRY_COMPARE(drawnBottomLabels(view), narrower);
+    QTRY_COMPARE(drawnBottomLabels(view), labelled(view->bottomTickStride()));
 }
 
 void ArpChartsTest::dailySalesHeightFollowsTheWindow_data() {

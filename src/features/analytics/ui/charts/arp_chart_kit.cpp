@@ -288,7 +288,10 @@ void ArpChartView::spaceBottomTicks(int width) {
     }
     QList<ArpChartKit::Tick> kept;
     kept.reserve(m_bottomTicks.size() / stride + 1);
-    for (qsizetype i = 0; i < m_bottomTicks.size(); i += stride) kept.append(m_bottomTicks[i]);
+    // A label stands centred on its tick, and the last day's tick is at the
+    // chart's edge: one within half a stride of it would be cut off there.
+    const qsizetype last = m_bottomTicks.size() - 1 - stride / 2;
+    for (qsizetype i = 0; i <= last; i += stride) kept.append(m_bottomTicks[i]);
     ArpChartKit::setTicks(m_bottomAxis, kept);
 }
 
