@@ -1,11 +1,13 @@
 #include "features/sessions/state/session_history_cubit.h"
 
 #include "core/auth/permissions.h"
+#include "core/state/release_off_thread.h"
 #include "core/state/worker_pools.h"
 
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <exception>
+#include <utility>
 
 namespace {
 
@@ -31,6 +33,9 @@ SessionHistoryCubit::SessionHistoryCubit(Dependencies deps, QObject* parent)
 SessionHistoryCubit::~SessionHistoryCubit() {
     // The reads use the store; let them end before anything they read can go.
     for (QFutureWatcherBase* watcher : m_running) watcher->waitForFinished();
+    // A long day's log is freed on a worker by whichever holder lets go last.
+    releaseOffThread(std::move(m_state.filteredActivities));
+    releaseOffThread(std::move(m_state.activities));
 }
 
 DayHistory::Viewer SessionHistoryCubit::viewer() const {
@@ -145,8 +150,8 @@ void SessionHistoryCubit::selectSession(const Session& session, bool refreshLogs
 
 void SessionHistoryCubit::loadActivities(const Session& session) {
     m_state.isLoadingActivities = true;
-    m_state.activities.clear();
-    m_state.filteredActivities.clear();
+    releaseOffThread(std::exchange(m_state.filteredActivities, {}));
+    releaseOffThread(std::exchange(m_state.activities, {}));
     emitChanged();
     const quint64 ticket = ++m_logTicket;
     auto read = m_deps.activities;
@@ -163,7 +168,7 @@ void SessionHistoryCubit::loadActivities(const Session& session) {
         },
         [this, ticket](const QList<ActivityLog>& entries) {
             if (ticket != m_logTicket) return;
-            m_state.activities = entries;
+            releaseOffThread(std::exchange(m_state.activities, entries));
             m_state.isLoadingActivities = false;
             applyActivityFilters();
         });
@@ -180,8 +185,9 @@ void SessionHistoryCubit::setTypeFilter(const std::optional<ActivityType>& kind)
 }
 
 void SessionHistoryCubit::applyActivityFilters() {
-    m_state.filteredActivities =
-        DayHistory::filterActivities(m_state.activities, m_state.searchQuery, m_state.typeFilter);
+    releaseOffThread(
+        std::exchange(m_state.filteredActivities,
+                      DayHistory::filterActivities(m_state.activities, m_state.searchQuery, m_state.typeFilter)));
     emitChanged();
 }
 

@@ -4,6 +4,7 @@
 #include "core/locale/localization.h"
 #include "core/locale/bilingual.h"
 #include "core/services/activity_logger.h"
+#include "core/state/release_off_thread.h"
 #include "core/theme/palette.h"
 #include "core/ui/components/kit_text.h"
 #include "core/ui/components/kit_painting.h"
@@ -17,6 +18,7 @@
 #include <QTextLayout>
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -282,9 +284,12 @@ QVariant ActivityLogModel::data(const QModelIndex& index, int role) const {
     return {};
 }
 
+ActivityLogModel::~ActivityLogModel() { releaseOffThread(std::move(m_entries)); }
+
 void ActivityLogModel::setEntries(const QList<ActivityLog>& entries) {
     beginResetModel();
-    m_entries = entries;
+    // A long day's entries are freed on a worker when no one else holds them.
+    releaseOffThread(std::exchange(m_entries, entries));
     m_details.assign(static_cast<std::size_t>(entries.size()), std::nullopt);
     endResetModel();
 }

@@ -202,11 +202,21 @@ SessionHistoryScreen::SessionHistoryScreen(Dependencies deps, bool embedded, QWi
     render();
     m_cubit->loadSessions();
     // The page goes up with its frame, a spinner and the placeholder; the
-    // list and the day's pane are made on the turns after it, while the days
-    // are read, or at once when the days come first.
+    // list, the day's pane and its log are each made and styled on a turn of
+    // their own after it, while the days are read, and the day is shown in
+    // the pane on the turn after that. A 5,000-entry day with a year of days
+    // beside it never builds the whole page in one go.
     QTimer::singleShot(0, this, [this] {
         ensureDayList();
-        QTimer::singleShot(0, this, [this] { ensureDetail(); });
+        QTimer::singleShot(0, this, [this] {
+            ensureDetailFrame();
+            QTimer::singleShot(0, this, [this] {
+                ensureDetail();
+                QTimer::singleShot(0, this, [this] {
+                    if (!m_cubit->state().isLoading) renderDetail();
+                });
+            });
+        });
     });
 }
 
@@ -360,6 +370,7 @@ void SessionHistoryScreen::ensureDayList() {
     m_listStack->addWidget(listPage);
     column->addWidget(m_listStack, 1);
     m_leftStack->addWidget(content);
+    content->ensurePolished();
 }
 
 void SessionHistoryScreen::renderFilters() {
@@ -439,6 +450,14 @@ QWidget* SessionHistoryScreen::buildRightPane() {
 }
 
 void SessionHistoryScreen::ensureDetail() {
+    ensureDetailFrame();
+    if (m_logTab) return;
+    QWidget* tab = buildLogTab();
+    m_tabStack->insertWidget(0, tab);
+    tab->ensurePolished();
+}
+
+void SessionHistoryScreen::ensureDetailFrame() {
     if (m_tabs) return;
     auto* detail = new QWidget(m_rightStack);
     auto* column = new QVBoxLayout(detail);
@@ -460,8 +479,7 @@ void SessionHistoryScreen::ensureDetail() {
     m_tabs->setDrawBase(false);
     column->addWidget(m_tabs);
     m_tabStack = new QStackedWidget(detail);
-    m_tabStack->addWidget(buildLogTab());
-    // The report tab is made when it is first looked at.
+    // The log tab comes on the next step, the report tab when it is first looked at.
     connect(m_tabs, &QTabBar::currentChanged, this, [this](int index) {
         if (index == 1) ensureReportTab();
         m_tabStack->setCurrentIndex(index);
@@ -469,6 +487,8 @@ void SessionHistoryScreen::ensureDetail() {
     });
     column->addWidget(m_tabStack, 1);
     m_rightStack->addWidget(detail);
+    // Styled now, so the turn that first shows the day does not style it too.
+    detail->ensurePolished();
 }
 
 void SessionHistoryScreen::ensureReportTab() {
@@ -799,7 +819,11 @@ void SessionHistoryScreen::renderReport() {
 
 void SessionHistoryScreen::render() {
     renderList();
-    if (!m_cubit->state().isLoading) renderDetail();
+    if (m_cubit->state().isLoading) return;
+    // The day's pane is made on a turn of its own after the list's (see the
+    // constructor); until then there is nothing of it to bring up to date.
+    if (!m_logTab && m_cubit->state().selectedSession) return;
+    renderDetail();
 }
 
 // ---------------------------------------------------------------- actions
