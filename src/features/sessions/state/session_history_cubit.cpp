@@ -48,20 +48,31 @@ void SessionHistoryCubit::loadSessions() {
     m_state.isLoading = true;
     emitChanged();
     const quint64 ticket = ++m_daysTicket;
+    // The days are ordered and filtered with the read, off the UI thread: a
+    // year of days is copied a Session at a time. Filters changed meanwhile
+    // are applied again when the days land.
+    Filters filters{viewer(), m_state.userFilter, m_state.dateRange};
+    const QDateTime now = m_deps.now ? m_deps.now() : QDateTime::currentDateTime();
     auto deps = m_deps;
     runOff<Loaded>(
         this, m_running,
-        [deps]() -> Loaded {
+        [deps, filters, now]() -> Loaded {
             try {
-                Loaded loaded{deps.currentDay ? deps.currentDay() : std::nullopt, {}, {}};
+                Loaded loaded;
+                loaded.filters = filters;
+                const std::optional<Session> current = deps.currentDay ? deps.currentDay() : std::nullopt;
+                QList<Session> closed;
                 if (deps.closedDays) {
-                    auto closed = deps.closedDays();
-                    if (!closed) return Loaded{std::nullopt, {}, closed.error().message};
-                    loaded.closed = std::move(*closed);
+                    auto read = deps.closedDays();
+                    if (!read) return Loaded{.error = read.error().message};
+                    closed = std::move(*read);
                 }
+                loaded.days = DayHistory::orderDays(current, std::move(closed), now);
+                loaded.filtered =
+                    DayHistory::filterDays(loaded.days, filters.viewer, filters.userFilter, filters.dateRange);
                 return loaded;
             } catch (const std::exception& e) {
-                return Loaded{std::nullopt, {}, QString::fromUtf8(e.what())};
+                return Loaded{.error = QString::fromUtf8(e.what())};
             }
         },
         [this, ticket](const Loaded& loaded) {
@@ -71,9 +82,9 @@ void SessionHistoryCubit::loadSessions() {
                 m_state.isLoading = false;
                 return emitChanged();
             }
-            const QDateTime now = m_deps.now ? m_deps.now() : QDateTime::currentDateTime();
-            m_state.sessions = DayHistory::orderDays(loaded.current, loaded.closed, now);
-            applySessionFilters();
+            m_state.sessions = loaded.days;
+            const Filters now{viewer(), m_state.userFilter, m_state.dateRange};
+            applySessionFilters(now == loaded.filters ? std::optional<QList<Session>>(loaded.filtered) : std::nullopt);
         });
 }
 
@@ -89,9 +100,10 @@ void SessionHistoryCubit::setDateRange(const std::optional<DayHistory::DateRange
     applySessionFilters();
 }
 
-void SessionHistoryCubit::applySessionFilters() {
+void SessionHistoryCubit::applySessionFilters(std::optional<QList<Session>> filtered) {
     m_state.filteredSessions =
-        DayHistory::filterDays(m_state.sessions, viewer(), m_state.userFilter, m_state.dateRange);
+        filtered ? std::move(*filtered)
+                 : DayHistory::filterDays(m_state.sessions, viewer(), m_state.userFilter, m_state.dateRange);
     m_state.isLoading = false;
     if (!m_state.selectedSession) {
         if (!m_state.filteredSessions.isEmpty()) return selectSession(m_state.filteredSessions.first(), true);

@@ -455,6 +455,9 @@ void SessionHistoryScreen::ensureDetail() {
     QWidget* tab = buildLogTab();
     m_tabStack->insertWidget(0, tab);
     tab->ensurePolished();
+    // The style looks its clear icon up through the icon theme's folders on
+    // every search field made: that waits for a turn of its own.
+    QTimer::singleShot(0, m_search, [search = m_search] { search->setClearButtonEnabled(true); });
 }
 
 void SessionHistoryScreen::ensureDetailFrame() {
@@ -609,7 +612,6 @@ QWidget* SessionHistoryScreen::buildLogTab() {
     m_search->setObjectName(QStringLiteral("historyLogSearch"));
     m_search->setPlaceholderText(pick("بحث في العمليات...", "Search operations..."));
     m_search->addAction(KitIcon::search().toIcon(rgb(Palette::kSoftGrey), 18), QLineEdit::LeadingPosition);
-    m_search->setClearButtonEnabled(true);
     m_search->setMinimumHeight(40);
     connect(m_search, &QLineEdit::textChanged, m_cubit, &SessionHistoryCubit::setSearchQuery);
     bar->addWidget(m_search, 1);
