@@ -31,7 +31,10 @@ public:
     void scanWhile(SalesRepositoryImpl& repository, const std::function<bool()>& reading) {
         do {
             const auto start = std::chrono::steady_clock::now();
-            const auto found = repository.findProductByBarcode(ScaleFixture::barcode((m_next += 7919) % 100'000));
+            // Kept under the catalogue's size: a running sum would pass the
+            // largest int after some 270,000 scans and ask for a code that is not there.
+            m_next = (m_next + 7919) % 100'000;
+            const auto found = repository.findProductByBarcode(ScaleFixture::barcode(m_next));
             m_waits.push_back(
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
             if (!found) {

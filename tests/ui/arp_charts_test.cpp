@@ -647,11 +647,13 @@ void ArpChartsTest::monthlyProductsLateAnswersAndClosing() {
     QCOMPARE(panel->selectedMonth(), std::optional<QString>("2025-02"));
     QCOMPARE(panel->products().value(0).productName, QStringLiteral("Old"));
 
-    // Closed while a read runs: the answer goes nowhere.
+    // Closed while a read runs: the panel goes without waiting for it, and
+    // the answer goes nowhere.
     panel->loadProducts("2025-03");
     QTRY_COMPARE(repository->calls().size(), 3);
-    repository->gate->release();
     panel.reset();
+    QCOMPARE(pool.activeThreadCount(), 1);
+    repository->gate->release();
     pool.waitForDone();
 }
 

@@ -23,6 +23,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QMenu>
 #include <QPointer>
@@ -174,6 +175,7 @@ private slots:
     void sectionsMadeInStepsLookAsMadeWhole();
     void leavingThePageMidwayEndsBothPages();
     void aNewLoadWhileTheOldPageIsTakenDown();
+    void aPageLetGoMidwayGoesOverTheNextTurns();
     void errorStateRetries();
     void widthClassesOfThePage();
     void kpiColumnsByWidth_data();
@@ -592,6 +594,58 @@ void ArpScreenTest::aNewLoadWhileTheOldPageIsTakenDown() {
                  .size(),
              12);
     QCOMPARE(m_screen->body()->findChild<QLabel*>(QStringLiteral("kpiSubtitle"))->text(), QStringLiteral("9 orders"));
+}
+
+// The window lets a page go as it does on a side bar tap: out of its
+// layout, hidden, deleted later. A page still being made stops making, takes
+// its body down a few pieces a turn and only then goes; figures that land
+// meanwhile make no new page. A window closed meanwhile takes it at once.
+void ArpScreenTest::aPageLetGoMidwayGoesOverTheNextTurns() {
+    auto holder = std::make_unique<QWidget>();
+    new QVBoxLayout(holder.get());
+    ArpScreen* screen = open(1440, 900, holder.get());
+    QVERIFY(screen);
+    waitLoaded();
+    const QPointer<ArpCubit> cubit = screen->findChild<ArpCubit*>();
+    cubit->refreshData();
+    // A turn at a time, so the page is caught with sections still to come.
+    QElapsedTimer clock;
+    clock.start();
+    while (!std::holds_alternative<ArpLoaded>(cubit->state()) && clock.elapsed() < 10000)
+        QCoreApplication::processEvents();
+    QCOMPARE(screen->body()->property("state").toString(), QStringLiteral("filling"));
+    const QPointer<QWidget> body = screen->body();
+    const auto sections = [&] {
+        return body->findChild<QWidget*>(QStringLiteral("arpSections"))
+            ->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)
+            .size();
+    };
+    const qsizetype made = sections();
+    const QPointer<ArpScreen> page = m_screen.release();
+    holder->layout()->removeWidget(page);
+    page->hide();
+    page->deleteLater();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY2(page && body, "the page stays while its body is taken down");
+    QCOMPARE(page->body(), body.data());
+    QCOMPARE(sections(), made);
+    cubit->refreshData();
+    QTRY_VERIFY(!page);
+    QVERIFY(!body && !cubit);
+    QCOMPARE(holder->findChildren<QWidget*>(QStringLiteral("arpBody")).size(), 0);
+
+    screen = open(1440, 900, holder.get());
+    QVERIFY(screen);
+    waitLoaded();
+    const QPointer<ArpScreen> second = m_screen.release();
+    holder->layout()->removeWidget(second);
+    second->hide();
+    second->deleteLater();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(second);
+    holder.reset();
+    QVERIFY(!second);
+    QTest::qWait(20);
 }
 
 void ArpScreenTest::errorStateRetries() {

@@ -358,6 +358,32 @@ private slots:
 
     // The page on the screen is the rendered page smoothed to the drawn
     // size, also when the zoom changed while the pages were being rendered.
+    // The pages of a long document are drawn side by side on the free read
+    // threads: each must still come back in its own place.
+    void everyPageOfALongDocumentComesInItsPlace() {
+        const auto document = [] {
+            pdf::Document made;
+            made.pageSize = QSizeF(200, 280);
+            for (int i = 0; i < 6; ++i) {
+                pdf::Page page;
+                page.fill(QRectF(10 + 25 * i, 20, 20, 20), QColor(40 * i, 0, 200));
+                made.pages.push_back(page);
+            }
+            return made;
+        };
+        PdfPreviewView view(document, 300, 96);
+        view.resize(400, 600);
+        view.show();
+        QTRY_VERIFY(view.isRendered());
+        QVERIFY(!view.hasError());
+        const pdf::Document expected = document();
+        QCOMPARE(view.pageImages().size(), 6);
+        for (int i = 0; i < 6; ++i) {
+            const QImage& shown = view.pageImages().at(i);
+            QCOMPARE(shown, expected.toImage(i, view.rasterDpi()));
+        }
+    }
+
     void thePageShownIsTheRenderedPageAtItsDrawnSize_data() {
         QTest::addColumn<int>("notches");
         QTest::addRow("as opened") << 0;

@@ -331,6 +331,11 @@ void ShellDashboardTest::pagesComeFromTheirRegisteredFactory() {
     QVERIFY(!seen.isManager);
     QVERIFY(seen.currentUser && seen.currentUser->username == QStringLiteral("till"));
     QVERIFY(seen.salesRepository);
+    // Made where it stands, so that it is styled once: a page made in the
+    // window is the page shown there.
+    QVERIFY(seen.host);
+    QCOMPARE(dashboard->currentPage()->parentWidget(), seen.host.data());
+    QTRY_VERIFY(dashboard->currentPage()->isVisible());
 
     // The home page's card action opens an entry; the page of an entry without
     // a registered screen shows only its header.
@@ -339,6 +344,8 @@ void ShellDashboardTest::pagesComeFromTheirRegisteredFactory() {
     QCOMPARE(dashboard->selectedId(), QStringLiteral("invoices"));
     auto* placeholder = qobject_cast<PlaceholderPage*>(dashboard->currentPage());
     QVERIFY(placeholder);
+    QCOMPARE(placeholder->parentWidget(), seen.host.data());
+    QTRY_VERIFY(placeholder->isVisible());
     QCOMPARE(placeholder->titleText(), QStringLiteral("Invoices"));
     QTRY_VERIFY(home.isNull());  // the page left with its entry
 

@@ -1,6 +1,7 @@
 #include "core/locale/localization.h"
 #include "features/activation/ui/animated_startup_splash.h"
 #include "features/activation/ui/splash_painters.h"
+#include "features/activation/ui/splash_pictures.h"
 #include "features/activation/ui/splash_widgets.h"
 #include "features/activation/ui/startup_screen.h"
 
@@ -36,6 +37,8 @@ private slots:
     void startupScreenWaitsAtLeastOneAndAHalfSeconds();
     void languageSwitchDuringSplashMirrorsInPlace();
     void aHeldSplashStaysUntilTheStoreIsReadyAndSaysWhatItDoes();
+    void picturesMadeAheadAreThoseMadeWhenAsked();
+    void theGroundUnderTheColumnsIsNeverSeen();
 };
 
 void SplashTest::particlesAndGrainAreFixed() {
@@ -212,6 +215,60 @@ void SplashTest::aHeldSplashStaysUntilTheStoreIsReadyAndSaysWhatItDoes() {
     QCOMPARE(finished.count(), 1);
     QTRY_VERIFY_WITH_TIMEOUT(root->isVisible(), 10000);
     Localization::instance().setLanguageCode(QStringLiteral("en"));
+}
+
+// The start has the splash's pictures made on another thread before the
+// splash exists. What the panels then get must be what they would have made
+// themselves, for the size the splash takes and, unprepared, for any other.
+void SplashTest::picturesMadeAheadAreThoseMadeWhenAsked() {
+    const QSize screenSize(1000, 600);
+    const QSize panel = SplashPictures::artworkPanelSize(screenSize);
+    const QSize other(640, 480);
+    const QImage drawnHere = SplashPictures::artwork(panel);
+    const QImage otherHere = SplashPictures::artwork(other);
+    const QImage arabicHere = SplashPictures::logo(SplashPictures::arabicLogoPath());
+    const QImage englishHere = SplashPictures::logo(SplashPictures::englishLogoPath());
+    QVERIFY(!drawnHere.isNull());
+    QVERIFY(!arabicHere.isNull());
+
+    SplashPictures::prepare(screenSize);
+    QCOMPARE(SplashPictures::artwork(panel), drawnHere);
+    QCOMPARE(SplashPictures::artwork(other), otherHere);
+    QCOMPARE(SplashPictures::logo(SplashPictures::arabicLogoPath()), arabicHere);
+    QCOMPARE(SplashPictures::logo(SplashPictures::englishLogoPath()), englishHere);
+    QVERIFY(SplashPictures::artworkReadable());
+
+    // The panel the splash lays out is the size the pictures were made for.
+    Localization::instance().setLanguageCode(QStringLiteral("ar"));
+    StartupScreen screen;
+    screen.resize(screenSize);
+    screen.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&screen));
+    QCOMPARE(screen.splash()->artworkPanel()->size(), panel);
+}
+
+// The brand column is drawn as opaque, so the window's ground beneath it is
+// never painted: every pixel of it must be its own.
+void SplashTest::theGroundUnderTheColumnsIsNeverSeen() {
+    for (const char* language : {"en", "ar"}) {
+        Localization::instance().setLanguageCode(QString::fromLatin1(language));
+        AnimatedStartupSplash splash(Localization::instance().isRightToLeft());
+        splash.resize(1000, 600);
+        splash.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&splash));
+        // The loading line is left to settle: it moves between two draws.
+        QTRY_VERIFY_WITH_TIMEOUT(splash.isProgressComplete(), 5000);
+        BrandPanel* column = splash.brandPanel();
+        QTRY_COMPARE(column->loadingLine()->fillWidth(), column->loadingLine()->targetFillWidth());
+        // Drawn as opaque, the grab starts from an unfilled picture.
+        const QImage own = column->grab().toImage();
+        column->setAttribute(Qt::WA_OpaquePaintEvent, false);
+        const QImage overGround = column->grab().toImage().convertToFormat(own.format());
+        column->setAttribute(Qt::WA_OpaquePaintEvent, true);
+        QCOMPARE(own, overGround);
+        for (int y = 0; y < own.height(); y += 7)
+            for (int x = 0; x < own.width(); x += 7) QCOMPARE(qAlpha(own.pixel(x, y)), 255);
+    }
 }
 
 QTEST_MAIN(SplashTest)

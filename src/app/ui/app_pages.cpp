@@ -121,7 +121,7 @@ void registerAppPages(AppServices& services) {
     DashboardPages::registerPage(SidebarPage::sales,
                                  [set](const DashboardPageContext&) -> QWidget* { return makeSalesPage(*set); });
     DashboardPages::registerPage(SidebarPage::invoices, [set](const DashboardPageContext& context) -> QWidget* {
-        return makeInvoicesPage(*set, context);
+        return makeInvoicesPage(*set, context, context.host);
     });
     DashboardPages::registerPage(SidebarPage::products,
                                  [set](const DashboardPageContext&) -> QWidget* { return makeProductsPage(*set); });

@@ -15,12 +15,14 @@
 #include "core/services/printing/ui/system_print_service.h"
 #include "features/auth/state/user_cubit.h"
 #include "features/activation/ui/animated_startup_splash.h"
+#include "features/activation/ui/splash_pictures.h"
 #include "features/activation/ui/startup_failure_view.h"
 #include "features/activation/ui/startup_screen.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QPointer>
+#include <QScreen>
 #include <QStyle>
 
 #ifdef __GLIBC__
@@ -48,6 +50,9 @@ std::shared_ptr<AppServices> startApplication(AppWindow& window) {
     if (!qEnvironmentVariableIsSet("TZ") && QFile::exists(QStringLiteral("/etc/localtime")))
         qputenv("TZ", ":/etc/localtime");
 #endif
+    // The window takes the whole screen, and the splash the whole window: its
+    // pictures are made meanwhile, for that size.
+    if (const QScreen* screen = window.screen()) SplashPictures::prepare(screen->geometry().size());
     window.setupWindow();
 
     const std::shared_ptr<AppServices> services = setup();

@@ -58,5 +58,5 @@ QWidget* makeHomePage(AppServices& services, const DashboardPageContext& context
     deps.recent.readGroups = [](int days, const std::optional<QString>& account) {
         return ActivityLogger::instance().getActivitiesGroupedBySession(days, account);
     };
-    return new DashboardHome(std::move(deps));
+    return new DashboardHome(std::move(deps), context.host);
 }

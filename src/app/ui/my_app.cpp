@@ -34,7 +34,9 @@ MyApp::MyApp(std::shared_ptr<AppServices> services, QWidget* parent)
 
     // A successful login opens the main window; the login screen's own
     // window buttons (Exit, the wizard's bar) go through the root window.
-    LoginScreen::setMainWindowFactory([set = m_services.get()] { return makeDashboardScreen(*set); });
+    // Made in the page stack that shows it, so that it is styled once.
+    LoginScreen::setMainWindowFactory(
+        [set = m_services.get()] { return makeDashboardScreen(*set, AppNavigator::instance().host()); });
     LoginScreen::setWindowController(AppWindow::controller());
     registerAppPages(*m_services);
 

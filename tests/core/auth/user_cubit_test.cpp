@@ -75,6 +75,20 @@ protected:
         m_states.clear();
     }
 
+    // Signs `user` in while the writer thread is held, signs out, then lets
+    // the writer go on and waits for what the login had left to do.
+    bool signOutWhileTheWriterIsBusy(const User& user) {
+        QSemaphore diskFree;
+        writePool().start([&diskFree] { diskFree.acquire(); });
+        m_cubit->login(user.username, user.password);
+        const bool signedIn = QTest::qWaitFor([&] { return m_cubit->isLoggedIn(); });
+        m_cubit->logout();
+        diskFree.release();
+        writePool().waitForDone();
+        QTest::qWait(20);
+        return signedIn;
+    }
+
     std::optional<UserMsg> failure() const {
         const auto* failed = asUserFailure(m_cubit->state());
         return failed ? std::optional(failed->message) : std::nullopt;
@@ -218,6 +232,8 @@ TEST_F(UserCubitTest, FirstLoginOpensTheDayRecordsItAndTheNextContinuesIt) {
 TEST_F(UserCubitTest, TheLoginsEntryIsStoredBeforeTheMainWindowOpensAndKeepsItsMoment) {
     const User sara = account(QStringLiteral("sara"), UserType::manager);
     storeAccount(sara);
+    // The day is open already: opening one is the next test's.
+    ASSERT_TRUE(SessionManager::instance().getOrCreateSession(sara.name).has_value());
     ActivityLogger::instance().loadRecentActivities();  // the recent list of this test's store alone
     QSemaphore diskFree;
     writePool().start([&diskFree] { diskFree.acquire(); });
@@ -257,13 +273,7 @@ TEST_F(UserCubitTest, TheLoginsEntryIsStoredBeforeTheMainWindowOpensAndKeepsItsM
     // happened, but no main window opens for it.
     m_cubit->logout();
     writePool().waitForDone();
-    writePool().start([&diskFree] { diskFree.acquire(); });
-    m_cubit->login(sara.username, sara.password);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return m_cubit->isLoggedIn(); }));
-    m_cubit->logout();
-    diskFree.release();
-    writePool().waitForDone();
-    QTest::qWait(20);
+    ASSERT_TRUE(signOutWhileTheWriterIsBusy(sara));
     EXPECT_TRUE(std::holds_alternative<UserInitial>(m_cubit->state()));
     EXPECT_EQ(activities(QStringLiteral("login")), 2);
 }
@@ -291,6 +301,53 @@ TEST_F(UserCubitTest, ALoginEntryThatCannotBeStoredIsLoggedAsMissing) {
     EXPECT_EQ(log.count(QStringLiteral("[ERROR   ] [UserCubit] The login of @sara is missing from the activity log")),
               1);
     EXPECT_EQ(checkpoints(QStringLiteral("login_sara")), 1) << "the checkpoint does not depend on the entry";
+}
+
+// The open day is read and opened behind the writer's queue, like the
+// entry: until then nothing opens, and a day that cannot be opened refuses
+// the login as before, with nothing written for it. A logout meanwhile
+// leaves the screen as the logout left it.
+TEST_F(UserCubitTest, TheDayIsOpenedOffTheWindowAndADayThatCannotBeOpenedRefusesTheLogin) {
+    const User sara = account(QStringLiteral("sara"), UserType::manager);
+    storeAccount(sara);
+    QSemaphore diskFree;
+    writePool().start([&diskFree] { diskFree.acquire(); });
+    ActivityLogger::instance().loadRecentActivities();  // the recent list of this test's store alone
+    QList<ActivityLog> announced;
+    QObject context;
+    ActivityLogger::listen(&context, [&](const QList<ActivityLog>& recent) { announced = recent; });
+    m_cubit->login(sara.username, sara.password);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_cubit->isLoggedIn(); }));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM sessions")), 0) << "the day waits for the writer";
+    Clock::advance(5000);
+    diskFree.release();
+    ASSERT_TRUE(waitForLogin(*m_cubit));
+    ASSERT_TRUE(std::holds_alternative<LoginSuccess>(m_cubit->state()));
+    const auto day = SessionManager::instance().currentSession();
+    ASSERT_TRUE(day && day->isOpen);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM sessions WHERE is_open = 1")), 1);
+    // Opened after the login's moment: the login is entered at the opening,
+    // not before its own day, and is the newest entry.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !announced.isEmpty() && announced.first().type == ActivityType::login; }));
+    EXPECT_EQ(announced.first().sessionId, day->id);
+    EXPECT_EQ(announced.first().timestamp, day->openTime);
+
+    // No day can be stored from here on.
+    LogCapture log;
+    db().execute(QStringLiteral("UPDATE sessions SET is_open = 0"));
+    db().execute(
+        QStringLiteral("CREATE TRIGGER no_days BEFORE INSERT ON sessions "
+                       "BEGIN SELECT RAISE(ABORT, 'disk I/O error'); END"));
+    m_cubit->logout();
+    m_cubit->login(sara.username, sara.password);
+    ASSERT_TRUE(waitForLogin(*m_cubit));
+    EXPECT_EQ(failure(), UserMsg::errorOpeningDay);
+    EXPECT_EQ(activities(QStringLiteral("login")), 1) << "only the first login's entry";
+    EXPECT_EQ(checkpoints(QStringLiteral("login_sara")), 1);
+    EXPECT_EQ(log.count(QStringLiteral("[ERROR   ] [UserCubit] Opening the business day at login failed")), 1);
+
+    ASSERT_TRUE(signOutWhileTheWriterIsBusy(sara));
+    EXPECT_TRUE(std::holds_alternative<UserInitial>(m_cubit->state())) << "the failure of a login left behind";
 }
 
 TEST_F(UserCubitTest, OpeningBalanceIsStoredOnTheOpenDayAndAFailedWriteIsTold) {

@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QSemaphore>
 
+#include <sqlite3.h>
+
 #include <thread>
 
 namespace {
@@ -320,6 +322,19 @@ TEST_F(SqliteManagerTest, ABackgroundReadNeitherWaitsForTheTillNorHoldsItUp) {
     EXPECT_EQ(errorOf([&] { store->read([&](SqlOperations& ops) { return ops.scalar(count); }); }), kNotInit);
     store->initialize();
     EXPECT_EQ(store->read([&](SqlOperations& ops) { return ops.scalar(count).toInt(); }), 2);
+}
+
+// Counting the library's memory takes one lock shared by every connection of
+// the process: a worker's long read holding it, while its thread waits for a
+// core, would hold up the till's barcode lookups.
+TEST_F(SqliteManagerTest, NoConnectionCountsItsMemoryUnderTheProcessWideLock) {
+    auto store = openStore();
+    store->insert(QStringLiteral("sales"),
+                  SqlValues{{"id", "SINV-1"}, {"total", 10.0}, {"created_at", "2026-01-01T10:00:00.000"}});
+    EXPECT_EQ(store->read([](SqlOperations& ops) { return ops.scalar(QStringLiteral("SELECT COUNT(*) FROM sales")); })
+                  .toInt(),
+              1);
+    EXPECT_EQ(sqlite3_memory_used(), 0);
 }
 
 TEST_F(SqliteManagerTest, DeletingASaleLeavesItsLinesSinceCascadesAreOff) {

@@ -15,6 +15,17 @@ int noteDiskFull(sqlite3* db, int extended) {
     return extended;
 }
 
+// With its memory statistics on, the library counts every allocation of
+// every connection under one lock for the whole process. A long read on a
+// worker (the page check, the stock valuation) takes it thousands of times a
+// second, and whenever the worker loses its core while holding it, a
+// barcode lookup on the UI thread waits until the worker runs again: up to
+// hundreds of milliseconds on a busy machine. Nothing here reads those
+// statistics. Set as the library loads, before any connection initializes it.
+[[maybe_unused]] const bool kLibraryConfigured = [] {
+    return sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK;
+}();
+
 }  // namespace
 
 void throwSqliteError(sqlite3* db, int code, const QString& context) {

@@ -12,8 +12,11 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <QtConcurrent/QtConcurrentRun>
+
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "core/error/failure.h"
 #include "core/theme/palette.h"
@@ -240,23 +243,41 @@ void PdfPreviewView::draw() {
             }
             result.document = document;
             result.dpi = neededDpi(*document, shownWidth * ratio, leastDpi);
-            Result<QList<QImage>> images = attempt([&] {
-                QList<QImage> pages;
-                pages.reserve(static_cast<qsizetype>(document->pages.size()));
-                for (int i = 0; i < static_cast<int>(document->pages.size()); ++i)
-                    pages.append(document->toImage(i, result.dpi));
-                return pages;
+            // The pages are drawn side by side on the free read threads: a
+            // report's two pages at 200 dpi took twice one page's time.
+            const auto count = static_cast<qsizetype>(document->pages.size());
+            const bool scale = shownWidth > 0 && document->pageSize.width() > 0;
+            std::vector<QImage> pages(static_cast<size_t>(count));
+            std::vector<QImage> scaled(static_cast<size_t>(scale ? count : 0));
+            std::vector<QString> errors(static_cast<size_t>(count));
+            spreadOverFreeReaders(count, 1, [&](qsizetype begin, qsizetype end) {
+                for (qsizetype i = begin; i < end; ++i) {
+                    const auto at = static_cast<size_t>(i);
+                    // Scaled here too: smoothing a long receipt down to the
+                    // screen takes several milliseconds.
+                    auto page = attempt([&] {
+                        QImage full = document->toImage(static_cast<int>(i), result.dpi);
+                        QImage shown =
+                            scale ? PreviewPages::scaledPage(full, document->pageSize, shownWidth, ratio) : QImage();
+                        return std::pair{std::move(full), std::move(shown)};
+                    });
+                    if (!page) {
+                        errors[at] = page.error().message;
+                        continue;
+                    }
+                    pages[at] = std::move(page->first);
+                    if (scale) scaled[at] = std::move(page->second);
+                }
             });
-            if (!images) {
-                result.error = images.error().message;
+            for (const QString& error : errors) {
+                if (error.isEmpty()) continue;
+                result.error = error;
                 return result;
             }
-            result.images = std::move(*images);
-            // Scaled here too: smoothing a long receipt down to the screen
-            // takes several milliseconds.
-            if (shownWidth > 0 && document->pageSize.width() > 0) {
-                for (const QImage& page : std::as_const(result.images))
-                    result.scaled.append(PreviewPages::scaledPage(page, document->pageSize, shownWidth, ratio));
+            result.images = QList<QImage>(std::make_move_iterator(pages.begin()), std::make_move_iterator(pages.end()));
+            if (scale) {
+                result.scaled =
+                    QList<QImage>(std::make_move_iterator(scaled.begin()), std::make_move_iterator(scaled.end()));
                 result.scaledWidth = shownWidth;
                 result.ratio = ratio;
             }

@@ -1,6 +1,7 @@
 #include "features/activation/ui/animated_startup_splash.h"
 
 #include "core/theme/palette.h"
+#include "features/activation/ui/splash_pictures.h"
 #include "features/activation/ui/splash_widgets.h"
 
 #include <QEasingCurve>
@@ -69,7 +70,7 @@ void AnimatedStartupSplash::setArabic(bool isArabic) {
 // Brand column at the reading start (left in English, right in Arabic).
 void AnimatedStartupSplash::layoutPanels() {
     m_background->setGeometry(rect());
-    const int brandWidth = static_cast<int>(std::lround(width() * 35.0 / 100.0));
+    const int brandWidth = SplashPictures::brandPanelWidth(width());
     if (m_isArabic) {
         m_artwork->setGeometry(0, 0, width() - brandWidth, height());
         m_brand->setGeometry(width() - brandWidth, 0, brandWidth, height());

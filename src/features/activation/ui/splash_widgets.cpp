@@ -5,15 +5,14 @@
 #include "core/ui/components/kit_painting.h"
 #include "core/utils/app_paths.h"
 #include "features/activation/ui/splash_painters.h"
+#include "features/activation/ui/splash_pictures.h"
 #include "features/activation/ui/splash_texts.h"
 
 #include <QHBoxLayout>
-#include <QImageReader>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QRadialGradient>
-#include <QSvgRenderer>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
@@ -234,6 +233,10 @@ void CrossFadeText::paintEvent(QPaintEvent*) {
 // --- BrandPanel
 
 BrandPanel::BrandPanel(bool isArabic, QWidget* parent) : QWidget(parent), m_isArabic(isArabic) {
+    // The column's gradient covers every pixel of it, so nothing beneath is
+    // drawn for it: the window's painted ground under the column cost the
+    // first frame and every frame of the animation without being seen.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     m_waves = new BottomWaves(this);
 
     m_content = new QWidget(this);
@@ -325,29 +328,15 @@ void BrandPanel::applyTexts() {
     m_status->setText(statusText());
 }
 
-namespace {
-
-// The logos are PNG files. Read as PNG without guessing, as a reader left to
-// guess first loads every image plugin of the system to ask each whether it
-// reads PNG: on a cold start that costs the first frame more than the logo.
-QPixmap readPng(const QString& path) {
-    QImageReader reader(path, "png");
-    reader.setAutoDetectImageFormat(false);
-    return QPixmap::fromImage(reader.read());
-}
-
-}  // namespace
-
 void BrandPanel::loadLogo() {
-    const QString wanted = AppPaths::assetPath(m_isArabic ? QStringLiteral("images/arabic-logo.png")
-                                                          : QStringLiteral("images/english-logo.png"));
-    QPixmap logo = readPng(wanted);
+    const QString wanted = m_isArabic ? SplashPictures::arabicLogoPath() : SplashPictures::englishLogoPath();
+    QImage logo = SplashPictures::logo(wanted);
     m_logoPath = wanted;
     if (logo.isNull()) {
         m_logoPath = AppPaths::assetPath(QStringLiteral("images/logo-white-dark-bg.png"));
-        logo = readPng(m_logoPath);
+        logo = SplashPictures::logo(m_logoPath);
     }
-    m_logo->setLogo(logo);
+    m_logo->setLogo(QPixmap::fromImage(std::move(logo)));
     fitLogo();
 }
 
@@ -397,10 +386,9 @@ void BrandPanel::paintEvent(QPaintEvent*) {
 
 ArtworkPanel::ArtworkPanel(bool isArabic, QWidget* parent) : QWidget(parent), m_isArabic(isArabic) {
     setAttribute(Qt::WA_OpaquePaintEvent);
-    m_hasPicture = QSvgRenderer(picturePath()).isValid();
 }
 
-QString ArtworkPanel::picturePath() { return AppPaths::assetPath(QStringLiteral("images/splash.svg")); }
+bool ArtworkPanel::hasPicture() const { return SplashPictures::artworkReadable(); }
 
 void ArtworkPanel::setInputs(double t, bool isArabic) {
     if (t == m_t && isArabic == m_isArabic) return;
@@ -415,16 +403,7 @@ double ArtworkPanel::pictureShift() const { return (m_t - 0.5) * 4 * (m_isArabic
 const QImage& ArtworkPanel::pictureFor(const QSize& size) {
     if (m_cacheSize == size) return m_cache;
     m_cacheSize = size;
-    m_cache = QImage();
-    QSvgRenderer renderer(picturePath());
-    if (!renderer.isValid() || size.isEmpty()) return m_cache;
-    const QSizeF natural = renderer.defaultSize();
-    const QSizeF cover = natural.scaled(QSizeF(size) * 1.02, Qt::KeepAspectRatioByExpanding);
-    m_cache = QImage(cover.toSize(), QImage::Format_ARGB32_Premultiplied);
-    m_cache.fill(Qt::transparent);
-    QPainter painter(&m_cache);
-    painter.setRenderHint(QPainter::Antialiasing);
-    renderer.render(&painter, QRectF(QPointF(0, 0), cover));
+    m_cache = SplashPictures::artwork(size);
     return m_cache;
 }
 

@@ -174,11 +174,9 @@ class ArtworkPanel final : public QWidget {
 public:
     explicit ArtworkPanel(bool isArabic, QWidget* parent = nullptr);
     void setInputs(double t, bool isArabic);
-    bool hasPicture() const { return m_hasPicture; }
+    bool hasPicture() const;
     // The picture's horizontal shift in px for the current t.
     double pictureShift() const;
-
-    static QString picturePath();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -188,7 +186,6 @@ private:
 
     double m_t = 0;
     bool m_isArabic;
-    bool m_hasPicture = false;
     QImage m_cache;
     QSize m_cacheSize;
 };

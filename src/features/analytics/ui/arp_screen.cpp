@@ -219,6 +219,23 @@ SmartFilterToolbar* ArpScreen::buildFilterToolbar(QWidget* content) {
 
 ArpScreen::~ArpScreen() = default;
 
+bool ArpScreen::event(QEvent* event) {
+    // Let go by the window (hidden and out of its layout), the page takes
+    // its body down over the next turns and goes once that is gone: a
+    // year's page deleted in one go held the window for tens of
+    // milliseconds. Anything else deletes it at once, as before.
+    if (event->type() == QEvent::DeferredDelete && !m_leaving && parentWidget() && isHidden() && m_body) {
+        m_leaving = true;
+        m_nextSection.stop();
+        m_pendingSections.clear();
+        m_sectionSteps.clear();
+        connect(m_body, &QObject::destroyed, this, [this] { QTimer::singleShot(0, this, [this] { delete this; }); });
+        takeDown(m_body);
+        return true;
+    }
+    return QWidget::event(event);
+}
+
 void ArpScreen::takeDown(QWidget* part) {
     // It stays where it is, hidden: moved out of the page, each of its
     // widgets would be styled again, which costs more than deleting it.
@@ -391,6 +408,8 @@ void ArpScreen::refreshChips() {
 }
 
 void ArpScreen::showState(const ArpState& state) {
+    // Figures that land while the page goes are for no one.
+    if (m_leaving) return;
     const auto pick = [this](const char* ar, const char* en) { return Bilingual::pick(m_isArabic, ar, en); };
     auto* replacement = new QWidget;
     replacement->setObjectName(QStringLiteral("arpBody"));
@@ -430,6 +449,11 @@ void ArpScreen::showState(const ArpState& state) {
         list->setContentsMargins(0, 0, 0, 0);
         list->setSpacing(ArpUi::widthClassFor(ArpUi::pageWidthOf(this)) == ArpUi::WidthClass::desktop ? 32 : 24);
         column->addWidget(sections);
+        // A loaded page runs past the window's foot, so the scroll bar comes
+        // in at once rather than with the second section: each section is
+        // then laid out at its final width, not again when the bar narrows
+        // the page (a year's trend chart took 25 ms each time).
+        sections->setMinimumHeight(m_scroll->viewport()->height() + 1);
         m_sections = sections;
         m_pendingSections = loadedSections(std::make_shared<const ArpLoaded>(*loaded));
     } else {
@@ -447,13 +471,14 @@ void ArpScreen::showState(const ArpState& state) {
 }
 
 void ArpScreen::addNextSection() {
-    if (!m_sections) return;
+    if (!m_sections || m_leaving) return;
     if (!m_sectionSteps.isEmpty()) {
         m_sectionSteps.takeFirst()();
         m_nextSection.start();
         return;
     }
     if (m_pendingSections.isEmpty()) {
+        m_sections->setMinimumHeight(0);
         m_body->setProperty("state", QStringLiteral("loaded"));
         return;
     }

@@ -85,6 +85,7 @@ public:
     const AdvancedFilters& advancedFilters() const { return m_filters; }
 
 protected:
+    bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -157,4 +158,6 @@ private:
     ArpSteps m_sectionSteps;
     QTimer m_nextSection;
     int m_pull = 0;
+    // Let go by the window and taking its body down before it goes.
+    bool m_leaving = false;
 };

@@ -159,34 +159,40 @@ void UserCubit::completeLogin(User account, const QString& stored, const QString
     // From the day's opening on, every entry names the account that acted.
     m_activityLog.setActor(m_user.username);
 
-    std::optional<Session> day;
-    bool dayWasOpen = false;
-    try {
-        SessionManager& sessions = m_sessions;
-        // Nothing readable counts as no open day: the next step opens one.
-        (void)sessions.loadSession();
-        const auto before = sessions.currentSession();
-        dayWasOpen = before && before->isOpen;
-        auto opened = sessions.getOrCreateSession(m_user.name);
-        if (!opened) throw std::runtime_error(opened.error().message.toStdString());
-        day = std::move(*opened);
-    } catch (const std::exception& e) {
-        FileLogger::error(QStringLiteral("Opening the business day at login failed"), exceptionText(e), kSource);
-        emitState(UserFailure{UserMsg::errorOpeningDay});
-        return;
-    }
-
-    // The login's entry and checkpoint are written on the writer thread,
-    // after any sale still being written, so the window never waits for the
-    // disk. The entry keeps the time and account of this moment, and the
-    // main window opens once both are written, as it did when they were
-    // written here: the home page's first read of the day has the entry in
-    // its place.
-    const ActivityLog entry =
-        m_activityLog.newEntry(QStringLiteral("تسجيل دخول"), day->id, ActivityType::login, m_user.name);
+    // The open day is read (and opened when there is none), and the login's
+    // entry and checkpoint written, on the writer thread, after any sale
+    // still being written: the window never waits for the disk. The entry
+    // keeps the time and account of this moment (or the moment of the day's
+    // opening, when that came later), and the main window opens once both
+    // are written, as it did when they were written here: the home page's
+    // first read of the day has the entry in its place.
+    ActivityLog entry = m_activityLog.newEntry(QStringLiteral("تسجيل دخول"), {}, ActivityType::login, m_user.name);
     auto pending = std::make_shared<BackgroundWork::Hold>();
-    writePool().start([entry, log = &m_activityLog, receiver = QPointer<UserCubit>(this), attempt = m_loginAttempt,
-                       dayWasOpen, username = m_user.username, pending]() {
+    writePool().start([entry = std::move(entry), log = &m_activityLog, sessions = &m_sessions,
+                       receiver = QPointer<UserCubit>(this), attempt = m_loginAttempt, name = m_user.name,
+                       username = m_user.username, pending]() mutable {
+        bool dayWasOpen = false;
+        try {
+            // Nothing readable counts as no open day: the next step opens one.
+            (void)sessions->loadSession();
+            const auto before = sessions->currentSession();
+            dayWasOpen = before && before->isOpen;
+            auto opened = sessions->getOrCreateSession(name);
+            if (!opened) throw std::runtime_error(opened.error().message.toStdString());
+            entry.sessionId = opened->id;
+            // A day opened here, behind a busy writer, opens after the login's
+            // moment: the login is never entered before its own day opened.
+            if (!dayWasOpen && opened->openTime > entry.timestamp) entry.timestamp = opened->openTime;
+        } catch (const std::exception& e) {
+            FileLogger::error(QStringLiteral("Opening the business day at login failed"), exceptionText(e), kSource);
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [receiver, attempt, pending] {
+                    if (receiver) receiver->loginFailedToOpenDay(attempt);
+                },
+                Qt::QueuedConnection);
+            return;
+        }
         const bool stored = log->store(entry);
         // Not a reason to keep anybody out, but nobody may think it was kept.
         if (!stored)
@@ -202,6 +208,12 @@ void UserCubit::completeLogin(User account, const QString& stored, const QString
             },
             Qt::QueuedConnection);
     });
+}
+
+void UserCubit::loginFailedToOpenDay(quint64 attempt) {
+    // A logout or a newer login came in meanwhile.
+    if (attempt != m_loginAttempt) return;
+    emitState(UserFailure{UserMsg::errorOpeningDay});
 }
 
 void UserCubit::loginRecorded(quint64 attempt, bool dayWasOpen) {

@@ -107,6 +107,8 @@ private:
     // The login's activity entry and checkpoint were written (or failed to
     // be) on the writer thread.
     void loginRecorded(quint64 attempt, bool dayWasOpen);
+    // The business day could neither be read nor opened for that login.
+    void loginFailedToOpenDay(quint64 attempt);
     void loadUsers(bool maySeed);
 
     SessionRepositoryImpl& m_sessionRepository;

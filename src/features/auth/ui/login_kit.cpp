@@ -3,6 +3,7 @@
 #include "core/locale/localization.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/font_loader.h"
+#include "core/state/worker_pools.h"
 #include "core/theme/palette.h"
 #include "core/ui/components/animated_value.h"
 #include "core/ui/components/kit_painting.h"
@@ -22,6 +23,7 @@
 #include <QVariantAnimation>
 
 #include <cmath>
+#include <utility>
 
 namespace LoginPalette {
 
@@ -93,6 +95,19 @@ void paintBlurredDisc(QPainter& painter, const QRectF& disc, const QColor& color
 LoginBackdrop::LoginBackdrop(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     m_drawnOrbs[0] = m_drawnOrbs[1] = QPointF(-1e6, -1e6);
+}
+
+LoginBackdrop::~LoginBackdrop() {
+    // The ground and the mesh cover the window: freeing them held the turn
+    // that puts the main window up for milliseconds. The images share the
+    // pixmaps' pixels, so the last hold on them ends on a worker.
+    QImage ground = std::exchange(m_ground, QPixmap()).toImage();
+    QImage mesh = std::exchange(m_mesh, QPixmap()).toImage();
+    if (ground.isNull() && mesh.isNull()) return;
+    readPool().start([ground = std::move(ground), mesh = std::move(mesh)]() mutable {
+        ground = QImage();
+        mesh = QImage();
+    });
 }
 
 QRectF LoginBackdrop::orbRect(int index, double theta, const QSizeF& window) {

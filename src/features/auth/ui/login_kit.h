@@ -45,6 +45,7 @@ public:
     static constexpr double kOrbSigma = 90;
 
     explicit LoginBackdrop(QWidget* parent = nullptr);
+    ~LoginBackdrop() override;
 
     // The clock's progress, 0 to 1.
     void setProgress(double progress);

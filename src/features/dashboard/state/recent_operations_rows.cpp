@@ -28,10 +28,16 @@ RecentOperationsRow RecentOperationsRow::operation(ActivityLog entry) {
 }
 
 QList<RecentOperationsRow> RecentOperationsRow::build(const QList<SessionActivityGroup>& groups) {
+    // Sized once: a busy day's lines grown one by one were copied over and
+    // over as the list outgrew its room.
+    qsizetype lines = 1;
+    for (const SessionActivityGroup& group : groups) lines += group.activities.size() + 4;
     QList<RecentOperationsRow> rows;
+    rows.reserve(lines);
     for (const SessionActivityGroup& group : groups) {
         if (group.activities.isEmpty()) continue;
         QList<ActivityLog> visible;
+        visible.reserve(group.activities.size());
         int logins = 0;
         for (const ActivityLog& entry : group.activities) {
             if (entry.type == ActivityType::login) ++logins;
@@ -55,10 +61,10 @@ QList<RecentOperationsRow> RecentOperationsRow::build(const QList<SessionActivit
     if (!groups.isEmpty()) rows << RecentOperationsRow{.kind = Kind::loadMore};
     // Five busy days are tens of thousands of detail lines: shared with the
     // read threads that are free.
-    RecentOperationsRow* const lines = rows.data();
-    spreadOverFreeReaders(rows.size(), 512, [lines](qsizetype begin, qsizetype end) {
+    RecentOperationsRow* const made = rows.data();
+    spreadOverFreeReaders(rows.size(), 512, [made](qsizetype begin, qsizetype end) {
         for (qsizetype at = begin; at < end; ++at) {
-            RecentOperationsRow& line = lines[at];
+            RecentOperationsRow& line = made[at];
             if (line.kind == Kind::operation)
                 line.details = ActivityLogger::formatDetailsArabic(line.entry.type, line.entry.details);
         }

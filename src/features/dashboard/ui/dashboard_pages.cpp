@@ -27,7 +27,7 @@ QWidget* DashboardPages::make(const QString& id, const DashboardPageContext& con
     if (it != factories().cend() && *it) {
         if (QWidget* page = (*it)(context)) return page;
     }
-    return new PlaceholderPage(id, context.users);
+    return new PlaceholderPage(id, context.users, context.host);
 }
 
 void DashboardPages::reset() { factories().clear(); }

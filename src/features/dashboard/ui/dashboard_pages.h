@@ -24,6 +24,10 @@ struct DashboardPageContext {
     std::shared_ptr<SalesRepositoryImpl> salesRepository;
     // The signed-in account as it changes, for the pages' headers; none: nobody.
     UserCubit* users = nullptr;
+    // Where the window puts the page. A page made there is styled once;
+    // one made on its own is styled again, whole, when the window takes it.
+    // None: the page is made on its own.
+    QPointer<QWidget> host;
 };
 
 using DashboardPageFactory = std::function<QWidget*(const DashboardPageContext&)>;

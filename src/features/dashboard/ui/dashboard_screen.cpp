@@ -166,7 +166,15 @@ DashboardScreen::DashboardScreen(Dependencies dependencies, QWidget* parent)
     : QWidget(parent), m_deps(std::move(dependencies)) {
     setObjectName(QStringLiteral("dashboardScreen"));
 
+    // The frame goes into the idle lock before anything is made in it: a
+    // filled frame moved there would be styled again, whole.
     m_frame = new QWidget();
+    m_idle = new IdleDetector(
+        0, [this] { onIdle(); }, m_frame, this);
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(0, 0, 0, 0);
+    root->addWidget(m_idle);
+
     auto* column = new QVBoxLayout(m_frame);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -203,12 +211,6 @@ DashboardScreen::DashboardScreen(Dependencies dependencies, QWidget* parent)
 
     m_statusBar = new PosStatusBarHost(m_frame);
     column->addWidget(m_statusBar);
-
-    m_idle = new IdleDetector(
-        0, [this] { onIdle(); }, m_frame, this);
-    auto* root = new QVBoxLayout(this);
-    root->setContentsMargins(0, 0, 0, 0);
-    root->addWidget(m_idle);
 
     m_drawer = new DashboardDrawer(this);
     m_drawer->setSidebarMaker([this] {
@@ -261,6 +263,7 @@ QList<SidebarItem> DashboardScreen::_buildSidebarItems() const {
     context.isManager = manager;
     context.salesRepository = m_deps.salesRepository;
     context.users = m_deps.users;
+    context.host = m_pageArea;
 
     QList<SidebarItem> items;
     for (const SidebarEntry& entry : sidebarEntries()) {
@@ -319,6 +322,9 @@ void DashboardScreen::build() {
     m_builtArabic = Localization::instance().isAr();
     if (m_selectedIndex >= items.size()) m_selectedIndex = 0;
 
+    // The window's first frame goes up with its bars alone: the page follows
+    // on a turn of its own, so signing in never holds the window for both.
+    const bool first = m_builds == 1;
     // Nothing is cached between builds: the stock and the catalogue reload
     // each time, without waiting. The alert list is the stock's short
     // products, so it is rebuilt when that reload lands (the window listens
@@ -327,9 +333,6 @@ void DashboardScreen::build() {
     // supermarket's size, and the reload rebuilt the list again anyway.
     if (m_deps.alerts) m_deps.alerts->loadStock();
     if (m_deps.products) m_deps.products->getAllProducts();
-    // The window's first frame goes up with its bars alone: the page follows
-    // on a turn of its own, so signing in never holds the window for both.
-    const bool first = m_builds == 1;
 
     m_idle->setTimeoutMinutes(idleMinutes());
     m_sidebar->rebuild(items, m_selectedIndex, m_collapsed);
@@ -356,7 +359,12 @@ void DashboardScreen::showPage(const SidebarItem& item) {
     }
     m_pageId = item.id;
     m_page = item.page ? item.page() : nullptr;
-    if (m_page) m_pageArea->layout()->addWidget(m_page);
+    if (!m_page) return;
+    // A page made in the area starts at a child's small default size: it
+    // takes the area's before it shows, so that what it lays out at its
+    // first show (and the card under a resting pointer) is what it keeps.
+    if (m_page->parentWidget() == m_pageArea) m_page->resize(m_pageArea->size());
+    m_pageArea->layout()->addWidget(m_page);
 }
 
 QString DashboardScreen::topBarTitle() const { return m_topTitle->text(); }

@@ -73,11 +73,12 @@ public:
         UserCubit* users = nullptr;
         // The store settings, for the top bar's name and the idle lock; none: defaults.
         SettingsCubit* settings = nullptr;
-        // The catalogue reloaded at each build; none: nothing to reload.
+        // The catalogue's first page, read again at each build; none: nothing to read.
         ProductCubit* products = nullptr;
         // Handed to the pages that read sales.
         std::shared_ptr<SalesRepositoryImpl> salesRepository;
-        // The stock reloads, the alert count and the alert toasts; none: no alerts.
+        // The stock read when the window opens, the alert count and the alert
+        // toasts; none: no alerts.
         StockAlertsHub* alerts = nullptr;
     };
 
@@ -98,7 +99,7 @@ public:
     QString topBarTitle() const;
     IdleDetector* idleDetector() const { return m_idle; }
     PosStatusBarHost* statusBar() const { return m_statusBar; }
-    // How many times the window was built (each build starts the reloads).
+    // How many times the window was built (each build reads the catalogue's first page).
     int buildCount() const { return m_builds; }
 
     void openDrawer();

@@ -123,6 +123,12 @@ ActivityKindLook ActivityKindLook::of(ActivityType type) {
 
 // ---------------------------------------------------------------- model
 
+RecentOperationsModel::~RecentOperationsModel() {
+    // The page's state holder has let go of the lines by now (it goes
+    // first): this is the last hold on a busy day's thousands of lines.
+    releaseOffThread(std::move(m_rows));
+}
+
 int RecentOperationsModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
 }

@@ -26,6 +26,7 @@ class RecentOperationsModel final : public QAbstractListModel {
     Q_OBJECT
 public:
     using QAbstractListModel::QAbstractListModel;
+    ~RecentOperationsModel() override;
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     const RecentOperationsRow& row(int index) const { return m_rows.at(index); }

@@ -14,6 +14,8 @@
 
 namespace {
 const QString kSource = QStringLiteral("StockCubit");
+// Fewer products than this leave the held list in place; more are left to a worker.
+constexpr qsizetype kDroppedInPlace = 256;
 }  // namespace
 
 StockCubit::StockCubit(std::unique_ptr<ProductRepositoryInt> repository, Holding holding, QObject* parent,
@@ -104,7 +106,15 @@ void StockCubit::dropProductsNotShort() {
     if (m_listIsCatalogue) m_activeCount = static_cast<int>(m_allProducts.size());
     m_listIsCatalogue = false;
     const auto notShort = [](const Product& held) { return !StockClass::isShortOrOut(held); };
-    if (std::none_of(m_allProducts.cbegin(), m_allProducts.cend(), notShort)) return;
+    const auto dropped = std::count_if(m_allProducts.cbegin(), m_allProducts.cend(), notShort);
+    if (dropped == 0) return;
+    // After a sale only the few sold products that are not short go: taken
+    // out where they stand rather than copying every short product, which
+    // on a big store held the UI thread for milliseconds at each sale.
+    if (dropped <= kDroppedInPlace && m_allProducts.isDetached()) {
+        m_allProducts.removeIf(notShort);
+        return;
+    }
     // The short products are copied out and the rest (most of the catalogue
     // when a page lets it go) freed on a worker, not one by one here.
     QList<Product> kept;

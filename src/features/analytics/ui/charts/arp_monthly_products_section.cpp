@@ -134,10 +134,6 @@ ArpMonthlyProductsSection::ArpMonthlyProductsSection(Dependencies dependencies, 
     setMonthlySales(std::move(monthlySales));
 }
 
-ArpMonthlyProductsSection::~ArpMonthlyProductsSection() {
-    for (auto& read : m_running) read.waitForFinished();
-}
-
 void ArpMonthlyProductsSection::setMonthlySales(ArpAmounts<QString> monthlySales) {
     m_monthlySales = std::move(monthlySales);
     rebuildChips();
@@ -161,10 +157,8 @@ void ArpMonthlyProductsSection::loadProducts(const QString& month) {
     QThreadPool* pool = m_deps.pool ? m_deps.pool : QThreadPool::globalInstance();
     const auto read = QtConcurrent::run(
         pool, [repository = m_deps.repository, month] { return repository->getTopProductsForMonth(month); });
-    m_running.append(read);
     connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, request] {
         watcher->deleteLater();
-        m_running.removeIf([](const auto& running) { return running.isFinished(); });
         if (request != m_request) return;
         const Result<ArpRepository::Products> result = watcher->result();
         // A failed read keeps the list shown before; the repository has logged it.

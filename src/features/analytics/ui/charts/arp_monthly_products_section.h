@@ -3,7 +3,6 @@
 #include "features/analytics/data/arp_repository.h"
 #include "features/analytics/ui/charts/arp_chart_kit.h"
 
-#include <QFuture>
 #include <QList>
 
 #include <memory>
@@ -24,9 +23,11 @@ public:
         QThreadPool* pool = nullptr;
     };
 
+    // A read still running when the panel goes runs to its end on its own:
+    // it holds the reader, and the pool's owner waits for it, not the UI
+    // thread here.
     ArpMonthlyProductsSection(Dependencies dependencies, ArpAmounts<QString> monthlySales, bool isArabic,
                               QWidget* parent = nullptr);
-    ~ArpMonthlyProductsSection() override;
 
     // Figures of a new analytics load: selects and loads the newest month.
     void setMonthlySales(ArpAmounts<QString> monthlySales);
@@ -57,9 +58,6 @@ private:
     // Only the newest request may change the list: an older month's
     // answer arriving late is dropped.
     quint64 m_request = 0;
-    // Reads not yet back, waited for on destruction: they use the store,
-    // which may go away after this panel.
-    QList<QFuture<Result<ArpRepository::Products>>> m_running;
     QWidget* m_chips = nullptr;
     QHBoxLayout* m_chipRow = nullptr;
     QWidget* m_content = nullptr;

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QImage>
+#include <QSize>
+#include <QString>
+
+// The splash's pictures: its logos read and its artwork drawn at the panel's
+// size. On a cold start these cost the first frame tens of milliseconds, so
+// the start has them made on a thread of its own while the window and the
+// services are being set up. A picture asked for before it is made is waited
+// for; one that was never prepared, or was prepared for another size, is made
+// where it is asked for. Either way it is the same picture.
+namespace SplashPictures {
+
+// Starts making the logos and the artwork for a splash that fills `splashSize`.
+// Called once, on the UI thread, before the splash is made.
+void prepare(const QSize& splashSize);
+
+// The logo file at `path` read as PNG (null when it cannot be read).
+QImage logo(const QString& path);
+
+// The artwork drawn to cover `panelSize` (enlarged by 2 %); null when the
+// picture cannot be read or the size is empty.
+QImage artwork(const QSize& panelSize);
+
+// Whether the artwork's file can be read as a picture.
+bool artworkReadable();
+
+QString artworkPath();
+QString arabicLogoPath();
+QString englishLogoPath();
+
+// The artwork column's size in a splash of `splashSize`: the brand column
+// takes 35 % of the width at the reading start.
+QSize artworkPanelSize(const QSize& splashSize);
+int brandPanelWidth(int splashWidth);
+
+}  // namespace SplashPictures
