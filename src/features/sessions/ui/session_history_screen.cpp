@@ -525,58 +525,65 @@ void SessionHistoryScreen::renderHeader(const Session& day) {
     m_header->setProperty("dayOpen", day.isOpen);
     clearLayout(m_headerLayout);
     m_headerValues.clear();
+    // Filled apart and put in the header whole: a widget added to the shown
+    // header one at a time is shown on a turn of its own, and each such show
+    // asks the window system where the pointer is and waits for its answer.
+    auto* content = new QWidget(m_header);
+    auto* rows = new QVBoxLayout(content);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(m_headerLayout->spacing());
 
     auto* first = new QHBoxLayout;
     first->setSpacing(12);
-    auto* icon = new IconView(KitIcon::sessions(), 22, rgb(Palette::kBrand), m_header);
+    auto* icon = new IconView(KitIcon::sessions(), 22, rgb(Palette::kBrand), content);
     icon->setTile(44, SettingsUi::faded(rgb(Palette::kBrand), 0.10), 12);
     first->addWidget(icon, 0, Qt::AlignTop);
     auto* titles = new QVBoxLayout;
     titles->setSpacing(6);
-    m_detailTitle = label(pick(arabic, "يوم #", "Day #") + day.id.left(12), 18, 700, rgb(Palette::kText), m_header);
+    m_detailTitle = label(pick(arabic, "يوم #", "Day #") + day.id.left(12), 18, 700, rgb(Palette::kText), content);
     m_detailTitle->setObjectName(QStringLiteral("historyDetailTitle"));
     titles->addWidget(m_detailTitle);
     auto* meta = new QHBoxLayout;
     meta->setSpacing(8);
     const QColor statusColor = day.isOpen ? rgb(Palette::kGreen) : rgb(Palette::kMuted);
     auto* pill = label(day.isOpen ? pick(arabic, "مفتوحة", "Open") : pick(arabic, "مغلقة", "Closed"), 11, 700,
-                       day.isOpen ? rgb(Palette::kFormGreen) : rgb(Palette::kMuted), m_header);
+                       day.isOpen ? rgb(Palette::kFormGreen) : rgb(Palette::kMuted), content);
     pill->setObjectName(QStringLiteral("historyDetailStatus"));
     pill->setStyleSheet(QStringLiteral("background: %1; border-radius: 9px; padding: 2px 10px;")
                             .arg(SettingsUi::faded(statusColor, 0.14).name(QColor::HexArgb)));
     meta->addWidget(pill);
-    meta->addWidget(new IconView(KitIcon::person(), 14, rgb(Palette::kSoftGrey), m_header));
-    meta->addWidget(label(day.userId, 12, 500, rgb(Palette::kSlateGrey), m_header));
+    meta->addWidget(new IconView(KitIcon::person(), 14, rgb(Palette::kSoftGrey), content));
+    meta->addWidget(label(day.userId, 12, 500, rgb(Palette::kSlateGrey), content));
     meta->addStretch(1);
     titles->addLayout(meta);
     first->addLayout(titles, 1);
     m_printAction = nullptr;
     if (!day.isOpen) {
         m_printAction = new SmallAction(KitIcon::print(), pick(arabic, "طباعة التقرير", "Print Report"),
-                                        rgb(Palette::kBrand), false, m_header);
+                                        rgb(Palette::kBrand), false, content);
         m_printAction->setObjectName(QStringLiteral("historyPrintReport"));
         connect(m_printAction, &QAbstractButton::clicked, this, [this, day] { printReport(day); });
         first->addWidget(m_printAction, 0, Qt::AlignTop);
     }
     m_deleteAction =
-        new SmallAction(KitIcon::trash(), pick(arabic, "حذف اليوم", "Delete Day"), rgb(Palette::kRed), false, m_header);
+        new SmallAction(KitIcon::trash(), pick(arabic, "حذف اليوم", "Delete Day"), rgb(Palette::kRed), false, content);
     m_deleteAction->setObjectName(QStringLiteral("historyDeleteDay"));
     connect(m_deleteAction, &QAbstractButton::clicked, this, [this, day] { deleteDay(day); });
     first->addWidget(m_deleteAction, 0, Qt::AlignTop);
-    m_headerLayout->addLayout(first);
+    rows->addLayout(first);
 
     auto* second = new QHBoxLayout;
     second->setSpacing(24);
     auto stat = [&](const KitIcon& glyph, const QString& caption, const QString& value, const QColor& color) {
         auto* box = new QHBoxLayout;
         box->setSpacing(8);
-        auto* tile = new IconView(glyph, 16, color, m_header);
+        auto* tile = new IconView(glyph, 16, color, content);
         tile->setTile(30, SettingsUi::faded(color, 0.12), 8);
         box->addWidget(tile);
         auto* texts = new QVBoxLayout;
         texts->setSpacing(0);
-        texts->addWidget(label(caption, 11, 500, rgb(Palette::kMuted), m_header));
-        texts->addWidget(label(value, 13, 700, rgb(Palette::kText), m_header));
+        texts->addWidget(label(caption, 11, 500, rgb(Palette::kMuted), content));
+        texts->addWidget(label(value, 13, 700, rgb(Palette::kText), content));
         box->addLayout(texts);
         second->addLayout(box);
         m_headerValues << caption + QStringLiteral(": ") + value;
@@ -589,7 +596,8 @@ void SessionHistoryScreen::renderHeader(const Session& day) {
              rgb(Palette::kBrand));
     }
     second->addStretch(1);
-    m_headerLayout->addLayout(second);
+    rows->addLayout(second);
+    m_headerLayout->addWidget(content);
 }
 
 QStringList SessionHistoryScreen::headerValues() const { return m_headerValues; }
