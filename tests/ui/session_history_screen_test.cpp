@@ -224,6 +224,12 @@ void SessionHistoryScreenTest::tappingADayShowsItsHeaderAndKeepsTheChosenTab() {
     QCOMPARE(screen.headerValues(),
              (QStringList{"Open Time: 07/03/2026 08:00 AM", "Close Time: 07/03/2026 10:05 AM", "Duration: 2h 5m"}));
     QCOMPARE(screen.tabs()->currentIndex(), 1);
+    // The header is put up whole: the chosen day's title and actions are on
+    // screen, and the replaced day's are gone.
+    QTRY_COMPARE(screen.detailHeader()->findChildren<QLabel*>(QStringLiteral("historyDetailTitle")).size(), 1);
+    QTRY_VERIFY(screen.detailTitle()->isVisible());
+    QVERIFY(screen.printAction()->isVisible());
+    QVERIFY(screen.deleteAction()->isVisible());
     // The keyboard reaches the list too.
     screen.dayList()->setFocus();
     screen.dayList()->setCurrentIndex(screen.dayList()->model()->index(2, 0));
