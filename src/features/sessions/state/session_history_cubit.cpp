@@ -12,17 +12,26 @@
 namespace {
 
 // Runs `work` on the pool and hands its result to `done` on the cubit's
-// thread, unless the cubit has gone.
+// thread, unless the cubit has gone. The result is taken out of the future,
+// so that `done` decides where it is let go of: a day's log or report that
+// is no longer wanted goes on a worker rather than with the watcher.
 template <class T, class Work, class Done>
 void runOff(QObject* owner, QList<QFutureWatcherBase*>& running, Work work, Done done) {
     auto* watcher = new QFutureWatcher<T>(owner);
     running.append(watcher);
     QObject::connect(watcher, &QFutureWatcherBase::finished, owner, [watcher, &running, done = std::move(done)] {
         running.removeOne(watcher);
-        done(watcher->result());
+        QFuture<T> future = watcher->future();
+        done(future.takeResult());
         watcher->deleteLater();
     });
     watcher->setFuture(QtConcurrent::run(&readPool(), std::move(work)));
+}
+
+// A closed day's report holds every sale of the day with its lines.
+void releaseOffThread(std::optional<DailyReport>&& report) {
+    if (report) releaseOffThread(std::move(report->transactions));
+    report.reset();
 }
 
 }  // namespace
@@ -113,14 +122,14 @@ void SessionHistoryCubit::applySessionFilters(std::optional<QList<Session>> filt
         if (day.id == m_state.selectedSession->id) return selectSession(day, false);
     m_state.selectedSession.reset();
     m_state.report = SessionHistoryState::Report::none;
-    m_state.dailyReport.reset();
+    releaseOffThread(std::exchange(m_state.dailyReport, std::nullopt));
     ++m_reportTicket;
     emitChanged();
 }
 
 void SessionHistoryCubit::selectSession(const Session& session, bool refreshLogs) {
     m_state.selectedSession = session;
-    m_state.dailyReport.reset();
+    releaseOffThread(std::exchange(m_state.dailyReport, std::nullopt));
     m_state.reportError.clear();
     const quint64 ticket = ++m_reportTicket;
     // An open day has no report to show yet: adding up its sales would only
@@ -146,13 +155,13 @@ void SessionHistoryCubit::selectSession(const Session& session, bool refreshLogs
                 return {std::nullopt, QString::fromUtf8(e.what())};
             }
         },
-        [this, ticket](const Outcome& outcome) {
-            if (ticket != m_reportTicket) return;
-            m_state.dailyReport = outcome.first;
+        [this, ticket](Outcome&& outcome) {
+            if (ticket != m_reportTicket) return releaseOffThread(std::move(outcome.first));
+            releaseOffThread(std::exchange(m_state.dailyReport, std::move(outcome.first)));
             ++m_state.reportRevision;
             m_state.reportError = outcome.second;
             m_state.report = !outcome.second.isEmpty() ? SessionHistoryState::Report::failed
-                             : outcome.first           ? SessionHistoryState::Report::ready
+                             : m_state.dailyReport     ? SessionHistoryState::Report::ready
                                                        : SessionHistoryState::Report::empty;
             emitChanged();
         });
@@ -178,9 +187,9 @@ void SessionHistoryCubit::loadActivities(const Session& session) {
                 return {};
             }
         },
-        [this, ticket](const QList<ActivityLog>& entries) {
-            if (ticket != m_logTicket) return;
-            releaseOffThread(std::exchange(m_state.activities, entries));
+        [this, ticket](QList<ActivityLog>&& entries) {
+            if (ticket != m_logTicket) return releaseOffThread(std::move(entries));
+            releaseOffThread(std::exchange(m_state.activities, std::move(entries)));
             m_state.isLoadingActivities = false;
             applyActivityFilters();
         });
@@ -229,5 +238,8 @@ void SessionHistoryCubit::readReport(const QString& sessionId, std::function<voi
                 return fail(Failure(QString::fromUtf8(e.what())));
             }
         },
-        std::move(done));
+        [done = std::move(done)](ReportRead&& read) {
+            done(read);
+            if (read) releaseOffThread(std::move(*read));
+        });
 }
