@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
+#include <thread>
 
 namespace {
 
@@ -196,6 +198,33 @@ TEST(SessionHistoryCubit, ALateLogOfAnEarlierSelectionNeverReplacesTheCurrentOne
     ASSERT_TRUE(waitFor([&] { return settled(cubit); }));
     EXPECT_EQ(cubit.state().selectedSession->id, QStringLiteral("d2"));
     EXPECT_EQ(cubit.state().activities.last().sessionId, QStringLiteral("d2"));
+}
+
+// Closed while a day's log is still read: the history waits for the read,
+// which uses the store, and its log lands nowhere.
+TEST(SessionHistoryCubit, ALogStillReadWhenTheHistoryClosesLandsNowhere) {
+    QSemaphore gate;
+    auto store = std::make_unique<FakeStore>();
+    store->slowLog = &gate;
+    auto cubit = std::make_unique<SessionHistoryCubit>(store->deps());
+    int changes = 0;
+    QObject::connect(cubit.get(), &SessionHistoryCubit::stateChanged, [&changes] { ++changes; });
+    cubit->loadSessions();
+    ASSERT_TRUE(waitFor([&] { return settled(*cubit); }));
+    cubit->selectSession(store->closed.at(0));  // d1: its log read waits
+    ASSERT_TRUE(cubit->state().isLoadingActivities);
+    std::thread storeFree([&gate] {
+        QThread::msleep(30);
+        gate.release();
+    });
+    cubit.reset();
+    // The read has ended: the store it used can go.
+    store.reset();
+    storeFree.join();
+    const int seen = changes;
+    QThread::msleep(20);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(changes, seen);
 }
 
 // The days are filtered with their read; a filter chosen while they are read
