@@ -140,9 +140,11 @@ void clickChip(SessionHistoryScreen& screen, const QString& label) {
     QTest::mouseClick(chip, Qt::LeftButton, {}, chip->rect().center());
 }
 
+// Read, and on screen: the day's pane comes a few turns after the list.
 bool settled(const SessionHistoryScreen& screen) {
     const auto& s = screen.cubit().state();
-    return !s.isLoading && !s.isLoadingActivities && s.report != SessionHistoryState::Report::loading;
+    return !s.isLoading && !s.isLoadingActivities && s.report != SessionHistoryState::Report::loading &&
+           (!s.selectedSession || screen.rightPage() == QLatin1String("detail"));
 }
 
 // Shows `shown` (the screen or its window) at a desktop size and waits for the first load.
@@ -184,6 +186,7 @@ private slots:
     void deletionRefusesConfirmsAndReports();
     void theSessionsPageFramesTheHistory();
     void arabicMirrorsTheScreen();
+    void aDayChosenWhileThePageIsStillMadeShowsItsOwnLog();
 };
 
 void SessionHistoryScreenTest::theOpenDayLeadsTheListAndIsShownFirst() {
@@ -221,6 +224,12 @@ void SessionHistoryScreenTest::tappingADayShowsItsHeaderAndKeepsTheChosenTab() {
     QCOMPARE(screen.headerValues(),
              (QStringList{"Open Time: 07/03/2026 08:00 AM", "Close Time: 07/03/2026 10:05 AM", "Duration: 2h 5m"}));
     QCOMPARE(screen.tabs()->currentIndex(), 1);
+    // The header is put up whole: the chosen day's title and actions are on
+    // screen, and the replaced day's are gone.
+    QTRY_COMPARE(screen.detailHeader()->findChildren<QLabel*>(QStringLiteral("historyDetailTitle")).size(), 1);
+    QTRY_VERIFY(screen.detailTitle()->isVisible());
+    QVERIFY(screen.printAction()->isVisible());
+    QVERIFY(screen.deleteAction()->isVisible());
     // The keyboard reaches the list too.
     screen.dayList()->setFocus();
     screen.dayList()->setCurrentIndex(screen.dayList()->model()->index(2, 0));
@@ -505,3 +514,54 @@ void SessionHistoryScreenTest::arabicMirrorsTheScreen() {
 
 QTEST_MAIN(SessionHistoryScreenTest)
 #include "session_history_screen_test.moc"
+
+// The page comes up in steps and a long day's log is let go of on a worker:
+// a day tapped as soon as the list shows, before its pane is up and while
+// the open day's 3,000 entries are still read, gets its own header and log;
+// going back and forth between the long day and a short one, and closing the
+// page on the long day, leaves each shown day with its own entries.
+void SessionHistoryScreenTest::aDayChosenWhileThePageIsStillMadeShowsItsOwnLog() {
+    FakeStore store;
+    SessionHistoryScreen::Dependencies deps = store.deps();
+    const QString openDay = store.current->id;
+    std::atomic<int> longReads = 0;
+    deps.history.activities = [openDay, &longReads](const QString& id) {
+        QList<ActivityLog> log;
+        const int count = id == openDay ? 3000 : 2;
+        if (id == openDay) ++longReads;
+        for (int i = 0; i < count; ++i)
+            log << entry(ActivityType::sale, 8 + i % 10, QStringLiteral("Sale %1 of %2").arg(i).arg(id),
+                         QStringLiteral("Sara"));
+        return log;
+    };
+    auto screen = std::make_unique<SessionHistoryScreen>(deps, false);
+    screen->resize(1280, 800);
+    screen->show();
+    const QString shortDay = QStringLiteral("1772956800000");
+    QTRY_COMPARE(screen->leftPage(), QStringLiteral("list"));
+    const int shortRow = listedIds(*screen).indexOf(shortDay);
+    QVERIFY(shortRow > 0);
+    clickRow(screen->dayList(), shortRow);
+    QTRY_VERIFY(settled(*screen));
+    QCOMPARE(screen->cubit().state().selectedSession->id, shortDay);
+    QCOMPARE(screen->detailTitle()->text(), QStringLiteral("Day #177295680000"));
+    QCOMPARE(screen->logPage(), QStringLiteral("list"));
+    const QStringList own{QStringLiteral("Sale 0 of ") + shortDay, QStringLiteral("Sale 1 of ") + shortDay};
+    QCOMPARE(loggedDescriptions(*screen), own);
+
+    for (int round = 0; round < 3; ++round) {
+        clickRow(screen->dayList(), 0);
+        QTRY_VERIFY(settled(*screen));
+        QCOMPARE(screen->logList()->model()->rowCount(), 3000);
+        QVERIFY(screen->logList()->model()->index(2999, 0).data().toString().endsWith(openDay));
+        clickRow(screen->dayList(), shortRow);
+        QTRY_VERIFY(settled(*screen));
+        QCOMPARE(loggedDescriptions(*screen), own);
+    }
+    QVERIFY(longReads >= 3);
+
+    // Closed on the long day, with its read perhaps still running.
+    clickRow(screen->dayList(), 0);
+    screen.reset();
+    QTest::qWait(50);
+}

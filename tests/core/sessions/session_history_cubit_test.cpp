@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
+#include <thread>
 
 namespace {
 
@@ -38,7 +40,8 @@ struct FakeStore {
     QList<Session> closed{closedDay(QStringLiteral("d1"), 1, QStringLiteral("Sara")),
                           closedDay(QStringLiteral("d2"), 2, QStringLiteral("Omar"))};
     std::atomic<int> logReads = 0;
-    QSemaphore* slowLog = nullptr;  // when set, the log of "d1" waits on it
+    QSemaphore* slowLog = nullptr;   // when set, the log of "d1" waits on it
+    QSemaphore* slowDays = nullptr;  // when set, the read of the closed days waits on it
     DayHistory::Viewer viewer{UserType::manager, QStringLiteral("boss"), QStringLiteral("Huda")};
     bool failDelete = false;
     bool failReads = false;
@@ -48,6 +51,7 @@ struct FakeStore {
         return {
             .currentDay = [this] { return current; },
             .closedDays = [this]() -> Result<QList<Session>> {
+                if (slowDays) slowDays->acquire();
                 if (failReads) return fail(Failure(QStringLiteral("disk I/O error")));
                 return closed;
             },
@@ -194,6 +198,57 @@ TEST(SessionHistoryCubit, ALateLogOfAnEarlierSelectionNeverReplacesTheCurrentOne
     ASSERT_TRUE(waitFor([&] { return settled(cubit); }));
     EXPECT_EQ(cubit.state().selectedSession->id, QStringLiteral("d2"));
     EXPECT_EQ(cubit.state().activities.last().sessionId, QStringLiteral("d2"));
+}
+
+// Closed while a day's log is still read: the history waits for the read,
+// which uses the store, and its log lands nowhere.
+TEST(SessionHistoryCubit, ALogStillReadWhenTheHistoryClosesLandsNowhere) {
+    QSemaphore gate;
+    auto store = std::make_unique<FakeStore>();
+    store->slowLog = &gate;
+    auto cubit = std::make_unique<SessionHistoryCubit>(store->deps());
+    int changes = 0;
+    QObject::connect(cubit.get(), &SessionHistoryCubit::stateChanged, [&changes] { ++changes; });
+    cubit->loadSessions();
+    ASSERT_TRUE(waitFor([&] { return settled(*cubit); }));
+    cubit->selectSession(store->closed.at(0));  // d1: its log read waits
+    ASSERT_TRUE(cubit->state().isLoadingActivities);
+    std::thread storeFree([&gate] {
+        QThread::msleep(30);
+        gate.release();
+    });
+    cubit.reset();
+    // The read has ended: the store it used can go.
+    store.reset();
+    storeFree.join();
+    const int seen = changes;
+    QThread::msleep(20);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(changes, seen);
+}
+
+// The days are filtered with their read; a filter chosen while they are read
+// still holds when they land.
+TEST(SessionHistoryCubit, AFilterChosenWhileTheDaysAreReadHoldsWhenTheyLand) {
+    FakeStore store;
+    QSemaphore gate;
+    store.slowDays = &gate;
+    SessionHistoryCubit cubit(store.deps());
+    cubit.loadSessions();
+    cubit.setUserFilter(QStringLiteral("Omar"));
+    cubit.setDateRange(DayHistory::DateRange{QDate(2026, 3, 1), QDate(2026, 3, 9)});
+    gate.release();
+    ASSERT_TRUE(waitFor([&] { return settled(cubit) && !cubit.state().sessions.isEmpty(); }));
+    EXPECT_EQ(ids(cubit.state().sessions), (QStringList{"d2", "d1"}));
+    EXPECT_EQ(ids(cubit.state().filteredSessions), QStringList{"d2"});
+    EXPECT_EQ(cubit.state().selectedSession->id, QStringLiteral("d2"));
+
+    // Unchanged filters take the days as filtered on the read.
+    cubit.setUserFilter(DayHistory::kAllUsers);
+    gate.release();
+    cubit.loadSessions();
+    ASSERT_TRUE(waitFor([&] { return settled(cubit); }));
+    EXPECT_EQ(ids(cubit.state().filteredSessions), (QStringList{"d2", "d1"}));
 }
 
 TEST(SessionHistoryCubit, DeletionRulesAndWhatADeletionLeaves) {

@@ -25,6 +25,7 @@ struct Viewer {
     std::optional<UserType> role;
     QString username;
     QString displayName;
+    bool operator==(const Viewer&) const = default;
 };
 
 struct DateRange {

@@ -1,26 +1,37 @@
 #include "features/sessions/state/session_history_cubit.h"
 
 #include "core/auth/permissions.h"
+#include "core/state/release_off_thread.h"
 #include "core/state/worker_pools.h"
 
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <exception>
+#include <utility>
 
 namespace {
 
 // Runs `work` on the pool and hands its result to `done` on the cubit's
-// thread, unless the cubit has gone.
+// thread, unless the cubit has gone. The result is taken out of the future,
+// so that `done` decides where it is let go of: a day's log or report that
+// is no longer wanted goes on a worker rather than with the watcher.
 template <class T, class Work, class Done>
 void runOff(QObject* owner, QList<QFutureWatcherBase*>& running, Work work, Done done) {
     auto* watcher = new QFutureWatcher<T>(owner);
     running.append(watcher);
     QObject::connect(watcher, &QFutureWatcherBase::finished, owner, [watcher, &running, done = std::move(done)] {
         running.removeOne(watcher);
-        done(watcher->result());
+        QFuture<T> future = watcher->future();
+        done(future.takeResult());
         watcher->deleteLater();
     });
     watcher->setFuture(QtConcurrent::run(&readPool(), std::move(work)));
+}
+
+// A closed day's report holds every sale of the day with its lines.
+void releaseOffThread(std::optional<DailyReport>&& report) {
+    if (report) releaseOffThread(std::move(report->transactions));
+    report.reset();
 }
 
 }  // namespace
@@ -31,6 +42,9 @@ SessionHistoryCubit::SessionHistoryCubit(Dependencies deps, QObject* parent)
 SessionHistoryCubit::~SessionHistoryCubit() {
     // The reads use the store; let them end before anything they read can go.
     for (QFutureWatcherBase* watcher : m_running) watcher->waitForFinished();
+    // A long day's log is freed on a worker by whichever holder lets go last.
+    releaseOffThread(std::move(m_state.filteredActivities));
+    releaseOffThread(std::move(m_state.activities));
 }
 
 DayHistory::Viewer SessionHistoryCubit::viewer() const {
@@ -43,20 +57,31 @@ void SessionHistoryCubit::loadSessions() {
     m_state.isLoading = true;
     emitChanged();
     const quint64 ticket = ++m_daysTicket;
+    // The days are ordered and filtered with the read, off the UI thread: a
+    // year of days is copied a Session at a time. Filters changed meanwhile
+    // are applied again when the days land.
+    Filters filters{viewer(), m_state.userFilter, m_state.dateRange};
+    const QDateTime now = m_deps.now ? m_deps.now() : QDateTime::currentDateTime();
     auto deps = m_deps;
     runOff<Loaded>(
         this, m_running,
-        [deps]() -> Loaded {
+        [deps, filters, now]() -> Loaded {
             try {
-                Loaded loaded{deps.currentDay ? deps.currentDay() : std::nullopt, {}, {}};
+                Loaded loaded;
+                loaded.filters = filters;
+                const std::optional<Session> current = deps.currentDay ? deps.currentDay() : std::nullopt;
+                QList<Session> closed;
                 if (deps.closedDays) {
-                    auto closed = deps.closedDays();
-                    if (!closed) return Loaded{std::nullopt, {}, closed.error().message};
-                    loaded.closed = std::move(*closed);
+                    auto read = deps.closedDays();
+                    if (!read) return Loaded{.error = read.error().message};
+                    closed = std::move(*read);
                 }
+                loaded.days = DayHistory::orderDays(current, std::move(closed), now);
+                loaded.filtered =
+                    DayHistory::filterDays(loaded.days, filters.viewer, filters.userFilter, filters.dateRange);
                 return loaded;
             } catch (const std::exception& e) {
-                return Loaded{std::nullopt, {}, QString::fromUtf8(e.what())};
+                return Loaded{.error = QString::fromUtf8(e.what())};
             }
         },
         [this, ticket](const Loaded& loaded) {
@@ -66,9 +91,9 @@ void SessionHistoryCubit::loadSessions() {
                 m_state.isLoading = false;
                 return emitChanged();
             }
-            const QDateTime now = m_deps.now ? m_deps.now() : QDateTime::currentDateTime();
-            m_state.sessions = DayHistory::orderDays(loaded.current, loaded.closed, now);
-            applySessionFilters();
+            m_state.sessions = loaded.days;
+            const Filters now{viewer(), m_state.userFilter, m_state.dateRange};
+            applySessionFilters(now == loaded.filters ? std::optional<QList<Session>>(loaded.filtered) : std::nullopt);
         });
 }
 
@@ -84,9 +109,10 @@ void SessionHistoryCubit::setDateRange(const std::optional<DayHistory::DateRange
     applySessionFilters();
 }
 
-void SessionHistoryCubit::applySessionFilters() {
+void SessionHistoryCubit::applySessionFilters(std::optional<QList<Session>> filtered) {
     m_state.filteredSessions =
-        DayHistory::filterDays(m_state.sessions, viewer(), m_state.userFilter, m_state.dateRange);
+        filtered ? std::move(*filtered)
+                 : DayHistory::filterDays(m_state.sessions, viewer(), m_state.userFilter, m_state.dateRange);
     m_state.isLoading = false;
     if (!m_state.selectedSession) {
         if (!m_state.filteredSessions.isEmpty()) return selectSession(m_state.filteredSessions.first(), true);
@@ -96,14 +122,14 @@ void SessionHistoryCubit::applySessionFilters() {
         if (day.id == m_state.selectedSession->id) return selectSession(day, false);
     m_state.selectedSession.reset();
     m_state.report = SessionHistoryState::Report::none;
-    m_state.dailyReport.reset();
+    releaseOffThread(std::exchange(m_state.dailyReport, std::nullopt));
     ++m_reportTicket;
     emitChanged();
 }
 
 void SessionHistoryCubit::selectSession(const Session& session, bool refreshLogs) {
     m_state.selectedSession = session;
-    m_state.dailyReport.reset();
+    releaseOffThread(std::exchange(m_state.dailyReport, std::nullopt));
     m_state.reportError.clear();
     const quint64 ticket = ++m_reportTicket;
     // An open day has no report to show yet: adding up its sales would only
@@ -129,13 +155,13 @@ void SessionHistoryCubit::selectSession(const Session& session, bool refreshLogs
                 return {std::nullopt, QString::fromUtf8(e.what())};
             }
         },
-        [this, ticket](const Outcome& outcome) {
-            if (ticket != m_reportTicket) return;
-            m_state.dailyReport = outcome.first;
+        [this, ticket](Outcome&& outcome) {
+            if (ticket != m_reportTicket) return releaseOffThread(std::move(outcome.first));
+            releaseOffThread(std::exchange(m_state.dailyReport, std::move(outcome.first)));
             ++m_state.reportRevision;
             m_state.reportError = outcome.second;
             m_state.report = !outcome.second.isEmpty() ? SessionHistoryState::Report::failed
-                             : outcome.first           ? SessionHistoryState::Report::ready
+                             : m_state.dailyReport     ? SessionHistoryState::Report::ready
                                                        : SessionHistoryState::Report::empty;
             emitChanged();
         });
@@ -145,8 +171,8 @@ void SessionHistoryCubit::selectSession(const Session& session, bool refreshLogs
 
 void SessionHistoryCubit::loadActivities(const Session& session) {
     m_state.isLoadingActivities = true;
-    m_state.activities.clear();
-    m_state.filteredActivities.clear();
+    releaseOffThread(std::exchange(m_state.filteredActivities, {}));
+    releaseOffThread(std::exchange(m_state.activities, {}));
     emitChanged();
     const quint64 ticket = ++m_logTicket;
     auto read = m_deps.activities;
@@ -161,9 +187,9 @@ void SessionHistoryCubit::loadActivities(const Session& session) {
                 return {};
             }
         },
-        [this, ticket](const QList<ActivityLog>& entries) {
-            if (ticket != m_logTicket) return;
-            m_state.activities = entries;
+        [this, ticket](QList<ActivityLog>&& entries) {
+            if (ticket != m_logTicket) return releaseOffThread(std::move(entries));
+            releaseOffThread(std::exchange(m_state.activities, std::move(entries)));
             m_state.isLoadingActivities = false;
             applyActivityFilters();
         });
@@ -180,8 +206,9 @@ void SessionHistoryCubit::setTypeFilter(const std::optional<ActivityType>& kind)
 }
 
 void SessionHistoryCubit::applyActivityFilters() {
-    m_state.filteredActivities =
-        DayHistory::filterActivities(m_state.activities, m_state.searchQuery, m_state.typeFilter);
+    releaseOffThread(
+        std::exchange(m_state.filteredActivities,
+                      DayHistory::filterActivities(m_state.activities, m_state.searchQuery, m_state.typeFilter)));
     emitChanged();
 }
 
@@ -211,5 +238,8 @@ void SessionHistoryCubit::readReport(const QString& sessionId, std::function<voi
                 return fail(Failure(QString::fromUtf8(e.what())));
             }
         },
-        std::move(done));
+        [done = std::move(done)](ReportRead&& read) {
+            done(read);
+            if (read) releaseOffThread(std::move(*read));
+        });
 }

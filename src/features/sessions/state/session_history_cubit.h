@@ -87,12 +87,21 @@ signals:
     void stateChanged();
 
 private:
+    // What the listed days are filtered by, as it stood when they were asked for.
+    struct Filters {
+        DayHistory::Viewer viewer;
+        QString userFilter;
+        std::optional<DayHistory::DateRange> dateRange;
+        bool operator==(const Filters&) const = default;
+    };
     struct Loaded {
-        std::optional<Session> current;
-        QList<Session> closed;
+        QList<Session> days;      // ordered, open day first
+        QList<Session> filtered;  // those passing `filters`
+        Filters filters;
         QString error;
     };
-    void applySessionFilters();
+    // Filters the days anew, or takes them as filtered already.
+    void applySessionFilters(std::optional<QList<Session>> filtered = std::nullopt);
     void loadActivities(const Session& session);
     void applyActivityFilters();
     void emitChanged() { emit stateChanged(); }

@@ -4,6 +4,7 @@
 #include "core/locale/localization.h"
 #include "core/locale/bilingual.h"
 #include "core/services/activity_logger.h"
+#include "core/state/release_off_thread.h"
 #include "core/theme/palette.h"
 #include "core/ui/components/kit_text.h"
 #include "core/ui/components/kit_painting.h"
@@ -17,6 +18,7 @@
 #include <QTextLayout>
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -282,9 +284,12 @@ QVariant ActivityLogModel::data(const QModelIndex& index, int role) const {
     return {};
 }
 
+ActivityLogModel::~ActivityLogModel() { releaseOffThread(std::move(m_entries)); }
+
 void ActivityLogModel::setEntries(const QList<ActivityLog>& entries) {
     beginResetModel();
-    m_entries = entries;
+    // A long day's entries are freed on a worker when no one else holds them.
+    releaseOffThread(std::exchange(m_entries, entries));
     m_details.assign(static_cast<std::size_t>(entries.size()), std::nullopt);
     endResetModel();
 }
@@ -310,16 +315,33 @@ constexpr double kUserLine = 18;
 QFont descriptionFont(bool dayEvent) { return KitPainting::themeFont(13, dayEvent ? 700 : 500); }
 QFont smallFont() { return KitPainting::themeFont(11, 400); }
 
-double wrappedHeight(const QFont& font, const QString& text, double width, int maxLines) {
+// `lineHeight` and `widest` are the font's line height and widest glyph.
+double wrappedHeight(const QFont& font, double lineHeight, double widest, const QString& text, double width) {
     // Most entries hold one short line: a bound from the widest glyph tells
     // without shaping the text, which a day of thousands of entries would feel.
-    const QFontMetricsF metrics(font);
-    if (!text.contains(QLatin1Char('\n')) && text.size() * metrics.maxWidth() <= width) return metrics.height();
-    const double height = KitText::wrappedHeight(font, text, width, maxLines);
-    return std::max(height, metrics.height());
+    if (!text.contains(QLatin1Char('\n')) && text.size() * widest <= width) return lineHeight;
+    const double height = KitText::wrappedHeight(font, text, width, 0);
+    return std::max(height, lineHeight);
 }
 
 }  // namespace
+
+const ActivityRowDelegate::Fonts& ActivityRowDelegate::fonts() const {
+    const QString& language = Localization::instance().languageCode();
+    if (m_fonts.language == language && m_fonts.smallLine > 0) return m_fonts;
+    m_fonts.language = language;
+    for (const bool dayEvent : {false, true}) {
+        const QFont font = descriptionFont(dayEvent);
+        const QFontMetricsF metrics(font);
+        m_fonts.description[dayEvent] = font;
+        m_fonts.descriptionLine[dayEvent] = metrics.height();
+        m_fonts.descriptionWidest[dayEvent] = metrics.maxWidth();
+    }
+    m_fonts.small = smallFont();
+    m_fonts.smallLine = QFontMetricsF(m_fonts.small).height();
+    m_fonts.timeWidth = textWidth(m_fonts.small, QStringLiteral("00:00:00 PM")) + 8;
+    return m_fonts;
+}
 
 struct ActivityRowDelegate::Layout {
     QRectF card;
@@ -334,15 +356,18 @@ ActivityRowDelegate::Layout ActivityRowDelegate::layoutFor(const QRect& rect, co
     const auto* model = qobject_cast<const ActivityLogModel*>(index.model());
     const ActivityLog& entry = model->entry(index.row());
     const bool dayEvent = entry.type == ActivityType::sessionOpen || entry.type == ActivityType::sessionClose;
+    const Fonts& measured = fonts();
     Layout layout;
     const double cardWidth = std::max(120.0, rect.width() - kRail - 8);
-    layout.timeWidth = textWidth(smallFont(), QStringLiteral("00:00:00 PM")) + 8;
+    layout.timeWidth = measured.timeWidth;
     layout.descriptionWidth = std::max(40.0, cardWidth - 2 * kPad - layout.timeWidth - 8);
-    layout.descriptionHeight = wrappedHeight(descriptionFont(dayEvent), entry.description, layout.descriptionWidth, 0);
+    layout.descriptionHeight =
+        wrappedHeight(measured.description[dayEvent], measured.descriptionLine[dayEvent],
+                      measured.descriptionWidest[dayEvent], entry.description, layout.descriptionWidth);
     // Details take their two lines whatever their length: working out the
     // text (and its length) waits until the row is painted.
     const bool hasDetails = entry.details && !entry.details->isEmpty();
-    layout.detailsHeight = hasDetails ? 2 * QFontMetricsF(smallFont()).height() : 0;
+    layout.detailsHeight = hasDetails ? 2 * measured.smallLine : 0;
     const double cardHeight =
         kPad + layout.descriptionHeight + 6 + kUserLine + (hasDetails ? 6 + layout.detailsHeight : 0) + kPad;
     layout.height = std::ceil(std::max(cardHeight, 44.0) + kGap);
@@ -355,8 +380,9 @@ const QStringList& ActivityRowDelegate::detailLines(int row, const QString& deta
     if (const auto found = m_detailLines.constFind(key); found != m_detailLines.constEnd()) return *found;
     // Two lines at most; the second ends in an ellipsis when cut. Worked out
     // once per row and width: every scroll step paints the rows again.
-    const QFontMetricsF metrics(smallFont());
-    QTextLayout text(details, smallFont());
+    const QFont& font = fonts().small;
+    const QFontMetricsF metrics(font);
+    QTextLayout text(details, font);
     QTextOption textOption;
     textOption.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     text.setTextOption(textOption);
@@ -425,7 +451,8 @@ void ActivityRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
         return onReadingSide(dir, inner, QRectF(inner.left() + x, inner.top() + y, w, h));
     };
 
-    p.setFont(descriptionFont(dayEvent));
+    const Fonts& measured = fonts();
+    p.setFont(measured.description[dayEvent]);
     p.setPen(dayEvent ? look.color : rgb(Palette::kText));
     // Wrapped as it was measured: at word boundaries, a word longer than the
     // line alone broken inside.
@@ -433,7 +460,7 @@ void ActivityRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     wrap.setTextDirection(dir);
     wrap.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     p.drawText(inCard(0, 0, layout.descriptionWidth, layout.descriptionHeight), entry.description, wrap);
-    p.setFont(smallFont());
+    p.setFont(measured.small);
     p.setPen(rgb(Palette::kMuted));
     drawLatin(p, inCard(inner.width() - layout.timeWidth, 0, layout.timeWidth, 18), end | Qt::AlignVCenter,
               QLocale::c().toString(entry.timestamp, QStringLiteral("hh:mm:ss AP")));
@@ -447,7 +474,7 @@ void ActivityRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     if (!details.isEmpty()) {
         const QRectF box = inCard(0, userTop + kUserLine + 6, inner.width(), layout.detailsHeight);
         p.setPen(rgb(Palette::kSoftGrey));
-        const double lineHeight = QFontMetricsF(smallFont()).height();
+        const double lineHeight = measured.smallLine;
         const QStringList& lines = detailLines(index.row(), details, box.width());
         for (int i = 0; i < lines.size(); ++i)
             p.drawText(QRectF(box.left(), box.top() + i * lineHeight, box.width(), lineHeight),

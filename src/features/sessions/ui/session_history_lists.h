@@ -6,6 +6,7 @@
 
 #include <QAbstractListModel>
 #include <QColor>
+#include <QFont>
 #include <QHash>
 #include <QStyledItemDelegate>
 
@@ -64,6 +65,7 @@ class ActivityLogModel final : public QAbstractListModel {
     Q_OBJECT
 public:
     using QAbstractListModel::QAbstractListModel;
+    ~ActivityLogModel() override;
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
 
@@ -90,14 +92,28 @@ public:
     void forgetHeights() const {
         m_heights.clear();
         m_detailLines.clear();
+        m_fonts = Fonts();
     }
 
 private:
     struct Layout;
+    // The row's fonts with what is measured of them for every row, made once
+    // per interface language rather than for each row measured.
+    struct Fonts {
+        QString language;
+        QFont description[2];  // an ordinary entry's, a day's opening or closing
+        double descriptionLine[2] = {};
+        double descriptionWidest[2] = {};
+        QFont small;
+        double smallLine = 0;
+        double timeWidth = 0;
+    };
+    const Fonts& fonts() const;
     Layout layoutFor(const QRect& rect, const QModelIndex& index) const;
     const QStringList& detailLines(int row, const QString& details, double width) const;
     mutable QHash<quint64, int> m_heights;  // row and width → height
     mutable QHash<quint64, QStringList> m_detailLines;
+    mutable Fonts m_fonts;
 };
 
 // "dd/MM/yyyy hh:mm AM" and "hh:mm AM".

@@ -202,11 +202,21 @@ SessionHistoryScreen::SessionHistoryScreen(Dependencies deps, bool embedded, QWi
     render();
     m_cubit->loadSessions();
     // The page goes up with its frame, a spinner and the placeholder; the
-    // list and the day's pane are made on the turns after it, while the days
-    // are read, or at once when the days come first.
+    // list, the day's pane and its log are each made and styled on a turn of
+    // their own after it, while the days are read, and the day is shown in
+    // the pane on the turn after that. A 5,000-entry day with a year of days
+    // beside it never builds the whole page in one go.
     QTimer::singleShot(0, this, [this] {
         ensureDayList();
-        QTimer::singleShot(0, this, [this] { ensureDetail(); });
+        QTimer::singleShot(0, this, [this] {
+            ensureDetailFrame();
+            QTimer::singleShot(0, this, [this] {
+                ensureDetail();
+                QTimer::singleShot(0, this, [this] {
+                    if (!m_cubit->state().isLoading) renderDetail();
+                });
+            });
+        });
     });
 }
 
@@ -360,6 +370,7 @@ void SessionHistoryScreen::ensureDayList() {
     m_listStack->addWidget(listPage);
     column->addWidget(m_listStack, 1);
     m_leftStack->addWidget(content);
+    content->ensurePolished();
 }
 
 void SessionHistoryScreen::renderFilters() {
@@ -439,6 +450,17 @@ QWidget* SessionHistoryScreen::buildRightPane() {
 }
 
 void SessionHistoryScreen::ensureDetail() {
+    ensureDetailFrame();
+    if (m_logTab) return;
+    QWidget* tab = buildLogTab();
+    m_tabStack->insertWidget(0, tab);
+    tab->ensurePolished();
+    // The style looks its clear icon up through the icon theme's folders on
+    // every search field made: that waits for a turn of its own.
+    QTimer::singleShot(0, m_search, [search = m_search] { search->setClearButtonEnabled(true); });
+}
+
+void SessionHistoryScreen::ensureDetailFrame() {
     if (m_tabs) return;
     auto* detail = new QWidget(m_rightStack);
     auto* column = new QVBoxLayout(detail);
@@ -460,8 +482,7 @@ void SessionHistoryScreen::ensureDetail() {
     m_tabs->setDrawBase(false);
     column->addWidget(m_tabs);
     m_tabStack = new QStackedWidget(detail);
-    m_tabStack->addWidget(buildLogTab());
-    // The report tab is made when it is first looked at.
+    // The log tab comes on the next step, the report tab when it is first looked at.
     connect(m_tabs, &QTabBar::currentChanged, this, [this](int index) {
         if (index == 1) ensureReportTab();
         m_tabStack->setCurrentIndex(index);
@@ -469,6 +490,8 @@ void SessionHistoryScreen::ensureDetail() {
     });
     column->addWidget(m_tabStack, 1);
     m_rightStack->addWidget(detail);
+    // Styled now, so the turn that first shows the day does not style it too.
+    detail->ensurePolished();
 }
 
 void SessionHistoryScreen::ensureReportTab() {
@@ -502,58 +525,65 @@ void SessionHistoryScreen::renderHeader(const Session& day) {
     m_header->setProperty("dayOpen", day.isOpen);
     clearLayout(m_headerLayout);
     m_headerValues.clear();
+    // Filled apart and put in the header whole: a widget added to the shown
+    // header one at a time is shown on a turn of its own, and each such show
+    // asks the window system where the pointer is and waits for its answer.
+    auto* content = new QWidget(m_header);
+    auto* rows = new QVBoxLayout(content);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(m_headerLayout->spacing());
 
     auto* first = new QHBoxLayout;
     first->setSpacing(12);
-    auto* icon = new IconView(KitIcon::sessions(), 22, rgb(Palette::kBrand), m_header);
+    auto* icon = new IconView(KitIcon::sessions(), 22, rgb(Palette::kBrand), content);
     icon->setTile(44, SettingsUi::faded(rgb(Palette::kBrand), 0.10), 12);
     first->addWidget(icon, 0, Qt::AlignTop);
     auto* titles = new QVBoxLayout;
     titles->setSpacing(6);
-    m_detailTitle = label(pick(arabic, "يوم #", "Day #") + day.id.left(12), 18, 700, rgb(Palette::kText), m_header);
+    m_detailTitle = label(pick(arabic, "يوم #", "Day #") + day.id.left(12), 18, 700, rgb(Palette::kText), content);
     m_detailTitle->setObjectName(QStringLiteral("historyDetailTitle"));
     titles->addWidget(m_detailTitle);
     auto* meta = new QHBoxLayout;
     meta->setSpacing(8);
     const QColor statusColor = day.isOpen ? rgb(Palette::kGreen) : rgb(Palette::kMuted);
     auto* pill = label(day.isOpen ? pick(arabic, "مفتوحة", "Open") : pick(arabic, "مغلقة", "Closed"), 11, 700,
-                       day.isOpen ? rgb(Palette::kFormGreen) : rgb(Palette::kMuted), m_header);
+                       day.isOpen ? rgb(Palette::kFormGreen) : rgb(Palette::kMuted), content);
     pill->setObjectName(QStringLiteral("historyDetailStatus"));
     pill->setStyleSheet(QStringLiteral("background: %1; border-radius: 9px; padding: 2px 10px;")
                             .arg(SettingsUi::faded(statusColor, 0.14).name(QColor::HexArgb)));
     meta->addWidget(pill);
-    meta->addWidget(new IconView(KitIcon::person(), 14, rgb(Palette::kSoftGrey), m_header));
-    meta->addWidget(label(day.userId, 12, 500, rgb(Palette::kSlateGrey), m_header));
+    meta->addWidget(new IconView(KitIcon::person(), 14, rgb(Palette::kSoftGrey), content));
+    meta->addWidget(label(day.userId, 12, 500, rgb(Palette::kSlateGrey), content));
     meta->addStretch(1);
     titles->addLayout(meta);
     first->addLayout(titles, 1);
     m_printAction = nullptr;
     if (!day.isOpen) {
         m_printAction = new SmallAction(KitIcon::print(), pick(arabic, "طباعة التقرير", "Print Report"),
-                                        rgb(Palette::kBrand), false, m_header);
+                                        rgb(Palette::kBrand), false, content);
         m_printAction->setObjectName(QStringLiteral("historyPrintReport"));
         connect(m_printAction, &QAbstractButton::clicked, this, [this, day] { printReport(day); });
         first->addWidget(m_printAction, 0, Qt::AlignTop);
     }
     m_deleteAction =
-        new SmallAction(KitIcon::trash(), pick(arabic, "حذف اليوم", "Delete Day"), rgb(Palette::kRed), false, m_header);
+        new SmallAction(KitIcon::trash(), pick(arabic, "حذف اليوم", "Delete Day"), rgb(Palette::kRed), false, content);
     m_deleteAction->setObjectName(QStringLiteral("historyDeleteDay"));
     connect(m_deleteAction, &QAbstractButton::clicked, this, [this, day] { deleteDay(day); });
     first->addWidget(m_deleteAction, 0, Qt::AlignTop);
-    m_headerLayout->addLayout(first);
+    rows->addLayout(first);
 
     auto* second = new QHBoxLayout;
     second->setSpacing(24);
     auto stat = [&](const KitIcon& glyph, const QString& caption, const QString& value, const QColor& color) {
         auto* box = new QHBoxLayout;
         box->setSpacing(8);
-        auto* tile = new IconView(glyph, 16, color, m_header);
+        auto* tile = new IconView(glyph, 16, color, content);
         tile->setTile(30, SettingsUi::faded(color, 0.12), 8);
         box->addWidget(tile);
         auto* texts = new QVBoxLayout;
         texts->setSpacing(0);
-        texts->addWidget(label(caption, 11, 500, rgb(Palette::kMuted), m_header));
-        texts->addWidget(label(value, 13, 700, rgb(Palette::kText), m_header));
+        texts->addWidget(label(caption, 11, 500, rgb(Palette::kMuted), content));
+        texts->addWidget(label(value, 13, 700, rgb(Palette::kText), content));
         box->addLayout(texts);
         second->addLayout(box);
         m_headerValues << caption + QStringLiteral(": ") + value;
@@ -566,7 +596,8 @@ void SessionHistoryScreen::renderHeader(const Session& day) {
              rgb(Palette::kBrand));
     }
     second->addStretch(1);
-    m_headerLayout->addLayout(second);
+    rows->addLayout(second);
+    m_headerLayout->addWidget(content);
 }
 
 QStringList SessionHistoryScreen::headerValues() const { return m_headerValues; }
@@ -589,7 +620,6 @@ QWidget* SessionHistoryScreen::buildLogTab() {
     m_search->setObjectName(QStringLiteral("historyLogSearch"));
     m_search->setPlaceholderText(pick("بحث في العمليات...", "Search operations..."));
     m_search->addAction(KitIcon::search().toIcon(rgb(Palette::kSoftGrey), 18), QLineEdit::LeadingPosition);
-    m_search->setClearButtonEnabled(true);
     m_search->setMinimumHeight(40);
     connect(m_search, &QLineEdit::textChanged, m_cubit, &SessionHistoryCubit::setSearchQuery);
     bar->addWidget(m_search, 1);
@@ -799,7 +829,11 @@ void SessionHistoryScreen::renderReport() {
 
 void SessionHistoryScreen::render() {
     renderList();
-    if (!m_cubit->state().isLoading) renderDetail();
+    if (m_cubit->state().isLoading) return;
+    // The day's pane is made on a turn of its own after the list's (see the
+    // constructor); until then there is nothing of it to bring up to date.
+    if (!m_logTab && m_cubit->state().selectedSession) return;
+    renderDetail();
 }
 
 // ---------------------------------------------------------------- actions

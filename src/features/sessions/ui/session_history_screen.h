@@ -100,7 +100,9 @@ private:
     // The parts not on screen at first are made when first needed: the
     // filters and the list, the day's pane with its log, the report tab.
     void ensureDayList();
+    // The day's pane whole, or its frame (header and tabs) alone.
     void ensureDetail();
+    void ensureDetailFrame();
     void ensureReportTab();
     const SessionHistoryScreen& withDayList() const {
         const_cast<SessionHistoryScreen*>(this)->ensureDayList();
