@@ -67,6 +67,22 @@ void store(const QList<Sale>& sales) {
     for (const Sale& sale : sales) QVERIFY(repository.saveSale(sale).has_value());
 }
 
+// A note of Sara's against the first sale, issued now.
+void storeNote(const char* id, const QString& type, double amount) {
+    DebitCreditNote note;
+    note.id = QString::fromLatin1(id);
+    note.type = type;
+    note.originalInvoiceId = QStringLiteral("SINV-2506-00001");
+    note.originalInvoiceDate = kNow.addDays(-1);
+    note.originalInvoiceTotal = 100;
+    note.grandTotalChange = amount;
+    note.netChange = amount / 1.15;
+    note.vatChange = amount - note.netChange;
+    note.createdAt = kNow;
+    note.cashierName = QStringLiteral("Sara Ali");
+    QVERIFY(appServices().notes->saveNote(note).has_value());
+}
+
 QStringList listedIds(const InvoiceScreen& screen) {
     QStringList ids;
     for (const Sale& sale : screen.listSection()->listView()->sales()) ids << sale.id;
@@ -175,6 +191,7 @@ private slots:
     void aReprintGoesThroughTheDialogOnTheRollAndOnlyAPrintClaimsSo();
     void aRefundReprintsAndOpensAsACreditNoteNamingItsSale();
     void theNotesTabListsSignedAmountsAndItsOwnIssueButton();
+    void theNotesTabChosenBeforeThePageFirstShowsListsItsNotes();
     // With TALLORA_SCREENSHOT_DIR set: pictures of both tabs, wide and
     // narrow, and of the refund dialog, in Arabic and English.
     void pictures_data();
@@ -683,22 +700,8 @@ void InvoiceScreenTest::aRefundReprintsAndOpensAsACreditNoteNamingItsSale() {
 
 void InvoiceScreenTest::theNotesTabListsSignedAmountsAndItsOwnIssueButton() {
     ShellEnvironment::loginAs(QStringLiteral("sara"), UserType::cashier, QStringLiteral("Sara Ali"));
-    auto& notes = *appServices().notes;
-    for (const auto& [id, type, amount] : {std::tuple{"DN-2506-00001", DebitCreditNote::kDebit, 11.5},
-                                           std::tuple{"CN-2506-00009", DebitCreditNote::kCredit, 23.0}}) {
-        DebitCreditNote note;
-        note.id = QString::fromLatin1(id);
-        note.type = type;
-        note.originalInvoiceId = QStringLiteral("SINV-2506-00001");
-        note.originalInvoiceDate = kNow.addDays(-1);
-        note.originalInvoiceTotal = 100;
-        note.grandTotalChange = amount;
-        note.netChange = amount / 1.15;
-        note.vatChange = amount - note.netChange;
-        note.createdAt = kNow;
-        note.cashierName = QStringLiteral("Sara Ali");
-        QVERIFY(notes.saveNote(note).has_value());
-    }
+    storeNote("DN-2506-00001", DebitCreditNote::kDebit, 11.5);
+    storeNote("CN-2506-00009", DebitCreditNote::kCredit, 23.0);
     Page page(false);
     QVERIFY(page.settled());
     QVERIFY(!page.screen->issueNoteButton()->isVisible());
@@ -721,6 +724,30 @@ void InvoiceScreenTest::theNotesTabListsSignedAmountsAndItsOwnIssueButton() {
 
     QTest::mouseClick(page.screen->invoicesTabButton(), Qt::LeftButton);
     QVERIFY(!page.screen->issueNoteButton()->isVisible());
+}
+
+void InvoiceScreenTest::theNotesTabChosenBeforeThePageFirstShowsListsItsNotes() {
+    // The tab is made after the page's first frame; chosen before that, it
+    // is there at once with what the notes' holder has.
+    ShellEnvironment::loginAs(QStringLiteral("sara"), UserType::cashier, QStringLiteral("Sara Ali"));
+    storeNote("CN-2506-00009", DebitCreditNote::kCredit, 23.0);
+
+    DashboardPageContext context;
+    context.currentUser = appServices().users->user();
+    QStackedWidget host;
+    host.resize(1280, 860);
+    InvoiceScreen* screen = makeInvoicesPage(appServices(), context);
+    screen->selectTab(1);
+    AppNavigator::instance().setHost(&host);
+    AppNavigator::instance().push(screen);
+    host.show();
+    QTRY_VERIFY(screen->notesTab()->isVisible());
+    QTRY_COMPARE(screen->notesTab()->cards().size(), 1);
+    QVERIFY(screen->issueNoteButton()->isVisible());
+    QTest::mouseClick(screen->invoicesTabButton(), Qt::LeftButton);
+    QTRY_VERIFY(screen->listSection()->isVisible());
+    QVERIFY(!screen->notesTab()->isVisible());
+    AppNavigator::instance().setHost(nullptr);
 }
 
 void InvoiceScreenTest::pictures_data() {

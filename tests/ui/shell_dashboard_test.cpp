@@ -65,6 +65,7 @@ private slots:
     void stockAlertsBecomeWarningToasts();
     void pagesComeFromTheirRegisteredFactory();
     void everySidebarPageHasItsFactory();
+    void everyPageIsMadeWhereTheWindowShowsIt();
     void idleLockReturnsToLoginWithoutLoggingOut();
     void idleLockWithThePaymentDialogOpenCancelsThePaymentFirst();
     void entriesBelowTheFoldAreShownAndReached();
@@ -497,6 +498,30 @@ void ShellDashboardTest::everySidebarPageHasItsFactory() {
     registerAppPages(appServices());
     for (const SidebarEntry& entry : sidebarEntries())
         QVERIFY2(DashboardPages::hasPage(entry.id), qPrintable(entry.id));
+}
+
+void ShellDashboardTest::everyPageIsMadeWhereTheWindowShowsIt() {
+    // A page made apart is styled again, whole, when the window takes it:
+    // the tap that opens it pays twice.
+    registerAppPages(appServices());
+    ShellEnvironment::loginAs(QStringLiteral("boss"), UserType::manager);
+    DashboardScreen* dashboard = open();
+    QVERIFY(dashboard);
+    QTRY_VERIFY(dashboard->currentPage());
+    QWidget* area = dashboard->currentPage()->parentWidget();
+    QVERIFY(area);
+    DashboardPageContext context;
+    context.currentUser = *appServices().users->signedInUser();
+    context.isManager = true;
+    context.users = appServices().users.get();
+    context.host = area;
+    // The day history's page is made by its own feature.
+    for (const char* id : {"dashboard", "sales", "invoices", "products", "stock_alerts", "stock_summary", "reports",
+                           "notifications", "settings"}) {
+        std::unique_ptr<QWidget> page(DashboardPages::make(QString::fromLatin1(id), context));
+        QVERIFY2(page, id);
+        QVERIFY2(page->parentWidget() == area, id);
+    }
 }
 
 void ShellDashboardTest::historyOpenedFromAnalyticsGoesBackToAnalytics_data() {

@@ -65,8 +65,14 @@ public:
         m_drawn = TillApp::waitForPaint(&m_window);
     }
     bool drawn() const { return m_drawn; }
+    // Where the page is made, as the main window makes its pages in its page area.
+    QWidget* area() { return &m_window; }
     // Takes `page` in the window's page area, as a side-bar entry's page is.
-    void place(QWidget* page) { m_window.layout()->addWidget(page); }
+    void place(QWidget* page) {
+        // A page made there takes the area's size before it shows, as the window gives it.
+        if (page->parentWidget() == &m_window) page->resize(m_window.size());
+        m_window.layout()->addWidget(page);
+    }
 
 private:
     QWidget m_window;
@@ -77,6 +83,7 @@ void BM_HomePageFirstFill(benchmark::State& state) {
     Wiring wiring;
     PageHost host;
     if (!host.drawn()) state.SkipWithError("the window was not drawn");
+    wiring.context.host = host.area();
     double longest = 0;
     double longestCpu = 0;
     for (auto _ : state) {
@@ -96,6 +103,7 @@ void BM_HomeCounterUpdateAfterSale(benchmark::State& state) {
     Wiring wiring;
     PageHost host;
     if (!host.drawn()) state.SkipWithError("the window was not drawn");
+    wiring.context.host = host.area();
     std::unique_ptr<QWidget> page(makeHomePage(appServices(), wiring.context));
     auto* home = static_cast<DashboardHome*>(page.get());
     host.place(page.get());

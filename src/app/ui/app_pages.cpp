@@ -118,26 +118,32 @@ void registerAppPages(AppServices& services) {
     DashboardPages::registerPage(SidebarPage::dashboard, [set](const DashboardPageContext& context) -> QWidget* {
         return makeHomePage(*set, context);
     });
-    DashboardPages::registerPage(SidebarPage::sales,
-                                 [set](const DashboardPageContext&) -> QWidget* { return makeSalesPage(*set); });
+    DashboardPages::registerPage(SidebarPage::sales, [set](const DashboardPageContext& context) -> QWidget* {
+        return makeSalesPage(*set, context.host);
+    });
     DashboardPages::registerPage(SidebarPage::invoices, [set](const DashboardPageContext& context) -> QWidget* {
         return makeInvoicesPage(*set, context, context.host);
     });
-    DashboardPages::registerPage(SidebarPage::products,
-                                 [set](const DashboardPageContext&) -> QWidget* { return makeProductsPage(*set); });
-    DashboardPages::registerPage(SidebarPage::stockAlerts,
-                                 [set](const DashboardPageContext&) -> QWidget* { return makeLowStockPage(*set); });
-    DashboardPages::registerPage(SidebarPage::notifications, [set](const DashboardPageContext&) -> QWidget* {
-        return makeNotificationsPage(*set);
+    DashboardPages::registerPage(SidebarPage::products, [set](const DashboardPageContext& context) -> QWidget* {
+        return makeProductsPage(*set, context.host);
     });
-    DashboardPages::registerPage(SidebarPage::stockSummary,
-                                 [set](const DashboardPageContext&) -> QWidget* { return makeStockSummaryPage(*set); });
+    DashboardPages::registerPage(SidebarPage::stockAlerts, [set](const DashboardPageContext& context) -> QWidget* {
+        return makeLowStockPage(*set, context.host);
+    });
+    DashboardPages::registerPage(SidebarPage::notifications, [set](const DashboardPageContext& context) -> QWidget* {
+        return makeNotificationsPage(*set, context.host);
+    });
+    DashboardPages::registerPage(SidebarPage::stockSummary, [set](const DashboardPageContext& context) -> QWidget* {
+        return makeStockSummaryPage(*set, context.host);
+    });
     DashboardPages::registerPage(SidebarPage::sessions,
                                  [set](const DashboardPageContext&) -> QWidget* { return makeSessionsPage(*set); });
-    DashboardPages::registerPage(SidebarPage::reports,
-                                 [set](const DashboardPageContext&) -> QWidget* { return makeReportsPage(*set); });
-    DashboardPages::registerPage(SidebarPage::settings,
-                                 [set](const DashboardPageContext&) -> QWidget* { return makeSettingsScreen(*set); });
+    DashboardPages::registerPage(SidebarPage::reports, [set](const DashboardPageContext& context) -> QWidget* {
+        return makeReportsPage(*set, context.host);
+    });
+    DashboardPages::registerPage(SidebarPage::settings, [set](const DashboardPageContext& context) -> QWidget* {
+        return makeSettingsScreen(*set, context.host);
+    });
     setSavedProductStockReporter([alerts = std::weak_ptr<NotificationsCubit>(services.alerts)](const Product& product) {
         if (auto cubit = alerts.lock()) cubit->addItem(product);
     });

@@ -4,6 +4,7 @@
 
 #include <QSemaphore>
 #include <QTest>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -29,6 +30,8 @@ public:
     QSet<int> failingPages;
     bool failNames = false;
     bool failImages = false;
+    // Where the category names were last read.
+    QThread* categoryThread = nullptr;
     std::optional<Failure> writeFailure;
     int writes = 0;
     QStringList calls;
@@ -76,6 +79,7 @@ public:
         return barcode == QStringLiteral("taken");
     }
     Result<QStringList> getAllCategory() override {
+        categoryThread = QThread::currentThread();
         if (failNames) return fail(CacheFailure(QStringLiteral("names failed")));
         return categoryNames;
     }
@@ -531,6 +535,9 @@ TEST_F(ProductCubitTest, CategoriesLoadAfterAPauseAndSurviveFailedReads) {
     ASSERT_NE(last<CategoryLoadedState>(), nullptr);
     EXPECT_EQ(last<CategoryLoadedState>()->categories, repo().categoryNames);
     EXPECT_EQ(cubit().categoryImages(), repo().images);
+    // Read at every visit of the home page: never on the window's thread.
+    EXPECT_NE(repo().categoryThread, nullptr);
+    EXPECT_NE(repo().categoryThread, QThread::currentThread());
 
     repo().failImages = true;
     repo().categoryNames << QStringLiteral("Desserts");

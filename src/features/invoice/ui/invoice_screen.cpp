@@ -85,8 +85,9 @@ InvoiceScreen::InvoiceScreen(Dependencies dependencies, QWidget* parent)
     connect(m_invoices.get(), &InvoiceCubit::stateChanged, this, &InvoiceScreen::render);
     render(m_invoices->state());
     if (m_notes) {
-        connect(m_notes.get(), &DebitCreditNoteCubit::stateChanged, m_notesTab, &NotesTab::setState);
-        m_notesTab->setState(m_notes->state());
+        connect(m_notes.get(), &DebitCreditNoteCubit::stateChanged, this, [this](const DebitCreditNoteState& state) {
+            if (m_notesTab) m_notesTab->setState(state);
+        });
     }
     connect(&Localization::instance(), &Localization::languageChanged, this, &InvoiceScreen::retranslate);
     // A scanner types wherever the focus is; the page listens to every key
@@ -103,6 +104,17 @@ InvoiceScreen::~InvoiceScreen() {
 }
 
 QLineEdit* InvoiceScreen::searchField() const { return m_filters->searchField(); }
+
+NotesTab* InvoiceScreen::notesTab() {
+    // Off screen until its tab is chosen: made on the turn after the page's
+    // first frame, or at once when asked for before that.
+    if (!m_notesTab) {
+        m_notesTab = new NotesTab([this](const DebitCreditNote& note) { printNote(note); }, m_tabs);
+        m_tabs->addWidget(m_notesTab);
+        if (m_notes) m_notesTab->setState(m_notes->state());
+    }
+    return m_notesTab;
+}
 
 void InvoiceScreen::build() {
     auto* page = new QVBoxLayout(this);
@@ -140,9 +152,7 @@ void InvoiceScreen::build() {
     m_list = new InvoiceListSection(invoicesTab);
     invoicesLayout->addWidget(m_filters);
     invoicesLayout->addWidget(m_list, 1);
-    m_notesTab = new NotesTab([this](const DebitCreditNote& note) { printNote(note); }, m_tabs);
     m_tabs->addWidget(invoicesTab);
-    m_tabs->addWidget(m_notesTab);
 
     page->addLayout(tabs);
     page->addWidget(m_tabs, 1);
@@ -196,6 +206,7 @@ void InvoiceScreen::retranslate() {
 
 void InvoiceScreen::selectTab(int tab) {
     m_tab = tab == 1 ? 1 : 0;
+    if (m_tab == 1) notesTab();
     m_tabs->setCurrentIndex(m_tab);
     m_invoicesTab->applyVariant(m_tab == 0 ? GradientIconButton::Variant::Primary
                                            : GradientIconButton::Variant::Secondary);
@@ -208,8 +219,12 @@ void InvoiceScreen::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (m_loadedOnce) return;
     m_loadedOnce = true;
-    // After the first frame, so the page appears before the store is read.
-    QTimer::singleShot(0, this, [this] { m_invoices->loadSales(); });
+    // After the first frame, so the page appears before the store is read;
+    // the notes tab, out of sight, after the read has started.
+    QTimer::singleShot(0, this, [this] {
+        m_invoices->loadSales();
+        QTimer::singleShot(0, this, [this] { notesTab(); });
+    });
 }
 
 void InvoiceScreen::resizeEvent(QResizeEvent* event) {

@@ -70,7 +70,7 @@ public:
 
     InvoiceFilterSection* filterSection() const { return m_filters; }
     InvoiceListSection* listSection() const { return m_list; }
-    NotesTab* notesTab() const { return m_notesTab; }
+    NotesTab* notesTab();
     GradientIconButton* invoicesTabButton() const { return m_invoicesTab; }
     GradientIconButton* notesTabButton() const { return m_notesTabButton; }
     GradientIconButton* issueNoteButton() const { return m_issueNote; }

@@ -21,7 +21,9 @@ ProductCubit::ProductCubit(std::unique_ptr<ProductRepositoryInt> repository, QOb
       m_burst([this](const ChangeSet& changes) { onChanges(changes); }),
       m_pageRead([this] { return takePageRead(); }, [this](PageRead read) { putPage(std::move(read)); }),
       m_soldRead([this] { return takeSoldRead(); },
-                 [this](Result<QList<Product>> sold) { putSoldInPlace(std::move(sold)); }) {
+                 [this](Result<QList<Product>> sold) { putSoldInPlace(std::move(sold)); }),
+      m_categoryRead([this] { return takeCategoryRead(); },
+                     [this](CategoryRead read) { putCategories(std::move(read)); }) {
     qRegisterMetaType<ProductStates>();
     m_saleSubscription = StateSynchronizer::listen(this, [this](const DataChangeEvent& event) {
         if (event.entity == QLatin1String("sale") && !event.id.isEmpty()) m_burst.notice(event);
@@ -152,18 +154,33 @@ void ProductCubit::clearProducts() {
 }
 
 void ProductCubit::getAllCategories() {
-    QTimer::singleShot(kCategoryLoadDelayMs, this, [this] { loadCategoriesNow(); });
+    // The home page asks at each visit: the window never waits for the store.
+    QTimer::singleShot(kCategoryLoadDelayMs, this, [this] {
+        m_categoriesWanted = true;
+        m_categoryRead.schedule();
+    });
 }
 
-void ProductCubit::loadCategoriesNow() {
-    auto names = m_repository->getAllCategory();
-    if (!names) {
+std::optional<BackgroundReload<ProductCubit::CategoryRead>::Read> ProductCubit::takeCategoryRead() {
+    if (!m_categoriesWanted) return std::nullopt;
+    m_categoriesWanted = false;
+    // The repository outlives the read: the reload waits for it first.
+    ProductRepositoryInt* repository = m_repository.get();
+    return [repository] {
+        CategoryRead read;
+        read.names = repository->getAllCategory();
+        if (*read.names) read.images = repository->getCategoryImages();
+        return read;
+    };
+}
+
+void ProductCubit::putCategories(CategoryRead read) {
+    if (!read.names || !*read.names) {
         emitState(CategoryErrorState{ProductMsg::loadCategoriesFailed});
         return;
     }
-    auto images = m_repository->getCategoryImages();
-    m_categories = std::move(*names);
-    m_categoryImages = images ? std::move(*images) : CategoryImages{};
+    m_categories = std::move(**read.names);
+    m_categoryImages = read.images && *read.images ? std::move(**read.images) : CategoryImages{};
     emitState(CategoryLoadedState{m_categories});
 }
 

@@ -66,7 +66,7 @@ public:
     void filterByCategory(const QString& category);
     void filterByAvailability(const QString& availability);
     void clearProducts();
-    // Loads the names and images after a short pause.
+    // Loads the names and images after a short pause, on a worker.
     void getAllCategories();
 
     // Stores an edited product (or one that was never stored) by its barcode.
@@ -124,7 +124,13 @@ private:
     void putSoldInPlace(Result<QList<Product>> sold);
     bool mayManage(const char* operation) const;
     void logActivity(const ProductActivity& activity) const;
-    void loadCategoriesNow();
+    // The category names and their images as one read found them.
+    struct CategoryRead {
+        std::optional<Result<QStringList>> names;
+        std::optional<Result<CategoryImages>> images;
+    };
+    std::optional<BackgroundReload<CategoryRead>::Read> takeCategoryRead();
+    void putCategories(CategoryRead read);
     void storeProduct(const Product& product, bool mayUpdate);
 
     std::unique_ptr<ProductRepositoryInt> m_repository;
@@ -148,10 +154,12 @@ private:
     bool m_firstPageWanted = false;
     bool m_awaitingFirstPage = false;
     bool m_nextPageWanted = false;
+    bool m_categoriesWanted = false;
     ChangeBurst m_burst;
     QMetaObject::Connection m_saleSubscription;
     QStringList m_pendingSales;
     // Last: they wait for a read still running before the repository goes.
     BackgroundReload<PageRead> m_pageRead;
     BackgroundReload<Result<QList<Product>>> m_soldRead;
+    BackgroundReload<CategoryRead> m_categoryRead;
 };
