@@ -19,6 +19,8 @@
 #include <stdexcept>
 
 #include "core/locale/localization.h"
+#include "core/theme/palette.h"
+#include "core/theme/ui/theme_applier.h"
 #include "core/platform/ui/recording_file_dialogs.h"
 #include "core/services/pdf/pdf_fonts.h"
 #include "core/services/printing/printing_service.h"
@@ -507,6 +509,29 @@ private slots:
                 : m_window->width() -
                       screen->shareButton()->mapTo(m_window.get(), QPoint(screen->shareButton()->width(), 0)).x();
         QCOMPARE(shareEdge, 8);
+    }
+
+    // Under the application's sheet, as the till shows it: the page ground
+    // shows around the receipt, through the view and its scroll area, and
+    // the receipt itself is white paper.
+    void thePageGroundShowsAroundTheReceipt() {
+        const QString sheet = qApp->styleSheet();
+        const QPalette palette = QApplication::palette();
+        ThemeApplier::applyCurrentLanguage();
+        InvoicePreviewScreen* screen = open(true, 1440);
+        PdfPreviewView* view = renderedView(screen);
+        QTRY_VERIFY(!view->pages()->pageRect(0).isEmpty());
+        const QImage shown = m_window->grab().toImage();
+        const QRect page(view->pages()->mapTo(m_window.get(), view->pages()->pageRect(0).topLeft()),
+                         view->pages()->pageRect(0).size());
+        const QPoint viewport = view->scrollArea()->viewport()->mapTo(m_window.get(), QPoint(0, 0));
+        const QList<QPoint> ground = {{viewport.x() + 4, page.center().y()},
+                                      {page.left() - 12, page.center().y()},
+                                      {page.right() + 12, page.top() + 20}};
+        qApp->setStyleSheet(sheet);
+        QApplication::setPalette(palette);
+        for (const QPoint& at : ground) QCOMPARE(QColor(shown.pixel(at)), QColor::fromRgba(Palette::kPageGround));
+        QCOMPARE(QColor(shown.pixel(page.center().x(), page.top() + 3)), QColor(Qt::white));
     }
 };
 

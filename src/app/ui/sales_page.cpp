@@ -44,8 +44,11 @@ SalesScreen* makeSalesPage(AppServices& services, QWidget* parent) {
                                       services.users.get())] { return signedInUser(users.data()).value_or(User{}); }},
                      screen);
     // The receipt preview belongs to the invoices, above the sales screen.
+    // Made in the page stack itself: a page made apart is styled once more
+    // when the stack takes it in, inside the turn that shows it.
     QObject::connect(flow, &SaleFlow::receiptPreviewWanted, screen, [](const InvoiceData& invoice) {
-        AppNavigator::instance().push(new InvoicePreviewScreen(invoice, true));
+        AppNavigator& navigator = AppNavigator::instance();
+        navigator.push(new InvoicePreviewScreen(invoice, true, navigator.host()));
     });
     attachSaleFlow(*screen, *flow);
     return screen;

@@ -175,6 +175,7 @@ QString invoice() {
         "QLineEdit[role=\"refundQuantity\"][invalid=\"true\"] { border: 1px solid $Red; }"
         "QLineEdit[role=\"refundQuantity\"][invalid=\"true\"]:focus { border: 1px solid $Red; }"
         "QLineEdit[role=\"refundQuantity\"]:disabled { background: $PaleGrey; color: $SoftGrey; }"
+        "QScrollArea#previewScroll, QScrollArea#previewScroll > QWidget > QWidget { background: transparent; }"
         "#invoicePreviewScreen { background: $PageGround; }"
         "#previewBar { background: $Brand; border: none; }"
         "QLabel#previewTitle { color: white; font-size: 20px; font-weight: 600; background: transparent; }"

@@ -143,8 +143,9 @@ PdfPreviewView::PdfPreviewView(Builder builder, double pageWidth, double dpi, QW
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(false);
     m_scroll->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    m_scroll->setStyleSheet(
-        QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    // Transparent through the application's sheet (#previewScroll): a sheet
+    // of its own would make the view a styling scope of its own, styled
+    // again from the start at every opening.
     m_pages = new PreviewPages;
     m_scroll->setWidget(m_pages);
     m_scroll->viewport()->installEventFilter(this);

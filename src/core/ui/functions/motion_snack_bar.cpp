@@ -144,6 +144,15 @@ void MotionToast::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) dismiss();
 }
 
+const QStringList& MotionToast::lines(double width) const {
+    if (width != m_linesWidth || layoutDirection() != m_linesDirection) {
+        m_lines = toastLines(m_message, width, layoutDirection());
+        m_linesWidth = width;
+        m_linesDirection = layoutDirection();
+    }
+    return m_lines;
+}
+
 void MotionToast::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
@@ -174,10 +183,10 @@ void MotionToast::paintEvent(QPaintEvent*) {
             : QRectF(card.left() + textStart, card.top() + 8, card.width() - textStart - pad, card.height() - 16);
     p.setFont(toastFont());
     p.setPen(ink);
-    const QStringList lines = toastLines(m_message, textRect.width(), layoutDirection());
+    const QStringList& shown = lines(textRect.width());
     const double lineHeight = toastLineHeight();
-    double y = textRect.center().y() - lineHeight * lines.size() / 2;
-    for (const QString& line : lines) {
+    double y = textRect.center().y() - lineHeight * shown.size() / 2;
+    for (const QString& line : shown) {
         p.drawText(QRectF(textRect.left(), y, textRect.width(), lineHeight),
                    Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute, line);
         y += lineHeight;

@@ -53,6 +53,9 @@ protected:
 
 private:
     void place(double progress);
+    // The message broken into the lines drawn at `width`, kept between
+    // frames of the slide: breaking it again shapes the whole text anew.
+    const QStringList& lines(double width) const;
 
     ToastStyle m_style;
     QString m_message;
@@ -61,6 +64,9 @@ private:
     QTimer* m_timer;
     double m_progress = 0;
     bool m_closing = false;
+    mutable QStringList m_lines;
+    mutable double m_linesWidth = -1;
+    mutable Qt::LayoutDirection m_linesDirection = Qt::LayoutDirectionAuto;
 };
 
 // Show a toast with `message` over the window of `context`. They return at
