@@ -36,17 +36,14 @@ QColor opacity(QRgb rgb, double o) {
 
 // --- SplashLabel
 
+// The colour is the label's palette alone: no rule of the application's style
+// sheet names a plain label, and a sheet of its own would have the label
+// styled rule by rule before the splash's first frame.
 SplashLabel::SplashLabel(double px, int weight, double spacing, const QColor& color, QWidget* parent) : QLabel(parent) {
     setFont(KitPainting::manropeFont(px, weight, spacing));
     QPalette pal = palette();
     pal.setColor(QPalette::WindowText, color);
     setPalette(pal);
-    setStyleSheet(QStringLiteral("background: transparent; color: %1;")
-                      .arg(QStringLiteral("rgba(%1,%2,%3,%4)")
-                               .arg(color.red())
-                               .arg(color.green())
-                               .arg(color.blue())
-                               .arg(color.alphaF(), 0, 'f', 3)));
 }
 
 // --- SplashBackground
@@ -266,7 +263,10 @@ BrandPanel::BrandPanel(bool isArabic, QWidget* parent) : QWidget(parent), m_isAr
 
     auto* rule = new QWidget(m_content);
     rule->setFixedHeight(1);
-    rule->setStyleSheet(QStringLiteral("background: rgba(255,255,255,0.078);"));
+    rule->setAutoFillBackground(true);
+    QPalette rulePalette = rule->palette();
+    rulePalette.setColor(QPalette::Window, QColor(255, 255, 255, 19));  // 7.8 % white
+    rule->setPalette(rulePalette);
     column->addWidget(rule);
     column->addSpacing(16);
 
