@@ -11,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLinearGradient>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QRadialGradient>
 #include <QTimer>
@@ -373,13 +374,25 @@ void BrandPanel::resizeEvent(QResizeEvent*) {
     fitLogo();
 }
 
-void BrandPanel::paintEvent(QPaintEvent*) {
+// The gradient runs from top to bottom, so every row of the column is one
+// colour. Those colours are worked out once per height, by the same gradient
+// fill one pixel wide, and each frame fills its rows with them: a plain fill
+// of each row gives the same pixels as the gradient fill, at a fraction of
+// its cost, in the first frame and in every frame of the animation.
+void BrandPanel::paintEvent(QPaintEvent* event) {
+    if (m_groundRows.height() != height()) {
+        QLinearGradient gradient(0, 0, 0, height());
+        const QRgb stops[] = {Palette::kNightGround, Palette::kNightGroundMiddle, Palette::kNightGroundEdge,
+                              Palette::kNightGroundShade, Palette::kBrand};
+        for (int i = 0; i < 5; ++i) gradient.setColorAt(i / 4.0, QColor::fromRgba(stops[i]));
+        m_groundRows = QImage(1, height(), QImage::Format_ARGB32_Premultiplied);
+        QPainter rows(&m_groundRows);
+        rows.fillRect(m_groundRows.rect(), gradient);
+    }
     QPainter p(this);
-    QLinearGradient gradient(0, 0, 0, height());
-    const QRgb stops[] = {Palette::kNightGround, Palette::kNightGroundMiddle, Palette::kNightGroundEdge,
-                          Palette::kNightGroundShade, Palette::kBrand};
-    for (int i = 0; i < 5; ++i) gradient.setColorAt(i / 4.0, QColor::fromRgba(stops[i]));
-    p.fillRect(rect(), gradient);
+    const QRect dirty = event->rect() & rect();
+    for (int y = dirty.top(); y <= dirty.bottom(); ++y)
+        p.fillRect(QRect(dirty.left(), y, dirty.width(), 1), QColor::fromRgba(m_groundRows.pixel(0, y)));
 }
 
 // --- ArtworkPanel
