@@ -1,6 +1,7 @@
 #include "core/locale/localization.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/font_loader.h"
+#include "core/theme/palette.h"
 #include "core/ui/components/kit_painting.h"
 #include "features/activation/ui/animated_startup_splash.h"
 #include "features/activation/ui/splash_painters.h"
@@ -26,6 +27,16 @@ QImage paintWaves(double t, bool arabic, QSize size = {300, 220}) {
     BottomWavePainter(t, arabic).paint(p, size);
     return image;
 }
+// Shows a 1000 x 600 splash and waits until its loading line has settled,
+// so that only the ambient animation moves between two draws.
+bool showSettled(AnimatedStartupSplash& splash) {
+    splash.resize(1000, 600);
+    splash.show();
+    if (!QTest::qWaitForWindowExposed(&splash)) return false;
+    const LoadingLine* line = splash.brandPanel()->loadingLine();
+    return QTest::qWaitFor([&] { return splash.isProgressComplete() && line->fillWidth() == line->targetFillWidth(); },
+                           5000);
+}
 }  // namespace
 
 class SplashTest : public QObject {
@@ -45,6 +56,7 @@ private slots:
     void picturesMadeAheadAreThoseMadeWhenAsked();
     void theGroundUnderTheColumnsIsNeverSeen();
     void theSplashDrawsTheSameWithOrWithoutTheApplicationsStyleSheet();
+    void theColumnsGroundIsItsGradientWholeOrInPart();
     void theFirstFrameIsToldOnceAfterItIsDrawn();
 };
 
@@ -278,13 +290,9 @@ void SplashTest::theGroundUnderTheColumnsIsNeverSeen() {
     for (const char* language : {"en", "ar"}) {
         Localization::instance().setLanguageCode(QString::fromLatin1(language));
         AnimatedStartupSplash splash(Localization::instance().isRightToLeft());
-        splash.resize(1000, 600);
-        splash.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&splash));
         // The loading line is left to settle: it moves between two draws.
-        QTRY_VERIFY_WITH_TIMEOUT(splash.isProgressComplete(), 5000);
+        QVERIFY(showSettled(splash));
         BrandPanel* column = splash.brandPanel();
-        QTRY_COMPARE(column->loadingLine()->fillWidth(), column->loadingLine()->targetFillWidth());
         // Drawn as opaque, the grab starts from an unfilled picture.
         const QImage own = column->grab().toImage();
         column->setAttribute(Qt::WA_OpaquePaintEvent, false);
@@ -304,12 +312,7 @@ void SplashTest::theSplashDrawsTheSameWithOrWithoutTheApplicationsStyleSheet() {
         Localization::instance().setLanguageCode(QString::fromLatin1(language));
         qApp->setStyleSheet(QString());
         AnimatedStartupSplash splash(Localization::instance().isRightToLeft());
-        splash.resize(1000, 600);
-        splash.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&splash));
-        QTRY_VERIFY_WITH_TIMEOUT(splash.isProgressComplete(), 5000);
-        BrandPanel* column = splash.brandPanel();
-        QTRY_COMPARE(column->loadingLine()->fillWidth(), column->loadingLine()->targetFillWidth());
+        QVERIFY(showSettled(splash));
         // Both pictures in one turn, so the animation does not move between them.
         const QImage bare = splash.grab().toImage();
         qApp->setStyleSheet(AppTheme::themeForLocale(QString::fromLatin1(language)).styleSheet);
@@ -347,6 +350,31 @@ void SplashTest::theFirstFrameIsToldOnceAfterItIsDrawn() {
     // The splash animates: later frames do not tell it again.
     QTRY_VERIFY(paints > 3);
     QCOMPARE(told.count(), 1);
+}
+
+// The brand column fills its rows with the colours of its gradient: whole or
+// in part, that must be the gradient fill itself, pixel for pixel.
+void SplashTest::theColumnsGroundIsItsGradientWholeOrInPart() {
+    for (const QSize size : {QSize(350, 600), QSize(504, 900), QSize(358, 768)}) {
+        BrandPanel column(false);
+        column.resize(size);
+        for (QWidget* child : column.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) child->hide();
+        QImage gradientFill(size, QImage::Format_ARGB32_Premultiplied);
+        {
+            QPainter painter(&gradientFill);
+            QLinearGradient gradient(0, 0, 0, size.height());
+            const QRgb stops[] = {Palette::kNightGround, Palette::kNightGroundMiddle, Palette::kNightGroundEdge,
+                                  Palette::kNightGroundShade, Palette::kBrand};
+            for (int i = 0; i < 5; ++i) gradient.setColorAt(i / 4.0, QColor::fromRgba(stops[i]));
+            painter.fillRect(gradientFill.rect(), gradient);
+        }
+        const auto drawn = [&](const QRect& part) {
+            return column.grab(part).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        };
+        QCOMPARE(drawn(column.rect()), gradientFill);
+        const QRect part(17, size.height() / 3, 101, size.height() / 2);
+        QCOMPARE(drawn(part), gradientFill.copy(part));
+    }
 }
 
 QTEST_MAIN(SplashTest)
