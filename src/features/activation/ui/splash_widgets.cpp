@@ -266,7 +266,7 @@ BrandPanel::BrandPanel(bool isArabic, QWidget* parent) : QWidget(parent), m_isAr
     rule->setFixedHeight(1);
     rule->setAutoFillBackground(true);
     QPalette rulePalette = rule->palette();
-    rulePalette.setColor(QPalette::Window, QColor(255, 255, 255, 19));  // 7.8 % white
+    rulePalette.setColor(QPalette::Window, opacity(Palette::kWhite, 19 / 255.0));  // 7.8 % white, 19 of 255
     rule->setPalette(rulePalette);
     column->addWidget(rule);
     column->addSpacing(16);
