@@ -71,7 +71,9 @@ void StoreStartTest::theFirstFrameHasItsLanguageAndTheStyleSheetComesAfterIt() {
         QCOMPARE(screen->splash()->layoutDirection(), Qt::RightToLeft);
         QCOMPARE(screen->splash()->brandPanel()->statusText(), BrandPanel::statusMessage(0, true));
 
-        QTRY_COMPARE_WITH_TIMEOUT(drawn.count(), 1, 15000);
+        // The sheet comes with the first frame, or with the failure page when
+        // the store fails before the window was first drawn.
+        QTRY_VERIFY_WITH_TIMEOUT(drawn.count() == 1 || screen->failureView(), 15000);
         QVERIFY(qApp->styleSheet().contains(QStringLiteral("QPushButton")));
         QTRY_VERIFY_WITH_TIMEOUT(screen->failureView(), 15000);
     }
