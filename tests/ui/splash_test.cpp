@@ -1,4 +1,8 @@
 #include "core/locale/localization.h"
+#include "core/theme/app_theme.h"
+#include "core/theme/font_loader.h"
+#include "core/theme/palette.h"
+#include "core/ui/components/kit_painting.h"
 #include "features/activation/ui/animated_startup_splash.h"
 #include "features/activation/ui/splash_painters.h"
 #include "features/activation/ui/splash_pictures.h"
@@ -23,11 +27,23 @@ QImage paintWaves(double t, bool arabic, QSize size = {300, 220}) {
     BottomWavePainter(t, arabic).paint(p, size);
     return image;
 }
+// Shows a 1000 x 600 splash and waits until its loading line has settled,
+// so that only the ambient animation moves between two draws.
+bool showSettled(AnimatedStartupSplash& splash) {
+    splash.resize(1000, 600);
+    splash.show();
+    if (!QTest::qWaitForWindowExposed(&splash)) return false;
+    const LoadingLine* line = splash.brandPanel()->loadingLine();
+    return QTest::qWaitFor([&] { return splash.isProgressComplete() && line->fillWidth() == line->targetFillWidth(); },
+                           5000);
+}
 }  // namespace
 
 class SplashTest : public QObject {
     Q_OBJECT
 private slots:
+    // First: nothing in this process has used a font before it.
+    void fontsLoadedAheadAreThereForTheFirstTextMeasured();
     void particlesAndGrainAreFixed();
     void paintersAreDeterministicAndMirror();
     void cycleEndsMeetItsStart();
@@ -39,7 +55,28 @@ private slots:
     void aHeldSplashStaysUntilTheStoreIsReadyAndSaysWhatItDoes();
     void picturesMadeAheadAreThoseMadeWhenAsked();
     void theGroundUnderTheColumnsIsNeverSeen();
+    void theSplashDrawsTheSameWithOrWithoutTheApplicationsStyleSheet();
+    void theColumnsGroundIsItsGradientWholeOrInPart();
+    void theFirstFrameIsToldOnceAfterItIsDrawn();
 };
+
+// The start loads the bundled fonts on a thread of its own and measures the
+// splash's first texts meanwhile: those must already be set in the bundled
+// families, and Arabic text must still find the riyal sign.
+void SplashTest::fontsLoadedAheadAreThereForTheFirstTextMeasured() {
+    FontLoader::loadAhead();
+    const QFont latin = KitPainting::manropeFont(13.5, 500, 0.2);
+    QCOMPARE(QFontInfo(latin).family(), FontLoader::kLatinFamily);
+    QVERIFY(QFontMetricsF(latin).horizontalAdvance(QStringLiteral("Version 1.0.0")) > 0);
+    const QStringList families = FontLoader::ensureLoaded();
+    for (const QString& family : {FontLoader::kLatinFamily, FontLoader::kArabicFamily, FontLoader::riyalFamily()})
+        QVERIFY2(families.contains(family), qPrintable(family));
+    QVERIFY(QFont::substitutes(FontLoader::kArabicFamily).contains(FontLoader::riyalFamily()));
+    QFont arabic;
+    arabic.setFamilies(AppTheme::fontFamiliesFor(QStringLiteral("ar")));
+    arabic.setPixelSize(14);
+    QCOMPARE(QFontInfo(arabic).family(), FontLoader::kArabicFamily);
+}
 
 void SplashTest::particlesAndGrainAreFixed() {
     const auto& particles = SplashBackgroundPainter::particles();
@@ -253,13 +290,9 @@ void SplashTest::theGroundUnderTheColumnsIsNeverSeen() {
     for (const char* language : {"en", "ar"}) {
         Localization::instance().setLanguageCode(QString::fromLatin1(language));
         AnimatedStartupSplash splash(Localization::instance().isRightToLeft());
-        splash.resize(1000, 600);
-        splash.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&splash));
         // The loading line is left to settle: it moves between two draws.
-        QTRY_VERIFY_WITH_TIMEOUT(splash.isProgressComplete(), 5000);
+        QVERIFY(showSettled(splash));
         BrandPanel* column = splash.brandPanel();
-        QTRY_COMPARE(column->loadingLine()->fillWidth(), column->loadingLine()->targetFillWidth());
         // Drawn as opaque, the grab starts from an unfilled picture.
         const QImage own = column->grab().toImage();
         column->setAttribute(Qt::WA_OpaquePaintEvent, false);
@@ -268,6 +301,79 @@ void SplashTest::theGroundUnderTheColumnsIsNeverSeen() {
         QCOMPARE(own, overGround);
         for (int y = 0; y < own.height(); y += 7)
             for (int x = 0; x < own.width(); x += 7) QCOMPARE(qAlpha(own.pixel(x, y)), 255);
+    }
+}
+
+// The start puts on the application's style sheet only after the splash's
+// first frame: the splash must look the same with it as without it.
+void SplashTest::theSplashDrawsTheSameWithOrWithoutTheApplicationsStyleSheet() {
+    const QString kept = qApp->styleSheet();
+    for (const char* language : {"en", "ar"}) {
+        Localization::instance().setLanguageCode(QString::fromLatin1(language));
+        qApp->setStyleSheet(QString());
+        AnimatedStartupSplash splash(Localization::instance().isRightToLeft());
+        QVERIFY(showSettled(splash));
+        // Both pictures in one turn, so the animation does not move between them.
+        const QImage bare = splash.grab().toImage();
+        qApp->setStyleSheet(AppTheme::themeForLocale(QString::fromLatin1(language)).styleSheet);
+        const QImage styled = splash.grab().toImage();
+        QCOMPARE(styled, bare);
+    }
+    qApp->setStyleSheet(kept);
+}
+
+// The start hangs the style sheet on this: it must come once, after the
+// splash has painted, and not for later frames.
+void SplashTest::theFirstFrameIsToldOnceAfterItIsDrawn() {
+    Localization::instance().setLanguageCode(QStringLiteral("en"));
+    StartupScreen screen;
+    QSignalSpy told(&screen, &StartupScreen::firstFrameDrawn);
+    bool paintedWhenTold = false;
+    int paints = 0;
+    struct PaintCount : QObject {
+        int* count;
+        explicit PaintCount(int* c) : count(c) {}
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Paint) ++*count;
+            return false;
+        }
+    } counter(&paints);
+    screen.splash()->brandPanel()->installEventFilter(&counter);
+    connect(&screen, &StartupScreen::firstFrameDrawn, this, [&] { paintedWhenTold = paints > 0; });
+    screen.resize(800, 500);
+    QCoreApplication::processEvents();
+    QCOMPARE(told.count(), 0);  // nothing drawn yet
+    screen.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&screen));
+    QTRY_COMPARE(told.count(), 1);
+    QVERIFY(paintedWhenTold);
+    // The splash animates: later frames do not tell it again.
+    QTRY_VERIFY(paints > 3);
+    QCOMPARE(told.count(), 1);
+}
+
+// The brand column fills its rows with the colours of its gradient: whole or
+// in part, that must be the gradient fill itself, pixel for pixel.
+void SplashTest::theColumnsGroundIsItsGradientWholeOrInPart() {
+    for (const QSize size : {QSize(350, 600), QSize(504, 900), QSize(358, 768)}) {
+        BrandPanel column(false);
+        column.resize(size);
+        for (QWidget* child : column.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) child->hide();
+        QImage gradientFill(size, QImage::Format_ARGB32_Premultiplied);
+        {
+            QPainter painter(&gradientFill);
+            QLinearGradient gradient(0, 0, 0, size.height());
+            const QRgb stops[] = {Palette::kNightGround, Palette::kNightGroundMiddle, Palette::kNightGroundEdge,
+                                  Palette::kNightGroundShade, Palette::kBrand};
+            for (int i = 0; i < 5; ++i) gradient.setColorAt(i / 4.0, QColor::fromRgba(stops[i]));
+            painter.fillRect(gradientFill.rect(), gradient);
+        }
+        const auto drawn = [&](const QRect& part) {
+            return column.grab(part).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        };
+        QCOMPARE(drawn(column.rect()), gradientFill);
+        const QRect part(17, size.height() / 3, 101, size.height() / 2);
+        QCOMPARE(drawn(part), gradientFill.copy(part));
     }
 }
 

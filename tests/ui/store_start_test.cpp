@@ -7,8 +7,10 @@
 #include "core/error/storage_failure.h"
 #include "core/platform/app_process.h"
 #include "core/services/printing/printing_service.h"
+#include "core/theme/font_loader.h"
 #include "core/ui/components/prompt.h"
 #include "features/activation/ui/animated_startup_splash.h"
+#include "features/activation/ui/splash_widgets.h"
 #include "features/activation/ui/startup_failure_view.h"
 #include "features/activation/ui/startup_screen.h"
 #include "shell_environment.h"
@@ -31,6 +33,7 @@ private slots:
         StoreCheck::instance().reset();
     }
 
+    void theFirstFrameHasItsLanguageAndTheStyleSheetComesAfterIt();
     void aStoreThatIsNotAStoreSaysSoOnTheStartScreenInBothLanguages();
     void aDamagedStoreIsToldToAManagerWithTheNewestBackup();
     // Last: a store found replaced stays so for the rest of the process.
@@ -39,6 +42,46 @@ private slots:
 private:
     QList<int> m_exits;
 };
+
+// The start holds the application's style sheet back until the splash has
+// been drawn; the font, the palette and the direction of the language are
+// on before that, and the first frame is in that language.
+void StoreStartTest::theFirstFrameHasItsLanguageAndTheStyleSheetComesAfterIt() {
+    const ScopedHome home;
+    const QString root = QDir(ScopedHome::supportDir()).filePath(QStringLiteral("merko_data"));
+    QVERIFY(QDir().mkpath(root));
+    // A store that cannot open: nothing after the splash runs.
+    QFile garbage(QDir(root).filePath(QStringLiteral("database.db")));
+    QVERIFY(garbage.open(QIODevice::WriteOnly));
+    garbage.write(QByteArray(8192, 'Z'));
+    garbage.close();
+    qApp->setStyleSheet(QString());
+    {
+        AppWindow window;
+        useAppServices(startApplication(window));
+        StartupScreen* screen = window.findChild<StartupScreen*>();
+        QVERIFY(screen);
+        QSignalSpy drawn(screen, &StartupScreen::firstFrameDrawn);
+        const bool arabic = Localization::instance().isRightToLeft();
+        QVERIFY(arabic);  // the language before the store is read
+        QVERIFY(qApp->styleSheet().isEmpty());
+        QCOMPARE(QGuiApplication::layoutDirection(), Qt::RightToLeft);
+        QCOMPARE(QFontInfo(QApplication::font()).family(), FontLoader::kArabicFamily);
+        QCOMPARE(screen->splash()->isArabic(), arabic);
+        QCOMPARE(screen->splash()->layoutDirection(), Qt::RightToLeft);
+        QCOMPARE(screen->splash()->brandPanel()->statusText(), BrandPanel::statusMessage(0, true));
+
+        // The sheet comes with the first frame, or with the failure page when
+        // the store fails before the window was first drawn.
+        QTRY_VERIFY_WITH_TIMEOUT(drawn.count() == 1 || screen->failureView(), 15000);
+        QVERIFY(qApp->styleSheet().contains(QStringLiteral("QPushButton")));
+        QTRY_VERIFY_WITH_TIMEOUT(screen->failureView(), 15000);
+    }
+    releaseAppServices();
+    PrintingService::setPrintService(nullptr);
+    Localization::instance().follow(nullptr);
+    setGlobalPersistenceManager(nullptr);
+}
 
 void StoreStartTest::aStoreThatIsNotAStoreSaysSoOnTheStartScreenInBothLanguages() {
     const ScopedHome home;

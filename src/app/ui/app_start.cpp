@@ -13,6 +13,8 @@
 #include "core/logging/file_logger.h"
 #include "core/services/printing/printing_service.h"
 #include "core/services/printing/ui/system_print_service.h"
+#include "core/theme/font_loader.h"
+#include "core/theme/ui/theme_applier.h"
 #include "features/auth/state/user_cubit.h"
 #include "features/activation/ui/animated_startup_splash.h"
 #include "features/activation/ui/splash_pictures.h"
@@ -50,6 +52,9 @@ std::shared_ptr<AppServices> startApplication(AppWindow& window) {
     if (!qEnvironmentVariableIsSet("TZ") && QFile::exists(QStringLiteral("/etc/localtime")))
         qputenv("TZ", ":/etc/localtime");
 #endif
+    // The bundled fonts are read and the font system set up on a thread
+    // while the window and the services are made; the theme waits for them.
+    FontLoader::loadAhead();
     // The window takes the whole screen, and the splash the whole window: its
     // pictures are made meanwhile, for that size.
     if (const QScreen* screen = window.screen()) SplashPictures::prepare(screen->geometry().size());
@@ -57,6 +62,9 @@ std::shared_ptr<AppServices> startApplication(AppWindow& window) {
 
     const std::shared_ptr<AppServices> services = setup();
     Localization::instance().follow(services->locale.get());
+    // The splash sets its own looks; the application's style sheet comes
+    // after its first frame, and at the latest before any other view.
+    ThemeApplier::holdStyleSheet();
     AppLanguage::follow();
     PersistenceStart::setLanguageStep([locale = std::weak_ptr<LocaleCubit>(services->locale)] {
         if (auto cubit = locale.lock()) cubit->load();
@@ -71,8 +79,11 @@ std::shared_ptr<AppServices> startApplication(AppWindow& window) {
     FileLogger::info(QStringLiteral("App starting via StartupScreen"), QStringLiteral("Main"));
     auto* startup = new StartupScreen();
     startup->hold();
-    QObject::connect(startup, &StartupScreen::splashFinished, startup,
-                     [startup, services] { startup->setRootView(new MyApp(services)); });
+    QObject::connect(startup, &StartupScreen::firstFrameDrawn, startup, [] { ThemeApplier::releaseStyleSheet(); });
+    QObject::connect(startup, &StartupScreen::splashFinished, startup, [startup, services] {
+        ThemeApplier::releaseStyleSheet();
+        startup->setRootView(new MyApp(services));
+    });
     window.setContent(startup);
 
     const QPointer<StartupScreen> screen(startup);
@@ -83,6 +94,7 @@ std::shared_ptr<AppServices> startApplication(AppWindow& window) {
             // A store that did not open says why here; the login screen
             // could only say that nothing can be read.
             if (const auto failure = PersistenceInitializer::lastFailure()) {
+                ThemeApplier::releaseStyleSheet();
                 screen->showFailure(*failure);
                 QObject::connect(screen->failureView(), &StartupFailureView::closeRequested, screen,
                                  [] { AppProcess::exit(1); });
@@ -97,6 +109,8 @@ std::shared_ptr<AppServices> startApplication(AppWindow& window) {
 }
 
 void showStartupError(AppWindow& window, const QString& error) {
+    // A style sheet still held back must not come over this page later.
+    ThemeApplier::releaseStyleSheet();
     qApp->setStyleSheet(QString());
     QGuiApplication::setLayoutDirection(Qt::LeftToRight);
     QApplication::setPalette(QApplication::style()->standardPalette());

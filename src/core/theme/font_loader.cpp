@@ -10,23 +10,21 @@
 #include <QMutexLocker>
 #include <QSet>
 
+#include <future>
+
 namespace {
 QMutex g_mutex;
 QSet<QString> g_loadedFiles;
 QStringList g_families;
 QString g_riyalFamily;
-}  // namespace
+// The load started ahead. It holds g_mutex while it registers, so an
+// ensureLoaded() meanwhile waits for it.
+std::future<void> g_ahead;
 
-QStringList FontLoader::fontFiles() {
-    return {QStringLiteral("fonts/Almarai-Regular.ttf"), QStringLiteral("fonts/Almarai-Bold.ttf"),
-            QStringLiteral("fonts/SaudiRiyal-Regular.ttf"), QStringLiteral("fonts/Manrope-Regular.ttf"),
-            QStringLiteral("fonts/Manrope-Bold.ttf")};
-}
-
-QStringList FontLoader::ensureLoaded() {
-    QMutexLocker lock(&g_mutex);
-    if (!QGuiApplication::instance()) return g_families;
-    for (const QString& file : fontFiles()) {
+// Registers the files not yet registered; with g_mutex held. Only the font
+// database is touched here, whose functions may be called from any thread.
+void registerFiles() {
+    for (const QString& file : FontLoader::fontFiles()) {
         if (g_loadedFiles.contains(file)) continue;
         const QString path = AppPaths::assetPath(file);
         const int id = QFontDatabase::addApplicationFont(path);
@@ -41,7 +39,30 @@ QStringList FontLoader::ensureLoaded() {
         }
         if (file.contains(QLatin1String("Riyal")) && !families.isEmpty()) g_riyalFamily = families.first();
     }
-    // Text set in the Arabic family alone still finds the riyal sign.
+}
+}  // namespace
+
+QStringList FontLoader::fontFiles() {
+    return {QStringLiteral("fonts/Almarai-Regular.ttf"), QStringLiteral("fonts/Almarai-Bold.ttf"),
+            QStringLiteral("fonts/SaudiRiyal-Regular.ttf"), QStringLiteral("fonts/Manrope-Regular.ttf"),
+            QStringLiteral("fonts/Manrope-Bold.ttf")};
+}
+
+void FontLoader::loadAhead() {
+    QMutexLocker lock(&g_mutex);
+    if (!QGuiApplication::instance() || g_ahead.valid()) return;
+    g_ahead = std::async(std::launch::async, [] {
+        QMutexLocker lock(&g_mutex);
+        registerFiles();
+    });
+}
+
+QStringList FontLoader::ensureLoaded() {
+    QMutexLocker lock(&g_mutex);
+    if (!QGuiApplication::instance()) return g_families;
+    registerFiles();
+    // Text set in the Arabic family alone still finds the riyal sign. The
+    // substitution table is not safe from other threads, so it is set here.
     if (!g_riyalFamily.isEmpty()) QFont::insertSubstitution(kArabicFamily, g_riyalFamily);
     return g_families;
 }

@@ -4,6 +4,13 @@
 
 #include <QApplication>
 
+#include <optional>
+
+namespace {
+bool g_holding = false;
+std::optional<QString> g_heldStyleSheet;
+}  // namespace
+
 namespace ThemeApplier {
 
 void apply(const AppThemeData& theme) {
@@ -11,10 +18,21 @@ void apply(const AppThemeData& theme) {
     if (!app) return;
     QApplication::setFont(theme.font);
     QApplication::setPalette(theme.palette);
-    app->setStyleSheet(theme.styleSheet);
+    if (g_holding) g_heldStyleSheet = theme.styleSheet;
+    else app->setStyleSheet(theme.styleSheet);
     QGuiApplication::setLayoutDirection(theme.languageCode == QLatin1String("ar") ? Qt::RightToLeft : Qt::LeftToRight);
 }
 
 void applyCurrentLanguage() { apply(AppTheme::themeForLocale(Localization::instance().languageCode())); }
+
+void holdStyleSheet() { g_holding = true; }
+
+void releaseStyleSheet() {
+    if (!g_holding) return;
+    g_holding = false;
+    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    if (app && g_heldStyleSheet) app->setStyleSheet(*g_heldStyleSheet);
+    g_heldStyleSheet.reset();
+}
 
 }  // namespace ThemeApplier

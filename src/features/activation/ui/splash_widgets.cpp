@@ -11,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLinearGradient>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QRadialGradient>
 #include <QTimer>
@@ -36,17 +37,14 @@ QColor opacity(QRgb rgb, double o) {
 
 // --- SplashLabel
 
+// The colour is the label's palette alone: no rule of the application's style
+// sheet names a plain label, and a sheet of its own would have the label
+// styled rule by rule before the splash's first frame.
 SplashLabel::SplashLabel(double px, int weight, double spacing, const QColor& color, QWidget* parent) : QLabel(parent) {
     setFont(KitPainting::manropeFont(px, weight, spacing));
     QPalette pal = palette();
     pal.setColor(QPalette::WindowText, color);
     setPalette(pal);
-    setStyleSheet(QStringLiteral("background: transparent; color: %1;")
-                      .arg(QStringLiteral("rgba(%1,%2,%3,%4)")
-                               .arg(color.red())
-                               .arg(color.green())
-                               .arg(color.blue())
-                               .arg(color.alphaF(), 0, 'f', 3)));
 }
 
 // --- SplashBackground
@@ -266,7 +264,10 @@ BrandPanel::BrandPanel(bool isArabic, QWidget* parent) : QWidget(parent), m_isAr
 
     auto* rule = new QWidget(m_content);
     rule->setFixedHeight(1);
-    rule->setStyleSheet(QStringLiteral("background: rgba(255,255,255,0.078);"));
+    rule->setAutoFillBackground(true);
+    QPalette rulePalette = rule->palette();
+    rulePalette.setColor(QPalette::Window, opacity(Palette::kWhite, 19 / 255.0));  // 7.8 % white, 19 of 255
+    rule->setPalette(rulePalette);
     column->addWidget(rule);
     column->addSpacing(16);
 
@@ -373,13 +374,25 @@ void BrandPanel::resizeEvent(QResizeEvent*) {
     fitLogo();
 }
 
-void BrandPanel::paintEvent(QPaintEvent*) {
+// The gradient runs from top to bottom, so every row of the column is one
+// colour. Those colours are worked out once per height, by the same gradient
+// fill one pixel wide, and each frame fills its rows with them: a plain fill
+// of each row gives the same pixels as the gradient fill, at a fraction of
+// its cost, in the first frame and in every frame of the animation.
+void BrandPanel::paintEvent(QPaintEvent* event) {
+    if (m_groundRows.height() != height()) {
+        QLinearGradient gradient(0, 0, 0, height());
+        const QRgb stops[] = {Palette::kNightGround, Palette::kNightGroundMiddle, Palette::kNightGroundEdge,
+                              Palette::kNightGroundShade, Palette::kBrand};
+        for (int i = 0; i < 5; ++i) gradient.setColorAt(i / 4.0, QColor::fromRgba(stops[i]));
+        m_groundRows = QImage(1, height(), QImage::Format_ARGB32_Premultiplied);
+        QPainter rows(&m_groundRows);
+        rows.fillRect(m_groundRows.rect(), gradient);
+    }
     QPainter p(this);
-    QLinearGradient gradient(0, 0, 0, height());
-    const QRgb stops[] = {Palette::kNightGround, Palette::kNightGroundMiddle, Palette::kNightGroundEdge,
-                          Palette::kNightGroundShade, Palette::kBrand};
-    for (int i = 0; i < 5; ++i) gradient.setColorAt(i / 4.0, QColor::fromRgba(stops[i]));
-    p.fillRect(rect(), gradient);
+    const QRect dirty = event->rect() & rect();
+    for (int y = dirty.top(); y <= dirty.bottom(); ++y)
+        p.fillRect(QRect(dirty.left(), y, dirty.width(), 1), QColor::fromRgba(m_groundRows.pixel(0, y)));
 }
 
 // --- ArtworkPanel

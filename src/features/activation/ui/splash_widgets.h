@@ -166,6 +166,8 @@ private:
     QWidget* m_version;
     QWidget* m_content;
     QString m_logoPath;
+    // The colour of each row of the column's gradient, for its height.
+    QImage m_groundRows;
 };
 
 // The artwork column: the splash picture drifting slightly, under three overlays.

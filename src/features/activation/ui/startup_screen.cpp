@@ -4,8 +4,10 @@
 #include "core/locale/localization.h"
 #include "features/activation/ui/animated_startup_splash.h"
 #include "features/activation/ui/splash_texts.h"
+#include "features/activation/ui/splash_widgets.h"
 #include "features/activation/ui/startup_failure_view.h"
 
+#include <QEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QTimer>
@@ -15,6 +17,9 @@ StartupScreen::StartupScreen(QWidget* parent) : QWidget(parent) {
     m_clock.start();
     setAttribute(Qt::WA_OpaquePaintEvent);
     m_splash = new AnimatedStartupSplash(Localization::instance().isRightToLeft(), this);
+    // The brand column is painted in every frame of the splash (the splash
+    // itself, covered by its opaque columns, never is).
+    m_splash->brandPanel()->installEventFilter(this);
 
     m_fade = new QVariantAnimation(this);
     m_fade->setStartValue(0.0);
@@ -125,6 +130,15 @@ void StartupScreen::followLanguage() {
     // During the splash the language changes in place, without a fade; the
     // root view follows the language by itself.
     if (m_showSplash && m_splash) m_splash->setArabic(Localization::instance().isRightToLeft());
+}
+
+bool StartupScreen::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Paint && m_splash && watched == m_splash->brandPanel()) {
+        watched->removeEventFilter(this);
+        // Queued: the frame is handed to the screen when the paint pass ends.
+        QMetaObject::invokeMethod(this, &StartupScreen::firstFrameDrawn, Qt::QueuedConnection);
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void StartupScreen::resizeEvent(QResizeEvent*) {

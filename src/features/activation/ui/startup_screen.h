@@ -48,12 +48,16 @@ public:
     static qint64 remainingWaitMicros(qint64 elapsedMicros);
 
 signals:
+    // The splash's first frame has been drawn and handed to the screen;
+    // emitted once, on the turn after that frame.
+    void firstFrameDrawn();
     // The minimum splash time has passed; the fade to the root view begins.
     void splashFinished();
     // The fade has ended and only the root view is shown.
     void rootViewShown();
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
