@@ -515,9 +515,8 @@ void ShellDashboardTest::everyPageIsMadeWhereTheWindowShowsIt() {
     context.isManager = true;
     context.users = appServices().users.get();
     context.host = area;
-    // The day history's page is made by its own feature.
     for (const char* id : {"dashboard", "sales", "invoices", "products", "stock_alerts", "stock_summary", "reports",
-                           "notifications", "settings"}) {
+                           "sessions", "notifications", "settings"}) {
         std::unique_ptr<QWidget> page(DashboardPages::make(QString::fromLatin1(id), context));
         QVERIFY2(page, id);
         QVERIFY2(page->parentWidget() == area, id);

@@ -90,8 +90,8 @@ SessionHistoryScreen::Dependencies sessionHistoryDependencies(const AppServices&
 
 }  // namespace
 
-QWidget* makeSessionsPage(const AppServices& services) {
-    auto* page = new SessionsDashboardScreen(sessionHistoryDependencies(services));
+QWidget* makeSessionsPage(const AppServices& services, QWidget* parent) {
+    auto* page = new SessionsDashboardScreen(sessionHistoryDependencies(services), parent);
     if (UserCubit* users = services.users.get()) {
         auto show = [header = page->header(), users] {
             const User& user = users->user();
@@ -136,8 +136,9 @@ void registerAppPages(AppServices& services) {
     DashboardPages::registerPage(SidebarPage::stockSummary, [set](const DashboardPageContext& context) -> QWidget* {
         return makeStockSummaryPage(*set, context.host);
     });
-    DashboardPages::registerPage(SidebarPage::sessions,
-                                 [set](const DashboardPageContext&) -> QWidget* { return makeSessionsPage(*set); });
+    DashboardPages::registerPage(SidebarPage::sessions, [set](const DashboardPageContext& context) -> QWidget* {
+        return makeSessionsPage(*set, context.host);
+    });
     DashboardPages::registerPage(SidebarPage::reports, [set](const DashboardPageContext& context) -> QWidget* {
         return makeReportsPage(*set, context.host);
     });

@@ -14,6 +14,6 @@ void registerAppPages(AppServices& services);
 // out to the login page.
 QWidget* makeDayReportPage(const AppServices& services, const DailyReport& report);
 // The side bar's sessions page: the history of business days.
-QWidget* makeSessionsPage(const AppServices& services);
+QWidget* makeSessionsPage(const AppServices& services, QWidget* parent = nullptr);
 // The same history as a page of its own, with a bar to go back.
 QWidget* makeSessionHistoryPage(const AppServices& services);
