@@ -77,7 +77,7 @@ public:
         ProductCubit* products = nullptr;
         // Handed to the pages that read sales.
         std::shared_ptr<SalesRepositoryImpl> salesRepository;
-        // The stock read when the window opens, the alert count and the alert
+        // The stock read again at each build, the alert count and the alert
         // toasts; none: no alerts.
         StockAlertsHub* alerts = nullptr;
     };
@@ -99,7 +99,7 @@ public:
     QString topBarTitle() const;
     IdleDetector* idleDetector() const { return m_idle; }
     PosStatusBarHost* statusBar() const { return m_statusBar; }
-    // How many times the window was built (each build reads the catalogue's first page).
+    // How many times the window was built (each build reads the stock and the catalogue's first page).
     int buildCount() const { return m_builds; }
 
     void openDrawer();
