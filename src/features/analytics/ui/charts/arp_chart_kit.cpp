@@ -60,16 +60,24 @@ void setTicks(QCategoryAxis* axis, const QList<Tick>& ticks) {
     }
 }
 
-qsizetype tickStride(qsizetype ticks, double axisWidth, double widestLabel) {
-    // The chart library gives each label the axis's width shared among the
-    // labels and the axis's start, less 4 pixels of padding on each side,
-    // and cuts a label wider than that (with half a pixel of margin on each
-    // side) down to an ellipsis.
-    constexpr double kPadding = 4;
+double labelRoom(const QList<Tick>& ticks, const QFont& font) {
+    // The chart library lays a label out with half a pixel of margin on each
+    // side and 4 pixels of padding beyond that.
     constexpr double kMargin = 0.5;
+    constexpr double kPadding = 4;
+    const QFontMetricsF metrics(font);
+    double widest = 0;
+    for (const Tick& tick : ticks) widest = std::max(widest, metrics.horizontalAdvance(tick.label));
+    return widest + 2 * kMargin + 2 * kPadding;
+}
+
+qsizetype tickStride(qsizetype ticks, double axisWidth, double room) {
+    // The chart library shares the axis's width among the labels and the
+    // axis's start, and cuts a label with less room than it needs down to an
+    // ellipsis.
     const auto fits = [&](qsizetype stride) {
         const qsizetype kept = (ticks + stride - 1) / stride;
-        return widestLabel + 2 * kMargin <= axisWidth / double(kept + 1) - 2 * kPadding;
+        return room <= axisWidth / double(kept + 1);
     };
     if (ticks <= 1 || fits(1)) return 1;
     qsizetype stride = 2;
@@ -268,10 +276,7 @@ void ArpChartView::setBottomTicks(QCategoryAxis* axis, QList<ArpChartKit::Tick> 
     m_bottomAxis = axis;
     m_bottomTicks = std::move(ticks);
     m_besideBottomAxis = besideAxis;
-    const QFontMetricsF metrics(axis->labelsFont());
-    m_widestBottomLabel = 0;
-    for (const ArpChartKit::Tick& tick : m_bottomTicks)
-        m_widestBottomLabel = std::max(m_widestBottomLabel, metrics.horizontalAdvance(tick.label));
+    m_bottomLabelRoom = ArpChartKit::labelRoom(m_bottomTicks, axis->labelsFont());
     m_bottomStride = 0;
     spaceBottomTicks(width());
 }
@@ -279,7 +284,7 @@ void ArpChartView::setBottomTicks(QCategoryAxis* axis, QList<ArpChartKit::Tick> 
 void ArpChartView::spaceBottomTicks(int width) {
     if (!m_bottomAxis) return;
     const qsizetype stride =
-        ArpChartKit::tickStride(m_bottomTicks.size(), width - m_besideBottomAxis, m_widestBottomLabel);
+        ArpChartKit::tickStride(m_bottomTicks.size(), width - m_besideBottomAxis, m_bottomLabelRoom);
     if (stride == m_bottomStride) return;
     m_bottomStride = stride;
     if (stride == 1) {

@@ -39,10 +39,12 @@ struct Tick {
 QCategoryAxis* labelledAxis(const QList<Tick>& ticks, double min, double max);
 // Gives `axis` exactly these labels in place of those it had.
 void setTicks(QCategoryAxis* axis, const QList<Tick>& ticks);
-// 1 when each of `ticks` labels, the widest `widestLabel` pixels, can be
-// drawn whole on an axis `axisWidth` wide; otherwise how many ticks apart
-// the labels must stand to be.
-qsizetype tickStride(qsizetype ticks, double axisWidth, double widestLabel);
+// The room the widest of the ticks' labels takes on an axis, in `font`.
+double labelRoom(const QList<Tick>& ticks, const QFont& font);
+// 1 when each of `ticks` labels, each taking `room` pixels, can be drawn
+// whole on an axis `axisWidth` wide; otherwise how many ticks apart the
+// labels must stand to be.
+qsizetype tickStride(qsizetype ticks, double axisWidth, double room);
 // Evenly spaced ticks from `min` to `max` (both included), `steps` gaps.
 QList<double> evenTicks(double min, double max, int steps);
 // A "nice" step splitting a span into about `target` parts (1, 2, 2.5 or 5 × 10^n).
@@ -158,7 +160,7 @@ private:
     QPointer<QCategoryAxis> m_bottomAxis;
     QList<ArpChartKit::Tick> m_bottomTicks;
     double m_besideBottomAxis = 0;
-    double m_widestBottomLabel = 0;
+    double m_bottomLabelRoom = 0;
     qsizetype m_bottomStride = 0;
 };
 

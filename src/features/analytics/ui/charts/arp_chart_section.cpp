@@ -6,7 +6,6 @@
 #include "features/analytics/ui/charts/arp_chart_plots.h"
 
 #include <QCategoryAxis>
-#include <QFontMetricsF>
 #include <QLabel>
 #include <QLineSeries>
 #include <QScatterSeries>
@@ -25,17 +24,6 @@ ArpChartSection::ArpChartSection(ArpAmounts<QString> dailySales, bool isArabic, 
     setObjectName(QStringLiteral("dailySalesCard"));
     rebuild();
 }
-
-namespace {
-// The room the value axis's labels take beside the plot: the widest label,
-// its margins and the axis's padding on both sides.
-double valueAxisRoom(const QList<Tick>& ticks, const QFont& font) {
-    const QFontMetricsF metrics(font);
-    double widest = 0;
-    for (const Tick& tick : ticks) widest = std::max(widest, metrics.horizontalAdvance(tick.label));
-    return widest + 1 + 2 * 4;
-}
-}  // namespace
 
 QList<QPointF> ArpChartSection::generateSpots(const ArpAmounts<QString>& dailySales) {
     QList<QPointF> spots;
@@ -111,7 +99,7 @@ void ArpChartSection::rebuild() {
         yAxis->setLabelsFont(KitText::font(10, QFont::DemiBold));
         // A year of days leaves each day a few pixels: the labels then stand
         // as far apart as they need to be read.
-        m_view->setBottomTicks(xAxis, xTicks, valueAxisRoom(yTicks, yAxis->labelsFont()));
+        m_view->setBottomTicks(xAxis, xTicks, labelRoom(yTicks, yAxis->labelsFont()));
         m_view->setPointTips(dots, 10, [](const QPointF& p) { return Rules::riyalWhole(p.y()); });
     }
     m_area->setFixedHeight(chartHeight());
