@@ -35,6 +35,7 @@ private slots:
 
     void theFirstFrameHasItsLanguageAndTheStyleSheetComesAfterIt();
     void aStoreThatIsNotAStoreSaysSoOnTheStartScreenInBothLanguages();
+    void aWindowThatIsNeverDrawnStillOpensTheStore();
     void aDamagedStoreIsToldToAManagerWithTheNewestBackup();
     // Last: a store found replaced stays so for the rest of the process.
     void aTillWhoseStoreWasReplacedStopsAndSaysSo();
@@ -122,6 +123,33 @@ void StoreStartTest::aStoreThatIsNotAStoreSaysSoOnTheStartScreenInBothLanguages(
     QVERIFY(left.open(QIODevice::ReadOnly));
     QCOMPARE(left.readAll(), QByteArray(8192, 'Z'));
 
+    releaseAppServices();
+    PrintingService::setPrintService(nullptr);
+    Localization::instance().follow(nullptr);
+    setGlobalPersistenceManager(nullptr);
+}
+
+// The store opens once the splash is first drawn; a window hidden before it
+// ever is must not leave the start waiting for a frame that never comes.
+void StoreStartTest::aWindowThatIsNeverDrawnStillOpensTheStore() {
+    const ScopedHome home;
+    const QString root = QDir(ScopedHome::supportDir()).filePath(QStringLiteral("merko_data"));
+    QVERIFY(QDir().mkpath(root));
+    QFile garbage(QDir(root).filePath(QStringLiteral("database.db")));
+    QVERIFY(garbage.open(QIODevice::WriteOnly));
+    garbage.write(QByteArray(8192, 'Z'));
+    garbage.close();
+    {
+        AppWindow window;
+        useAppServices(startApplication(window));
+        window.hide();
+        StartupScreen* screen = window.findChild<StartupScreen*>();
+        QVERIFY(screen);
+        QSignalSpy drawn(screen, &StartupScreen::firstFrameDrawn);
+        // The open's answer, a failure here, reaches the screen all the same.
+        QTRY_VERIFY_WITH_TIMEOUT(screen->failureView(), 15000);
+        QCOMPARE(drawn.count(), 0);
+    }
     releaseAppServices();
     PrintingService::setPrintService(nullptr);
     Localization::instance().follow(nullptr);
