@@ -19,6 +19,17 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+namespace {
+
+// Where the store's file should be, a file that is no store at all.
+bool writeUnreadableStore(const QString& database) {
+    QFile garbage(database);
+    if (!garbage.open(QIODevice::WriteOnly)) return false;
+    return garbage.write(QByteArray(8192, 'Z')) == 8192;
+}
+
+}  // namespace
+
 class StoreStartTest : public QObject {
     Q_OBJECT
 private slots:
@@ -52,10 +63,7 @@ void StoreStartTest::theFirstFrameHasItsLanguageAndTheStyleSheetComesAfterIt() {
     const QString root = QDir(ScopedHome::supportDir()).filePath(QStringLiteral("merko_data"));
     QVERIFY(QDir().mkpath(root));
     // A store that cannot open: nothing after the splash runs.
-    QFile garbage(QDir(root).filePath(QStringLiteral("database.db")));
-    QVERIFY(garbage.open(QIODevice::WriteOnly));
-    garbage.write(QByteArray(8192, 'Z'));
-    garbage.close();
+    QVERIFY(writeUnreadableStore(QDir(root).filePath(QStringLiteral("database.db"))));
     qApp->setStyleSheet(QString());
     {
         AppWindow window;
@@ -93,10 +101,7 @@ void StoreStartTest::aStoreThatIsNotAStoreSaysSoOnTheStartScreenInBothLanguages(
         SqliteManager copy(QDir(root).filePath(QStringLiteral("backups/backup_1767600000000/database.db")));
         copy.initialize();
     }
-    QFile garbage(database);
-    QVERIFY(garbage.open(QIODevice::WriteOnly));
-    garbage.write(QByteArray(8192, 'Z'));
-    garbage.close();
+    QVERIFY(writeUnreadableStore(database));
 
     {
         AppWindow window;
@@ -135,10 +140,7 @@ void StoreStartTest::aWindowThatIsNeverDrawnStillOpensTheStore() {
     const ScopedHome home;
     const QString root = QDir(ScopedHome::supportDir()).filePath(QStringLiteral("merko_data"));
     QVERIFY(QDir().mkpath(root));
-    QFile garbage(QDir(root).filePath(QStringLiteral("database.db")));
-    QVERIFY(garbage.open(QIODevice::WriteOnly));
-    garbage.write(QByteArray(8192, 'Z'));
-    garbage.close();
+    QVERIFY(writeUnreadableStore(QDir(root).filePath(QStringLiteral("database.db"))));
     {
         AppWindow window;
         useAppServices(startApplication(window));
