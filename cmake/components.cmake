@@ -31,6 +31,9 @@ function(tallora_part target folder)
     add_library(${target} SHARED ${sources})
     set(scope PUBLIC)
     target_link_options(${target} PRIVATE "LINKER:--no-undefined")
+    # Each part is loaded at every start, before the first frame: its calls to its own functions bind inside it,
+    # so the loader looks up only what it takes from the others. Nothing outside a part replaces one of them.
+    target_link_options(${target} PRIVATE "LINKER:-Bsymbolic-functions")
   else()
     add_library(${target} INTERFACE)
     set(scope INTERFACE)

@@ -19,6 +19,17 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+namespace {
+
+// Where the store's file should be, a file that is no store at all.
+bool writeUnreadableStore(const QString& database) {
+    QFile garbage(database);
+    if (!garbage.open(QIODevice::WriteOnly)) return false;
+    return garbage.write(QByteArray(8192, 'Z')) == 8192;
+}
+
+}  // namespace
+
 class StoreStartTest : public QObject {
     Q_OBJECT
 private slots:
@@ -35,6 +46,7 @@ private slots:
 
     void theFirstFrameHasItsLanguageAndTheStyleSheetComesAfterIt();
     void aStoreThatIsNotAStoreSaysSoOnTheStartScreenInBothLanguages();
+    void aWindowThatIsNeverDrawnStillOpensTheStore();
     void aDamagedStoreIsToldToAManagerWithTheNewestBackup();
     // Last: a store found replaced stays so for the rest of the process.
     void aTillWhoseStoreWasReplacedStopsAndSaysSo();
@@ -51,10 +63,7 @@ void StoreStartTest::theFirstFrameHasItsLanguageAndTheStyleSheetComesAfterIt() {
     const QString root = QDir(ScopedHome::supportDir()).filePath(QStringLiteral("merko_data"));
     QVERIFY(QDir().mkpath(root));
     // A store that cannot open: nothing after the splash runs.
-    QFile garbage(QDir(root).filePath(QStringLiteral("database.db")));
-    QVERIFY(garbage.open(QIODevice::WriteOnly));
-    garbage.write(QByteArray(8192, 'Z'));
-    garbage.close();
+    QVERIFY(writeUnreadableStore(QDir(root).filePath(QStringLiteral("database.db"))));
     qApp->setStyleSheet(QString());
     {
         AppWindow window;
@@ -92,10 +101,7 @@ void StoreStartTest::aStoreThatIsNotAStoreSaysSoOnTheStartScreenInBothLanguages(
         SqliteManager copy(QDir(root).filePath(QStringLiteral("backups/backup_1767600000000/database.db")));
         copy.initialize();
     }
-    QFile garbage(database);
-    QVERIFY(garbage.open(QIODevice::WriteOnly));
-    garbage.write(QByteArray(8192, 'Z'));
-    garbage.close();
+    QVERIFY(writeUnreadableStore(database));
 
     {
         AppWindow window;
@@ -122,6 +128,30 @@ void StoreStartTest::aStoreThatIsNotAStoreSaysSoOnTheStartScreenInBothLanguages(
     QVERIFY(left.open(QIODevice::ReadOnly));
     QCOMPARE(left.readAll(), QByteArray(8192, 'Z'));
 
+    releaseAppServices();
+    PrintingService::setPrintService(nullptr);
+    Localization::instance().follow(nullptr);
+    setGlobalPersistenceManager(nullptr);
+}
+
+// The store opens once the splash is first drawn; a window hidden before it
+// ever is must not leave the start waiting for a frame that never comes.
+void StoreStartTest::aWindowThatIsNeverDrawnStillOpensTheStore() {
+    const ScopedHome home;
+    const QString root = QDir(ScopedHome::supportDir()).filePath(QStringLiteral("merko_data"));
+    QVERIFY(QDir().mkpath(root));
+    QVERIFY(writeUnreadableStore(QDir(root).filePath(QStringLiteral("database.db"))));
+    {
+        AppWindow window;
+        useAppServices(startApplication(window));
+        window.hide();
+        StartupScreen* screen = window.findChild<StartupScreen*>();
+        QVERIFY(screen);
+        QSignalSpy drawn(screen, &StartupScreen::firstFrameDrawn);
+        // The open's answer, a failure here, reaches the screen all the same.
+        QTRY_VERIFY_WITH_TIMEOUT(screen->failureView(), 15000);
+        QCOMPARE(drawn.count(), 0);
+    }
     releaseAppServices();
     PrintingService::setPrintService(nullptr);
     Localization::instance().follow(nullptr);

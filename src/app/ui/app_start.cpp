@@ -26,10 +26,40 @@
 #include <QPointer>
 #include <QScreen>
 #include <QStyle>
+#include <QTimer>
 
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
+
+namespace {
+
+// How long an undrawn window waits before the store opens anyway.
+constexpr int kStoreOpenFallbackMs = 250;
+
+// The store opened on a worker; the splash held until it is, or replaced by its failure.
+void beginStore(const std::shared_ptr<AppServices>& services, const QPointer<StartupScreen>& screen) {
+    PersistenceStart::begin(
+        services,
+        [screen] {
+            if (!screen) return;
+            // A store that did not open says why here; the login screen
+            // could only say that nothing can be read.
+            if (const auto failure = PersistenceInitializer::lastFailure()) {
+                ThemeApplier::releaseStyleSheet();
+                screen->showFailure(*failure);
+                QObject::connect(screen->failureView(), &StartupFailureView::closeRequested, screen,
+                                 [] { AppProcess::exit(1); });
+                return;
+            }
+            screen->release();
+        },
+        [screen] {
+            if (screen) screen->showPreparingStore();
+        });
+}
+
+}  // namespace
 
 std::shared_ptr<AppServices> startApplication(AppWindow& window) {
 #ifdef __GLIBC__
@@ -86,25 +116,19 @@ std::shared_ptr<AppServices> startApplication(AppWindow& window) {
     });
     window.setContent(startup);
 
+    // The open runs on a worker, yet until the first frame is on the screen it
+    // would take the processor, the disk and the allocator from it; the splash
+    // does not wait for the store, so the open starts once that frame is
+    // drawn. A window that is never drawn (hidden, or a display that never
+    // asks for a frame) starts it a moment later all the same.
     const QPointer<StartupScreen> screen(startup);
-    PersistenceStart::begin(
-        services,
-        [screen] {
-            if (!screen) return;
-            // A store that did not open says why here; the login screen
-            // could only say that nothing can be read.
-            if (const auto failure = PersistenceInitializer::lastFailure()) {
-                ThemeApplier::releaseStyleSheet();
-                screen->showFailure(*failure);
-                QObject::connect(screen->failureView(), &StartupFailureView::closeRequested, screen,
-                                 [] { AppProcess::exit(1); });
-                return;
-            }
-            screen->release();
-        },
-        [screen] {
-            if (screen) screen->showPreparingStore();
-        });
+    auto openStore = [services, screen, started = std::make_shared<bool>(false)] {
+        if (*started) return;
+        *started = true;
+        beginStore(services, screen);
+    };
+    QObject::connect(startup, &StartupScreen::firstFrameDrawn, startup, openStore);
+    QTimer::singleShot(kStoreOpenFallbackMs, startup, openStore);
     return services;
 }
 
