@@ -187,6 +187,7 @@ private slots:
     void theSessionsPageFramesTheHistory();
     void arabicMirrorsTheScreen();
     void aDayChosenWhileThePageIsStillMadeShowsItsOwnLog();
+    void aLogRowIsMeasuredAgainWhenTheWidthChanges();
 };
 
 void SessionHistoryScreenTest::theOpenDayLeadsTheListAndIsShownFirst() {
@@ -510,6 +511,37 @@ void SessionHistoryScreenTest::arabicMirrorsTheScreen() {
     QCOMPARE(screen.logKind()->itemText(1), QStringLiteral("بيع"));
     tapDay(screen, 1);
     QCOMPARE(screen.headerValues().last(), QStringLiteral("المدة: 2س 5د"));
+}
+
+// A row's height follows the log's width: narrowed, a long entry wraps onto
+// a second line and the rows after it move down instead of being drawn over
+// it; widened again, it is one line as before.
+void SessionHistoryScreenTest::aLogRowIsMeasuredAgainWhenTheWidthChanges() {
+    FakeStore store;
+    SessionHistoryScreen::Dependencies deps = store.deps();
+    deps.history.activities = [](const QString&) {
+        return QList<ActivityLog>{
+            entry(ActivityType::sale, 9, QStringLiteral("Sale #3 paid by card, change given back in coins and notes"),
+                  QStringLiteral("Sara")),
+            entry(ActivityType::sale, 10, QStringLiteral("Sale #4"), QStringLiteral("Omar")),
+        };
+    };
+    SessionHistoryScreen screen(std::move(deps), true);
+    showLoaded(screen, screen);
+    const QListView* log = screen.logList();
+    auto row = [log](int at) { return log->visualRect(log->model()->index(at, 0)); };
+    QTRY_VERIFY(row(1).isValid());
+    const int oneLine = row(1).height();
+    QCOMPARE(row(0).height(), oneLine);
+
+    screen.resize(800, 800);
+    QTRY_VERIFY(row(0).height() > oneLine);
+    QTRY_COMPARE(row(1).top(), row(0).bottom() + 1);
+    QCOMPARE(row(1).height(), oneLine);
+
+    screen.resize(1280, 800);
+    QTRY_COMPARE(row(0).height(), oneLine);
+    QTRY_COMPARE(row(1).top(), row(0).bottom() + 1);
 }
 
 QTEST_MAIN(SessionHistoryScreenTest)
