@@ -1,5 +1,6 @@
 #include "core/ui/components/gradient_icon_button.h"
 
+#include <QPainter>
 #include <QtTest>
 
 #include <functional>
@@ -19,6 +20,7 @@ private slots:
     void aForwardArrowPointsTheWayOfReading();
     void aChangeShowsAtTheNextPaintAsOnAFreshButton_data();
     void aChangeShowsAtTheNextPaintAsOnAFreshButton();
+    void theLoadingFadeEndsOnTheRestingLooksAndShowsTheSpinner();
 };
 
 void GradientIconButtonTest::disabledButtonIgnoresEverything_data() {
@@ -215,6 +217,68 @@ void GradientIconButtonTest::aChangeShowsAtTheNextPaintAsOnAFreshButton() {
     const QImage after = drawn->grab().toImage();
     QCOMPARE(after, fresh->grab().toImage());
     QVERIFY(after != before);
+}
+
+namespace {
+// The button as drawn, with its icon slot blanked: the spinner turns there.
+QImage drawnAroundTheIcon(GradientIconButton& button) {
+    QImage image = button.grab().toImage();
+    QPainter blank(&image);
+    blank.fillRect(button.iconSlotRect().adjusted(-2, -2, 2, 2), Qt::magenta);
+    return image;
+}
+
+// Whether the button was drawn the same at the last call: it has settled.
+bool settled(GradientIconButton& button, QImage& last) {
+    const QImage now = button.grab().toImage();
+    const bool same = now == last;
+    last = now;
+    return same;
+}
+}  // namespace
+
+// While a spinner comes or goes only the opacity moves, and the pill is laid
+// down at each frame's opacity; at rest, loading or not, the button is drawn
+// exactly as a twin that dimmed and came back without a spinner.
+void GradientIconButtonTest::theLoadingFadeEndsOnTheRestingLooksAndShowsTheSpinner() {
+    const auto made = [] {
+        auto button = std::make_unique<GradientIconButton>(QStringLiteral("Pay"));
+        button->setIcon(KitIcon::arrowForward());
+        button->setOnPressed([] {});
+        button->resize(260, 70);
+        button->show();
+        return button;
+    };
+    auto pay = made();
+    auto twin = made();
+    QVERIFY(QTest::qWaitForWindowExposed(pay.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(twin.get()));
+    QImage ready;
+    QTRY_VERIFY(settled(*pay, ready));
+
+    pay->setLoading(true);
+    twin->setOnPressed(nullptr);
+    QImage last;
+    QTRY_VERIFY(settled(*twin, last));
+    QTRY_COMPARE(drawnAroundTheIcon(*pay), drawnAroundTheIcon(*twin));
+    // The spinner turns in the icon's slot.
+    const QImage turn = pay->grab().toImage();
+    QTRY_VERIFY(pay->grab().toImage() != turn);
+
+    pay->setLoading(false);
+    twin->setOnPressed([] {});
+    QTRY_VERIFY(settled(*twin, last));
+    QTRY_COMPARE(pay->grab().toImage(), twin->grab().toImage());
+
+    // Pressed, it looks pressed, and as its twin once both are let go.
+    const QImage before = pay->grab().toImage();
+    for (GradientIconButton* button : {pay.get(), twin.get()})
+        QTest::mousePress(button, Qt::LeftButton, {}, button->rect().center());
+    QTRY_VERIFY(pay->grab().toImage() != before);
+    for (GradientIconButton* button : {pay.get(), twin.get()})
+        QTest::mouseRelease(button, Qt::LeftButton, {}, button->rect().center());
+    QTRY_VERIFY(settled(*twin, last));
+    QTRY_COMPARE(pay->grab().toImage(), twin->grab().toImage());
 }
 
 QTEST_MAIN(GradientIconButtonTest)

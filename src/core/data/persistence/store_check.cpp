@@ -7,11 +7,44 @@
 
 #include <QElapsedTimer>
 #include <QMetaObject>
-#include <QThread>
+#include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
+
+#include <algorithm>
+#include <cerrno>
+
+#ifdef Q_OS_LINUX
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
 
 namespace {
 const QString kSource = QStringLiteral("StoreCheck");
+
+// The check's own thread: its priority is lowered for the check alone, and
+// neither the painting's pool nor the reads' wait behind a read of the whole file.
+QThreadPool& checkPool() {
+    static QThreadPool* pool = [] {
+        auto* made = new QThreadPool;
+        made->setObjectName(QStringLiteral("store check"));
+        made->setMaxThreadCount(1);
+        return made;
+    }();
+    return *pool;
+}
+
+// Below the till's threads. On Linux a thread's nice value is its own;
+// QThread's priorities do nothing for normal threads there. Ten steps below
+// the process, not the idle class: that one starves the check on a busy machine.
+void lowerThisThreadsPriority() {
+#ifdef Q_OS_LINUX
+    const auto thread = static_cast<id_t>(::gettid());
+    errno = 0;
+    const int now = ::getpriority(PRIO_PROCESS, thread);
+    if (errno == 0) ::setpriority(PRIO_PROCESS, thread, std::min(now + 10, 19));
+#endif
+}
+
 }  // namespace
 
 StoreCheck& StoreCheck::instance() {
@@ -41,11 +74,11 @@ StoreCheck::Result StoreCheck::check(const QString& databasePath, const QString&
 }
 
 QFuture<void> StoreCheck::start(const QString& databasePath, const QString& backupsFolder) {
-    return QtConcurrent::run([this, databasePath, backupsFolder] {
-        // Beside the till's work, never ahead of it.
-        QThread::currentThread()->setPriority(QThread::LowPriority);
+    return QtConcurrent::run(&checkPool(), [this, databasePath, backupsFolder] {
+        // Beside the till's work, never ahead of it; the pool's one thread
+        // does nothing else, so its priority stays lowered.
+        lowerThisThreadsPriority();
         const Result result = check(databasePath, backupsFolder);
-        QThread::currentThread()->setPriority(QThread::NormalPriority);
         if (result.damaged)
             FileLogger::error(QStringLiteral("The store's file is damaged; the newest backup is ") +
                                   (result.newestBackup.isEmpty() ? QStringLiteral("(none)") : result.newestBackup),

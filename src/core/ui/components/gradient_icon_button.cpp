@@ -274,7 +274,7 @@ GradientIconButton::BackgroundLook GradientIconButton::backgroundLook() const {
     return look;
 }
 
-void GradientIconButton::paintBackground(QPainter& p, const QRectF& room) const {
+void GradientIconButton::paintBackground(QPainter& p, const QRectF& room, double opacity) const {
     p.setRenderHint(QPainter::Antialiasing);
 
     const QRectF pill = pillRect();
@@ -292,7 +292,7 @@ void GradientIconButton::paintBackground(QPainter& p, const QRectF& room) const 
         p.drawRoundedRect(outer, radius + kRing - 1, radius + kRing - 1);
     }
 
-    p.setOpacity(m_opacity->value());
+    p.setOpacity(opacity);
     const double scale = m_scale->value();
     p.translate(pill.center());
     p.scale(scale, scale);
@@ -352,19 +352,28 @@ void GradientIconButton::paintBackground(QPainter& p, const QRectF& room) const 
 }
 
 void GradientIconButton::paintEvent(QPaintEvent*) {
-    // The pill is drawn anew only when something about it changed.
-    const BackgroundLook look = backgroundLook();
+    // The pill is drawn anew only when something about it changed. While the
+    // spinner comes or goes its opacity moves at every frame: the pill is then
+    // drawn once at full strength and laid down at each frame's opacity,
+    // instead of its three shadows again per frame. At rest it is drawn at its
+    // own opacity, layer by layer, as ever.
+    BackgroundLook look = backgroundLook();
+    const double fadingTo = look.opacity;
+    const bool fading = m_opacity->isRunning() && m_spinnerShown->isRunning();
+    if (fading) look.opacity = 1;
     if (m_background.isNull() || !(look == m_backgroundLook)) {
         m_backgroundLook = look;
         m_background = QImage(look.size * look.dpr, QImage::Format_ARGB32_Premultiplied);
         m_background.setDevicePixelRatio(look.dpr);
         m_background.fill(Qt::transparent);
         QPainter layer(&m_background);
-        paintBackground(layer, QRectF(rect()));
+        paintBackground(layer, QRectF(rect()), look.opacity);
     }
 
     QPainter p(this);
+    if (fading) p.setOpacity(fadingTo);
     p.drawImage(QPointF(0, 0), m_background);
+    p.setOpacity(1);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
 

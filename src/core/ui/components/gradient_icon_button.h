@@ -126,7 +126,8 @@ private:
         bool operator==(const BackgroundLook&) const = default;
     };
     BackgroundLook backgroundLook() const;
-    void paintBackground(QPainter& p, const QRectF& room) const;
+    // Everything but the focus ring at `opacity`.
+    void paintBackground(QPainter& p, const QRectF& room, double opacity) const;
 
     QString m_label;
     std::function<void()> m_onPressed;

@@ -4,8 +4,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSignalSpy>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace {
@@ -36,7 +38,31 @@ protected:
         ::utimensat(AT_FDCWD, QFile::encodeName(folder).constData(), times, 0);
         return folder;
     }
+    // A page in the middle overwritten, the first page left sound.
+    static void damageMiddlePage(const QString& file) {
+        QFile bytes(file);
+        ASSERT_TRUE(bytes.open(QIODevice::ReadWrite));
+        const qint64 pages = bytes.size() / 4096;
+        ASSERT_GT(pages, 20);
+        bytes.seek((pages / 2) * 4096);
+        bytes.write(QByteArray(4096, '\x5A'));
+    }
 };
+
+// The nice values of this process's threads.
+QList<int> threadNiceValues() {
+    QList<int> values;
+    for (const QString& task : QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile stat(QStringLiteral("/proc/self/task/%1/stat").arg(task));
+        if (!stat.open(QIODevice::ReadOnly)) continue;
+        // After the name in brackets (which may hold spaces): state is the
+        // first field, the nice value the seventeenth.
+        const QByteArray line = stat.readAll();
+        const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 16) values << fields.at(16).toInt();
+    }
+    return values;
+}
 
 }  // namespace
 
@@ -52,13 +78,7 @@ TEST_F(StoreCheckTest, DamagedPagesBehindAGoodHeaderAreFoundAndTheNewestBackupIs
     EXPECT_FALSE(sound.damaged);
     EXPECT_TRUE(sound.problems.isEmpty());
 
-    QFile bytes(file);
-    ASSERT_TRUE(bytes.open(QIODevice::ReadWrite));
-    const qint64 pages = bytes.size() / 4096;
-    ASSERT_GT(pages, 20);
-    bytes.seek((pages / 2) * 4096);
-    bytes.write(QByteArray(4096, '\x5A'));
-    bytes.close();
+    damageMiddlePage(file);
     {
         SqliteManager store(file);
         EXPECT_NO_THROW(store.initialize()) << "the damage is not on a page the open reads";
@@ -77,4 +97,29 @@ TEST_F(StoreCheckTest, AFileThatCannotBeReadCountsAsDamaged) {
     EXPECT_TRUE(missing.damaged);
     EXPECT_EQ(missing.problems.size(), 1);
     EXPECT_TRUE(missing.newestBackup.isEmpty());
+}
+
+// The check the start runs in the background: on a thread of its own below
+// the till's, it still finds the damage and tells of it.
+TEST_F(StoreCheckTest, TheBackgroundCheckRunsBelowTheTillAndStillFindsDamage) {
+    const QString file = writeStore();
+    damageMiddlePage(file);
+    StoreCheck& check = StoreCheck::instance();
+    check.reset();
+    QSignalSpy told(&check, &StoreCheck::finished);
+    const int own = ::getpriority(PRIO_PROCESS, 0);
+
+    check.start(file, path(QStringLiteral("backups"))).waitForFinished();
+    ASSERT_TRUE(told.wait(5000));
+    EXPECT_TRUE(check.isDamaged());
+    ASSERT_TRUE(check.result());
+    EXPECT_FALSE(check.result()->problems.isEmpty());
+
+    // The check's thread stays for a while after it, at its lowered priority
+    // (a process already at the lowest has nothing lower to go to).
+    const int lowered = std::min(own + 10, 19);
+    if (lowered > own) {
+        EXPECT_TRUE(threadNiceValues().contains(lowered)) << "no thread of the process runs below it";
+    }
+    check.reset();
 }
