@@ -3,6 +3,7 @@
 #include "app/ui/app_window.h"
 #include "core/logging/crash_logger.h"
 #include "core/logging/file_logger.h"
+#include "core/state/worker_pools.h"
 #include "core/ui/guarded_application.h"
 #include "core/utils/app_paths.h"
 
@@ -46,6 +47,9 @@ int main(int argc, char** argv) {
 
     // A window closed while the storage was still starting leaves nothing to run.
     const int code = window.isVisible() ? app.exec() : 0;
+    // A sale paid just before the window closed may still be on its way to
+    // the file: the process ends only once it is written, or it would be lost.
+    writePool().waitForDone();
     FileLogger::info(QStringLiteral("Application exiting"), QStringLiteral("Main"));
     FileLogger::instance().shutdown();
     return code;
