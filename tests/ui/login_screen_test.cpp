@@ -62,6 +62,7 @@ private slots:
     void newDayAsksForTheOpeningCash_data();
     void newDayAsksForTheOpeningCash();
     void continuedDayGoesStraightToTheMainWindow();
+    void theMainWindowIsReadAheadOnceTheScreenIsReady();
     void exitAsksThenEndsWithCodeZero_data();
     void exitAsksThenEndsWithCodeZero();
     void firstRunOpensTheWizardAndShowsTheNewName();
@@ -368,6 +369,31 @@ void LoginScreenTest::newDayAsksForTheOpeningCash() {
     const QVariant balance =
         m_env->db().scalar(QStringLiteral("SELECT opening_balance FROM sessions WHERE id = ?"), {*dayId});
     QCOMPARE(balance.toDouble(), stored);
+}
+
+void LoginScreenTest::theMainWindowIsReadAheadOnceTheScreenIsReady() {
+    m_env->setStoreName(QStringLiteral("Shop"));
+    m_env->addUser(QStringLiteral("sara"), QStringLiteral("Sara"), UserType::manager, kRight);
+    m_env->openDay();
+    int asked = 0;
+    AppServices& services = appServices();
+    LoginScreen::Dependencies deps;
+    deps.users = services.users.get();
+    deps.settings = services.settings.get();
+    deps.firstRunSetup = [set = &services] { return makeFirstRunSetup(*set); };
+    deps.sessions = services.days;
+    deps.readMainWindowAhead = [&asked] { ++asked; };
+    m_screen = new LoginScreen(std::move(deps));
+    AppNavigator::instance().push(m_screen);
+    m_window->window()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window->window()));
+    QTRY_VERIFY(m_screen->startupDone());
+    QCOMPARE(asked, 1);
+    // The login goes on as before.
+    chooseCard(0);
+    signIn(kRight);
+    QTRY_VERIFY(m_mainWindow && AppNavigator::instance().current() == m_mainWindow.data());
+    QCOMPARE(asked, 1);
 }
 
 void LoginScreenTest::continuedDayGoesStraightToTheMainWindow() {

@@ -21,7 +21,11 @@
 #include "support/app_services_access.h"
 #include "support/shell_test_access.h"
 
+#include "core/state/background_reload.h"
+
 #include <QFrame>
+#include <QPixmapCache>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QWheelEvent>
@@ -43,6 +47,26 @@ void clickRow(CustomSidebar* bar, const QString& id) {
     QVERIFY2(row, qPrintable(id));
     QTest::mouseClick(row, Qt::LeftButton, {}, row->rect().center());
 }
+
+// Counts the paints of a widget and of everything in it.
+class PaintCount final : public QObject {
+public:
+    PaintCount(QWidget* widget, int& paints) : m_widget(widget), m_paints(paints) { qApp->installEventFilter(this); }
+    ~PaintCount() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* receiver, QEvent* event) override {
+        auto* painted = qobject_cast<QWidget*>(receiver);
+        if (event->type() == QEvent::Paint && painted && m_widget &&
+            (painted == m_widget || m_widget->isAncestorOf(painted)))
+            ++m_paints;
+        return false;
+    }
+
+private:
+    QPointer<QWidget> m_widget;
+    int& m_paints;
+};
 
 }  // namespace
 
@@ -69,6 +93,8 @@ private slots:
     void idleLockReturnsToLoginWithoutLoggingOut();
     void idleLockWithThePaymentDialogOpenCancelsThePaymentFirst();
     void entriesBelowTheFoldAreShownAndReached();
+    void theLogoReadAheadIsTheOneTheBarShows();
+    void aTapOnAnEntryLeavesTheOldPagesFramesUndrawnAndTheFocusWhereItWas();
     void historyOpenedFromAnalyticsGoesBackToAnalytics_data();
     void historyOpenedFromAnalyticsGoesBackToAnalytics();
 
@@ -521,6 +547,67 @@ void ShellDashboardTest::everyPageIsMadeWhereTheWindowShowsIt() {
         QVERIFY2(page, id);
         QVERIFY2(page->parentWidget() == area, id);
     }
+}
+
+void ShellDashboardTest::theLogoReadAheadIsTheOneTheBarShows() {
+    const auto drawn = [] {
+        _SidebarHeader header;
+        header.resize(270, _SidebarHeader::kHeight);
+        return std::pair(header.showsLogoImage(), header.grab().toImage());
+    };
+    QPixmapCache::clear();
+    const auto [readHere, fromTheFile] = drawn();
+    QVERIFY(readHere);
+
+    // Read ahead and landed: the header takes it, with the same pixels.
+    QPixmapCache::clear();
+    DashboardScreen::readAhead();
+    QVERIFY(BackgroundWork::settle(10000));
+    const auto [readAhead, fromTheRead] = drawn();
+    QVERIFY(readAhead);
+    QCOMPARE(fromTheRead, fromTheFile);
+
+    // Asked again while the decoded logo is still shared, nothing is read.
+    DashboardScreen::readAhead();
+    QCOMPARE(BackgroundWork::pending(), 0);
+
+    // A header made while the read still runs reads the file itself; the
+    // read's late result goes nowhere.
+    QPixmapCache::clear();
+    DashboardScreen::readAhead();
+    const auto [whileReading, meanwhile] = drawn();
+    QVERIFY(whileReading);
+    QCOMPARE(meanwhile, fromTheFile);
+    QVERIFY(BackgroundWork::settle(10000));
+}
+
+void ShellDashboardTest::aTapOnAnEntryLeavesTheOldPagesFramesUndrawnAndTheFocusWhereItWas() {
+    ShellEnvironment::loginAs(QStringLiteral("boss"), UserType::manager);
+    DashboardScreen* dashboard = open();
+    QVERIFY(dashboard);
+    QVERIFY(QTest::qWaitForWindowExposed(dashboard->window()));
+    QTRY_VERIFY(dashboard->currentPage() && dashboard->currentPage()->isVisible());
+    QWidget* home = dashboard->currentPage();
+    int homePaints = 0;
+    PaintCount count(home, homePaints);
+    home->update();
+    QTRY_VERIFY(homePaints > 0);
+    QWidget* focused = QApplication::focusWidget();
+
+    // The home page has a frame waiting when the tap comes; it is not drawn
+    // on the way to the page the tap opens.
+    homePaints = 0;
+    home->update();
+    SidebarRow* row = dashboard->sidebar()->row(QStringLiteral("products"));
+    QTest::mousePress(row, Qt::LeftButton, {}, row->rect().center());
+    QVERIFY(row->isPressedDown());
+    QTest::mouseRelease(row, Qt::LeftButton, {}, row->rect().center());
+    QCOMPARE(homePaints, 0);
+    QCOMPARE(dashboard->selectedId(), QStringLiteral("products"));
+    QVERIFY(!row->isPressedDown());
+    // A tap takes no focus: a scanner's keys still go where they went.
+    QCOMPARE(QApplication::focusWidget(), focused);
+    QTRY_VERIFY(dashboard->currentPage() && dashboard->currentPage()->isVisible());
 }
 
 void ShellDashboardTest::historyOpenedFromAnalyticsGoesBackToAnalytics_data() {

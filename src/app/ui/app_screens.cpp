@@ -30,6 +30,7 @@ LoginScreen* makeLoginPage(AppServices& services) {
     deps.settings = services.settings.get();
     deps.firstRunSetup = [set = &services] { return makeFirstRunSetup(*set); };
     deps.sessions = services.days;
+    deps.readMainWindowAhead = &DashboardScreen::readAhead;
     return new LoginScreen(std::move(deps));
 }
 

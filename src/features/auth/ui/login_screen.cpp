@@ -560,6 +560,7 @@ void LoginScreen::runStartup() {
 
 void LoginScreen::finishStartup() {
     m_deps.users->getAllUsers();
+    if (m_deps.readMainWindowAhead) m_deps.readMainWindowAhead();
     rebuild();
     m_startupDone = true;
     emit startupFinished();

@@ -49,6 +49,9 @@ public:
         // How long the backdrop keeps moving after the last key, tap or
         // pointer move; then it rests until the next one.
         int backdropRestMs = kBackdropRestMs;
+        // Asked once the screen is ready for a login: reads on a worker what
+        // the main window would otherwise read from disk while it opens.
+        std::function<void()> readMainWindowAhead;
     };
 
     static constexpr int kBackdropRestMs = 30000;

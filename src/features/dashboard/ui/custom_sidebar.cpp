@@ -1,6 +1,7 @@
 #include "features/dashboard/ui/custom_sidebar.h"
 
 #include "core/locale/bilingual.h"
+#include "core/state/background_reload.h"
 #include "core/theme/palette.h"
 #include "core/locale/localization.h"
 #include "core/ui/components/kit_painting.h"
@@ -15,6 +16,8 @@
 #include <QKeyEvent>
 #include <QLinearGradient>
 #include <QFileInfo>
+#include <QFuture>
+#include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -26,6 +29,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <optional>
 
 namespace {
 
@@ -190,15 +195,40 @@ protected:
 
 // ---------------------------------------------------------------- header
 
+namespace {
+// The logo decoded on a worker while the login screen waits for a password.
+std::optional<QFuture<QImage>>& logoReadAhead() {
+    static std::optional<QFuture<QImage>> read;
+    return read;
+}
+}  // namespace
+
 _SidebarHeader::_SidebarHeader(QWidget* parent) : QWidget(parent) {
     setFixedHeight(kHeight);
     // Every login builds a new bar (and the drawer a second one): the logo is
     // decoded once and shared, not read and inflated from its file each time.
     const QString path = logoAssetPath();
     if (!QPixmapCache::find(path, &m_logo)) {
-        m_logo = QPixmap(path);
+        std::optional<QFuture<QImage>>& ahead = logoReadAhead();
+        // A read still running is not waited for: the file is read here as before.
+        if (ahead && ahead->isFinished()) m_logo = QPixmap::fromImage(ahead->takeResult());
+        else m_logo = QPixmap(path);
+        ahead.reset();
         if (!m_logo.isNull()) QPixmapCache::insert(path, m_logo);
     }
+}
+
+void _SidebarHeader::readLogoAhead() {
+    const QString path = logoAssetPath();
+    QPixmap cached;
+    if (logoReadAhead() || QPixmapCache::find(path, &cached)) return;
+    auto hold = std::make_shared<BackgroundWork::Hold>();
+    logoReadAhead() = QtConcurrent::run(&readPool(), [path, hold] {
+        QImage logo(path);
+        // In the pixmap's own format, so that the pixmap made of it on the UI thread is a plain copy.
+        if (!logo.isNull() && logo.hasAlphaChannel()) logo.convertTo(QImage::Format_ARGB32_Premultiplied);
+        return logo;
+    });
 }
 
 QString _SidebarHeader::logoAssetPath() { return AppPaths::assetPath(QStringLiteral("images/Logo-dark.png")); }
@@ -241,6 +271,9 @@ SidebarRow::SidebarRow(CustomSidebar* bar, int index, QWidget* parent) : Pressab
     setFixedHeight(kHeight);
     // Tab reaches the entries, and Up and Down walk them (the bar's filter).
     setActionFocus(Qt::TabFocus);
+    // A tap usually replaces the page: what the old page still had to draw
+    // (its cards fading in) is not drawn first.
+    setPressDrawnWithNextFrame(true);
     connect(this, &QAbstractButton::clicked, this, [this] { m_bar->select(m_index); });
     setMouseTracking(true);
     m_fade = new QVariantAnimation(this);

@@ -30,6 +30,9 @@ public:
     // Whether the logo image loaded (otherwise the emblem is drawn).
     bool showsLogoImage() const { return !m_logo.isNull(); }
     static QString logoAssetPath();
+    // Starts decoding the logo on a worker, unless it is decoded already: the
+    // first header made after that takes it instead of reading the file.
+    static void readLogoAhead();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

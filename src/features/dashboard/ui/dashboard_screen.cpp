@@ -388,6 +388,8 @@ void DashboardScreen::applyLayout() {
     }
 }
 
+void DashboardScreen::readAhead() { _SidebarHeader::readLogoAhead(); }
+
 void DashboardScreen::openDrawer() {
     if (m_narrow) m_drawer->open();
 }

@@ -104,6 +104,10 @@ public:
 
     void openDrawer();
 
+    // Reads on a worker what a new main window would read from disk on the
+    // UI thread (the side bar's logo); a login screen asks for it while it waits.
+    static void readAhead();
+
     // The warning text of a stock alert, in the language of the last build.
     static QString stockAlertText(const StockAlert& alert, bool isArabic);
     static QString screenNotAvailableText(bool isArabic);
