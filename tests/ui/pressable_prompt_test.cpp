@@ -29,33 +29,13 @@ public:
         actionOn = on;
         refreshActionState();
     }
-    using Pressable::setPressDrawnWithNextFrame;
 
     int clicks = 0;
     bool actionOn = true;
-    // Whether the last paint drew the press.
-    bool drawnDown = false;
 
 protected:
-    void paintEvent(QPaintEvent*) override { drawnDown = isPressedDown(); }
+    void paintEvent(QPaintEvent*) override {}
 };
-
-// A widget that counts its paints.
-class PaintCounter final : public QWidget {
-public:
-    using QWidget::QWidget;
-    int paints = 0;
-
-protected:
-    void paintEvent(QPaintEvent*) override { ++paints; }
-};
-
-// The two ways a press is drawn: at once, or with the window's next frame.
-void addPressDrawings() {
-    QTest::addColumn<bool>("withNextFrame");
-    QTest::newRow("drawn at once") << false;
-    QTest::newRow("drawn with the next frame") << true;
-}
 
 void enter(QWidget* widget) {
     QEnterEvent event(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
@@ -107,12 +87,8 @@ QPointer<AmountForm> askAmount(QWidget* parent, std::function<void(std::optional
 class PressablePromptTest : public QObject {
     Q_OBJECT
 private slots:
-    void aPressCountsOnlyWhenReleasedOnTheControl_data() { addPressDrawings(); }
     void aPressCountsOnlyWhenReleasedOnTheControl();
-    void pressLooksAndScaleFollowThePointer_data() { addPressDrawings(); }
     void pressLooksAndScaleFollowThePointer();
-    void aPressDrawnWithTheNextFrameLeavesTheRestOfTheWindowWaiting_data() { addPressDrawings(); }
-    void aPressDrawnWithTheNextFrameLeavesTheRestOfTheWindowWaiting();
     void enterKeysPressAsTheControlAllows_data();
     void enterKeysPressAsTheControlAllows();
     void spaceShowsThePressUntilReleased();
@@ -126,9 +102,7 @@ private slots:
 };
 
 void PressablePromptTest::aPressCountsOnlyWhenReleasedOnTheControl() {
-    QFETCH(bool, withNextFrame);
     Probe probe;
-    probe.setPressDrawnWithNextFrame(withNextFrame);
     probe.show();
     QVERIFY(QTest::qWaitForWindowExposed(&probe));
     QTest::mouseClick(&probe, Qt::LeftButton, {}, probe.rect().center());
@@ -145,24 +119,13 @@ void PressablePromptTest::aPressCountsOnlyWhenReleasedOnTheControl() {
     enter(&probe);
     QTest::mouseRelease(&probe, Qt::LeftButton, {}, probe.rect().center());
     QCOMPARE(probe.clicks, 1);
-    // Dragged off the control and back while held: down only while on it, and
-    // let go there, a press.
-    QTest::mousePress(&probe, Qt::LeftButton, {}, probe.rect().center());
-    QTest::mouseMove(&probe, probe.rect().bottomRight() + QPoint(30, 30));
-    QVERIFY(!probe.isPressedDown());
-    QTest::mouseMove(&probe, probe.rect().center());
-    QVERIFY(probe.isPressedDown());
-    QTest::mouseRelease(&probe, Qt::LeftButton, {}, probe.rect().center());
-    QCOMPARE(probe.clicks, 2);
     // The right button presses nothing.
     QTest::mouseClick(&probe, Qt::RightButton, {}, probe.rect().center());
-    QCOMPARE(probe.clicks, 2);
+    QCOMPARE(probe.clicks, 1);
 }
 
 void PressablePromptTest::pressLooksAndScaleFollowThePointer() {
-    QFETCH(bool, withNextFrame);
     Probe probe;
-    probe.setPressDrawnWithNextFrame(withNextFrame);
     probe.show();
     QVERIFY(QTest::qWaitForWindowExposed(&probe));
     leave(&probe);  // the pointer may rest where the window opened
@@ -180,34 +143,6 @@ void PressablePromptTest::pressLooksAndScaleFollowThePointer() {
     QCOMPARE(probe.targetScale(), 1.0);
     probe.setFocus(Qt::TabFocusReason);
     QVERIFY(probe.hasFocusRing());
-}
-
-void PressablePromptTest::aPressDrawnWithTheNextFrameLeavesTheRestOfTheWindowWaiting() {
-    QFETCH(bool, withNextFrame);
-    QWidget window;
-    window.resize(300, 100);
-    auto* probe = new Probe(&window);
-    probe->setPressDrawnWithNextFrame(withNextFrame);
-    auto* page = new PaintCounter(&window);
-    page->setGeometry(150, 0, 150, 100);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QTRY_VERIFY(page->paints > 0);
-    // The page has a frame waiting when the press comes.
-    const int paints = page->paints;
-    page->update();
-    QTest::mousePress(probe, Qt::LeftButton, {}, probe->rect().center());
-    // QAbstractButton's own press draws the whole window's waiting frames on the spot.
-    QCOMPARE(page->paints == paints, withNextFrame);
-    // Held, the control is drawn pressed all the same.
-    QVERIFY(probe->isPressedDown());
-    QTRY_VERIFY(probe->drawnDown);
-    page->update();
-    const int beforeRelease = page->paints;
-    QTest::mouseRelease(probe, Qt::LeftButton, {}, probe->rect().center());
-    QCOMPARE(probe->clicks, 1);
-    QCOMPARE(page->paints == beforeRelease, withNextFrame);
-    QTRY_VERIFY(!probe->drawnDown);
 }
 
 void PressablePromptTest::enterKeysPressAsTheControlAllows_data() {

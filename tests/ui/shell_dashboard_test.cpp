@@ -48,26 +48,6 @@ void clickRow(CustomSidebar* bar, const QString& id) {
     QTest::mouseClick(row, Qt::LeftButton, {}, row->rect().center());
 }
 
-// Counts the paints of a widget and of everything in it.
-class PaintCount final : public QObject {
-public:
-    PaintCount(QWidget* widget, int& paints) : m_widget(widget), m_paints(paints) { qApp->installEventFilter(this); }
-    ~PaintCount() override { qApp->removeEventFilter(this); }
-
-protected:
-    bool eventFilter(QObject* receiver, QEvent* event) override {
-        auto* painted = qobject_cast<QWidget*>(receiver);
-        if (event->type() == QEvent::Paint && painted && m_widget &&
-            (painted == m_widget || m_widget->isAncestorOf(painted)))
-            ++m_paints;
-        return false;
-    }
-
-private:
-    QPointer<QWidget> m_widget;
-    int& m_paints;
-};
-
 }  // namespace
 
 class ShellDashboardTest : public QObject {
@@ -94,7 +74,6 @@ private slots:
     void idleLockWithThePaymentDialogOpenCancelsThePaymentFirst();
     void entriesBelowTheFoldAreShownAndReached();
     void theLogoReadAheadIsTheOneTheBarShows();
-    void aTapOnAnEntryLeavesTheOldPagesFramesUndrawnAndTheFocusWhereItWas();
     void historyOpenedFromAnalyticsGoesBackToAnalytics_data();
     void historyOpenedFromAnalyticsGoesBackToAnalytics();
 
@@ -579,35 +558,6 @@ void ShellDashboardTest::theLogoReadAheadIsTheOneTheBarShows() {
     QVERIFY(whileReading);
     QCOMPARE(meanwhile, fromTheFile);
     QVERIFY(BackgroundWork::settle(10000));
-}
-
-void ShellDashboardTest::aTapOnAnEntryLeavesTheOldPagesFramesUndrawnAndTheFocusWhereItWas() {
-    ShellEnvironment::loginAs(QStringLiteral("boss"), UserType::manager);
-    DashboardScreen* dashboard = open();
-    QVERIFY(dashboard);
-    QVERIFY(QTest::qWaitForWindowExposed(dashboard->window()));
-    QTRY_VERIFY(dashboard->currentPage() && dashboard->currentPage()->isVisible());
-    QWidget* home = dashboard->currentPage();
-    int homePaints = 0;
-    PaintCount count(home, homePaints);
-    home->update();
-    QTRY_VERIFY(homePaints > 0);
-    QWidget* focused = QApplication::focusWidget();
-
-    // The home page has a frame waiting when the tap comes; it is not drawn
-    // on the way to the page the tap opens.
-    homePaints = 0;
-    home->update();
-    SidebarRow* row = dashboard->sidebar()->row(QStringLiteral("products"));
-    QTest::mousePress(row, Qt::LeftButton, {}, row->rect().center());
-    QVERIFY(row->isPressedDown());
-    QTest::mouseRelease(row, Qt::LeftButton, {}, row->rect().center());
-    QCOMPARE(homePaints, 0);
-    QCOMPARE(dashboard->selectedId(), QStringLiteral("products"));
-    QVERIFY(!row->isPressedDown());
-    // A tap takes no focus: a scanner's keys still go where they went.
-    QCOMPARE(QApplication::focusWidget(), focused);
-    QTRY_VERIFY(dashboard->currentPage() && dashboard->currentPage()->isVisible());
 }
 
 void ShellDashboardTest::historyOpenedFromAnalyticsGoesBackToAnalytics_data() {

@@ -102,20 +102,7 @@ void Pressable::mousePressEvent(QMouseEvent* event) {
         return;
     }
     m_pressLeft = false;
-    m_heldWithNextFrame = false;
-    if (!pressesWithNextFrame()) {
-        QAbstractButton::mousePressEvent(event);
-        return;
-    }
-    // QAbstractButton's press without its repaint(): setDown() asks for an update.
-    if (event->button() != Qt::LeftButton || !hitButton(event->position().toPoint())) {
-        event->ignore();
-        return;
-    }
-    m_heldWithNextFrame = true;
-    setDown(true);
-    emit pressed();
-    event->accept();
+    QAbstractButton::mousePressEvent(event);
 }
 
 void Pressable::mouseReleaseEvent(QMouseEvent* event) {
@@ -123,50 +110,7 @@ void Pressable::mouseReleaseEvent(QMouseEvent* event) {
         event->accept();
         return;
     }
-    if (!m_heldWithNextFrame) {
-        QAbstractButton::mouseReleaseEvent(event);
-        return;
-    }
-    if (event->button() != Qt::LeftButton) {
-        event->ignore();
-        return;
-    }
-    m_heldWithNextFrame = false;
-    if (!isDown()) {
-        event->ignore();
-        return;
-    }
-    const bool onTheButton = hitButton(event->position().toPoint());
-    setDown(false);
-    event->accept();
-    if (!onTheButton) return;
-    // The click may close the page that holds the button.
-    const QPointer<Pressable> alive(this);
-    emit released();
-    if (alive) emit clicked(isChecked());
-}
-
-void Pressable::mouseMoveEvent(QMouseEvent* event) {
-    if (!m_heldWithNextFrame) {
-        QAbstractButton::mouseMoveEvent(event);
-        return;
-    }
-    if (!event->buttons().testFlag(Qt::LeftButton)) {
-        event->ignore();
-        return;
-    }
-    // Down while the pointer is on the button, as QAbstractButton keeps it.
-    const bool onTheButton = hitButton(event->position().toPoint());
-    if (onTheButton != isDown()) {
-        setDown(onTheButton);
-        if (onTheButton) emit pressed();
-        else emit released();
-    }
-    event->accept();
-}
-
-bool Pressable::pressesWithNextFrame() const {
-    return m_pressWithNextFrame && !isCheckable() && !autoRepeat() && !group();
+    QAbstractButton::mouseReleaseEvent(event);
 }
 
 void Pressable::keyPressEvent(QKeyEvent* event) {

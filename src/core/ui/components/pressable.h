@@ -45,13 +45,6 @@ protected:
     // Focus policy and cursor while the action is on; off, the widget takes
     // no focus (losing it if it had it) and shows `idleCursor`.
     void setActionFocus(Qt::FocusPolicy policy);
-    // A press and its release drawn with the window's next frame instead of
-    // on the spot. QAbstractButton repaints a pressed button at once, and
-    // that repaint draws everything else waiting in the window with it: for
-    // a tap that replaces the page, the old page's pending frames. Only for
-    // plain buttons; checkable, repeating and grouped ones keep
-    // QAbstractButton's own handling.
-    void setPressDrawnWithNextFrame(bool on) { m_pressWithNextFrame = on; }
     void setIdleCursor(Qt::CursorShape shape);
     void refreshActionState();
 
@@ -61,20 +54,15 @@ protected:
     void leaveEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
-    bool pressesWithNextFrame() const;
-
     bool m_hovered = false;
     bool m_focused = false;
     bool m_pressLeft = false;
-    bool m_pressWithNextFrame = false;
-    bool m_heldWithNextFrame = false;
     double m_hoverScale = 1.0;
     double m_pressScale = 1.0;
     Qt::FocusPolicy m_actionFocus = Qt::NoFocus;

@@ -271,9 +271,6 @@ SidebarRow::SidebarRow(CustomSidebar* bar, int index, QWidget* parent) : Pressab
     setFixedHeight(kHeight);
     // Tab reaches the entries, and Up and Down walk them (the bar's filter).
     setActionFocus(Qt::TabFocus);
-    // A tap usually replaces the page: what the old page still had to draw
-    // (its cards fading in) is not drawn first.
-    setPressDrawnWithNextFrame(true);
     connect(this, &QAbstractButton::clicked, this, [this] { m_bar->select(m_index); });
     setMouseTracking(true);
     m_fade = new QVariantAnimation(this);
