@@ -30,6 +30,11 @@ QThreadPool& writePool() {
     return *pool;
 }
 
+QThreadPool& storeCheckPool() {
+    static QThreadPool* pool = makePool(QStringLiteral("store check"), 1);
+    return *pool;
+}
+
 void spreadOverFreeReaders(qsizetype count, qsizetype piece,
                            const std::function<void(qsizetype begin, qsizetype end)>& work) {
     if (count <= 0) return;

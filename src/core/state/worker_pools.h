@@ -19,6 +19,11 @@ QThreadPool& readPool();
 // the file in the order they were paid.
 QThreadPool& writePool();
 
+// The one thread that reads the whole store file for damage once it opens:
+// its priority is lowered for that alone, and neither the painting's pool nor
+// the reads wait behind it.
+QThreadPool& storeCheckPool();
+
 // Runs `work` over the indexes [0, count), a piece of at most `piece` of them
 // at a time, on the calling thread and on whichever read threads are free
 // at the start; returns once every piece is done. Never waits for a thread

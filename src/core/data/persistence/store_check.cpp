@@ -4,10 +4,10 @@
 #include "core/data/sqlite/sqlite_connection.h"
 #include "core/error/exceptions.h"
 #include "core/logging/file_logger.h"
+#include "core/state/worker_pools.h"
 
 #include <QElapsedTimer>
 #include <QMetaObject>
-#include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
@@ -20,18 +20,6 @@
 
 namespace {
 const QString kSource = QStringLiteral("StoreCheck");
-
-// The check's own thread: its priority is lowered for the check alone, and
-// neither the painting's pool nor the reads' wait behind a read of the whole file.
-QThreadPool& checkPool() {
-    static QThreadPool* pool = [] {
-        auto* made = new QThreadPool;
-        made->setObjectName(QStringLiteral("store check"));
-        made->setMaxThreadCount(1);
-        return made;
-    }();
-    return *pool;
-}
 
 // Below the till's threads. On Linux a thread's nice value is its own;
 // QThread's priorities do nothing for normal threads there. Ten steps below
@@ -74,7 +62,7 @@ StoreCheck::Result StoreCheck::check(const QString& databasePath, const QString&
 }
 
 QFuture<void> StoreCheck::start(const QString& databasePath, const QString& backupsFolder) {
-    return QtConcurrent::run(&checkPool(), [this, databasePath, backupsFolder] {
+    return QtConcurrent::run(&storeCheckPool(), [this, databasePath, backupsFolder] {
         // Beside the till's work, never ahead of it; the pool's one thread
         // does nothing else, so its priority stays lowered.
         lowerThisThreadsPriority();
