@@ -4,6 +4,7 @@
 #include "core/data/sqlite/store_lock.h"
 #include "core/error/exceptions.h"
 #include "core/logging/file_logger.h"
+#include "core/state/when_finished.h"
 #include "core/utils/clock.h"
 #include "core/utils/private_files.h"
 #include "core/utils/retention.h"
@@ -24,6 +25,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <type_traits>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -236,15 +238,22 @@ qint64 stampOf(const QString& name) {
     return match.hasMatch() ? match.captured(1).toLongLong() : 0;
 }
 
-template <class T, class Done>
-void deliver(const QFuture<T>& future, QObject* context, Done done) {
-    if (!done) return;
+// The work on the backup thread, its result handed to `done` on the thread of
+// `context` (or of the application); with neither, on the backup thread.
+template <class Work, class Done>
+auto runAndDeliver(QThreadPool* pool, Work work, QObject* context, Done done) {
+    using T = std::invoke_result_t<Work>;
     QObject* target = context ? context : QCoreApplication::instance();
-    if (target) {
-        QFuture<T>(future).then(target, [done = std::move(done)](T value) { done(value); });
-    } else {
-        QFuture<T>(future).then([done = std::move(done)](T value) { done(value); });
+    if (done && !target) {
+        return QtConcurrent::run(pool, [work = std::move(work), done = std::move(done)] {
+            T value = work();
+            done(value);
+            return value;
+        });
     }
+    QFuture<T> future = QtConcurrent::run(pool, std::move(work));
+    if (done) whenFinished(future, target, [done = std::move(done)](const T& value) { done(value); });
+    return future;
 }
 
 }  // namespace
@@ -502,9 +511,8 @@ RestoreOutcome BackupManager::restore(const QString& folderPath) {
 }
 
 QFuture<bool> BackupManager::createBackupAsync(QObject* context, std::function<void(bool)> done) {
-    QFuture<bool> future = QtConcurrent::run(&m_pool, [this] { return createBackup(); });
-    deliver(future, context, std::move(done));
-    return future;
+    return runAndDeliver(
+        &m_pool, [this] { return createBackup(); }, context, std::move(done));
 }
 
 QFuture<bool> BackupManager::createPeriodicBackupAsync() {
@@ -517,14 +525,12 @@ QFuture<void> BackupManager::tidyUpAsync() {
 
 QFuture<BackupInfo> BackupManager::inspectBackupAsync(const QString& folderPath, QObject* context,
                                                       std::function<void(const BackupInfo&)> done) {
-    QFuture<BackupInfo> future = QtConcurrent::run(&m_pool, [this, folderPath] { return inspectBackup(folderPath); });
-    deliver(future, context, std::move(done));
-    return future;
+    return runAndDeliver(
+        &m_pool, [this, folderPath] { return inspectBackup(folderPath); }, context, std::move(done));
 }
 
 QFuture<RestoreOutcome> BackupManager::restoreAsync(const QString& folderPath, QObject* context,
                                                     std::function<void(RestoreOutcome)> done) {
-    QFuture<RestoreOutcome> future = QtConcurrent::run(&m_pool, [this, folderPath] { return restore(folderPath); });
-    deliver(future, context, std::move(done));
-    return future;
+    return runAndDeliver(
+        &m_pool, [this, folderPath] { return restore(folderPath); }, context, std::move(done));
 }

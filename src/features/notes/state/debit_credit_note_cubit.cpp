@@ -1,6 +1,7 @@
 #include "features/notes/state/debit_credit_note_cubit.h"
 
 #include "core/logging/file_logger.h"
+#include "core/state/when_finished.h"
 #include "core/state/worker_pools.h"
 #include "core/utils/clock.h"
 
@@ -59,7 +60,7 @@ QFuture<void> DebitCreditNoteCubit::run(Work work, Done done) {
     QFuture<void> worker = QtConcurrent::run(m_pool, [work = std::move(work), value] { value->emplace(work()); });
     m_running.removeIf([](const QFuture<void>& f) { return f.isFinished(); });
     m_running.append(worker);
-    worker.then(this, [this, value, promise, done = std::move(done)] {
+    whenFinished(worker, this, [this, value, promise, done = std::move(done)] {
         if (!m_closed && value->has_value()) done(std::move(**value));
         promise->finish();
     });
