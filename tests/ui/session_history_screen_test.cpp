@@ -2,6 +2,7 @@
 // the list and its filters, a day's header and operation log, its report
 // tab, printing and deletion.
 #include "core/locale/localization.h"
+#include "core/theme/app_theme.h"
 #include "core/ui/components/category_tabs.h"
 #include "core/ui/components/date_range_picker.h"
 #include "core/ui/components/prompt.h"
@@ -19,6 +20,10 @@
 #include <QToolButton>
 #include <QLineEdit>
 #include <QListView>
+#include <QPainter>
+#include <QScopeGuard>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTabBar>
 #include <QtTest>
 
@@ -188,6 +193,8 @@ private slots:
     void arabicMirrorsTheScreen();
     void aDayChosenWhileThePageIsStillMadeShowsItsOwnLog();
     void aLogRowIsMeasuredAgainWhenTheWidthChanges();
+    void theLogSearchHasItsClearButtonFromTheStart();
+    void theSessionsCardFollowsThePageSize();
 };
 
 void SessionHistoryScreenTest::theOpenDayLeadsTheListAndIsShownFirst() {
@@ -542,6 +549,68 @@ void SessionHistoryScreenTest::aLogRowIsMeasuredAgainWhenTheWidthChanges() {
     screen.resize(1280, 800);
     QTRY_COMPARE(row(0).height(), oneLine);
     QTRY_COMPARE(row(1).top(), row(0).bottom() + 1);
+}
+
+// Under the application's own style sheet the search field clears at once
+// and with the style's own cross, as it did when the icon came through the
+// style's lookup.
+void SessionHistoryScreenTest::theLogSearchHasItsClearButtonFromTheStart() {
+    qApp->setStyleSheet(AppTheme::themeForLocale(QStringLiteral("en")).styleSheet);
+    const auto plainSheet = qScopeGuard([] { qApp->setStyleSheet(QString()); });
+    FakeStore store;
+    SessionHistoryScreen screen(store.deps(), true);
+    QLineEdit* search = screen.logSearch();
+    QVERIFY(search->isClearButtonEnabled());
+    auto* clear = search->findChild<QAction*>(QStringLiteral("_q_qlineeditclearaction"));
+    QVERIFY(clear);
+    const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+    const QImage standard = fusion->standardPixmap(QStyle::SP_LineEditClearButton).toImage();
+    QVERIFY(!standard.isNull());
+    QCOMPARE(clear->icon().pixmap(standard.size()).toImage().convertToFormat(standard.format()), standard);
+
+    showLoaded(screen, screen);
+    QTest::mouseClick(search, Qt::LeftButton);
+    QTest::keyClicks(search, QStringLiteral("card"));
+    QCOMPARE(loggedDescriptions(screen), QStringList{QStringLiteral("Sale #2 by CARD")});
+    QToolButton* button = nullptr;
+    for (auto* shown : search->findChildren<QToolButton*>())
+        if (shown->defaultAction() == clear) button = shown;
+    QVERIFY(button);
+    QTRY_VERIFY(button->isVisible());
+    QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+    QCOMPARE(search->text(), QString());
+    QCOMPARE(loggedDescriptions(screen).size(), 4);
+}
+
+// The card's shadow and border are kept as drawn: after the page is resized
+// they are where a page made at the new size draws them.
+void SessionHistoryScreenTest::theSessionsCardFollowsThePageSize() {
+    FakeStore store;
+    auto rim = [](QWidget& page) {
+        auto* card = page.findChild<QWidget*>(QStringLiteral("sessionsCard"));
+        const QImage drawn = card->grab().toImage();
+        // The card's edges: outside the history inside it.
+        const QMargins inside = card->layout()->contentsMargins();
+        QImage edges = drawn.copy();
+        QPainter cover(&edges);
+        cover.fillRect(QRect(QPoint(0, 0), drawn.size()).marginsRemoved(inside), Qt::black);
+        return edges;
+    };
+    auto cardOf = [](QWidget& page) { return page.findChild<QWidget*>(QStringLiteral("sessionsCard")); };
+    SessionsDashboardScreen fresh(store.deps());
+    fresh.resize(1100, 700);
+    fresh.show();
+    QTRY_VERIFY(settled(*fresh.history()));
+    SessionsDashboardScreen resized(store.deps());
+    resized.resize(1280, 800);
+    resized.show();
+    QTRY_VERIFY(settled(*resized.history()));
+    const QImage before = rim(resized);
+    resized.resize(1100, 700);
+    QTRY_COMPARE(cardOf(resized)->size(), cardOf(fresh)->size());
+    const QImage after = rim(resized);
+    QVERIFY(after.size() != before.size());
+    QCOMPARE(after, rim(fresh));
 }
 
 QTEST_MAIN(SessionHistoryScreenTest)

@@ -6,12 +6,15 @@
 #include "core/ui/components/fade_slide_in.h"
 #include "core/ui/components/gradient_icon_button.h"
 #include "core/ui/components/hover_wrapper.h"
+#include "core/ui/components/kit_icon.h"
 #include "core/ui/components/language_toggle.h"
 #include "core/ui/components/screen_header.h"
 #include "core/ui/components/subtle_switcher.h"
 #include "core/ui/functions/message_overlay.h"
 
 #include <QLabel>
+#include <QPainter>
+#include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -52,6 +55,7 @@ private slots:
     void fadeSlideInEndsInPlace();
     void subtleSwitcherReplacesByKey();
     void hoverWrapperRebuildsWithTheFlag();
+    void aMirroredIconIsDrawnInTheColourAsked();
 };
 
 void SharedViewsTest::languageToggleFlipsDirectionAndTexts() {
@@ -298,6 +302,28 @@ void SharedViewsTest::hoverWrapperRebuildsWithTheFlag() {
     QCoreApplication::sendEvent(&wrapper, &leave);
     QCOMPARE(builds, (QList<bool>{false, true, false}));
     QCOMPARE(qobject_cast<QLabel*>(wrapper.content())->text(), QStringLiteral("off"));
+}
+
+// Under a mirror an icon is drawn from its drawing, not copied: each colour
+// keeps its own, whichever was drawn before.
+void SharedViewsTest::aMirroredIconIsDrawnInTheColourAsked() {
+    const KitIcon arrow = KitIcon::arrowForward();
+    auto mirrored = [](const std::function<void(QPainter&)>& draw) {
+        QImage image(20, 20, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.translate(20, 0);
+        p.scale(-1, 1);
+        draw(p);
+        return image;
+    };
+    const QRectF box(3, 3, 14, 14);
+    for (const QColor& color : {QColor(Qt::red), QColor(Qt::blue), QColor(Qt::red)}) {
+        const QImage drawn = mirrored([&](QPainter& p) { arrow.paint(p, box, color); });
+        const QImage expected = mirrored([&](QPainter& p) { QSvgRenderer(arrow.svg(color)).render(&p, box); });
+        QCOMPARE(drawn, expected);
+    }
 }
 
 QTEST_MAIN(SharedViewsTest)

@@ -129,9 +129,14 @@ QString AppTheme::styleSheet() {
                "QPushButton[variant=\"text\"]:hover { background: #EEF9F4; }\n")
                .arg(dark, grey, green);
     // Text fields: filled light grey; green 2 px when focused; red when in error.
+    // A clear button's icon is named here, as the one the style falls back to:
+    // the style would look it up through the icon theme's folders first, and
+    // that first lookup holds the window for tens of milliseconds.
     qss += QStringLiteral(
                "QLineEdit, QPlainTextEdit, QTextEdit, QSpinBox, QDoubleSpinBox, QComboBox {"
                " background: %1; border: 1px solid %2; border-radius: 8px; padding: 8px 10px; color: #1F2937; }\n"
+               "QLineEdit { lineedit-clear-button-icon: "
+               "url(:/qt-project.org/styles/commonstyle/images/cleartext-16.png); }\n"
                "QLineEdit:focus, QPlainTextEdit:focus, QTextEdit:focus, QSpinBox:focus, QDoubleSpinBox:focus,"
                " QComboBox:focus { border: 2px solid %3; padding: 7px 9px; }\n"
                "QLineEdit[error=\"true\"] { border: 1px solid %4; }\n"

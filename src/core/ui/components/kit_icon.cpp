@@ -40,8 +40,21 @@ void KitIcon::paint(QPainter& painter, const QRectF& rect, const QColor& color) 
     const bool plain = painter.worldTransform().type() <= QTransform::TxTranslate && painter.device() &&
                        QThread::currentThread() == qApp->thread();
     if (!plain) {
-        QSvgRenderer renderer(svg(color));
-        renderer.render(&painter, rect);
+        if (QThread::currentThread() != qApp->thread()) {
+            QSvgRenderer(svg(color)).render(&painter, rect);
+            return;
+        }
+        // Parsed once per look: a mirrored arrow on every row of a list in
+        // right-to-left is parsed anew on each repaint otherwise.
+        static auto* parsed = new QCache<QString, QSvgRenderer>(64);
+        const QString key = m_name + QLatin1Char(':') + QString::number(qHash(m_body)) + QLatin1Char(':') +
+                            QString::number(color.rgba());
+        QSvgRenderer* renderer = parsed->object(key);
+        if (!renderer) {
+            renderer = new QSvgRenderer(svg(color));
+            parsed->insert(key, renderer);
+        }
+        renderer->render(&painter, rect);
         return;
     }
     const qreal ratio = painter.device()->devicePixelRatioF();

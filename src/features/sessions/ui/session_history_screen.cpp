@@ -455,9 +455,6 @@ void SessionHistoryScreen::ensureDetail() {
     QWidget* tab = buildLogTab();
     m_tabStack->insertWidget(0, tab);
     tab->ensurePolished();
-    // The style looks its clear icon up through the icon theme's folders on
-    // every search field made: that waits for a turn of its own.
-    QTimer::singleShot(0, m_search, [search = m_search] { search->setClearButtonEnabled(true); });
 }
 
 void SessionHistoryScreen::ensureDetailFrame() {
@@ -621,6 +618,7 @@ QWidget* SessionHistoryScreen::buildLogTab() {
     m_search->setPlaceholderText(pick("بحث في العمليات...", "Search operations..."));
     m_search->addAction(KitIcon::search().toIcon(rgb(Palette::kSoftGrey), 18), QLineEdit::LeadingPosition);
     m_search->setMinimumHeight(40);
+    m_search->setClearButtonEnabled(true);
     connect(m_search, &QLineEdit::textChanged, m_cubit, &SessionHistoryCubit::setSearchQuery);
     bar->addWidget(m_search, 1);
     m_kind = new ChoiceBox(tab);

@@ -9,6 +9,7 @@
 #include <QEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmap>
 #include <QVBoxLayout>
 
 namespace {
@@ -18,7 +19,8 @@ namespace {
 class HistoryCard final : public QWidget {
 public:
     static constexpr double kRadius = 16;
-    explicit HistoryCard(QWidget* parent) : QWidget(parent) {
+    // `ground` is the page's own colour behind the card.
+    HistoryCard(const QColor& ground, QWidget* parent) : QWidget(parent), m_ground(ground) {
         setObjectName(QStringLiteral("sessionsCard"));
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(4, 4, 4, 4);
@@ -26,17 +28,39 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override {
+        // The lists inside repaint a row or a spinner at a time, and the card
+        // behind them with it: its shadow and rounded fill cost the whole
+        // card's outline on each such repaint, so it is drawn once per size
+        // over the page's colour and copied.
+        const qreal ratio = devicePixelRatioF();
+        if (m_drawn.isNull() || m_drawn.deviceIndependentSize() != QSizeF(size()) ||
+            m_drawn.devicePixelRatio() != ratio) {
+            m_drawn = QPixmap(size() * ratio);
+            m_drawn.setDevicePixelRatio(ratio);
+            m_drawn.fill(m_ground);
+            QPainter drawing(&m_drawn);
+            paintCard(drawing);
+        }
         QPainter p(this);
+        p.drawPixmap(0, 0, m_drawn);
+    }
+    void resizeEvent(QResizeEvent* event) override {
+        m_drawn = QPixmap();
+        QWidget::resizeEvent(event);
+    }
+
+private:
+    void paintCard(QPainter& p) const {
         p.setRenderHint(QPainter::Antialiasing);
         const QRectF card = QRectF(rect()).adjusted(6, 4, -6, -8);
         // The shadow shows only around the card: inside its straight edges the
-        // white fill covers every layer, so they are not blended there. Every
-        // repaint of the lists inside paints this card behind them.
+        // white fill covers every layer, so they are not blended there.
         p.save();
         QRegion rim(rect());
         rim -= card.adjusted(kRadius, kRadius, -kRadius, -kRadius).toAlignedRect();
         p.setClipRegion(rim, Qt::IntersectClip);
-        KitPainting::paintBoxShadow(p, card, kRadius, Palette::withAlpha(Palette::kBlack, 18), 12, 0, QPointF(0, 3));
+        KitPainting::paintBoxShadow(p, QRectF(rect()), card, kRadius, Palette::withAlpha(Palette::kBlack, 18), 12, 0,
+                                    QPointF(0, 3));
         p.restore();
         QPainterPath path;
         path.addRoundedRect(card.adjusted(0.5, 0.5, -0.5, -0.5), kRadius, kRadius);
@@ -44,6 +68,9 @@ protected:
         p.setPen(QPen(QColor::fromRgba(Palette::kBorder), 1));
         p.drawPath(path);
     }
+
+    QColor m_ground;
+    QPixmap m_drawn;
 };
 
 }  // namespace
@@ -64,7 +91,7 @@ SessionsDashboardScreen::SessionsDashboardScreen(SessionHistoryScreen::Dependenc
                                  .subtitleColor = QColor::fromRgba(Palette::kMuted)},
                                 this);
     column->addWidget(m_header);
-    auto* card = new HistoryCard(this);
+    auto* card = new HistoryCard(QColor::fromRgba(Palette::kPageGround), this);
     m_history = new SessionHistoryScreen(std::move(deps), true, card);
     card->layout()->setContentsMargins(7, 5, 7, 9);
     card->layout()->addWidget(m_history);
