@@ -29,6 +29,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <functional>
+
 namespace {
 
 Product product(const QString& code, int stock, int minimum, std::optional<QString> image = std::nullopt) {
@@ -54,6 +56,8 @@ CartLine line(const QString& name, double price, int qty, std::optional<double> 
     l.insert(CartLineKey::imagePath, image);
     return l;
 }
+
+using StripOf = std::function<QRect(const PosProductGrid&)>;
 
 }  // namespace
 
@@ -145,6 +149,54 @@ private slots:
         const qint64 smallTileBytes = qint64(grid.tileRect(0).width()) * grid.tileRect(0).height() * 4 *
                                       grid.devicePixelRatioF() * grid.devicePixelRatioF();
         QVERIFY(grid.keptPictureBytes() <= products.size() * smallTileBytes);
+    }
+
+    // A dialog closing above the grid or a toast sliding over it has only a
+    // strip of it drawn again: each strip must come out as a whole repaint
+    // draws it, the edges and shadows of the tiles around it included.
+    void gridDrawsAStripAsAWholeRepaintDoes_data() {
+        QTest::addColumn<StripOf>("strip");
+        QTest::addColumn<Qt::LayoutDirection>("direction");
+        const int gap = PosProductGrid::kSpacing;
+        QTest::addRow("the shadow under a tile") << StripOf([](const PosProductGrid& grid) {
+            const QRect tile = grid.tileRect(0);
+            return QRect(tile.left(), tile.bottom() + 1, 40, 3);
+        }) << Qt::LeftToRight;
+        QTest::addRow("the gap between two tiles") << StripOf([gap](const PosProductGrid& grid) {
+            const QRect tile = grid.tileRect(0);
+            return QRect(tile.right() + 1, tile.top() + 20, gap, 30);
+        }) << Qt::LeftToRight;
+        QTest::addRow("a corner of four tiles, right to left") << StripOf([gap](const PosProductGrid& grid) {
+            const QRect tile = grid.tileRect(grid.columnCount() + 1);
+            return QRect(tile.left() - gap - 2, tile.top() - gap - 2, gap + 4, gap + 4);
+        }) << Qt::RightToLeft;
+        QTest::addRow("a toast's width across a row, right to left") << StripOf([](const PosProductGrid& grid) {
+            return QRect(grid.viewport()->width() - 360, grid.tileRect(0).top() + 30, 360, 90);
+        }) << Qt::RightToLeft;
+    }
+    void gridDrawsAStripAsAWholeRepaintDoes() {
+        QFETCH(StripOf, strip);
+        QFETCH(Qt::LayoutDirection, direction);
+        PosProductGrid grid;
+        grid.setLayoutDirection(direction);
+        QList<Product> products;
+        // Low and empty stock: their badges and their dimmed cards too.
+        for (int i = 0; i < 15; ++i) products << product(QString::number(i), i % 3 == 0 ? 0 : 5, i % 3 == 1 ? 5 : 1);
+        grid.setProducts(products);
+        grid.resize(800, 700);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        QWidget* viewport = grid.viewport();
+        const QRect area = strip(grid);
+
+        const QImage whole = viewport->grab().toImage();
+        QImage redrawn(whole.size(), whole.format());
+        redrawn.setDevicePixelRatio(whole.devicePixelRatio());
+        redrawn.fill(Qt::transparent);
+        viewport->render(&redrawn, area.topLeft(), QRegion(area));
+        const double ratio = whole.devicePixelRatio();
+        const QRect pixels = QRectF(QPointF(area.topLeft()) * ratio, QSizeF(area.size()) * ratio).toAlignedRect();
+        QCOMPARE(redrawn.copy(pixels), whole.copy(pixels));
     }
 
     void gridMirrorsRightToLeft() {

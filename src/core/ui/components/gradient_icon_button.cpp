@@ -11,6 +11,9 @@
 #include <QPainterPath>
 #include <QVariantAnimation>
 
+#include <algorithm>
+#include <utility>
+
 namespace {
 constexpr int kAnimMs = 180;
 constexpr double kBorderWidth = 1.5;
@@ -363,11 +366,26 @@ void GradientIconButton::paintEvent(QPaintEvent*) {
     if (fading) look.opacity = 1;
     if (m_background.isNull() || !(look == m_backgroundLook)) {
         m_backgroundLook = look;
-        m_background = QImage(look.size * look.dpr, QImage::Format_ARGB32_Premultiplied);
-        m_background.setDevicePixelRatio(look.dpr);
-        m_background.fill(Qt::transparent);
-        QPainter layer(&m_background);
-        paintBackground(layer, QRectF(rect()), look.opacity);
+        // Pills drawn lately, by any button: a dialog's buttons are new at
+        // every opening, and a press, a release or an enabling brings back a
+        // look drawn before. Each was two to three milliseconds of shadows.
+        static QList<std::pair<BackgroundLook, QImage>> drawn;
+        constexpr qsizetype kKept = 32;
+        const auto seen =
+            std::find_if(drawn.begin(), drawn.end(), [&](const auto& entry) { return entry.first == look; });
+        if (seen != drawn.end()) {
+            m_background = seen->second;
+            drawn.move(seen - drawn.begin(), 0);
+        } else {
+            m_background = QImage(look.size * look.dpr, QImage::Format_ARGB32_Premultiplied);
+            m_background.setDevicePixelRatio(look.dpr);
+            m_background.fill(Qt::transparent);
+            QPainter layer(&m_background);
+            paintBackground(layer, QRectF(rect()), look.opacity);
+            layer.end();
+            drawn.prepend({look, m_background});
+            if (drawn.size() > kKept) drawn.removeLast();
+        }
     }
 
     QPainter p(this);

@@ -208,7 +208,16 @@ QPixmap PosProductGrid::placeholder(int size) {
     return m_placeholder;
 }
 
-void PosProductGrid::paintTile(QPainter& p, const QRect& rect, const Product& product, bool pressed) {
+PosProductGrid::TileFonts::TileFonts(const QStringList& families)
+    : bold(AppTheme::makeFont(families, 13, 700)),
+      badge(AppTheme::makeFont(families, 10, 700)),
+      stock(AppTheme::makeFont(families, 11, 400)),
+      boldMetrics(bold),
+      badgeMetrics(badge),
+      stockMetrics(stock) {}
+
+void PosProductGrid::paintTile(QPainter& p, const QRect& rect, const Product& product, bool pressed,
+                               const TileFonts& fonts) {
     const bool rtl = layoutDirection() == Qt::RightToLeft;
     const bool english = !LocalizedBuildContext::isAr();
     p.save();
@@ -223,9 +232,9 @@ void PosProductGrid::paintTile(QPainter& p, const QRect& rect, const Product& pr
     p.drawPath(card);
 
     const int pad = 8;
-    const QFontMetrics nameMetrics(AppTheme::makeFont(font().families(), 13, 700));
+    const QFontMetrics& nameMetrics = fonts.boldMetrics;
     const int nameHeight = nameMetrics.height();
-    const int bottomHeight = QFontMetrics(AppTheme::makeFont(font().families(), 13, 700)).height();
+    const int bottomHeight = nameHeight;
     const int textBlock = nameHeight + bottomHeight + 3 * 4 + pad;
     QRect pictureRect(rect.left() + pad, rect.top() + pad, rect.width() - 2 * pad,
                       std::max(10, rect.height() - pad - textBlock));
@@ -253,8 +262,8 @@ void PosProductGrid::paintTile(QPainter& p, const QRect& rect, const Product& pr
     const auto badge = ProductBrowsing::stockBadge(product);
     if (badge != ProductBrowsing::StockBadge::None) {
         const QString text = ProductBrowsing::stockBadgeText(badge).pick(english);
-        const QFont badgeFont = AppTheme::makeFont(font().families(), 10, 700);
-        const QFontMetrics fm(badgeFont);
+        const QFont& badgeFont = fonts.badge;
+        const QFontMetrics& fm = fonts.badgeMetrics;
         const int w = std::min(fm.horizontalAdvance(text) + 12, pictureRect.width() - 8);
         const int h = fm.height() + 4;
         const int x = rtl ? pictureRect.right() - 5 - w : pictureRect.left() + 6;
@@ -271,7 +280,7 @@ void PosProductGrid::paintTile(QPainter& p, const QRect& rect, const Product& pr
     const QRect textArea(rect.left() + pad + 2, pictureRect.bottom() + 6, rect.width() - 2 * pad - 4,
                          rect.bottom() - pictureRect.bottom() - 6 - pad);
     const QRect nameRect(textArea.left(), textArea.top(), textArea.width(), nameHeight);
-    p.setFont(AppTheme::makeFont(font().families(), 13, 700));
+    p.setFont(fonts.bold);
     p.setPen(QColor::fromRgba(AppColors::kText));
     const QString name = product.getNameForLocale(!english);
     p.drawText(nameRect, Qt::AlignVCenter | Qt::AlignLeading | Qt::TextSingleLine,
@@ -279,23 +288,21 @@ void PosProductGrid::paintTile(QPainter& p, const QRect& rect, const Product& pr
 
     const QRect bottomRect(textArea.left(), nameRect.bottom() + 4, textArea.width(), bottomHeight);
     const QString stock = QStringLiteral("x") + QString::number(product.quantity);
-    const QFont stockFont = AppTheme::makeFont(font().families(), 11, 400);
-    const int stockWidth = QFontMetrics(stockFont).horizontalAdvance(stock) + 4;
-    p.setFont(stockFont);
+    const int stockWidth = fonts.stockMetrics.horizontalAdvance(stock) + 4;
+    p.setFont(fonts.stock);
     p.setPen(QColor::fromRgba(AppColors::kHintGrey));
     p.drawText(bottomRect, Qt::AlignVCenter | Qt::AlignTrailing, stock);
-    const QFont priceFont = AppTheme::makeFont(font().families(), 13, 700);
-    p.setFont(priceFont);
+    p.setFont(fonts.bold);
     p.setPen(QColor::fromRgba(kPriceGreen));
     QRect priceRect = bottomRect.adjusted(rtl ? stockWidth : 0, 0, rtl ? 0 : -stockWidth, 0);
     p.drawText(priceRect, Qt::AlignVCenter | Qt::AlignLeading,
-               QFontMetrics(priceFont).elidedText(Money::format(product.price), Qt::ElideRight, priceRect.width()));
+               nameMetrics.elidedText(Money::format(product.price), Qt::ElideRight, priceRect.width()));
 
     if (pressed) p.fillPath(card, AppTheme::withOpacity(kBrand, 0.08));
     p.restore();
 }
 
-void PosProductGrid::paintEvent(QPaintEvent*) {
+void PosProductGrid::paintEvent(QPaintEvent* event) {
     QPainter p(viewport());
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -308,14 +315,22 @@ void PosProductGrid::paintEvent(QPaintEvent*) {
     const int columns = columnCount();
     const QSizeF size = tileSize();
     if (size.height() <= 0) return;
+    const TileFonts fonts(font().families());
     const int scroll = verticalScrollBar()->value();
     const int firstRow = std::max(0, static_cast<int>(scroll / (size.height() + kSpacing)));
     const int lastRow = static_cast<int>((scroll + viewport()->height()) / (size.height() + kSpacing));
+    // A toast sliding over the grid or a dialog closing above it uncovers a
+    // strip of a tile or two at each frame: a whole screen of tiles drawn
+    // for it took 7-17 ms.
+    const QRegion& exposed = event->region();
     for (int row = firstRow; row <= lastRow; ++row)
         for (int column = 0; column < columns; ++column) {
             const int index = row * columns + column;
             if (index >= m_products.size()) return;
-            paintTile(p, tileRect(index), m_products[index], index == m_pressed);
+            const QRect rect = tileRect(index);
+            // The card's shadow and edge lie a little outside the tile.
+            if (!exposed.intersects(rect.adjusted(-2, -2, 2, 3))) continue;
+            paintTile(p, rect, m_products[index], index == m_pressed, fonts);
         }
 }
 

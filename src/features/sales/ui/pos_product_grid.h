@@ -3,6 +3,8 @@
 #include "shared/catalogue/product.h"
 
 #include <QAbstractScrollArea>
+#include <QFont>
+#include <QFontMetrics>
 #include <QHash>
 #include <QList>
 #include <QPixmap>
@@ -70,7 +72,17 @@ private:
     void updateScrollRange();
     void checkNearEnd();
     void paintEmpty(QPainter& painter);
-    void paintTile(QPainter& painter, const QRect& rect, const Product& product, bool pressed);
+    // The tiles' type, made once for a whole paint rather than per tile.
+    struct TileFonts {
+        explicit TileFonts(const QStringList& families);
+        QFont bold;  // the name and the price
+        QFont badge;
+        QFont stock;
+        QFontMetrics boldMetrics;
+        QFontMetrics badgeMetrics;
+        QFontMetrics stockMetrics;
+    };
+    void paintTile(QPainter& painter, const QRect& rect, const Product& product, bool pressed, const TileFonts& fonts);
     QPixmap picture(const QString& path, const QSize& size);
     QPixmap placeholder(int size);
 
