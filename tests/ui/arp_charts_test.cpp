@@ -178,6 +178,7 @@ private slots:
     void sectionPairsCardsOnWideWindows();
 
     void dailySalesLabelsAndTooltip();
+    void dailySalesDotsFollowTheChart();
     void dailySalesSingleDayAndEmpty();
     void dailySalesLabelsCanBeRead_data();
     void dailySalesLabelsCanBeRead();
@@ -327,7 +328,10 @@ void ArpChartsTest::salesTrend() {
     QVERIFY(dots->color().alpha() > 0);
     section->setData({amounts<QString>({{"2025-03-01", 10}, {"2025-03-02", 20}}), {}, {}, {}});
     view = section->findChild<ArpChartView*>(QStringLiteral("salesTrendChart"));
-    QCOMPARE(dotsOf(view->chart())->color().alpha(), 0);  // the curve shows them; the dots only answer hovers
+    QVERIFY(!dotsOf(view->chart()));  // the curve shows the days; hovering one still tells its amount
+    QTRY_VERIFY(view->isVisible() && view->chart()->plotArea().width() > 0);
+    hover(view, {0, 10}, view->chart()->series().value(0));
+    QTRY_COMPARE(view->tipText(), QStringLiteral("10"));
 
     section->setData({});
     QVERIFY(!section->findChild<ArpChartView*>(QStringLiteral("salesTrendChart")));
@@ -361,6 +365,30 @@ void ArpChartsTest::dailySalesLabelsAndTooltip() {
     // Away from every point the tooltip goes.
     hover(view, {0.5, 100}, view->chart()->series().value(0));
     QTRY_VERIFY(!view->isTipShown());
+}
+
+// Each day's dot is drawn on its day, also once the chart is laid out at
+// another width.
+void ArpChartsTest::dailySalesDotsFollowTheChart() {
+    auto card = shown(new ArpChartSection(
+                          amounts<QString>({{"2025-03-01", 400}, {"2025-03-02", 999.99}, {"2025-03-09", 100}}), false),
+                      1200);
+    const auto dotsOnTheDays = [&card] {
+        ArpChartView* view = card->chartView();
+        const QImage drawn = view->grab().toImage();
+        for (const QPointF& spot : ArpChartSection::generateSpots(card->dailySales())) {
+            // The chart library sets a ringed dot half its ring's width up
+            // and to the left of its point.
+            const QPointF centre =
+                view->chart()->mapToPosition(spot, view->chart()->series().value(0)) - QPointF(1.5, 1.5);
+            const QColor colour = drawn.pixelColor(view->mapFromScene(view->chart()->mapToScene(centre)));
+            if (colour != QColor(ArpChartKit::kEmerald)) return false;
+        }
+        return true;
+    };
+    QTRY_VERIFY(dotsOnTheDays());
+    card->resize(600, 900);
+    QTRY_VERIFY(dotsOnTheDays());
 }
 
 void ArpChartsTest::dailySalesSingleDayAndEmpty() {

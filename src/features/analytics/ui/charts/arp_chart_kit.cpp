@@ -19,7 +19,7 @@
 #include <QPainterPath>
 #include <QSet>
 #include <QVBoxLayout>
-#include <QXYSeries>
+#include <QAbstractSeries>
 
 #include <cmath>
 
@@ -256,8 +256,10 @@ bool ArpChartView::isTipShown() const { return m_tip->isVisible(); }
 
 QString ArpChartView::tipText() const { return m_tip->isVisible() ? m_tip->text() : QString(); }
 
-void ArpChartView::setPointTips(QXYSeries* series, double radius, std::function<QString(const QPointF&)> text) {
-    m_pointSeries = series;
+void ArpChartView::setPointTips(QList<QPointF> points, QAbstractSeries* onAxesOf, double radius,
+                                std::function<QString(const QPointF&)> text) {
+    m_tipPoints = std::move(points);
+    m_pointSeries = onAxesOf;
     m_pointRadius = radius;
     m_pointText = std::move(text);
 }
@@ -265,6 +267,7 @@ void ArpChartView::setPointTips(QXYSeries* series, double radius, std::function<
 void ArpChartView::clearChart() {
     hideTip();
     m_pointSeries = nullptr;
+    m_tipPoints.clear();
     chart()->removeAllSeries();
     for (QAbstractAxis* axis : chart()->axes()) {
         chart()->removeAxis(axis);
@@ -314,7 +317,7 @@ void ArpChartView::mouseMoveEvent(QMouseEvent* event) {
     if (!m_pointSeries || !m_pointText) return;
     double best = m_pointRadius;
     int nearest = -1;
-    const QList<QPointF> points = m_pointSeries->points();
+    const QList<QPointF>& points = m_tipPoints;
     for (int i = 0; i < points.size(); ++i) {
         const QPointF p = chart()->mapToPosition(points[i], m_pointSeries);
         const double distance = QLineF(p, at).length();

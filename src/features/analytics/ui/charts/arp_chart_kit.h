@@ -16,7 +16,7 @@ class QGraphicsItem;
 class QHBoxLayout;
 class QVBoxLayout;
 class QCategoryAxis;
-class QXYSeries;
+class QAbstractSeries;
 
 namespace ArpChartKit {
 inline constexpr QRgb kDarkGreen = Palette::kBrand;
@@ -122,9 +122,11 @@ public:
     bool isTipShown() const;
     QString tipText() const;
 
-    // Hovering within `radius` pixels of one of the series' points shows the
-    // text made for it; the nearest point wins.
-    void setPointTips(QXYSeries* series, double radius, std::function<QString(const QPointF&)> text);
+    // Hovering within `radius` pixels of one of the points shows the text
+    // made for it; the nearest point wins. The points are placed by the axes
+    // of `onAxesOf`.
+    void setPointTips(QList<QPointF> points, QAbstractSeries* onAxesOf, double radius,
+                      std::function<QString(const QPointF&)> text);
 
     // Drops the chart's series and axes to be built anew; the tip stays.
     void clearChart();
@@ -154,7 +156,8 @@ private:
     class Tip;
     Tip* m_tip = nullptr;
     TipLook m_tipLook;
-    QPointer<QXYSeries> m_pointSeries;
+    QList<QPointF> m_tipPoints;
+    QPointer<QAbstractSeries> m_pointSeries;
     double m_pointRadius = 0;
     std::function<QString(const QPointF&)> m_pointText;
     QPointer<QCategoryAxis> m_bottomAxis;

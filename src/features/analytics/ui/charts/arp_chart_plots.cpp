@@ -8,13 +8,62 @@
 #include <QAbstractBarSeries>
 #include <QAreaSeries>
 #include <QChart>
+#include <QGraphicsObject>
 #include <QLineSeries>
+#include <QPainter>
+#include <QPointer>
 #include <QLinearGradient>
 #include <QScatterSeries>
 
 #include <algorithm>
 
 namespace ArpChartPlots {
+
+namespace {
+
+class Dots final : public QGraphicsObject {
+public:
+    Dots(QChart* chart, QAbstractSeries* onAxesOf, const QList<QPointF>& points, double size, const QColor& fill,
+         const QColor& ring, double ringWidth)
+        : QGraphicsObject(chart), m_chart(chart), m_series(onAxesOf), m_points(points), m_size(size), m_fill(fill) {
+        m_ring = ringWidth > 0 ? QPen(ring, ringWidth) : QPen(Qt::NoPen);
+        // Above the series, as a series of dots added after them would be.
+        setZValue(kSeriesZ);
+        connect(chart, &QChart::plotAreaChanged, this, [this] {
+            prepareGeometryChange();
+            update();
+        });
+    }
+
+    QRectF boundingRect() const override { return m_chart->plotArea(); }
+
+    void paint(QPainter* painter, const QStyleOptionGraphicsItem*, QWidget*) override {
+        if (!m_series || !m_chart->series().contains(m_series)) return;
+        painter->setClipRect(m_chart->plotArea(), Qt::IntersectClip);
+        painter->setPen(m_ring);
+        painter->setBrush(m_fill);
+        // Where the chart library sets a dot, so the chart looks as it did
+        // with one: the ring's outer box is centred on the point, which puts
+        // the dot itself half a ring's width above and left of it.
+        const double box = m_size + (m_ring.style() == Qt::NoPen ? 0 : m_ring.widthF());
+        for (const QPointF& point : m_points) {
+            const QPointF at = m_chart->mapToPosition(point, m_series);
+            painter->drawEllipse(QRectF(at.x() - box / 2, at.y() - box / 2, m_size, m_size));
+        }
+    }
+
+private:
+    // The chart library's stacking of its series' items over the grid and axes.
+    static constexpr double kSeriesZ = 4;
+    QChart* m_chart;
+    QPointer<QAbstractSeries> m_series;
+    QList<QPointF> m_points;
+    double m_size;
+    QBrush m_fill;
+    QPen m_ring;
+};
+
+}  // namespace
 
 QList<QPointF> smoothPath(const QList<QPointF>& points, double smoothness) {
     if (points.size() < 3) return points;
@@ -81,9 +130,13 @@ QScatterSeries* addPointSeries(QChart* chart, const QList<QPointF>& points, doub
     QPen pen(ring);
     pen.setWidthF(ringWidth);
     dots->setPen(ringWidth > 0 ? pen : QPen(Qt::NoPen));
-    if (size <= 0) dots->setOpacity(0);
     chart->addSeries(dots);
     return dots;
+}
+
+QGraphicsItem* addDots(QChart* chart, QAbstractSeries* onAxesOf, const QList<QPointF>& points, double size,
+                       const QColor& fill, const QColor& ring, double ringWidth) {
+    return new Dots(chart, onAxesOf, points, size, fill, ring, ringWidth);
 }
 
 void attachAxes(QChart* chart, QAbstractAxis* x, QAbstractAxis* y, const GridLook& grid) {

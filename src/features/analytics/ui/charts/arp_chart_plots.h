@@ -9,7 +9,9 @@
 
 class QAbstractAxis;
 class QAbstractBarSeries;
+class QAbstractSeries;
 class QChart;
+class QGraphicsItem;
 class QLineSeries;
 class QScatterSeries;
 class ArpChartView;
@@ -29,9 +31,14 @@ QLineSeries* addCurve(QChart* chart, const QList<QPointF>& points, const CurveLo
 // The curve's path through the points, sampled finely enough to look smooth.
 QList<QPointF> smoothPath(const QList<QPointF>& points, double smoothness);
 
-// The points themselves, as dots of `size` pixels (0: invisible, for tooltips).
+// The points themselves, as dots of `size` pixels.
 QScatterSeries* addPointSeries(QChart* chart, const QList<QPointF>& points, double size, const QColor& fill,
                                const QColor& ring, double ringWidth = 0);
+// The same dots drawn by one item over the plot, placed by the axes of
+// `onAxesOf` (which must be attached to them already). A series of dots is
+// an item per point, each laid out again with every layout of the chart.
+QGraphicsItem* addDots(QChart* chart, QAbstractSeries* onAxesOf, const QList<QPointF>& points, double size,
+                       const QColor& fill, const QColor& ring, double ringWidth);
 
 struct GridLook {
     bool vertical = false;

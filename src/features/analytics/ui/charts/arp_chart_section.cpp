@@ -8,7 +8,6 @@
 #include <QCategoryAxis>
 #include <QLabel>
 #include <QLineSeries>
-#include <QScatterSeries>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -67,8 +66,7 @@ void ArpChartSection::rebuild() {
         m_area = m_view;
         const QList<QPointF> spots = generateSpots(m_dailySales);
         QChart* chart = m_view->chart();
-        ArpChartPlots::addCurve(chart, spots, {kDarkGreen, 4, 0.25, 0.0});
-        auto* dots = ArpChartPlots::addPointSeries(chart, spots, 10, QColor(kEmerald), QColor(Palette::kWhite), 3);
+        QLineSeries* curve = ArpChartPlots::addCurve(chart, spots, {kDarkGreen, 4, 0.25, 0.0});
 
         const auto [low, high] = std::minmax_element(spots.begin(), spots.end(),
                                                      [](const QPointF& a, const QPointF& b) { return a.y() < b.y(); });
@@ -100,7 +98,9 @@ void ArpChartSection::rebuild() {
         // A year of days leaves each day a few pixels: the labels then stand
         // as far apart as they need to be read.
         m_view->setBottomTicks(xAxis, xTicks, labelRoom(yTicks, yAxis->labelsFont()));
-        m_view->setPointTips(dots, 10, [](const QPointF& p) { return Rules::riyalWhole(p.y()); });
+        // A year has a dot a day: one item draws them all.
+        ArpChartPlots::addDots(chart, curve, spots, 10, QColor(kEmerald), QColor(Palette::kWhite), 3);
+        m_view->setPointTips(spots, curve, 10, [](const QPointF& p) { return Rules::riyalWhole(p.y()); });
     }
     m_area->setFixedHeight(chartHeight());
     body()->addWidget(m_area);

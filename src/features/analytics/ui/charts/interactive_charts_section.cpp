@@ -16,7 +16,6 @@
 #include <QLabel>
 #include <QLineSeries>
 #include <QPieSeries>
-#include <QScatterSeries>
 #include <QStackedBarSeries>
 
 #include <cmath>
@@ -137,12 +136,10 @@ QWidget* InteractiveChartsSection::buildSalesTrendCard() {
     QList<QPointF> points;
     for (qsizetype i = 0; i < daily.size(); ++i) points.append({double(i), daily.entries()[i].second});
     const double top = Rules::trendAxisTop(daily);
-    ArpChartPlots::addCurve(view->chart(), points, {kDarkGreen, 3.2, 0.30, 0.01});
+    QLineSeries* curve = ArpChartPlots::addCurve(view->chart(), points, {kDarkGreen, 3.2, 0.30, 0.01});
     // A lone day draws no curve: its point is shown as a dot instead.
-    const bool lone = points.size() == 1;
-    auto* dots = ArpChartPlots::addPointSeries(view->chart(), points, lone ? 10 : 0,
-                                               lone ? QColor::fromRgba(kDarkGreen) : QColor(Qt::transparent),
-                                               lone ? QColor(Palette::kWhite) : QColor(Qt::transparent));
+    if (points.size() == 1)
+        ArpChartPlots::addPointSeries(view->chart(), points, 10, QColor::fromRgba(kDarkGreen), QColor(Palette::kWhite));
 
     QList<Tick> yTicks;
     const double step = niceStep(top, 4);
@@ -154,7 +151,7 @@ QWidget* InteractiveChartsSection::buildSalesTrendCard() {
     ArpChartPlots::attachAxes(
         view->chart(), labelledAxis(xTicks, ArpChartPlots::firstX(points.size()), ArpChartPlots::lastX(points.size())),
         labelledAxis(yTicks, 0, top), {false, true, Palette::kLightGrey, false});
-    view->setPointTips(dots, 12, [](const QPointF& p) { return QString::number(p.y()); });
+    view->setPointTips(points, curve, 12, [](const QPointF& p) { return QString::number(p.y()); });
     card->body()->addWidget(view);
     return card;
 }
