@@ -15,6 +15,9 @@
 #include "shell_environment.h"
 #include "support/app_services_access.h"
 
+#include "core/theme/palette.h"
+#include "core/theme/ui/theme_applier.h"
+
 #include <QLabel>
 #include <QListView>
 #include <QStackedWidget>
@@ -390,10 +393,21 @@ void DashboardHomeTest::standalonePageWidthWelcomeBannerAndEmptyPanel() {
     QCOMPARE(panel->emptyText(), QStringLiteral("No recent operations"));
     QCOMPARE(panel->model()->rowCount(), 0);  // and no load-more line
 
-    // The banner is read when the page is built again (a language change).
+    // The banner is read when the page is built again (a language change),
+    // and its colours follow its kind on a page already styled.
+    // The application's own style sheet, as the window has it.
+    ThemeApplier::applyCurrentLanguage();
+    const auto* bannerText = page->findChild<QLabel*>(QStringLiteral("sessionAgeBannerText"));
+    QVERIFY(bannerText);
+    age = minutes(90);
+    ShellEnvironment::setLanguage(QStringLiteral("ar"));
+    QVERIFY(!page->bannerIsWarning());
+    QCOMPARE(bannerText->palette().color(QPalette::WindowText).rgba(), Palette::kBlue);
     age = hours(30);
+    ShellEnvironment::setLanguage(QStringLiteral("en"));
     ShellEnvironment::setLanguage(QStringLiteral("ar"));
     QVERIFY(page->bannerIsWarning());
+    QCOMPARE(bannerText->palette().color(QPalette::WindowText).rgba(), Palette::kAmberText);
     QCOMPARE(page->bannerText(), QStringLiteral("اليوم الحالي مفتوح منذ 1 يوم و 6 ساعة — يُنصح بإغلاقه وفتح يوم جديد"));
     QCOMPARE(page->card(QStringLiteral("sales"))->options().title, QStringLiteral("المبيعات"));
 }

@@ -68,6 +68,7 @@ private slots:
     void stockAlertsBecomeWarningToasts_data();
     void stockAlertsBecomeWarningToasts();
     void pagesComeFromTheirRegisteredFactory();
+    void theFirstPageWaitsForTheWindowsFirstFrame();
     void everySidebarPageHasItsFactory();
     void everyPageIsMadeWhereTheWindowShowsIt();
     void idleLockReturnsToLoginWithoutLoggingOut();
@@ -333,6 +334,7 @@ void ShellDashboardTest::pagesComeFromTheirRegisteredFactory() {
     });
     DashboardScreen* dashboard = open();
     QVERIFY(dashboard);
+    QTRY_VERIFY(dashboard->currentPage() && dashboard->currentPage()->isVisible());
     QCOMPARE(dashboard->currentPage()->objectName(), QStringLiteral("homePage"));
     QVERIFY(!seen.isManager);
     QVERIFY(seen.currentUser && seen.currentUser->username == QStringLiteral("till"));
@@ -499,6 +501,28 @@ void ShellDashboardTest::entriesBelowTheFoldAreShownAndReached() {
 
 // A page added to the side bar's table but not to the window's routing would
 // open the placeholder instead of its screen.
+// The window's frame with its bars goes out before the page is made: a page
+// made on the turn that shows the window held its first frame back.
+void ShellDashboardTest::theFirstPageWaitsForTheWindowsFirstFrame() {
+    ShellEnvironment::loginAs(QStringLiteral("till"), UserType::cashier);
+    int made = 0;
+    DashboardPages::registerPage(QStringLiteral("dashboard"), [&made](const DashboardPageContext& context) {
+        ++made;
+        return new QLabel(QStringLiteral("home"), context.host);
+    });
+    auto* dashboard = makeDashboardScreen(appServices());
+    AppNavigator::instance().push(dashboard);
+    m_host->resize(1440, 800);
+    m_host->show();
+    // Whatever the window has already asked of the loop, its repaint included.
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(made, 0);
+    QVERIFY(!dashboard->currentPage());
+    QTRY_VERIFY(dashboard->currentPage() && dashboard->currentPage()->isVisible());
+    QCOMPARE(made, 1);
+    QCOMPARE(dashboard->selectedId(), QStringLiteral("dashboard"));
+}
+
 void ShellDashboardTest::everySidebarPageHasItsFactory() {
     registerAppPages(appServices());
     for (const SidebarEntry& entry : sidebarEntries())

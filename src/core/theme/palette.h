@@ -38,6 +38,7 @@ inline constexpr QRgb kStarAmber = 0xFFFBBF24;  // rating stars
 inline constexpr QRgb kAmberText = 0xFFB45309;  // text on an amber tint
 inline constexpr QRgb kAmberTint = 0xFFFFFBEB;  // a notice's amber ground
 inline constexpr QRgb kAmberLine = 0xFFFCD34D;  // its border
+inline constexpr QRgb kPeachTint = 0xFFFEF3E2;  // the home page's warning about an old open day
 
 // Blues
 inline constexpr QRgb kBlue = 0xFF2563EB;        // links, information

@@ -37,6 +37,8 @@ const QHash<QString, QRgb>& colours() {
         {QStringLiteral("AmberText"), Palette::kAmberText},
         {QStringLiteral("AmberTint"), Palette::kAmberTint},
         {QStringLiteral("AmberLine"), Palette::kAmberLine},
+        {QStringLiteral("PeachTint"), Palette::kPeachTint},
+        {QStringLiteral("BlueTint"), Palette::kBlueTint},
         {QStringLiteral("Blue"), Palette::kBlue},
         {QStringLiteral("GlowBlue"), Palette::kGlowBlue},
         {QStringLiteral("ReportNavy"), Palette::kReportNavy},
@@ -342,7 +344,14 @@ QString dashboard() {
     return QStringLiteral(
         "QLabel[role=\"status\"] { color: $StatusText; background: transparent; }"
         "QLabel#recentOperationsTitle { color: $DarkGrey; }"
-        "QLabel#recentOperationsEmpty { color: $SoftGrey; }");
+        "QLabel#recentOperationsEmpty { color: $SoftGrey; }"
+        "QListView#recentOperationsList { background: transparent; }"
+        "QScrollArea#dashboardCardScroll, QScrollArea#dashboardCardScroll > QWidget > QWidget { background: "
+        "transparent; }"
+        "QFrame#sessionAgeBanner { background: $BlueTint; border: 1px solid $Blue; border-radius: 10px; }"
+        "QFrame#sessionAgeBanner[stale=\"true\"] { background: $PeachTint; border: 1px solid $Amber; }"
+        "QLabel#sessionAgeBannerText { color: $Blue; }"
+        "QLabel#sessionAgeBannerText[stale=\"true\"] { color: $AmberText; }");
 }
 
 // The analytics page.

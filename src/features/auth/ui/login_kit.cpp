@@ -703,6 +703,22 @@ void VeilDialog::keyPressEvent(QKeyEvent* event) {
     QDialog::keyPressEvent(event);
 }
 
+void VeilDialog::hideEvent(QHideEvent* event) {
+    QDialog::hideEvent(event);
+    // A minimised window hides the dialog too, and shows it again as it was.
+    if (event->spontaneous()) return;
+    // Nothing draws the page beneath a closed dialog, and present() takes it
+    // anew. The window's grab and its two blurred copies are let go of on a
+    // worker: freeing them held whichever turn deleted the dialog for a few
+    // milliseconds.
+    readPool().start([page = std::exchange(m_page, {}), soft = std::exchange(m_pageSoft, {}),
+                      frost = std::exchange(m_pageFrost, {})]() mutable {
+        page = QImage();
+        soft = QImage();
+        frost = QImage();
+    });
+}
+
 void VeilDialog::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::SmoothPixmapTransform);

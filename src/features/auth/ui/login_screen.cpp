@@ -10,6 +10,7 @@
 #include "core/ui/components/app_logo.h"
 #include "core/ui/components/form_kit/window_controller.h"
 #include "core/ui/components/language_toggle.h"
+#include "core/ui/functions/later_turn.h"
 #include "core/ui/functions/motion_snack_bar.h"
 #include "core/ui/navigation/app_navigator.h"
 #include "features/auth/state/first_run_setup.h"
@@ -659,7 +660,14 @@ void LoginScreen::goToMainWindow() {
         FileLogger::error(QStringLiteral("No page stack to open the main window in"), {}, kSource);
         return;
     }
-    navigator.replace(factory());
+    // Made on this turn and shown on the next: made, shown and drawn on one
+    // turn, it held the window for about two frames.
+    QPointer<QWidget> made = factory();
+    if (!made) return;
+    made->ensurePolished();
+    runOnLaterTurn(made, [made] {
+        if (AppNavigator::instance().host()) AppNavigator::instance().replace(made);
+    });
 }
 
 // ---------------------------------------------------------------- exit and dialogs

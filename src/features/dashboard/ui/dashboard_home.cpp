@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QResizeEvent>
 #include <QScrollArea>
+#include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
@@ -151,6 +152,7 @@ DashboardHome::DashboardHome(Dependencies dependencies, QWidget* parent)
     m_bannerIcon->setFixedSize(20, 20);
     bannerRow->addWidget(m_bannerIcon);
     m_bannerText = new QLabel(m_banner);
+    m_bannerText->setObjectName(QStringLiteral("sessionAgeBannerText"));
     m_bannerText->setFont(KitPainting::themeFont(14, QFont::DemiBold));
     bannerRow->addWidget(m_bannerText, 1);
     column->addWidget(m_banner);
@@ -162,7 +164,6 @@ DashboardHome::DashboardHome(Dependencies dependencies, QWidget* parent)
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
     m_grid = new DashboardCardGrid();
     scroll->setWidget(m_grid);
     row->addWidget(scroll, 6);
@@ -287,15 +288,19 @@ void DashboardHome::updateBanner() {
     m_bannerWarning = banner && banner->stale;
     m_bannerText->setText(banner ? banner->text : QString());
     if (!banner) return;
-    const QString fg = m_bannerWarning ? QStringLiteral("#B45309") : QStringLiteral("#2563EB");
-    const QString bg = m_bannerWarning ? QStringLiteral("#FEF3E2") : QStringLiteral("#EFF6FF");
-    const QString border = m_bannerWarning ? QStringLiteral("#F59E0B") : QStringLiteral("#2563EB");
-    m_banner->setStyleSheet(
-        QStringLiteral("#sessionAgeBanner { background: %1; border: 1px solid %2; border-radius: 10px; }")
-            .arg(bg, border));
-    m_bannerText->setStyleSheet(QStringLiteral("color: %1;").arg(fg));
+    // The looks of either kind are the theme's, picked by this property: a
+    // style sheet of the banner's own styled the page anew at each making.
+    for (QWidget* part : {static_cast<QWidget*>(m_banner), static_cast<QWidget*>(m_bannerText)}) {
+        if (part->property("stale").toBool() == m_bannerWarning && part->property("stale").isValid()) continue;
+        part->setProperty("stale", m_bannerWarning);
+        if (part->testAttribute(Qt::WA_WState_Polished)) {
+            part->style()->unpolish(part);
+            part->style()->polish(part);
+        }
+    }
+    const QRgb fg = m_bannerWarning ? Palette::kAmberText : Palette::kBlue;
     const KitIcon icon = m_bannerWarning ? KitIcon::trendDown() : KitIcon::info();
-    m_bannerIcon->setPixmap(icon.toIcon(QColor(fg), 20).pixmap(20, 20));
+    m_bannerIcon->setPixmap(icon.toIcon(QColor::fromRgba(fg), 20).pixmap(20, 20));
 }
 
 QString DashboardHome::bannerText() const { return m_banner->isHidden() ? QString() : m_bannerText->text(); }

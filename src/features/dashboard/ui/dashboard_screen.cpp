@@ -5,6 +5,7 @@
 #include "core/auth/permissions.h"
 #include "core/locale/localization.h"
 #include "core/ui/components/kit_painting.h"
+#include "core/ui/functions/later_turn.h"
 #include "core/ui/functions/motion_snack_bar.h"
 #include "core/ui/navigation/app_navigator.h"
 #include "features/auth/state/user_cubit.h"
@@ -24,7 +25,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
@@ -323,7 +323,7 @@ void DashboardScreen::build() {
     if (m_selectedIndex >= items.size()) m_selectedIndex = 0;
 
     // The window's first frame goes up with its bars alone: the page follows
-    // on a turn of its own, so signing in never holds the window for both.
+    // once the window is on show (see showEvent).
     const bool first = m_builds == 1;
     // Nothing is cached between builds: the stock and the catalogue reload
     // each time, without waiting. The alert list is the stock's short
@@ -339,19 +339,35 @@ void DashboardScreen::build() {
     if (m_drawer->hasSidebar()) m_drawer->sidebar()->rebuild(items, m_selectedIndex, false);
     if (!items.isEmpty() && !first) showPage(items.at(m_selectedIndex));
     if (first && !items.isEmpty()) m_pageId = items.at(m_selectedIndex).id;
-    if (first) QTimer::singleShot(0, this, [this] { showSelectedPage(); });
     updateTopBar();
     applyLayout();
+}
+
+void DashboardScreen::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // The first page is made on a turn of its own once the window's first
+    // frame is out, and shown on the next: made with the window, or shown
+    // on the turn that made it, it held the window for two frames or more.
+    if (m_page || m_firstPageQueued) return;
+    m_firstPageQueued = true;
+    runOnLaterTurn(this, [this] { showSelectedPage(); });
 }
 
 void DashboardScreen::showSelectedPage() {
     if (m_page) return;
     const QList<SidebarItem> items = _buildSidebarItems();
-    if (m_selectedIndex < items.size()) showPage(items.at(m_selectedIndex));
+    if (m_selectedIndex >= items.size()) return;
+    makePage(items.at(m_selectedIndex));
+    runOnLaterTurn(this, [this] { placePage(); });
 }
 
 void DashboardScreen::showPage(const SidebarItem& item) {
     if (m_page && m_pageId == item.id) return;
+    makePage(item);
+    placePage();
+}
+
+void DashboardScreen::makePage(const SidebarItem& item) {
     if (m_page) {
         m_pageArea->layout()->removeWidget(m_page);
         m_page->hide();
@@ -364,7 +380,10 @@ void DashboardScreen::showPage(const SidebarItem& item) {
     // takes the area's before it shows, so that what it lays out at its
     // first show (and the card under a resting pointer) is what it keeps.
     if (m_page->parentWidget() == m_pageArea) m_page->resize(m_pageArea->size());
-    m_pageArea->layout()->addWidget(m_page);
+}
+
+void DashboardScreen::placePage() {
+    if (m_page && m_pageArea->layout()->indexOf(m_page) < 0) m_pageArea->layout()->addWidget(m_page);
 }
 
 QString DashboardScreen::topBarTitle() const { return m_topTitle->text(); }

@@ -114,6 +114,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     friend class DashboardScreenTestAccess;
@@ -125,6 +126,9 @@ private:
     void applyLayout();
     void showPage(const SidebarItem& item);
     void showSelectedPage();
+    // Makes the page of `item` in place of the one shown; placePage shows it.
+    void makePage(const SidebarItem& item);
+    void placePage();
     void updateTopBar();
     void onIdle();
     // Every page gives way to a new login page; fails when none can be made.
@@ -138,6 +142,7 @@ private:
     bool m_narrow = false;
     bool m_builtArabic = true;
     int m_builds = 0;
+    bool m_firstPageQueued = false;
     mutable std::optional<std::optional<User>> m_curUser;  // read once, on first need
 
     IdleDetector* m_idle;

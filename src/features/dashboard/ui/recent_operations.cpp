@@ -423,7 +423,6 @@ RecentOperations::RecentOperations(RecentOperationsCubit* cubit, QWidget* parent
     // they are laid out again to the narrower width instead of running under it.
     m_list->setResizeMode(QListView::Adjust);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_list->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
     m_model = new RecentOperationsModel(this);
     m_list->setModel(m_model);
     m_list->setItemDelegate(new RowDelegate(m_list));
