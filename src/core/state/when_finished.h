@@ -9,8 +9,9 @@
 
 // Calls `done` on `context`'s thread once `future` is finished, with its
 // result (nothing for a QFuture<void>); nothing is called if `context` is gone
-// by then, or if the future ended cancelled, without a result. Call it on `context`'s thread. `done` runs on a
-// later turn of the event loop, even for a future that is already finished.
+// by then, or if the future ended cancelled, without a result. Call it on
+// `context`'s thread. `done` runs on a later turn of the event loop, even for a
+// future that is already finished.
 //
 // Not QFuture::then(context, ...): with the Qt of this platform, a
 // continuation attached while a worker thread is finishing the future can

@@ -3,6 +3,7 @@
 #include "core/locale/bilingual.h"
 #include "core/locale/localization.h"
 #include "core/theme/palette.h"
+#include "core/theme/ui/style_role.h"
 #include "core/ui/components/kit_painting.h"
 #include "features/dashboard/state/session_age_banner.h"
 #include "features/dashboard/ui/dashboard_card.h"
@@ -15,7 +16,6 @@
 #include <QLabel>
 #include <QResizeEvent>
 #include <QScrollArea>
-#include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
@@ -290,14 +290,8 @@ void DashboardHome::updateBanner() {
     if (!banner) return;
     // The looks of either kind are the theme's, picked by this property: a
     // style sheet of the banner's own styled the page anew at each making.
-    for (QWidget* part : {static_cast<QWidget*>(m_banner), static_cast<QWidget*>(m_bannerText)}) {
-        if (part->property("stale").toBool() == m_bannerWarning && part->property("stale").isValid()) continue;
-        part->setProperty("stale", m_bannerWarning);
-        if (part->testAttribute(Qt::WA_WState_Polished)) {
-            part->style()->unpolish(part);
-            part->style()->polish(part);
-        }
-    }
+    StyleRole::setProperty(m_banner, "stale", m_bannerWarning);
+    StyleRole::setProperty(m_bannerText, "stale", m_bannerWarning);
     const QRgb fg = m_bannerWarning ? Palette::kAmberText : Palette::kBlue;
     const KitIcon icon = m_bannerWarning ? KitIcon::trendDown() : KitIcon::info();
     m_bannerIcon->setPixmap(icon.toIcon(QColor::fromRgba(fg), 20).pixmap(20, 20));
