@@ -86,7 +86,7 @@ void digestOf(const SHA256_CTX& state, unsigned char* out) {
 // out (digest, padding, length) once.
 QByteArray derive(const QByteArray& password, const QByteArray& salt, int iterations, int keyBytes) {
     constexpr int kDigest = SHA256_DIGEST_LENGTH;
-    const HmacStates states = hmacStates(password);
+    HmacStates states = hmacStates(password);
     QByteArray key(keyBytes, '\0');
     // A digest after a pad's block: 64 + 32 bytes, 768 bits.
     unsigned char block[SHA256_CBLOCK] = {};
@@ -94,11 +94,12 @@ QByteArray derive(const QByteArray& password, const QByteArray& salt, int iterat
     block[SHA256_CBLOCK - 2] = 0x03;
     unsigned char u[kDigest];
     unsigned char t[kDigest];
+    SHA256_CTX state;
     for (int index = 1, done = 0; done < keyBytes; ++index, done += kDigest) {
         const unsigned char count[4] = {static_cast<unsigned char>(index >> 24),
                                         static_cast<unsigned char>(index >> 16), static_cast<unsigned char>(index >> 8),
                                         static_cast<unsigned char>(index)};
-        SHA256_CTX state = states.inner;
+        state = states.inner;
         SHA256_Update(&state, salt.constData(), static_cast<size_t>(salt.size()));
         SHA256_Update(&state, count, sizeof count);
         SHA256_Final(u, &state);
@@ -118,6 +119,9 @@ QByteArray derive(const QByteArray& password, const QByteArray& salt, int iterat
         }
         std::memcpy(key.data() + done, t, static_cast<size_t>(std::min(kDigest, keyBytes - done)));
     }
+    // The pads' states stand in for the password: nothing of it stays behind.
+    OPENSSL_cleanse(&states, sizeof states);
+    OPENSSL_cleanse(&state, sizeof state);
     OPENSSL_cleanse(block, sizeof block);
     OPENSSL_cleanse(u, sizeof u);
     OPENSSL_cleanse(t, sizeof t);
