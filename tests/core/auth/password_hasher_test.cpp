@@ -88,34 +88,34 @@ TEST(PasswordHasherTest, VerifyTable) {
 // several output blocks, one round and many, and a password longer than a
 // hash block (HMAC hashes such a key first).
 TEST(PasswordHasherTest, StoredKeysOfTheStandardAlgorithmOpen) {
-    struct KnownKey {
-        const char* label;
-        QString password;
-        QByteArray salt;
-        int iterations;
-        QByteArray keyHex;
+    const auto stored = [](const QByteArray& salt, int iterations, const QByteArray& keyHex) -> QString {
+        return QStringLiteral("pbkdf2_sha256$") + QString::number(iterations) + QLatin1Char('$') +
+               QString::fromLatin1(salt.toBase64()) + QLatin1Char('$') +
+               QString::fromLatin1(QByteArray::fromHex(keyHex).toBase64());
     };
-    const KnownKey cases[] = {
-        {"one round, two blocks", QStringLiteral("passwd"), "salt", 1,
-         "55ac046e56e3089fec1691c22544b605f94185216dde0465e68b9d57c20dacbc"
-         "49ca9cccf179b645991664b39d77ef317c71b845b1e30bd509112041d3a19783"},
-        {"80000 rounds, two blocks", QStringLiteral("Password"), "NaCl", 80000,
-         "4ddcd8f60b98be21830cee5ef22701f9641a4418d04c0414aeff08876b34ab56"
-         "a1d425a1225833549adb841b51c9b3176a272bdebba1d078478f62b397f33c8d"},
-        {"a password longer than a block", QStringLiteral("0123456789").repeated(10), "tallora-salt", 3,
-         "faec4bf988ec85ccbfbfb5bdad943a3fb63bdc33a8679bd6a378601a0b92c1be"},
-        {"a password of exactly one block", QString(64, QLatin1Char('x')), "s", 2,
-         "24b46090cb66305a0b7d484dc192496e25a852f3387fce908738e5a5f8cf51c7"},
-        {"Arabic, a partial last block", QStringLiteral("كلمة-سر"), "0123456789abcdef", 1000,
-         "92d3fc5b1277a8bea065b25577c60e752fe715280a4dd5e723c9239a240bf8c13770a2dec55806cf"},
+    const VerifyCase cases[] = {
+        {"one round, two blocks", QStringLiteral("passwd"),
+         stored("salt", 1,
+                "55ac046e56e3089fec1691c22544b605f94185216dde0465e68b9d57c20dacbc"
+                "49ca9cccf179b645991664b39d77ef317c71b845b1e30bd509112041d3a19783"),
+         true},
+        {"80000 rounds, two blocks", QStringLiteral("Password"),
+         stored("NaCl", 80000,
+                "4ddcd8f60b98be21830cee5ef22701f9641a4418d04c0414aeff08876b34ab56"
+                "a1d425a1225833549adb841b51c9b3176a272bdebba1d078478f62b397f33c8d"),
+         true},
+        {"a password longer than a block", QStringLiteral("0123456789").repeated(10),
+         stored("tallora-salt", 3, "faec4bf988ec85ccbfbfb5bdad943a3fb63bdc33a8679bd6a378601a0b92c1be"), true},
+        {"a password of exactly one block", QString(64, QLatin1Char('x')),
+         stored("s", 2, "24b46090cb66305a0b7d484dc192496e25a852f3387fce908738e5a5f8cf51c7"), true},
+        {"Arabic, a partial last block", QStringLiteral("كلمة-سر"),
+         stored("0123456789abcdef", 1000,
+                "92d3fc5b1277a8bea065b25577c60e752fe715280a4dd5e723c9239a240bf8c13770a2dec55806cf"),
+         true},
     };
-    for (const KnownKey& c : cases) {
-        const QByteArray key = QByteArray::fromHex(c.keyHex);
-        const QString stored = QStringLiteral("pbkdf2_sha256$") + QString::number(c.iterations) + QLatin1Char('$') +
-                               QString::fromLatin1(c.salt.toBase64()) + QLatin1Char('$') +
-                               QString::fromLatin1(key.toBase64());
-        EXPECT_TRUE(PasswordHasher::verify(c.password, stored)) << c.label;
-        EXPECT_FALSE(PasswordHasher::verify(c.password + QLatin1Char('!'), stored)) << c.label;
+    for (const VerifyCase& c : cases) {
+        EXPECT_EQ(PasswordHasher::verify(c.typed, c.stored), c.matches) << c.label;
+        EXPECT_FALSE(PasswordHasher::verify(c.typed + QLatin1Char('!'), c.stored)) << c.label;
     }
 }
 
