@@ -82,6 +82,43 @@ TEST(PasswordHasherTest, VerifyTable) {
     for (const auto& c : cases) EXPECT_EQ(PasswordHasher::verify(c.typed, c.stored), c.matches) << c.label;
 }
 
+// Keys derived by the standard's reference vectors and by an independent
+// implementation: every key already stored in a till's database must keep
+// opening, whatever way the derivation is computed. The cases cover one and
+// several output blocks, one round and many, and a password longer than a
+// hash block (HMAC hashes such a key first).
+TEST(PasswordHasherTest, StoredKeysOfTheStandardAlgorithmOpen) {
+    const auto stored = [](const QByteArray& salt, int iterations, const QByteArray& keyHex) -> QString {
+        return QStringLiteral("pbkdf2_sha256$") + QString::number(iterations) + QLatin1Char('$') +
+               QString::fromLatin1(salt.toBase64()) + QLatin1Char('$') +
+               QString::fromLatin1(QByteArray::fromHex(keyHex).toBase64());
+    };
+    const VerifyCase cases[] = {
+        {"one round, two blocks", QStringLiteral("passwd"),
+         stored("salt", 1,
+                "55ac046e56e3089fec1691c22544b605f94185216dde0465e68b9d57c20dacbc"
+                "49ca9cccf179b645991664b39d77ef317c71b845b1e30bd509112041d3a19783"),
+         true},
+        {"80000 rounds, two blocks", QStringLiteral("Password"),
+         stored("NaCl", 80000,
+                "4ddcd8f60b98be21830cee5ef22701f9641a4418d04c0414aeff08876b34ab56"
+                "a1d425a1225833549adb841b51c9b3176a272bdebba1d078478f62b397f33c8d"),
+         true},
+        {"a password longer than a block", QStringLiteral("0123456789").repeated(10),
+         stored("tallora-salt", 3, "faec4bf988ec85ccbfbfb5bdad943a3fb63bdc33a8679bd6a378601a0b92c1be"), true},
+        {"a password of exactly one block", QString(64, QLatin1Char('x')),
+         stored("s", 2, "24b46090cb66305a0b7d484dc192496e25a852f3387fce908738e5a5f8cf51c7"), true},
+        {"Arabic, a partial last block", QStringLiteral("كلمة-سر"),
+         stored("0123456789abcdef", 1000,
+                "92d3fc5b1277a8bea065b25577c60e752fe715280a4dd5e723c9239a240bf8c13770a2dec55806cf"),
+         true},
+    };
+    for (const VerifyCase& c : cases) {
+        EXPECT_EQ(PasswordHasher::verify(c.typed, c.stored), c.matches) << c.label;
+        EXPECT_FALSE(PasswordHasher::verify(c.typed + QLatin1Char('!'), c.stored)) << c.label;
+    }
+}
+
 TEST(PasswordHasherTest, APasswordWithHalfASurrogatePairIsNeverHashed) {
     EXPECT_THROW(kQuick.hash(QStringLiteral("pass") + QChar(0xDC00) + QStringLiteral("word")), std::invalid_argument);
 }
