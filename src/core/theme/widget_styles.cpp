@@ -223,8 +223,11 @@ QString sales() {
 // The settings pages: users, store information, data management.
 QString settings() {
     return QStringLiteral(
-        // A page whose ground and everything on it stay see-through unless named below.
-        "QWidget[role=\"clearPage\"], QWidget[role=\"clearPage\"] * { background: transparent; }"
+        // A page whose ground and everything on it stay see-through unless named below
+        // (StyleRole::clearPage marks what is on it; a tool tip is reached through the
+        // widget it tells of, so only tool tips look for the page among their parents).
+        "QWidget[role=\"clearPage\"], QWidget[onClearPage=\"true\"], QWidget[role=\"clearPage\"] QToolTip { "
+        "background: transparent; }"
         "QLineEdit#settingsFormField { background: white; border: 1px solid $LightGrey; border-radius: 10px; padding: "
         "9px 10px; }"
         "QLineEdit#settingsFormField:focus { border: 2px solid $Green; padding: 8px 9px; }"

@@ -37,4 +37,11 @@ inline void restyle(QWidget* widget) {
     }
 }
 
+// Makes a page whose ground, and that of everything on it, stays see-through
+// unless the sheet names a widget: the page gets the `clearPage` role and
+// each widget on it, now or added later, the `onClearPage` property the
+// sheet keys that on. A rule keyed on the page as an ancestor would be
+// checked against every widget of the application by walking up its parents.
+void clearPage(QWidget* page);
+
 }  // namespace StyleRole

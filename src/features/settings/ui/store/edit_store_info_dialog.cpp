@@ -2,6 +2,7 @@
 
 #include "core/state/worker_pools.h"
 #include "core/theme/palette.h"
+#include "core/theme/ui/style_role.h"
 #include "core/logging/file_logger.h"
 #include "core/services/printing/printing_service.h"
 #include "core/ui/components/app_logo.h"
@@ -87,7 +88,7 @@ QScrollArea* scrolling(QWidget* content) {
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
-    content->setProperty("role", QStringLiteral("clearPage"));
+    StyleRole::clearPage(content);
     scroll->setWidget(content);
     return scroll;
 }

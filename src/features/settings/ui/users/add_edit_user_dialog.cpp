@@ -8,6 +8,7 @@
 #include "features/auth/state/user_cubit.h"
 #include "core/platform/ui/image_file_picker.h"
 #include "core/ui/components/kit_icon.h"
+#include "core/theme/ui/style_role.h"
 #include "core/ui/components/settings_ui.h"
 
 #include <QComboBox>
@@ -121,7 +122,7 @@ QWidget* AddEditUserDialog::buildForm() {
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     auto* body = new QWidget;
-    body->setProperty("role", QStringLiteral("clearPage"));
+    StyleRole::clearPage(body);
     auto* form = new QVBoxLayout(body);
     form->setContentsMargins(2, 4, 2, 4);
     form->setSpacing(12);
