@@ -9,6 +9,7 @@
 #include "core/ui/components/pressable.h"
 #include "core/ui/components/prompt.h"
 #include "core/ui/components/settings_ui.h"
+#include "core/ui/functions/later_turn.h"
 #include "core/ui/functions/motion_snack_bar.h"
 #include "features/sessions/ui/daily_report_datasheet_screen.h"
 #include "features/sessions/ui/session_history_lists.h"
@@ -28,7 +29,6 @@
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QTabBar>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
@@ -205,14 +205,15 @@ SessionHistoryScreen::SessionHistoryScreen(Dependencies deps, bool embedded, QWi
     // list, the day's pane and its log are each made and styled on a turn of
     // their own after it, while the days are read, and the day is shown in
     // the pane on the turn after that. A 5,000-entry day with a year of days
-    // beside it never builds the whole page in one go.
-    QTimer::singleShot(0, this, [this] {
+    // beside it never builds the whole page in one go. Posted calls would
+    // all be delivered in one go, the first frame's paint with them.
+    runOnLaterTurn(this, [this] {
         ensureDayList();
-        QTimer::singleShot(0, this, [this] {
+        runOnLaterTurn(this, [this] {
             ensureDetailFrame();
-            QTimer::singleShot(0, this, [this] {
+            runOnLaterTurn(this, [this] {
                 ensureDetail();
-                QTimer::singleShot(0, this, [this] {
+                runOnLaterTurn(this, [this] {
                     if (!m_cubit->state().isLoading) renderDetail();
                 });
             });
