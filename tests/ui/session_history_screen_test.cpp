@@ -22,6 +22,7 @@
 #include <QListView>
 #include <QPainter>
 #include <QScopeGuard>
+#include <QSemaphore>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QTabBar>
@@ -195,6 +196,7 @@ private slots:
     void aLogRowIsMeasuredAgainWhenTheWidthChanges();
     void theLogSearchHasItsClearButtonFromTheStart();
     void theSessionsCardFollowsThePageSize();
+    void thePageGoesUpBeforeItsListIsMade();
 };
 
 void SessionHistoryScreenTest::theOpenDayLeadsTheListAndIsShownFirst() {
@@ -611,6 +613,38 @@ void SessionHistoryScreenTest::theSessionsCardFollowsThePageSize() {
     const QImage after = rim(resized);
     QVERIFY(after.size() != before.size());
     QCOMPARE(after, rim(fresh));
+}
+
+// The first frame shows the page's frame alone: the list and the day's pane
+// come on turns of their own after it, not in the posted calls delivered
+// with that frame's repaint.
+void SessionHistoryScreenTest::thePageGoesUpBeforeItsListIsMade() {
+    FakeStore store;
+    QSemaphore daysRead;
+    SessionHistoryScreen::Dependencies deps = store.deps();
+    deps.history.closedDays = [&]() -> Result<QList<Session>> {
+        daysRead.acquire();
+        return store.closed;
+    };
+    SessionHistoryScreen screen(std::move(deps), true);
+    // A failed check leaves the read waiting, and the screen waits for its
+    // reads as it goes: let it go first.
+    bool released = false;
+    const auto release = qScopeGuard([&] {
+        if (!released) daysRead.release();
+    });
+    screen.resize(1280, 800);
+    screen.show();
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents();
+    QVERIFY(!screen.findChild<QListView*>(QStringLiteral("historyDayList")));
+    QCOMPARE(screen.leftPage(), QStringLiteral("loading"));
+
+    released = true;
+    daysRead.release();
+    QTRY_VERIFY(settled(screen));
+    QCOMPARE(screen.dayList()->model()->rowCount(), 4);
+    QCOMPARE(screen.rightPage(), QStringLiteral("detail"));
 }
 
 QTEST_MAIN(SessionHistoryScreenTest)

@@ -648,6 +648,32 @@ TEST_F(CloseSessionTest, FiguresAddUpSalesAndRefundsByTheirAbsoluteAmount) {
     EXPECT_DOUBLE_EQ(empty.netSales, 0);
 }
 
+// A sale paid just before the close may still be on its way to the disk on
+// the writer thread: the close goes in behind it, so the sale is in the day
+// it closes and in its report.
+TEST_F(CloseSessionTest, ASaleStillBeingWrittenIsInTheDayItCloses) {
+    const QDateTime at10 = kOpening.addSecs(3600);
+    addSale(QStringLiteral("SINV-1"), at10, m_dayId, 100, {{QStringLiteral("P1"), 2, 50, 20}});
+    QSemaphore diskFree;
+    writePool().start([&] {
+        diskFree.acquire();
+        addSale(QStringLiteral("SINV-2"), at10.addSecs(60), m_dayId, 40, {{QStringLiteral("P2"), 1, 40, 10}});
+    });
+
+    Clock::setFixed(kOpening.addSecs(9 * 3600));
+    m_cubit->closeSession();
+    EXPECT_FALSE(waitForDayClose(*m_cubit, 300)) << "closed before the sale ahead of it was written";
+    EXPECT_TRUE(dayIsOpen());
+
+    diskFree.release();
+    ASSERT_TRUE(waitForDayClose(*m_cubit));
+    const auto* done = std::get_if<UserSuccessWithReport>(&m_cubit->state());
+    ASSERT_NE(done, nullptr) << "close failed";
+    EXPECT_EQ(done->report.totalInvoices, 2);
+    EXPECT_DOUBLE_EQ(done->report.grossSales, 140);
+    EXPECT_FALSE(dayIsOpen());
+}
+
 TEST_F(CloseSessionTest, UnreadableSalesFailTheCloseAndKeepTheDayOpen) {
     addSale(QStringLiteral("SINV-2"), kOpening.addSecs(600), std::nullopt, 50, {{QStringLiteral("P3"), 1, 50, 10}});
     db().execute(QStringLiteral("ALTER TABLE sale_items RENAME TO sale_items_gone"));

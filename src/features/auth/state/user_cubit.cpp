@@ -359,11 +359,13 @@ void UserCubit::closeSession() {
     }
 
     // The day's sales are linked and added up, the day closed and its report
-    // read in one transaction on a worker: that grows with the day, and the
-    // window stays live meanwhile. The checkpoint and the activity entry
-    // follow the commit there too; the entry is announced on this thread.
+    // read in one transaction on the writer thread: that grows with the day,
+    // and the window stays live meanwhile. Behind the sales still being
+    // written there, so a sale paid before the close is in the day it closes.
+    // The checkpoint and the activity entry follow the commit there too; the
+    // entry is announced on this thread.
     m_dayClose.setFuture(QtConcurrent::run(
-        &readPool(),
+        &writePool(),
         [dayId = day->id, openTime = day->openTime, closer = m_user, &sessions = m_sessions,
          &activityLog = m_activityLog]() -> std::expected<DayClosed, QString> {
             try {

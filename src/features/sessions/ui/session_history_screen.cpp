@@ -9,6 +9,7 @@
 #include "core/ui/components/pressable.h"
 #include "core/ui/components/prompt.h"
 #include "core/ui/components/settings_ui.h"
+#include "core/ui/functions/later_turn.h"
 #include "core/ui/functions/motion_snack_bar.h"
 #include "features/sessions/ui/daily_report_datasheet_screen.h"
 #include "features/sessions/ui/session_history_lists.h"
@@ -28,7 +29,6 @@
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QTabBar>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
@@ -202,18 +202,23 @@ SessionHistoryScreen::SessionHistoryScreen(Dependencies deps, bool embedded, QWi
     render();
     m_cubit->loadSessions();
     // The page goes up with its frame, a spinner and the placeholder; the
-    // list, the day's pane and its log are each made and styled on a turn of
-    // their own after it, while the days are read, and the day is shown in
-    // the pane on the turn after that. A 5,000-entry day with a year of days
-    // beside it never builds the whole page in one go.
-    QTimer::singleShot(0, this, [this] {
+    // list is made and styled on a turn of its own after it, while the days
+    // are read, and filled on the next; the day's pane and its log are each
+    // made on a turn of their own after that, and the day is shown in the
+    // pane on the turn after them. A 5,000-entry day with a year of days
+    // beside it never builds the whole page in one go. Posted calls would
+    // all be delivered in one go, the first frame's paint with them.
+    runOnLaterTurn(this, [this] {
         ensureDayList();
-        QTimer::singleShot(0, this, [this] {
-            ensureDetailFrame();
-            QTimer::singleShot(0, this, [this] {
-                ensureDetail();
-                QTimer::singleShot(0, this, [this] {
-                    if (!m_cubit->state().isLoading) renderDetail();
+        runOnLaterTurn(this, [this] {
+            renderList();
+            runOnLaterTurn(this, [this] {
+                ensureDetailFrame();
+                runOnLaterTurn(this, [this] {
+                    ensureDetail();
+                    runOnLaterTurn(this, [this] {
+                        if (!m_cubit->state().isLoading) renderDetail();
+                    });
                 });
             });
         });
@@ -401,7 +406,9 @@ void SessionHistoryScreen::renderList() {
     const SessionHistoryState& state = m_cubit->state();
     if (m_barSubtitle) m_barSubtitle->setText(QString::number(state.filteredSessions.size()) + pick(" يوم", " days"));
     if (state.isLoading) return m_leftStack->setCurrentIndex(0);
-    ensureDayList();
+    // Days read before the list is made wait for it under the spinner: made
+    // in the turn they land, it was made, filled, laid out and drawn at once.
+    if (!m_listStack) return;
     m_leftStack->setCurrentIndex(1);
     renderFilters();
     if (!m_days->days().isSharedWith(state.filteredSessions)) m_days->setDays(state.filteredSessions);

@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QPixmapCache>
 #include <QVBoxLayout>
 
 namespace {
@@ -31,15 +32,23 @@ protected:
         // The lists inside repaint a row or a spinner at a time, and the card
         // behind them with it: its shadow and rounded fill cost the whole
         // card's outline on each such repaint, so it is drawn once per size
-        // over the page's colour and copied.
+        // over the page's colour and copied. The page is made anew at each
+        // visit: the drawing is kept in the pixmap cache, so the next visit's
+        // first frame copies it too.
         const qreal ratio = devicePixelRatioF();
         if (m_drawn.isNull() || m_drawn.deviceIndependentSize() != QSizeF(size()) ||
             m_drawn.devicePixelRatio() != ratio) {
-            m_drawn = QPixmap(size() * ratio);
-            m_drawn.setDevicePixelRatio(ratio);
-            m_drawn.fill(m_ground);
-            QPainter drawing(&m_drawn);
-            paintCard(drawing);
+            const QString key =
+                QStringLiteral("sessionsCard:%1x%2@%3:%4").arg(width()).arg(height()).arg(ratio).arg(m_ground.rgba());
+            if (!QPixmapCache::find(key, &m_drawn)) {
+                m_drawn = QPixmap(size() * ratio);
+                m_drawn.setDevicePixelRatio(ratio);
+                m_drawn.fill(m_ground);
+                QPainter drawing(&m_drawn);
+                paintCard(drawing);
+                drawing.end();
+                QPixmapCache::insert(key, m_drawn);
+            }
         }
         QPainter p(this);
         p.drawPixmap(0, 0, m_drawn);
