@@ -257,3 +257,31 @@ TEST_F(ArpPeriodTotalsTest, PeriodFiguresAgreeWithTheDaysFiguresAndTheLines) {
     ASSERT_TRUE(daily.has_value());
     EXPECT_EQ(daily->entries(), (QList<std::pair<QString, double>>{{"2025-03-01", 40}}));
 }
+
+// A product sold under several names adds them up in the order the names
+// were first sold, whatever order their texts sort in: the figures of a
+// period stay the sums the store has always given, to the last digit.
+TEST_F(ArpPeriodTotalsTest, AProductsNamesAddUpInTheOrderTheyWereFirstSold) {
+    sale(db(), {.id = "S6", .total = 0.6, .createdAt = "2025-04-10T10:00:00.000"});
+    line(db(), "S6", "A", "Zeta Cola", 1, 0.1, 0);
+    line(db(), "S6", "A", "Mid Cola", 1, 0.2, 0);
+    line(db(), "S6", "A", "Alpha Cola", 1, 0.3, 0);
+    ArpRepositoryImpl repo{storeAccess()};
+    const volatile double first = 0.1, second = 0.2, third = 0.3;
+    const double inOrderSold = first + second + third;
+    ASSERT_NE(inOrderSold, third + second + first);  // the order shows in the last digit
+
+    for (const auto& [from, to] : {std::pair("2025-04-01T00:00:00.000", "2025-04-30T23:59:59.999"),
+                                   std::pair("2025-04-10T00:00:00.000", "2025-04-10T23:59:59.999")}) {
+        SCOPED_TRACE(from);
+        const ArpPeriodFigures figures = repo.getPeriodFigures(at(from), at(to), 10, 5);
+        ASSERT_TRUE(figures.categorySales.has_value());
+        EXPECT_EQ(figures.categorySales->entries(), (QList<std::pair<QString, double>>{{"Drinks", inOrderSold}}));
+        ASSERT_TRUE(figures.slowMovingProducts.has_value());
+        const auto cola =
+            std::ranges::find(*figures.slowMovingProducts, QStringLiteral("A"), &ProductPerformanceModel::productId);
+        ASSERT_NE(cola, figures.slowMovingProducts->end());
+        EXPECT_EQ(cola->quantitySold, 3);
+        EXPECT_EQ(cola->revenue, inOrderSold);
+    }
+}

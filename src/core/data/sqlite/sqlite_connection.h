@@ -38,10 +38,11 @@ private:
     mutable QStringList m_columnNames;  // read once, shared by every row
 };
 
-// One open SQLite connection, opened in serialized mode so a background
-// thread may use it too. Every call holds the connection's lock, and a
-// transaction holds it until it ends, so another thread's statements never
-// land inside someone else's transaction.
+// One open SQLite connection that any thread may use. Every call holds the
+// connection's lock, and a transaction holds it until it ends, so another
+// thread's statements never land inside someone else's transaction. The
+// writer is also opened in SQLite's serialized mode, as its handle is handed
+// out (a commit hook, an interrupt); a reader relies on this lock alone.
 class SqliteConnection {
 public:
     enum class Mode { ReadWriteCreate, ReadOnly };

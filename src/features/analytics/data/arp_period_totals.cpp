@@ -141,6 +141,31 @@ public:
     bool isEmpty() const { return m_count == 0; }
     std::size_t size() const { return m_count; }
 
+    // Some of the keys, handed back in the order of the keys.
+    class Marks {
+    public:
+        explicit Marks(const KeySums& sums) : m_sums(sums), m_dense(sums.m_dense.size(), false) {}
+        void mark(qint64 key) {
+            if (key >= 0 && key < qint64(m_dense.size())) m_dense[std::size_t(key)] = true;
+            else m_sparse.push_back(key);
+        }
+        template <class Visit>
+        void forEach(Visit visit) {
+            std::sort(m_sparse.begin(), m_sparse.end());
+            const auto firstAbove = std::lower_bound(m_sparse.begin(), m_sparse.end(), qint64(0));
+            for (auto key = m_sparse.begin(); key != firstAbove; ++key) visit(*m_sums.find(*key));
+            for (std::size_t key = 0; key < m_dense.size(); ++key)
+                if (m_dense[key]) visit(m_sums.m_dense[key]);
+            for (auto key = firstAbove; key != m_sparse.end(); ++key) visit(*m_sums.find(*key));
+        }
+
+    private:
+        const KeySums& m_sums;
+        std::vector<bool> m_dense;
+        std::vector<qint64> m_sparse;
+    };
+    Marks marks() const { return Marks(*this); }
+
 private:
     static constexpr qint64 kDenseLimit = 1 << 24;
 
@@ -180,40 +205,53 @@ Products named(const SqlOperations& ops, const KeySums& sums) {
     // A month of a supermarket sells tens of thousands of products: room
     // for all of them at once rather than copying them over as they come.
     out.net.reserve(sums.size());
-    // The names with sales, in the order of their keys.
+    out.sold.reserve(sums.size());
+    // The names of one product with sales, added up in the order of their keys.
     struct Part {
-        std::size_t net;  // where its product id is kept
+        qint64 key;
         const KeyFigures* figures;
     };
     std::vector<Part> parts;
-    parts.reserve(sums.size());
-    ops.forEach(QStringLiteral("SELECT key, product_id, product_name FROM derived_product_names"), {},
-                [&](const SqliteStatement& row) {
-                    const KeyFigures* f = sums.find(qint64(row.real(0)));
+    const auto addSold = [&] {
+        if (parts.empty()) return;
+        if (parts.size() > 1)
+            std::sort(parts.begin(), parts.end(), [](const Part& a, const Part& b) { return a.key < b.key; });
+        ArpSoldProduct& sold = out.sold.back();
+        for (const Part& part : parts) {
+            sold.quantity += part.figures->soldQty;
+            sold.revenue += part.figures->soldRevenue;
+            sold.cost += part.figures->soldCost;
+        }
+        parts.clear();
+    };
+    // The names come in the order of their products' ids from the names'
+    // own index, so the products need no sorting here.
+    KeySums::Marks named = sums.marks();
+    ops.forEach(QStringLiteral("SELECT key, product_id, product_name FROM derived_product_names ORDER BY product_id"),
+                {}, [&](const SqliteStatement& row) {
+                    const qint64 key = qint64(row.real(0));
+                    const KeyFigures* f = sums.find(key);
                     if (!f) return;
-                    out.soldCost += f->soldCost;
-                    out.refundedCost += f->refundedCost;
+                    named.mark(key);
                     if (f->soldLines + f->refundedLines <= 0) return;
                     const QByteArrayView id = row.text(1);
                     const QByteArrayView name = row.text(2);
                     out.net.push_back({std::string(id.data(), std::size_t(id.size())),
                                        std::string(name.data(), std::size_t(name.size())), f->soldQty - f->refundedQty,
                                        f->soldRevenue - f->refundedRevenue, f->soldCost - f->refundedCost});
-                    if (f->soldLines > 0) parts.push_back({out.net.size() - 1, f});
+                    if (f->soldLines <= 0) return;
+                    if (out.sold.empty() || out.sold.back().id != out.net.back().id) {
+                        addSold();
+                        out.sold.push_back({out.net.back().id, {}, 0, 0, 0});
+                    }
+                    parts.push_back({key, f});
                 });
-    // A product sold under two names is one product here, its names added
-    // up in the order of their keys as they came.
-    std::stable_sort(parts.begin(), parts.end(),
-                     [&](const Part& a, const Part& b) { return out.net[a.net].id < out.net[b.net].id; });
-    out.sold.reserve(parts.size());
-    for (const Part& part : parts) {
-        const std::string& id = out.net[part.net].id;
-        if (out.sold.empty() || out.sold.back().id != id) out.sold.push_back({id, {}, 0, 0, 0});
-        ArpSoldProduct& sold = out.sold.back();
-        sold.quantity += part.figures->soldQty;
-        sold.revenue += part.figures->soldRevenue;
-        sold.cost += part.figures->soldCost;
-    }
+    addSold();
+    // The costs are added in the order of the keys, as they always were.
+    named.forEach([&](const KeyFigures& f) {
+        out.soldCost += f.soldCost;
+        out.refundedCost += f.refundedCost;
+    });
     return out;
 }
 
