@@ -29,8 +29,9 @@ constexpr double kRadius = 12;
 // The inside kept of a tile starts this far within its edge: clear of the
 // border's stroke and of the rounded corners, all on the card's white.
 constexpr int kInsideInset = 5;
-// A screenful of tiles on a large window, twice over.
-constexpr qsizetype kKeptInsideBytes = 6 * 1024 * 1024;
+// A screenful of tiles on a large window: more would lift the till's
+// resident memory for tiles scrolled out of view.
+constexpr qsizetype kKeptInsideBytes = 3 * 1024 * 1024;
 
 KitIcon placeholderFood() {
     return KitIcon::fromSvgBody(
