@@ -273,6 +273,48 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(AppNavigator::instance().current(), static_cast<QWidget*>(screen), 5000);
     }
 
+    void theReceiptIsMadeOutOfSightAndShownWithTheEmptiedCart() {
+        addProduct(kTea, QStringLiteral("Tea"), 12.5, 10);
+        SalesScreen* screen = openSalesPage();
+        QVERIFY(screen);
+        scan(kTea);
+        QTRY_COMPARE_WITH_TIMEOUT(screen->model().cart().size(), 1, 5000);
+
+        // What the window holds at the moment the cart empties: the receipt
+        // already made, but not yet in the stack nor on show.
+        bool emptied = false;
+        QPointer<InvoicePreviewScreen> madeWhenEmptied;
+        bool inTheStackWhenEmptied = true;
+        bool shownWhenEmptied = true;
+        connect(&screen->model(), &SalesScreenModel::changed, this, [&] {
+            if (!screen->model().cart().isEmpty() || emptied) return;
+            emptied = true;
+            madeWhenEmptied = m_stack->findChild<InvoicePreviewScreen*>();
+            if (!madeWhenEmptied) return;
+            inTheStackWhenEmptied = m_stack->indexOf(madeWhenEmptied) >= 0;
+            shownWhenEmptied = madeWhenEmptied->isVisible();
+        });
+        whenModalOpens([](QWidget* modal) {
+            auto* dialog = qobject_cast<PaymentDialog*>(modal);
+            QVERIFY2(dialog, "the payment dialog opens");
+            dialog->chooseMethod(PaymentMethod::cash);
+            dialog->tapQuickAmount(0);
+            QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
+        });
+        screen->onCheckout();
+        // Waiting for the till to settle waits for the receipt on screen.
+        QTRY_VERIFY_WITH_TIMEOUT(screen->model().cart().isEmpty(), 5000);
+        QVERIFY(BackgroundWork::settle());
+        auto* preview = qobject_cast<InvoicePreviewScreen*>(AppNavigator::instance().current());
+        QVERIFY2(preview, "the receipt is on show once the till settles");
+        QVERIFY2(madeWhenEmptied, "the receipt was made before the cart emptied");
+        QCOMPARE(preview, madeWhenEmptied.data());
+        QVERIFY(!inTheStackWhenEmptied);
+        QVERIFY(!shownWhenEmptied);
+        QVERIFY(preview->isVisible());
+        QCOMPARE(m_stack->findChildren<InvoicePreviewScreen*>().size(), qsizetype(1));
+    }
+
     void f5HoldsTheCartAndTheHeldListShowsIt() {
         addProduct(kTea, QStringLiteral("Tea"), 12.5, 10);
         SalesScreen* screen = makeSalesPage(appServices());

@@ -58,6 +58,8 @@ CartLine line(const QString& name, double price, int qty, std::optional<double> 
 }
 
 using StripOf = std::function<QRect(const PosProductGrid&)>;
+// A change made to a grid, or to the products it is then given.
+using GridChange = std::function<void(PosProductGrid&, QList<Product>&)>;
 
 }  // namespace
 
@@ -197,6 +199,47 @@ private slots:
         const double ratio = whole.devicePixelRatio();
         const QRect pixels = QRectF(QPointF(area.topLeft()) * ratio, QSizeF(area.size()) * ratio).toAlignedRect();
         QCOMPARE(redrawn.copy(pixels), whole.copy(pixels));
+    }
+
+    // A grid that has drawn its tiles once, then changed, shows what a
+    // grid drawing the changed tiles for the first time shows.
+    void gridRedrawnAfterAChangeMatchesAFreshOne_data() {
+        QTest::addColumn<GridChange>("change");
+        QTest::addRow("a tile's stock") << GridChange(
+            [](PosProductGrid&, QList<Product>& products) { products[1].quantity = 4; });
+        QTest::addRow("a tile's price") << GridChange(
+            [](PosProductGrid&, QList<Product>& products) { products[2].price = 12.5; });
+        QTest::addRow("a tile's name") << GridChange(
+            [](PosProductGrid&, QList<Product>& products) { products[4].name = QStringLiteral("Renamed"); });
+        QTest::addRow("the language") << GridChange(
+            [](PosProductGrid&, QList<Product>&) { Localization::instance().setLanguageCode(QStringLiteral("ar")); });
+        QTest::addRow("the direction") << GridChange(
+            [](PosProductGrid& grid, QList<Product>&) { grid.setLayoutDirection(Qt::RightToLeft); });
+        QTest::addRow("the size") << GridChange([](PosProductGrid& grid, QList<Product>&) { grid.resize(700, 600); });
+    }
+    void gridRedrawnAfterAChangeMatchesAFreshOne() {
+        QFETCH(GridChange, change);
+        const auto english = qScopeGuard([] { Localization::instance().setLanguageCode(QStringLiteral("en")); });
+        QList<Product> products;
+        for (int i = 0; i < 10; ++i) products << product(QString::number(i), i == 3 ? 0 : 5 + i, i % 3 == 1 ? 8 : 1);
+        PosProductGrid grid;
+        grid.setProducts(products);
+        grid.resize(800, 600);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        (void)grid.viewport()->grab();
+        change(grid, products);
+        grid.setProducts(products);
+        QApplication::processEvents();
+        const QImage redrawn = grid.viewport()->grab().toImage();
+
+        PosProductGrid fresh;
+        fresh.setLayoutDirection(grid.layoutDirection());
+        fresh.setProducts(products);
+        fresh.resize(grid.size());
+        fresh.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&fresh));
+        QCOMPARE(redrawn, fresh.viewport()->grab().toImage());
     }
 
     void gridMirrorsRightToLeft() {

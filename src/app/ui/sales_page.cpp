@@ -4,6 +4,7 @@
 #include "app/user_activity.h"
 #include "core/data/persistence/persistence_manager.h"
 #include "app/app_services.h"
+#include "core/ui/functions/later_turn.h"
 #include "core/ui/navigation/app_navigator.h"
 #include "features/auth/state/user_cubit.h"
 #include "features/invoice/ui/invoice_preview_screen.h"
@@ -19,6 +20,7 @@
 #include <QPointer>
 
 #include <memory>
+#include <utility>
 
 SalesScreen* makeSalesScreen(AppServices& services, QWidget* parent) {
     SalesScreen::Dependencies deps;
@@ -41,14 +43,34 @@ SalesScreen* makeSalesPage(AppServices& services, QWidget* parent) {
                      {.savedOrders = services.savedOrders.shared(),
                       .environment = checkoutEnvironment(services),
                       .cashier = [users = QPointer<UserCubit>(
-                                      services.users.get())] { return signedInUser(users.data()).value_or(User{}); }},
+                                      services.users.get())] { return signedInUser(users.data()).value_or(User{}); },
+                      .laterTurn = runOnLaterTurn},
                      screen);
     // The receipt preview belongs to the invoices, above the sales screen.
     // Made in the page stack itself: a page made apart is styled once more
-    // when the stack takes it in, inside the turn that shows it.
-    QObject::connect(flow, &SaleFlow::receiptPreviewWanted, screen, [](const InvoiceData& invoice) {
+    // when the stack takes it in. It is made and styled out of sight on the
+    // sale's commit turn, and taken in and shown on the next.
+    struct Made {
+        QPointer<InvoicePreviewScreen> page;
+        // Made but never shown (the sales page went first): it goes too.
+        QMetaObject::Connection goesWithTheSalesPage;
+    };
+    auto made = std::make_shared<Made>();
+    QObject::connect(flow, &SaleFlow::receiptPreviewComing, screen, [screen, made](const InvoiceData& invoice) {
+        delete made->page.data();
+        made->page = new InvoicePreviewScreen(invoice, true, AppNavigator::instance().host());
+        made->page->ensurePolished();
+        made->goesWithTheSalesPage = QObject::connect(screen, &QObject::destroyed, made->page, &QObject::deleteLater);
+    });
+    QObject::connect(flow, &SaleFlow::receiptPreviewWanted, screen, [made](const InvoiceData& invoice) {
         AppNavigator& navigator = AppNavigator::instance();
-        navigator.push(new InvoicePreviewScreen(invoice, true, navigator.host()));
+        QObject::disconnect(made->goesWithTheSalesPage);
+        InvoicePreviewScreen* page = std::exchange(made->page, nullptr);
+        if (page && page->data().invoiceNumber != invoice.invoiceNumber) {
+            delete page;
+            page = nullptr;
+        }
+        navigator.push(page ? page : new InvoicePreviewScreen(invoice, true, navigator.host()));
     });
     attachSaleFlow(*screen, *flow);
     return screen;

@@ -1,5 +1,6 @@
 #include "features/sales/state/sale_flow.h"
 
+#include "core/state/background_reload.h"
 #include "features/sales/state/sales_screen_model.h"
 
 #include <QPointer>
@@ -17,8 +18,10 @@ SaleFlow::SaleFlow(SalesScreenModel& model, Dependencies dependencies, QObject* 
       m_model(model),
       m_env(std::move(dependencies.environment)),
       m_cashier(std::move(dependencies.cashier)),
+      m_laterTurn(std::move(dependencies.laterTurn)),
       m_held(new HeldOrderService(std::move(dependencies.savedOrders), m_env, this)) {
     if (!m_cashier) m_cashier = [] { return User{}; };
+    if (!m_laterTurn) m_laterTurn = [](QObject*, std::function<void()> work) { work(); };
     // The screen shows the service's list, so both read the same rows.
     connect(m_held, &HeldOrderService::changed, this, [this] { m_model.setPendingOrders(m_held->pendingOrders()); });
     m_held->loadPendingOrders();
@@ -44,16 +47,28 @@ void SaleFlow::checkout(const PaymentResult& payment, std::function<void()> fini
     m_checkingOut = true;
     CheckoutService(m_env).checkoutInBackground(
         request, this, [this, finished = std::move(finished)](const CheckoutOutcome& outcome) {
-            m_checkingOut = false;
-            if (outcome.completed()) {
-                m_model.clearCart();
-                m_held->forgetResumedOrder();
-                m_held->loadPendingOrders();
-            }
-            emit toast(outcome.toast);
-            if (outcome.completed() && outcome.receipt == CheckoutOutcome::Receipt::OpenPreview && outcome.invoice)
-                emit receiptPreviewWanted(*outcome.invoice);
-            if (finished) finished();
+            const bool preview =
+                outcome.completed() && outcome.receipt == CheckoutOutcome::Receipt::OpenPreview && outcome.invoice;
+            auto shown = [this, outcome, finished, preview] {
+                m_checkingOut = false;
+                if (outcome.completed()) {
+                    m_model.clearCart();
+                    m_held->forgetResumedOrder();
+                    m_held->loadPendingOrders();
+                }
+                emit toast(outcome.toast);
+                if (preview) emit receiptPreviewWanted(*outcome.invoice);
+                if (finished) finished();
+            };
+            if (!preview) return shown();
+            // The receipt's page is made on this turn, out of sight, and
+            // shown on the next together with the emptied cart: no frame
+            // shows the cart emptied without the receipt over it. Counted as
+            // pending until then, so whoever waits for the till to settle
+            // finds the receipt on screen.
+            emit receiptPreviewComing(*outcome.invoice);
+            m_laterTurn(this,
+                        [shown = std::move(shown), pending = std::make_shared<BackgroundWork::Hold>()] { shown(); });
         });
 }
 

@@ -19,6 +19,9 @@ struct SaleFlowDependencies {
     CheckoutEnvironment environment;
     // Who is at the till now; an empty user while no one is signed in.
     std::function<User()> cashier;
+    // Runs the work on a later turn of the event loop, unless the context is
+    // gone by then; unset, the work runs at once.
+    std::function<void(QObject* context, std::function<void()> work)> laterTurn;
 };
 
 // The work behind the sales screen's buttons: paying for the cart, holding
@@ -40,7 +43,9 @@ public:
     bool isCheckingOut() const { return m_checkingOut; }
 
     // The sale is written on the store's writer thread; the outcome is taken
-    // when the commit is done, then `finished` runs.
+    // when the commit is done, then `finished` runs. A receipt to show is
+    // announced on the commit's turn (receiptPreviewComing) and shown, with
+    // the cart emptied, on a later one.
     void checkout(const PaymentResult& payment, std::function<void()> finished = {});
     void hold();
     // The order's lines replace the cart's; whoever calls asked first when
@@ -54,6 +59,10 @@ public:
 signals:
     void toast(const CheckoutToast& toast);
     void orderResumed(const SavedOrder& order);
+    // A stored sale's receipt is shown on a later turn: its page may be made
+    // now, out of sight, so the making and the first frame of the page do not
+    // hold the window in one turn.
+    void receiptPreviewComing(const InvoiceData& invoice);
     // A sale whose receipt the store shows on screen instead of printing it.
     void receiptPreviewWanted(const InvoiceData& invoice);
 
@@ -64,6 +73,7 @@ private:
     SalesScreenModel& m_model;
     CheckoutEnvironment m_env;
     std::function<User()> m_cashier;
+    std::function<void(QObject*, std::function<void()>)> m_laterTurn;
     HeldOrderService* m_held;
     bool m_resuming = false;
     bool m_checkingOut = false;

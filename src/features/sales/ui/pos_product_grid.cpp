@@ -18,6 +18,7 @@
 #include <QVariantAnimation>
 
 #include <cmath>
+#include <memory>
 
 namespace {
 using Palette::kAmber;
@@ -25,6 +26,12 @@ using Palette::kBrand;
 using Palette::kRed;
 constexpr QRgb kPriceGreen = Palette::kGreen;
 constexpr double kRadius = 12;
+// The inside kept of a tile starts this far within its edge: clear of the
+// border's stroke and of the rounded corners, all on the card's white.
+constexpr int kInsideInset = 5;
+// A screenful of tiles on a large window: more would lift the till's
+// resident memory for tiles scrolled out of view.
+constexpr qsizetype kKeptInsideBytes = 3 * 1024 * 1024;
 
 KitIcon placeholderFood() {
     return KitIcon::fromSvgBody(
@@ -35,7 +42,7 @@ KitIcon placeholderFood() {
 }
 }  // namespace
 
-PosProductGrid::PosProductGrid(QWidget* parent) : QAbstractScrollArea(parent) {
+PosProductGrid::PosProductGrid(QWidget* parent) : QAbstractScrollArea(parent), m_insides(kKeptInsideBytes) {
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -58,6 +65,8 @@ void PosProductGrid::setProducts(const QList<Product>& products) {
     // A picture may have been replaced or removed since the last list.
     m_scaled.clear();
     m_unreadable.clear();
+    for (const QString& key : m_insides.keys())
+        if (key.startsWith(QLatin1Char('p'))) m_insides.remove(key);
     updateScrollRange();
     viewport()->update();
     checkNearEnd();
@@ -218,10 +227,9 @@ PosProductGrid::TileFonts::TileFonts(const QStringList& families)
 
 void PosProductGrid::paintTile(QPainter& p, const QRect& rect, const Product& product, bool pressed,
                                const TileFonts& fonts) {
-    const bool rtl = layoutDirection() == Qt::RightToLeft;
-    const bool english = !LocalizedBuildContext::isAr();
     p.save();
-    if (!ProductBrowsing::isSellable(product)) p.setOpacity(p.opacity() * 0.5);
+    const bool sellable = ProductBrowsing::isSellable(product);
+    if (!sellable) p.setOpacity(p.opacity() * 0.5);
 
     // The raised card.
     QPainterPath card;
@@ -231,6 +239,56 @@ void PosProductGrid::paintTile(QPainter& p, const QRect& rect, const Product& pr
     p.setPen(QPen(QColor(Palette::kBorder), 1));
     p.drawPath(card);
 
+    // Only a whole-strength card is white inside; a dimmed or fading one
+    // shows what lies behind it through.
+    const QPixmap inside = sellable && p.opacity() == 1.0 ? keptInside(rect, product, fonts) : QPixmap();
+    if (!inside.isNull()) p.drawPixmap(rect.topLeft() + QPoint(kInsideInset, kInsideInset), inside);
+    else paintInside(p, rect, product, fonts);
+
+    if (pressed) p.fillPath(card, AppTheme::withOpacity(kBrand, 0.08));
+    p.restore();
+}
+
+QPixmap PosProductGrid::keptInside(const QRect& rect, const Product& product, const TileFonts& fonts) {
+    // A fractional scale would place the kept pixels off the grid of the
+    // ones drawn in place.
+    const qreal dpr = devicePixelRatioF();
+    if (dpr != std::floor(dpr)) return {};
+    const QRect area = rect.adjusted(kInsideInset, kInsideInset, -kInsideInset, -kInsideInset);
+    if (area.isEmpty()) return {};
+    const bool picture = product.imagePath && !product.imagePath->isEmpty();
+    const QString key = QStringList{picture ? QStringLiteral("p") : QStringLiteral("n"),
+                                    QString::number(rect.width()),
+                                    QString::number(rect.height()),
+                                    QString::number(dpr),
+                                    QString::number(int(layoutDirection())),
+                                    LocalizedBuildContext::isAr() ? QStringLiteral("ar") : QStringLiteral("en"),
+                                    product.getNameForLocale(LocalizedBuildContext::isAr()),
+                                    QString::number(product.price, 'g', 17),
+                                    QString::number(product.quantity),
+                                    QString::number(int(ProductBrowsing::stockBadge(product))),
+                                    picture ? *product.imagePath : QString()}
+                            .join(QChar(0x1f));
+    if (const QPixmap* kept = m_insides.object(key)) return *kept;
+    auto inside = std::make_unique<QPixmap>(area.size() * dpr);
+    inside->setDevicePixelRatio(dpr);
+    inside->fill(QColor(Palette::kWhite));
+    QPainter painter(inside.get());
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.setLayoutDirection(layoutDirection());
+    painter.translate(-area.topLeft());
+    paintInside(painter, rect, product, fonts);
+    painter.end();
+    const QPixmap made = *inside;
+    const qsizetype bytes = qsizetype(made.width()) * made.height() * 4;
+    m_insides.insert(key, inside.release(), bytes);
+    return made;
+}
+
+void PosProductGrid::paintInside(QPainter& p, const QRect& rect, const Product& product, const TileFonts& fonts) {
+    const bool rtl = layoutDirection() == Qt::RightToLeft;
+    const bool english = !LocalizedBuildContext::isAr();
     const int pad = 8;
     const QFontMetrics& nameMetrics = fonts.boldMetrics;
     const int nameHeight = nameMetrics.height();
@@ -297,9 +355,6 @@ void PosProductGrid::paintTile(QPainter& p, const QRect& rect, const Product& pr
     QRect priceRect = bottomRect.adjusted(rtl ? stockWidth : 0, 0, rtl ? 0 : -stockWidth, 0);
     p.drawText(priceRect, Qt::AlignVCenter | Qt::AlignLeading,
                nameMetrics.elidedText(Money::format(product.price), Qt::ElideRight, priceRect.width()));
-
-    if (pressed) p.fillPath(card, AppTheme::withOpacity(kBrand, 0.08));
-    p.restore();
 }
 
 void PosProductGrid::paintEvent(QPaintEvent* event) {
@@ -357,6 +412,7 @@ void PosProductGrid::paintEmpty(QPainter& p) {
 void PosProductGrid::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
     m_scaled.clear();
+    m_insides.clear();
     updateScrollRange();
 }
 
@@ -380,7 +436,11 @@ void PosProductGrid::mouseReleaseEvent(QMouseEvent* event) {
 
 void PosProductGrid::changeEvent(QEvent* event) {
     QAbstractScrollArea::changeEvent(event);
-    if (event->type() == QEvent::LayoutDirectionChange || event->type() == QEvent::FontChange) viewport()->update();
+    if (event->type() == QEvent::LayoutDirectionChange || event->type() == QEvent::FontChange ||
+        event->type() == QEvent::LanguageChange || event->type() == QEvent::StyleChange) {
+        m_insides.clear();
+        viewport()->update();
+    }
 }
 
 bool PosProductGrid::viewportEvent(QEvent* event) {

@@ -3,6 +3,7 @@
 #include "shared/catalogue/product.h"
 
 #include <QAbstractScrollArea>
+#include <QCache>
 #include <QFont>
 #include <QFontMetrics>
 #include <QHash>
@@ -83,6 +84,12 @@ private:
         QFontMetrics stockMetrics;
     };
     void paintTile(QPainter& painter, const QRect& rect, const Product& product, bool pressed, const TileFonts& fonts);
+    // Everything of a tile inside its card's edge: the picture, the badge,
+    // the name, the price and the stock.
+    void paintInside(QPainter& painter, const QRect& rect, const Product& product, const TileFonts& fonts);
+    // The inside of a tile drawn once over the card's white, or null where
+    // it cannot be laid down pixel for pixel as drawn in place.
+    QPixmap keptInside(const QRect& rect, const Product& product, const TileFonts& fonts);
     QPixmap picture(const QString& path, const QSize& size);
     QPixmap placeholder(int size);
 
@@ -96,4 +103,7 @@ private:
     QHash<QString, QPixmap> m_scaled;  // path → cropped picture at the tile size
     QSet<QString> m_unreadable;        // paths with no file or no picture in it
     QPixmap m_placeholder;             // the tile without a picture, at its last size
+    // Tile insides by everything their drawing depends on, costed in bytes:
+    // going back to the page repaints every tile in view at once.
+    QCache<QString, QPixmap> m_insides;
 };
