@@ -194,6 +194,39 @@ TEST_F(StockSummaryTest, CategoriesTakingTurnsInProductOrderEachGatherTheirOwnSa
     EXPECT_EQ(deleted->productDetails, (QList<ProductSalesDetail>{{"Gone gum", 4, 0, 4}}));
 }
 
+// Each sold product finds its own product among ids that sort around it:
+// gone ones before, between and after the existing ones, an id that begins
+// another, products never sold in between, and ids past ASCII, which the
+// store orders by their bytes.
+TEST_F(StockSummaryTest, EachSoldProductFindsItsOwnCategoryAmongNearbyIds) {
+    product(db(), {"A", "Apple juice", "Drinks", 6, 4, 1});
+    product(db(), {"AB", "Almond bar", "Snacks", 3, 2, 1});
+    product(db(), {"M", "Mild soap", "Care", 5, 3, 1});
+    product(db(), {"Z", "Zesty water", "Drinks", 2, 1, 1});
+    product(db(), {"\u00c91", "\u00c9clair", "Snacks", 4, 2, 1});
+    sale(db(), "SINV-1");
+    for (const auto& [id, name] : QList<std::pair<QString, QString>>{{"0", "Gone first"},
+                                                                     {"A", "Apple juice"},
+                                                                     {"AA", "Gone between"},
+                                                                     {"AB", "Almond bar"},
+                                                                     {"Z", "Zesty water"},
+                                                                     {"Zz", "Gone after Z"},
+                                                                     {"\u00c91", "\u00c9clair"},
+                                                                     {"\u00ff", "Gone last"}})
+        line(db(), "SINV-1", id, name, 1, 1);
+    const StockSummaryLoaded loaded = load();
+    const auto detailNames = [&](const QString& category) {
+        QStringList out;
+        if (const auto* found = row(loaded, category))
+            for (const auto& detail : found->productDetails) out << detail.productName;
+        return out;
+    };
+    EXPECT_EQ(detailNames("Drinks"), (QStringList{"Apple juice", "Zesty water"}));
+    EXPECT_EQ(detailNames("Snacks"), (QStringList{"Almond bar", "\u00c9clair"}));
+    EXPECT_EQ(detailNames("Care"), QStringList());
+    EXPECT_EQ(detailNames(kDeleted), (QStringList{"Gone first", "Gone between", "Gone after Z", "Gone last"}));
+}
+
 // Products without a category are shown as the general category, together
 // with a category of that name; their sales belong to that row too, not to
 // the deleted products.

@@ -134,6 +134,8 @@ SqlRow SqliteStatement::row() const {
 
 bool SqliteStatement::isNull(int column) const { return sqlite3_column_type(m_stmt, column) == SQLITE_NULL; }
 
+bool SqliteStatement::isText(int column) const { return sqlite3_column_type(m_stmt, column) == SQLITE_TEXT; }
+
 double SqliteStatement::real(int column) const { return sqlite3_column_double(m_stmt, column); }
 
 QByteArrayView SqliteStatement::text(int column) const {

@@ -28,6 +28,8 @@ public:
     // reads that fold many rows into a few without copying each one. A NULL
     // reads as 0 or as empty text.
     bool isNull(int column) const;  // 0-based, as the result counts
+    // Text as SQLite stores it (not a number, a blob or NULL read as text).
+    bool isText(int column) const;
     double real(int column) const;
     QByteArrayView text(int column) const;  // UTF-8
     void reset();

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <mutex>
 
 namespace {
@@ -30,18 +31,41 @@ const QString kStockByCategory = QStringLiteral(
 // refund documents themselves are left out. The cost is the one stored on
 // each line when it was sold. The store keeps these sums per product as the
 // lines are written (`derived_product_sales`), so this reads one row per
-// product, not every line ever sold. A product whose row is gone belongs to
-// the deleted products; an existing product without a category to the
-// general category, as its stock does. The name is the newest line's, so a
+// product, not every line ever sold. The name is the newest line's, so a
 // renamed product shows under its current name. The rows come in product
 // order, the order the totals are kept in, so nothing is sorted.
 const QString kSoldByProduct = QStringLiteral(
-    "SELECT CASE WHEN p.id IS NULL THEN ?2 ELSE COALESCE(p.category_id, ?1) END AS category, "
-    "sold.product_id, sold.product_name, sold.sold_qty, sold.refunded_qty, "
-    "sold.sold_cost AS total_wholesale_cost "
-    "FROM derived_product_sales sold LEFT JOIN products p ON sold.product_id = p.id "
-    "ORDER BY sold.product_id");
-enum SoldColumn { kCategory, kProductId, kProductName, kSoldQty, kRefundedQty, kSoldCost };
+    "SELECT product_id, product_name, sold_qty, refunded_qty, sold_cost "
+    "FROM derived_product_sales ORDER BY product_id");
+enum SoldColumn { kProductId, kProductName, kSoldQty, kRefundedQty, kSoldCost };
+
+// Each product's category, in the same order of ids. Walked beside the sold
+// rows instead of looked up for each of them: a search of the id index per
+// sold product was most of the valuation's work on a large catalogue.
+const QString kCategoryById =
+    QStringLiteral("SELECT id, category_id FROM products INDEXED BY idx_products_category ORDER BY id");
+enum CatalogueColumn { kId, kCategoryId };
+
+// An id as the store orders them (NULL first, then text, then blobs, each
+// by its bytes) and matches them: only ids of the same kind are equal.
+struct IdKey {
+    int kind = 0;
+    QByteArrayView bytes;
+};
+
+IdKey idKey(const SqliteStatement& row, int column) {
+    if (row.isNull(column)) return {};
+    const int kind = row.isText(column) ? 1 : 2;
+    return {kind, row.text(column)};
+}
+
+int compareIds(const IdKey& a, const IdKey& b) {
+    if (a.kind != b.kind) return a.kind < b.kind ? -1 : 1;
+    const qsizetype common = std::min(a.bytes.size(), b.bytes.size());
+    if (const int order = common ? std::memcmp(a.bytes.data(), b.bytes.data(), size_t(common)) : 0; order != 0)
+        return order;
+    return a.bytes.size() < b.bytes.size() ? -1 : (a.bytes.size() > b.bytes.size() ? 1 : 0);
+}
 
 double realOrZero(const QVariant& value) { return value.isNull() ? 0.0 : value.toDouble(); }
 
@@ -79,15 +103,33 @@ StockSummaryFigures computeStockSummary(SqliteConnection& db) {
         }
 
         // A row per product ever sold, read in place as it comes: only the
-        // name is made into text. Rows of one category tend to come together,
-        // so its totals are looked up again only when the category changes.
+        // name is made into text. A product whose row is gone belongs to the
+        // deleted products; an existing product without a category to the
+        // general category, as its stock does. Rows of one category tend to
+        // come together, so its totals are looked up again only when the
+        // category changes.
+        const QByteArray generalKey = general.toUtf8();
+        const QByteArray deletedKey = deleted.toUtf8();
+        SqliteStatement catalogue(db.handle(), kCategoryById);
+        bool catalogueLeft = catalogue.step();
+        const auto categoryOf = [&](const IdKey& id) -> QByteArrayView {
+            while (catalogueLeft) {
+                const int order = compareIds(idKey(catalogue, kId), id);
+                if (order == 0 && id.kind != 0)
+                    return catalogue.isNull(kCategoryId) ? QByteArrayView(generalKey) : catalogue.text(kCategoryId);
+                if (order > 0) break;
+                catalogueLeft = catalogue.step();
+            }
+            return deletedKey;
+        };
         QByteArray category;
         SoldTotals* totals = nullptr;
-        db.forEach(kSoldByProduct, {general, deleted}, [&](const SqliteStatement& row) {
-            if (row.isNull(kProductName))
+        SqliteStatement sold(db.handle(), kSoldByProduct);
+        while (sold.step()) {
+            if (sold.isNull(kProductName))
                 throw DatabaseException(QStringLiteral("Sale line of product ") +
-                                        QString::fromUtf8(row.text(kProductId)) + QStringLiteral(" has no name"));
-            if (const QByteArrayView key = row.text(kCategory); !totals || key != category) {
+                                        QString::fromUtf8(sold.text(kProductId)) + QStringLiteral(" has no name"));
+            if (const QByteArrayView key = categoryOf(idKey(sold, kProductId)); !totals || key != category) {
                 category = key.toByteArray();
                 const QString name = QString::fromUtf8(category);
                 auto found = soldByKey.find(name);
@@ -97,13 +139,13 @@ StockSummaryFigures computeStockSummary(SqliteConnection& db) {
                 }
                 totals = &*found;
             }
-            const qint64 soldUnits = wholeUnits(row, kSoldQty);
-            const qint64 refundedUnits = wholeUnits(row, kRefundedQty);
+            const qint64 soldUnits = wholeUnits(sold, kSoldQty);
+            const qint64 refundedUnits = wholeUnits(sold, kRefundedQty);
             totals->netUnits += soldUnits - refundedUnits;
-            totals->soldCost += row.real(kSoldCost);
-            totals->details.append(ProductSalesDetail{QString::fromUtf8(row.text(kProductName)), soldUnits,
+            totals->soldCost += sold.real(kSoldCost);
+            totals->details.append(ProductSalesDetail{QString::fromUtf8(sold.text(kProductName)), soldUnits,
                                                       refundedUnits, soldUnits - refundedUnits});
-        });
+        }
     }
     // Categories with sales but no active product follow in the order the
     // store sorts text in (its bytes), as the stock rows are.
