@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QPointer>
 #include <QStackedWidget>
 
 class StockScreenshotsTest : public QObject {
@@ -116,18 +117,20 @@ void StockScreenshotsTest::pages() {
     stock.setSelectedFilter(QStringLiteral("all"));
     stock.filterProducts();
 
+    // The restock dialog opens without blocking: its pictures are taken
+    // before the page is left, which deletes it.
     if (auto* page = host.findChild<StockScreen*>()) {
-        QTimer::singleShot(400, [&] {
-            if (auto* dialog = qobject_cast<RestockDialog*>(QApplication::activeModalWidget())) {
-                dialog->quantityField()->setText(QStringLiteral("0"));
-                dialog->confirm();
-                save(dialog, QStringLiteral("restock_dialog_error_") + tag);
-                dialog->quantityField()->setText(QStringLiteral("12"));
-                save(dialog, QStringLiteral("restock_dialog_") + tag);
-                dialog->reject();
-            }
-        });
         page->restockAt(1);
+        QTRY_VERIFY(qobject_cast<RestockDialog*>(QApplication::activeModalWidget()));
+        QPointer<RestockDialog> dialog = qobject_cast<RestockDialog*>(QApplication::activeModalWidget());
+        dialog->quantityField()->setText(QStringLiteral("0"));
+        dialog->confirm();
+        save(dialog, QStringLiteral("restock_dialog_error_") + tag);
+        QVERIFY(dialog);
+        dialog->quantityField()->setText(QStringLiteral("12"));
+        save(dialog, QStringLiteral("restock_dialog_") + tag);
+        QVERIFY(dialog);
+        dialog->reject();
     }
 
     window->handleCardTap(QStringLiteral("notifications"));
