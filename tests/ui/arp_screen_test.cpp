@@ -8,6 +8,7 @@
 #include "core/theme/ui/theme_applier.h"
 #include "core/ui/components/date_range_picker.h"
 #include "core/utils/clock.h"
+#include "core/theme/palette.h"
 #include "features/analytics/state/arp_cubit.h"
 #include "features/analytics/ui/ai_business_insights_widget.h"
 #include "features/analytics/ui/arp_screen.h"
@@ -23,6 +24,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QImage>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QMenu>
@@ -32,6 +34,7 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
+#include <cstdlib>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -780,6 +783,27 @@ void ArpScreenTest::businessTablesAndStockBars() {
     QCOMPARE(top.mid(0, 4), (QStringList{"1", "P1", "19", "100.00 SAR"}));
     QCOMPARE(top.at(36), QStringLiteral("10"));
     QCOMPARE(cellsOf("employeeTable"), (QStringList{"Omar", "0", "0.00 SAR", "0.00 SAR"}));
+    // Drawn in the table's colours: the figures in brand green, the headers in the text colour.
+    const auto inkOf = [](QLabel* label) {
+        const QImage picture = label->grab().toImage();
+        QColor ink = Qt::white;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                if (QColor(picture.pixel(x, y)).lightness() < ink.lightness()) ink = QColor(picture.pixel(x, y));
+        return ink;
+    };
+    const auto near = [](const QColor& seen, QRgb wanted) {
+        const QColor w = QColor::fromRgb(wanted);
+        return std::abs(seen.red() - w.red()) <= 24 && std::abs(seen.green() - w.green()) <= 24 &&
+               std::abs(seen.blue() - w.blue()) <= 24;
+    };
+    for (const char* table : {"top10Table", "employeeTable"}) {
+        auto* body = cards->findChild<QWidget*>(QLatin1String(table));
+        const QColor cell = inkOf(body->findChild<QLabel*>(QStringLiteral("tableCell")));
+        QVERIFY2(near(cell, Palette::kBrand), qPrintable(table + QStringLiteral(" cell ") + cell.name()));
+        const QColor header = inkOf(body->findChild<QLabel*>(QStringLiteral("tableHeader")));
+        QVERIFY2(near(header, Palette::kText), qPrintable(table + QStringLiteral(" header ") + header.name()));
+    }
 
     QStringList badges;
     for (QLabel* badge : cards->findChildren<QLabel*>(QStringLiteral("slowBadge"))) badges << badge->text();

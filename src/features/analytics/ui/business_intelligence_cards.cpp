@@ -2,6 +2,7 @@
 
 #include "core/locale/bilingual.h"
 #include "core/theme/palette.h"
+#include "core/ui/components/kit_text.h"
 #include "core/ui/components/settings_ui.h"
 #include "core/ui/components/slim_scroll_bar.h"
 #include "features/analytics/domain/arp_figures.h"
@@ -21,14 +22,23 @@ const QColor kDarkGreen = QColor::fromRgb(Palette::kBrand);
 const QColor kRed = QColor::fromRgb(Palette::kRed);
 const QColor kAmber = QColor::fromRgb(Palette::kAmber);
 
+// A table's cells take their colour from their palette, with no style sheet
+// of their own: a year's Top 10 has 44 of them, and a sheet on each had Qt
+// style every cell against it, most of the cost of making the card.
+QLabel* plainCell(const QString& text, double pixelSize, int weight, const QColor& color, QWidget* parent) {
+    QLabel* cell = KitText::label(text, SettingsUi::font(pixelSize, weight), color.rgba(), parent);
+    SettingsUi::alignToReadingStart(cell);
+    return cell;
+}
+
 QLabel* _tableHeader(const QString& text, QWidget* parent) {
-    QLabel* cell = ArpUi::label(text, 12, 700, QColor::fromRgb(Palette::kText), parent);
+    QLabel* cell = plainCell(text, 12, 700, QColor::fromRgb(Palette::kText), parent);
     cell->setObjectName(QStringLiteral("tableHeader"));
     return cell;
 }
 
 QLabel* _tableCell(const QString& text, QWidget* parent, bool isBold = false) {
-    QLabel* cell = ArpUi::label(text, 12.5, isBold ? 700 : 400, kDarkGreen, parent);
+    QLabel* cell = plainCell(text, 12.5, isBold ? 700 : 400, kDarkGreen, parent);
     cell->setObjectName(QStringLiteral("tableCell"));
     return cell;
 }
