@@ -35,6 +35,8 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPaintEvent>
+#include <QScrollBar>
 #include <QStackedWidget>
 
 namespace {
@@ -81,6 +83,26 @@ void storeNote(const char* id, const QString& type, double amount) {
     note.createdAt = kNow;
     note.cashierName = QStringLiteral("Sara Ali");
     QVERIFY(appServices().notes->saveNote(note).has_value());
+}
+
+// What the list's viewport was asked to draw.
+struct PaintedRegion : QObject {
+    QRegion painted;
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            painted += static_cast<QPaintEvent*>(event)->region();
+            ++paints;
+        }
+        return false;
+    }
+};
+
+QList<Sale> numberedSales(int from, int count) {
+    QList<Sale> sales;
+    for (int i = from; i < from + count; ++i)
+        sales << storedSale(QStringLiteral("SINV-2506-%1").arg(i, 5, 10, QLatin1Char('0')), kNow.addSecs(-60 * i), i);
+    return sales;
 }
 
 QStringList listedIds(const InvoiceScreen& screen) {
@@ -192,6 +214,8 @@ private slots:
     void aRefundReprintsAndOpensAsACreditNoteNamingItsSale();
     void theNotesTabListsSignedAmountsAndItsOwnIssueButton();
     void theNotesTabChosenBeforeThePageFirstShowsListsItsNotes();
+    void aFurtherPageDrawsOnlyTheCardsItBringsIntoView();
+    void theFilterBarIsLeftAsItIsWhileOnlyTheCardsChange();
     // With TALLORA_SCREENSHOT_DIR set: pictures of both tabs, wide and
     // narrow, and of the refund dialog, in Arabic and English.
     void pictures_data();
@@ -812,6 +836,92 @@ void InvoiceScreenTest::pictures() {
     page.tapCard(1, InvoiceCard::Action::issueNote);
     QTRY_VERIFY(qobject_cast<DebitCreditNoteFormScreen*>(AppNavigator::instance().current()));
     save(&page.host, QStringLiteral("invoices_note_form"));
+}
+
+void InvoiceScreenTest::aFurtherPageDrawsOnlyTheCardsItBringsIntoView() {
+    InvoiceListView list;
+    list.resize(1280, 600);
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    PaintedRegion watch;
+    list.viewport()->installEventFilter(&watch);
+    const auto landed = [&](const QList<Sale>& shown, const QList<Sale>& sales, bool atTheEnd = false) {
+        list.setSales(shown, true, false);
+        if (atTheEnd) list.verticalScrollBar()->setValue(list.verticalScrollBar()->maximum());
+        QTest::qWait(30);
+        watch.painted = QRegion();
+        watch.paints = 0;
+        list.setSales(sales, true, false);
+        QTest::qWait(30);
+    };
+    // Below the screen: nothing on it changes.
+    landed(numberedSales(1, 20), numberedSales(1, 40));
+    QCOMPARE(watch.paints, 0);
+    QCOMPARE(list.sales().size(), 40);
+
+    // Scrolled to the end of what was read: only below the last card is drawn.
+    landed(numberedSales(1, 6), numberedSales(1, 26), true);
+    QVERIFY(list.verticalScrollBar()->value() > 0);
+    QVERIFY(watch.paints > 0);
+    QCOMPARE(watch.painted.boundingRect().top(), list.cardRect(6).top());
+    QCOMPARE(watch.painted.boundingRect().bottom(), list.viewport()->rect().bottom());
+
+    // New criteria: the whole screen, back at the top.
+    landed(numberedSales(1, 20), numberedSales(100, 20));
+    QCOMPARE(watch.painted.boundingRect(), list.viewport()->rect());
+    QCOMPARE(list.verticalScrollBar()->value(), 0);
+
+    // A card under the pointer loses its hover look when a page lands: the whole screen.
+    list.setSales(numberedSales(1, 20), true, false);
+    QTest::mouseMove(list.viewport(), list.cardRect(1).center());
+    QTRY_COMPARE(list.viewport()->cursor().shape(), Qt::PointingHandCursor);
+    QTest::qWait(30);
+    watch.painted = QRegion();
+    list.setSales(numberedSales(1, 40), true, false);
+    QTest::qWait(30);
+    QCOMPARE(watch.painted.boundingRect(), list.viewport()->rect());
+}
+
+void InvoiceScreenTest::theFilterBarIsLeftAsItIsWhileOnlyTheCardsChange() {
+    InvoiceFilterSection bar;
+    bar.resize(1280, 200);
+    bar.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&bar));
+    InvoiceState state;
+    state.searchQuery = QStringLiteral("SINV-2506");
+    bar.setState(state);
+    QTest::qWait(30);
+    PaintedRegion watch;
+    FilterBarButton* all = bar.typeChip(InvoiceFilterType::all);
+    FilterBarButton* sales = bar.typeChip(InvoiceFilterType::sales);
+    all->installEventFilter(&watch);
+
+    // A read starting, then its cards, then a further page: the same criteria.
+    state.loading = true;
+    bar.setState(state);
+    state.loading = false;
+    state.sales = numberedSales(1, 20);
+    bar.setState(state);
+    state.sales = numberedSales(1, 40);
+    bar.setState(state);
+    QTest::qWait(30);
+    QCOMPARE(watch.paints, 0);
+
+    // Each criterion the bar shows still reaches it.
+    state.filterType = InvoiceFilterType::sales;
+    bar.setState(state);
+    QVERIFY(sales->isSelected() && !all->isSelected());
+    state.startDate = QDateTime(kNow.date(), QTime(0, 0));
+    bar.setState(state);
+    QCOMPARE(bar.fromButton()->text(), QStringLiteral("2025-06-12"));
+    state.endDate = state.startDate;
+    bar.setState(state);
+    QCOMPARE(bar.toButton()->text(), QStringLiteral("2025-06-12"));
+    state.searchQuery = QStringLiteral("SINV-2506-00002");
+    bar.setState(state);
+    QVERIFY(bar.findChild<QLabel*>(QStringLiteral("invoiceSearchBadgeText"))->text().endsWith(state.searchQuery));
+    QTest::qWait(30);
+    QVERIFY(watch.paints > 0);
 }
 
 QTEST_MAIN(InvoiceScreenTest)

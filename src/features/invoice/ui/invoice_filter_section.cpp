@@ -190,7 +190,15 @@ QString InvoiceFilterSection::dateText(const std::optional<QDateTime>& date, boo
 }
 
 void InvoiceFilterSection::setState(const InvoiceState& state) {
-    m_state = state;
+    // The bar shows the criteria alone: a read starting or a further page of
+    // cards landing leaves it as it is, instead of drawing it again each time.
+    if (state.searchQuery == m_state.searchQuery && state.filterType == m_state.filterType &&
+        state.startDate == m_state.startDate && state.endDate == m_state.endDate)
+        return;
+    m_state.searchQuery = state.searchQuery;
+    m_state.filterType = state.filterType;
+    m_state.startDate = state.startDate;
+    m_state.endDate = state.endDate;
     retranslate();
 }
 

@@ -56,6 +56,11 @@ void InvoiceListView::setSales(QList<Sale> sales, bool hasMore, bool isManager) 
     // A new first page (new criteria) starts at the top; a further page
     // appended keeps the place.
     const bool appended = !m_sales.isEmpty() && sales.size() > m_sales.size() && sales.first().id == m_sales.first().id;
+    // A further page leaves the cards already on screen as they were: only
+    // the new ones that come into view are drawn. Drawing the whole screen
+    // again doubled the turn in which a page landed during a scroll.
+    const bool cardsKept = appended && isManager == m_manager && m_hoverRow < 0;
+    const int firstNew = static_cast<int>(m_sales.size());
     m_sales = std::move(sales);
     m_hasMore = hasMore;
     m_manager = isManager;
@@ -64,7 +69,9 @@ void InvoiceListView::setSales(QList<Sale> sales, bool hasMore, bool isManager) 
     m_pressRow = -1;
     updateScrollRange();
     if (!appended) verticalScrollBar()->setValue(0);
-    viewport()->update();
+    if (!cardsKept) viewport()->update();
+    else if (const int top = cardRect(firstNew).top(); top < viewport()->height())
+        viewport()->update(QRect(0, top, viewport()->width(), viewport()->height() - top));
     askForMoreWhenNearEnd();
 }
 
