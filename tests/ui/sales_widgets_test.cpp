@@ -498,6 +498,62 @@ private slots:
         for (const QPoint& at : confirmAt) QCOMPARE(at, confirmAt.first());
     }
 
+    // Placed before it shows: a dialog moved once on the screen takes the
+    // picture of what lies beneath it a second time in the turn that opens
+    // it. It still lands where a dialog shown plainly does: centred on its
+    // parent's window, not on the parent.
+    void paymentDialogOpensWhereItStays_data() {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("en") << "en";
+        QTest::newRow("ar") << "ar";
+    }
+    void paymentDialogOpensWhereItStays() {
+        QFETCH(QString, language);
+        const auto english = qScopeGuard([] {
+            Localization::instance().setLanguageCode(QStringLiteral("en"));
+            ThemeApplier::applyCurrentLanguage();
+        });
+        Localization::instance().setLanguageCode(language);
+        ThemeApplier::applyCurrentLanguage();
+        QWidget window;
+        window.resize(1024, 768);
+        auto* page = new QWidget(&window);
+        page->setGeometry(600, 40, 424, 728);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        QPoint plainAt;
+        {
+            PaymentDialog plain(50, 0, 0.15, page);
+            plain.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&plain));
+            plainAt = plain.pos();
+        }
+
+        struct MovesOnScreen final : QObject {
+            int count = 0;
+            bool eventFilter(QObject* watched, QEvent* event) override {
+                if (event->type() == QEvent::Move && qobject_cast<PaymentDialog*>(watched) &&
+                    static_cast<QWidget*>(watched)->isVisible())
+                    ++count;
+                return false;
+            }
+        } moves;
+        qApp->installEventFilter(&moves);
+        QPoint openedAt;
+        whenModalOpens([&openedAt](QWidget* modal) {
+            QVERIFY(QTest::qWaitForWindowExposed(modal));
+            openedAt = modal->pos();
+            qobject_cast<PaymentDialog*>(modal)->cancelButton()->click();
+        });
+        bool closed = false;
+        showPaymentMethodDialog(page, 0, 50, 0.15, [&closed](const std::optional<PaymentResult>&) { closed = true; });
+        QTRY_VERIFY(closed);
+        qApp->removeEventFilter(&moves);
+        QCOMPARE(openedAt, plainAt);
+        QCOMPARE(moves.count, 0);
+    }
+
     void paymentDialogDiscountSummary() {
         PaymentDialog dialog(120, 5, 0.15);
         dialog.show();

@@ -54,6 +54,9 @@ public:
     const PaymentModel& model() const { return m_model; }
     std::optional<PaymentResult> result() const { return m_result; }
 
+    // Puts it where showing centres it over its parent's window.
+    void placeOverParent();
+
     void chooseMethod(const QString& method);
     void tapQuickAmount(int index);
 
