@@ -390,7 +390,9 @@ void PaymentDialog::keyPressEvent(QKeyEvent* event) {
 void PaymentDialog::placeOverParent() {
     // Where showing would put it, decided before it shows: the picture of
     // what lies beneath is taken as it appears, and moving it afterwards
-    // would take that picture again in the same turn.
+    // would take that picture again in the same turn. Without a parent the
+    // place depends on the window it is shown for, known only then.
+    if (!parentWidget()) return;
     adjustPosition(parentWidget());
     // As showing leaves it: placed, not moved by hand, so showing centres it
     // again should its size have changed meanwhile.

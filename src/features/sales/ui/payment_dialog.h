@@ -54,7 +54,8 @@ public:
     const PaymentModel& model() const { return m_model; }
     std::optional<PaymentResult> result() const { return m_result; }
 
-    // Puts it where showing centres it over its parent's window.
+    // Puts it where showing centres it over its parent's window, if it has
+    // a parent.
     void placeOverParent();
 
     void chooseMethod(const QString& method);
