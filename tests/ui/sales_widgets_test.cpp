@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QScopeGuard>
 #include <QTextCursor>
 #include <QPushButton>
@@ -313,6 +314,46 @@ private slots:
         });
         QTest::mouseClick(cart.row(1)->lineTotalLabel(), Qt::LeftButton);
         QTRY_COMPARE(calls.last(), QStringLiteral("price 1 8"));
+    }
+
+    // The cart is shown again on every change of the sale; a row is made
+    // again only when something it shows or keeps changed.
+    void cartRowsAreMadeAgainOnlyForAChangedLine_data() {
+        QTest::addColumn<CartLine>("changed");
+        QTest::addColumn<bool>("madeAgain");
+        const CartLine tea = line(QStringLiteral("Tea"), 12.5, 3, 10, QStringLiteral("/no/such/tea.png"));
+        QTest::newRow("same") << tea << false;
+        const auto with = [&tea](const QString& key, const QVariant& value) {
+            CartLine l = tea;
+            l.insert(key, value);
+            return l;
+        };
+        QTest::newRow("name") << with(CartLineKey::name, QStringLiteral("Green tea")) << true;
+        QTest::newRow("price") << with(CartLineKey::price, 12.51) << true;
+        QTest::newRow("qty") << with(CartLineKey::qty, 4) << true;
+        QTest::newRow("min price") << with(CartLineKey::minPrice, 11) << true;
+        QTest::newRow("picture") << with(CartLineKey::imagePath, QStringLiteral("/no/such/cup.png")) << true;
+        QTest::newRow("no picture") << with(CartLineKey::imagePath, QVariant()) << true;
+    }
+    void cartRowsAreMadeAgainOnlyForAChangedLine() {
+        QFETCH(CartLine, changed);
+        QFETCH(bool, madeAgain);
+        CartSection cart;
+        const CartLine cake = line(QStringLiteral("Cake"), 9, 1, 8);
+        cart.setLines({line(QStringLiteral("Tea"), 12.5, 3, 10, QStringLiteral("/no/such/tea.png")), cake});
+        cart.show();
+        const QPointer<CartItemRow> first = cart.row(0);
+        cart.setLines({changed, cake});
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(cart.rowCount(), 2);
+        QCOMPARE(first.isNull() || cart.row(0) != first.data(), madeAgain);
+        QCOMPARE(cart.row(0)->nameText(), changed.value(CartLineKey::name).toString());
+        QCOMPARE(cart.row(0)->lineTotalText(), Money::format(cartLinePrice(changed) * cartLineQty(changed)));
+        QCOMPARE(cart.row(0)->minPrice(), cartLineMinPrice(changed));
+        // Emptied, the cart shows its empty view whatever it showed before.
+        cart.setLines({});
+        QVERIFY(cart.showsEmptyState());
+        QCOMPARE(cart.rowCount(), 0);
     }
 
     void priceEditorTakesDigitsAndTwoDecimalsOnly() {
