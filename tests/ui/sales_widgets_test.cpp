@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QScopeGuard>
 #include <QTextCursor>
 #include <QPushButton>
@@ -315,6 +316,46 @@ private slots:
         QTRY_COMPARE(calls.last(), QStringLiteral("price 1 8"));
     }
 
+    // The cart is shown again on every change of the sale; a row is made
+    // again only when something it shows or keeps changed.
+    void cartRowsAreMadeAgainOnlyForAChangedLine_data() {
+        QTest::addColumn<CartLine>("changed");
+        QTest::addColumn<bool>("madeAgain");
+        const CartLine tea = line(QStringLiteral("Tea"), 12.5, 3, 10, QStringLiteral("/no/such/tea.png"));
+        QTest::newRow("same") << tea << false;
+        const auto with = [&tea](const QString& key, const QVariant& value) {
+            CartLine l = tea;
+            l.insert(key, value);
+            return l;
+        };
+        QTest::newRow("name") << with(CartLineKey::name, QStringLiteral("Green tea")) << true;
+        QTest::newRow("price") << with(CartLineKey::price, 12.51) << true;
+        QTest::newRow("qty") << with(CartLineKey::qty, 4) << true;
+        QTest::newRow("min price") << with(CartLineKey::minPrice, 11) << true;
+        QTest::newRow("picture") << with(CartLineKey::imagePath, QStringLiteral("/no/such/cup.png")) << true;
+        QTest::newRow("no picture") << with(CartLineKey::imagePath, QVariant()) << true;
+    }
+    void cartRowsAreMadeAgainOnlyForAChangedLine() {
+        QFETCH(CartLine, changed);
+        QFETCH(bool, madeAgain);
+        CartSection cart;
+        const CartLine cake = line(QStringLiteral("Cake"), 9, 1, 8);
+        cart.setLines({line(QStringLiteral("Tea"), 12.5, 3, 10, QStringLiteral("/no/such/tea.png")), cake});
+        cart.show();
+        const QPointer<CartItemRow> first = cart.row(0);
+        cart.setLines({changed, cake});
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(cart.rowCount(), 2);
+        QCOMPARE(first.isNull() || cart.row(0) != first.data(), madeAgain);
+        QCOMPARE(cart.row(0)->nameText(), changed.value(CartLineKey::name).toString());
+        QCOMPARE(cart.row(0)->lineTotalText(), Money::format(cartLinePrice(changed) * cartLineQty(changed)));
+        QCOMPARE(cart.row(0)->minPrice(), cartLineMinPrice(changed));
+        // Emptied, the cart shows its empty view whatever it showed before.
+        cart.setLines({});
+        QVERIFY(cart.showsEmptyState());
+        QCOMPARE(cart.rowCount(), 0);
+    }
+
     void priceEditorTakesDigitsAndTwoDecimalsOnly() {
         EditPriceDialog editor(10, 0);
         editor.show();
@@ -496,6 +537,62 @@ private slots:
         QTRY_VERIFY(closed);
         QCOMPARE(confirmAt.size(), 4);
         for (const QPoint& at : confirmAt) QCOMPARE(at, confirmAt.first());
+    }
+
+    // Placed before it shows: a dialog moved once on the screen takes the
+    // picture of what lies beneath it a second time in the turn that opens
+    // it. It still lands where a dialog shown plainly does: centred on its
+    // parent's window, not on the parent.
+    void paymentDialogOpensWhereItStays_data() {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("en") << "en";
+        QTest::newRow("ar") << "ar";
+    }
+    void paymentDialogOpensWhereItStays() {
+        QFETCH(QString, language);
+        const auto english = qScopeGuard([] {
+            Localization::instance().setLanguageCode(QStringLiteral("en"));
+            ThemeApplier::applyCurrentLanguage();
+        });
+        Localization::instance().setLanguageCode(language);
+        ThemeApplier::applyCurrentLanguage();
+        QWidget window;
+        window.resize(1024, 768);
+        auto* page = new QWidget(&window);
+        page->setGeometry(600, 40, 424, 728);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        QPoint plainAt;
+        {
+            PaymentDialog plain(50, 0, 0.15, page);
+            plain.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&plain));
+            plainAt = plain.pos();
+        }
+
+        struct MovesOnScreen final : QObject {
+            int count = 0;
+            bool eventFilter(QObject* watched, QEvent* event) override {
+                if (event->type() == QEvent::Move && qobject_cast<PaymentDialog*>(watched) &&
+                    static_cast<QWidget*>(watched)->isVisible())
+                    ++count;
+                return false;
+            }
+        } moves;
+        qApp->installEventFilter(&moves);
+        QPoint openedAt;
+        whenModalOpens([&openedAt](QWidget* modal) {
+            QVERIFY(QTest::qWaitForWindowExposed(modal));
+            openedAt = modal->pos();
+            qobject_cast<PaymentDialog*>(modal)->cancelButton()->click();
+        });
+        bool closed = false;
+        showPaymentMethodDialog(page, 0, 50, 0.15, [&closed](const std::optional<PaymentResult>&) { closed = true; });
+        QTRY_VERIFY(closed);
+        qApp->removeEventFilter(&moves);
+        QCOMPARE(openedAt, plainAt);
+        QCOMPARE(moves.count, 0);
     }
 
     void paymentDialogDiscountSummary() {

@@ -194,9 +194,31 @@ QString CartSection::titleText() const { return m_title->text(); }
 QString CartSection::countText() const { return m_count->text(); }
 bool CartSection::showsEmptyState() const { return !m_empty->isHidden(); }
 
+QStringList CartSection::rowInputs(const CartLine& line) {
+    const QVariant image = line.value(CartLineKey::imagePath);
+    const double price = cartLinePrice(line);
+    const int qty = cartLineQty(line);
+    return {line.value(CartLineKey::name).toString(),
+            QString::number(price, 'g', 17),
+            QString::number(qty),
+            QString::number(cartLineMinPrice(line), 'g', 17),
+            image.isNull() || !image.isValid() ? QString() : QStringLiteral("+") + image.toString(),
+            Money::format(price * qty)};
+}
+
 void CartSection::setLines(const QList<CartLine>& lines) {
     m_lineCount = static_cast<int>(lines.size());
     m_count->setText(QStringLiteral("(") + QString::number(m_lineCount) + QStringLiteral(")"));
+    m_empty->setVisible(lines.isEmpty());
+    m_scroll->setVisible(!lines.isEmpty());
+    // The cart is shown again on every change of the sale (its method, its
+    // table, the payment under way): rows that would come out the same are
+    // kept rather than made, styled and laid out again.
+    QList<QStringList> inputs;
+    inputs.reserve(lines.size());
+    for (const CartLine& line : lines) inputs << rowInputs(line);
+    if (inputs == m_rowInputs && m_rows.size() == lines.size()) return;
+    m_rowInputs = std::move(inputs);
     // Rows and their separators go; the trailing stretch stays.
     while (m_list->count() > 1) {
         QLayoutItem* item = m_list->takeAt(0);
@@ -229,8 +251,6 @@ void CartSection::setLines(const QList<CartLine>& lines) {
         m_list->insertWidget(m_list->count() - 1, row);
         m_rows.append(row);
     }
-    m_empty->setVisible(lines.isEmpty());
-    m_scroll->setVisible(!lines.isEmpty());
 }
 
 void CartSection::showEvent(QShowEvent* event) {

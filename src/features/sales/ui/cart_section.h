@@ -87,8 +87,12 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // Everything a line's row shows or keeps, as text.
+    static QStringList rowInputs(const CartLine& line);
+
     Callbacks m_callbacks;
     QList<CartItemRow*> m_rows;
+    QList<QStringList> m_rowInputs;
     int m_lineCount = 0;
     bool m_animated = false;
     QLabel* m_title;

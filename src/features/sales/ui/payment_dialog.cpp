@@ -387,6 +387,18 @@ void PaymentDialog::keyPressEvent(QKeyEvent* event) {
     }
 }
 
+void PaymentDialog::placeOverParent() {
+    // Where showing would put it, decided before it shows: the picture of
+    // what lies beneath is taken as it appears, and moving it afterwards
+    // would take that picture again in the same turn. Without a parent the
+    // place depends on the window it is shown for, known only then.
+    if (!parentWidget()) return;
+    adjustPosition(parentWidget());
+    // As showing leaves it: placed, not moved by hand, so showing centres it
+    // again should its size have changed meanwhile.
+    setAttribute(Qt::WA_Moved, false);
+}
+
 void PaymentDialog::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     setFocus();
@@ -396,6 +408,7 @@ void PaymentDialog::showEvent(QShowEvent* event) {
 void showPaymentMethodDialog(QWidget* context, double currentDiscount, double orderTotal, double vatRate,
                              std::function<void(std::optional<PaymentResult>)> done) {
     auto* dialog = new PaymentDialog(orderTotal, currentDiscount, vatRate, context);
+    dialog->placeOverParent();
     // Confirmed only with a result, so there is always one here.
     Prompt::input<PaymentResult>(
         dialog, [dialog] { return dialog->result().value_or(PaymentResult{}); }, std::move(done));

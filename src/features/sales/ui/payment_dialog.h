@@ -54,6 +54,10 @@ public:
     const PaymentModel& model() const { return m_model; }
     std::optional<PaymentResult> result() const { return m_result; }
 
+    // Puts it where showing centres it over its parent's window, if it has
+    // a parent.
+    void placeOverParent();
+
     void chooseMethod(const QString& method);
     void tapQuickAmount(int index);
 
