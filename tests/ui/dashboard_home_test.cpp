@@ -47,6 +47,16 @@ void clickCard(DashboardHome* home, const QString& id) {
 
 SqliteConnection& db() { return globalSqliteManager().database(); }
 
+// A sale of the open business day, now.
+Sale saleOfToday(const QString& id, double total) {
+    Sale sale;
+    sale.id = id;
+    sale.total = total;
+    sale.date = Clock::now();
+    sale.sessionId = *SessionManager::instance().currentSessionId();
+    return sale;
+}
+
 void addProduct(const QString& code, int stock, int minimum) {
     db().execute(QStringLiteral("INSERT INTO products (id, name, barcode, category_id, price, stock, min_stock, "
                                 "created_at) VALUES (?, ?, ?, ?, 5, ?, ?, '2026-12-01T09:00:00.000')"),
@@ -194,11 +204,7 @@ void DashboardHomeTest::countersFollowSalesAlertsAndClosedDays() {
     // A sale and a refund reach the store while the page is open.
     auto& sales = *appServices().sales;
     const QString day = *SessionManager::instance().currentSessionId();
-    Sale sale;
-    sale.id = QStringLiteral("SINV-261200001");
-    sale.total = 1500.4;
-    sale.date = Clock::now();
-    sale.sessionId = day;
+    const Sale sale = saleOfToday(QStringLiteral("SINV-261200001"), 1500.4);
     QVERIFY(sales.saveSale(sale).has_value());
     ActivityLogger::instance().logActivity(QStringLiteral("sale"), day, ActivityType::sale, QStringLiteral("Mona"));
     QTRY_COMPARE(badge(page, QStringLiteral("sales")), QStringLiteral("1"));
@@ -416,14 +422,10 @@ void DashboardHomeTest::aCardIsDrawnAgainWhenItsBadgeChanges() {
     QTest::qWait(50);
     const int before = counter.paints;
 
-    const QString day = *SessionManager::instance().currentSessionId();
-    Sale sale;
-    sale.id = QStringLiteral("SINV-261200001");
-    sale.total = 12;
-    sale.date = Clock::now();
-    sale.sessionId = day;
+    const Sale sale = saleOfToday(QStringLiteral("SINV-261200001"), 12);
     QVERIFY(appServices().sales->saveSale(sale).has_value());
-    ActivityLogger::instance().logActivity(QStringLiteral("sale"), day, ActivityType::sale, QStringLiteral("Mona"));
+    ActivityLogger::instance().logActivity(QStringLiteral("sale"), *sale.sessionId, ActivityType::sale,
+                                           QStringLiteral("Mona"));
     QTRY_COMPARE(badge(page, QStringLiteral("sales")), QStringLiteral("1"));
     // The count on the screen is the new one: the card was drawn after it came.
     QTRY_VERIFY(counter.paints > before);
