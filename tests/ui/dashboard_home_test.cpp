@@ -47,6 +47,16 @@ void clickCard(DashboardHome* home, const QString& id) {
 
 SqliteConnection& db() { return globalSqliteManager().database(); }
 
+// A sale of the open business day, now.
+Sale saleOfToday(const QString& id, double total) {
+    Sale sale;
+    sale.id = id;
+    sale.total = total;
+    sale.date = Clock::now();
+    sale.sessionId = *SessionManager::instance().currentSessionId();
+    return sale;
+}
+
 void addProduct(const QString& code, int stock, int minimum) {
     db().execute(QStringLiteral("INSERT INTO products (id, name, barcode, category_id, price, stock, min_stock, "
                                 "created_at) VALUES (?, ?, ?, ?, 5, ?, ?, '2026-12-01T09:00:00.000')"),
@@ -86,6 +96,8 @@ private slots:
     void loadMoreAddsFiveOlderDays();
     void leavingWithinTheEntryStopsEveryAnimationAndTimer();
     void hoverLiftsTheCardAndLeavingRestoresIt();
+    void aCardDrawnAgainAfterItsTextsOrWidthChangeMatchesAFreshOne();
+    void aCardIsDrawnAgainWhenItsBadgeChanges();
     void standalonePageWidthWelcomeBannerAndEmptyPanel();
 
 private:
@@ -192,11 +204,7 @@ void DashboardHomeTest::countersFollowSalesAlertsAndClosedDays() {
     // A sale and a refund reach the store while the page is open.
     auto& sales = *appServices().sales;
     const QString day = *SessionManager::instance().currentSessionId();
-    Sale sale;
-    sale.id = QStringLiteral("SINV-261200001");
-    sale.total = 1500.4;
-    sale.date = Clock::now();
-    sale.sessionId = day;
+    const Sale sale = saleOfToday(QStringLiteral("SINV-261200001"), 1500.4);
     QVERIFY(sales.saveSale(sale).has_value());
     ActivityLogger::instance().logActivity(QStringLiteral("sale"), day, ActivityType::sale, QStringLiteral("Mona"));
     QTRY_COMPARE(badge(page, QStringLiteral("sales")), QStringLiteral("1"));
@@ -361,6 +369,66 @@ void DashboardHomeTest::hoverLiftsTheCardAndLeavingRestoresIt() {
     QTRY_VERIFY(!card->isHovered());
     QTRY_COMPARE(card->lift(), 0.0);
     QCOMPARE(card->borderColor().rgba(), DashboardCard::kRestBorder);
+}
+
+// The subtitle's lines are kept between drawings: a card whose texts or
+// width changed must wrap them anew, as a card made with them does.
+void DashboardHomeTest::aCardDrawnAgainAfterItsTextsOrWidthChangeMatchesAFreshOne() {
+    auto make = [](const QString& subtitle, int width) {
+        auto card = std::make_unique<DashboardCard>(DashboardCard::Options{.id = QStringLiteral("stock_alerts"),
+                                                                           .icon = KitIcon::trendDown(),
+                                                                           .title = QStringLiteral("Low stock"),
+                                                                           .subtitle = subtitle,
+                                                                           .accent = QColor::fromRgba(Palette::kAmber)},
+                                                    nullptr);
+        card->resize(width, 200);
+        card->setEntry(1.0);
+        return card;
+    };
+    const QString longer = QStringLiteral("Monitor products needing restock before the shelves run out of them");
+    const QString other = QStringLiteral("Keep an eye on every product whose stock falls to its minimum");
+    auto reused = make(longer, 240);
+    reused->grab();  // wraps `longer` at 240
+    struct Step {
+        QString subtitle;
+        int width;
+    };
+    for (const Step& step :
+         {Step{other, 240}, Step{other, 330}, Step{longer, 200}, Step{QStringLiteral("Short"), 200}}) {
+        reused->setTexts(QStringLiteral("Low stock"), step.subtitle);
+        reused->resize(step.width, 200);
+        QCOMPARE(reused->grab().toImage(), make(step.subtitle, step.width)->grab().toImage());
+    }
+}
+
+void DashboardHomeTest::aCardIsDrawnAgainWhenItsBadgeChanges() {
+    ShellEnvironment::loginAs(QStringLiteral("boss"), UserType::manager, QStringLiteral("Mona"));
+    DashboardScreen* dashboard = open();
+    QVERIFY(dashboard);
+    DashboardHome* page = home(dashboard);
+    DashboardCard* card = page->card(QStringLiteral("sales"));
+    QTRY_COMPARE(card->entry(), 1.0);
+    QTRY_VERIFY(!appServices().invoices->state().loading);
+    QTRY_COMPARE(badge(page, QStringLiteral("sales")), QStringLiteral("0"));
+
+    struct PaintCount : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Paint) ++paints;
+            return false;
+        }
+    } counter;
+    card->installEventFilter(&counter);
+    QTest::qWait(50);
+    const int before = counter.paints;
+
+    const Sale sale = saleOfToday(QStringLiteral("SINV-261200001"), 12);
+    QVERIFY(appServices().sales->saveSale(sale).has_value());
+    ActivityLogger::instance().logActivity(QStringLiteral("sale"), *sale.sessionId, ActivityType::sale,
+                                           QStringLiteral("Mona"));
+    QTRY_COMPARE(badge(page, QStringLiteral("sales")), QStringLiteral("1"));
+    // The count on the screen is the new one: the card was drawn after it came.
+    QTRY_VERIFY(counter.paints > before);
 }
 
 void DashboardHomeTest::standalonePageWidthWelcomeBannerAndEmptyPanel() {

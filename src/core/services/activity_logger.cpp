@@ -169,8 +169,8 @@ QList<ActivityLog> entriesOf(const SqlRows& rows) {
     return entries;
 }
 
-// The latest `days` business days with their entries, open days first.
-QList<SessionActivityGroup> groupsOf(const SqlOperations& store, int days, const std::optional<QString>& onlyAccount) {
+// The ids of the latest `days` business days, the latest active first.
+QStringList latestDays(const SqlOperations& store, int days) {
     // Days ranked by their latest entry. The distinct day ids are walked down
     // the (session_id, timestamp) index one step each, and each day's latest
     // entry is one more step: the cost follows the number of days, never the
@@ -186,61 +186,57 @@ QList<SessionActivityGroup> groupsOf(const SqlOperations& store, int days, const
         {days});
     QStringList ids;
     for (const auto& row : idRows) ids << row.value(QStringLiteral("session_id")).toString();
+    return ids;
+}
 
+// One day with its entries; nothing for a day without entries (an account's
+// day is kept: its opening tells whose day it was).
+std::optional<SessionActivityGroup> dayOf(const SqlOperations& store, const QString& id,
+                                          const std::optional<QString>& onlyAccount) {
     // A cashier's own entries, found by the account that acted: two people
     // may carry the same display name.
-    const QString entriesSql =
-        onlyAccount ? QStringLiteral(
-                          "SELECT * FROM activity_logs WHERE session_id = ? AND user_id = ? AND type IN "
-                          "('sale', 'refund', 'login', 'sessionOpen', 'sessionClose') ORDER BY timestamp ASC")
-                    : QStringLiteral("SELECT * FROM activity_logs WHERE session_id = ? ORDER BY timestamp ASC");
-
-    QList<SessionActivityGroup> groups;
-    for (const auto& id : ids) {
-        const SqlRows rows =
-            onlyAccount ? store.select(entriesSql, {id, *onlyAccount}) : store.select(entriesSql, {id});
-        if (rows.isEmpty() && !onlyAccount) continue;
-        SessionActivityGroup group;
-        group.activities = entriesOf(rows);
-        std::stable_sort(group.activities.begin(), group.activities.end(),
-                         [](const ActivityLog& a, const ActivityLog& b) {
-                             const int ra = dayRank(a.type);
-                             const int rb = dayRank(b.type);
-                             if (ra != rb) return ra < rb;
-                             return ra == 1 && a.timestamp < b.timestamp;
-                         });
-
-        if (!group.activities.isEmpty()) {
-            const ActivityLog& first = group.activities.first();
-            group.openTime = first.timestamp;
-            group.userName = first.userName;
-        }
-        // Only a stored open day is open: a deleted day keeps its entries,
-        // and they must not show it as running.
-        group.isOpen = false;
-        try {
-            const SqlRows dayRows =
-                store.select(QStringLiteral("SELECT open_time, user_id, is_open FROM sessions WHERE id = ?"), {id});
-            if (!dayRows.isEmpty()) {
-                const SqlRow& day = dayRows.first();
-                const QDateTime openTime = parseIsoTimestamp(day.value(QStringLiteral("open_time")).toString());
-                if (openTime.isValid()) group.openTime = openTime;
-                const QVariant user = day.value(QStringLiteral("user_id"));
-                if (user.isValid() && !user.isNull()) group.userName = user.toString();
-                const QVariant open = day.value(QStringLiteral("is_open"));
-                group.isOpen = open.typeId() == QMetaType::LongLong && open.toLongLong() == 1;
-            }
-        } catch (const std::exception&) {
-            // The entries still tell the day's story; keep the fallbacks.
-        }
-        groups.append(std::move(group));
-    }
-
-    std::stable_sort(groups.begin(), groups.end(), [](const SessionActivityGroup& a, const SessionActivityGroup& b) {
-        if (a.isOpen != b.isOpen) return a.isOpen;
-        return a.openTime > b.openTime;
+    const SqlRows rows =
+        onlyAccount
+            ? store.select(QStringLiteral("SELECT * FROM activity_logs WHERE session_id = ? AND user_id = ? "
+                                          "AND type IN ('sale', 'refund', 'login', 'sessionOpen', "
+                                          "'sessionClose') ORDER BY timestamp ASC"),
+                           {id, *onlyAccount})
+            : store.select(QStringLiteral("SELECT * FROM activity_logs WHERE session_id = ? ORDER BY timestamp ASC"),
+                           {id});
+    if (rows.isEmpty() && !onlyAccount) return std::nullopt;
+    SessionActivityGroup group;
+    group.activities = entriesOf(rows);
+    std::stable_sort(group.activities.begin(), group.activities.end(), [](const ActivityLog& a, const ActivityLog& b) {
+        const int ra = dayRank(a.type);
+        const int rb = dayRank(b.type);
+        if (ra != rb) return ra < rb;
+        return ra == 1 && a.timestamp < b.timestamp;
     });
-    return groups;
+
+    if (!group.activities.isEmpty()) {
+        const ActivityLog& first = group.activities.first();
+        group.openTime = first.timestamp;
+        group.userName = first.userName;
+    }
+    // Only a stored open day is open: a deleted day keeps its entries,
+    // and they must not show it as running.
+    group.isOpen = false;
+    try {
+        const SqlRows dayRows =
+            store.select(QStringLiteral("SELECT open_time, user_id, is_open FROM sessions WHERE id = ?"), {id});
+        if (!dayRows.isEmpty()) {
+            const SqlRow& day = dayRows.first();
+            const QDateTime openTime = parseIsoTimestamp(day.value(QStringLiteral("open_time")).toString());
+            if (openTime.isValid()) group.openTime = openTime;
+            const QVariant user = day.value(QStringLiteral("user_id"));
+            if (user.isValid() && !user.isNull()) group.userName = user.toString();
+            const QVariant open = day.value(QStringLiteral("is_open"));
+            group.isOpen = open.typeId() == QMetaType::LongLong && open.toLongLong() == 1;
+        }
+    } catch (const std::exception&) {
+        // The entries still tell the day's story; keep the fallbacks.
+    }
+    return group;
 }
 
 }  // namespace
@@ -249,7 +245,36 @@ QList<SessionActivityGroup> ActivityLogger::getActivitiesGroupedBySession(
     int days, const std::optional<QString>& onlyAccount) const {
     if (days <= 0) return {};
     try {
-        return m_store.get().read([&](const SqlOperations& store) { return groupsOf(store, days, onlyAccount); });
+        SqliteManager& store = m_store.get();
+        const QStringList ids = store.read([&](const SqlOperations& ops) { return latestDays(ops, days); });
+        // Each day on a reader of its own, side by side: one busy day's rows
+        // take as long to step through and copy as the other four together.
+        // Each sees its entries and its day's row in one snapshot; a day
+        // opened or closed between them sends its entry, which reads again.
+        std::vector<std::optional<SessionActivityGroup>> read(static_cast<std::size_t>(ids.size()));
+        std::vector<std::exception_ptr> failures(read.size());
+        spreadOverFreeReaders(ids.size(), 1, [&](qsizetype begin, qsizetype end) {
+            for (qsizetype at = begin; at < end; ++at) {
+                const auto slot = static_cast<std::size_t>(at);
+                try {
+                    read[slot] =
+                        store.read([&](const SqlOperations& ops) { return dayOf(ops, ids.at(at), onlyAccount); });
+                } catch (...) {
+                    failures[slot] = std::current_exception();
+                }
+            }
+        });
+        for (const std::exception_ptr& failure : failures)
+            if (failure) std::rethrow_exception(failure);
+        QList<SessionActivityGroup> groups;
+        for (std::optional<SessionActivityGroup>& group : read)
+            if (group) groups.append(std::move(*group));
+        std::stable_sort(groups.begin(), groups.end(),
+                         [](const SessionActivityGroup& a, const SessionActivityGroup& b) {
+                             if (a.isOpen != b.isOpen) return a.isOpen;
+                             return a.openTime > b.openTime;
+                         });
+        return groups;
     } catch (const std::exception& e) {
         FileLogger::error(QStringLiteral("Failed to get grouped activities: ") + errorText(e));
         return {};

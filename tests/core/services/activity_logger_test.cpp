@@ -357,3 +357,47 @@ TEST_F(ActivityLoggerTest, ABusyDayComesWholeInOrderAndOneBrokenRowFailsTheRead)
     db().execute(QStringLiteral("UPDATE activity_logs SET details = '[not an object]' WHERE id = 'e1300'"));
     EXPECT_TRUE(logger().getActivitiesGroupedBySession(1).isEmpty());
 }
+
+// More days than read threads, each read on a reader of its own: every day
+// still gets its own entries in its own order, the days rank as one read
+// ranked them, and a broken row in any one day fails the whole read.
+TEST_F(ActivityLoggerTest, DaysReadSideBySideKeepTheirOwnEntriesAndOneBrokenRowFailsThemAll) {
+    constexpr int kDays = 9;
+    constexpr int kEntries = 300;
+    QList<QStringList> expected(kDays);
+    store().transaction([&](SqlOperations& tx) {
+        for (int day = 0; day < kDays; ++day) {
+            const QString id = QStringLiteral("D%1").arg(day);
+            tx.execute(QStringLiteral("INSERT INTO sessions (id, open_time, user_id, user_name, is_open) "
+                                      "VALUES (?, ?, ?, 'x', ?)"),
+                       {id, isoTimestamp(kBase.addDays(day)), QStringLiteral("u%1").arg(day), day == 2 ? 1 : 0});
+            // Stored newest first: the read puts them in time order.
+            for (int i = kEntries - 1; i >= 0; --i) {
+                const QString entry = id + QStringLiteral("-%1").arg(i, 3, 10, QLatin1Char('0'));
+                expected[day].prepend(entry);
+                tx.insert(QStringLiteral("activity_logs"),
+                          ActivityLog{entry, id, kBase.addDays(day).addSecs(i), ActivityType::sale, entry, "u",
+                                      ActivityDetails{{"total", i}}}
+                              .toMap());
+            }
+        }
+    });
+    const auto groups = logger().getActivitiesGroupedBySession(kDays);
+    ASSERT_EQ(groups.size(), kDays);
+    // The open day first, then the others by their opening, newest first.
+    QList<int> order{2};
+    for (int day = kDays - 1; day >= 0; --day)
+        if (day != 2) order << day;
+    for (int at = 0; at < kDays; ++at) {
+        const int day = order.at(at);
+        EXPECT_EQ(groups[at].isOpen, day == 2) << at;
+        EXPECT_EQ(groups[at].userName, QStringLiteral("u%1").arg(day)) << at;
+        EXPECT_EQ(groups[at].openTime, kBase.addDays(day)) << at;
+        EXPECT_EQ(ids(groups[at].activities), expected[day]) << at;
+    }
+    // Only the five latest active days are asked for.
+    ASSERT_EQ(logger().getActivitiesGroupedBySession(5).size(), 5);
+
+    db().execute(QStringLiteral("UPDATE activity_logs SET details = '[not an object]' WHERE id = 'D6-150'"));
+    EXPECT_TRUE(logger().getActivitiesGroupedBySession(kDays).isEmpty());
+}

@@ -42,8 +42,10 @@ DashboardCard::DashboardCard(Options options, DashboardCounters* counters, QWidg
         update();
     });
     if (counters) {
+        // A state holder tells of every change, a reload's start included:
+        // the card is drawn again only when its badge would read otherwise.
         connect(counters, &DashboardCounters::changed, this, [this](DashboardCardType type) {
-            if (type == m_options.type) update();
+            if (type == m_options.type && (!m_drawnBadge || badgeText() != *m_drawnBadge)) update();
         });
     }
 }
@@ -137,7 +139,9 @@ void DashboardCard::paintEvent(QPaintEvent*) {
     p.fillPath(tilePath, withAlpha(m_options.accent, 0.1));
     m_options.icon.paint(p, iconTile.adjusted(12, 12, -12, -12), m_options.accent);
 
-    if (const auto badge = badgeText()) {
+    const std::optional<QString> badge = badgeText();
+    m_drawnBadge = badge;
+    if (badge) {
         QFont font = KitPainting::themeFont(13, QFont::Bold);
         const QFontMetricsF metrics(font);
         const double w = std::max(28.0, metrics.horizontalAdvance(*badge) + 20);
@@ -164,18 +168,33 @@ void DashboardCard::paintEvent(QPaintEvent*) {
     QFont subFont = KitPainting::themeFont(13, QFont::Normal);
     p.setFont(subFont);
     p.setPen(QColor::fromRgba(Palette::kGrey));
-    // At most two lines; the second ends with an ellipsis when the text goes on.
     const QFontMetricsF sub(subFont);
+    for (const QString& shown : subtitleLines(subFont, inner.width())) {
+        if (y + sub.height() > inner.bottom() + 4) break;
+        p.drawText(QRectF(inner.left(), y, inner.width(), sub.height()), start | Qt::AlignVCenter, shown);
+        y += sub.height() + 2;
+    }
+}
+
+const QStringList& DashboardCard::subtitleLines(const QFont& font, double width) const {
+    // Finding the break measures the text once per character it drops: done
+    // again at every frame of the entry and every redraw of the badge, it
+    // was most of a card's drawing.
+    if (m_wrapped && m_wrapped->text == m_options.subtitle && m_wrapped->font == font && m_wrapped->width == width)
+        return m_wrapped->lines;
+    // At most two lines; the second ends with an ellipsis when the text goes on.
+    const QFontMetricsF sub(font);
+    QStringList lines;
     QString rest = m_options.subtitle;
-    for (int line = 0; line < 2 && !rest.isEmpty() && y + sub.height() <= inner.bottom() + 4; ++line) {
+    for (int line = 0; line < 2 && !rest.isEmpty(); ++line) {
         QString shown = rest;
-        if (sub.horizontalAdvance(rest) > inner.width()) {
+        if (sub.horizontalAdvance(rest) > width) {
             if (line == 1) {
-                shown = sub.elidedText(rest, Qt::ElideRight, inner.width());
+                shown = sub.elidedText(rest, Qt::ElideRight, width);
                 rest.clear();
             } else {
                 int cut = static_cast<int>(rest.size());
-                while (cut > 1 && sub.horizontalAdvance(rest.left(cut)) > inner.width()) --cut;
+                while (cut > 1 && sub.horizontalAdvance(rest.left(cut)) > width) --cut;
                 const int space = static_cast<int>(rest.left(cut).lastIndexOf(QLatin1Char(' ')));
                 if (space > 0) cut = space;
                 shown = rest.left(cut);
@@ -184,7 +203,8 @@ void DashboardCard::paintEvent(QPaintEvent*) {
         } else {
             rest.clear();
         }
-        p.drawText(QRectF(inner.left(), y, inner.width(), sub.height()), start | Qt::AlignVCenter, shown);
-        y += sub.height() + 2;
+        lines << shown;
     }
+    m_wrapped = Wrapped{m_options.subtitle, font, width, std::move(lines)};
+    return m_wrapped->lines;
 }

@@ -6,6 +6,8 @@
 
 #include <QAbstractButton>
 #include <QColor>
+#include <QFont>
+#include <QStringList>
 #include <QPointer>
 
 class DashboardCounters;
@@ -55,6 +57,15 @@ protected:
 
 private:
     void setHovered(bool hovered);
+    // The subtitle's lines as drawn in `width` with `font`, kept until either or the text changes.
+    const QStringList& subtitleLines(const QFont& font, double width) const;
+
+    struct Wrapped {
+        QString text;
+        QFont font;
+        double width = 0;
+        QStringList lines;
+    };
 
     Options m_options;
     QPointer<DashboardCounters> m_counters;
@@ -63,4 +74,7 @@ private:
     double m_entry = 0;
     bool m_hovered = false;
     QPointF m_pressAt;
+    mutable std::optional<Wrapped> m_wrapped;
+    // The badge as last drawn: absent until the card is first drawn.
+    std::optional<QString> m_drawnBadge;
 };
