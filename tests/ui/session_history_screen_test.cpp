@@ -215,6 +215,7 @@ private slots:
     void thePageGoesUpBeforeItsListIsMade();
     void aDayCardDrawnAgainAfterAChangeMatchesAFreshOne_data();
     void aDayCardDrawnAgainAfterAChangeMatchesAFreshOne();
+    void aNoticeMeasuresItsWrappedLinesAgainWhenTheyChange();
 };
 
 void SessionHistoryScreenTest::theOpenDayLeadsTheListAndIsShownFirst() {
@@ -753,4 +754,29 @@ void SessionHistoryScreenTest::aDayCardDrawnAgainAfterAChangeMatchesAFreshOne() 
     QVERIFY(again != before);
     QPixmapCache::clear();
     QCOMPARE(again, cardImage(day, width, direction));
+}
+
+// The notices keep their heights per width: a changed message is measured
+// again, and a minimum asked after other widths is the one for its own.
+void SessionHistoryScreenTest::aNoticeMeasuresItsWrappedLinesAgainWhenTheyChange() {
+    FakeStore store;
+    store.failReport = true;
+    SessionHistoryScreen screen(store.deps(), true);
+    showLoaded(screen, screen);
+    tapReportTab(screen);
+    tapDay(screen, 1);
+    QCOMPARE(screen.reportPage(), QStringLiteral("failed"));
+    QLabel* message = nullptr;
+    for (QLabel* label : screen.findChildren<QLabel*>())
+        if (label->text() == QStringLiteral("disk I/O error")) message = label;
+    QVERIFY(message);
+    QLayout* column = message->parentWidget()->layout();
+    const int short400 = column->heightForWidth(400);
+    message->setText(QStringLiteral("the disk could not be read while the report was added up, ").repeated(4));
+    const int long400 = column->heightForWidth(400);
+    QVERIFY(long400 > short400);
+    QVERIFY(column->heightForWidth(900) < long400);
+    QCOMPARE(column->minimumHeightForWidth(400), long400);
+    QVERIFY(column->minimumHeightForWidth(900) < long400);
+    QCOMPARE(column->heightForWidth(400), long400);
 }
