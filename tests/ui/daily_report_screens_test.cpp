@@ -162,6 +162,27 @@ private slots:
         QVERIFY(!closing->detailsCard());
     }
 
+    // The close of a day makes the page on its own and pushes it over the
+    // shown window: its first frame is laid out for that window already, not
+    // for the page's own default size and again a turn later.
+    void aPagePushedOverTheShownWindowIsLaidOutForItAtOnce() {
+        m_window = std::make_unique<QStackedWidget>();
+        m_window->resize(1440, 860);
+        AppNavigator::instance().setHost(m_window.get());
+        AppNavigator::instance().push(new QLabel(QStringLiteral("settings")));
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        auto* screen = new DailyReportPreviewScreen(report(), std::nullopt, false, true, deps());
+        AppNavigator::instance().push(screen);
+        auto* document = screen->findChild<QWidget*>(QStringLiteral("reportDocumentCard"));
+        QVERIFY(document);
+        const QRect first = document->geometry();
+        QCoreApplication::sendPostedEvents();
+        QApplication::processEvents();
+        QCOMPARE(first, document->geometry());
+        QCOMPARE(screen->widthClass(), DailyReportPreviewScreen::WidthClass::wide);
+    }
+
     void embeddedIsTheDocumentWithItsOwnPrintAndShare() {
         Session day;
         day.openTime = QDateTime(QDate(2026, 3, 5), QTime(8, 0));

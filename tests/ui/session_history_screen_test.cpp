@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QScopeGuard>
 #include <QSemaphore>
 #include <QStyle>
@@ -171,6 +172,21 @@ void tapReportTab(const SessionHistoryScreen& screen) {
     QTest::mouseClick(screen.tabs(), Qt::LeftButton, {}, screen.tabs()->tabRect(1).center());
 }
 
+// One day's card as the list draws it, `width` wide.
+QImage cardImage(const Session& day, int width, Qt::LayoutDirection direction) {
+    DayListModel model;
+    model.setDays({day});
+    DayItemDelegate delegate;
+    QStyleOptionViewItem option;
+    option.rect = QRect(0, 0, width, DayItemDelegate::kHeight);
+    option.direction = direction;
+    QImage image(option.rect.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    delegate.paint(&painter, option, model.index(0));
+    return image;
+}
+
 }  // namespace
 
 class SessionHistoryScreenTest : public QObject {
@@ -197,6 +213,9 @@ private slots:
     void theLogSearchHasItsClearButtonFromTheStart();
     void theSessionsCardFollowsThePageSize();
     void thePageGoesUpBeforeItsListIsMade();
+    void aDayCardDrawnAgainAfterAChangeMatchesAFreshOne_data();
+    void aDayCardDrawnAgainAfterAChangeMatchesAFreshOne();
+    void aNoticeMeasuresItsWrappedLinesAgainWhenTheyChange();
 };
 
 void SessionHistoryScreenTest::theOpenDayLeadsTheListAndIsShownFirst() {
@@ -699,4 +718,65 @@ void SessionHistoryScreenTest::aDayChosenWhileThePageIsStillMadeShowsItsOwnLog()
     clickRow(screen->dayList(), 0);
     screen.reset();
     QTest::qWait(50);
+}
+
+using CardChange = std::function<void(Session&, int&, Qt::LayoutDirection&)>;
+
+void SessionHistoryScreenTest::aDayCardDrawnAgainAfterAChangeMatchesAFreshOne_data() {
+    QTest::addColumn<CardChange>("change");
+    QTest::addRow("the opener") << CardChange(
+        [](Session& day, int&, Qt::LayoutDirection&) { day.userName = QStringLiteral("Omar"); });
+    QTest::addRow("the close time") << CardChange(
+        [](Session& day, int&, Qt::LayoutDirection&) { day.closeTime = at(5, 18, 30); });
+    QTest::addRow("opened again") << CardChange([](Session& day, int&, Qt::LayoutDirection&) {
+        day.isOpen = true;
+        day.closeTime.reset();
+    });
+    QTest::addRow("the width") << CardChange([](Session&, int& width, Qt::LayoutDirection&) { width = 300; });
+    QTest::addRow("the direction") << CardChange(
+        [](Session&, int&, Qt::LayoutDirection& direction) { direction = Qt::RightToLeft; });
+    QTest::addRow("the language") << CardChange(
+        [](Session&, int&, Qt::LayoutDirection&) { Localization::instance().setLanguageCode(QStringLiteral("ar")); });
+}
+
+// A resting card is drawn once and copied after: whatever the card shows
+// must come out as if drawn from scratch.
+void SessionHistoryScreenTest::aDayCardDrawnAgainAfterAChangeMatchesAFreshOne() {
+    QFETCH(CardChange, change);
+    Session day = dayOf(QStringLiteral("1772784000000"), 5, QStringLiteral("Sara"), at(5, 16, 45));
+    int width = 352;
+    Qt::LayoutDirection direction = Qt::LeftToRight;
+    QPixmapCache::clear();
+    const QImage before = cardImage(day, width, direction);
+    QCOMPARE(cardImage(day, width, direction), before);
+    change(day, width, direction);
+    const QImage again = cardImage(day, width, direction);
+    QVERIFY(again != before);
+    QPixmapCache::clear();
+    QCOMPARE(again, cardImage(day, width, direction));
+}
+
+// The notices keep their heights per width: a changed message is measured
+// again, and a minimum asked after other widths is the one for its own.
+void SessionHistoryScreenTest::aNoticeMeasuresItsWrappedLinesAgainWhenTheyChange() {
+    FakeStore store;
+    store.failReport = true;
+    SessionHistoryScreen screen(store.deps(), true);
+    showLoaded(screen, screen);
+    tapReportTab(screen);
+    tapDay(screen, 1);
+    QCOMPARE(screen.reportPage(), QStringLiteral("failed"));
+    QLabel* message = nullptr;
+    for (QLabel* label : screen.findChildren<QLabel*>())
+        if (label->text() == QStringLiteral("disk I/O error")) message = label;
+    QVERIFY(message);
+    QLayout* column = message->parentWidget()->layout();
+    const int short400 = column->heightForWidth(400);
+    message->setText(QStringLiteral("the disk could not be read while the report was added up, ").repeated(4));
+    const int long400 = column->heightForWidth(400);
+    QVERIFY(long400 > short400);
+    QVERIFY(column->heightForWidth(900) < long400);
+    QCOMPARE(column->minimumHeightForWidth(400), long400);
+    QVERIFY(column->minimumHeightForWidth(900) < long400);
+    QCOMPARE(column->heightForWidth(400), long400);
 }

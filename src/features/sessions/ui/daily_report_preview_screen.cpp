@@ -274,6 +274,10 @@ void DailyReportPreviewScreen::resizeEvent(QResizeEvent* event) {
 void DailyReportPreviewScreen::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     updateWidthClass();
+    // Laid out for the window it shows in before its first frame: a page made
+    // on its own was laid out for its own default size, so that frame showed
+    // a narrower column and the relayout a turn later drew the window again.
+    if (layout()) layout()->activate();
     if (!m_embedded) setFocus(Qt::OtherFocusReason);
 }
 

@@ -14,6 +14,7 @@
 #include <QLocale>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmapCache>
 #include <QStyle>
 #include <QTextLayout>
 
@@ -126,25 +127,34 @@ QSize DayItemDelegate::sizeHint(const QStyleOptionViewItem& option, const QModel
     return QSize(option.rect.width(), kHeight);
 }
 
-void DayItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
-    const auto* model = qobject_cast<const DayListModel*>(index.model());
-    if (!model) return;
-    const Session& day = model->day(index.row());
-    const bool arabic = LocalizedBuildContext::isAr();
-    const double s = index.data(DayListModel::kSelectedness).toDouble();
-    const Qt::LayoutDirection dir = option.direction;
+namespace {
+
+// What a day's card says, worked out once per paint.
+struct DayCardTexts {
+    QString status;
+    QString duration;
+    QString title;
+    QString by;
+    QString opened;
+    QString closed;  // empty while the day is open
+};
+
+DayCardTexts dayCardTexts(const Session& day, bool arabic) {
+    return {
+        .status = day.isOpen ? Bilingual::pick(arabic, "نشط", "Active") : Bilingual::pick(arabic, "مغلق", "Closed"),
+        .duration = DayHistory::formatDuration(day, arabic),
+        .title = DayHistory::dayTitle(day, arabic),
+        .by = Bilingual::pick(arabic, "بواسطة: ", "By: ") + (day.userName.isEmpty() ? day.userId : day.userName),
+        .opened = dayStampText(day.openTime),
+        .closed = day.closeTime ? clockText(*day.closeTime) : QString(),
+    };
+}
+
+// Everything on the card inside its outline: dot, pills, title, opener and
+// time chips. Returns whether it all fell inside the card's inner box.
+bool paintDayCardInside(QPainter& p, const QRectF& card, const Session& day, const DayCardTexts& texts, double s,
+                        Qt::LayoutDirection dir) {
     const QColor brand = rgb(Palette::kBrand);
-
-    QPainter& p = *painter;
-    p.save();
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setLayoutDirection(dir);
-    const QRectF card = QRectF(option.rect).adjusted(12, 6, -12, -6);
-    if (s > 0) KitPainting::paintBoxShadow(p, card, 14, faded(brand, 0.14 * s), 10, 0, QPointF(0, 3));
-    p.setBrush(mix(QColor(Palette::kWhite), rgb(Palette::kChipSelected), s));
-    p.setPen(QPen(mix(rgb(Palette::kBorder), faded(brand, 0.55), s), 1.0 + 0.5 * s));
-    p.drawRoundedRect(card, 14, 14);
-
     const QRectF inner = card.adjusted(14, 12, -14, -12);
     auto place = [&](double x, double y, double w, double h) {
         return onReadingSide(dir, inner, QRectF(inner.left() + x, inner.top() + y, w, h));
@@ -165,29 +175,23 @@ void DayItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     p.setBrush(statusColor);
     p.drawEllipse(dot);
     const QFont pillFont = KitPainting::themeFont(11, 700);
-    const QString status =
-        day.isOpen ? Bilingual::pick(arabic, "نشط", "Active") : Bilingual::pick(arabic, "مغلق", "Closed");
-    const double pillWidth = textWidth(pillFont, status) + 18;
-    paintPill(p, place(16, 1, pillWidth, 21), status, faded(statusColor, 0.14),
+    const double pillWidth = textWidth(pillFont, texts.status) + 18;
+    paintPill(p, place(16, 1, pillWidth, 21), texts.status, faded(statusColor, 0.14),
               day.isOpen ? rgb(Palette::kFormGreen) : rgb(Palette::kMuted), pillFont);
-    const QString duration = DayHistory::formatDuration(day, arabic);
     const QFont chipFont = KitPainting::themeFont(11, 600);
-    const double chipWidth = textWidth(chipFont, duration) + 18;
-    paintPill(p, place(inner.width() - chipWidth, 1, chipWidth, 21), duration, rgb(Palette::kCoolGround),
+    const double chipWidth = textWidth(chipFont, texts.duration) + 18;
+    paintPill(p, place(inner.width() - chipWidth, 1, chipWidth, 21), texts.duration, rgb(Palette::kCoolGround),
               rgb(Palette::kSlateGrey), chipFont);
 
     // Title and opener.
     p.setFont(KitPainting::themeFont(15, 700));
     p.setPen(mix(rgb(Palette::kText), brand, s));
     const QRectF titleBox = place(0, 30, inner.width(), 22);
-    p.drawText(titleBox, start,
-               QFontMetricsF(p.font()).elidedText(DayHistory::dayTitle(day, arabic), Qt::ElideRight, titleBox.width()));
+    p.drawText(titleBox, start, QFontMetricsF(p.font()).elidedText(texts.title, Qt::ElideRight, titleBox.width()));
     p.setFont(KitPainting::themeFont(12, 400));
     p.setPen(rgb(Palette::kMuted));
     const QRectF byBox = place(0, 54, inner.width(), 18);
-    const QString by =
-        Bilingual::pick(arabic, "بواسطة: ", "By: ") + (day.userName.isEmpty() ? day.userId : day.userName);
-    p.drawText(byBox, start, QFontMetricsF(p.font()).elidedText(by, Qt::ElideRight, byBox.width()));
+    p.drawText(byBox, start, QFontMetricsF(p.font()).elidedText(texts.by, Qt::ElideRight, byBox.width()));
 
     // Time chips: opened, and closed when it was.
     const QFont timeFont = KitPainting::themeFont(11, 500);
@@ -205,7 +209,7 @@ void DayItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
         drawLatin(p, onReadingSide(dir, box, QRectF(box.left() + 24, box.top(), w - 28, box.height())), start, text);
         x += w + 6;
     };
-    timeChip(openTimeIcon(), green, dayStampText(day.openTime));
+    timeChip(openTimeIcon(), green, texts.opened);
     if (day.closeTime) {
         const QRectF arrow = place(x, 84, 14, 14);
         p.save();
@@ -217,8 +221,89 @@ void DayItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
         KitIcon::arrowForward().paint(p, arrow, grey);
         p.restore();
         x += 20;
-        timeChip(closeTimeIcon(), rgb(Palette::kAmber), clockText(*day.closeTime));
+        timeChip(closeTimeIcon(), rgb(Palette::kAmber), texts.closed);
     }
+    return 16 + pillWidth <= inner.width() && chipWidth <= inner.width() && x - 6 <= inner.width();
+}
+
+bool isWhole(double value) { return std::abs(value - std::round(value)) < 1e-9; }
+
+}  // namespace
+
+// A resting card's inside is drawn once and copied at every repaint: the
+// list repaints whole under anything that moves over the page, and shaping
+// a screenful of cards' texts cost most of such a frame. The page is made
+// anew at each visit, so the drawings are kept in the pixmap cache for the
+// next. Only the part of the card inside its border and clear of its rounded
+// corners is copied, over the card's own fill, so every pixel is what
+// drawing it in place gives.
+bool DayItemDelegate::paintKeptInside(QPainter& p, const QRectF& card, const Session& day, bool arabic,
+                                      Qt::LayoutDirection dir) const {
+    const QTransform& placed = p.worldTransform();
+    const qreal ratio = p.device() ? p.device()->devicePixelRatio() : 1.0;
+    // Copied pixels land where drawn ones would only on whole device pixels.
+    if (placed.type() > QTransform::TxTranslate || !isWhole(placed.dx() * ratio) || !isWhole(placed.dy() * ratio) ||
+        !isWhole(ratio) || !isWhole(card.left()) || !isWhole(card.top()) || card.width() < 40 || card.height() < 40)
+        return false;
+    const DayCardTexts texts = dayCardTexts(day, arabic);
+    // The fonts follow the interface language, the texts the Arabic choice.
+    const QString key = QStringLiteral("dayCard:") % Localization::instance().languageCode() %
+                        QString::number(int(arabic)) % QLatin1Char('|') % QString::number(int(dir)) % QLatin1Char('|') %
+                        QString::number(card.width()) % QLatin1Char('x') % QString::number(card.height()) %
+                        QLatin1Char('@') % QString::number(ratio) % QLatin1Char('|') %
+                        QString::number(int(day.isOpen)) % QLatin1Char('|') % texts.status % QLatin1Char('|') %
+                        texts.duration % QLatin1Char('|') % texts.title % QLatin1Char('|') % texts.by %
+                        QLatin1Char('|') % texts.opened % QLatin1Char('|') % texts.closed;
+    if (m_drawnInPlace.contains(key)) return false;
+    QPixmap kept;
+    if (!QPixmapCache::find(key, &kept)) {
+        kept = QPixmap((card.size() * ratio).toSize());
+        kept.setDevicePixelRatio(ratio);
+        kept.fill(QColor(Palette::kWhite));
+        QPainter inside(&kept);
+        inside.setRenderHint(QPainter::Antialiasing);
+        inside.setLayoutDirection(dir);
+        inside.translate(-card.topLeft());
+        const bool fits = paintDayCardInside(inside, card, day, texts, 0, dir);
+        inside.end();
+        // A card whose texts run past its inner box is drawn in place, as before.
+        if (!fits) {
+            m_drawnInPlace.insert(key);
+            return false;
+        }
+        QPixmapCache::insert(key, kept);
+    }
+    const QRect box = card.toRect();
+    QRegion clear(box.adjusted(2, kCorner, -2, -kCorner));
+    clear += box.adjusted(kCorner, 2, -kCorner, -2);
+    p.save();
+    p.setClipRegion(clear, Qt::IntersectClip);
+    p.drawPixmap(box.topLeft(), kept);
+    p.restore();
+    return true;
+}
+
+void DayItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    const auto* model = qobject_cast<const DayListModel*>(index.model());
+    if (!model) return;
+    const Session& day = model->day(index.row());
+    const bool arabic = LocalizedBuildContext::isAr();
+    const double s = index.data(DayListModel::kSelectedness).toDouble();
+    const Qt::LayoutDirection dir = option.direction;
+    const QColor brand = rgb(Palette::kBrand);
+
+    QPainter& p = *painter;
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setLayoutDirection(dir);
+    const QRectF card = QRectF(option.rect).adjusted(12, 6, -12, -6);
+    if (s > 0) KitPainting::paintBoxShadow(p, card, 14, faded(brand, 0.14 * s), 10, 0, QPointF(0, 3));
+    p.setBrush(mix(QColor(Palette::kWhite), rgb(Palette::kChipSelected), s));
+    p.setPen(QPen(mix(rgb(Palette::kBorder), faded(brand, 0.55), s), 1.0 + 0.5 * s));
+    p.drawRoundedRect(card, 14, 14);
+    // A card turning selected or back changes at every frame: drawn in place.
+    if (s > 0 || !paintKeptInside(p, card, day, arabic, dir))
+        paintDayCardInside(p, card, day, dayCardTexts(day, arabic), s, dir);
     p.restore();
 }
 

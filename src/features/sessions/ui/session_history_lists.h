@@ -5,6 +5,7 @@
 #include "shared/business_day/session.h"
 
 #include <QAbstractListModel>
+#include <QSet>
 #include <QColor>
 #include <QFont>
 #include <QHash>
@@ -47,6 +48,14 @@ public:
     using QStyledItemDelegate::QStyledItemDelegate;
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+private:
+    // The card's corner radius: the kept inside is laid down clear of it.
+    static constexpr int kCorner = 14;
+    bool paintKeptInside(QPainter& p, const QRectF& card, const Session& day, bool arabic,
+                         Qt::LayoutDirection dir) const;
+    // Cards whose texts run past the inner box, drawn in place each time.
+    mutable QSet<QString> m_drawnInPlace;
 };
 
 // How the operation log draws each kind of entry.

@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QEvent>
+#include <QHash>
 #include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -100,11 +101,50 @@ QWidget* waiting(const QString& text, QWidget* parent) {
     return box;
 }
 
+// A column that remembers its heights for the widths it was asked about
+// until anything in it changes. A stacked pane asks every page, hidden ones
+// too, for its height at each layout, and at several widths in one pass:
+// the box layout keeps only the last width, so the notices' wrapped lines
+// were laid out again and again for pages nobody sees.
+class KeptHeightColumn final : public QVBoxLayout {
+public:
+    using QVBoxLayout::QVBoxLayout;
+    int heightForWidth(int width) const override {
+        return kept(m_heights, width, [&] { return QVBoxLayout::heightForWidth(width); });
+    }
+    int minimumHeightForWidth(int width) const override {
+        // The box layout reads the minimum off its own last measure, which a
+        // kept height skips: measured for this width first.
+        return kept(m_minimumHeights, width, [&] {
+            (void)QVBoxLayout::heightForWidth(width);
+            return QVBoxLayout::minimumHeightForWidth(width);
+        });
+    }
+    void invalidate() override {
+        m_heights.clear();
+        m_minimumHeights.clear();
+        QVBoxLayout::invalidate();
+    }
+
+private:
+    template <class Measure>
+    static int kept(QHash<int, int>& heights, int width, Measure measure) {
+        if (const auto found = heights.constFind(width); found != heights.constEnd()) return *found;
+        // A window dragged wider asks at every width on the way.
+        if (heights.size() >= 16) heights.clear();
+        const int height = measure();
+        heights.insert(width, height);
+        return height;
+    }
+    mutable QHash<int, int> m_heights;
+    mutable QHash<int, int> m_minimumHeights;
+};
+
 // An icon over a title and a line of explanation, in the middle of its pane.
 QWidget* notice(const KitIcon& icon, const QColor& color, const QString& title, const QString& text, QWidget* parent,
                 QLabel** textLabel = nullptr) {
     auto* box = new QWidget(parent);
-    auto* layout = new QVBoxLayout(box);
+    auto* layout = new KeptHeightColumn(box);
     layout->setSpacing(10);
     layout->addStretch(1);
     auto* tile = new IconView(icon, 30, color, box);
