@@ -10,6 +10,7 @@
 #include "support/app_services_access.h"
 #include "core/locale/locale_cubit.h"
 #include "core/locale/localization.h"
+#include "core/state/worker_pools.h"
 #include "core/ui/navigation/app_navigator.h"
 #include "core/utils/clock.h"
 #include "features/auth/data/user_repository_int.h"
@@ -52,6 +53,10 @@ public:
     }
 
     ~ShellEnvironment() {
+        // Reads and writes a page started may still be running on the store
+        // that goes away below: they finish first.
+        readPool().waitForDone();
+        writePool().waitForDone();
         AppNavigator::instance().setHost(nullptr);
         DashboardPagesTestAccess::reset();
         StockAlertsHub::instance().setHooks({});
