@@ -9,6 +9,9 @@
 
 #include <QHash>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 const QString kSessions = QStringLiteral("sessions");
@@ -49,11 +52,90 @@ SqlRows readRows(const SqliteManager& store, const QString& sql, const QVariantL
 
 const QString kNoStore = QStringLiteral("The database is not open");
 
+constexpr qsizetype kTopProducts = 15;
+
 // A read that failed, logged under the method's name, for the caller.
 Failure readFailure(const QString& method, const std::exception& e) {
     const QString error = errorText(e);
     FileLogger::error(method + QStringLiteral(" failed"), error, SessionRepositoryImpl::kLogSource);
     return CacheFailure(QStringLiteral("فشل في قراءة أيام العمل: ") + error);
+}
+
+// One product's lines of a day, added up as SQL's SUM adds them: in the
+// order they are read, skipping a NULL term, NULL when every term was.
+struct ProductSums {
+    QByteArray id;
+    double qty = 0, revenue = 0, cost = 0;
+    bool hasQty = false, hasRevenue = false, hasCost = false;
+};
+
+// The day's fifteen best sellers by revenue, a refund's lines taking back
+// what they returned. A product the day's refunds took back as much of as it
+// sold is no best seller, nor is one no longer in the catalogue. The lines are
+// added up per product here rather than grouped by the store: sorting the
+// day's lines by product was most of the close of a busy day. Of equal
+// revenues the greater product id comes first, as the store ranked them.
+QList<ProductPerformanceModel> topProductsOf(const SqlOperations& db, const QVariantList& day) {
+    QList<ProductSums> products;
+    QHash<QByteArray, qsizetype> indexOf;
+    db.forEach(QStringLiteral("SELECT si.product_id, direction, si.quantity, si.price, si.wholesale_price "
+                              "FROM (SELECT id, 1 - 2 * is_refund AS direction FROM sales "
+                              "WHERE shift_id = ? AND is_refund IN (0, 1)) s "
+                              "JOIN sale_items si ON si.sale_id = s.id"),
+               day, [&](const SqliteStatement& line) {
+                   const QByteArrayView id = line.text(0);
+                   auto found = indexOf.constFind(QByteArray::fromRawData(id.data(), id.size()));
+                   if (found == indexOf.cend()) {
+                       found = indexOf.insert(id.toByteArray(), products.size());
+                       products.append(ProductSums{id.toByteArray()});
+                   }
+                   ProductSums& sums = products[*found];
+                   const double direction = line.real(1);
+                   // abs() of the store keeps a negative zero, as this does.
+                   const double quantity = line.real(2);
+                   const double units = quantity < 0 ? -quantity : quantity;
+                   if (!line.isNull(2)) {
+                       sums.qty += direction * units;
+                       sums.hasQty = true;
+                   }
+                   if (!line.isNull(2) && !line.isNull(3)) {
+                       sums.revenue += direction * line.real(3) * units;
+                       sums.hasRevenue = true;
+                   }
+                   if (!line.isNull(2) && !line.isNull(4)) {
+                       sums.cost += direction * line.real(4) * units;
+                       sums.hasCost = true;
+                   }
+               });
+
+    std::vector<const ProductSums*> sold;
+    for (const ProductSums& sums : products)
+        if (sums.hasQty && sums.qty > 0) sold.push_back(&sums);
+    // A NULL revenue sorts after every number when the order is descending.
+    std::sort(sold.begin(), sold.end(), [](const ProductSums* a, const ProductSums* b) {
+        if (a->hasRevenue != b->hasRevenue) return a->hasRevenue;
+        if (a->hasRevenue && a->revenue != b->revenue) return a->revenue > b->revenue;
+        return b->id < a->id;
+    });
+
+    QList<ProductPerformanceModel> top;
+    for (const ProductSums* sums : sold) {
+        if (top.size() == kTopProducts) break;
+        const SqlRows rows = db.select(QStringLiteral("SELECT id, name_ar, name FROM products WHERE id = ?"),
+                                       {QString::fromUtf8(sums->id)});
+        if (rows.isEmpty()) continue;
+        const SqlRow& row = rows.first();
+        ProductPerformanceModel line;
+        line.productId = textOr(row, QStringLiteral("id"));
+        const QString nameAr = textOr(row, QStringLiteral("name_ar"));
+        line.productName = nameAr.isEmpty() ? textOr(row, QStringLiteral("name")) : nameAr;
+        line.quantitySold = static_cast<int>(sums->qty);
+        line.revenue = sums->hasRevenue ? sums->revenue : 0.0;
+        line.profit = line.revenue - (sums->hasCost ? sums->cost : 0.0);
+        line.profitMargin = line.revenue > 0 ? line.profit / line.revenue * 100 : 0;
+        top.append(line);
+    }
+    return top;
 }
 
 // The figures of one business day, computed from its stored sales, refunds
@@ -116,35 +198,7 @@ std::optional<DailyReport> dailyReportOf(
                                           realOr(row, QStringLiteral("avg_sale"))});
     }
 
-    // The day's lines are added up per product first, a refund's lines
-    // taking back what they returned; of a product that still exists only
-    // the index is read until it is among the fifteen, and only those
-    // fifteen rows are read for their names. A product the day's refunds
-    // took back as much of as it sold is no best seller.
-    const SqlRows products =
-        db.select(QStringLiteral("SELECT p.id AS id, p.name_ar AS name_ar, p.name AS name, top.qty AS qty, "
-                                 "top.revenue AS revenue, top.cost AS cost "
-                                 "FROM (SELECT si.product_id, SUM(direction * abs(si.quantity)) AS qty, "
-                                 "SUM(direction * si.price * abs(si.quantity)) AS revenue, "
-                                 "SUM(direction * si.wholesale_price * abs(si.quantity)) AS cost "
-                                 "FROM (SELECT id, 1 - 2 * is_refund AS direction FROM sales "
-                                 "WHERE shift_id = ? AND is_refund IN (0, 1)) s "
-                                 "JOIN sale_items si ON si.sale_id = s.id GROUP BY si.product_id "
-                                 "HAVING qty > 0 AND EXISTS (SELECT 1 FROM products e WHERE e.id = si.product_id) "
-                                 "ORDER BY revenue DESC LIMIT 15) top "
-                                 "JOIN products p ON p.id = top.product_id ORDER BY top.revenue DESC"),
-                  day);
-    for (const auto& row : products) {
-        ProductPerformanceModel line;
-        line.productId = textOr(row, QStringLiteral("id"));
-        const QString nameAr = textOr(row, QStringLiteral("name_ar"));
-        line.productName = nameAr.isEmpty() ? textOr(row, QStringLiteral("name")) : nameAr;
-        line.quantitySold = intOr(row, QStringLiteral("qty"));
-        line.revenue = realOr(row, QStringLiteral("revenue"));
-        line.profit = line.revenue - realOr(row, QStringLiteral("cost"));
-        line.profitMargin = line.revenue > 0 ? line.profit / line.revenue * 100 : 0;
-        report.topProducts.append(line);
-    }
+    report.topProducts = topProductsOf(db, day);
 
     if (list == SessionRepositoryImpl::SalesList::leftOut) return report;
     const SqlRows sales = db.select(QStringLiteral("SELECT id, created_at, total, is_refund, cashier_name "

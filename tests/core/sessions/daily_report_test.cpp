@@ -6,6 +6,8 @@
 
 #include <QHash>
 
+#include <algorithm>
+
 namespace {
 
 const QString kDay = QStringLiteral("1772341200000");
@@ -206,6 +208,70 @@ TEST_F(DailyReportTest, TopProductsAreTheFifteenBestSellersStillInTheCatalogue) 
     EXPECT_EQ(ids, expected);
     EXPECT_EQ(report.topProducts.first().productName, QStringLiteral("Product P01"));
     EXPECT_DOUBLE_EQ(report.topProducts.first().revenue, 99);
+}
+
+// The best sellers' figures are exactly those of the store's own grouping of
+// the day's lines: each product's lines summed in the order the day read
+// them (fractions make a different order show in the last digits), a
+// refund's lines taking back, a product gone since left out, and equal
+// revenues ranked by product id, greater first, whatever order they were
+// sold in.
+TEST_F(DailyReportTest, TopProductsAddUpAsTheStoreGroupsTheDaysLines) {
+    storeDay(kDay);
+    for (int i = 0; i < 24; ++i) {
+        const QString id = QStringLiteral("Q%1").arg(i, 2, 10, QLatin1Char('0'));
+        storeProduct(id, QStringLiteral("Product ") + id, QVariant());
+    }
+    storeProduct(QStringLiteral("T1"), QStringLiteral("Tie one"), QVariant());
+    storeProduct(QStringLiteral("T2"), QStringLiteral("Tie two"), QVariant());
+    storeSale("TIE", kDay, at(8, 30), 1202.4, "cash", "Sara", {{"T1", 4, 150.3, 7.1}, {"T2", 4, 150.3, 7.1}});
+    quint32 seed = 7;
+    const auto next = [&seed](quint32 below) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % below;
+    };
+    for (int sale = 0; sale < 30; ++sale) {
+        QList<Line> lines;
+        for (int n = 0; n < 6; ++n) {
+            const QString id =
+                next(9) == 0 ? QStringLiteral("GONE") : QStringLiteral("Q%1").arg(next(24), 2, 10, QLatin1Char('0'));
+            lines.append({id, int(1 + next(4)), 0.1 * (1 + next(400)) + 0.07, 0.03 * (1 + next(500))});
+        }
+        const bool refund = sale % 7 == 6;
+        storeSale(QStringLiteral("%1%2").arg(refund ? "R" : "S").arg(sale), kDay, at(9, sale), 10, "cash", "Sara",
+                  lines, refund);
+    }
+
+    const SqlRows rows =
+        db().select(QStringLiteral("SELECT p.id AS id, top.qty AS qty, top.revenue AS revenue, top.cost AS cost "
+                                   "FROM (SELECT si.product_id, SUM(direction * abs(si.quantity)) AS qty, "
+                                   "SUM(direction * si.price * abs(si.quantity)) AS revenue, "
+                                   "SUM(direction * si.wholesale_price * abs(si.quantity)) AS cost "
+                                   "FROM (SELECT id, 1 - 2 * is_refund AS direction FROM sales "
+                                   "WHERE shift_id = ? AND is_refund IN (0, 1)) s "
+                                   "JOIN sale_items si ON si.sale_id = s.id GROUP BY si.product_id "
+                                   "HAVING qty > 0 AND EXISTS (SELECT 1 FROM products e WHERE e.id = si.product_id) "
+                                   "ORDER BY revenue DESC LIMIT 15) top "
+                                   "JOIN products p ON p.id = top.product_id ORDER BY top.revenue DESC"),
+                    {kDay});
+    const auto read = repo.generateDailyReport(kDay);
+    ASSERT_TRUE(read.has_value() && read->has_value());
+    const QList<ProductPerformanceModel>& top = (*read)->topProducts;
+    ASSERT_EQ(top.size(), rows.size());
+    ASSERT_EQ(top.size(), 15);
+    for (qsizetype i = 0; i < top.size(); ++i) {
+        SCOPED_TRACE(top[i].productId.toStdString());
+        const double revenue = rows[i].value("revenue").toDouble();
+        EXPECT_EQ(top[i].productId, rows[i].value("id").toString());
+        EXPECT_EQ(top[i].quantitySold, int(rows[i].value("qty").toDouble()));
+        EXPECT_EQ(top[i].revenue, revenue);
+        EXPECT_EQ(top[i].profit, revenue - rows[i].value("cost").toDouble());
+    }
+    const auto tie = std::find_if(top.cbegin(), top.cend(), [](const auto& p) { return p.productId.startsWith('T'); });
+    ASSERT_NE(tie, top.cend());
+    ASSERT_NE(tie + 1, top.cend());
+    EXPECT_EQ(tie->productId, QStringLiteral("T2"));
+    EXPECT_EQ((tie + 1)->productId, QStringLiteral("T1"));
 }
 
 TEST_F(DailyReportTest, PaymentBreakdownPerMethod) {
