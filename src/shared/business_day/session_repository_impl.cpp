@@ -90,19 +90,18 @@ QList<ProductPerformanceModel> topProductsOf(const SqlOperations& db, const QVar
                        products.append(ProductSums{id.toByteArray()});
                    }
                    ProductSums& sums = products[*found];
+                   if (line.isNull(2)) return;
                    const double direction = line.real(1);
                    // abs() of the store keeps a negative zero, as this does.
                    const double quantity = line.real(2);
                    const double units = quantity < 0 ? -quantity : quantity;
-                   if (!line.isNull(2)) {
-                       sums.qty += direction * units;
-                       sums.hasQty = true;
-                   }
-                   if (!line.isNull(2) && !line.isNull(3)) {
+                   sums.qty += direction * units;
+                   sums.hasQty = true;
+                   if (!line.isNull(3)) {
                        sums.revenue += direction * line.real(3) * units;
                        sums.hasRevenue = true;
                    }
-                   if (!line.isNull(2) && !line.isNull(4)) {
+                   if (!line.isNull(4)) {
                        sums.cost += direction * line.real(4) * units;
                        sums.hasCost = true;
                    }
@@ -112,15 +111,20 @@ QList<ProductPerformanceModel> topProductsOf(const SqlOperations& db, const QVar
     for (const ProductSums& sums : products)
         if (sums.hasQty && sums.qty > 0) sold.push_back(&sums);
     // A NULL revenue sorts after every number when the order is descending.
-    std::sort(sold.begin(), sold.end(), [](const ProductSums* a, const ProductSums* b) {
+    const auto ranksBefore = [](const ProductSums* a, const ProductSums* b) {
         if (a->hasRevenue != b->hasRevenue) return a->hasRevenue;
         if (a->hasRevenue && a->revenue != b->revenue) return a->revenue > b->revenue;
         return b->id < a->id;
-    });
+    };
+    // Only the first few are ranked; the rest only when products gone from
+    // the catalogue leave places among them.
+    const auto ranked = sold.begin() + std::min<qsizetype>(qsizetype(sold.size()), 2 * kTopProducts);
+    std::partial_sort(sold.begin(), ranked, sold.end(), ranksBefore);
 
     QList<ProductPerformanceModel> top;
-    for (const ProductSums* sums : sold) {
-        if (top.size() == kTopProducts) break;
+    for (auto it = sold.begin(); it != sold.end() && top.size() < kTopProducts; ++it) {
+        if (it == ranked) std::sort(it, sold.end(), ranksBefore);
+        const ProductSums* sums = *it;
         const SqlRows rows = db.select(QStringLiteral("SELECT id, name_ar, name FROM products WHERE id = ?"),
                                        {QString::fromUtf8(sums->id)});
         if (rows.isEmpty()) continue;

@@ -274,6 +274,33 @@ TEST_F(DailyReportTest, TopProductsAddUpAsTheStoreGroupsTheDaysLines) {
     EXPECT_EQ((tie + 1)->productId, QStringLiteral("T1"));
 }
 
+// Products gone from the catalogue can fill more places than the fifteen
+// and then some: the best sellers still come from further down the ranking.
+TEST_F(DailyReportTest, TopProductsReachPastManyBestSellersGoneFromTheCatalogue) {
+    storeDay(kDay);
+    QList<Line> lines;
+    for (int i = 0; i < 40; ++i) {
+        const QString id = QStringLiteral("P%1").arg(i, 2, 10, QLatin1Char('0'));
+        // The odd ones and the twenty best are gone.
+        if (i % 2 == 0 && i >= 20) storeProduct(id, QStringLiteral("Product ") + id, QVariant());
+        lines.append({id, 1, 1000.0 - i, 1});
+    }
+    storeSale("S1", kDay, at(9, 0), 30000, "cash", "Sara", lines);
+    storeProduct(QStringLiteral("LAST"), QStringLiteral("Last"), QVariant());
+    QList<Line> more;
+    for (int i = 0; i < 10; ++i) more.append({QStringLiteral("LAST"), 1, 1.0 + i, 1});
+    storeSale("S2", kDay, at(9, 5), 55, "cash", "Sara", more);
+
+    const auto read = repo.generateDailyReport(kDay);
+    ASSERT_TRUE(read.has_value() && read->has_value());
+    QStringList ids;
+    for (const auto& product : (*read)->topProducts) ids << product.productId;
+    QStringList expected;
+    for (int i = 20; i < 40; i += 2) expected << QStringLiteral("P%1").arg(i, 2, 10, QLatin1Char('0'));
+    expected << QStringLiteral("LAST");
+    EXPECT_EQ(ids, expected);
+}
+
 TEST_F(DailyReportTest, PaymentBreakdownPerMethod) {
     storeFixture();
     const auto read = repo.getPaymentBreakdown(kDay);
