@@ -29,6 +29,7 @@ private slots:
     void cardsFollowTheRole();
     void closingTheDayShowsProgressThenTheReportAndLogsOutOnLeaving();
     void closingTheDayLeavesTheUsersCardAsItWas();
+    void aReportPageNotYetShownGoesWithTheSettingsPageLeft();
     void cancellingTheCloseChangesNothing();
     void aFailedCloseShowsWhyAndKeepsTheDayOpen_data();
     void aFailedCloseShowsWhyAndKeepsTheDayOpen();
@@ -153,6 +154,34 @@ void SettingsScreenTest::closingTheDayLeavesTheUsersCardAsItWas() {
     QCoreApplication::processEvents();
     QVERIFY(table);
     QCOMPARE(card->table(), table.data());
+}
+
+// The report page is made while the progress dialog is still up and shown
+// a turn later; a settings page left in between shows nothing and keeps no
+// page behind.
+void SettingsScreenTest::aReportPageNotYetShownGoesWithTheSettingsPageLeft() {
+    m_env.login(QStringLiteral("boss"));
+    QPointer<QWidget> made;
+    SettingsRoutes::setDayReportPageFactory([&made](const DailyReport& report) {
+        QWidget* page = makeDayReportPage(appServices(), report);
+        made = page;
+        return page;
+    });
+    SettingsScreen* screen = showScreen();
+    bool madeUnderTheProgress = false;
+    connect(&m_env.users(), &UserCubit::stateChanged, this, [&](const UserState& state) {
+        if (!std::holds_alternative<UserSuccessWithReport>(state)) return;
+        madeUnderTheProgress =
+            made && !made->isVisible() && screen->progressDialog() && screen->progressDialog()->isVisible();
+        screen->hide();
+    });
+    confirmClose(screen, true);
+
+    QTRY_VERIFY(openDialogs<BlockingProgressDialog>().isEmpty());
+    QVERIFY(madeUnderTheProgress);
+    QTRY_VERIFY(!made);
+    QCOMPARE(AppNavigator::instance().current(), screen);
+    QCOMPARE(openDays(), 0);
 }
 
 void SettingsScreenTest::cancellingTheCloseChangesNothing() {

@@ -25,11 +25,12 @@ void SettingsRoutes::setDayReportPageFactory(std::function<QWidget*(const DailyR
     g_dayReportFactory = std::move(factory);
 }
 
-Result<void> SettingsRoutes::openDayReport(const DailyReport& report) {
+Result<QWidget*> SettingsRoutes::makeDayReport(const DailyReport& report) {
     if (!g_dayReportFactory) return fail(Failure(QStringLiteral("the day report page is not available")));
     const Result<QWidget*> page = attempt([&] { return g_dayReportFactory(report); });
     if (!page) return fail(page.error());
     if (!*page) return fail(Failure(QStringLiteral("the day report page could not be made")));
-    AppNavigator::instance().push(*page);
-    return {};
+    return *page;
 }
+
+void SettingsRoutes::showDayReport(QWidget* page) { AppNavigator::instance().push(page); }

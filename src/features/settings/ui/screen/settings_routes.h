@@ -19,6 +19,9 @@ Result<void> goToLogin();
 // The page that shows a day's report right after the day was closed;
 // leaving it signs the user out. The application frame supplies it.
 void setDayReportPageFactory(std::function<QWidget*(const DailyReport&)> factory);
-// Pushes that page; fails when none was supplied or it could not be made.
-Result<void> openDayReport(const DailyReport& report);
+// Makes that page, not shown and owned by the caller until it is; fails when
+// none was supplied or it could not be made.
+Result<QWidget*> makeDayReport(const DailyReport& report);
+// Pushes a page made so.
+void showDayReport(QWidget* page);
 }  // namespace SettingsRoutes

@@ -4,6 +4,7 @@
 #include "core/auth/permissions.h"
 #include "core/locale/localization.h"
 #include "core/ui/components/screen_header.h"
+#include "core/ui/functions/later_turn.h"
 #include "core/ui/functions/motion_snack_bar.h"
 #include "core/ui/navigation/app_navigator.h"
 #include "features/auth/state/user_cubit.h"
@@ -20,6 +21,8 @@
 
 #include <QResizeEvent>
 #include <exception>
+#include <memory>
+#include <utility>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -176,12 +179,35 @@ void SettingsScreen::onUserState(const UserState& state) {
     }
     if (std::holds_alternative<CloseSessionFailure>(state)) closeProgress();
     if (const auto* withReport = std::get_if<UserSuccessWithReport>(&state)) {
-        closeProgress();
-        if (!isVisible()) return;
-        // The day is closed either way; say why its report did not come.
-        if (const Result<void> opened = SettingsRoutes::openDayReport(withReport->report); !opened)
+        if (!isVisible()) return closeProgress();
+        // The report page is made and laid out under the progress dialog and
+        // shown on the next turn: made, laid out, shown and drawn in one go it
+        // held the window for all of it. A page never shown goes with this
+        // screen.
+        const Result<QWidget*> made = SettingsRoutes::makeDayReport(withReport->report);
+        if (!made) {
+            closeProgress();
+            // The day is closed either way; say why its report did not come.
             motionSnackBarError(
-                this, pick("تعذر عرض التقرير اليومي: ", "Could not show the daily report: ") + opened.error().message);
+                this, pick("تعذر عرض التقرير اليومي: ", "Could not show the daily report: ") + made.error().message);
+            return;
+        }
+        struct Unshown {
+            QWidget* page;
+            ~Unshown() { delete page; }
+        };
+        QWidget* page = *made;
+        // At the size the navigator will give it, so showing it lays out little anew.
+        if (const QWidget* host = AppNavigator::instance().host()) page->resize(host->size());
+        page->ensurePolished();
+        if (page->layout()) page->layout()->activate();
+        auto held = std::make_shared<Unshown>(page);
+        runOnLaterTurn(this, [this, held] {
+            closeProgress();
+            if (!isVisible()) return;
+            // The navigator owns it from here.
+            SettingsRoutes::showDayReport(std::exchange(held->page, nullptr));
+        });
         return;
     }
     if (!isVisible()) return;
