@@ -8,6 +8,8 @@
 #include "core/theme/ui/theme_applier.h"
 #include "core/ui/components/date_range_picker.h"
 #include "core/utils/clock.h"
+#include "core/ui/components/settings_ui.h"
+#include "core/ui/components/kit_text.h"
 #include "core/theme/palette.h"
 #include "features/analytics/state/arp_cubit.h"
 #include "features/analytics/ui/ai_business_insights_widget.h"
@@ -24,6 +26,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QGridLayout>
 #include <QImage>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -185,6 +188,7 @@ private slots:
     void kpiColumnsByWidth();
     void kpiBadgesAndSubtitles();
     void businessTablesAndStockBars();
+    void textRowsAreDrawnAsLabelsWouldDrawThem();
     void yearlyShares();
     void libraryCategoriesAndColumns();
     void libraryButtonsReachThePrintSeam();
@@ -759,6 +763,55 @@ void ArpScreenTest::kpiBadgesAndSubtitles() {
     QCOMPARE(valueOf(empty->grid()->cards()[3]), QStringLiteral("0.00 SAR"));
 }
 
+// The rows a table draws itself stand and look as the labels they replace:
+// the same sizes to the grid, the same pixels, in both directions, with a
+// fixed column, bold cells and texts of either direction.
+void ArpScreenTest::textRowsAreDrawnAsLabelsWouldDrawThem() {
+    const QList<QStringList> texts{{"1", "Latte", "310", "4,650.00 SAR"},
+                                   {"2", "Croissant au beurre", "12", "99.00 SAR"},
+                                   {"10", "تمر سكري", "7", "7.50 SAR"}};
+    for (const char* language : {"en", "ar"}) {
+        setLanguage(QLatin1String(language));
+        const bool rtl = Localization::instance().isRightToLeft();
+        const auto grid = [](QWidget* body) {
+            auto* layout = new QGridLayout(body);
+            layout->setContentsMargins(0, 0, 0, 0);
+            layout->setSpacing(0);
+            layout->setColumnMinimumWidth(0, 40);
+            for (int c = 1; c < 4; ++c) layout->setColumnStretch(c, 10 + 5 * c);
+            return layout;
+        };
+        auto* labels = new QWidget;
+        QGridLayout* labelGrid = grid(labels);
+        auto* rows = new ArpTextRows;
+        grid(rows);
+        for (int r = 0; r < texts.size(); ++r) {
+            for (int c = 0; c < 4; ++c) {
+                const QFont font = SettingsUi::font(12.5, c == 0 ? 700 : 400);
+                QLabel* label = KitText::label(texts[r][c], font, Palette::kBrand, labels);
+                SettingsUi::alignToReadingStart(label);
+                label->setContentsMargins(10, 9, 10, 9);
+                if (c == 0) label->setFixedWidth(40);
+                labelGrid->addWidget(label, r, c);
+                rows->addCell(r, c, texts[r][c], font, QColor::fromRgb(Palette::kBrand), {10, 9, 10, 9},
+                              (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute | Qt::AlignVCenter,
+                              c == 0 ? 40 : 0);
+            }
+        }
+        auto* both = new QWidget;
+        auto* column = new QVBoxLayout(both);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->addWidget(labels);
+        column->addWidget(rows);
+        host(both, 620);
+        QCOMPARE(rows->sizeHint(), labels->sizeHint());
+        QCOMPARE(rows->minimumSizeHint(), labels->minimumSizeHint());
+        QCOMPARE(rows->size(), labels->size());
+        QCOMPARE(rows->cellTexts().mid(4, 4), texts[1]);
+        QVERIFY2(rows->grab().toImage() == labels->grab().toImage(), language);
+    }
+}
+
 void ArpScreenTest::businessTablesAndStockBars() {
     QList<ProductPerformanceModel> twelve;
     for (int i = 1; i <= 12; ++i)
@@ -771,21 +824,18 @@ void ArpScreenTest::businessTablesAndStockBars() {
     host(cards, 1440);
 
     // Ten of the twelve, numbered, amounts with two decimals.
-    const auto cellsOf = [cards](const char* table) {
-        QStringList texts;
-        for (QLabel* cell :
-             cards->findChild<QWidget*>(QLatin1String(table))->findChildren<QLabel*>(QStringLiteral("tableCell")))
-            texts << cell->text();
-        return texts;
+    const auto rowsOf = [cards](const char* table) {
+        return dynamic_cast<ArpTextRows*>(cards->findChild<QWidget*>(QLatin1String(table)));
     };
+    const auto cellsOf = [&](const char* table) { return rowsOf(table) ? rowsOf(table)->cellTexts() : QStringList(); };
     const QStringList top = cellsOf("top10Table");
     QCOMPARE(top.size(), 40);
     QCOMPARE(top.mid(0, 4), (QStringList{"1", "P1", "19", "100.00 SAR"}));
     QCOMPARE(top.at(36), QStringLiteral("10"));
     QCOMPARE(cellsOf("employeeTable"), (QStringList{"Omar", "0", "0.00 SAR", "0.00 SAR"}));
     // Drawn in the table's colours: the figures in brand green, the headers in the text colour.
-    const auto inkOf = [](QLabel* label) {
-        const QImage picture = label->grab().toImage();
+    const auto inkOf = [](QWidget* widget, const QRect& part = {}) {
+        const QImage picture = widget->grab(part.isValid() ? part : widget->rect()).toImage();
         QColor ink = Qt::white;
         for (int y = 0; y < picture.height(); ++y)
             for (int x = 0; x < picture.width(); ++x)
@@ -799,7 +849,8 @@ void ArpScreenTest::businessTablesAndStockBars() {
     };
     for (const char* table : {"top10Table", "employeeTable"}) {
         auto* body = cards->findChild<QWidget*>(QLatin1String(table));
-        const QColor cell = inkOf(body->findChild<QLabel*>(QStringLiteral("tableCell")));
+        QVERIFY(rowsOf(table));
+        const QColor cell = inkOf(rowsOf(table), rowsOf(table)->cellRect(1));
         QVERIFY2(near(cell, Palette::kBrand), qPrintable(table + QStringLiteral(" cell ") + cell.name()));
         const QColor header = inkOf(body->findChild<QLabel*>(QStringLiteral("tableHeader")));
         QVERIFY2(near(header, Palette::kText), qPrintable(table + QStringLiteral(" header ") + header.name()));

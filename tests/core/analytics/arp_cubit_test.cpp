@@ -52,6 +52,8 @@ public:
     // A summary read whose start is this waits for `gate`.
     std::optional<QDateTime> gatedStart;
     QSemaphore gate;
+    // Released by each read of the lowest stocks.
+    QSemaphore stocksRead;
 
     QStringList calls() const {
         std::lock_guard lock(m_mutex);
@@ -103,7 +105,9 @@ public:
                       QList<CashierPerformanceModel>{{QStringLiteral("cashier"), 1, 1, 1}});
     }
     Result<QList<ArpInventoryRow>> getInventoryDepletionReport() override {
-        return answer("getInventoryDepletionReport", {}, QList<ArpInventoryRow>{{"inv", "inv", 0, 5}});
+        auto rows = answer("getInventoryDepletionReport", {}, QList<ArpInventoryRow>{{"inv", "inv", 0, 5}});
+        stocksRead.release();
+        return rows;
     }
     Result<Products> getTopProductsForSession(const QString& sessionId, int limit) override {
         return answer("getTopProductsForSession", sessionId + QStringLiteral(" %1").arg(limit),
@@ -356,6 +360,19 @@ TEST_F(ArpCubitTest, TheLoadThatFinishesLastStays) {
     waitFor(slow);
     EXPECT_EQ(loaded().summary.invoiceCount, 1);
     EXPECT_EQ(m_emitted, (QStringList{"Loading", "Loaded", "Loaded"}));
+}
+
+// The lowest stocks are read beside the period's figures, not after them:
+// on a store their scan of the catalogue is tens of milliseconds.
+TEST_F(ArpCubitTest, ThePeriodsLowestStocksAreReadWhileItsFiguresAreStillBeingRead) {
+    m_repo->gatedStart = at("2025-03-01T00:00:00.000");
+    const QFuture<void> load = m_cubit->loadAnalytics();
+    const bool readBeside = m_repo->stocksRead.tryAcquire(1, 10000);
+    m_repo->gate.release();
+    waitFor(load);
+    EXPECT_TRUE(readBeside);
+    EXPECT_EQ(loaded().inventoryReport.size(), 1);
+    EXPECT_EQ(callsNamed("getInventoryDepletionReport").size(), 1);
 }
 
 TEST_F(ArpCubitTest, AClosedHolderPublishesNothingAndWaitsForItsReadsWhenDestroyed) {

@@ -249,7 +249,6 @@ TEST_F(ArpPeriodTotalsTest, PeriodFiguresAgreeWithTheDaysFiguresAndTheLines) {
         EXPECT_EQ(*figures.paymentMethodSales, *repo.getPaymentMethodSales(start, end));
         EXPECT_EQ(*figures.cashierPerformance, *repo.getCashierPerformance(start, end));
         EXPECT_EQ(*figures.slowMovingProducts, *repo.getSlowMovingProducts(start, end, 5));
-        EXPECT_EQ(*figures.inventoryReport, *repo.getInventoryDepletionReport());
     }
 
     // Cut inside the first of March: S3 (18:05) is in, S2 (14:40) is not.

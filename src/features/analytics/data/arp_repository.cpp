@@ -12,7 +12,6 @@ ArpPeriodFigures ArpRepository::getPeriodFigures(const QDateTime& start, const Q
     figures.yearlySales = getYearlySales(start, end);
     figures.paymentMethodSales = getPaymentMethodSales(start, end);
     figures.slowMovingProducts = getSlowMovingProducts(start, end, slowLimit);
-    figures.inventoryReport = getInventoryDepletionReport();
     figures.cashierPerformance = getCashierPerformance(start, end);
     return figures;
 }

@@ -11,7 +11,8 @@
 #include <optional>
 
 // Every figure of a period, as the analytics page loads them together; each
-// is a value or its own failure.
+// is a value or its own failure. The lowest stocks are not the period's and
+// are read on their own, beside these.
 struct ArpPeriodFigures {
     Result<ArpSummaryModel> summary;
     Result<QList<ProductPerformanceModel>> topProducts;
@@ -22,7 +23,6 @@ struct ArpPeriodFigures {
     Result<ArpAmounts<QString>> yearlySales;
     Result<ArpAmounts<QString>> paymentMethodSales;
     Result<QList<ProductPerformanceModel>> slowMovingProducts;
-    Result<QList<ArpInventoryRow>> inventoryReport;
     Result<QList<CashierPerformanceModel>> cashierPerformance;
 };
 
@@ -50,8 +50,8 @@ public:
                                                                          const QDateTime& end) = 0;
     // The five lowest stocks of the whole catalogue, whatever the period.
     virtual Result<QList<ArpInventoryRow>> getInventoryDepletionReport() = 0;
-    // All of the above over one period, the best sellers up to `topLimit`
-    // and the slow movers up to `slowLimit`. Asks each operation in turn
+    // All of the above over one period but the lowest stocks, the best
+    // sellers up to `topLimit` and the slow movers up to `slowLimit`. Asks each operation in turn
     // unless a store reads the period once for all of them.
     virtual ArpPeriodFigures getPeriodFigures(const QDateTime& start, const QDateTime& end, int topLimit,
                                               int slowLimit);

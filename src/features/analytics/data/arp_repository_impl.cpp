@@ -429,9 +429,8 @@ ArpPeriodFigures ArpRepositoryImpl::getPeriodFigures(const QDateTime& start, con
         FileLogger::error(QStringLiteral("ArpRepository.getPeriodFigures failed"), error, {},
                           CrashLogger::currentStackTrace());
         const auto failed = fail(CacheFailure(QStringLiteral("فشل في تحميل البيانات: ") + error));
-        figures = {failed, failed, failed, failed, failed, failed, failed, failed, failed, failed, failed};
+        figures = {failed, failed, failed, failed, failed, failed, failed, failed, failed, failed};
     }
-    figures.inventoryReport = getInventoryDepletionReport();
     return figures;
 }
 

@@ -69,9 +69,11 @@ struct ArpCubit::SharedReads {
     }
 };
 
-// A period's figures come in one read, the period's sales and lines read once for all of them.
+// A period's figures come in one read, the period's sales and lines read once for all of them;
+// the lowest stocks, which no period bounds, on a reader of their own beside it.
 struct ArpCubit::PeriodReads {
     Result<ArpPeriodFigures> figures;
+    Result<QList<ArpInventoryRow>> inventoryReport;
 
     ArpState settle() const {
         if (!figures) return ArpError{ArpMsg::loadDataFailed};
@@ -88,8 +90,8 @@ struct ArpCubit::PeriodReads {
         loaded.dailyTrend = *read.dailySales;
         loaded.monthlySales = read.monthlySales.value_or(ArpAmounts<QString>{});
         loaded.yearlySales = read.yearlySales.value_or(ArpAmounts<QString>{});
-        SharedReads{read.paymentMethodSales, read.slowMovingProducts, read.inventoryReport, read.cashierPerformance}
-            .fill(loaded);
+        SharedReads{read.paymentMethodSales, read.slowMovingProducts, inventoryReport, read.cashierPerformance}.fill(
+            loaded);
         return loaded;
     }
 };
@@ -135,7 +137,7 @@ ArpCubit::ArpCubit(Dependencies dependencies, QObject* parent)
       m_ownPool(dependencies.pool ? nullptr : std::make_unique<QThreadPool>()),
       m_pool(dependencies.pool ? dependencies.pool : m_ownPool.get()) {
     if (m_ownPool) {
-        // A period is one read and a day four, plus the figures both share.
+        // A period is two reads and a day four, plus the figures both share.
         m_ownPool->setMaxThreadCount(4);
         m_ownPool->setObjectName(QStringLiteral("analytics reads"));
     }
@@ -205,6 +207,7 @@ void ArpCubit::loadPeriod(const std::shared_ptr<Load>& load, const QDateTime& st
     const auto repo = m_repository;
     startRead(load, reads->figures,
               [repo, start, end] { return Result<ArpPeriodFigures>(repo->getPeriodFigures(start, end, 10, 5)); });
+    startRead(load, reads->inventoryReport, [repo] { return repo->getInventoryDepletionReport(); });
 }
 
 void ArpCubit::loadDay(const std::shared_ptr<Load>& load, const QString& sessionId, const QDateTime& start,

@@ -8,12 +8,16 @@
 
 #include <QEvent>
 #include <QFontMetrics>
+#include <QGridLayout>
+#include <QLayoutItem>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QPaintEvent>
 #include <QPainterPath>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
 
 #include <algorithm>
 #include <cmath>
@@ -95,6 +99,112 @@ QWidget* sideways(QWidget* content, QWidget* parent) {
 }
 
 }  // namespace ArpUi
+
+// The sizes a grid takes from a plain, unwrapped label with a preferred size
+// policy, and the place it gives it, so that the rows stand where their
+// labels stood.
+class ArpTextRows::Cell final : public QLayoutItem {
+public:
+    Cell(const QWidget* owner, QString text, QFont font, QColor ink, QMargins margins, Qt::Alignment alignment,
+         int fixedWidth)
+        : m_owner(owner),
+          m_text(std::move(text)),
+          m_font(std::move(font)),
+          m_ink(ink),
+          m_margins(margins),
+          m_alignment(alignment | Qt::TextExpandTabs),
+          m_fixedWidth(fixedWidth) {}
+
+    QSize sizeHint() const override {
+        measure();
+        return m_hint.boundedTo(maximumSize()).expandedTo(QSize(m_fixedWidth, 0));
+    }
+    QSize minimumSize() const override {
+        measure();
+        QSize size = m_hint.boundedTo(maximumSize());
+        if (m_fixedWidth > 0) size.setWidth(m_fixedWidth);
+        return size;
+    }
+    QSize maximumSize() const override { return {m_fixedWidth > 0 ? m_fixedWidth : QWIDGETSIZE_MAX, QWIDGETSIZE_MAX}; }
+    Qt::Orientations expandingDirections() const override { return {}; }
+    bool isEmpty() const override { return false; }
+    void setGeometry(const QRect& rect) override {
+        m_rect = QRect(rect.topLeft(), rect.size().boundedTo(maximumSize()));
+    }
+    QRect geometry() const override { return m_rect; }
+    void invalidate() override { m_measured = false; }
+
+    const QString& text() const { return m_text; }
+
+    void paint(QPainter& painter, QStyle* style, const QPalette& base, bool enabled) const {
+        const Qt::LayoutDirection direction = m_text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
+        const int flags = QStyle::visualAlignment(direction, m_alignment) |
+                          (direction == Qt::LeftToRight ? Qt::TextForceLeftToRight : Qt::TextForceRightToLeft);
+        QPalette palette = base;
+        palette.setColor(QPalette::WindowText, m_ink);
+        painter.save();
+        // A label draws inside itself only.
+        painter.setClipRect(m_rect);
+        painter.setFont(resolvedFont());
+        style->drawItemText(&painter, m_rect.marginsRemoved(m_margins), flags, palette, enabled, m_text,
+                            QPalette::WindowText);
+        painter.restore();
+    }
+
+private:
+    QFont resolvedFont() const { return m_font.resolve(m_owner->font()); }
+
+    void measure() const {
+        if (m_measured) return;
+        m_measured = true;
+        const QFontMetrics metrics(resolvedFont());
+        const Qt::LayoutDirection direction = m_text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
+        const int flags = QStyle::visualAlignment(direction, m_alignment) & ~(Qt::AlignVCenter | Qt::AlignHCenter);
+        const int marginsWide = m_margins.left() + m_margins.right();
+        const int marginsHigh = m_margins.top() + m_margins.bottom();
+        // Unwrapped, the width a label tries changes nothing but where the line would start.
+        const int room = (m_fixedWidth > 0 ? m_fixedWidth : 2000) - marginsWide;
+        const QRect bounds = metrics.boundingRect(0, 0, room, 2000, flags, m_text);
+        m_hint = QSize(bounds.width() + marginsWide, bounds.height() + marginsHigh).expandedTo(QSize(m_fixedWidth, 0));
+    }
+
+    const QWidget* m_owner;
+    QString m_text;
+    QFont m_font;
+    QColor m_ink;
+    QMargins m_margins;
+    Qt::Alignment m_alignment;
+    int m_fixedWidth;
+    QRect m_rect;
+    mutable bool m_measured = false;
+    mutable QSize m_hint;
+};
+
+ArpTextRows::ArpTextRows(QWidget* parent) : QWidget(parent) {}
+
+void ArpTextRows::addCell(int row, int column, const QString& text, const QFont& font, const QColor& ink,
+                          const QMargins& margins, Qt::Alignment alignment, int fixedWidth) {
+    auto* grid = static_cast<QGridLayout*>(layout());
+    auto* cell = new Cell(this, text, font, ink, margins, alignment, fixedWidth);
+    m_cells.append(cell);
+    grid->addItem(cell, row, column);
+}
+
+QStringList ArpTextRows::cellTexts() const {
+    QStringList texts;
+    for (const Cell* cell : m_cells) texts << cell->text();
+    return texts;
+}
+
+QRect ArpTextRows::cellRect(qsizetype index) const {
+    return m_cells.value(index) ? m_cells[index]->geometry() : QRect();
+}
+
+void ArpTextRows::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    for (const Cell* cell : m_cells)
+        if (event->rect().intersects(cell->geometry())) cell->paint(painter, style(), palette(), isEnabled());
+}
 
 ArpPanel::ArpPanel(QWidget* parent) : QWidget(parent) {}
 

@@ -47,6 +47,31 @@ void showAtWidth(QWidget* widget, int width);
 
 }  // namespace ArpUi
 
+// Rows of plain text cells laid out by a grid as labels would be, and drawn
+// by this widget: as labels, a year's Top 10 was 40 widgets, each styled,
+// measured and shown in the one turn that made its card.
+class ArpTextRows final : public QWidget {
+public:
+    explicit ArpTextRows(QWidget* parent = nullptr);
+
+    // A cell at `row` and `column` of this widget's own grid, `fixedWidth`
+    // wide when above 0; placed and drawn as a label with that font, ink,
+    // contents margins and alignment would be.
+    void addCell(int row, int column, const QString& text, const QFont& font, const QColor& ink,
+                 const QMargins& margins, Qt::Alignment alignment, int fixedWidth);
+    QStringList cellTexts() const;
+    // Where the cell added `index`th is, in this widget.
+    QRect cellRect(qsizetype index) const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    class Cell;
+    // Owned by the grid, as its items.
+    QList<Cell*> m_cells;
+};
+
 // A white card with rounded corners, a light border and a soft shadow.
 class ArpPanel : public QWidget {
     Q_OBJECT

@@ -1,6 +1,7 @@
 #include "features/analytics/ui/business_intelligence_cards.h"
 
 #include "core/locale/bilingual.h"
+#include "core/locale/localization.h"
 #include "core/theme/palette.h"
 #include "core/ui/components/kit_text.h"
 #include "core/ui/components/settings_ui.h"
@@ -15,6 +16,9 @@
 #include <QLabel>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <QTextDocument>
+
+#include <algorithm>
 
 namespace {
 
@@ -53,7 +57,11 @@ struct Column {
 
 QWidget* table(const QList<Column>& columns, const QList<QList<std::pair<QString, bool>>>& rows, int minWidth,
                const QString& name, QWidget* parent) {
-    auto* body = new QWidget;
+    // A text a label would read as markup keeps a label of its own.
+    const bool plain = std::ranges::none_of(rows, [](const auto& row) {
+        return std::ranges::any_of(row, [](const auto& cell) { return Qt::mightBeRichText(cell.first); });
+    });
+    QWidget* body = plain ? new ArpTextRows : new QWidget;
     body->setObjectName(name);
     body->setMinimumWidth(minWidth);
     auto* grid = new QGridLayout(body);
@@ -73,8 +81,16 @@ QWidget* table(const QList<Column>& columns, const QList<QList<std::pair<QString
         if (columns[c].fixed > 0) grid->setColumnMinimumWidth(c, columns[c].fixed);
         else grid->setColumnStretch(c, static_cast<int>(columns[c].weight * 10));
     }
+    const bool rtl = Localization::instance().isRightToLeft();
     for (int r = 0; r < rows.size(); ++r) {
         for (int c = 0; c < rows[r].size(); ++c) {
+            if (plain) {
+                static_cast<ArpTextRows*>(body)->addCell(
+                    r + 1, c, rows[r][c].first, SettingsUi::font(12.5, rows[r][c].second ? 700 : 400), kDarkGreen,
+                    {10, 9, 10, 9}, (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute | Qt::AlignVCenter,
+                    columns[c].fixed);
+                continue;
+            }
             QLabel* cell = _tableCell(rows[r][c].first, body, rows[r][c].second);
             cell->setContentsMargins(10, 9, 10, 9);
             if (columns[c].fixed > 0) cell->setFixedWidth(columns[c].fixed);
