@@ -16,6 +16,15 @@ bool fadingNow(const GradientIconButton& button) {
     return std::any_of(values.begin(), values.end(), [](const AnimatedValue* v) { return v->isRunning(); });
 }
 
+std::unique_ptr<GradientIconButton> shownButton(const QString& label, const KitIcon& icon, int width, bool withAction) {
+    auto button = std::make_unique<GradientIconButton>(label);
+    button->setIcon(icon);
+    if (withAction) button->setOnPressed([] {});
+    button->resize(width, 70);
+    button->show();
+    return button;
+}
+
 }  // namespace
 
 class GradientIconButtonTest : public QObject {
@@ -256,14 +265,7 @@ bool settled(GradientIconButton& button, QImage& last) {
 // down at each frame's opacity; at rest, loading or not, the button is drawn
 // exactly as a twin that dimmed and came back without a spinner.
 void GradientIconButtonTest::theLoadingFadeEndsOnTheRestingLooksAndShowsTheSpinner() {
-    const auto made = [] {
-        auto button = std::make_unique<GradientIconButton>(QStringLiteral("Pay"));
-        button->setIcon(KitIcon::arrowForward());
-        button->setOnPressed([] {});
-        button->resize(260, 70);
-        button->show();
-        return button;
-    };
+    const auto made = [] { return shownButton(QStringLiteral("Pay"), KitIcon::arrowForward(), 260, true); };
     auto pay = made();
     auto twin = made();
     QVERIFY(QTest::qWaitForWindowExposed(pay.get()));
@@ -299,16 +301,9 @@ void GradientIconButtonTest::theLoadingFadeEndsOnTheRestingLooksAndShowsTheSpinn
 // A fade lays the pill down at each frame's opacity; once it ends, the button
 // is drawn layer by layer again, as one that was made that way and never moved.
 void GradientIconButtonTest::aFadeEndsOnTheLookOfAButtonThatNeverFaded() {
-    const auto made = [] {
-        auto button = std::make_unique<GradientIconButton>(QStringLiteral("Print"));
-        button->setIcon(KitIcon::print());
-        button->resize(220, 70);
-        button->show();
-        return button;
-    };
     // Made without an action it starts dim and stays so; given one, it fades in.
-    auto dim = made();
-    auto fading = made();
+    auto dim = shownButton(QStringLiteral("Print"), KitIcon::print(), 220, false);
+    auto fading = shownButton(QStringLiteral("Print"), KitIcon::print(), 220, false);
     QVERIFY(QTest::qWaitForWindowExposed(fading.get()));
     const QImage dimLook = dim->grab().toImage();
     fading->setOnPressed([] {});
