@@ -1,10 +1,31 @@
 #include "core/ui/components/gradient_icon_button.h"
 
+#include "core/ui/components/animated_value.h"
+
 #include <QPainter>
 #include <QtTest>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
+
+namespace {
+// Whether any of the button's looks is still moving.
+bool fadingNow(const GradientIconButton& button) {
+    const auto values = button.findChildren<AnimatedValue*>();
+    return std::any_of(values.begin(), values.end(), [](const AnimatedValue* v) { return v->isRunning(); });
+}
+
+std::unique_ptr<GradientIconButton> shownButton(const QString& label, const KitIcon& icon, int width, bool withAction) {
+    auto button = std::make_unique<GradientIconButton>(label);
+    button->setIcon(icon);
+    if (withAction) button->setOnPressed([] {});
+    button->resize(width, 70);
+    button->show();
+    return button;
+}
+
+}  // namespace
 
 class GradientIconButtonTest : public QObject {
     Q_OBJECT
@@ -21,6 +42,7 @@ private slots:
     void aChangeShowsAtTheNextPaintAsOnAFreshButton_data();
     void aChangeShowsAtTheNextPaintAsOnAFreshButton();
     void theLoadingFadeEndsOnTheRestingLooksAndShowsTheSpinner();
+    void aFadeEndsOnTheLookOfAButtonThatNeverFaded();
 };
 
 void GradientIconButtonTest::disabledButtonIgnoresEverything_data() {
@@ -166,6 +188,8 @@ void GradientIconButtonTest::aForwardArrowPointsTheWayOfReading() {
         button.setIconFollowsReadingDirection(true);
         button.setOnPressed([] {});
         button.resize(220, 56);
+        // Given its action the button fades in: its arrow is read at rest.
+        QTRY_VERIFY(!fadingNow(button));
         QImage image(button.size(), QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);
         button.render(&image, {}, {}, QWidget::DrawChildren);
@@ -241,14 +265,7 @@ bool settled(GradientIconButton& button, QImage& last) {
 // down at each frame's opacity; at rest, loading or not, the button is drawn
 // exactly as a twin that dimmed and came back without a spinner.
 void GradientIconButtonTest::theLoadingFadeEndsOnTheRestingLooksAndShowsTheSpinner() {
-    const auto made = [] {
-        auto button = std::make_unique<GradientIconButton>(QStringLiteral("Pay"));
-        button->setIcon(KitIcon::arrowForward());
-        button->setOnPressed([] {});
-        button->resize(260, 70);
-        button->show();
-        return button;
-    };
+    const auto made = [] { return shownButton(QStringLiteral("Pay"), KitIcon::arrowForward(), 260, true); };
     auto pay = made();
     auto twin = made();
     QVERIFY(QTest::qWaitForWindowExposed(pay.get()));
@@ -279,6 +296,32 @@ void GradientIconButtonTest::theLoadingFadeEndsOnTheRestingLooksAndShowsTheSpinn
         QTest::mouseRelease(button, Qt::LeftButton, {}, button->rect().center());
     QTRY_VERIFY(settled(*twin, last));
     QTRY_COMPARE(pay->grab().toImage(), twin->grab().toImage());
+}
+
+// A fade lays the pill down at each frame's opacity; once it ends, the button
+// is drawn layer by layer again, as one that was made that way and never moved.
+void GradientIconButtonTest::aFadeEndsOnTheLookOfAButtonThatNeverFaded() {
+    // Made without an action it starts dim and stays so; given one, it fades in.
+    auto dim = shownButton(QStringLiteral("Print"), KitIcon::print(), 220, false);
+    auto fading = shownButton(QStringLiteral("Print"), KitIcon::print(), 220, false);
+    QVERIFY(QTest::qWaitForWindowExposed(fading.get()));
+    const QImage dimLook = dim->grab().toImage();
+    fading->setOnPressed([] {});
+    QVERIFY(fadingNow(*fading));
+    QTRY_VERIFY(!fadingNow(*fading));
+    const QImage bright = fading->grab().toImage();
+    QVERIFY(bright != dimLook);
+
+    // Losing its action it fades back down to the dim look, pixel for pixel.
+    fading->setOnPressed(nullptr);
+    QVERIFY(fadingNow(*fading));
+    QTRY_VERIFY(!fadingNow(*fading));
+    QCOMPARE(fading->grab().toImage(), dimLook);
+
+    // And up again to its bright look.
+    fading->setOnPressed([] {});
+    QTRY_VERIFY(!fadingNow(*fading));
+    QCOMPARE(fading->grab().toImage(), bright);
 }
 
 QTEST_MAIN(GradientIconButtonTest)

@@ -17,7 +17,10 @@
 #include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 #include <QtTest>
+
+#include <memory>
 
 namespace {
 // Keeps the language in memory.
@@ -53,6 +56,7 @@ private slots:
     void chipImageFallsBackWhenFileIsGone();
     void appLogoFallsBackToTheBuiltInLogo();
     void fadeSlideInEndsInPlace();
+    void aKeptFadeDrawsAsOneDrawnAtEveryFrame();
     void subtleSwitcherReplacesByKey();
     void hoverWrapperRebuildsWithTheFlag();
     void aMirroredIconIsDrawnInTheColourAsked();
@@ -265,6 +269,69 @@ void SharedViewsTest::fadeSlideInEndsInPlace() {
     QTRY_COMPARE(fade.progress(), 1.0);
     QCOMPARE(label->pos(), QPoint(0, 0));
     QVERIFY(!label->graphicsEffect());
+}
+
+namespace {
+// A label that counts how often it is drawn.
+class CountedLabel final : public QLabel {
+public:
+    using QLabel::QLabel;
+    int paints = 0;
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        ++paints;
+        QLabel::paintEvent(event);
+    }
+};
+
+// A fading, sliding panel held at one moment of its entrance.
+struct HeldFade {
+    explicit HeldFade(bool kept) {
+        auto* body = new QWidget;
+        auto* layout = new QVBoxLayout(body);
+        label = new CountedLabel(QStringLiteral("Invoices"), body);
+        label->setStyleSheet(QStringLiteral("color: #1f6f5c; font-size: 20px;"));
+        layout->addWidget(label);
+        fade = std::make_unique<FadeSlideIn>(body, 700, QPointF(0, 0.4));
+        if (kept) fade->keepChildDrawn();
+        fade->resize(240, 80);
+        fade->show();
+        animation = fade->findChild<QVariantAnimation*>();
+        animation->pause();
+    }
+    QImage at(int ms) {
+        animation->setCurrentTime(ms);
+        QImage image(fade->size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        fade->render(&image);
+        return image;
+    }
+    std::unique_ptr<FadeSlideIn> fade;
+    CountedLabel* label = nullptr;
+    QVariantAnimation* animation = nullptr;
+};
+}  // namespace
+
+// A child kept drawn slides and fades exactly as one drawn again at every
+// frame, is not drawn again while it only moves, and shows a change at once.
+void SharedViewsTest::aKeptFadeDrawsAsOneDrawnAtEveryFrame() {
+    HeldFade kept(true);
+    HeldFade drawn(false);
+    QVERIFY(QTest::qWaitForWindowExposed(kept.fade.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(drawn.fade.get()));
+    QCoreApplication::processEvents();
+    for (const int ms : {40, 120, 300}) QCOMPARE(kept.at(ms), drawn.at(ms));
+    const int paints = kept.label->paints;
+    QCOMPARE(kept.at(200), drawn.at(200));
+    QCOMPARE(kept.label->paints, paints);
+
+    const QImage before = kept.at(400);
+    for (HeldFade* fade : {&kept, &drawn}) fade->label->setText(QStringLiteral("Notes"));
+    QCoreApplication::processEvents();
+    const QImage changed = kept.at(400);
+    QVERIFY(changed != before);
+    QCOMPARE(changed, drawn.at(400));
 }
 
 void SharedViewsTest::subtleSwitcherReplacesByKey() {

@@ -4,8 +4,8 @@
 #include <QPointF>
 #include <QWidget>
 
-class QGraphicsOpacityEffect;
 class QVariantAnimation;
+class KeptFadeEffect;
 
 // Fades its child in while sliding it into place: the child starts shifted
 // by `offset` x 40 px and ends where it belongs. Runs once, when first shown.
@@ -22,6 +22,11 @@ public:
     // The child's shift at the current progress.
     QPointF currentShift() const;
 
+    // For a child that changes only through the events it and its children
+    // get (no animation of its own): it is drawn once and that picture laid
+    // down at each frame, until any of them gets an event.
+    void keepChildDrawn();
+
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
@@ -35,7 +40,7 @@ private:
     QWidget* m_child;
     QPointF m_offset;
     QVariantAnimation* m_animation;
-    QGraphicsOpacityEffect* m_opacity;
+    KeptFadeEffect* m_opacity;
     double m_t = 0;
     bool m_started = false;
 };

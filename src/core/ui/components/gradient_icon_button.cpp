@@ -355,14 +355,14 @@ void GradientIconButton::paintBackground(QPainter& p, const QRectF& room, double
 }
 
 void GradientIconButton::paintEvent(QPaintEvent*) {
-    // The pill is drawn anew only when something about it changed. While the
-    // spinner comes or goes its opacity moves at every frame: the pill is then
-    // drawn once at full strength and laid down at each frame's opacity,
-    // instead of its three shadows again per frame. At rest it is drawn at its
-    // own opacity, layer by layer, as ever.
+    // The pill is drawn anew only when something about it changed. While its
+    // opacity moves (a new page's buttons fade in as they get their actions,
+    // a spinner comes or goes) the pill is drawn once at full strength and
+    // laid down at each frame's opacity, instead of its three shadows again
+    // per frame. At rest it is drawn at its own opacity, layer by layer.
     BackgroundLook look = backgroundLook();
     const double fadingTo = look.opacity;
-    const bool fading = m_opacity->isRunning() && m_spinnerShown->isRunning();
+    const bool fading = m_opacity->isRunning();
     if (fading) look.opacity = 1;
     if (m_background.isNull() || !(look == m_backgroundLook)) {
         m_backgroundLook = look;

@@ -167,7 +167,10 @@ ScreenHeader::ScreenHeader(Options options, QWidget* parent) : QWidget(parent), 
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new FadeSlideIn(body, 700, QPointF(0, 0.2), QEasingCurve::OutCubic, this));
+    auto* fade = new FadeSlideIn(body, 700, QPointF(0, 0.2), QEasingCurve::OutCubic, this);
+    // Its labels, tile and card change only through setters and events.
+    fade->keepChildDrawn();
+    layout->addWidget(fade);
     applySizes();
 }
 
