@@ -1,6 +1,7 @@
 #include "app/app_services.h"
 #include "app/ui/app_start.h"
 #include "app/ui/app_window.h"
+#include "core/data/persistence/store_check.h"
 #include "core/logging/crash_logger.h"
 #include "core/logging/file_logger.h"
 #include "core/state/worker_pools.h"
@@ -50,6 +51,12 @@ int main(int argc, char** argv) {
     // A sale paid just before the window closed may still be on its way to
     // the file: the process ends only once it is written, or it would be lost.
     writePool().waitForDone();
+    // Reads still under way use the store's connections, which the process's
+    // end frees: they finish first. The page check, seconds long on a large
+    // store, gives up instead; it has nothing to say about a closing store.
+    StoreCheck::instance().stop();
+    storeCheckPool().waitForDone();
+    readPool().waitForDone();
     FileLogger::info(QStringLiteral("Application exiting"), QStringLiteral("Main"));
     FileLogger::instance().shutdown();
     return code;

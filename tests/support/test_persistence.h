@@ -4,6 +4,7 @@
 #include "core/services/activity_logger.h"
 #include "core/state/background_reload.h"
 #include "core/utils/clock.h"
+#include "support/store_teardown.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -28,7 +29,7 @@ protected:
     }
     void TearDown() override {
         ActivityLogger::instance().setStore({});
-        setGlobalPersistenceManager(nullptr);
+        dropTestStore();
         m_store = nullptr;
         m_manager = nullptr;
         Clock::reset();

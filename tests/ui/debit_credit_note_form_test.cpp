@@ -25,6 +25,7 @@
 #include "features/products/data/product_repository_imp.h"
 #include "shared/sale_record/sales_repository_impl.h"
 #include "support/sale_builders.h"
+#include "support/store_teardown.h"
 
 namespace {
 
@@ -126,8 +127,7 @@ void DebitCreditNoteFormTest::init() {
 void DebitCreditNoteFormTest::cleanup() {
     m_form.reset();
     m_cubit.reset();
-    readPool().waitForDone();
-    setGlobalPersistenceManager(nullptr);
+    dropTestStore();
     Clock::reset();
 }
 

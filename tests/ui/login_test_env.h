@@ -23,6 +23,7 @@
 #include "support/app_services_access.h"
 #include "support/scoped_home.h"
 #include "support/session_manager_test_access.h"
+#include "support/store_teardown.h"
 
 #include <QDir>
 #include <QStackedWidget>
@@ -79,7 +80,7 @@ public:
     void tearDown() {
         releaseAppServices();
         SessionManagerTestAccess::reset();
-        setGlobalPersistenceManager(nullptr);
+        dropTestStore();
         m_sessions.reset();
         m_users.reset();
         m_storeInfo.reset();

@@ -25,6 +25,7 @@
 #include "support/modal_helpers.h"
 #include "support/scoped_home.h"
 #include "support/session_manager_test_access.h"
+#include "support/store_teardown.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -164,7 +165,7 @@ private slots:
         m_window.reset();
         releaseAppServices();
         SessionManagerTestAccess::reset();
-        setGlobalPersistenceManager(nullptr);
+        dropTestStore();
         m_dir.reset();
         m_home.reset();
         Localization::instance().setLanguageCode(QStringLiteral("en"));

@@ -29,6 +29,7 @@
 #include "support/scoped_home.h"
 #include "support/app_services_access.h"
 #include "support/session_manager_test_access.h"
+#include "support/store_teardown.h"
 
 #include <QApplication>
 #include <QDir>
@@ -228,7 +229,7 @@ private slots:
         closeDialogs();
         m_screen.reset();
         m_cubit.reset();
-        setGlobalPersistenceManager(nullptr);
+        dropTestStore();
         m_dir.reset();
         m_home.reset();
         setLanguage(QStringLiteral("en"));

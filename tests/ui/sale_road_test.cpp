@@ -33,6 +33,7 @@
 #include "support/app_services_access.h"
 #include "support/invoice_preview_test_access.h"
 #include "support/session_manager_test_access.h"
+#include "support/store_teardown.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -166,7 +167,7 @@ private slots:
         m_window.reset();
         releaseAppServices();
         SessionManagerTestAccess::reset();
-        setGlobalPersistenceManager(nullptr);
+        dropTestStore();
         m_dir.reset();
         m_home.reset();
     }

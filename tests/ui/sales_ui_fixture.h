@@ -14,6 +14,7 @@
 #include "features/sales/data/saved_orders_repository.h"
 #include "features/sales/state/sales_screen_model.h"
 #include "features/sales/ui/sales_screen.h"
+#include "support/store_teardown.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -60,7 +61,7 @@ public:
     ~SalesUiFixture() {
         screen.reset();
         products.reset();
-        setGlobalPersistenceManager(nullptr);
+        dropTestStore();
     }
 
     static void setLanguage(const QString& language) {

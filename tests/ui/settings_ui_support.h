@@ -31,6 +31,7 @@
 #include "support/app_services_access.h"
 #include "support/scoped_home.h"
 #include "support/session_manager_test_access.h"
+#include "support/store_teardown.h"
 
 #include <QApplication>
 #include <QDir>
@@ -188,7 +189,7 @@ public:
         m_userCubit = nullptr;
         m_users.reset();
         m_sessions.reset();
-        setGlobalPersistenceManager(nullptr);
+        dropTestStore();
         m_manager = nullptr;
         m_dir.reset();
         m_home.reset();

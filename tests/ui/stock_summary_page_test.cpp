@@ -10,6 +10,7 @@
 #include "features/stock_summary/ui/stock_summary_screen.h"
 #include "support/stock_rows.h"
 #include "app/app_services.h"
+#include "support/store_teardown.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -116,7 +117,7 @@ void StockSummaryPageTest::cleanup() {
     m_screen.reset();
     m_cubit.reset();
     releaseAppServices();
-    setGlobalPersistenceManager(nullptr);
+    dropTestStore();
     m_dir.reset();
 }
 

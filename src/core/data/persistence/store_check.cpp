@@ -8,10 +8,13 @@
 
 #include <QElapsedTimer>
 #include <QMetaObject>
+#include <QScopeGuard>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <cerrno>
+
+#include <sqlite3.h>
 
 #ifdef Q_OS_LINUX
 #include <sys/resource.h>
@@ -20,6 +23,16 @@
 
 namespace {
 const QString kSource = QStringLiteral("StoreCheck");
+
+// The check's connection while it reads, for `stop` to interrupt.
+std::mutex g_runningLock;
+sqlite3* g_running = nullptr;
+bool g_stopped = false;
+
+bool stopped() {
+    const std::lock_guard lock(g_runningLock);
+    return g_stopped;
+}
 
 // Below the till's threads. On Linux a thread's nice value is its own;
 // QThread's priorities do nothing for normal threads there. Ten steps below
@@ -46,6 +59,15 @@ StoreCheck::Result StoreCheck::check(const QString& databasePath, const QString&
     timer.start();
     try {
         auto connection = SqliteConnection::open(databasePath, SqliteConnection::Mode::ReadOnly);
+        {
+            const std::lock_guard lock(g_runningLock);
+            if (g_stopped) return result;
+            g_running = connection->handle();
+        }
+        const auto leave = qScopeGuard([] {
+            const std::lock_guard lock(g_runningLock);
+            g_running = nullptr;
+        });
         // Each line names one problem; a sound file gives the single line "ok".
         connection->forEach(
             QStringLiteral("PRAGMA quick_check(%1)").arg(kProblemsKept), {},
@@ -66,7 +88,10 @@ QFuture<void> StoreCheck::start(const QString& databasePath, const QString& back
         // Beside the till's work, never ahead of it; the pool's one thread
         // does nothing else, so its priority stays lowered.
         lowerThisThreadsPriority();
+        if (stopped()) return;
         const Result result = check(databasePath, backupsFolder);
+        // An interrupted read says nothing about the file.
+        if (stopped()) return;
         if (result.damaged)
             FileLogger::error(QStringLiteral("The store's file is damaged; the newest backup is ") +
                                   (result.newestBackup.isEmpty() ? QStringLiteral("(none)") : result.newestBackup),
@@ -75,6 +100,12 @@ QFuture<void> StoreCheck::start(const QString& databasePath, const QString& back
         QMetaObject::invokeMethod(
             this, [this, result] { deliver(result); }, Qt::QueuedConnection);
     });
+}
+
+void StoreCheck::stop() {
+    const std::lock_guard lock(g_runningLock);
+    g_stopped = true;
+    if (g_running) sqlite3_interrupt(g_running);
 }
 
 void StoreCheck::deliver(const Result& result) {
@@ -96,6 +127,10 @@ bool StoreCheck::isDamaged() const {
 }
 
 void StoreCheck::reset() {
-    const std::lock_guard lock(m_mutex);
-    m_result.reset();
+    {
+        const std::lock_guard lock(m_mutex);
+        m_result.reset();
+    }
+    const std::lock_guard lock(g_runningLock);
+    g_stopped = false;
 }

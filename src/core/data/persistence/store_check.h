@@ -34,6 +34,10 @@ public:
 
     // Checks on a worker; `finished` comes on this object's thread.
     QFuture<void> start(const QString& databasePath, const QString& backupsFolder);
+    // At the application's end: a check under way gives up at once, reports
+    // nothing and delivers nothing, and none starts after. The caller waits
+    // for the check's thread before the process tears down.
+    void stop();
     std::optional<Result> result() const;
     bool isDamaged() const;
     // Tests: forgets the result.

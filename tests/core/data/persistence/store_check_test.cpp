@@ -123,3 +123,25 @@ TEST_F(StoreCheckTest, TheBackgroundCheckRunsBelowTheTillAndStillFindsDamage) {
     }
     check.reset();
 }
+
+// At the application's end the check is stopped: whatever it read by then
+// says nothing about the file, so it neither reports damage nor delivers.
+TEST_F(StoreCheckTest, AStoppedCheckTellsNothingUntilItIsReset) {
+    const QString file = writeStore();
+    damageMiddlePage(file);
+    StoreCheck& check = StoreCheck::instance();
+    check.reset();
+    QSignalSpy told(&check, &StoreCheck::finished);
+
+    check.stop();
+    check.start(file, path(QStringLiteral("backups"))).waitForFinished();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(told.count(), 0);
+    EXPECT_FALSE(check.result());
+
+    check.reset();
+    check.start(file, path(QStringLiteral("backups"))).waitForFinished();
+    ASSERT_TRUE(told.wait(5000));
+    EXPECT_TRUE(check.isDamaged());
+    check.reset();
+}
