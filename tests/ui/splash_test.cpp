@@ -268,7 +268,8 @@ void SplashTest::picturesMadeAheadAreThoseMadeWhenAsked() {
     QVERIFY(!drawnHere.isNull());
     QVERIFY(!arabicHere.isNull());
 
-    SplashPictures::prepare(screenSize);
+    // Made ahead for the Arabic splash: the English logo is read where it is asked for.
+    SplashPictures::prepare(screenSize, true);
     QCOMPARE(SplashPictures::artwork(panel), drawnHere);
     QCOMPARE(SplashPictures::artwork(other), otherHere);
     QCOMPARE(SplashPictures::logo(SplashPictures::arabicLogoPath()), arabicHere);

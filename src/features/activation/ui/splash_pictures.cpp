@@ -2,7 +2,6 @@
 
 #include "core/utils/app_paths.h"
 
-#include <QHash>
 #include <QImageReader>
 #include <QPainter>
 #include <QSvgRenderer>
@@ -19,19 +18,22 @@ struct Artwork {
     QImage image;
     bool readable = false;
 };
-using Logos = QHash<QString, QImage>;
+struct Logo {
+    QString path;
+    QImage image;
+};
 
 // What was made ahead, on the UI thread. Each picture is handed over once and
 // then let go of here, so that the splash's pictures leave memory with it.
 struct Ahead {
-    std::future<Logos> logos;
+    std::future<Logo> logo;
     std::future<Artwork> artwork;
     bool started = false;
-    Logos logosMade;
+    Logo logoMade;
     std::optional<Artwork> artworkMade;
 
-    void collectLogos() {
-        if (logos.valid()) logosMade = logos.get();
+    void collectLogo() {
+        if (logo.valid()) logoMade = logo.get();
     }
     void collectArtwork() {
         if (artwork.valid()) artworkMade = artwork.get();
@@ -45,11 +47,15 @@ Ahead& ahead() {
 
 // The logos are PNG files. Read as PNG without guessing, as a reader left to
 // guess first loads every image plugin of the system to ask each whether it
-// reads PNG.
+// reads PNG. Handed over premultiplied, the form a pixmap keeps: made ahead,
+// the conversion is then done on the reading thread, not when the pixmap is
+// made on the UI thread.
 QImage readPng(const QString& path) {
     QImageReader reader(path, "png");
     reader.setAutoDetectImageFormat(false);
-    return reader.read();
+    QImage image = reader.read();
+    if (!image.isNull() && image.hasAlphaChannel()) image.convertTo(QImage::Format_ARGB32_Premultiplied);
+    return image;
 }
 
 QImage drawArtwork(QSvgRenderer& renderer, const QSize& panelSize) {
@@ -78,16 +84,15 @@ QSize artworkPanelSize(const QSize& splashSize) {
     return {splashSize.width() - brandPanelWidth(splashSize.width()), splashSize.height()};
 }
 
-void prepare(const QSize& splashSize) {
+void prepare(const QSize& splashSize, bool isArabic) {
     Ahead& made = ahead();
     if (made.started) return;
     made.started = true;
-    // Two threads: the logos are wanted while the panels are made, the
-    // artwork only when the first frame is drawn.
-    made.logos = std::async(std::launch::async, [paths = QStringList{arabicLogoPath(), englishLogoPath()}] {
-        Logos logos;
-        for (const QString& path : paths) logos.insert(path, readPng(path));
-        return logos;
+    // Two threads: the logo is wanted while the panels are made, the artwork
+    // only when the first frame is drawn. Only the logo of the language the
+    // splash opens in: the other shows only after a change of language.
+    made.logo = std::async(std::launch::async, [path = isArabic ? arabicLogoPath() : englishLogoPath()] {
+        return Logo{path, readPng(path)};
     });
     made.artwork = std::async(std::launch::async, [panel = artworkPanelSize(splashSize), svg = artworkPath()] {
         QSvgRenderer renderer(svg);
@@ -97,12 +102,10 @@ void prepare(const QSize& splashSize) {
 
 QImage logo(const QString& path) {
     Ahead& made = ahead();
-    made.collectLogos();
-    if (const auto found = made.logosMade.constFind(path); found != made.logosMade.constEnd()) {
-        // The splash shows one logo; the other is read again on a change of language.
-        QImage image = *found;
-        made.logosMade.clear();
-        return image;
+    made.collectLogo();
+    if (!made.logoMade.path.isEmpty() && made.logoMade.path == path) {
+        made.logoMade.path.clear();
+        return std::exchange(made.logoMade.image, QImage());
     }
     return readPng(path);
 }

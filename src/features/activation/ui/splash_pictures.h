@@ -4,7 +4,7 @@
 #include <QSize>
 #include <QString>
 
-// The splash's pictures: its logos read and its artwork drawn at the panel's
+// The splash's pictures: its logo read and its artwork drawn at the panel's
 // size. On a cold start these cost the first frame tens of milliseconds, so
 // the start has them made on a thread of its own while the window and the
 // services are being set up. A picture asked for before it is made is waited
@@ -12,11 +12,13 @@
 // where it is asked for. Either way it is the same picture.
 namespace SplashPictures {
 
-// Starts making the logos and the artwork for a splash that fills `splashSize`.
-// Called once, on the UI thread, before the splash is made.
-void prepare(const QSize& splashSize);
+// Starts making the logo of the language the splash opens in (Arabic or not)
+// and the artwork for a splash that fills `splashSize`. Called once, on the
+// UI thread, before the splash is made.
+void prepare(const QSize& splashSize, bool isArabic);
 
-// The logo file at `path` read as PNG (null when it cannot be read).
+// The logo file at `path` read as PNG, premultiplied when it has an alpha
+// channel (null when it cannot be read).
 QImage logo(const QString& path);
 
 // The artwork drawn to cover `panelSize` (enlarged by 2 %); null when the
