@@ -276,8 +276,20 @@ void SplashTest::picturesMadeAheadAreThoseMadeWhenAsked() {
     QCOMPARE(SplashPictures::logo(SplashPictures::englishLogoPath()), englishHere);
     QVERIFY(SplashPictures::artworkReadable());
 
-    // The panel the splash lays out is the size the pictures were made for.
+    // The artwork column's first frame, composed ahead, is the column as it
+    // draws itself at that moment; it is handed over once.
     Localization::instance().setLanguageCode(QStringLiteral("ar"));
+    const QImage composed = SplashPictures::firstFrame(panel, 0, true);
+    QVERIFY(!composed.isNull());
+    QVERIFY(SplashPictures::firstFrame(panel, 0, true).isNull());
+    AnimatedStartupSplash inPlace(true);
+    inPlace.resize(screenSize);
+    // The grab lays the columns out first.
+    const QImage drawnInPlace = inPlace.artworkPanel()->grab().toImage();
+    QCOMPARE(inPlace.artworkPanel()->size(), panel);
+    QCOMPARE(drawnInPlace.convertToFormat(composed.format()), composed);
+
+    // The panel the splash lays out is the size the pictures were made for.
     StartupScreen screen;
     screen.resize(screenSize);
     screen.show();

@@ -1,9 +1,12 @@
 #include "features/activation/ui/splash_pictures.h"
 
+#include "core/theme/palette.h"
 #include "core/utils/app_paths.h"
 
 #include <QImageReader>
+#include <QLinearGradient>
 #include <QPainter>
+#include <QRadialGradient>
 #include <QSvgRenderer>
 
 #include <cmath>
@@ -17,6 +20,9 @@ struct Artwork {
     QSize size;
     QImage image;
     bool readable = false;
+    // The artwork column's first frame, for the language the splash opens in.
+    QImage firstFrame;
+    bool firstFrameArabic = false;
 };
 struct Logo {
     QString path;
@@ -58,6 +64,12 @@ QImage readPng(const QString& path) {
     return image;
 }
 
+QColor withOpacity(QRgb rgb, double o) {
+    QColor c = QColor::fromRgba(rgb);
+    c.setAlpha(static_cast<int>(std::lround(qBound(0.0, o, 1.0) * 255)));
+    return c;
+}
+
 QImage drawArtwork(QSvgRenderer& renderer, const QSize& panelSize) {
     if (!renderer.isValid() || panelSize.isEmpty()) return {};
     const QSizeF natural = renderer.defaultSize();
@@ -94,10 +106,19 @@ void prepare(const QSize& splashSize, bool isArabic) {
     made.logo = std::async(std::launch::async, [path = isArabic ? arabicLogoPath() : englishLogoPath()] {
         return Logo{path, readPng(path)};
     });
-    made.artwork = std::async(std::launch::async, [panel = artworkPanelSize(splashSize), svg = artworkPath()] {
-        QSvgRenderer renderer(svg);
-        return Artwork{panel, drawArtwork(renderer, panel), renderer.isValid()};
-    });
+    made.artwork =
+        std::async(std::launch::async, [panel = artworkPanelSize(splashSize), svg = artworkPath(), isArabic] {
+            QSvgRenderer renderer(svg);
+            Artwork made{panel, drawArtwork(renderer, panel), renderer.isValid(), {}, isArabic};
+            // The column's shades cover it whole and cost the first frame more than
+            // anything else in it; composed here, that frame only lays it down.
+            if (!made.image.isNull()) {
+                made.firstFrame = QImage(panel, QImage::Format_RGB32);
+                QPainter painter(&made.firstFrame);
+                paintArtworkPanel(painter, panel, made.image, pictureShift(0, isArabic), isArabic);
+            }
+            return made;
+        });
 }
 
 QImage logo(const QString& path) {
@@ -117,6 +138,54 @@ QImage artwork(const QSize& panelSize) {
         return std::exchange(made.artworkMade->image, QImage());
     QSvgRenderer renderer(artworkPath());
     return drawArtwork(renderer, panelSize);
+}
+
+QImage firstFrame(const QSize& panelSize, double t, bool isArabic) {
+    Ahead& made = ahead();
+    made.collectArtwork();
+    if (!made.artworkMade) return {};
+    QImage frame = std::exchange(made.artworkMade->firstFrame, QImage());
+    if (t != 0 || isArabic != made.artworkMade->firstFrameArabic || frame.size() != panelSize) return {};
+    return frame;
+}
+
+double pictureShift(double t, bool isArabic) { return (t - 0.5) * 4 * (isArabic ? -1 : 1); }
+
+void paintArtworkPanel(QPainter& p, const QSize& size, const QImage& picture, double shift, bool isArabic) {
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF area(QPointF(0, 0), QSizeF(size));
+    p.setClipRect(area);
+
+    p.fillRect(area, QColor(Palette::kNightGroundMiddle));
+    if (!picture.isNull()) {
+        const QPointF topLeft((size.width() - picture.width()) / 2.0 + shift, (size.height() - picture.height()) / 2.0);
+        p.drawImage(topLeft, picture);
+    }
+
+    // Diagonal shade from the top corner on the reading-start side.
+    const QPointF start = isArabic ? area.topRight() : area.topLeft();
+    const QPointF end = isArabic ? area.bottomLeft() : area.bottomRight();
+    QLinearGradient diagonal(start, end);
+    diagonal.setColorAt(0, withOpacity(Palette::kNightGround, 0.55));
+    diagonal.setColorAt(0.5, withOpacity(Palette::kBrand, 0.2));
+    diagonal.setColorAt(1, withOpacity(Palette::kNightGround, 0));
+    p.fillRect(area, diagonal);
+
+    // Fade at the seam with the brand panel.
+    const double seamX = isArabic ? area.right() : area.left();
+    const double fadeX = isArabic ? area.right() - 0.2 * area.width() : area.left() + 0.2 * area.width();
+    QLinearGradient seam(QPointF(seamX, 0), QPointF(fadeX, 0));
+    seam.setColorAt(0, withOpacity(Palette::kNightGround, 0.95));
+    seam.setColorAt(1, withOpacity(Palette::kNightGround, 0));
+    p.fillRect(area, seam);
+
+    // Vignette.
+    const double radius = 1.15 * qMin(area.width(), area.height());
+    QRadialGradient vignette(area.center(), radius);
+    vignette.setColorAt(0, withOpacity(Palette::kNightGround, 0));
+    vignette.setColorAt(0.55, withOpacity(Palette::kNightGround, 0));
+    vignette.setColorAt(1, withOpacity(Palette::kNightGround, 0.6));
+    p.fillRect(area, vignette);
 }
 
 bool artworkReadable() {

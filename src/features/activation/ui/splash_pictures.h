@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QImage>
+
+class QPainter;
 #include <QSize>
 #include <QString>
 
@@ -24,6 +26,18 @@ QImage logo(const QString& path);
 // The artwork drawn to cover `panelSize` (enlarged by 2 %); null when the
 // picture cannot be read or the size is empty.
 QImage artwork(const QSize& panelSize);
+
+// The artwork column's first frame (the column at `t` 0 in the language the
+// start prepared for), composed ahead, handed over once: null when it was not
+// made, or made for another size, moment or language.
+QImage firstFrame(const QSize& panelSize, double t, bool isArabic);
+
+// The artwork column drawn over `size`: its ground, `picture` moved `shift`
+// px along the row, and its shades.
+void paintArtworkPanel(QPainter& p, const QSize& size, const QImage& picture, double shift, bool isArabic);
+
+// The picture's shift along the row at the ambient moment `t`.
+double pictureShift(double t, bool isArabic);
 
 // Whether the artwork's file can be read as a picture.
 bool artworkReadable();

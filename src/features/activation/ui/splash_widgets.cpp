@@ -410,7 +410,7 @@ void ArtworkPanel::setInputs(double t, bool isArabic) {
     update();
 }
 
-double ArtworkPanel::pictureShift() const { return (m_t - 0.5) * 4 * (m_isArabic ? -1 : 1); }
+double ArtworkPanel::pictureShift() const { return SplashPictures::pictureShift(m_t, m_isArabic); }
 
 // The picture is drawn once per panel size (cover, enlarged by 2 %) and reused for every frame.
 const QImage& ArtworkPanel::pictureFor(const QSize& size) {
@@ -422,41 +422,15 @@ const QImage& ArtworkPanel::pictureFor(const QSize& size) {
 
 void ArtworkPanel::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF area(rect());
-    p.setClipRect(area);
-
     const QImage& picture = pictureFor(size());
-    if (picture.isNull()) {
-        p.fillRect(area, QColor(Palette::kNightGroundMiddle));
-    } else {
-        const QPointF topLeft((width() - picture.width()) / 2.0 + pictureShift(), (height() - picture.height()) / 2.0);
-        p.fillRect(area, QColor(Palette::kNightGroundMiddle));
-        p.drawImage(topLeft, picture);
+    if (!m_firstFrameAsked) {
+        m_firstFrameAsked = true;
+        // Composed ahead at one pixel per point: another ratio draws it here.
+        const QImage frame = SplashPictures::firstFrame(size(), m_t, m_isArabic);
+        if (!frame.isNull() && devicePixelRatioF() == 1) {
+            p.drawImage(0, 0, frame);
+            return;
+        }
     }
-
-    // Diagonal shade from the top corner on the reading-start side.
-    const QPointF start = m_isArabic ? area.topRight() : area.topLeft();
-    const QPointF end = m_isArabic ? area.bottomLeft() : area.bottomRight();
-    QLinearGradient diagonal(start, end);
-    diagonal.setColorAt(0, opacity(kPage, 0.55));
-    diagonal.setColorAt(0.5, opacity(kDeepGreen, 0.2));
-    diagonal.setColorAt(1, opacity(kPage, 0));
-    p.fillRect(area, diagonal);
-
-    // Fade at the seam with the brand panel.
-    const double seamX = m_isArabic ? area.right() : area.left();
-    const double fadeX = m_isArabic ? area.right() - 0.2 * area.width() : area.left() + 0.2 * area.width();
-    QLinearGradient seam(QPointF(seamX, 0), QPointF(fadeX, 0));
-    seam.setColorAt(0, opacity(kPage, 0.95));
-    seam.setColorAt(1, opacity(kPage, 0));
-    p.fillRect(area, seam);
-
-    // Vignette.
-    const double radius = 1.15 * qMin(area.width(), area.height());
-    QRadialGradient vignette(area.center(), radius);
-    vignette.setColorAt(0, opacity(kPage, 0));
-    vignette.setColorAt(0.55, opacity(kPage, 0));
-    vignette.setColorAt(1, opacity(kPage, 0.6));
-    p.fillRect(area, vignette);
+    SplashPictures::paintArtworkPanel(p, size(), picture, pictureShift(), m_isArabic);
 }

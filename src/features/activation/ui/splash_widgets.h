@@ -190,4 +190,5 @@ private:
     bool m_isArabic;
     QImage m_cache;
     QSize m_cacheSize;
+    bool m_firstFrameAsked = false;
 };
