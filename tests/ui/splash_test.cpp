@@ -288,6 +288,20 @@ void SplashTest::picturesMadeAheadAreThoseMadeWhenAsked() {
     const QImage drawnInPlace = inPlace.artworkPanel()->grab().toImage();
     QCOMPARE(inPlace.artworkPanel()->size(), panel);
     QCOMPARE(drawnInPlace.convertToFormat(composed.format()), composed);
+    // So are the waves at the bottom of the brand column, over its ground.
+    const QSize wavesSize(SplashPictures::brandPanelWidth(screenSize.width()), SplashPictures::kWavesHeight);
+    const QImage wavesComposed = SplashPictures::wavesFirstFrame(wavesSize, 0, true);
+    QVERIFY(!wavesComposed.isNull());
+    QVERIFY(SplashPictures::wavesFirstFrame(wavesSize, 0, true).isNull());
+    // The column's texts lie over the waves: only what shows between them is compared.
+    const QImage bare = [&] {
+        BrandPanel& brand = *inPlace.brandPanel();
+        for (QWidget* child : brand.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (!qobject_cast<BottomWaves*>(child)) child->hide();
+        const QImage shot = brand.grab().toImage();
+        return shot.copy(QRect(QPoint(0, shot.height() - SplashPictures::kWavesHeight), wavesSize));
+    }();
+    QCOMPARE(bare.convertToFormat(wavesComposed.format()), wavesComposed);
 
     // The panel the splash lays out is the size the pictures were made for.
     StartupScreen screen;

@@ -2,6 +2,7 @@
 
 #include "core/theme/palette.h"
 #include "core/utils/app_paths.h"
+#include "features/activation/ui/splash_painters.h"
 
 #include <QImageReader>
 #include <QLinearGradient>
@@ -29,20 +30,32 @@ struct Logo {
     QImage image;
 };
 
+// The bottom of the brand column as its first frame draws it: its ground and
+// the waves over it.
+struct Waves {
+    QImage frame;
+    bool isArabic = false;
+};
+
 // What was made ahead, on the UI thread. Each picture is handed over once and
 // then let go of here, so that the splash's pictures leave memory with it.
 struct Ahead {
     std::future<Logo> logo;
     std::future<Artwork> artwork;
+    std::future<Waves> waves;
     bool started = false;
     Logo logoMade;
     std::optional<Artwork> artworkMade;
+    std::optional<Waves> wavesMade;
 
     void collectLogo() {
         if (logo.valid()) logoMade = logo.get();
     }
     void collectArtwork() {
         if (artwork.valid()) artworkMade = artwork.get();
+    }
+    void collectWaves() {
+        if (waves.valid()) wavesMade = waves.get();
     }
 };
 
@@ -100,8 +113,8 @@ void prepare(const QSize& splashSize, bool isArabic) {
     Ahead& made = ahead();
     if (made.started) return;
     made.started = true;
-    // Two threads: the logo is wanted while the panels are made, the artwork
-    // only when the first frame is drawn. Only the logo of the language the
+    // Threads of their own: the logo is wanted while the panels are made, the
+    // artwork and the waves only when the first frame is drawn. Only the logo of the language the
     // splash opens in: the other shows only after a change of language.
     made.logo = std::async(std::launch::async, [path = isArabic ? arabicLogoPath() : englishLogoPath()] {
         return Logo{path, readPng(path)};
@@ -117,6 +130,22 @@ void prepare(const QSize& splashSize, bool isArabic) {
                 QPainter painter(&made.firstFrame);
                 paintArtworkPanel(painter, panel, made.image, pictureShift(0, isArabic), isArabic);
             }
+            return made;
+        });
+    // The waves' antialiased curves are the dearest part of the brand column's
+    // first frame; composed here over the column's ground, that frame only
+    // lays them down.
+    made.waves = std::async(
+        std::launch::async, [column = QSize(brandPanelWidth(splashSize.width()), splashSize.height()), isArabic] {
+            Waves made{{}, isArabic};
+            if (column.isEmpty() || column.height() < kWavesHeight) return made;
+            const QImage rows = groundRows(column.height());
+            made.frame = QImage(column.width(), kWavesHeight, QImage::Format_RGB32);
+            QPainter painter(&made.frame);
+            const int top = column.height() - kWavesHeight;
+            for (int y = 0; y < kWavesHeight; ++y)
+                painter.fillRect(QRect(0, y, column.width(), 1), QColor::fromRgba(rows.pixel(0, top + y)));
+            BottomWavePainter(0, isArabic).paint(painter, QSizeF(made.frame.size()));
             return made;
         });
 }
@@ -147,6 +176,26 @@ QImage firstFrame(const QSize& panelSize, double t, bool isArabic) {
     QImage frame = std::exchange(made.artworkMade->firstFrame, QImage());
     if (t != 0 || isArabic != made.artworkMade->firstFrameArabic || frame.size() != panelSize) return {};
     return frame;
+}
+
+QImage wavesFirstFrame(const QSize& wavesSize, double t, bool isArabic) {
+    Ahead& made = ahead();
+    made.collectWaves();
+    if (!made.wavesMade) return {};
+    QImage frame = std::exchange(made.wavesMade->frame, QImage());
+    if (t != 0 || isArabic != made.wavesMade->isArabic || frame.size() != wavesSize) return {};
+    return frame;
+}
+
+QImage groundRows(int height) {
+    QLinearGradient gradient(0, 0, 0, height);
+    const QRgb stops[] = {Palette::kNightGround, Palette::kNightGroundMiddle, Palette::kNightGroundEdge,
+                          Palette::kNightGroundShade, Palette::kBrand};
+    for (int i = 0; i < 5; ++i) gradient.setColorAt(i / 4.0, QColor::fromRgba(stops[i]));
+    QImage rows(1, height, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&rows);
+    painter.fillRect(rows.rect(), gradient);
+    return rows;
 }
 
 double pictureShift(double t, bool isArabic) { return (t - 0.5) * 4 * (isArabic ? -1 : 1); }

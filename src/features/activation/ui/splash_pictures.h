@@ -36,6 +36,19 @@ QImage firstFrame(const QSize& panelSize, double t, bool isArabic);
 // px along the row, and its shades.
 void paintArtworkPanel(QPainter& p, const QSize& size, const QImage& picture, double shift, bool isArabic);
 
+// The waves' height at the bottom of the brand column.
+constexpr int kWavesHeight = 220;
+
+// The bottom `wavesSize` of the brand column's first frame (its ground and the
+// waves at `t` 0 in the language the start prepared for), composed ahead and
+// handed over once: null when it was not made, or made for another size,
+// moment or language.
+QImage wavesFirstFrame(const QSize& wavesSize, double t, bool isArabic);
+
+// The brand column's ground, one pixel wide and `height` high: its gradient
+// runs from top to bottom, so each row is one colour.
+QImage groundRows(int height);
+
 // The picture's shift along the row at the ambient moment `t`.
 double pictureShift(double t, bool isArabic);
 

@@ -78,6 +78,15 @@ void BottomWaves::setInputs(double t, bool isArabic) {
 
 void BottomWaves::paintEvent(QPaintEvent*) {
     QPainter p(this);
+    if (!m_firstFrameAsked) {
+        m_firstFrameAsked = true;
+        // Composed ahead at one pixel per point: another ratio draws it here.
+        const QImage frame = SplashPictures::wavesFirstFrame(size(), m_t, m_isArabic);
+        if (!frame.isNull() && devicePixelRatioF() == 1) {
+            p.drawImage(0, 0, frame);
+            return;
+        }
+    }
     BottomWavePainter(m_t, m_isArabic).paint(p, size());
 }
 
@@ -369,7 +378,7 @@ void BrandPanel::fitLogo() {
 
 void BrandPanel::resizeEvent(QResizeEvent*) {
     m_content->setGeometry(rect());
-    m_waves->setGeometry(0, height() - 220, width(), 220);
+    m_waves->setGeometry(0, height() - SplashPictures::kWavesHeight, width(), SplashPictures::kWavesHeight);
     m_waves->lower();
     fitLogo();
 }
@@ -380,15 +389,7 @@ void BrandPanel::resizeEvent(QResizeEvent*) {
 // of each row gives the same pixels as the gradient fill, at a fraction of
 // its cost, in the first frame and in every frame of the animation.
 void BrandPanel::paintEvent(QPaintEvent* event) {
-    if (m_groundRows.height() != height()) {
-        QLinearGradient gradient(0, 0, 0, height());
-        const QRgb stops[] = {Palette::kNightGround, Palette::kNightGroundMiddle, Palette::kNightGroundEdge,
-                              Palette::kNightGroundShade, Palette::kBrand};
-        for (int i = 0; i < 5; ++i) gradient.setColorAt(i / 4.0, QColor::fromRgba(stops[i]));
-        m_groundRows = QImage(1, height(), QImage::Format_ARGB32_Premultiplied);
-        QPainter rows(&m_groundRows);
-        rows.fillRect(m_groundRows.rect(), gradient);
-    }
+    if (m_groundRows.height() != height()) m_groundRows = SplashPictures::groundRows(height());
     QPainter p(this);
     const QRect dirty = event->rect() & rect();
     for (int y = dirty.top(); y <= dirty.bottom(); ++y)
