@@ -64,6 +64,14 @@ Ahead& ahead() {
     return made;
 }
 
+// A first frame composed ahead, let go of here at the first asking: the
+// frame only when it was made for that size, moment and language.
+QImage handOver(QImage& kept, bool madeArabic, const QSize& size, double t, bool isArabic) {
+    QImage frame = std::exchange(kept, QImage());
+    if (t != 0 || isArabic != madeArabic || frame.size() != size) return {};
+    return frame;
+}
+
 // The logos are PNG files. Read as PNG without guessing, as a reader left to
 // guess first loads every image plugin of the system to ask each whether it
 // reads PNG. Handed over premultiplied, the form a pixmap keeps: made ahead,
@@ -173,18 +181,14 @@ QImage firstFrame(const QSize& panelSize, double t, bool isArabic) {
     Ahead& made = ahead();
     made.collectArtwork();
     if (!made.artworkMade) return {};
-    QImage frame = std::exchange(made.artworkMade->firstFrame, QImage());
-    if (t != 0 || isArabic != made.artworkMade->firstFrameArabic || frame.size() != panelSize) return {};
-    return frame;
+    return handOver(made.artworkMade->firstFrame, made.artworkMade->firstFrameArabic, panelSize, t, isArabic);
 }
 
 QImage wavesFirstFrame(const QSize& wavesSize, double t, bool isArabic) {
     Ahead& made = ahead();
     made.collectWaves();
     if (!made.wavesMade) return {};
-    QImage frame = std::exchange(made.wavesMade->frame, QImage());
-    if (t != 0 || isArabic != made.wavesMade->isArabic || frame.size() != wavesSize) return {};
-    return frame;
+    return handOver(made.wavesMade->frame, made.wavesMade->isArabic, wavesSize, t, isArabic);
 }
 
 QImage groundRows(int height) {

@@ -33,6 +33,19 @@ QColor opacity(QRgb rgb, double o) {
     return c;
 }
 
+// Lays down the widget's first frame composed ahead, asked for once; false
+// when there is none for its size, moment and language. It was composed at
+// one pixel per point: at another ratio the widget draws itself.
+bool layDownFirstFrame(QPainter& p, const QWidget& widget, bool& asked,
+                       QImage (*composed)(const QSize&, double t, bool isArabic), double t, bool isArabic) {
+    if (asked) return false;
+    asked = true;
+    const QImage frame = composed(widget.size(), t, isArabic);
+    if (frame.isNull() || widget.devicePixelRatioF() != 1) return false;
+    p.drawImage(0, 0, frame);
+    return true;
+}
+
 }  // namespace
 
 // --- SplashLabel
@@ -78,15 +91,7 @@ void BottomWaves::setInputs(double t, bool isArabic) {
 
 void BottomWaves::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    if (!m_firstFrameAsked) {
-        m_firstFrameAsked = true;
-        // Composed ahead at one pixel per point: another ratio draws it here.
-        const QImage frame = SplashPictures::wavesFirstFrame(size(), m_t, m_isArabic);
-        if (!frame.isNull() && devicePixelRatioF() == 1) {
-            p.drawImage(0, 0, frame);
-            return;
-        }
-    }
+    if (layDownFirstFrame(p, *this, m_firstFrameAsked, &SplashPictures::wavesFirstFrame, m_t, m_isArabic)) return;
     BottomWavePainter(m_t, m_isArabic).paint(p, size());
 }
 
@@ -424,14 +429,6 @@ const QImage& ArtworkPanel::pictureFor(const QSize& size) {
 void ArtworkPanel::paintEvent(QPaintEvent*) {
     QPainter p(this);
     const QImage& picture = pictureFor(size());
-    if (!m_firstFrameAsked) {
-        m_firstFrameAsked = true;
-        // Composed ahead at one pixel per point: another ratio draws it here.
-        const QImage frame = SplashPictures::firstFrame(size(), m_t, m_isArabic);
-        if (!frame.isNull() && devicePixelRatioF() == 1) {
-            p.drawImage(0, 0, frame);
-            return;
-        }
-    }
+    if (layDownFirstFrame(p, *this, m_firstFrameAsked, &SplashPictures::firstFrame, m_t, m_isArabic)) return;
     SplashPictures::paintArtworkPanel(p, size(), picture, pictureShift(), m_isArabic);
 }
