@@ -268,15 +268,42 @@ void SplashTest::picturesMadeAheadAreThoseMadeWhenAsked() {
     QVERIFY(!drawnHere.isNull());
     QVERIFY(!arabicHere.isNull());
 
-    SplashPictures::prepare(screenSize);
+    // Made ahead for the Arabic splash: the English logo is read where it is asked for.
+    SplashPictures::prepare(screenSize, true);
     QCOMPARE(SplashPictures::artwork(panel), drawnHere);
     QCOMPARE(SplashPictures::artwork(other), otherHere);
     QCOMPARE(SplashPictures::logo(SplashPictures::arabicLogoPath()), arabicHere);
     QCOMPARE(SplashPictures::logo(SplashPictures::englishLogoPath()), englishHere);
     QVERIFY(SplashPictures::artworkReadable());
 
-    // The panel the splash lays out is the size the pictures were made for.
+    // The artwork column's first frame, composed ahead, is the column as it
+    // draws itself at that moment; it is handed over once.
     Localization::instance().setLanguageCode(QStringLiteral("ar"));
+    const QImage composed = SplashPictures::firstFrame(panel, 0, true);
+    QVERIFY(!composed.isNull());
+    QVERIFY(SplashPictures::firstFrame(panel, 0, true).isNull());
+    AnimatedStartupSplash inPlace(true);
+    inPlace.resize(screenSize);
+    // The grab lays the columns out first.
+    const QImage drawnInPlace = inPlace.artworkPanel()->grab().toImage();
+    QCOMPARE(inPlace.artworkPanel()->size(), panel);
+    QCOMPARE(drawnInPlace.convertToFormat(composed.format()), composed);
+    // So are the waves at the bottom of the brand column, over its ground.
+    const QSize wavesSize(SplashPictures::brandPanelWidth(screenSize.width()), SplashPictures::kWavesHeight);
+    const QImage wavesComposed = SplashPictures::wavesFirstFrame(wavesSize, 0, true);
+    QVERIFY(!wavesComposed.isNull());
+    QVERIFY(SplashPictures::wavesFirstFrame(wavesSize, 0, true).isNull());
+    // The column's texts lie over the waves: only what shows between them is compared.
+    const QImage bare = [&] {
+        BrandPanel& brand = *inPlace.brandPanel();
+        for (QWidget* child : brand.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (!qobject_cast<BottomWaves*>(child)) child->hide();
+        const QImage shot = brand.grab().toImage();
+        return shot.copy(QRect(QPoint(0, shot.height() - SplashPictures::kWavesHeight), wavesSize));
+    }();
+    QCOMPARE(bare.convertToFormat(wavesComposed.format()), wavesComposed);
+
+    // The panel the splash lays out is the size the pictures were made for.
     StartupScreen screen;
     screen.resize(screenSize);
     screen.show();

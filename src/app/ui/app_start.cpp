@@ -85,13 +85,14 @@ std::shared_ptr<AppServices> startApplication(AppWindow& window) {
     // The bundled fonts are read and the font system set up on a thread
     // while the window and the services are made; the theme waits for them.
     FontLoader::loadAhead();
-    // The window takes the whole screen, and the splash the whole window: its
-    // pictures are made meanwhile, for that size.
-    if (const QScreen* screen = window.screen()) SplashPictures::prepare(screen->geometry().size());
     window.setupWindow();
 
     const std::shared_ptr<AppServices> services = setup();
     Localization::instance().follow(services->locale.get());
+    // The window takes the whole screen, and the splash the whole window: its
+    // pictures are made meanwhile, for that size and the language it opens in.
+    if (const QScreen* screen = window.screen())
+        SplashPictures::prepare(screen->geometry().size(), Localization::instance().isRightToLeft());
     // The splash sets its own looks; the application's style sheet comes
     // after its first frame, and at the latest before any other view.
     ThemeApplier::holdStyleSheet();

@@ -1,10 +1,13 @@
 #include "features/activation/ui/splash_pictures.h"
 
+#include "core/theme/palette.h"
 #include "core/utils/app_paths.h"
+#include "features/activation/ui/splash_painters.h"
 
-#include <QHash>
 #include <QImageReader>
+#include <QLinearGradient>
 #include <QPainter>
+#include <QRadialGradient>
 #include <QSvgRenderer>
 
 #include <cmath>
@@ -18,23 +21,41 @@ struct Artwork {
     QSize size;
     QImage image;
     bool readable = false;
+    // The artwork column's first frame, for the language the splash opens in.
+    QImage firstFrame;
+    bool firstFrameArabic = false;
 };
-using Logos = QHash<QString, QImage>;
+struct Logo {
+    QString path;
+    QImage image;
+};
+
+// The bottom of the brand column as its first frame draws it: its ground and
+// the waves over it.
+struct Waves {
+    QImage frame;
+    bool isArabic = false;
+};
 
 // What was made ahead, on the UI thread. Each picture is handed over once and
 // then let go of here, so that the splash's pictures leave memory with it.
 struct Ahead {
-    std::future<Logos> logos;
+    std::future<Logo> logo;
     std::future<Artwork> artwork;
+    std::future<Waves> waves;
     bool started = false;
-    Logos logosMade;
+    Logo logoMade;
     std::optional<Artwork> artworkMade;
+    std::optional<Waves> wavesMade;
 
-    void collectLogos() {
-        if (logos.valid()) logosMade = logos.get();
+    void collectLogo() {
+        if (logo.valid()) logoMade = logo.get();
     }
     void collectArtwork() {
         if (artwork.valid()) artworkMade = artwork.get();
+    }
+    void collectWaves() {
+        if (waves.valid()) wavesMade = waves.get();
     }
 };
 
@@ -43,13 +64,31 @@ Ahead& ahead() {
     return made;
 }
 
+// A first frame composed ahead, let go of here at the first asking: the
+// frame only when it was made for that size, moment and language.
+QImage handOver(QImage& kept, bool madeArabic, const QSize& size, double t, bool isArabic) {
+    QImage frame = std::exchange(kept, QImage());
+    if (t != 0 || isArabic != madeArabic || frame.size() != size) return {};
+    return frame;
+}
+
 // The logos are PNG files. Read as PNG without guessing, as a reader left to
 // guess first loads every image plugin of the system to ask each whether it
-// reads PNG.
+// reads PNG. Handed over premultiplied, the form a pixmap keeps: made ahead,
+// the conversion is then done on the reading thread, not when the pixmap is
+// made on the UI thread.
 QImage readPng(const QString& path) {
     QImageReader reader(path, "png");
     reader.setAutoDetectImageFormat(false);
-    return reader.read();
+    QImage image = reader.read();
+    if (!image.isNull() && image.hasAlphaChannel()) image.convertTo(QImage::Format_ARGB32_Premultiplied);
+    return image;
+}
+
+QColor withOpacity(QRgb rgb, double o) {
+    QColor c = QColor::fromRgba(rgb);
+    c.setAlpha(static_cast<int>(std::lround(qBound(0.0, o, 1.0) * 255)));
+    return c;
 }
 
 QImage drawArtwork(QSvgRenderer& renderer, const QSize& panelSize) {
@@ -78,31 +117,53 @@ QSize artworkPanelSize(const QSize& splashSize) {
     return {splashSize.width() - brandPanelWidth(splashSize.width()), splashSize.height()};
 }
 
-void prepare(const QSize& splashSize) {
+void prepare(const QSize& splashSize, bool isArabic) {
     Ahead& made = ahead();
     if (made.started) return;
     made.started = true;
-    // Two threads: the logos are wanted while the panels are made, the
-    // artwork only when the first frame is drawn.
-    made.logos = std::async(std::launch::async, [paths = QStringList{arabicLogoPath(), englishLogoPath()}] {
-        Logos logos;
-        for (const QString& path : paths) logos.insert(path, readPng(path));
-        return logos;
+    // Threads of their own: the logo is wanted while the panels are made, the
+    // artwork and the waves only when the first frame is drawn. Only the logo of the language the
+    // splash opens in: the other shows only after a change of language.
+    made.logo = std::async(std::launch::async, [path = isArabic ? arabicLogoPath() : englishLogoPath()] {
+        return Logo{path, readPng(path)};
     });
-    made.artwork = std::async(std::launch::async, [panel = artworkPanelSize(splashSize), svg = artworkPath()] {
-        QSvgRenderer renderer(svg);
-        return Artwork{panel, drawArtwork(renderer, panel), renderer.isValid()};
-    });
+    made.artwork =
+        std::async(std::launch::async, [panel = artworkPanelSize(splashSize), svg = artworkPath(), isArabic] {
+            QSvgRenderer renderer(svg);
+            Artwork made{panel, drawArtwork(renderer, panel), renderer.isValid(), {}, isArabic};
+            // The column's shades cover it whole and cost the first frame more than
+            // anything else in it; composed here, that frame only lays it down.
+            if (!made.image.isNull()) {
+                made.firstFrame = QImage(panel, QImage::Format_RGB32);
+                QPainter painter(&made.firstFrame);
+                paintArtworkPanel(painter, panel, made.image, pictureShift(0, isArabic), isArabic);
+            }
+            return made;
+        });
+    // The waves' antialiased curves are the dearest part of the brand column's
+    // first frame; composed here over the column's ground, that frame only
+    // lays them down.
+    made.waves = std::async(
+        std::launch::async, [column = QSize(brandPanelWidth(splashSize.width()), splashSize.height()), isArabic] {
+            Waves made{{}, isArabic};
+            if (column.isEmpty() || column.height() < kWavesHeight) return made;
+            const QImage rows = groundRows(column.height());
+            made.frame = QImage(column.width(), kWavesHeight, QImage::Format_RGB32);
+            QPainter painter(&made.frame);
+            const int top = column.height() - kWavesHeight;
+            for (int y = 0; y < kWavesHeight; ++y)
+                painter.fillRect(QRect(0, y, column.width(), 1), QColor::fromRgba(rows.pixel(0, top + y)));
+            BottomWavePainter(0, isArabic).paint(painter, QSizeF(made.frame.size()));
+            return made;
+        });
 }
 
 QImage logo(const QString& path) {
     Ahead& made = ahead();
-    made.collectLogos();
-    if (const auto found = made.logosMade.constFind(path); found != made.logosMade.constEnd()) {
-        // The splash shows one logo; the other is read again on a change of language.
-        QImage image = *found;
-        made.logosMade.clear();
-        return image;
+    made.collectLogo();
+    if (!made.logoMade.path.isEmpty() && made.logoMade.path == path) {
+        made.logoMade.path.clear();
+        return std::exchange(made.logoMade.image, QImage());
     }
     return readPng(path);
 }
@@ -114,6 +175,70 @@ QImage artwork(const QSize& panelSize) {
         return std::exchange(made.artworkMade->image, QImage());
     QSvgRenderer renderer(artworkPath());
     return drawArtwork(renderer, panelSize);
+}
+
+QImage firstFrame(const QSize& panelSize, double t, bool isArabic) {
+    Ahead& made = ahead();
+    made.collectArtwork();
+    if (!made.artworkMade) return {};
+    return handOver(made.artworkMade->firstFrame, made.artworkMade->firstFrameArabic, panelSize, t, isArabic);
+}
+
+QImage wavesFirstFrame(const QSize& wavesSize, double t, bool isArabic) {
+    Ahead& made = ahead();
+    made.collectWaves();
+    if (!made.wavesMade) return {};
+    return handOver(made.wavesMade->frame, made.wavesMade->isArabic, wavesSize, t, isArabic);
+}
+
+QImage groundRows(int height) {
+    QLinearGradient gradient(0, 0, 0, height);
+    const QRgb stops[] = {Palette::kNightGround, Palette::kNightGroundMiddle, Palette::kNightGroundEdge,
+                          Palette::kNightGroundShade, Palette::kBrand};
+    for (int i = 0; i < 5; ++i) gradient.setColorAt(i / 4.0, QColor::fromRgba(stops[i]));
+    QImage rows(1, height, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&rows);
+    painter.fillRect(rows.rect(), gradient);
+    return rows;
+}
+
+double pictureShift(double t, bool isArabic) { return (t - 0.5) * 4 * (isArabic ? -1 : 1); }
+
+void paintArtworkPanel(QPainter& p, const QSize& size, const QImage& picture, double shift, bool isArabic) {
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF area(QPointF(0, 0), QSizeF(size));
+    p.setClipRect(area);
+
+    p.fillRect(area, QColor(Palette::kNightGroundMiddle));
+    if (!picture.isNull()) {
+        const QPointF topLeft((size.width() - picture.width()) / 2.0 + shift, (size.height() - picture.height()) / 2.0);
+        p.drawImage(topLeft, picture);
+    }
+
+    // Diagonal shade from the top corner on the reading-start side.
+    const QPointF start = isArabic ? area.topRight() : area.topLeft();
+    const QPointF end = isArabic ? area.bottomLeft() : area.bottomRight();
+    QLinearGradient diagonal(start, end);
+    diagonal.setColorAt(0, withOpacity(Palette::kNightGround, 0.55));
+    diagonal.setColorAt(0.5, withOpacity(Palette::kBrand, 0.2));
+    diagonal.setColorAt(1, withOpacity(Palette::kNightGround, 0));
+    p.fillRect(area, diagonal);
+
+    // Fade at the seam with the brand panel.
+    const double seamX = isArabic ? area.right() : area.left();
+    const double fadeX = isArabic ? area.right() - 0.2 * area.width() : area.left() + 0.2 * area.width();
+    QLinearGradient seam(QPointF(seamX, 0), QPointF(fadeX, 0));
+    seam.setColorAt(0, withOpacity(Palette::kNightGround, 0.95));
+    seam.setColorAt(1, withOpacity(Palette::kNightGround, 0));
+    p.fillRect(area, seam);
+
+    // Vignette.
+    const double radius = 1.15 * qMin(area.width(), area.height());
+    QRadialGradient vignette(area.center(), radius);
+    vignette.setColorAt(0, withOpacity(Palette::kNightGround, 0));
+    vignette.setColorAt(0.55, withOpacity(Palette::kNightGround, 0));
+    vignette.setColorAt(1, withOpacity(Palette::kNightGround, 0.6));
+    p.fillRect(area, vignette);
 }
 
 bool artworkReadable() {

@@ -33,6 +33,19 @@ QColor opacity(QRgb rgb, double o) {
     return c;
 }
 
+// Lays down the widget's first frame composed ahead, asked for once; false
+// when there is none for its size, moment and language. It was composed at
+// one pixel per point: at another ratio the widget draws itself.
+bool layDownFirstFrame(QPainter& p, const QWidget& widget, bool& asked,
+                       QImage (*composed)(const QSize&, double t, bool isArabic), double t, bool isArabic) {
+    if (asked) return false;
+    asked = true;
+    const QImage frame = composed(widget.size(), t, isArabic);
+    if (frame.isNull() || widget.devicePixelRatioF() != 1) return false;
+    p.drawImage(0, 0, frame);
+    return true;
+}
+
 }  // namespace
 
 // --- SplashLabel
@@ -78,6 +91,7 @@ void BottomWaves::setInputs(double t, bool isArabic) {
 
 void BottomWaves::paintEvent(QPaintEvent*) {
     QPainter p(this);
+    if (layDownFirstFrame(p, *this, m_firstFrameAsked, &SplashPictures::wavesFirstFrame, m_t, m_isArabic)) return;
     BottomWavePainter(m_t, m_isArabic).paint(p, size());
 }
 
@@ -369,7 +383,7 @@ void BrandPanel::fitLogo() {
 
 void BrandPanel::resizeEvent(QResizeEvent*) {
     m_content->setGeometry(rect());
-    m_waves->setGeometry(0, height() - 220, width(), 220);
+    m_waves->setGeometry(0, height() - SplashPictures::kWavesHeight, width(), SplashPictures::kWavesHeight);
     m_waves->lower();
     fitLogo();
 }
@@ -380,15 +394,7 @@ void BrandPanel::resizeEvent(QResizeEvent*) {
 // of each row gives the same pixels as the gradient fill, at a fraction of
 // its cost, in the first frame and in every frame of the animation.
 void BrandPanel::paintEvent(QPaintEvent* event) {
-    if (m_groundRows.height() != height()) {
-        QLinearGradient gradient(0, 0, 0, height());
-        const QRgb stops[] = {Palette::kNightGround, Palette::kNightGroundMiddle, Palette::kNightGroundEdge,
-                              Palette::kNightGroundShade, Palette::kBrand};
-        for (int i = 0; i < 5; ++i) gradient.setColorAt(i / 4.0, QColor::fromRgba(stops[i]));
-        m_groundRows = QImage(1, height(), QImage::Format_ARGB32_Premultiplied);
-        QPainter rows(&m_groundRows);
-        rows.fillRect(m_groundRows.rect(), gradient);
-    }
+    if (m_groundRows.height() != height()) m_groundRows = SplashPictures::groundRows(height());
     QPainter p(this);
     const QRect dirty = event->rect() & rect();
     for (int y = dirty.top(); y <= dirty.bottom(); ++y)
@@ -410,7 +416,7 @@ void ArtworkPanel::setInputs(double t, bool isArabic) {
     update();
 }
 
-double ArtworkPanel::pictureShift() const { return (m_t - 0.5) * 4 * (m_isArabic ? -1 : 1); }
+double ArtworkPanel::pictureShift() const { return SplashPictures::pictureShift(m_t, m_isArabic); }
 
 // The picture is drawn once per panel size (cover, enlarged by 2 %) and reused for every frame.
 const QImage& ArtworkPanel::pictureFor(const QSize& size) {
@@ -422,41 +428,7 @@ const QImage& ArtworkPanel::pictureFor(const QSize& size) {
 
 void ArtworkPanel::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF area(rect());
-    p.setClipRect(area);
-
     const QImage& picture = pictureFor(size());
-    if (picture.isNull()) {
-        p.fillRect(area, QColor(Palette::kNightGroundMiddle));
-    } else {
-        const QPointF topLeft((width() - picture.width()) / 2.0 + pictureShift(), (height() - picture.height()) / 2.0);
-        p.fillRect(area, QColor(Palette::kNightGroundMiddle));
-        p.drawImage(topLeft, picture);
-    }
-
-    // Diagonal shade from the top corner on the reading-start side.
-    const QPointF start = m_isArabic ? area.topRight() : area.topLeft();
-    const QPointF end = m_isArabic ? area.bottomLeft() : area.bottomRight();
-    QLinearGradient diagonal(start, end);
-    diagonal.setColorAt(0, opacity(kPage, 0.55));
-    diagonal.setColorAt(0.5, opacity(kDeepGreen, 0.2));
-    diagonal.setColorAt(1, opacity(kPage, 0));
-    p.fillRect(area, diagonal);
-
-    // Fade at the seam with the brand panel.
-    const double seamX = m_isArabic ? area.right() : area.left();
-    const double fadeX = m_isArabic ? area.right() - 0.2 * area.width() : area.left() + 0.2 * area.width();
-    QLinearGradient seam(QPointF(seamX, 0), QPointF(fadeX, 0));
-    seam.setColorAt(0, opacity(kPage, 0.95));
-    seam.setColorAt(1, opacity(kPage, 0));
-    p.fillRect(area, seam);
-
-    // Vignette.
-    const double radius = 1.15 * qMin(area.width(), area.height());
-    QRadialGradient vignette(area.center(), radius);
-    vignette.setColorAt(0, opacity(kPage, 0));
-    vignette.setColorAt(0.55, opacity(kPage, 0));
-    vignette.setColorAt(1, opacity(kPage, 0.6));
-    p.fillRect(area, vignette);
+    if (layDownFirstFrame(p, *this, m_firstFrameAsked, &SplashPictures::firstFrame, m_t, m_isArabic)) return;
+    SplashPictures::paintArtworkPanel(p, size(), picture, pictureShift(), m_isArabic);
 }

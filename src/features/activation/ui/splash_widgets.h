@@ -48,6 +48,7 @@ protected:
 private:
     double m_t = 0;
     bool m_isArabic = false;
+    bool m_firstFrameAsked = false;
 };
 
 // The loading line: a 140 x 2 px track with a fill that grows from the reading start.
@@ -190,4 +191,5 @@ private:
     bool m_isArabic;
     QImage m_cache;
     QSize m_cacheSize;
+    bool m_firstFrameAsked = false;
 };
