@@ -13,12 +13,6 @@ namespace {
 
 constexpr QRgb kEmerald = Palette::kGreen;
 
-QColor withOpacity(QRgb rgb, double opacity) {
-    QColor c = QColor::fromRgba(rgb);
-    c.setAlpha(static_cast<int>(std::lround(qBound(0.0, opacity, 1.0) * 255)));
-    return c;
-}
-
 QColor withAlpha(QRgb rgb, int alpha) {
     QColor c = QColor::fromRgba(rgb);
     c.setAlpha(qBound(0, alpha, 255));
@@ -180,4 +174,10 @@ void BottomWavePainter::paint(QPainter& p, const QSizeF& size) const {
         p.drawPath(path);
     }
     p.restore();
+}
+
+QColor withOpacity(QRgb rgb, double opacity) {
+    QColor c = QColor::fromRgba(rgb);
+    c.setAlpha(static_cast<int>(std::lround(qBound(0.0, opacity, 1.0) * 255)));
+    return c;
 }

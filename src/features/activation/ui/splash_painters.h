@@ -5,6 +5,9 @@
 #include <QPointF>
 #include <QSizeF>
 
+// `rgb` at `opacity` (0 to 1), as the splash's painters and panels tint their colours.
+QColor withOpacity(QRgb rgb, double opacity);
+
 // The moving background of the splash: gradient, three soft glows, a light
 // sweep, 16 drifting particles and 120 grain points, all driven by the
 // ambient animation value t (0 <= t < 1) and mirrored for Arabic.

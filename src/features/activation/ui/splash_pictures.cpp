@@ -85,12 +85,6 @@ QImage readPng(const QString& path) {
     return image;
 }
 
-QColor withOpacity(QRgb rgb, double o) {
-    QColor c = QColor::fromRgba(rgb);
-    c.setAlpha(static_cast<int>(std::lround(qBound(0.0, o, 1.0) * 255)));
-    return c;
-}
-
 QImage drawArtwork(QSvgRenderer& renderer, const QSize& panelSize) {
     if (!renderer.isValid() || panelSize.isEmpty()) return {};
     const QSizeF natural = renderer.defaultSize();
@@ -122,8 +116,9 @@ void prepare(const QSize& splashSize, bool isArabic) {
     if (made.started) return;
     made.started = true;
     // Threads of their own: the logo is wanted while the panels are made, the
-    // artwork and the waves only when the first frame is drawn. Only the logo of the language the
-    // splash opens in: the other shows only after a change of language.
+    // artwork and the waves only when the first frame is drawn. Only the logo
+    // of the language the splash opens in: the other shows only after a
+    // change of language.
     made.logo = std::async(std::launch::async, [path = isArabic ? arabicLogoPath() : englishLogoPath()] {
         return Logo{path, readPng(path)};
     });

@@ -1,10 +1,10 @@
 #pragma once
 
 #include <QImage>
-
-class QPainter;
 #include <QSize>
 #include <QString>
+
+class QPainter;
 
 // The splash's pictures: its logo read and its artwork drawn at the panel's
 // size. On a cold start these cost the first frame tens of milliseconds, so

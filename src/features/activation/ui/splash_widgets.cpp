@@ -22,16 +22,9 @@
 
 namespace {
 
-constexpr QRgb kPage = Palette::kNightGround;
 constexpr QRgb kEmerald = Palette::kGreen;
 constexpr QRgb kDeepGreen = Palette::kBrand;
 using Palette::kSoftGrey;
-
-QColor opacity(QRgb rgb, double o) {
-    QColor c = QColor::fromRgba(rgb);
-    c.setAlpha(static_cast<int>(std::lround(qBound(0.0, o, 1.0) * 255)));
-    return c;
-}
 
 // Lays down the widget's first frame composed ahead, asked for once; false
 // when there is none for its size, moment and language. It was composed at
@@ -130,15 +123,15 @@ void LoadingLine::paintEvent(QPaintEvent*) {
     const bool rtl = layoutDirection() == Qt::RightToLeft;
     const QRectF track = trackRect();
     p.setPen(Qt::NoPen);
-    p.setBrush(opacity(Palette::kWhite, 0.08));
+    p.setBrush(withOpacity(Palette::kWhite, 0.08));
     p.drawRoundedRect(track, 1, 1);
 
     const double w = fillWidth();
     if (w <= 0) return;
     const QRectF fill(rtl ? track.right() - w : track.left(), track.top(), w, track.height());
     // The glow brightens once loading completes.
-    if (m_complete) KitPainting::paintBoxShadow(p, fill, 1, opacity(kEmerald, 0.65), 12, 1.2);
-    else KitPainting::paintBoxShadow(p, fill, 1, opacity(kEmerald, 0.4), 8, 0.3);
+    if (m_complete) KitPainting::paintBoxShadow(p, fill, 1, withOpacity(kEmerald, 0.65), 12, 1.2);
+    else KitPainting::paintBoxShadow(p, fill, 1, withOpacity(kEmerald, 0.4), 8, 0.3);
     QLinearGradient gradient(fill.topLeft(), fill.topRight());
     gradient.setColorAt(0, QColor::fromRgba(rtl ? kEmerald : kDeepGreen));
     gradient.setColorAt(1, QColor::fromRgba(rtl ? kDeepGreen : kEmerald));
@@ -280,7 +273,7 @@ BrandPanel::BrandPanel(bool isArabic, QWidget* parent) : QWidget(parent), m_isAr
     rule->setFixedHeight(1);
     rule->setAutoFillBackground(true);
     QPalette rulePalette = rule->palette();
-    rulePalette.setColor(QPalette::Window, opacity(Palette::kWhite, 19 / 255.0));  // 7.8 % white, 19 of 255
+    rulePalette.setColor(QPalette::Window, withOpacity(Palette::kWhite, 19 / 255.0));  // 7.8 % white, 19 of 255
     rule->setPalette(rulePalette);
     column->addWidget(rule);
     column->addSpacing(16);
@@ -292,8 +285,8 @@ BrandPanel::BrandPanel(bool isArabic, QWidget* parent) : QWidget(parent), m_isAr
     column->addSpacing(4);
     auto* footer = new QHBoxLayout;
     footer->setContentsMargins(0, 0, 0, 0);
-    auto* credit = new SplashLabel(10.5, 500, 0, opacity(kSoftGrey, 0.8), m_content);
-    auto* version = new SplashLabel(10.5, 500, 0, opacity(kSoftGrey, 0.8), m_content);
+    auto* credit = new SplashLabel(10.5, 500, 0, withOpacity(kSoftGrey, 0.8), m_content);
+    auto* version = new SplashLabel(10.5, 500, 0, withOpacity(kSoftGrey, 0.8), m_content);
     m_credit = credit;
     m_version = version;
     footer->addWidget(credit);
