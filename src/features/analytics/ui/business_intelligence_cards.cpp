@@ -35,6 +35,9 @@ QLabel* plainCell(const QString& text, double pixelSize, int weight, const QColo
     return cell;
 }
 
+// Around a body cell's text, drawn by the table or by a label of its own.
+const QMargins kCellMargins(10, 9, 10, 9);
+
 QLabel* _tableHeader(const QString& text, QWidget* parent) {
     QLabel* cell = plainCell(text, 12, 700, QColor::fromRgb(Palette::kText), parent);
     cell->setObjectName(QStringLiteral("tableHeader"));
@@ -87,12 +90,12 @@ QWidget* table(const QList<Column>& columns, const QList<QList<std::pair<QString
             if (plain) {
                 static_cast<ArpTextRows*>(body)->addCell(
                     r + 1, c, rows[r][c].first, SettingsUi::font(12.5, rows[r][c].second ? 700 : 400), kDarkGreen,
-                    {10, 9, 10, 9}, (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute | Qt::AlignVCenter,
+                    kCellMargins, (rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute | Qt::AlignVCenter,
                     columns[c].fixed);
                 continue;
             }
             QLabel* cell = _tableCell(rows[r][c].first, body, rows[r][c].second);
-            cell->setContentsMargins(10, 9, 10, 9);
+            cell->setContentsMargins(kCellMargins);
             if (columns[c].fixed > 0) cell->setFixedWidth(columns[c].fixed);
             grid->addWidget(cell, r + 1, c);
         }
