@@ -19,6 +19,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QScopeGuard>
@@ -29,6 +30,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QVariantAnimation>
 
 #include <functional>
 
@@ -250,6 +252,113 @@ private slots:
         grid.resize(800, 500);
         QVERIFY(grid.tileRect(0).left() > grid.tileRect(1).left());
         QCOMPARE(grid.indexAt(grid.tileRect(0).center()), 0);
+    }
+
+    // Each frame of the grid's fade shows the grid as drawn at full strength,
+    // laid down at that frame's opacity, and the fade ends on the grid as it
+    // looks when it never faded.
+    void gridFadesInAsItsWholeStrengthLook() {
+        // The grid alone, over nothing: what it lays over the page.
+        const auto drawn = [](PosProductGrid& grid) {
+            const qreal ratio = grid.devicePixelRatioF();
+            QImage image(grid.viewport()->size() * ratio, QImage::Format_ARGB32_Premultiplied);
+            image.setDevicePixelRatio(ratio);
+            image.fill(Qt::transparent);
+            grid.viewport()->render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+            return image;
+        };
+        QList<Product> products;
+        for (int i = 0; i < 12; ++i) products << product(QString::number(i), i % 4 == 0 ? 0 : 6, i % 3 == 1 ? 8 : 1);
+        PosProductGrid still;
+        still.setProducts(products);
+        still.resize(800, 600);
+        still.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&still));
+        const QImage full = drawn(still);
+
+        PosProductGrid grid;
+        grid.setProducts(products);
+        grid.resize(still.size());
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        grid.fadeIn(800);
+        auto* fade = grid.findChild<QVariantAnimation*>();
+        QVERIFY(fade);
+        fade->pause();
+        for (const int ms : {200, 400, 600, 800}) {
+            fade->setCurrentTime(ms);
+            QImage expected(full.size(), full.format());
+            expected.setDevicePixelRatio(full.devicePixelRatio());
+            expected.fill(Qt::transparent);
+            QPainter painter(&expected);
+            painter.setOpacity(grid.contentOpacity());
+            painter.drawImage(QPoint(0, 0), full);
+            painter.end();
+            QCOMPARE(drawn(grid), expected);
+        }
+        QCOMPARE(grid.contentOpacity(), 1.0);
+        QCOMPARE(grid.viewport()->grab().toImage(), still.viewport()->grab().toImage());
+    }
+
+    // What changes while the grid fades shows in the next frame: the
+    // picture the fade lays down is not the grid as it was.
+    void gridShowsAChangeMadeWhileItFades_data() {
+        QTest::addColumn<GridChange>("change");
+        QTest::addRow("new products") << GridChange([](PosProductGrid& grid, QList<Product>& products) {
+            products[0].quantity = 0;
+            products[1].name = QStringLiteral("Renamed");
+            grid.setProducts(products);
+        });
+        QTest::addRow("more products") << GridChange([](PosProductGrid& grid, QList<Product>& products) {
+            const QList<Product> more{product(QStringLiteral("more"), 5, 1)};
+            products += more;
+            grid.appendProducts(more);
+        });
+        QTest::addRow("scrolled") << GridChange([](PosProductGrid& grid, QList<Product>&) {
+            grid.verticalScrollBar()->setValue(grid.tileRect(0).height());
+        });
+        QTest::addRow("a tile pressed") << GridChange([](PosProductGrid& grid, QList<Product>&) {
+            QTest::mousePress(grid.viewport(), Qt::LeftButton, {}, grid.tileRect(2).center());
+        });
+        QTest::addRow("the direction") << GridChange(
+            [](PosProductGrid& grid, QList<Product>&) { grid.setLayoutDirection(Qt::RightToLeft); });
+        QTest::addRow("the size") << GridChange([](PosProductGrid& grid, QList<Product>&) { grid.resize(600, 500); });
+    }
+    void gridShowsAChangeMadeWhileItFades() {
+        QFETCH(GridChange, change);
+        QList<Product> products;
+        // A row and a half in view, the added tile in the last place of it.
+        for (int i = 0; i < 14; ++i) products << product(QString::number(i), 5 + i, 1);
+        // One grid changed half way through its fade, the other changed
+        // before its fade began.
+        const auto halfFaded = [](PosProductGrid& grid) {
+            grid.fadeIn(800);
+            auto* fade = grid.findChild<QVariantAnimation*>();
+            fade->pause();
+            fade->setCurrentTime(400);
+        };
+        const auto shown = [&products](PosProductGrid& grid) {
+            grid.setProducts(products);
+            grid.resize(800, 450);
+            grid.show();
+            return QTest::qWaitForWindowExposed(&grid);
+        };
+        PosProductGrid grid;
+        QVERIFY(shown(grid));
+        halfFaded(grid);
+        (void)grid.viewport()->grab();
+        QList<Product> changedProducts = products;
+        change(grid, changedProducts);
+        QApplication::processEvents();
+        const QImage changed = grid.viewport()->grab().toImage();
+
+        PosProductGrid fresh;
+        QVERIFY(shown(fresh));
+        QList<Product> freshProducts = products;
+        change(fresh, freshProducts);
+        halfFaded(fresh);
+        QCOMPARE(fresh.contentOpacity(), grid.contentOpacity());
+        QCOMPARE(changed, fresh.viewport()->grab().toImage());
     }
 
     void categoryChipsKeepTheirWidthAndTheBarScrolls() {

@@ -51,6 +51,7 @@ PosProductGrid::PosProductGrid(QWidget* parent) : QAbstractScrollArea(parent), m
     viewport()->setAutoFillBackground(false);
     verticalScrollBar()->setSingleStep(24);
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &PosProductGrid::checkNearEnd);
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &PosProductGrid::dropFadePicture);
 }
 
 int PosProductGrid::columnsForWidth(int width) {
@@ -62,6 +63,7 @@ int PosProductGrid::columnsForWidth(int width) {
 void PosProductGrid::setProducts(const QList<Product>& products) {
     m_products = products;
     m_pressed = -1;
+    dropFadePicture();
     // A picture may have been replaced or removed since the last list.
     m_scaled.clear();
     m_unreadable.clear();
@@ -75,6 +77,7 @@ void PosProductGrid::setProducts(const QList<Product>& products) {
 void PosProductGrid::appendProducts(const QList<Product>& products) {
     if (products.isEmpty()) return;
     m_products.append(products);
+    dropFadePicture();
     updateScrollRange();
     viewport()->update();
     checkNearEnd();
@@ -157,10 +160,12 @@ void PosProductGrid::fadeIn(int durationMs) {
         m_fade = new QVariantAnimation(this);
         connect(m_fade, &QVariantAnimation::valueChanged, this, [this](const QVariant& v) {
             m_opacity = v.toDouble();
+            if (m_opacity >= 1.0) dropFadePicture();
             viewport()->update();
         });
     }
     m_fade->stop();
+    dropFadePicture();
     m_fade->setDuration(durationMs);
     m_fade->setStartValue(0.0);
     m_fade->setEndValue(1.0);
@@ -359,9 +364,19 @@ void PosProductGrid::paintInside(QPainter& p, const QRect& rect, const Product& 
 
 void PosProductGrid::paintEvent(QPaintEvent* event) {
     QPainter p(viewport());
+    if (m_opacity < 1.0) {
+        // Fully faded out, nothing of the grid shows.
+        if (m_opacity <= 0.0) return;
+        p.setOpacity(m_opacity);
+        p.drawPixmap(QPoint(0, 0), fadePicture());
+        return;
+    }
+    paintContent(p, event->region());
+}
+
+void PosProductGrid::paintContent(QPainter& p, const QRegion& exposed) {
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
-    p.setOpacity(m_opacity);
     p.setLayoutDirection(layoutDirection());
     if (m_products.isEmpty()) {
         paintEmpty(p);
@@ -377,7 +392,6 @@ void PosProductGrid::paintEvent(QPaintEvent* event) {
     // A toast sliding over the grid or a dialog closing above it uncovers a
     // strip of a tile or two at each frame: a whole screen of tiles drawn
     // for it took 7-17 ms.
-    const QRegion& exposed = event->region();
     for (int row = firstRow; row <= lastRow; ++row)
         for (int column = 0; column < columns; ++column) {
             const int index = row * columns + column;
@@ -387,6 +401,18 @@ void PosProductGrid::paintEvent(QPaintEvent* event) {
             if (!exposed.intersects(rect.adjusted(-2, -2, 2, 3))) continue;
             paintTile(p, rect, m_products[index], index == m_pressed, fonts);
         }
+}
+
+const QPixmap& PosProductGrid::fadePicture() {
+    const qreal dpr = devicePixelRatioF();
+    const QSize size = viewport()->size() * dpr;
+    if (m_fadePicture.size() == size && m_fadePicture.devicePixelRatio() == dpr) return m_fadePicture;
+    m_fadePicture = QPixmap(size);
+    m_fadePicture.setDevicePixelRatio(dpr);
+    m_fadePicture.fill(Qt::transparent);
+    QPainter painter(&m_fadePicture);
+    paintContent(painter, QRegion(viewport()->rect()));
+    return m_fadePicture;
 }
 
 void PosProductGrid::paintEmpty(QPainter& p) {
@@ -420,6 +446,7 @@ void PosProductGrid::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
     const int index = indexAt(event->position().toPoint());
     m_pressed = index >= 0 && ProductBrowsing::isSellable(m_products[index]) ? index : -1;
+    dropFadePicture();
     viewport()->update();
 }
 
@@ -427,6 +454,7 @@ void PosProductGrid::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
     const int pressed = m_pressed;
     m_pressed = -1;
+    dropFadePicture();
     viewport()->update();
     if (pressed < 0 || indexAt(event->position().toPoint()) != pressed) return;
     // A copy: the callback may replace the list.
@@ -439,6 +467,7 @@ void PosProductGrid::changeEvent(QEvent* event) {
     if (event->type() == QEvent::LayoutDirectionChange || event->type() == QEvent::FontChange ||
         event->type() == QEvent::LanguageChange || event->type() == QEvent::StyleChange) {
         m_insides.clear();
+        dropFadePicture();
         viewport()->update();
     }
 }

@@ -73,6 +73,12 @@ private:
     void updateScrollRange();
     void checkNearEnd();
     void paintEmpty(QPainter& painter);
+    // The tiles (or the empty grid's words) where `exposed` needs them, at
+    // the painter's opacity.
+    void paintContent(QPainter& painter, const QRegion& exposed);
+    // The whole viewport drawn at full strength, for the fade to lay down.
+    const QPixmap& fadePicture();
+    void dropFadePicture() { m_fadePicture = QPixmap(); }
     // The tiles' type, made once for a whole paint rather than per tile.
     struct TileFonts {
         explicit TileFonts(const QStringList& families);
@@ -98,6 +104,10 @@ private:
     int m_pressed = -1;
     double m_opacity = 1;
     QVariantAnimation* m_fade = nullptr;
+    // While the grid fades in, each frame lays this down at the frame's
+    // opacity instead of drawing every tile again: a tile drawn dimmed
+    // cannot use its kept inside, and a screen of them took 18-32 ms a frame.
+    QPixmap m_fadePicture;
     // Only the tile-sized copies are kept: a photo is decoded, cut to its tile
     // and dropped, so a catalogue of camera photos costs a few kilobytes each.
     QHash<QString, QPixmap> m_scaled;  // path → cropped picture at the tile size
