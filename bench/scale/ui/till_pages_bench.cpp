@@ -6,6 +6,7 @@
 #include "core/data/persistence/persistence_manager.h"
 #include "support/app_services_access.h"
 #include "core/state/background_reload.h"
+#include "core/ui/components/gradient_icon_button.h"
 #include "core/ui/components/pdf_preview_view.h"
 #include "core/ui/navigation/app_navigator.h"
 #include "features/auth/state/user_cubit.h"
