@@ -185,11 +185,20 @@ TEST_F(SaleFlowTest, SettlingAllAsksEachPaymentInTurnAndEndsWithItsScreen) {
     };
     flow->settleAll(orders, ask);
     ASSERT_EQ(asked.size(), 1) << "the next payment waits for this one";
+    // A disk that keeps the sale waiting keeps the next payment waiting, not the window.
+    auto other = SqliteConnection::open(store().path());
+    auto busy = std::make_unique<SqliteTransaction>(*other);
     asked.takeFirst()(cash());
-    ASSERT_EQ(asked.size(), 1);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(asked.isEmpty()) << "asked before the sale is stored";
+    EXPECT_EQ(salesRows(), 0);
+    busy.reset();
+    ASSERT_TRUE(waitFor([&] { return asked.size() == 1; }));
+    EXPECT_EQ(salesRows(), 1);
     asked.takeFirst()(std::nullopt);
     ASSERT_EQ(asked.size(), 1);
     asked.takeFirst()(cash());
+    ASSERT_TRUE(BackgroundWork::settle());
     EXPECT_TRUE(asked.isEmpty());
     EXPECT_EQ(salesRows(), 2);
     EXPECT_EQ(heldRows(), 1);
@@ -201,6 +210,7 @@ TEST_F(SaleFlowTest, SettlingAllAsksEachPaymentInTurnAndEndsWithItsScreen) {
     ASSERT_EQ(asked.size(), 1);
     flow.reset();
     asked.takeFirst()(cash());
+    ASSERT_TRUE(BackgroundWork::settle());
     EXPECT_EQ(salesRows(), 2);
     EXPECT_EQ(heldRows(), 1);
 }

@@ -285,7 +285,8 @@ void HeldOrderService::deleteOrder(const SavedOrder& order, std::function<void()
     });
 }
 
-SettleOutcome HeldOrderService::settle(const SavedOrder& order, const SettlePayment& payment, const User& cashier) {
+std::expected<Sale, SettleOutcome> HeldOrderService::prepareSettle(const SavedOrder& order,
+                                                                   const SettlePayment& payment, const User& cashier) {
     SettleOutcome outcome;
     Sale sale;
     // Checked before anything is written, a business day included.
@@ -299,39 +300,45 @@ SettleOutcome HeldOrderService::settle(const SavedOrder& order, const SettlePaym
     } catch (const CheckoutError& e) {
         FileLogger::error(QStringLiteral("Settling a held order refused"), e.english(), kSource);
         outcome.toast = failedToSave(e.english(), e.arabic());
-        return outcome;
+        return std::unexpected(std::move(outcome));
     }
-
-    // Every sale belongs to a business day; the one of the user settling.
-    const Result<QString> day = m_env.ensureBusinessDay(cashier.name);
-    if (!day) {
-        outcome.toast = failedToSave(QStringLiteral("no business day could be opened: ") + day.error().message,
-                                     QStringLiteral("تعذر فتح يوم العمل: ") + day.error().message);
-        return outcome;
-    }
-
     sale.items = order.itemCount();  // units, as held
-    sale.date = Clock::now();
     sale.cashierName = cashier.name;
     sale.cashierUsername = cashier.username;
-    sale.sessionId = *day;
     sale.orderType = order.orderType;
     sale.tableNumber = order.tableNumber;
     sale.guestsCount = order.guestsCount;
     sale.paymentMethod = payment.method;
     sale.discountAmount = payment.discount;
+    return sale;
+}
 
+std::expected<Sale, SettleOutcome> HeldOrderService::storeSettled(const CheckoutEnvironment& env, Sale sale,
+                                                                  const QString& orderId, const User& cashier) {
+    SettleOutcome outcome;
+    // Every sale belongs to a business day; the one of the user settling.
+    const Result<QString> day = env.ensureBusinessDay(cashier.name);
+    if (!day) {
+        outcome.toast = failedToSave(QStringLiteral("no business day could be opened: ") + day.error().message,
+                                     QStringLiteral("تعذر فتح يوم العمل: ") + day.error().message);
+        return std::unexpected(std::move(outcome));
+    }
+    sale.date = Clock::now();
+    sale.sessionId = *day;
     try {
-        sale = commitSale(m_env.store.get(), std::move(sale), order.id);
+        return commitSale(env.store.get(), std::move(sale), orderId);
     } catch (const CheckoutError& e) {
         FileLogger::error(QStringLiteral("Settling a held order failed"), e.english(), kSource);
         outcome.toast = failedToSave(e.english(), e.arabic());
-        return outcome;
     } catch (const std::exception& e) {
         FileLogger::error(QStringLiteral("Settling a held order failed"), exceptionText(e), kSource);
         outcome.toast = failedToSave(StorageFailure::describe(e, false), StorageFailure::describe(e, true));
-        return outcome;
     }
+    return std::unexpected(std::move(outcome));
+}
+
+SettleOutcome HeldOrderService::completeSettled(Sale sale, const SettlePayment& payment, const User& cashier) const {
+    SettleOutcome outcome;
     outcome.settled = true;
     StateSynchronizer::notify(QStringLiteral("sale"), QStringLiteral("create"), sale.id);
 
@@ -355,6 +362,36 @@ SettleOutcome HeldOrderService::settle(const SavedOrder& order, const SettlePaym
     return outcome;
 }
 
+SettleOutcome HeldOrderService::settle(const SavedOrder& order, const SettlePayment& payment, const User& cashier) {
+    std::expected<Sale, SettleOutcome> sale = prepareSettle(order, payment, cashier);
+    if (sale) sale = storeSettled(m_env, std::move(*sale), order.id, cashier);
+    if (!sale) return std::move(sale.error());
+    return completeSettled(std::move(*sale), payment, cashier);
+}
+
+void HeldOrderService::settleInBackground(const SavedOrder& order, const SettlePayment& payment, const User& cashier,
+                                          std::function<void(SettleOutcome)> done) {
+    std::expected<Sale, SettleOutcome> sale = prepareSettle(order, payment, cashier);
+    if (!sale) return done(std::move(sale.error()));
+    auto pending = std::make_shared<BackgroundWork::Hold>();
+    writePool().start([env = m_env, sale = std::move(*sale), id = order.id, payment, cashier,
+                       receiver = QPointer<HeldOrderService>(this), done = std::move(done), pending]() mutable {
+        auto stored =
+            std::make_shared<std::expected<Sale, SettleOutcome>>(storeSettled(env, std::move(sale), id, cashier));
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [stored, payment, cashier, receiver, done = std::move(done), pending] {
+                // Stored whether or not the page is still there: it is announced all the same.
+                SettleOutcome outcome;
+                if (!*stored) outcome = std::move(stored->error());
+                else if (receiver) outcome = receiver->completeSettled(std::move(**stored), payment, cashier);
+                else StateSynchronizer::notify(QStringLiteral("sale"), QStringLiteral("create"), (*stored)->id);
+                if (receiver) done(std::move(outcome));
+            },
+            Qt::QueuedConnection);
+    });
+}
+
 SettleAllReport HeldOrderService::settleAll(const QList<SavedOrder>& orders,
                                             const std::function<std::optional<SettlePayment>(const SavedOrder&)>& pay,
                                             const User& cashier, const std::function<bool()>& keepGoing) {
@@ -374,7 +411,10 @@ void HeldOrderService::settleInto(SettleAllReport& report, const SavedOrder& ord
         ++report.skipped;
         return;
     }
-    SettleOutcome outcome = settle(order, *payment, cashier);
+    countInto(report, settle(order, *payment, cashier));
+}
+
+void HeldOrderService::countInto(SettleAllReport& report, SettleOutcome outcome) {
     if (outcome.settled) {
         ++report.settled;
     } else {

@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QString>
 
+#include <expected>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -133,6 +134,11 @@ public:
 
     // Stores the sale of one held order and removes the order.
     SettleOutcome settle(const SavedOrder& order, const SettlePayment& payment, const User& cashier);
+    // The same as the till runs it: the order is checked here, the business
+    // day and the transaction are written on the store's writer thread, and
+    // `done` gets the outcome on this thread once the sale is stored.
+    void settleInBackground(const SavedOrder& order, const SettlePayment& payment, const User& cashier,
+                            std::function<void(SettleOutcome)> done);
     // Settles each of `orders` in turn. `pay` asks for the payment of one
     // order (nothing: cancelled, the order stays held); `keepGoing` is asked
     // before each order and stops the run when it says no.
@@ -145,6 +151,8 @@ public:
     // orders it never reached stay held, the list reloads, the toast is worded.
     void settleInto(SettleAllReport& report, const SavedOrder& order, const std::optional<SettlePayment>& payment,
                     const User& cashier);
+    // An order's settling outcome, into the run's report.
+    static void countInto(SettleAllReport& report, SettleOutcome outcome);
     void finishSettleAll(SettleAllReport& report);
 
     // Held dine-in orders by table, the oldest of each table.
@@ -161,6 +169,14 @@ private:
         quint64 changesBefore = 0;
     };
 
+    // The sale of a held order before it has a day, a number and a time, or why it may not be sold.
+    static std::expected<Sale, SettleOutcome> prepareSettle(const SavedOrder& order, const SettlePayment& payment,
+                                                            const User& cashier);
+    // The business day and the transaction: the part that waits for the disk.
+    static std::expected<Sale, SettleOutcome> storeSettled(const CheckoutEnvironment& env, Sale sale,
+                                                           const QString& orderId, const User& cashier);
+    // After the commit: the change notice, the receipt, the reloads.
+    SettleOutcome completeSettled(Sale sale, const SettlePayment& payment, const User& cashier) const;
     // Nothing when stored, else what to tell the cashier. Runs on the writer.
     static std::optional<CheckoutToast> storeHeld(SavedOrdersRepository& repository, const CheckoutEnvironment& env,
                                                   const SavedOrder& order, const std::optional<QString>& replaced);

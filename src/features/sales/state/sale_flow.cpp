@@ -137,9 +137,16 @@ void SaleFlow::settleNext(const std::shared_ptr<SettleRun>& run) {
     // The flow goes with the screen: a run whose screen went just stops.
     run->askPayment(order, [alive = QPointer<SaleFlow>(this), run, order](std::optional<PaymentResult> payment) {
         if (!alive) return;
-        std::optional<SettlePayment> paid;
-        if (payment) paid = SettlePayment{payment->method, payment->discount, payment->total};
-        alive->m_held->settleInto(run->report, order, paid, run->cashier);
-        alive->settleNext(run);
+        if (!payment) {
+            alive->m_held->settleInto(run->report, order, std::nullopt, run->cashier);
+            return alive->settleNext(run);
+        }
+        // The next payment is asked once this sale is stored.
+        alive->m_held->settleInBackground(order, {payment->method, payment->discount, payment->total}, run->cashier,
+                                          [alive, run](SettleOutcome outcome) {
+                                              if (!alive) return;
+                                              HeldOrderService::countInto(run->report, std::move(outcome));
+                                              alive->settleNext(run);
+                                          });
     });
 }
