@@ -4,6 +4,7 @@
 #include "app/setup.h"
 #include "app/ui/sales_page.h"
 #include "core/data/persistence/persistence_manager.h"
+#include "core/data/sqlite/sqlite_connection.h"
 #include "core/locale/localization.h"
 #include "core/state/background_reload.h"
 #include "core/theme/font_loader.h"
@@ -105,6 +106,8 @@ class SaleRoadTest : public QObject {
         for (int i = 0; i < qty; ++i) screen->addProductFromSearch(*productById(kTea));
         screen->model().setTableNumber(table);
         screen->onSaveOrder();
+        // Written off the window's thread: the next cart waits for this one.
+        QTRY_VERIFY_WITH_TIMEOUT(screen->model().cart().isEmpty(), 5000);
     }
 
     std::optional<Product> productById(const QString& id) {
@@ -339,6 +342,37 @@ private slots:
         QCOMPARE(stockOf(kTea), 10);
     }
 
+    // The order is written while the window goes on: a second tap on Save
+    // Order holds nothing more, and a code scanned meanwhile waits for the
+    // emptied cart instead of going with the held one.
+    void aSecondTapWhileTheOrderIsWrittenHoldsItOnceAndAScanWaitsForTheNextCart() {
+        addProduct(kTea, QStringLiteral("Tea"), 12.5, 10);
+        addProduct(kCake, QStringLiteral("Cake"), 20, 3);
+        SalesScreen* screen = openSalesPage();
+        QVERIFY(screen);
+        scan(kTea);
+        QTRY_COMPARE_WITH_TIMEOUT(screen->model().cart().size(), 1, 5000);
+
+        auto other = SqliteConnection::open(globalSqliteManager().path());
+        auto busy = std::make_unique<SqliteTransaction>(*other);
+        QWidget* save = screen->cartPanel()->saveOrderButton();
+        QTest::mouseClick(save, Qt::LeftButton, {}, save->rect().center());
+        QTest::mouseClick(save, Qt::LeftButton, {}, save->rect().center());
+        scan(kCake);
+        QTest::qWait(100);
+        QCOMPARE(screen->model().cart().lines().first().value(QStringLiteral("id")).toString(), kTea);
+        QCOMPARE(screen->model().cart().size(), 1);
+
+        busy.reset();
+        QTRY_VERIFY_WITH_TIMEOUT(screen->model().pendingOrders().size() == 1, 5000);
+        QVERIFY(BackgroundWork::settle());
+        QCOMPARE(heldCount(), 1);
+        QCOMPARE(screen->model().pendingOrders().first().items().size(), qsizetype(1));
+        QCOMPARE(screen->model().pendingOrders().first().items().first().value(QStringLiteral("id")).toString(), kTea);
+        QCOMPARE(screen->model().cart().size(), 1);
+        QCOMPARE(screen->model().cart().lines().first().value(QStringLiteral("id")).toString(), kCake);
+    }
+
     void resumingOverACartAsksFirstAndCancelChangesNothing() {
         addProduct(kTea, QStringLiteral("Tea"), 12.5, 10);
         addProduct(kCake, QStringLiteral("Cake"), 20, 3);
@@ -469,8 +503,11 @@ private slots:
             QCOMPARE(question->confirmButton()->text(), QStringLiteral("Delete"));
             QTest::mouseClick(confirm ? question->confirmButton() : question->cancelButton(), Qt::LeftButton);
             QTRY_VERIFY_WITH_TIMEOUT(visibleQuestion() == nullptr, 5000);
-            QCOMPARE(heldCount(), confirm ? 0 : 1);
+            // Removed off the window's thread: the list follows once it is.
             QTRY_COMPARE_WITH_TIMEOUT(screen->model().pendingOrders().size(), qsizetype(confirm ? 0 : 1), 5000);
+            QVERIFY(BackgroundWork::settle());
+            QCOMPARE(heldCount(), confirm ? 0 : 1);
+            QCOMPARE(screen->model().pendingOrders().size(), qsizetype(confirm ? 0 : 1));
         }
         // Holding and deleting never touch the stock.
         QCOMPARE(stockOf(kTea), 10);

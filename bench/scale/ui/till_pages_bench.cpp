@@ -1,11 +1,12 @@
 // Till actions through the application's own window on the scale store that
 // the other benchmarks of this program do not cover: the invoices page from
 // the side bar's tap, a year of analytics on its page, the close of day
-// until its report is drawn, a sale whose commit waits for a busy disk, and
-// the login screen left alone.
+// until its report is drawn, a sale whose commit and a held order whose write
+// wait for a busy disk, and the login screen left alone.
 #include "core/data/persistence/persistence_manager.h"
 #include "support/app_services_access.h"
 #include "core/state/background_reload.h"
+#include "core/ui/components/gradient_icon_button.h"
 #include "core/ui/components/pdf_preview_view.h"
 #include "core/ui/navigation/app_navigator.h"
 #include "features/auth/state/user_cubit.h"
@@ -17,6 +18,9 @@
 #include "features/invoice/state/invoice_cubit.h"
 #include "features/invoice/ui/invoice_list_section.h"
 #include "features/invoice/ui/invoice_screen.h"
+#include "features/sales/state/sales_screen_model.h"
+#include "features/sales/ui/sales_cart_panel.h"
+#include "features/sales/ui/sales_screen.h"
 #include "shared/business_day/session_manager.h"
 #include "features/sessions/ui/daily_report_preview_screen.h"
 #include "scale/scale_fixture.h"
@@ -264,6 +268,59 @@ void BM_SaleCommitOnABusyDisk(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_SaleCommitOnABusyDisk)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+
+// A cart of three lines held as an open order (the cart's Save Order) while
+// another writer holds the store's file for 300 ms: how long the window went
+// without drawing from the click until the cart is empty, the held list
+// shows the order and the cart is drawn.
+void BM_HoldOrderOnABusyDisk(benchmark::State& state) {
+    try {
+        TillApp& app = signedIn();
+        SalesScreen* screen = app.openSales();
+        BackgroundWork::settle(60000);
+        const QStringList codes = TillApp::sellableCodes(200);
+        auto other = SqliteConnection::open(globalSqliteManager().path());
+        Longest longest;
+        QVariantList held;
+        for (auto _ : state) {
+            for (int line = 0; line < 3; ++line) app.scan(codes.at((held.size() * 3 + line) % codes.size()));
+            const qsizetype listed = screen->model().pendingOrders().size();
+            std::atomic<bool> holding = false;
+            std::thread disk([&other, &holding] {
+                SqliteTransaction busy(*other);
+                holding = true;
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            });
+            // The writer holds the file before the click.
+            while (!holding) std::this_thread::yield();
+            QElapsedTimer clock;
+            StallWatch stalls;
+            clock.start();
+            stalls.start();
+            QWidget* save = screen->cartPanel()->saveOrderButton();
+            QTest::mouseClick(save, Qt::LeftButton, {}, save->rect().center());
+            const bool shown = TillApp::waitFor([&] {
+                return screen->model().cart().isEmpty() && screen->model().pendingOrders().size() == listed + 1;
+            });
+            if (!shown || !TillApp::waitForPaint(screen->cartPanel())) {
+                disk.join();
+                throw std::runtime_error("the order was not held");
+            }
+            state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+            longest.add(stalls);
+            held << screen->model().pendingOrders().first().id;
+            disk.join();
+            BackgroundWork::settle(60000);
+        }
+        longest.report(state);
+        // Later rows of the run find the held list as it was.
+        for (const QVariant& id : held)
+            globalSqliteManager().database().execute(QStringLiteral("DELETE FROM saved_orders WHERE id = ?"), {id});
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
+    }
+}
+BENCHMARK(BM_HoldOrderOnABusyDisk)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 // The login screen on show with nobody at the till: the process's CPU time
 // per second of wall time, while the backdrop moves just after the screen

@@ -22,7 +22,9 @@
 #include <memory>
 #include <utility>
 
-SalesScreen* makeSalesScreen(AppServices& services, QWidget* parent) {
+namespace {
+
+SalesScreen::Dependencies salesScreenDependencies(AppServices& services) {
     SalesScreen::Dependencies deps;
     deps.repository = services.sales.get();
     deps.catalogue = std::make_unique<ProductRepositoryImp>(globalStoreAccess());
@@ -32,11 +34,21 @@ SalesScreen* makeSalesScreen(AppServices& services, QWidget* parent) {
         SettingsCubit* settings = set->settings.get();
         return settings ? settings->storeInfo() : std::nullopt;
     };
-    return new SalesScreen(std::move(deps), parent);
+    return deps;
+}
+
+}  // namespace
+
+SalesScreen* makeSalesScreen(AppServices& services, QWidget* parent) {
+    return new SalesScreen(salesScreenDependencies(services), parent);
 }
 
 SalesScreen* makeSalesPage(AppServices& services, QWidget* parent) {
-    SalesScreen* screen = makeSalesScreen(services, parent);
+    SalesScreen::Dependencies deps = salesScreenDependencies(services);
+    // The sale work lists the held orders, reading them again after each
+    // change: a read of the screen's own could come back after one of those.
+    deps.savedOrders = nullptr;
+    SalesScreen* screen = new SalesScreen(std::move(deps), parent);
     // The sale work lives as long as the page.
     auto* flow =
         new SaleFlow(screen->model(),

@@ -2,8 +2,10 @@
 
 #include "checkout_fixture.h"
 #include "core/error/storage_failure.h"
+#include "core/state/background_reload.h"
 #include "features/sales/domain/checkout_service.h"
 #include "features/sales/domain/table_grid_model.h"
+#include "support/event_wait.h"
 
 namespace {
 
@@ -26,10 +28,24 @@ protected:
         return r;
     }
 
+    // Holds and waits for the outcome, the list read with it.
+    static HoldOutcome hold(HeldOrderService& service, const HoldRequest& request) {
+        std::optional<HoldOutcome> outcome;
+        service.hold(request, [&outcome](HoldOutcome o) { outcome = std::move(o); });
+        EXPECT_TRUE(waitFor([&] { return outcome.has_value(); }));
+        return outcome.value_or(HoldOutcome{});
+    }
+    // Reads the list again and waits until it is shown.
+    static void reload(HeldOrderService& service) {
+        service.loadPendingOrders();
+        EXPECT_TRUE(BackgroundWork::settle());
+        EXPECT_TRUE(BackgroundWork::settle());
+    }
+
     // Each hold one second after the one before, so every order has its own id.
     SavedOrder holdOne(HeldOrderService& service, int table) {
         Clock::advance(1000);
-        const HoldOutcome outcome = service.hold(holdRequest(table));
+        const HoldOutcome outcome = hold(service, holdRequest(table));
         EXPECT_TRUE(outcome.held()) << outcome.toast.en.toStdString();
         return *outcome.order;
     }
@@ -80,7 +96,7 @@ TEST_F(HeldOrderServiceTest, HoldingPrintsTheKitchenTicketWhenTheStoreHasAKitche
                 return fail(Failure(QStringLiteral("a line of the order has no quantity")));
             };
         HeldOrderService holding(m_repository, env);
-        const HoldOutcome outcome = holding.hold(holdRequest(++table));
+        const HoldOutcome outcome = hold(holding, holdRequest(++table));
 
         // Held whatever became of the ticket.
         ASSERT_TRUE(outcome.held());
@@ -105,7 +121,7 @@ TEST_F(HeldOrderServiceTest, HoldingPrintsTheKitchenTicketWhenTheStoreHasAKitche
     }
     // Holding never touches the stock.
     EXPECT_EQ(stockOf("P1"), 10);
-    service.loadPendingOrders();
+    reload(service);
     EXPECT_EQ(service.pendingOrders().size(), qsizetype(cases.size()));
 }
 
@@ -116,7 +132,7 @@ TEST_F(HeldOrderServiceTest, HoldingKeepsTheOrderWithItsTableAndTheOldestOrderMa
     HoldRequest takeAway = holdRequest(4);
     takeAway.isDineIn = false;
     Clock::advance(1000);
-    const HoldOutcome away = service.hold(takeAway);
+    const HoldOutcome away = hold(service, takeAway);
     ASSERT_TRUE(away.held());
     EXPECT_EQ(away.toast.en, QStringLiteral("Take-away order saved"));
     EXPECT_EQ(away.order->tableNumber, 4);  // kept, though not a table order
@@ -132,7 +148,7 @@ TEST_F(HeldOrderServiceTest, HoldingKeepsTheOrderWithItsTableAndTheOldestOrderMa
 
     HoldRequest empty = holdRequest(1);
     empty.lines.clear();
-    const HoldOutcome refused = service.hold(empty);
+    const HoldOutcome refused = hold(service, empty);
     EXPECT_EQ(refused.status, HoldOutcome::Status::Rejected);
     EXPECT_EQ(refused.toast.en, QStringLiteral("Cart is empty"));
     EXPECT_EQ(heldRows(), 3);
@@ -162,7 +178,7 @@ TEST_F(HeldOrderServiceTest, AResumedOrderStaysHeldUntilItIsHeldAgainOrPaid) {
     // Held again: one order, under a new id.
     Clock::advance(1000);
     HoldRequest again = holdRequest(2, resumed.lines);
-    const HoldOutcome rehold = service.hold(again);
+    const HoldOutcome rehold = hold(service, again);
     ASSERT_TRUE(rehold.held());
     EXPECT_EQ(heldRows(), 1);
     EXPECT_NE(rehold.order->id, first.id);
@@ -179,7 +195,8 @@ TEST_F(HeldOrderServiceTest, AResumedOrderStaysHeldUntilItIsHeldAgainOrPaid) {
     pay.cashier = m_cashier;
     pay.heldOrderId = service.resumedOrderId();
     ASSERT_TRUE(checkout.checkout(pay).completed());
-    service.forgetResumedOrder();
+    service.saleStored(pay.heldOrderId);
+    EXPECT_TRUE(service.pendingOrders().isEmpty()) << "the paid order does not come back to the list";
     EXPECT_EQ(heldRows(), 0);
     EXPECT_EQ(stockOf("P1"), 8);
 
@@ -197,7 +214,7 @@ TEST_F(HeldOrderServiceTest, AResumedOrderStaysHeldUntilItIsHeldAgainOrPaid) {
     const ResumedOrder inCart = service.resume(third);
     ASSERT_TRUE(service.settle(third, paid(55), m_cashier).settled);
     Clock::advance(1000);
-    const HoldOutcome heldAgain = service.hold(holdRequest(9, inCart.lines));
+    const HoldOutcome heldAgain = hold(service, holdRequest(9, inCart.lines));
     EXPECT_EQ(heldAgain.status, HoldOutcome::Status::Failed);
     EXPECT_EQ(heldAgain.toast.en,
               QStringLiteral("Failed to save data: this held order has already been settled or deleted"));
@@ -253,7 +270,7 @@ TEST_F(HeldOrderServiceTest, SettleAllReportsWhatWasSettledSkippedAndFailed) {
     holdOne(service, 1);
     holdOne(service, 2);
     holdOne(service, 3);
-    service.loadPendingOrders();
+    reload(service);
     const QList<SavedOrder> orders = service.pendingOrders();  // newest first: tables 3, 2, 1
     ASSERT_EQ(orders.size(), 3);
 
@@ -273,13 +290,14 @@ TEST_F(HeldOrderServiceTest, SettleAllReportsWhatWasSettledSkippedAndFailed) {
     EXPECT_FALSE(report.success());
     EXPECT_EQ(report.toast.kind, CheckoutToast::Kind::Warning);
     EXPECT_EQ(report.toast.en, QStringLiteral("Settled 2 of 3 orders: 1 skipped, 0 failed"));
+    ASSERT_TRUE(BackgroundWork::settle());
     ASSERT_EQ(service.pendingOrders().size(), 1);
     EXPECT_EQ(service.pendingOrders().first().tableNumber, 2);
     EXPECT_EQ(salesRows(), 2);
 
     // A run where one order was already settled elsewhere, and every other one is paid.
     holdOne(service, 4);
-    service.loadPendingOrders();
+    reload(service);
     const QList<SavedOrder> second = service.pendingOrders();
     ASSERT_TRUE(m_repository->completeOrder(second.last().id).has_value());
     const SettleAllReport mixed = service.settleAll(
@@ -292,7 +310,7 @@ TEST_F(HeldOrderServiceTest, SettleAllReportsWhatWasSettledSkippedAndFailed) {
 
     // Everything settled: the one success message.
     holdOne(service, 7);
-    service.loadPendingOrders();
+    reload(service);
     int calls = 0;
     const SettleAllReport all = service.settleAll(
         service.pendingOrders(), [](const SavedOrder& order) { return std::optional(paid(order.grandTotal())); },
@@ -304,7 +322,7 @@ TEST_F(HeldOrderServiceTest, SettleAllReportsWhatWasSettledSkippedAndFailed) {
     // A run that stops (the screen closed) leaves the rest held and says so.
     holdOne(service, 8);
     holdOne(service, 9);
-    service.loadPendingOrders();
+    reload(service);
     const SettleAllReport stopped = service.settleAll(
         service.pendingOrders(), [](const SavedOrder& order) { return std::optional(paid(order.grandTotal())); },
         m_cashier, [n = 0]() mutable { return n++ < 1; });
@@ -366,11 +384,11 @@ TEST_F(HeldOrderServiceTest, AFullDiskIsToldWhenHoldingAndForgottenOnceAHoldIsSt
                              QStringLiteral("Failed to save data: ") + StorageFailure::diskFullText(false),
                              QStringLiteral("فشل في حفظ البيانات: ") + StorageFailure::diskFullText(true)};
 
-    EXPECT_EQ(service.hold(big).toast, full);
+    EXPECT_EQ(hold(service, big).toast, full);
     // Held again after a resume: one write that replaces the resumed order.
     service.resume(first);
     Clock::advance(1000);
-    EXPECT_EQ(service.hold(big).toast, full);
+    EXPECT_EQ(hold(service, big).toast, full);
     EXPECT_EQ(heldRows(), 1);
 
     // Space again: the next hold is stored, and a later failure that has
@@ -382,7 +400,7 @@ TEST_F(HeldOrderServiceTest, AFullDiskIsToldWhenHoldingAndForgottenOnceAHoldIsSt
     db().execute(
         QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON saved_orders BEGIN SELECT RAISE(ABORT, 'no'); END"));
     Clock::advance(1000);
-    EXPECT_EQ(service.hold(holdRequest(4)).toast,
+    EXPECT_EQ(hold(service, holdRequest(4)).toast,
               (CheckoutToast{CheckoutToast::Kind::Error, QStringLiteral("Failed to save data"),
                              QStringLiteral("فشل في حفظ البيانات")}));
 }
@@ -394,7 +412,7 @@ TEST_F(HeldOrderServiceTest, LinesThatCouldNeverBeSoldAreNeitherHeldNorSettled) 
     CartLine negative = line("P2", 5, 1);
     negative.insert(CartLineKey::price, -10.0);
     for (const CartLine& bad : {fraction, negative}) {
-        const HoldOutcome outcome = service.hold(holdRequest(3, {line("P1", 20, 1), bad}));
+        const HoldOutcome outcome = hold(service, holdRequest(3, {line("P1", 20, 1), bad}));
         EXPECT_EQ(outcome.status, HoldOutcome::Status::Failed);
         EXPECT_TRUE(outcome.toast.en.startsWith(QStringLiteral("Failed to save data: Product P")))
             << outcome.toast.en.toStdString();

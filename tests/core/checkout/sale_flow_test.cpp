@@ -6,9 +6,38 @@
 #include "features/sales/state/sales_screen_model.h"
 #include "support/event_wait.h"
 
+#include <QSemaphore>
 #include <QSignalSpy>
 
+#include <atomic>
+
 namespace {
+
+// Held orders whose next read takes its rows, then waits to be let go: a
+// read that began before a change and comes back after it.
+class GatedOrders final : public SavedOrdersRepository {
+public:
+    using SavedOrdersRepository::SavedOrdersRepository;
+    void holdNextRead() { m_gated = true; }
+    bool waitUntilRead() {
+        return waitFor([this] { return m_read.tryAcquire(); });
+    }
+    void letGo() { m_free.release(); }
+
+    Result<QList<SavedOrder>> getPendingOrders() override {
+        Result<QList<SavedOrder>> rows = SavedOrdersRepository::getPendingOrders();
+        if (m_gated.exchange(false)) {
+            m_read.release();
+            m_free.acquire();
+        }
+        return rows;
+    }
+
+private:
+    std::atomic<bool> m_gated = false;
+    QSemaphore m_read;
+    QSemaphore m_free;
+};
 
 // The till's sale work over a real store, with the screen's state but no screen.
 class SaleFlowTest : public CheckoutFixture {
@@ -32,9 +61,9 @@ protected:
         CheckoutFixture::TearDown();
     }
 
-    std::unique_ptr<SaleFlow> makeFlow() {
-        return std::make_unique<SaleFlow>(
-            *model, SaleFlow::Dependencies{m_repository, environment(), [this] { return m_cashier; }});
+    std::unique_ptr<SaleFlow> makeFlow(std::shared_ptr<SavedOrdersRepository> orders = {}) {
+        return std::make_unique<SaleFlow>(*model, SaleFlow::Dependencies{orders ? orders : m_repository, environment(),
+                                                                         [this] { return m_cashier; }});
     }
 
     // The cart of two P1 and three P2: 55 in all.
@@ -46,6 +75,12 @@ protected:
         bool finished = false;
         flow->checkout(payment, [&] { finished = true; });
         ASSERT_TRUE(waitFor([&] { return finished; }));
+    }
+
+    // Holds the cart and waits until the hold's outcome is in.
+    void holdAndWait() {
+        flow->hold();
+        ASSERT_TRUE(waitFor([&] { return !flow->heldOrders().isHolding(); }));
     }
 
     std::string lastToast() const {
@@ -86,7 +121,7 @@ TEST_F(SaleFlowTest, AHoldWhileTheCartIsBeingPaidStoresNothing) {
 
     // Once written, the next cart holds as before.
     fillCart();
-    flow->hold();
+    holdAndWait();
     EXPECT_EQ(heldRows(), 1);
     EXPECT_TRUE(model->cart().isEmpty());
 }
@@ -97,7 +132,7 @@ TEST_F(SaleFlowTest, AHoldWhileTheCartIsBeingPaidStoresNothing) {
 TEST_F(SaleFlowTest, AResumedOrderPaidAtTheOtherTillIsNotSoldAgain) {
     fillCart();
     model->setTableNumber(4);
-    flow->hold();
+    holdAndWait();
     ASSERT_EQ(flow->heldOrders().pendingOrders().size(), 1);
     const SavedOrder order = flow->heldOrders().pendingOrders().first();
     QSignalSpy resumed(flow.get(), &SaleFlow::orderResumed);
@@ -120,14 +155,14 @@ TEST_F(SaleFlowTest, AResumedOrderPaidAtTheOtherTillIsNotSoldAgain) {
     model->clearCart();
     Clock::advance(1000);
     fillCart();
-    flow->hold();
+    holdAndWait();
     const SavedOrder second = flow->heldOrders().pendingOrders().first();
     flow->resume(second);
     model->clearCart();
     EXPECT_FALSE(flow->heldOrders().resumedOrderId());
     Clock::advance(1000);
     model->replaceCartLines({line("P2", 5, 1)});
-    flow->hold();
+    holdAndWait();
     EXPECT_EQ(heldRows(), 2);
 }
 
@@ -139,7 +174,7 @@ TEST_F(SaleFlowTest, SettlingAllAsksEachPaymentInTurnAndEndsWithItsScreen) {
         Clock::advance(1000);
         fillCart();
         model->setTableNumber(table);
-        flow->hold();
+        holdAndWait();
     }
     const QList<SavedOrder> orders = flow->heldOrders().pendingOrders();
     ASSERT_EQ(orders.size(), 3);
@@ -150,14 +185,24 @@ TEST_F(SaleFlowTest, SettlingAllAsksEachPaymentInTurnAndEndsWithItsScreen) {
     };
     flow->settleAll(orders, ask);
     ASSERT_EQ(asked.size(), 1) << "the next payment waits for this one";
+    // A disk that keeps the sale waiting keeps the next payment waiting, not the window.
+    auto other = SqliteConnection::open(store().path());
+    auto busy = std::make_unique<SqliteTransaction>(*other);
     asked.takeFirst()(cash());
-    ASSERT_EQ(asked.size(), 1);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(asked.isEmpty()) << "asked before the sale is stored";
+    EXPECT_EQ(salesRows(), 0);
+    busy.reset();
+    ASSERT_TRUE(waitFor([&] { return asked.size() == 1; }));
+    EXPECT_EQ(salesRows(), 1);
     asked.takeFirst()(std::nullopt);
     ASSERT_EQ(asked.size(), 1);
     asked.takeFirst()(cash());
+    ASSERT_TRUE(BackgroundWork::settle());
     EXPECT_TRUE(asked.isEmpty());
     EXPECT_EQ(salesRows(), 2);
     EXPECT_EQ(heldRows(), 1);
+    ASSERT_TRUE(BackgroundWork::settle());
     EXPECT_EQ(model->pendingOrders().size(), 1) << "the screen's list follows the store";
     EXPECT_EQ(toasts->last().first().value<CheckoutToast>().kind, CheckoutToast::Kind::Warning);
 
@@ -165,7 +210,93 @@ TEST_F(SaleFlowTest, SettlingAllAsksEachPaymentInTurnAndEndsWithItsScreen) {
     ASSERT_EQ(asked.size(), 1);
     flow.reset();
     asked.takeFirst()(cash());
+    ASSERT_TRUE(BackgroundWork::settle());
     EXPECT_EQ(salesRows(), 2);
+    EXPECT_EQ(heldRows(), 1);
+}
+
+// The order is written while the window goes on: the cart empties once it is
+// stored, with the order already listed. Meanwhile a second tap holds
+// nothing more and the cart cannot be paid.
+TEST_F(SaleFlowTest, AHeldCartEmptiesOnceStoredAndASecondTapHoldsNothingMore) {
+    fillCart();
+    model->setTableNumber(3);
+    auto other = SqliteConnection::open(store().path());
+    auto busy = std::make_unique<SqliteTransaction>(*other);
+    std::optional<qsizetype> listedWhenEmptied;
+    QObject::connect(model.get(), &SalesScreenModel::changed, [&] {
+        if (model->cart().isEmpty() && !listedWhenEmptied) listedWhenEmptied = model->pendingOrders().size();
+    });
+
+    flow->hold();
+    flow->hold();
+    bool finished = false;
+    flow->checkout(cash(), [&] { finished = true; });
+    EXPECT_TRUE(finished) << "a cart being held is not paid";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(model->cartLines().size(), 2) << "kept until the order is stored";
+
+    busy.reset();
+    ASSERT_TRUE(waitFor([&] { return model->cart().isEmpty(); }));
+    EXPECT_EQ(listedWhenEmptied, 1);
+    ASSERT_TRUE(BackgroundWork::settle());
+    EXPECT_EQ(heldRows(), 1);
+    EXPECT_EQ(salesRows(), 0);
+    EXPECT_EQ(toasts->size(), 1);
+    EXPECT_EQ(lastToast(), "Order saved for Table 3");
+}
+
+// A hold the store refuses keeps the cart and says why; the next tap is taken.
+TEST_F(SaleFlowTest, AHoldThatCannotBeWrittenKeepsTheCartAndSaysSo) {
+    db().execute(
+        QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON saved_orders BEGIN SELECT RAISE(ABORT, 'no'); END"));
+    fillCart();
+    holdAndWait();
+    EXPECT_EQ(model->cartLines().size(), 2);
+    EXPECT_EQ(lastToast(), "Failed to save data");
+    EXPECT_EQ(toasts->last().first().value<CheckoutToast>().ar, QStringLiteral("فشل في حفظ البيانات"));
+    EXPECT_TRUE(model->pendingOrders().isEmpty());
+
+    db().execute(QStringLiteral("DROP TRIGGER refuse"));
+    holdAndWait();
+    EXPECT_TRUE(model->cart().isEmpty());
+    EXPECT_EQ(heldRows(), 1);
+}
+
+// A read of the list that began before a deletion and comes back after it
+// would show the deleted order again: it is read once more instead.
+TEST_F(SaleFlowTest, AListReadBeforeADeletionDoesNotBringTheOrderBack) {
+    auto orders = std::make_shared<GatedOrders>(storeAccess());
+    flow = makeFlow(orders);
+    fillCart();
+    holdAndWait();
+    ASSERT_TRUE(BackgroundWork::settle());
+    ASSERT_EQ(model->pendingOrders().size(), 1);
+    const SavedOrder order = model->pendingOrders().first();
+
+    orders->holdNextRead();
+    flow->heldOrders().loadPendingOrders();
+    ASSERT_TRUE(orders->waitUntilRead());
+    flow->deleteOrder(order);
+    ASSERT_TRUE(waitFor([&] { return model->pendingOrders().isEmpty(); }));
+    EXPECT_EQ(heldRows(), 0);
+
+    orders->letGo();
+    ASSERT_TRUE(BackgroundWork::settle());
+    EXPECT_TRUE(model->pendingOrders().isEmpty());
+    EXPECT_TRUE(flow->heldOrders().occupiedTables().isEmpty());
+}
+
+// The page went while its order was being written: the order is stored all the same.
+TEST_F(SaleFlowTest, AHoldWhosePageWentIsStillStored) {
+    fillCart();
+    auto other = SqliteConnection::open(store().path());
+    auto busy = std::make_unique<SqliteTransaction>(*other);
+    flow->hold();
+    toasts.reset();
+    flow.reset();
+    busy.reset();
+    ASSERT_TRUE(BackgroundWork::settle());
     EXPECT_EQ(heldRows(), 1);
 }
 

@@ -11,7 +11,10 @@ const QString kNoStore = QStringLiteral("The database is not open");
 Result<QList<SavedOrder>> SavedOrdersRepository::getPendingOrders() {
     if (!m_store.available()) return fail(CacheFailure(kNoStore));
     try {
-        const SqlRows rows = m_store.get().query(kTable, {.orderBy = QStringLiteral("created_at DESC")});
+        // On a reader connection of its own: the list is read off the till's
+        // thread, and must neither wait for nor see a write under way.
+        const SqlRows rows = m_store.get().read(
+            [](SqlOperations& ops) { return ops.query(kTable, {.orderBy = QStringLiteral("created_at DESC")}); });
         QList<SavedOrder> orders;
         orders.reserve(rows.size());
         for (const SqlRow& row : rows) orders.append(SavedOrder::fromRow(row));

@@ -14,6 +14,7 @@ public:
     virtual ~SavedOrdersRepository() = default;
 
     // Every held order, newest first; one unreadable row fails the whole list.
+    // Any thread.
     virtual Result<QList<SavedOrder>> getPendingOrders();
     // The order's id once it is stored.
     virtual Result<QString> saveOrder(const SavedOrder& order);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/state/background_reload.h"
 #include "shared/account/user.h"
 #include "features/sales/data/saved_orders_repository.h"
 #include "features/sales/domain/checkout_environment.h"
@@ -9,6 +10,7 @@
 #include <QObject>
 #include <QString>
 
+#include <expected>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -85,11 +87,19 @@ struct SettleAllReport {
 // resuming, deleting and settling one or all of them. Settling is a sale like
 // checkout's: the number, the stock, the sale and the removal of the held row
 // are stored in one transaction, so an order is never settled twice.
+//
+// The list is read on a reader and a hold or a removal is written on the
+// store's writer thread, so the window never waits for the disk; their
+// outcomes come back on this object's thread. The list belongs to the store,
+// not to this till: it is read again after every change made here, and a
+// read that began before a change of this till came back is read once more.
 class HeldOrderService final : public QObject {
     Q_OBJECT
 public:
     explicit HeldOrderService(std::shared_ptr<SavedOrdersRepository> repository, CheckoutEnvironment environment,
                               QObject* parent = nullptr);
+    // Waits for a read of the list still running.
+    ~HeldOrderService() override;
 
     // The held orders as last read, newest first.
     const QList<SavedOrder>& pendingOrders() const { return m_pending; }
@@ -100,21 +110,35 @@ public:
     const std::optional<QString>& resumedOrderId() const { return m_resumedOrderId; }
     // The store's VAT rate for the payment dialog of a held order (0.15 without settings).
     double vatRate() const;
+    // A hold is being written.
+    bool isHolding() const { return m_holding; }
 
+    // Reads the list again; `changed` once it differs from the one shown.
     void loadPendingOrders();
 
     // Holds the cart. A cart resumed from a held order replaces that order
-    // (one new order, the old row removed with the same write).
-    HoldOutcome hold(const HoldRequest& request);
+    // (one new order, the old row removed with the same write). `done` gets
+    // the outcome once the order is stored and the list holds it; a cart that
+    // may not be held is answered before this returns.
+    void hold(const HoldRequest& request, std::function<void(HoldOutcome)> done);
     // The order's cart; the held row stays.
     ResumedOrder resume(const SavedOrder& order);
-    // The cart was paid through checkout (which removed the held row) or
-    // emptied by hand: it no longer stands for a held order.
+    // The cart was emptied by hand: it no longer stands for a held order,
+    // which is listed again.
     void forgetResumedOrder();
-    void deleteOrder(const SavedOrder& order);
+    // A sale was stored; the held order its cart was resumed from, if any,
+    // went with it.
+    void saleStored(const std::optional<QString>& heldOrderId);
+    // Removes the order; the list follows once it is removed, then `done` runs.
+    void deleteOrder(const SavedOrder& order, std::function<void()> done = {});
 
     // Stores the sale of one held order and removes the order.
     SettleOutcome settle(const SavedOrder& order, const SettlePayment& payment, const User& cashier);
+    // The same as the till runs it: the order is checked here, the business
+    // day and the transaction are written on the store's writer thread, and
+    // `done` gets the outcome on this thread once the sale is stored.
+    void settleInBackground(const SavedOrder& order, const SettlePayment& payment, const User& cashier,
+                            std::function<void(SettleOutcome)> done);
     // Settles each of `orders` in turn. `pay` asks for the payment of one
     // order (nothing: cancelled, the order stays held); `keepGoing` is asked
     // before each order and stops the run when it says no.
@@ -127,6 +151,8 @@ public:
     // orders it never reached stay held, the list reloads, the toast is worded.
     void settleInto(SettleAllReport& report, const SavedOrder& order, const std::optional<SettlePayment>& payment,
                     const User& cashier);
+    // An order's settling outcome, into the run's report.
+    static void countInto(SettleAllReport& report, SettleOutcome outcome);
     void finishSettleAll(SettleAllReport& report);
 
     // Held dine-in orders by table, the oldest of each table.
@@ -137,12 +163,39 @@ signals:
     void changed();
 
 private:
-    // Nothing when stored, else what to tell the cashier.
-    std::optional<CheckoutToast> storeHeld(const SavedOrder& order);
+    // A read of the list, and how many changes of this till had come back when it began.
+    struct ListRead {
+        QList<SavedOrder> orders;
+        quint64 changesBefore = 0;
+    };
+
+    // The sale of a held order before it has a day, a number and a time, or why it may not be sold.
+    static std::expected<Sale, SettleOutcome> prepareSettle(const SavedOrder& order, const SettlePayment& payment,
+                                                            const User& cashier);
+    // The business day and the transaction: the part that waits for the disk.
+    static std::expected<Sale, SettleOutcome> storeSettled(const CheckoutEnvironment& env, Sale sale,
+                                                           const QString& orderId, const User& cashier);
+    // After the commit: the change notice, the receipt, the reloads.
+    SettleOutcome completeSettled(Sale sale, const SettlePayment& payment, const User& cashier) const;
+    // Nothing when stored, else what to tell the cashier. Runs on the writer.
+    static std::optional<CheckoutToast> storeHeld(SavedOrdersRepository& repository, const CheckoutEnvironment& env,
+                                                  const SavedOrder& order, const std::optional<QString>& replaced);
+    void holdStored(HoldOutcome outcome, const HoldRequest& request, QList<SavedOrder> listed,
+                    const std::function<void(HoldOutcome)>& done);
+    // A change of this till came back with the list read after it.
+    void changeCameBack(QList<SavedOrder> listed);
+    // Shows `stored` without the order in the cart.
+    void show(QList<SavedOrder> stored);
 
     std::shared_ptr<SavedOrdersRepository> m_repository;
     CheckoutEnvironment m_env;
+    // Every held order as last read, and those listed: all but the resumed one.
+    QList<SavedOrder> m_stored;
     QList<SavedOrder> m_pending;
     QMap<int, SavedOrder> m_occupied;
     std::optional<QString> m_resumedOrderId;
+    bool m_holding = false;
+    bool m_listAsked = false;
+    quint64 m_changesBack = 0;
+    BackgroundReload<ListRead> m_reload;
 };

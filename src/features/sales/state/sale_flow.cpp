@@ -34,6 +34,11 @@ SaleFlow::SaleFlow(SalesScreenModel& model, Dependencies dependencies, QObject* 
 }
 
 void SaleFlow::checkout(const PaymentResult& payment, std::function<void()> finished) {
+    // The cart is being held: paid as well, its goods would be sold twice.
+    if (m_held->isHolding()) {
+        if (finished) finished();
+        return;
+    }
     CheckoutRequest request;
     request.lines = m_model.cartLines();
     request.paymentMethod = payment.method;
@@ -46,15 +51,17 @@ void SaleFlow::checkout(const PaymentResult& payment, std::function<void()> fini
     request.heldOrderId = m_held->resumedOrderId();
     m_checkingOut = true;
     CheckoutService(m_env).checkoutInBackground(
-        request, this, [this, finished = std::move(finished)](const CheckoutOutcome& outcome) {
+        request, this,
+        [this, finished = std::move(finished), held = request.heldOrderId](const CheckoutOutcome& outcome) {
             const bool preview =
                 outcome.completed() && outcome.receipt == CheckoutOutcome::Receipt::OpenPreview && outcome.invoice;
-            auto shown = [this, outcome, finished, preview] {
+            auto shown = [this, outcome, finished, preview, held] {
                 m_checkingOut = false;
                 if (outcome.completed()) {
+                    // Before the cart empties: an emptied cart gives its order
+                    // back to the list, and this one went with the sale.
+                    m_held->saleStored(held);
                     m_model.clearCart();
-                    m_held->forgetResumedOrder();
-                    m_held->loadPendingOrders();
                 }
                 emit toast(outcome.toast);
                 if (preview) emit receiptPreviewWanted(*outcome.invoice);
@@ -74,7 +81,8 @@ void SaleFlow::checkout(const PaymentResult& payment, std::function<void()> fini
 
 void SaleFlow::hold() {
     // The cart is being paid for: held as well, its goods would be sold twice.
-    if (m_checkingOut) return;
+    // Being held already: a second tap would hold it twice.
+    if (m_checkingOut || m_held->isHolding()) return;
     HoldRequest request;
     request.lines = m_model.cartLines();
     request.cashier = m_cashier();
@@ -83,13 +91,21 @@ void SaleFlow::hold() {
     request.guests = static_cast<int>(m_model.guests());
     request.note = m_model.note();
     request.discount = m_model.discount();
-    const HoldOutcome outcome = m_held->hold(request);
-    if (outcome.held()) m_model.clearCart();
-    emit toast(outcome.toast);
-    if (outcome.ticketWarning) emit toast(*outcome.ticketWarning);
+    // Codes scanned meanwhile wait for the outcome, as during a checkout:
+    // the cart empties once the order is stored, and they would go with it.
+    m_model.setHolding(true);
+    m_held->hold(request, [this](const HoldOutcome& outcome) {
+        if (outcome.held()) m_model.clearCart();
+        emit toast(outcome.toast);
+        if (outcome.ticketWarning) emit toast(*outcome.ticketWarning);
+        m_model.setHolding(false);
+    });
 }
 
 void SaleFlow::resume(const SavedOrder& order) {
+    // The cart is being held: its outcome empties the cart and ends the
+    // resumed order's place in it.
+    if (m_held->isHolding()) return;
     m_resuming = true;
     const ResumedOrder resumed = m_held->resume(order);
     m_model.replaceCartLines(resumed.lines);
@@ -121,9 +137,16 @@ void SaleFlow::settleNext(const std::shared_ptr<SettleRun>& run) {
     // The flow goes with the screen: a run whose screen went just stops.
     run->askPayment(order, [alive = QPointer<SaleFlow>(this), run, order](std::optional<PaymentResult> payment) {
         if (!alive) return;
-        std::optional<SettlePayment> paid;
-        if (payment) paid = SettlePayment{payment->method, payment->discount, payment->total};
-        alive->m_held->settleInto(run->report, order, paid, run->cashier);
-        alive->settleNext(run);
+        if (!payment) {
+            alive->m_held->settleInto(run->report, order, std::nullopt, run->cashier);
+            return alive->settleNext(run);
+        }
+        // The next payment is asked once this sale is stored.
+        alive->m_held->settleInBackground(order, {payment->method, payment->discount, payment->total}, run->cashier,
+                                          [alive, run](SettleOutcome outcome) {
+                                              if (!alive) return;
+                                              HeldOrderService::countInto(run->report, std::move(outcome));
+                                              alive->settleNext(run);
+                                          });
     });
 }

@@ -45,9 +45,9 @@ LookupOutcome SalesScreenModel::commitBarcode(const QString& code) { return look
 
 LookupOutcome SalesScreenModel::lookUp(const QString& code, UnknownCode unknown) {
     if (code.isEmpty()) return {};
-    // While a paid cart is being written the code waits: the cart is emptied
-    // once the sale is stored, and a line added meanwhile would go with it.
-    if (m_isProcessing) {
+    // While a paid or held cart is being written the code waits: the cart is
+    // emptied once it is stored, and a line added meanwhile would go with it.
+    if (m_isProcessing || m_isHolding) {
         m_waitingCodes << code;
         return {};
     }
@@ -166,8 +166,17 @@ void SalesScreenModel::setStockFilter(const QString& filter) {
 void SalesScreenModel::setProcessing(bool processing) {
     m_isProcessing = processing;
     emit changed();
-    if (!processing)
-        for (const QString& code : std::exchange(m_waitingCodes, {})) commitBarcode(code);
+    lookUpWaitingCodes();
+}
+
+void SalesScreenModel::setHolding(bool holding) {
+    m_isHolding = holding;
+    lookUpWaitingCodes();
+}
+
+void SalesScreenModel::lookUpWaitingCodes() {
+    if (m_isProcessing || m_isHolding) return;
+    for (const QString& code : std::exchange(m_waitingCodes, {})) commitBarcode(code);
 }
 
 void SalesScreenModel::setPendingOrders(QList<SavedOrder> orders) {

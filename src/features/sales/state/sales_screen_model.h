@@ -63,6 +63,8 @@ public:
     const QString& selectedCategory() const { return m_selectedCategory; }
     const QString& stockFilter() const { return m_stockFilter; }
     bool isProcessing() const { return m_isProcessing; }
+    // The cart is being written as a held order.
+    bool isHolding() const { return m_isHolding; }
     const QList<SavedOrder>& pendingOrders() const { return m_pendingOrders; }
     // Held dine-in orders by table; of several on one table, the oldest.
     const QMap<qint64, SavedOrder>& occupiedTables() const { return m_occupiedTables; }
@@ -126,6 +128,9 @@ public:
 
     // --- checkout and held orders ---
     void setProcessing(bool processing);
+    // Codes scanned while the cart is held wait for the outcome, as they do
+    // while it is paid, but the pay button does not turn.
+    void setHolding(bool holding);
     void setPendingOrders(QList<SavedOrder> orders);
 
 signals:
@@ -137,6 +142,8 @@ signals:
     void scanBufferChanged(const QString& text);
 
 private:
+    // The codes scanned while the cart was being written, once it no longer is.
+    void lookUpWaitingCodes();
     // What a look-up that finds no product does.
     struct UnknownCode {
         bool staysAsSearch = false;  // the text stays in the search field
@@ -159,6 +166,7 @@ private:
     QString m_selectedCategory = ProductBrowsing::kAll;
     QString m_stockFilter = ProductBrowsing::StockFilter::all;
     bool m_isProcessing = false;
+    bool m_isHolding = false;
     // Codes scanned while a paid cart was being written, in order.
     QStringList m_waitingCodes;
     QList<SavedOrder> m_pendingOrders;

@@ -1,6 +1,8 @@
 #include "features/sales/ui/sales_screen.h"
 
 #include "core/locale/localization.h"
+#include "core/state/background_reload.h"
+#include "core/state/when_finished.h"
 #include "core/ui/components/gradient_icon_button.h"
 #include "core/utils/money.h"
 #include "features/products/state/product_cubit.h"
@@ -34,6 +36,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <utility>
 
@@ -248,7 +251,13 @@ SalesCartPanel* SalesScreen::makeCartPanel(QWidget* parent) {
 
 void SalesScreen::loadPendingOrders() {
     if (!m_deps.savedOrders) return;
-    m_model->setPendingOrders(m_deps.savedOrders->getPendingOrders().value_or(QList<SavedOrder>{}));
+    // Counted as pending until shown, so whoever waits for the page to settle finds the list.
+    auto pending = std::make_shared<BackgroundWork::Hold>();
+    whenFinished(QtConcurrent::run(&readPool(),
+                                   [orders = m_deps.savedOrders] {
+                                       return orders->getPendingOrders().value_or(QList<SavedOrder>{});
+                                   }),
+                 this, [this, pending](const QList<SavedOrder>& orders) { m_model->setPendingOrders(orders); });
 }
 
 void SalesScreen::flushScanner() {
@@ -256,7 +265,8 @@ void SalesScreen::flushScanner() {
 }
 
 void SalesScreen::onCheckout() {
-    if (m_model->isProcessing()) return;
+    // A cart being held is no longer the cashier's to pay.
+    if (m_model->isProcessing() || m_model->isHolding()) return;
     flushScanner();
     if (m_model->cart().isEmpty()) {
         showToast(this, SalesMessages::cartEmpty());

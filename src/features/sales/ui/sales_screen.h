@@ -60,6 +60,7 @@ public:
         ProductCubit* products = nullptr;
         // The catalogue the grid pages through, searched and filtered in SQL; required.
         std::unique_ptr<ProductRepositoryInt> catalogue;
+        // The held orders shown when the page has no sale work of its own to list them.
         SavedOrdersRepository* savedOrders = nullptr;
         // The loaded store settings, read at each use.
         std::function<std::optional<StoreInfo>()> storeInfo;
@@ -73,7 +74,7 @@ public:
     SalesScreenModel& model() const { return *m_model; }
     void setHooks(SalesScreenHooks hooks) { m_hooks = std::move(hooks); }
 
-    // Reads the held orders again (after holding, resuming, deleting, settling).
+    // Reads the held orders on a reader; the list shows once read.
     void loadPendingOrders();
 
     // Pay button, F4, Enter with a cart: the payment dialog, then the checkout hook.
