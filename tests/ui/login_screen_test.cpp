@@ -1,5 +1,6 @@
 #include "core/error/storage_failure.h"
 #include "core/platform/app_process.h"
+#include "core/state/worker_pools.h"
 #include "core/ui/components/form_kit/premium_text_field.h"
 #include "core/ui/components/form_kit/window_controller.h"
 #include "core/ui/components/gradient_icon_button.h"
@@ -17,7 +18,9 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QScrollArea>
+#include <QScopeGuard>
 #include <QScrollBar>
+#include <QSemaphore>
 #include <QtTest>
 
 namespace {
@@ -62,6 +65,8 @@ private slots:
     void newDayAsksForTheOpeningCash_data();
     void newDayAsksForTheOpeningCash();
     void continuedDayGoesStraightToTheMainWindow();
+    void theMainWindowIsMadeOnlyForAPasswordThatPassed_data();
+    void theMainWindowIsMadeOnlyForAPasswordThatPassed();
     void theMainWindowIsReadAheadOnceTheScreenIsReady();
     void exitAsksThenEndsWithCodeZero_data();
     void exitAsksThenEndsWithCodeZero();
@@ -85,6 +90,8 @@ private:
     std::unique_ptr<TestWindow> m_window;
     QPointer<LoginScreen> m_screen;
     QPointer<QWidget> m_mainWindow;
+    int m_mainWindowsMade = 0;
+    bool m_madeForNobody = false;
     RecordingWindow m_windowController;
     QList<int> m_exitCodes;
 };
@@ -99,9 +106,13 @@ void LoginScreenTest::init() {
     LoginScreen::setMainWindowFactory([this] {
         auto* page = new QLabel(QStringLiteral("main window"));
         m_mainWindow = page;
+        ++m_mainWindowsMade;
+        m_madeForNobody = m_madeForNobody || !m_env->userCubit().isLoggedIn();
         return page;
     });
     m_exitCodes.clear();
+    m_mainWindowsMade = 0;
+    m_madeForNobody = false;
     AppProcess::setExitHandler([this](int code, int) { m_exitCodes << code; });
 }
 
@@ -394,6 +405,63 @@ void LoginScreenTest::theMainWindowIsReadAheadOnceTheScreenIsReady() {
     signIn(kRight);
     QTRY_VERIFY(m_mainWindow && AppNavigator::instance().current() == m_mainWindow.data());
     QCOMPARE(asked, 1);
+}
+
+void LoginScreenTest::theMainWindowIsMadeOnlyForAPasswordThatPassed_data() {
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<bool>("logoutWhileTheDayOpens");
+    QTest::addRow("wrong password: nothing made") << "wrong" << false;
+    QTest::addRow("made while the day opens, then shown") << kRight << false;
+    QTest::addRow("logout while the day opens: dropped") << kRight << true;
+}
+
+// The main window is made while the login's day is being opened on the
+// writer, never for a password that did not pass, and a login that goes no
+// further leaves nothing of it behind.
+void LoginScreenTest::theMainWindowIsMadeOnlyForAPasswordThatPassed() {
+    QFETCH(QString, password);
+    QFETCH(bool, logoutWhileTheDayOpens);
+    m_env->setStoreName(QStringLiteral("Shop"));
+    m_env->addUser(QStringLiteral("sara"), QStringLiteral("Sara"), UserType::manager, kRight);
+    m_env->openDay();
+    QVERIFY(showScreen());
+    UserCubit& users = m_env->userCubit();
+    QSemaphore diskFree;
+    writePool().start([&diskFree] { diskFree.acquire(); });
+    // A failed check below must not leave the writer held.
+    const auto freeTheDisk = qScopeGuard([&diskFree] {
+        diskFree.release();
+        writePool().waitForDone();
+    });
+    chooseCard(0);
+    signIn(password);
+
+    if (password != kRight) {
+        QTRY_VERIFY(m_window->toastTexts().contains(QStringLiteral("Invalid login credentials")));
+        diskFree.release();
+        writePool().waitForDone();
+        QTest::qWait(50);
+        QCOMPARE(m_mainWindowsMade, 0);
+        QCOMPARE(AppNavigator::instance().current(), m_screen.data());
+        return;
+    }
+    QTRY_VERIFY(users.isLoggedIn());
+    QCOMPARE(m_mainWindowsMade, 1);
+    QVERIFY(!m_madeForNobody);
+    QVERIFY(m_mainWindow && !m_mainWindow->isVisible());
+    QCOMPARE(AppNavigator::instance().current(), m_screen.data());
+    const QPointer<QWidget> made = m_mainWindow;
+    if (logoutWhileTheDayOpens) users.logout();
+    diskFree.release();
+    writePool().waitForDone();
+    if (logoutWhileTheDayOpens) {
+        QTRY_VERIFY(made.isNull());
+        QTest::qWait(50);
+        QCOMPARE(m_mainWindowsMade, 1);
+        return;
+    }
+    QTRY_COMPARE(AppNavigator::instance().current(), made.data());
+    QCOMPARE(m_mainWindowsMade, 1);
 }
 
 void LoginScreenTest::continuedDayGoesStraightToTheMainWindow() {

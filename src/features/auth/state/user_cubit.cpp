@@ -111,37 +111,41 @@ void UserCubit::login(const QString& username, const QString& password) {
     emitState(UserLoading{});
     const QString name = username.trimmed();
     const QString typed = password.trimmed();
-
-    auto found = m_repository->getUser(name);
-    if (!found) {
-        emitState(UserFailure{UserMsg::loginFailed});
-        return;
-    }
-    User account = std::move(*found);
-    QString stored = account.password;
-    // An administrator seeded before the installation had its password gets
-    // the installation's password from then on.
-    if (stored == PasswordHasher::kUnsetPassword && account.username == kDefaultAdminUsername) {
-        if (auto installed = m_installSettings.adminPasswordHash()) stored = *installed;
-    }
-    m_pendingLogin = PendingLogin{attempt, std::move(account), stored, typed};
+    m_pendingLogin = PendingLogin{attempt, typed};
     // Only copies go to the worker: it may outlive this object.
-    m_passwordCheck.setFuture(
-        QtConcurrent::run(&readPool(), [typed, stored] { return PasswordHasher::verify(typed, stored); }));
+    m_passwordCheck.setFuture(QtConcurrent::run(
+        &readPool(), [name, typed, repository = m_repository, installSettings = m_installSettings]() -> CheckedLogin {
+            auto found = repository->getUser(name);
+            if (!found) return {};
+            CheckedLogin checked{std::move(*found), {}, false};
+            checked.stored = checked.account->password;
+            // An administrator seeded before the installation had its password
+            // gets the installation's password from then on.
+            if (checked.stored == PasswordHasher::kUnsetPassword &&
+                checked.account->username == kDefaultAdminUsername) {
+                if (auto installed = installSettings.adminPasswordHash()) checked.stored = *installed;
+            }
+            checked.matches = PasswordHasher::verify(typed, checked.stored);
+            return checked;
+        }));
 }
 
 void UserCubit::passwordChecked() {
-    const bool matches = m_passwordCheck.result();
+    CheckedLogin checked = m_passwordCheck.result();
     // A logout or a newer login came in while checking.
     if (!m_pendingLogin || m_pendingLogin->attempt != m_loginAttempt) return;
     PendingLogin pending = std::move(*m_pendingLogin);
     m_pendingLogin.reset();
-    if (!matches) {
+    if (!checked.account) {
+        emitState(UserFailure{UserMsg::loginFailed});
+        return;
+    }
+    if (!checked.matches) {
         FileLogger::error(QStringLiteral("   ❌ Password Mismatch!"), {}, kSource);
         emitState(UserFailure{UserMsg::invalidCredentials});
         return;
     }
-    completeLogin(std::move(pending.account), pending.stored, pending.typed);
+    completeLogin(std::move(*checked.account), checked.stored, pending.typed);
 }
 
 void UserCubit::completeLogin(User account, const QString& stored, const QString& typed) {
@@ -208,6 +212,8 @@ void UserCubit::completeLogin(User account, const QString& stored, const QString
             },
             Qt::QueuedConnection);
     });
+    // While the day opens on the writer, the window it leads to can be made.
+    emit passwordAccepted();
 }
 
 void UserCubit::loginFailedToOpenDay(quint64 attempt) {

@@ -56,9 +56,10 @@ public:
     const QList<User>& users() const { return m_users; }
 
     void getAllUsers();
-    // Emits UserLoading at once; the password check runs on a worker thread
-    // (the key derivation is slow by design) and the outcome follows on this
-    // object's thread. A logout or a newer login meanwhile makes it void.
+    // Emits UserLoading at once; the account's read and its password check
+    // run on a worker thread (the key derivation is slow by design) and the
+    // outcome follows on this object's thread. A logout or a newer login
+    // meanwhile makes it void.
     void login(const QString& username, const QString& password);
     void logout();
     // A new account; `password` in clear. Managers only.
@@ -84,14 +85,23 @@ public:
 
 signals:
     void stateChanged(const UserState& state);
+    // The login under way passed its password check: the account is signed
+    // in from here on, while its business day is still being opened. Either
+    // LoginSuccess or a failure follows.
+    void passwordAccepted();
 
 private:
-    // A login waiting for its password check.
+    // A login waiting for its account's read and password check.
     struct PendingLogin {
         quint64 attempt = 0;
-        User account;
-        QString stored;
         QString typed;
+    };
+    // What the worker found: no account, or the account with the key it was
+    // checked against and whether the password matched it.
+    struct CheckedLogin {
+        std::optional<User> account;
+        QString stored;
+        bool matches = false;
     };
 
     // A business day closed on the worker, for the steps on this thread.
@@ -123,6 +133,6 @@ private:
     QList<User> m_users;
     quint64 m_loginAttempt = 0;
     std::optional<PendingLogin> m_pendingLogin;
-    QFutureWatcher<bool> m_passwordCheck;
+    QFutureWatcher<CheckedLogin> m_passwordCheck;
     QFutureWatcher<std::expected<DayClosed, QString>> m_dayClose;
 };

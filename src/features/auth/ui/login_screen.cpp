@@ -38,6 +38,7 @@
 #include <QVariantAnimation>
 
 #include <exception>
+#include <utility>
 
 using namespace LoginPalette;
 
@@ -194,6 +195,7 @@ LoginScreen::LoginScreen(Dependencies dependencies, QWidget* parent)
     UserCubit& users = *m_deps.users;
     // Only what happens from now on: a state left from an earlier screen triggers nothing.
     connect(&users, &UserCubit::stateChanged, this, &LoginScreen::onUserState);
+    connect(&users, &UserCubit::passwordAccepted, this, &LoginScreen::makeMainWindowAhead);
     if (m_deps.settings) connect(m_deps.settings, &SettingsCubit::stateChanged, this, [this] { refreshHeader(); });
     rebuild();
     users.getAllUsers();
@@ -202,7 +204,7 @@ LoginScreen::LoginScreen(Dependencies dependencies, QWidget* parent)
     qApp->installEventFilter(this);
 }
 
-LoginScreen::~LoginScreen() = default;
+LoginScreen::~LoginScreen() { dropMainWindowAhead(); }
 
 void LoginScreen::_buildBody() {
     m_card = new GlassCard(28, std::nullopt, m_backdrop);
@@ -438,6 +440,8 @@ void LoginScreen::renderUserArea(const UserState& state) {
 
 void LoginScreen::onUserState(const UserState& state) {
     if (std::holds_alternative<LoginSuccess>(state) || asUserFailure(state)) m_loginPending = false;
+    // Whoever it was made for is not signed in any more.
+    if (asUserFailure(state) || std::holds_alternative<UserInitial>(state)) dropMainWindowAhead();
     renderUserArea(state);
     if (const UserFailure* failure = asUserFailure(state)) {
         motionSnackBarError(this, userMsgText(failure->message, isAr()));
@@ -650,6 +654,12 @@ void LoginScreen::_handleLoginSuccess(const LoginSuccess& success) {
 }
 
 void LoginScreen::goToMainWindow() {
+    // Made while the day opened: it only has to be shown.
+    if (QPointer<QWidget> made = std::exchange(m_mainWindowAhead, nullptr)) {
+        if (AppNavigator::instance().host()) AppNavigator::instance().replace(made);
+        else made->deleteLater();
+        return;
+    }
     auto& factory = mainWindowFactory();
     if (!factory) {
         FileLogger::error(QStringLiteral("No main window to open after login"), {}, kSource);
@@ -668,6 +678,19 @@ void LoginScreen::goToMainWindow() {
     runOnLaterTurn(made, [made] {
         if (AppNavigator::instance().host()) AppNavigator::instance().replace(made);
     });
+}
+
+void LoginScreen::makeMainWindowAhead() {
+    // Only the screen on show leads anywhere; a later attempt makes its own.
+    dropMainWindowAhead();
+    const auto& factory = mainWindowFactory();
+    if (!factory || !AppNavigator::instance().host() || AppNavigator::instance().current() != this) return;
+    m_mainWindowAhead = factory();
+    if (m_mainWindowAhead) m_mainWindowAhead->ensurePolished();
+}
+
+void LoginScreen::dropMainWindowAhead() {
+    if (QPointer<QWidget> made = std::exchange(m_mainWindowAhead, nullptr)) made->deleteLater();
 }
 
 // ---------------------------------------------------------------- exit and dialogs

@@ -133,6 +133,10 @@ private:
     void openSetupWizard();
     void showSettingsNotice(bool shown);
     void goToMainWindow();
+    // The main window is made, out of sight, once the password passed, while
+    // the business day opens; a login that goes no further drops it.
+    void makeMainWindowAhead();
+    void dropMainWindowAhead();
     WindowController& windowController();
 
     Dependencies m_deps;
@@ -168,5 +172,6 @@ private:
     bool m_startupDone = false;
     bool m_loginPending = false;
     QPointer<SetupWizardScreen> m_wizard;
+    QPointer<QWidget> m_mainWindowAhead;
     std::unique_ptr<WindowController> m_ownWindow;
 };
