@@ -2,6 +2,7 @@
 // the list and its filters, a day's header and operation log, its report
 // tab, printing and deletion.
 #include "core/locale/localization.h"
+#include "core/state/worker_pools.h"
 #include "core/theme/app_theme.h"
 #include "core/ui/components/category_tabs.h"
 #include "core/ui/components/date_range_picker.h"
@@ -15,6 +16,7 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QDeadlineTimer>
 #include <QLabel>
 #include <QLayout>
 #include <QToolButton>
@@ -120,6 +122,28 @@ struct FakeStore {
     }
 };
 
+// The store's days held back until released. A failed check leaves the read
+// waiting, and the screen waits for its reads as it goes: a test lets them
+// go before its screen is gone.
+struct HeldDays {
+    FakeStore store;
+    QSemaphore read;
+    bool released = false;
+    SessionHistoryScreen::Dependencies deps() {
+        SessionHistoryScreen::Dependencies d = store.deps();
+        d.history.closedDays = [this]() -> Result<QList<Session>> {
+            read.acquire();
+            return store.closed;
+        };
+        return d;
+    }
+    void release() {
+        if (released) return;
+        released = true;
+        read.release();
+    }
+};
+
 QStringList listedIds(const SessionHistoryScreen& screen) {
     QStringList ids;
     const QAbstractItemModel* model = screen.dayList()->model();
@@ -213,6 +237,7 @@ private slots:
     void theLogSearchHasItsClearButtonFromTheStart();
     void theSessionsCardFollowsThePageSize();
     void thePageGoesUpBeforeItsListIsMade();
+    void daysReadAsTheListIsMadeFillItOnTheNextTurn();
     void aDayCardDrawnAgainAfterAChangeMatchesAFreshOne_data();
     void aDayCardDrawnAgainAfterAChangeMatchesAFreshOne();
     void aNoticeMeasuresItsWrappedLinesAgainWhenTheyChange();
@@ -638,20 +663,9 @@ void SessionHistoryScreenTest::theSessionsCardFollowsThePageSize() {
 // come on turns of their own after it, not in the posted calls delivered
 // with that frame's repaint.
 void SessionHistoryScreenTest::thePageGoesUpBeforeItsListIsMade() {
-    FakeStore store;
-    QSemaphore daysRead;
-    SessionHistoryScreen::Dependencies deps = store.deps();
-    deps.history.closedDays = [&]() -> Result<QList<Session>> {
-        daysRead.acquire();
-        return store.closed;
-    };
-    SessionHistoryScreen screen(std::move(deps), true);
-    // A failed check leaves the read waiting, and the screen waits for its
-    // reads as it goes: let it go first.
-    bool released = false;
-    const auto release = qScopeGuard([&] {
-        if (!released) daysRead.release();
-    });
+    HeldDays held;
+    SessionHistoryScreen screen(held.deps(), true);
+    const auto letGo = qScopeGuard([&] { held.release(); });
     screen.resize(1280, 800);
     screen.show();
     QCoreApplication::sendPostedEvents();
@@ -659,11 +673,40 @@ void SessionHistoryScreenTest::thePageGoesUpBeforeItsListIsMade() {
     QVERIFY(!screen.findChild<QListView*>(QStringLiteral("historyDayList")));
     QCOMPARE(screen.leftPage(), QStringLiteral("loading"));
 
-    released = true;
-    daysRead.release();
+    held.release();
     QTRY_VERIFY(settled(screen));
     QCOMPARE(screen.dayList()->model()->rowCount(), 4);
     QCOMPARE(screen.rightPage(), QStringLiteral("detail"));
+}
+
+// Days that land in the turn the list is made in wait for the next turn to
+// fill it: made, filled with a year of days, laid out and drawn in one turn,
+// the window stalled.
+void SessionHistoryScreenTest::daysReadAsTheListIsMadeFillItOnTheNextTurn() {
+    HeldDays held;
+    SessionHistoryScreen screen(held.deps(), true);
+    const auto letGo = qScopeGuard([&] { held.release(); });
+    screen.resize(1280, 800);
+    screen.show();
+    // A turn at a time, so the list's own fill, a turn after it is made, has not run yet.
+    const QDeadlineTimer deadline(5000);
+    QListView* list = nullptr;
+    while (!list && !deadline.hasExpired()) {
+        QCoreApplication::processEvents();
+        list = screen.findChild<QListView*>(QStringLiteral("historyDayList"));
+    }
+    QVERIFY(list);
+    held.release();
+    readPool().waitForDone();
+    QCoreApplication::sendPostedEvents();
+    QVERIFY(!screen.cubit().state().isLoading);
+    QCOMPARE(list->model()->rowCount(), 0);
+
+    QTRY_COMPARE(list->model()->rowCount(), 4);
+    QCOMPARE(screen.leftPage(), QStringLiteral("list"));
+    QTRY_VERIFY(settled(screen));
+    QCOMPARE(screen.rightPage(), QStringLiteral("detail"));
+    QCOMPARE(screen.logPage(), QStringLiteral("list"));
 }
 
 QTEST_MAIN(SessionHistoryScreenTest)

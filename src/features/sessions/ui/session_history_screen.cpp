@@ -171,6 +171,12 @@ void clearLayout(QLayout* layout) {
     }
 }
 
+// The kind box's icon for each kind of entry.
+QIcon kindIcon(ActivityType type) {
+    const LogKindLook look = LogKindLook::of(type);
+    return look.icon.toIcon(look.color, 18);
+}
+
 QString wholeRiyals(double amount) { return QStringLiteral("⃁ ") + QString::number(std::llround(amount)); }
 
 // A frameless dialog over the window, sized from the window's size.
@@ -243,21 +249,31 @@ SessionHistoryScreen::SessionHistoryScreen(Dependencies deps, bool embedded, QWi
     m_cubit->loadSessions();
     // The page goes up with its frame, a spinner and the placeholder; the
     // list is made and styled on a turn of its own after it, while the days
-    // are read, and filled on the next; the day's pane and its log are each
-    // made on a turn of their own after that, and the day is shown in the
-    // pane on the turn after them. A 5,000-entry day with a year of days
+    // are read, and filled on the next; the day's pane, its log's bar and
+    // the log itself are each made on a turn of their own after that, and
+    // the day is shown in the pane on the turn after them. A 5,000-entry day with a year of days
     // beside it never builds the whole page in one go. Posted calls would
     // all be delivered in one go, the first frame's paint with them.
     runOnLaterTurn(this, [this] {
         ensureDayList();
+        // Days landing after the list's making in the same turn wait for
+        // the fill below, or the list is made, filled and drawn at once.
+        m_listFillWaits = true;
         runOnLaterTurn(this, [this] {
+            m_listFillWaits = false;
             renderList();
             runOnLaterTurn(this, [this] {
                 ensureDetailFrame();
+                // Drawn once per process: the first visit draws them on this
+                // light turn rather than with the bar that shows them.
+                for (int i = 0; i < kActivityTypeCount; ++i) (void)kindIcon(static_cast<ActivityType>(i));
                 runOnLaterTurn(this, [this] {
-                    ensureDetail();
+                    ensureLogBar();
                     runOnLaterTurn(this, [this] {
-                        if (!m_cubit->state().isLoading) renderDetail();
+                        ensureDetail();
+                        runOnLaterTurn(this, [this] {
+                            if (!m_cubit->state().isLoading) renderDetail();
+                        });
                     });
                 });
             });
@@ -448,7 +464,7 @@ void SessionHistoryScreen::renderList() {
     if (state.isLoading) return m_leftStack->setCurrentIndex(0);
     // Days read before the list is made wait for it under the spinner: made
     // in the turn they land, it was made, filled, laid out and drawn at once.
-    if (!m_listStack) return;
+    if (!m_listStack || m_listFillWaits) return;
     m_leftStack->setCurrentIndex(1);
     renderFilters();
     if (!m_days->days().isSharedWith(state.filteredSessions)) m_days->setDays(state.filteredSessions);
@@ -496,12 +512,18 @@ QWidget* SessionHistoryScreen::buildRightPane() {
     return m_rightStack;
 }
 
-void SessionHistoryScreen::ensureDetail() {
+void SessionHistoryScreen::ensureLogBar() {
     ensureDetailFrame();
     if (m_logTab) return;
     QWidget* tab = buildLogTab();
     m_tabStack->insertWidget(0, tab);
     tab->ensurePolished();
+}
+
+void SessionHistoryScreen::ensureDetail() {
+    ensureLogBar();
+    if (m_logStack) return;
+    buildLogStack();
 }
 
 void SessionHistoryScreen::ensureDetailFrame() {
@@ -676,8 +698,7 @@ QWidget* SessionHistoryScreen::buildLogTab() {
     m_kind->addItem(pick(arabic, "كل العمليات", "All Operations"), -1);
     for (int i = 0; i < kActivityTypeCount; ++i) {
         const auto type = static_cast<ActivityType>(i);
-        const LogKindLook look = LogKindLook::of(type);
-        m_kind->addItem(look.icon.toIcon(look.color, 18), activityKindLabel(type, arabic), i);
+        m_kind->addItem(kindIcon(type), activityKindLabel(type, arabic), i);
     }
     connect(m_kind, &QComboBox::currentIndexChanged, this, [this](int index) {
         const int kind = m_kind->itemData(index).toInt();
@@ -685,8 +706,13 @@ QWidget* SessionHistoryScreen::buildLogTab() {
     });
     bar->addWidget(m_kind);
     column->addLayout(bar);
+    return tab;
+}
 
-    m_logStack = new QStackedWidget(tab);
+void SessionHistoryScreen::buildLogStack() {
+    // Under the bar, shown with the tab already up: styled and shown on a
+    // turn of its own.
+    m_logStack = new QStackedWidget(m_logTab);
     m_logStack->addWidget(waiting(QString(), m_logStack));
     m_logStack->addWidget(notice(KitIcon::search(), rgb(Palette::kSoftGrey),
                                  pick("لا توجد عمليات تطابق البحث", "No operations match the search"), QString(),
@@ -710,8 +736,9 @@ QWidget* SessionHistoryScreen::buildLogTab() {
     m_logList->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
     m_logList->viewport()->setAutoFillBackground(false);
     m_logStack->addWidget(m_logList);
-    column->addWidget(m_logStack, 1);
-    return tab;
+    static_cast<QBoxLayout*>(m_logTab->layout())->addWidget(m_logStack, 1);
+    // Now, not on the layout's posted show, so the turn that makes it styles it.
+    m_logStack->show();
 }
 
 QString SessionHistoryScreen::logPage() const {
@@ -877,7 +904,7 @@ void SessionHistoryScreen::render() {
     if (m_cubit->state().isLoading) return;
     // The day's pane is made on a turn of its own after the list's (see the
     // constructor); until then there is nothing of it to bring up to date.
-    if (!m_logTab && m_cubit->state().selectedSession) return;
+    if (!m_logStack && m_cubit->state().selectedSession) return;
     renderDetail();
 }
 

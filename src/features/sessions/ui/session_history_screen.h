@@ -100,9 +100,11 @@ private:
     // The parts not on screen at first are made when first needed: the
     // filters and the list, the day's pane with its log, the report tab.
     void ensureDayList();
-    // The day's pane whole, or its frame (header and tabs) alone.
+    // The day's pane whole, its frame (header and tabs) alone, or the frame
+    // with the log's search and kind bar.
     void ensureDetail();
     void ensureDetailFrame();
+    void ensureLogBar();
     void ensureReportTab();
     const SessionHistoryScreen& withDayList() const {
         const_cast<SessionHistoryScreen*>(this)->ensureDayList();
@@ -117,6 +119,7 @@ private:
         return *this;
     }
     QWidget* buildLogTab();
+    void buildLogStack();
     QWidget* buildReportTab();
     void render();
     void renderList();
@@ -140,6 +143,7 @@ private:
     CategoryTabs* m_chips = nullptr;
     QAbstractButton* m_dateButton = nullptr;
     QStackedWidget* m_listStack = nullptr;
+    bool m_listFillWaits = false;
     QLabel* m_badge = nullptr;
     QListView* m_dayList = nullptr;
     DayListModel* m_days = nullptr;
