@@ -182,6 +182,7 @@ private slots:
     void dailySalesSingleDayAndEmpty();
     void dailySalesLabelsCanBeRead_data();
     void dailySalesLabelsCanBeRead();
+    void dailySalesLabelsLeftToAStepDrawAsThoseGivenAtOnce();
     void dailySalesHeightFollowsTheWindow_data();
     void dailySalesHeightFollowsTheWindow();
 
@@ -470,6 +471,24 @@ void ArpChartsTest::dailySalesLabelsCanBeRead() {
     card->resize(width * 3 / 4, 900);
     QTRY_VERIFY(view->bottomTickStride() >= stride);
     QTRY_COMPARE(drawnBottomLabels(view), labelled(view->bottomTickStride()));
+}
+
+// The page leaves a year's bottom labels to a step of their own: once it
+// has run, the card is the one made with its labels from the start.
+void ArpChartsTest::dailySalesLabelsLeftToAStepDrawAsThoseGivenAtOnce() {
+    for (const bool arabic : {false, true}) {
+        auto atOnce = shown(new ArpChartSection(daysOfSales(366), arabic), 1024);
+        ArpSteps steps;
+        auto stepped = shown(new ArpChartSection(daysOfSales(366), arabic, nullptr, &steps), 1024);
+        QCOMPARE(steps.size(), 1);
+        QVERIFY(axisLabels(stepped->chartView()->chart(), Qt::Horizontal).isEmpty());
+        for (const auto& step : steps) step();
+        QTRY_VERIFY(!axisLabels(atOnce->chartView()->chart(), Qt::Horizontal).isEmpty());
+        QCOMPARE(axisLabels(stepped->chartView()->chart(), Qt::Horizontal),
+                 axisLabels(atOnce->chartView()->chart(), Qt::Horizontal));
+        QCoreApplication::processEvents();
+        QCOMPARE(stepped->grab().toImage(), atOnce->grab().toImage());
+    }
 }
 
 void ArpChartsTest::dailySalesHeightFollowsTheWindow_data() {

@@ -561,7 +561,7 @@ QWidget* ArpScreen::chartPanel(ChartPanel panel, const ArpLoaded& loaded, QWidge
             return new InteractiveChartsSection(InteractiveChartsSection::Data::from(loaded), m_isArabic, parent,
                                                 &steps);
         case ChartPanel::dailySales:
-            return new ArpChartSection(loaded.dailySales, m_isArabic, parent);
+            return new ArpChartSection(loaded.dailySales, m_isArabic, parent, &steps);
         case ChartPanel::monthlySales:
             return new ArpMonthlySalesChart(loaded.monthlySales, m_isArabic, parent);
         case ChartPanel::monthlyProducts:

@@ -7,7 +7,9 @@
 
 #include <QCategoryAxis>
 #include <QLabel>
+#include <QGraphicsLayout>
 #include <QLineSeries>
+#include <QPointer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -16,12 +18,12 @@
 using namespace ArpChartKit;
 namespace Rules = ArpChartRules;
 
-ArpChartSection::ArpChartSection(ArpAmounts<QString> dailySales, bool isArabic, QWidget* parent)
+ArpChartSection::ArpChartSection(ArpAmounts<QString> dailySales, bool isArabic, QWidget* parent, ArpSteps* steps)
     : ArpCard({KitIcon::lineChart(), kDarkGreen, Bilingual::pick(isArabic, "المبيعات اليومية", "Daily Sales")}, parent),
       m_dailySales(std::move(dailySales)),
       m_arabic(isArabic) {
     setObjectName(QStringLiteral("dailySalesCard"));
-    rebuild();
+    rebuild(steps);
 }
 
 QList<QPointF> ArpChartSection::generateSpots(const ArpAmounts<QString>& dailySales) {
@@ -51,7 +53,7 @@ void ArpChartSection::widthClassChanged() {
     if (m_area) m_area->setFixedHeight(chartHeight());
 }
 
-void ArpChartSection::rebuild() {
+void ArpChartSection::rebuild(ArpSteps* steps) {
     delete m_area;
     m_view = nullptr;
     if (m_dailySales.isEmpty()) {
@@ -97,7 +99,16 @@ void ArpChartSection::rebuild() {
         yAxis->setLabelsFont(KitText::font(10, QFont::DemiBold));
         // A year of days leaves each day a few pixels: the labels then stand
         // as far apart as they need to be read.
-        m_view->setBottomTicks(xAxis, xTicks, labelRoom(yTicks, yAxis->labelsFont()));
+        const double besideAxis = labelRoom(yTicks, yAxis->labelsFont());
+        if (steps)
+            steps->append(
+                [view = QPointer<ArpChartView>(m_view), xAxis = QPointer<QCategoryAxis>(xAxis), xTicks, besideAxis] {
+                    if (!view || !xAxis) return;
+                    view->setBottomTicks(xAxis, xTicks, besideAxis);
+                    // Laid out now, in this step's turn, not in the next one's.
+                    view->chart()->layout()->activate();
+                });
+        else m_view->setBottomTicks(xAxis, xTicks, besideAxis);
         // A year has a dot a day: one item draws them all.
         ArpChartPlots::addDots(chart, curve, spots, 10, QColor(kEmerald), QColor(Palette::kWhite), 3);
         m_view->setPointTips(spots, curve, 10, [](const QPointF& p) { return Rules::riyalWhole(p.y()); });

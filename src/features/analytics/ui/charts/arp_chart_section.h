@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/analytics/data/arp_models.h"
+#include "features/analytics/ui/arp_widgets.h"
 #include "features/analytics/ui/charts/arp_chart_kit.h"
 
 #include <QList>
@@ -11,7 +12,10 @@
 class ArpChartSection final : public ArpCard {
     Q_OBJECT
 public:
-    ArpChartSection(ArpAmounts<QString> dailySales, bool isArabic, QWidget* parent = nullptr);
+    // With `steps`, the labels along the bottom come in a step of their own:
+    // laying out a year's labels costs as much as the rest of the card.
+    ArpChartSection(ArpAmounts<QString> dailySales, bool isArabic, QWidget* parent = nullptr,
+                    ArpSteps* steps = nullptr);
 
     void setDailySales(ArpAmounts<QString> dailySales);
     const ArpAmounts<QString>& dailySales() const { return m_dailySales; }
@@ -26,7 +30,7 @@ protected:
     void widthClassChanged() override;
 
 private:
-    void rebuild();
+    void rebuild(ArpSteps* steps = nullptr);
 
     ArpAmounts<QString> m_dailySales;
     bool m_arabic;
