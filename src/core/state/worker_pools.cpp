@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <exception>
 #include <memory>
 #include <mutex>
 
@@ -37,7 +38,16 @@ QThreadPool& storeCheckPool() {
 
 void spreadOverFreeReaders(qsizetype count, qsizetype piece,
                            const std::function<void(qsizetype begin, qsizetype end)>& work) {
-    if (count <= 0) return;
+    spreadOverFreeReaders(count, piece, work, [] {});
+}
+
+void spreadOverFreeReaders(qsizetype count, qsizetype piece,
+                           const std::function<void(qsizetype begin, qsizetype end)>& work,
+                           const std::function<void()>& meanwhile) {
+    if (count <= 0) {
+        meanwhile();
+        return;
+    }
     piece = std::max<qsizetype>(1, piece);
     const qsizetype pieces = (count + piece - 1) / piece;
     struct Shared {
@@ -70,7 +80,16 @@ void spreadOverFreeReaders(qsizetype count, qsizetype piece,
             break;
         }
     }
+    std::exception_ptr failed;
+    try {
+        meanwhile();
+    } catch (...) {
+        failed = std::current_exception();
+    }
     drain();
-    std::unique_lock lock(shared->mutex);
-    shared->done.wait(lock, [&] { return shared->helping == 0; });
+    {
+        std::unique_lock lock(shared->mutex);
+        shared->done.wait(lock, [&] { return shared->helping == 0; });
+    }
+    if (failed) std::rethrow_exception(failed);
 }

@@ -30,3 +30,9 @@ QThreadPool& storeCheckPool();
 // to come free, so a read may call it. `work` must not throw.
 void spreadOverFreeReaders(qsizetype count, qsizetype piece,
                            const std::function<void(qsizetype begin, qsizetype end)>& work);
+// The same, the calling thread first doing `meanwhile` while the free read
+// threads start on the pieces; it then takes the pieces left. An exception
+// from `meanwhile` is thrown again once every piece is done.
+void spreadOverFreeReaders(qsizetype count, qsizetype piece,
+                           const std::function<void(qsizetype begin, qsizetype end)>& work,
+                           const std::function<void()>& meanwhile);

@@ -9,7 +9,9 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -322,6 +324,46 @@ TEST_F(SqliteManagerTest, ABackgroundReadNeitherWaitsForTheTillNorHoldsItUp) {
     EXPECT_EQ(errorOf([&] { store->read([&](SqlOperations& ops) { return ops.scalar(count); }); }), kNotInit);
     store->initialize();
     EXPECT_EQ(store->read([&](SqlOperations& ops) { return ops.scalar(count).toInt(); }), 2);
+}
+
+// The writer is used by the till, the write thread and the pages' own
+// writes at once, with SQLite's own lock left out: its lock alone must keep
+// each statement and each transaction whole.
+TEST_F(SqliteManagerTest, ThreadsSharingTheWriterEachKeepTheirStatementsAndTransactionsWhole) {
+    auto store = openStore();
+    constexpr int kThreads = 4;
+    constexpr int kSales = 150;
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < kSales; ++i) {
+                const QString id = QStringLiteral("SINV-%1-%2").arg(t).arg(i);
+                SqliteConnection& db = store->database();
+                if (i % 3 == 0) {
+                    store->transaction([&](SqlOperations& tx) {
+                        tx.insert(QStringLiteral("sales"),
+                                  {{"id", id}, {"total", 1.0}, {"created_at", "2026-01-01T10:00:00.000"}},
+                                  ConflictAlgorithm::Abort);
+                        // Inside the transaction, only its own row of this thread is new.
+                        if (tx.scalar(QStringLiteral("SELECT total FROM sales WHERE id = ?"), {id}).toDouble() != 1.0)
+                            ++wrong;
+                    });
+                } else {
+                    db.execute(QStringLiteral("INSERT INTO sales (id, total, created_at) VALUES (?, 1.0, ?)"),
+                               {id, QStringLiteral("2026-01-01T10:00:00.000")});
+                }
+                int mine = 0;
+                db.forEach(QStringLiteral("SELECT id FROM sales WHERE id LIKE ?"), {QStringLiteral("SINV-%1-%").arg(t)},
+                           [&](const SqliteStatement& row) { mine += row.text(0).startsWith("SINV-") ? 1 : 0; });
+                if (mine != i + 1) ++wrong;
+                if (db.select(QStringLiteral("SELECT id FROM sales WHERE id = ?"), {id}).size() != 1) ++wrong;
+            }
+        });
+    }
+    for (auto& thread : threads) thread.join();
+    EXPECT_EQ(wrong.load(), 0);
+    EXPECT_EQ(store->database().scalar(QStringLiteral("SELECT COUNT(*) FROM sales")).toInt(), kThreads * kSales);
 }
 
 // Counting the library's memory takes one lock shared by every connection of

@@ -227,6 +227,45 @@ TEST_F(StockSummaryTest, EachSoldProductFindsItsOwnCategoryAmongNearbyIds) {
     EXPECT_EQ(detailNames(kDeleted), (QStringList{"Gone first", "Gone between", "Gone after Z", "Gone last"}));
 }
 
+// A supermarket's thousands of sold products, their categories taking turns
+// in product order and their names not all ASCII: each category lists every
+// one of its own, in product order, under its own name and figures.
+TEST_F(StockSummaryTest, ThousandsOfSoldProductsEachKeepTheirNameAndPlaceInTheirCategory) {
+    constexpr int kProducts = 9000;
+    const QStringList categories{QStringLiteral("Drinks"), QStringLiteral("Snacks"), QStringLiteral("مخبوزات")};
+    // Ids P00000… in the order the store sorts them; every seventh product is
+    // gone from the catalogue, and the categories take irregular turns.
+    db().execute(
+        QStringLiteral(
+            "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < %1) "
+            "INSERT INTO products (id, name, barcode, category_id, price, wholesale_price, stock, is_active, "
+            "created_at) "
+            "SELECT printf('P%05d', i), 'x', printf('P%05d', i), CASE (i * i + i / 5) % 3 WHEN 0 THEN 'Drinks' "
+            "WHEN 1 THEN 'Snacks' ELSE 'مخبوزات' END, 2, 1, 1, 1, '2025-01-01T00:00:00.000' FROM n WHERE i % 7 <> 3")
+            .arg(kProducts));
+    sale(db(), QStringLiteral("SINV-1"));
+    db().execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < %1) "
+                                "INSERT INTO sale_items (id, sale_id, product_id, product_name, quantity, price, "
+                                "subtotal, wholesale_price, refunded_quantity) SELECT 'L' || i, 'SINV-1', "
+                                "printf('P%05d', i), 'منتج ' || i || ' item', i % 5 + 1, 2, 2, 1, i % 2 FROM n")
+                     .arg(kProducts));
+    QHash<QString, QList<ProductSalesDetail>> expected;
+    for (int i = 0; i < kProducts; ++i) {
+        const QString category = i % 7 == 3 ? kDeleted : categories.at((i * i + i / 5) % 3);
+        expected[category].append({QStringLiteral("منتج %1 item").arg(i), i % 5 + 1, i % 2, i % 5 + 1 - i % 2});
+    }
+    const StockSummaryLoaded loaded = load();
+    EXPECT_EQ(names(loaded), (QStringList{"Drinks", "Snacks", "مخبوزات", kDeleted}));
+    for (const QString& category : expected.keys()) {
+        const auto* found = row(loaded, category);
+        ASSERT_TRUE(found) << category.toStdString();
+        EXPECT_EQ(found->productDetails, expected.value(category)) << category.toStdString();
+        qint64 net = 0;
+        for (const auto& detail : expected.value(category)) net += detail.netQuantity;
+        EXPECT_EQ(found->totalOutputs, net) << category.toStdString();
+    }
+}
+
 // Products without a category are shown as the general category, together
 // with a category of that name; their sales belong to that row too, not to
 // the deleted products.

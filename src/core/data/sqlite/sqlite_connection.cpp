@@ -150,10 +150,12 @@ void SqliteStatement::reset() {
 
 std::unique_ptr<SqliteConnection> SqliteConnection::open(const QString& path, Mode mode) {
     sqlite3* db = nullptr;
-    // A reader is used by one thread at a time and always under its own
+    // A connection is used by one thread at a time and always under its own
     // lock, so SQLite's lock on top of it only adds a lock and an unlock to
-    // every value read: a year of analytics reads millions of them.
-    int flags = mode == Mode::ReadOnly ? SQLITE_OPEN_NOMUTEX : SQLITE_OPEN_FULLMUTEX;
+    // every value read: a year of analytics reads millions of them, a close
+    // of day every line of the day. What is done with the handle without the
+    // lock (an interrupt) needs none.
+    int flags = SQLITE_OPEN_NOMUTEX;
     flags |= mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY : (SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     // SQLite would create a missing file readable by everyone; its -wal and
     // -shm files take the database file's rights.

@@ -42,9 +42,10 @@ private:
 
 // One open SQLite connection that any thread may use. Every call holds the
 // connection's lock, and a transaction holds it until it ends, so another
-// thread's statements never land inside someone else's transaction. The
-// writer is also opened in SQLite's serialized mode, as its handle is handed
-// out (a commit hook, an interrupt); a reader relies on this lock alone.
+// thread's statements never land inside someone else's transaction. SQLite's
+// own lock is left out: this one does its work. Whoever steps a statement on
+// the handle holds this lock (a commit hook runs inside a commit that holds
+// it); an interrupt may come from any thread and takes no lock.
 class SqliteConnection {
 public:
     enum class Mode { ReadWriteCreate, ReadOnly };

@@ -1,13 +1,16 @@
 #include "features/stock_summary/data/stock_summary_query.h"
 
 #include "core/data/sqlite/sql_operations.h"
+#include "core/state/worker_pools.h"
 
 #include <QHash>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <deque>
 #include <mutex>
+#include <vector>
 
 namespace {
 
@@ -76,10 +79,27 @@ qint64 wholeUnits(const QVariant& value) { return value.isNull() ? 0 : std::llro
 qint64 wholeUnits(const SqliteStatement& row, int column) { return std::llround(row.real(column)); }
 
 struct SoldTotals {
+    QString category;
     qint64 netUnits = 0;
     double soldCost = 0;
+    qsizetype products = 0;
     QList<ProductSalesDetail> details;
 };
+
+// A sold product's row as read, its name still the store's bytes: they are
+// made into text on the free readers while this one reads the stock.
+struct SoldRow {
+    qsizetype nameAt = 0;
+    qsizetype nameSize = 0;
+    qint64 soldUnits = 0;
+    qint64 refundedUnits = 0;
+    SoldTotals* totals = nullptr;
+    qsizetype place = 0;
+};
+
+// Names are made into text this many at a time: enough to be worth handing
+// to another thread.
+constexpr qsizetype kNamesPiece = 4096;
 
 }  // namespace
 
@@ -89,25 +109,20 @@ StockSummaryFigures computeStockSummary(SqliteConnection& db) {
 
     QStringList order;
     QHash<QString, SqlRow> stockRows;
-    QHash<QString, SoldTotals> soldByKey;
-    QStringList soldOnly;
+    // Totals stay where they were put as categories are added.
+    std::deque<SoldTotals> soldTotals;
+    std::vector<SoldRow> soldRows;
+    QByteArray names;
     {
         // Both reads under the connection's lock (and, on a reader, in one read
         // transaction): no sale is stored between them, so a unit sold
         // meanwhile cannot count both as stock and as sold.
         std::lock_guard lock(db.mutex());
-        for (const SqlRow& row : db.select(kStockByCategory, {general, 1})) {
-            const QString key = row.value(QStringLiteral("category")).toString();
-            if (!stockRows.contains(key)) order.append(key);
-            stockRows.insert(key, row);
-        }
 
-        // A row per product ever sold, read in place as it comes: only the
-        // name is made into text. A product whose row is gone belongs to the
-        // deleted products; an existing product without a category to the
-        // general category, as its stock does. Rows of one category tend to
-        // come together, so its totals are looked up again only when the
-        // category changes.
+        // A row per product ever sold, read in place as it comes. A product
+        // whose row is gone belongs to the deleted products; an existing
+        // product without a category to the general category, as its stock
+        // does. A category's totals are looked up by its bytes, as read.
         const QByteArray generalKey = general.toUtf8();
         const QByteArray deletedKey = deleted.toUtf8();
         SqliteStatement catalogue(db.handle(), kCategoryById);
@@ -122,30 +137,65 @@ StockSummaryFigures computeStockSummary(SqliteConnection& db) {
             }
             return deletedKey;
         };
-        QByteArray category;
+        QHash<QByteArray, SoldTotals*> totalsOf;
+        QHash<QString, SoldTotals*> totalsByName;
+        QByteArray lastKey;
         SoldTotals* totals = nullptr;
         SqliteStatement sold(db.handle(), kSoldByProduct);
         while (sold.step()) {
             if (sold.isNull(kProductName))
                 throw DatabaseException(QStringLiteral("Sale line of product ") +
                                         QString::fromUtf8(sold.text(kProductId)) + QStringLiteral(" has no name"));
-            if (const QByteArrayView key = categoryOf(idKey(sold, kProductId)); !totals || key != category) {
-                category = key.toByteArray();
-                const QString name = QString::fromUtf8(category);
-                auto found = soldByKey.find(name);
-                if (found == soldByKey.end()) {
-                    if (!stockRows.contains(name)) soldOnly.append(name);
-                    found = soldByKey.insert(name, {});
+            if (const QByteArrayView key = categoryOf(idKey(sold, kProductId)); !totals || key != lastKey) {
+                auto found = totalsOf.constFind(QByteArray::fromRawData(key.data(), key.size()));
+                if (found == totalsOf.cend()) {
+                    // Categories are told apart by their text, as they are shown.
+                    const QString name = QString::fromUtf8(key);
+                    SoldTotals*& named = totalsByName[name];
+                    if (!named) named = &soldTotals.emplace_back(SoldTotals{name});
+                    found = totalsOf.insert(key.toByteArray(), named);
                 }
-                totals = &*found;
+                totals = *found;
+                lastKey = found.key();
             }
             const qint64 soldUnits = wholeUnits(sold, kSoldQty);
             const qint64 refundedUnits = wholeUnits(sold, kRefundedQty);
             totals->netUnits += soldUnits - refundedUnits;
             totals->soldCost += sold.real(kSoldCost);
-            totals->details.append(ProductSalesDetail{QString::fromUtf8(sold.text(kProductName)), soldUnits,
-                                                      refundedUnits, soldUnits - refundedUnits});
+            const QByteArrayView name = sold.text(kProductName);
+            soldRows.push_back({names.size(), name.size(), soldUnits, refundedUnits, totals, totals->products++});
+            names.append(name);
         }
+
+        // Each category's list is made at its full length before any name
+        // goes in: the pieces then write into lists that no longer move.
+        for (SoldTotals& category : soldTotals) category.details.resize(category.products);
+        std::vector<ProductSalesDetail*> places;
+        places.reserve(soldRows.size());
+        for (const SoldRow& row : soldRows) places.push_back(row.totals->details.data() + row.place);
+        spreadOverFreeReaders(
+            qsizetype(soldRows.size()), kNamesPiece,
+            [&](qsizetype begin, qsizetype end) {
+                for (qsizetype at = begin; at < end; ++at) {
+                    const SoldRow& row = soldRows[size_t(at)];
+                    *places[size_t(at)] =
+                        ProductSalesDetail{QString::fromUtf8(names.constData() + row.nameAt, row.nameSize),
+                                           row.soldUnits, row.refundedUnits, row.soldUnits - row.refundedUnits};
+                }
+            },
+            [&] {
+                for (const SqlRow& row : db.select(kStockByCategory, {general, 1})) {
+                    const QString key = row.value(QStringLiteral("category")).toString();
+                    if (!stockRows.contains(key)) order.append(key);
+                    stockRows.insert(key, row);
+                }
+            });
+    }
+    QHash<QString, const SoldTotals*> soldByKey;
+    QStringList soldOnly;
+    for (const SoldTotals& category : soldTotals) {
+        soldByKey.insert(category.category, &category);
+        if (!stockRows.contains(category.category)) soldOnly.append(category.category);
     }
     // Categories with sales but no active product follow in the order the
     // store sorts text in (its bytes), as the stock rows are.
@@ -163,11 +213,11 @@ StockSummaryFigures computeStockSummary(SqliteConnection& db) {
             category.totalCurrentValue = realOrZero(it->value(QStringLiteral("wholesale_value")));
             category.expectedSellValue = realOrZero(it->value(QStringLiteral("default_sell_value")));
         }
-        const SoldTotals totals = soldByKey.value(key);
-        category.totalOutputs = totals.netUnits;
-        category.totalHistoricValue = category.totalCurrentValue + totals.soldCost;
+        const SoldTotals* totals = soldByKey.value(key);
+        category.totalOutputs = totals ? totals->netUnits : 0;
+        category.totalHistoricValue = category.totalCurrentValue + (totals ? totals->soldCost : 0.0);
         category.isDeletedProducts = key == deleted;
-        category.productDetails = totals.details;
+        if (totals) category.productDetails = totals->details;
 
         figures.grandTotalHistoricValue += category.totalHistoricValue;
         figures.grandTotalCurrentValue += category.totalCurrentValue;
