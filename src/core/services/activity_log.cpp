@@ -59,7 +59,9 @@ ActivityDetails::ActivityDetails(std::initializer_list<Entry> entries) {
 
 void ActivityDetails::insert(const QString& key, const QVariant& value) {
     for (auto& entry : m_entries) {
-        if (entry.first == key) {
+        // Every member read back passes here: the length check spares most
+        // of the comparisons.
+        if (entry.first.size() == key.size() && entry.first == key) {
             entry.second = value;
             return;
         }
@@ -87,6 +89,7 @@ QString ActivityDetails::toJson() const {
 
 ActivityDetails ActivityDetails::fromJson(const QString& text) {
     ActivityDetails details;
+    details.m_entries.reserve(8);  // what a sale writes, so its members go in without regrowing
     TypedJson::readObject(text, readStyle(),
                           [&](const QString& key, const QVariant& value) { details.insert(key, value); });
     return details;

@@ -6,8 +6,10 @@
 #include <QLocale>
 #include <QStringView>
 
+#include <array>
 #include <cctype>
 #include <cmath>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
@@ -264,6 +266,7 @@ private:
     }
 
     QVariant convertNumber(QStringView token, bool real) const {
+        if (const std::optional<QVariant> quick = plainNumber(token, real)) return *quick;
         bool ok = false;
         if (!real) {
             const qlonglong whole = token.toLongLong(&ok);
@@ -272,6 +275,40 @@ private:
         const double number = token.toDouble(&ok);
         if (!ok) fail("malformed JSON value");
         return number;
+    }
+
+    // Stored entries hold their totals as short plain decimals ("50.75"), read
+    // by the thousand; the locale-aware conversion costs thousands of
+    // instructions each. Up to 15 digits the mantissa and the power of ten are
+    // both exact doubles, so one division rounds as the full conversion does.
+    // Anything else (exponents, signs past the first, other digits) takes the
+    // full conversion.
+    static std::optional<QVariant> plainNumber(QStringView token, bool real) {
+        constexpr int kMaxDigits = 15;
+        static constexpr std::array<double, kMaxDigits + 1> kTens{1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                                  1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+        const bool negative = !token.isEmpty() && token.front() == QLatin1Char('-');
+        qsizetype at = negative ? 1 : 0;
+        qint64 mantissa = 0;
+        int digits = 0;
+        int fraction = -1;  // digits after the point; -1 before one is seen
+        for (; at < token.size(); ++at) {
+            const char16_t unit = token.at(at).unicode();
+            if (unit >= u'0' && unit <= u'9') {
+                if (++digits > kMaxDigits) return std::nullopt;
+                mantissa = mantissa * 10 + (unit - u'0');
+                if (fraction >= 0) ++fraction;
+            } else if (unit == u'.' && real && fraction < 0 && digits > 0) {
+                fraction = 0;
+            } else {
+                return std::nullopt;
+            }
+        }
+        if (digits == 0) return std::nullopt;
+        if (!real) return QVariant(negative ? -mantissa : mantissa);
+        if (fraction <= 0) return std::nullopt;
+        const double magnitude = static_cast<double>(mantissa) / kTens[static_cast<std::size_t>(fraction)];
+        return QVariant(negative ? -magnitude : magnitude);
     }
 
     static bool isHex(QStringView text) {

@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
+#include <QRandomGenerator>
+#include <QStringList>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 
 using namespace TypedJson;
@@ -101,6 +105,81 @@ TEST(TypedJsonRead, NumbersKeepTheirKindAndNullIsWhatTheCallerChose) {
 
     const QVariant null = read(QStringLiteral("null"), {Grammar::lenient, QVariant::fromValue(nullptr)});
     EXPECT_EQ(null.typeId(), QMetaType::Nullptr);
+}
+
+// What a number token reads as by the locale's own conversions: a whole
+// number when it has no point or exponent and fits, else a double.
+static std::optional<QVariant> convertedByLocale(const QString& token) {
+    bool ok = false;
+    if (!token.contains(QLatin1Char('.')) && !token.contains(QLatin1Char('e')) && !token.contains(QLatin1Char('E'))) {
+        const qlonglong whole = token.toLongLong(&ok);
+        if (ok) return QVariant(whole);
+    }
+    const double number = token.toDouble(&ok);
+    return ok ? std::optional<QVariant>(number) : std::nullopt;
+}
+
+TEST(TypedJsonRead, NumbersReadBitForBitAsTheLocaleConvertsThem) {
+    QStringList tokens{"0",
+                       "-0",
+                       "007",
+                       "0.00",
+                       "-0.00",
+                       "50.75",
+                       "0.1",
+                       "-2.5",
+                       "1.",
+                       ".5",
+                       "-",
+                       "1.2.3",
+                       "+5",
+                       "1e2",
+                       "--5",
+                       "5-",
+                       "9007199254740993",
+                       "123456789012345",
+                       "12345678901234.5",
+                       "1234567890123456.5",
+                       "999999999999999999",
+                       "9999999999999999999",
+                       QStringLiteral("\u0663.\u0665")};
+    QRandomGenerator random(45);
+    for (int i = 0; i < 4000; ++i) {
+        QString token = random.bounded(2) ? QStringLiteral("-") : QString();
+        const int whole = 1 + random.bounded(9);
+        const int fraction = random.bounded(9);
+        for (int d = 0; d < whole; ++d) token += QChar(u'0' + random.bounded(10));
+        if (fraction > 0 || random.bounded(2)) token += QLatin1Char('.');
+        for (int d = 0; d < fraction; ++d) token += QChar(u'0' + random.bounded(10));
+        tokens << token;
+    }
+    for (const Grammar grammar : {Grammar::strict, Grammar::lenient}) {
+        for (const QString& token : tokens) {
+            SCOPED_TRACE(token.toStdString());
+            std::optional<QVariant> got;
+            try {
+                got = read(QStringLiteral("[%1]").arg(token), {grammar, QVariant()}).toList().value(0);
+            } catch (const std::invalid_argument&) {}
+            const std::optional<QVariant> expected = convertedByLocale(token);
+            if (!got) {
+                // The lenient grammar takes the whole token to the conversion;
+                // the strict one may turn it away before.
+                if (grammar == Grammar::lenient) {
+                    EXPECT_FALSE(expected.has_value());
+                }
+                continue;
+            }
+            ASSERT_TRUE(expected.has_value());
+            ASSERT_EQ(got->typeId(), expected->typeId());
+            if (got->typeId() == QMetaType::Double) {
+                const double a = got->toDouble();
+                const double b = expected->toDouble();
+                EXPECT_EQ(std::memcmp(&a, &b, sizeof a), 0) << a << " " << b;  // -0.0 stays negative
+            } else {
+                EXPECT_EQ(got->toLongLong(), expected->toLongLong());
+            }
+        }
+    }
 }
 
 TEST(TypedJsonRead, ATopObjectGivesItsMembersInWrittenOrder) {
