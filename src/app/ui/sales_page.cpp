@@ -29,7 +29,6 @@ SalesScreen::Dependencies salesScreenDependencies(AppServices& services) {
     deps.repository = services.sales.get();
     deps.catalogue = std::make_unique<ProductRepositoryImp>(globalStoreAccess());
     deps.products = services.products.get();
-    deps.savedOrders = services.savedOrders.get();
     deps.storeInfo = [set = &services]() -> std::optional<StoreInfo> {
         SettingsCubit* settings = set->settings.get();
         return settings ? settings->storeInfo() : std::nullopt;
@@ -40,15 +39,17 @@ SalesScreen::Dependencies salesScreenDependencies(AppServices& services) {
 }  // namespace
 
 SalesScreen* makeSalesScreen(AppServices& services, QWidget* parent) {
-    return new SalesScreen(salesScreenDependencies(services), parent);
+    SalesScreen::Dependencies deps = salesScreenDependencies(services);
+    // Without sale work of its own, the screen lists the held orders itself.
+    deps.savedOrders = services.savedOrders.get();
+    return new SalesScreen(std::move(deps), parent);
 }
 
 SalesScreen* makeSalesPage(AppServices& services, QWidget* parent) {
-    SalesScreen::Dependencies deps = salesScreenDependencies(services);
-    // The sale work lists the held orders, reading them again after each
-    // change: a read of the screen's own could come back after one of those.
-    deps.savedOrders = nullptr;
-    SalesScreen* screen = new SalesScreen(std::move(deps), parent);
+    // The screen gets no held orders to read: the sale work lists them,
+    // reading them again after each change, and a read of the screen's own
+    // could come back after one of those.
+    SalesScreen* screen = new SalesScreen(salesScreenDependencies(services), parent);
     // The sale work lives as long as the page.
     auto* flow =
         new SaleFlow(screen->model(),
