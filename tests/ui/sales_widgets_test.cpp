@@ -625,6 +625,36 @@ private slots:
         QCOMPARE(dialog.result(), std::optional<PaymentResult>(PaymentResult{QStringLiteral("mada"), 0, 60}));
     }
 
+    // Confirm takes the focus from the dialog as it is pressed, and a press
+    // draws at once: the rest of the dialog, unchanged, is not drawn again.
+    void paymentDialogPressOnConfirmDrawsOnlyTheButton() {
+        PaymentDialog dialog(60, 0, 0.15);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        dialog.tapQuickAmount(0);
+        GradientIconButton* confirm = dialog.confirmButton();
+        QVERIFY(confirm->isActionEnabled());
+        QTest::qWait(400);  // the button's fade-in and the cash block's
+        QVERIFY(dialog.hasFocus());
+
+        struct Paints final : QObject {
+            QList<QObject*> painted;
+            bool eventFilter(QObject* watched, QEvent* event) override {
+                if (event->type() == QEvent::Paint) painted << watched;
+                return false;
+            }
+        } paints;
+        qApp->installEventFilter(&paints);
+        QTest::mousePress(confirm, Qt::LeftButton, {}, confirm->rect().center());
+        qApp->removeEventFilter(&paints);
+        QVERIFY(confirm->hasFocus());
+        QVERIFY(paints.painted.contains(confirm));
+        for (QObject* painted : paints.painted)
+            QVERIFY2(painted == confirm || painted == &dialog, painted->metaObject()->className());
+        QTest::mouseRelease(confirm, Qt::LeftButton, {}, confirm->rect().center());
+        QVERIFY(dialog.result().has_value());
+    }
+
     void paymentDialogConfirmStaysWhereItIsWhateverTheMethod() {
         QList<QPoint> confirmAt;
         whenModalOpens([&confirmAt](QWidget* modal) {

@@ -405,6 +405,14 @@ void PaymentDialog::showEvent(QShowEvent* event) {
     m_fade->start();
 }
 
+// Nothing the dialog draws itself depends on its focus. QWidget's own
+// handlers repaint the whole dialog, every child with it, whenever it gains
+// or loses the focus: Confirm takes the focus as it is pressed, and that
+// repaint ran in the press's own synchronous paint.
+void PaymentDialog::focusInEvent(QFocusEvent* event) { event->accept(); }
+
+void PaymentDialog::focusOutEvent(QFocusEvent* event) { event->accept(); }
+
 void showPaymentMethodDialog(QWidget* context, double currentDiscount, double orderTotal, double vatRate,
                              std::function<void(std::optional<PaymentResult>)> done) {
     auto* dialog = new PaymentDialog(orderTotal, currentDiscount, vatRate, context);
