@@ -533,6 +533,97 @@ private slots:
         QTRY_COMPARE(panel.arrowTurn(), 0.0);
     }
 
+    void heldRowsAreMadeAgainOnlyForAChangedLook_data() {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("en") << QStringLiteral("en");
+        QTest::newRow("ar") << QStringLiteral("ar");
+    }
+    void heldRowsAreMadeAgainOnlyForAChangedLook() {
+        QFETCH(QString, language);
+        const auto english = qScopeGuard([] {
+            Localization::instance().setLanguageCode(QStringLiteral("en"));
+            ThemeApplier::apply(AppTheme::themeForLocale(QStringLiteral("en")));
+        });
+        Localization::instance().setLanguageCode(language);
+        ThemeApplier::apply(AppTheme::themeForLocale(language));
+        const QDateTime now(QDate(2025, 3, 1), QTime(12, 0));
+        const auto order = [&now](const QString& id, bool dineIn, int table, const QString& lines, int minutesAgo) {
+            SavedOrder o =
+                SavedOrder::fromCart({}, QStringLiteral("Sara"), 1, dineIn, std::nullopt, 0, std::nullopt, table);
+            o.id = id;
+            o.linesJson = lines;
+            o.heldAt = now.addSecs(-minutesAgo * 60);
+            return o;
+        };
+        const SavedOrder tea = order(QStringLiteral("1"), true, 5, QStringLiteral("[{\"price\":2.5,\"qty\":2}]"), 3);
+        const SavedOrder cake = order(QStringLiteral("2"), false, 0, QStringLiteral("[{\"price\":9,\"qty\":1}]"), 61);
+        PendingOrdersPanel panel;
+        QList<SavedOrder> resumed;
+        QList<SavedOrder> deleted;
+        panel.setCallbacks(
+            {[] {}, [&](const SavedOrder& o) { resumed << o; }, [&](const SavedOrder& o) { deleted << o; }});
+        panel.setOrders({tea, cake}, now);
+        panel.show();
+        QTest::mouseClick(panel.bar(), Qt::LeftButton);
+        QTRY_VERIFY(panel.body()->isVisible());
+        const QPointer<PendingOrderRow> teaRow = panel.row(0);
+        const QPointer<PendingOrderRow> cakeRow = panel.row(1);
+
+        // A newly held order comes first; the others keep their rows below it.
+        const SavedOrder soup = order(QStringLiteral("3"), true, 7, QStringLiteral("[{\"price\":4,\"qty\":1}]"), 0);
+        panel.setOrders({soup, tea, cake}, now);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(panel.rowCount(), 3);
+        QCOMPARE(panel.row(1), teaRow.data());
+        QCOMPARE(panel.row(2), cakeRow.data());
+        QCOMPARE(panel.row(0)->tableText(), QStringLiteral("7"));
+        QTRY_VERIFY(panel.row(0)->isVisible());
+        QTRY_VERIFY(panel.row(0)->y() < panel.row(1)->y() && panel.row(1)->y() < panel.row(2)->y());
+
+        // A tap reaches the order now at the row's place, in its latest copy.
+        SavedOrder noted = tea;
+        noted.note = QStringLiteral("no sugar");
+        panel.setOrders({soup, noted, cake}, now);
+        QCOMPARE(panel.row(1), teaRow.data());
+        QTest::mouseClick(panel.row(1)->resumeButton(), Qt::LeftButton);
+        QTest::mouseClick(panel.row(2)->deleteButton(), Qt::LeftButton);
+        QCOMPARE(resumed.size(), 1);
+        QCOMPARE(resumed.first().note, noted.note);
+        QCOMPARE(deleted.size(), 1);
+        QCOMPARE(deleted.first().id, cake.id);
+
+        // Two minutes on: the tea's age shows anew, the cake's hour is the same.
+        panel.setOrders({soup, noted, cake}, now.addSecs(120));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(teaRow.isNull());
+        QCOMPARE(panel.row(1)->ageText(), PendingOrderRow::lookOf(noted, now.addSecs(120)).age);
+        QVERIFY(panel.row(1)->ageText().startsWith(QStringLiteral("5 ")));
+        QCOMPARE(panel.row(2), cakeRow.data());
+
+        // A settled order's row goes.
+        panel.setOrders({soup, noted}, now.addSecs(120));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(panel.rowCount(), 2);
+        QVERIFY(cakeRow.isNull());
+
+        // Laid out and drawn as in a panel given the last list at once (the
+        // button below may show the pointer over it).
+        panel.setOrders({soup, noted, cake}, now.addSecs(120));
+        PendingOrdersPanel fresh;
+        fresh.setOrders({soup, noted, cake}, now.addSecs(120));
+        fresh.show();
+        fresh.toggle();
+        fresh.resize(panel.size());
+        QTRY_VERIFY(fresh.body()->isVisible() && !fresh.body()->graphicsEffect());
+        QTRY_VERIFY(!panel.body()->graphicsEffect());
+        QCOMPARE(fresh.rowCount(), 3);
+        for (int i = 0; i < 3; ++i) {
+            QTRY_VERIFY(panel.row(i)->isVisible());
+            QCOMPARE(panel.row(i)->geometry(), fresh.row(i)->geometry());
+            QCOMPARE(panel.row(i)->grab().toImage(), fresh.row(i)->grab().toImage());
+        }
+    }
+
     void aNoteStandsOnTheSideItsWritingStartsFrom() {
         const auto english = qScopeGuard([] {
             Localization::instance().setLanguageCode(QStringLiteral("en"));
