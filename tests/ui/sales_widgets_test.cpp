@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -452,13 +453,44 @@ private slots:
         cart.setLines({line(QStringLiteral("Tea"), 12.5, 3, 10, QStringLiteral("/no/such/tea.png")), cake});
         cart.show();
         const QPointer<CartItemRow> first = cart.row(0);
+        const QPointer<CartItemRow> second = cart.row(1);
         cart.setLines({changed, cake});
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCOMPARE(cart.rowCount(), 2);
         QCOMPARE(first.isNull() || cart.row(0) != first.data(), madeAgain);
+        QCOMPARE(cart.row(1), second.data());
         QCOMPARE(cart.row(0)->nameText(), changed.value(CartLineKey::name).toString());
         QCOMPARE(cart.row(0)->lineTotalText(), Money::format(cartLinePrice(changed) * cartLineQty(changed)));
         QCOMPARE(cart.row(0)->minPrice(), cartLineMinPrice(changed));
+        // A scanned line comes at the end: the rows above stay, and each
+        // row's buttons still call back with its place.
+        QList<int> added;
+        cart.setCallbacks({{}, [&added](int i) { added << i; }, {}, {}});
+        const QPointer<CartItemRow> firstNow = cart.row(0);
+        cart.setLines({changed, cake, line(QStringLiteral("Soup"), 4, 1, std::nullopt)});
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(cart.rowCount(), 3);
+        QCOMPARE(cart.row(0), firstNow.data());
+        QCOMPARE(cart.row(1), second.data());
+        for (int i = 0; i < 3; ++i) cart.row(i)->plusButton()->click();
+        QCOMPARE(added, (QList<int>{0, 1, 2}));
+        // Laid out as a cart given these lines at once.
+        CartSection fresh;
+        fresh.setLines({changed, cake, line(QStringLiteral("Soup"), 4, 1, std::nullopt)});
+        fresh.resize(cart.size());
+        fresh.show();
+        QTRY_VERIFY(cart.row(2)->isVisible() && fresh.row(2)->isVisible());
+        for (int i = 0; i < 3; ++i) QTRY_COMPARE(cart.row(i)->geometry(), fresh.row(i)->geometry());
+        // The last line taken off: its row and the separator above it go.
+        cart.setLines({changed, cake});
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(cart.rowCount(), 2);
+        QCOMPARE(cart.row(1), second.data());
+        QCOMPARE(cart.findChildren<CartItemRow*>().size(), 2);
+        const QList<QFrame*> frames = cart.row(0)->parentWidget()->findChildren<QFrame*>(Qt::FindDirectChildrenOnly);
+        QCOMPARE(std::count_if(frames.begin(), frames.end(),
+                               [](const QFrame* f) { return f->property("role").toString() == "salesDivider"; }),
+                 1);
         // Emptied, the cart shows its empty view whatever it showed before.
         cart.setLines({});
         QVERIFY(cart.showsEmptyState());
