@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -452,13 +453,44 @@ private slots:
         cart.setLines({line(QStringLiteral("Tea"), 12.5, 3, 10, QStringLiteral("/no/such/tea.png")), cake});
         cart.show();
         const QPointer<CartItemRow> first = cart.row(0);
+        const QPointer<CartItemRow> second = cart.row(1);
         cart.setLines({changed, cake});
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCOMPARE(cart.rowCount(), 2);
         QCOMPARE(first.isNull() || cart.row(0) != first.data(), madeAgain);
+        QCOMPARE(cart.row(1), second.data());
         QCOMPARE(cart.row(0)->nameText(), changed.value(CartLineKey::name).toString());
         QCOMPARE(cart.row(0)->lineTotalText(), Money::format(cartLinePrice(changed) * cartLineQty(changed)));
         QCOMPARE(cart.row(0)->minPrice(), cartLineMinPrice(changed));
+        // A scanned line comes at the end: the rows above stay, and each
+        // row's buttons still call back with its place.
+        QList<int> added;
+        cart.setCallbacks({{}, [&added](int i) { added << i; }, {}, {}});
+        const QPointer<CartItemRow> firstNow = cart.row(0);
+        cart.setLines({changed, cake, line(QStringLiteral("Soup"), 4, 1, std::nullopt)});
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(cart.rowCount(), 3);
+        QCOMPARE(cart.row(0), firstNow.data());
+        QCOMPARE(cart.row(1), second.data());
+        for (int i = 0; i < 3; ++i) cart.row(i)->plusButton()->click();
+        QCOMPARE(added, (QList<int>{0, 1, 2}));
+        // Laid out as a cart given these lines at once.
+        CartSection fresh;
+        fresh.setLines({changed, cake, line(QStringLiteral("Soup"), 4, 1, std::nullopt)});
+        fresh.resize(cart.size());
+        fresh.show();
+        QTRY_VERIFY(cart.row(2)->isVisible() && fresh.row(2)->isVisible());
+        for (int i = 0; i < 3; ++i) QTRY_COMPARE(cart.row(i)->geometry(), fresh.row(i)->geometry());
+        // The last line taken off: its row and the separator above it go.
+        cart.setLines({changed, cake});
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(cart.rowCount(), 2);
+        QCOMPARE(cart.row(1), second.data());
+        QCOMPARE(cart.findChildren<CartItemRow*>().size(), 2);
+        const QList<QFrame*> frames = cart.row(0)->parentWidget()->findChildren<QFrame*>(Qt::FindDirectChildrenOnly);
+        QCOMPARE(std::count_if(frames.begin(), frames.end(),
+                               [](const QFrame* f) { return f->property("role").toString() == "salesDivider"; }),
+                 1);
         // Emptied, the cart shows its empty view whatever it showed before.
         cart.setLines({});
         QVERIFY(cart.showsEmptyState());
@@ -531,6 +563,97 @@ private slots:
         QVERIFY(!panel.isExpanded());
         QTRY_VERIFY(!panel.body()->isVisible());
         QTRY_COMPARE(panel.arrowTurn(), 0.0);
+    }
+
+    void heldRowsAreMadeAgainOnlyForAChangedLook_data() {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("en") << QStringLiteral("en");
+        QTest::newRow("ar") << QStringLiteral("ar");
+    }
+    void heldRowsAreMadeAgainOnlyForAChangedLook() {
+        QFETCH(QString, language);
+        const auto english = qScopeGuard([] {
+            Localization::instance().setLanguageCode(QStringLiteral("en"));
+            ThemeApplier::apply(AppTheme::themeForLocale(QStringLiteral("en")));
+        });
+        Localization::instance().setLanguageCode(language);
+        ThemeApplier::apply(AppTheme::themeForLocale(language));
+        const QDateTime now(QDate(2025, 3, 1), QTime(12, 0));
+        const auto order = [&now](const QString& id, bool dineIn, int table, const QString& lines, int minutesAgo) {
+            SavedOrder o =
+                SavedOrder::fromCart({}, QStringLiteral("Sara"), 1, dineIn, std::nullopt, 0, std::nullopt, table);
+            o.id = id;
+            o.linesJson = lines;
+            o.heldAt = now.addSecs(-minutesAgo * 60);
+            return o;
+        };
+        const SavedOrder tea = order(QStringLiteral("1"), true, 5, QStringLiteral("[{\"price\":2.5,\"qty\":2}]"), 3);
+        const SavedOrder cake = order(QStringLiteral("2"), false, 0, QStringLiteral("[{\"price\":9,\"qty\":1}]"), 61);
+        PendingOrdersPanel panel;
+        QList<SavedOrder> resumed;
+        QList<SavedOrder> deleted;
+        panel.setCallbacks(
+            {[] {}, [&](const SavedOrder& o) { resumed << o; }, [&](const SavedOrder& o) { deleted << o; }});
+        panel.setOrders({tea, cake}, now);
+        panel.show();
+        QTest::mouseClick(panel.bar(), Qt::LeftButton);
+        QTRY_VERIFY(panel.body()->isVisible());
+        const QPointer<PendingOrderRow> teaRow = panel.row(0);
+        const QPointer<PendingOrderRow> cakeRow = panel.row(1);
+
+        // A newly held order comes first; the others keep their rows below it.
+        const SavedOrder soup = order(QStringLiteral("3"), true, 7, QStringLiteral("[{\"price\":4,\"qty\":1}]"), 0);
+        panel.setOrders({soup, tea, cake}, now);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(panel.rowCount(), 3);
+        QCOMPARE(panel.row(1), teaRow.data());
+        QCOMPARE(panel.row(2), cakeRow.data());
+        QCOMPARE(panel.row(0)->tableText(), QStringLiteral("7"));
+        QTRY_VERIFY(panel.row(0)->isVisible());
+        QTRY_VERIFY(panel.row(0)->y() < panel.row(1)->y() && panel.row(1)->y() < panel.row(2)->y());
+
+        // A tap reaches the order now at the row's place, in its latest copy.
+        SavedOrder noted = tea;
+        noted.note = QStringLiteral("no sugar");
+        panel.setOrders({soup, noted, cake}, now);
+        QCOMPARE(panel.row(1), teaRow.data());
+        QTest::mouseClick(panel.row(1)->resumeButton(), Qt::LeftButton);
+        QTest::mouseClick(panel.row(2)->deleteButton(), Qt::LeftButton);
+        QCOMPARE(resumed.size(), 1);
+        QCOMPARE(resumed.first().note, noted.note);
+        QCOMPARE(deleted.size(), 1);
+        QCOMPARE(deleted.first().id, cake.id);
+
+        // Two minutes on: the tea's age shows anew, the cake's hour is the same.
+        panel.setOrders({soup, noted, cake}, now.addSecs(120));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(teaRow.isNull());
+        QCOMPARE(panel.row(1)->ageText(), PendingOrderRow::lookOf(noted, now.addSecs(120)).age);
+        QVERIFY(panel.row(1)->ageText().startsWith(QStringLiteral("5 ")));
+        QCOMPARE(panel.row(2), cakeRow.data());
+
+        // A settled order's row goes.
+        panel.setOrders({soup, noted}, now.addSecs(120));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(panel.rowCount(), 2);
+        QVERIFY(cakeRow.isNull());
+
+        // Laid out and drawn as in a panel given the last list at once (the
+        // button below may show the pointer over it).
+        panel.setOrders({soup, noted, cake}, now.addSecs(120));
+        PendingOrdersPanel fresh;
+        fresh.setOrders({soup, noted, cake}, now.addSecs(120));
+        fresh.show();
+        fresh.toggle();
+        fresh.resize(panel.size());
+        QTRY_VERIFY(fresh.body()->isVisible() && !fresh.body()->graphicsEffect());
+        QTRY_VERIFY(!panel.body()->graphicsEffect());
+        QCOMPARE(fresh.rowCount(), 3);
+        for (int i = 0; i < 3; ++i) {
+            QTRY_VERIFY(panel.row(i)->isVisible());
+            QCOMPARE(panel.row(i)->geometry(), fresh.row(i)->geometry());
+            QCOMPARE(panel.row(i)->grab().toImage(), fresh.row(i)->grab().toImage());
+        }
     }
 
     void aNoteStandsOnTheSideItsWritingStartsFrom() {

@@ -22,6 +22,9 @@
 #include <QVariantAnimation>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <utility>
+
 using namespace SalesUi;
 
 namespace {
@@ -212,45 +215,62 @@ void CartSection::setLines(const QList<CartLine>& lines) {
     m_empty->setVisible(lines.isEmpty());
     m_scroll->setVisible(!lines.isEmpty());
     // The cart is shown again on every change of the sale (its method, its
-    // table, the payment under way): rows that would come out the same are
-    // kept rather than made, styled and laid out again.
+    // table, the payment under way, each scan): rows that would come out the
+    // same are kept rather than made, styled and laid out again. A row is
+    // kept by its place, which its buttons report.
     QList<QStringList> inputs;
     inputs.reserve(lines.size());
     for (const CartLine& line : lines) inputs << rowInputs(line);
     if (inputs == m_rowInputs && m_rows.size() == lines.size()) return;
-    m_rowInputs = std::move(inputs);
-    // Rows and their separators go; the trailing stretch stays.
-    while (m_list->count() > 1) {
-        QLayoutItem* item = m_list->takeAt(0);
-        if (QWidget* w = item->widget()) w->deleteLater();
-        delete item;
+    const QList<QStringList> shown = std::exchange(m_rowInputs, std::move(inputs));
+    const int kept = static_cast<int>(std::min(m_rows.size(), lines.size()));
+    for (int i = 0; i < kept; ++i) {
+        if (shown.value(i) == m_rowInputs[i]) continue;
+        CartItemRow* row = makeRow(i, lines[i]);
+        delete m_list->replaceWidget(m_rows[i], row);
+        m_rows[i]->deleteLater();
+        m_rows[i] = row;
     }
-    m_rows.clear();
-    for (int i = 0; i < lines.size(); ++i) {
-        const CartLine& line = lines[i];
-        CartItemRow::Callbacks callbacks{
-            [this, i] {
-                if (m_callbacks.onRemove) m_callbacks.onRemove(i);
-            },
-            [this, i] {
-                if (m_callbacks.onAdd) m_callbacks.onAdd(i);
-            },
-            [this, i] {
-                if (m_callbacks.onTakeOne) m_callbacks.onTakeOne(i);
-            },
-            [this, i](double price) {
-                if (m_callbacks.onSetPrice) m_callbacks.onSetPrice(i, price);
-            },
-        };
-        const QVariant image = line.value(CartLineKey::imagePath);
-        const std::optional<QString> imagePath =
-            image.isNull() || !image.isValid() ? std::nullopt : std::optional<QString>(image.toString());
-        auto* row = new CartItemRow(line.value(CartLineKey::name).toString(), cartLinePrice(line), cartLineQty(line),
-                                    cartLineMinPrice(line), imagePath, std::move(callbacks));
+    // Rows gone from the end, each with the separator above it; the
+    // trailing stretch stays.
+    while (m_rows.size() > lines.size()) {
+        CartItemRow* gone = m_rows.takeLast();
+        const int at = m_list->indexOf(gone);
+        for (int item = at; item >= std::max(0, at - 1); --item) {
+            QLayoutItem* taken = m_list->takeAt(item);
+            if (QWidget* w = taken->widget()) w->deleteLater();
+            delete taken;
+        }
+    }
+    for (int i = static_cast<int>(m_rows.size()); i < lines.size(); ++i) {
+        CartItemRow* row = makeRow(i, lines[i]);
         if (i > 0) m_list->insertWidget(m_list->count() - 1, divider());
         m_list->insertWidget(m_list->count() - 1, row);
         m_rows.append(row);
     }
+}
+
+CartItemRow* CartSection::makeRow(int i, const CartLine& line) {
+    CartItemRow::Callbacks callbacks{
+        [this, i] {
+            if (m_callbacks.onRemove) m_callbacks.onRemove(i);
+        },
+        [this, i] {
+            if (m_callbacks.onAdd) m_callbacks.onAdd(i);
+        },
+        [this, i] {
+            if (m_callbacks.onTakeOne) m_callbacks.onTakeOne(i);
+        },
+        [this, i](double price) {
+            if (m_callbacks.onSetPrice) m_callbacks.onSetPrice(i, price);
+        },
+    };
+    const QVariant image = line.value(CartLineKey::imagePath);
+    const std::optional<QString> imagePath =
+        image.isNull() || !image.isValid() ? std::nullopt : std::optional<QString>(image.toString());
+    auto* row = new CartItemRow(line.value(CartLineKey::name).toString(), cartLinePrice(line), cartLineQty(line),
+                                cartLineMinPrice(line), imagePath, std::move(callbacks));
+    return row;
 }
 
 void CartSection::showEvent(QShowEvent* event) {

@@ -89,6 +89,8 @@ protected:
 private:
     // Everything a line's row shows or keeps, as text.
     static QStringList rowInputs(const CartLine& line);
+    // The row of the line at place `i`; its buttons call back with `i`.
+    CartItemRow* makeRow(int i, const CartLine& line);
 
     Callbacks m_callbacks;
     QList<CartItemRow*> m_rows;

@@ -7,6 +7,7 @@
 #include "core/ui/components/kit_icon.h"
 #include "features/sales/ui/sales_ui_helpers.h"
 
+#include <QApplication>
 #include <QEasingCurve>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
@@ -18,16 +19,29 @@
 #include <QVariantAnimation>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <utility>
+
 using namespace SalesUi;
 
-PendingOrderRow::PendingOrderRow(const SavedOrder& order, const QDateTime& now, std::function<void()> onResume,
-                                 std::function<void()> onDelete, QWidget* parent)
-    : QWidget(parent) {
+PendingOrderRow::Look PendingOrderRow::lookOf(const SavedOrder& order, const QDateTime& now) {
+    Look look;
+    if (order.isDineIn()) look.table = order.tableNumber;
+    look.items =
+        QString::number(order.itemCount()) + QLatin1Char(' ') + pick(QStringLiteral("صنف"), QStringLiteral("items"));
+    look.age = pick(ProductBrowsing::heldOrderAge(order.heldAt, now)) + QStringLiteral("  ") +
+               pick(QStringLiteral("مضى"), QStringLiteral("ago"));
+    look.total = Money::format(order.grandTotal());
+    look.direction = QApplication::layoutDirection();
+    return look;
+}
+
+PendingOrderRow::PendingOrderRow(const Look& look, QWidget* parent) : QWidget(parent), m_look(look) {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(8, 6, 8, 6);
     row->setSpacing(8);
-    if (order.isDineIn()) {
-        m_tableBadge = label(QString::number(order.tableNumber), 13, 700, Palette::kWhite, this);
+    if (look.table) {
+        m_tableBadge = label(QString::number(*look.table), 13, 700, Palette::kWhite, this);
         m_tableBadge->setAlignment(Qt::AlignCenter);
         m_tableBadge->setFixedSize(30, 30);
         m_tableBadge->setObjectName(QStringLiteral("pendingTableBadge"));
@@ -42,18 +56,14 @@ PendingOrderRow::PendingOrderRow(const SavedOrder& order, const QDateTime& now, 
     }
     auto* texts = new QVBoxLayout;
     texts->setSpacing(0);
-    m_items = label(
-        QString::number(order.itemCount()) + QLatin1Char(' ') + pick(QStringLiteral("صنف"), QStringLiteral("items")),
-        13, 600, kText, this);
-    m_age = label(pick(ProductBrowsing::heldOrderAge(order.heldAt, now)) + QStringLiteral("  ") +
-                      pick(QStringLiteral("مضى"), QStringLiteral("ago")),
-                  11, 400, kMuted, this);
+    m_items = label(look.items, 13, 600, kText, this);
+    m_age = label(look.age, 11, 400, kMuted, this);
     alignToStart(m_items);
     alignToStart(m_age);
     texts->addWidget(m_items);
     texts->addWidget(m_age);
     row->addLayout(texts, 1);
-    m_total = label(Money::format(order.grandTotal()), 13, 700, kBrand, this);
+    m_total = label(look.total, 13, 700, kBrand, this);
     row->addWidget(m_total);
     m_resume = iconButton(KitIcon::resume(), kGreen, 20, this);
     m_resume->setToolTip(pick(QStringLiteral("استئناف الطلب"), QStringLiteral("Resume Order")));
@@ -61,12 +71,6 @@ PendingOrderRow::PendingOrderRow(const SavedOrder& order, const QDateTime& now, 
     m_delete->setToolTip(pick(QStringLiteral("حذف الطلب"), QStringLiteral("Delete Order")));
     row->addWidget(m_resume);
     row->addWidget(m_delete);
-    connect(m_resume, &QToolButton::clicked, this, [onResume] {
-        if (onResume) onResume();
-    });
-    connect(m_delete, &QToolButton::clicked, this, [onDelete] {
-        if (onDelete) onDelete();
-    });
 }
 
 QString PendingOrderRow::tableText() const { return m_tableBadge ? m_tableBadge->text() : QString(); }
@@ -145,31 +149,49 @@ void PendingOrdersPanel::retranslate() {
     const QString count = QString::number(m_orders.size());
     m_badge->setText(count);
     m_barText->setText(count + pick(QStringLiteral(" طلب معلق"), QStringLiteral(" pending order(s)")));
-    m_barTotal->setText(Money::format(totalPending()));
-    m_processAll->setLabel(pick(QStringLiteral("تسوية كل الطلبات"), QStringLiteral("Process All Orders")) +
-                           QStringLiteral("  •  ") + Money::format(totalPending()));
+    const QString total = Money::format(totalPending());
+    m_barTotal->setText(total);
+    relabel(m_processAll, pick(QStringLiteral("تسوية كل الطلبات"), QStringLiteral("Process All Orders")) +
+                              QStringLiteral("  •  ") + total);
     rebuildRows();
 }
 
 void PendingOrdersPanel::rebuildRows() {
-    while (QLayoutItem* item = m_rowsLayout->takeAt(0)) {
-        if (QWidget* w = item->widget()) w->deleteLater();
-        delete item;
+    QList<PendingOrderRow::Look> looks;
+    looks.reserve(m_orders.size());
+    for (const SavedOrder& order : m_orders) looks << PendingOrderRow::lookOf(order, m_now);
+    QList<PendingOrderRow*> old = std::exchange(m_rows, {});
+    for (const PendingOrderRow::Look& look : looks) {
+        const auto same =
+            std::find_if(old.begin(), old.end(), [&look](const PendingOrderRow* row) { return row->look() == look; });
+        if (same != old.end()) {
+            m_rows << *same;
+            old.erase(same);
+            continue;
+        }
+        auto* row = new PendingOrderRow(look, m_body);
+        // The order is found when tapped: a kept row may stand for a newer
+        // copy of its order, or at another place in the list.
+        connect(row->resumeButton(), &QToolButton::clicked, this, [this, row] {
+            const qsizetype at = m_rows.indexOf(row);
+            if (at >= 0 && at < m_orders.size() && m_callbacks.onResume) m_callbacks.onResume(m_orders.at(at));
+        });
+        connect(row->deleteButton(), &QToolButton::clicked, this, [this, row] {
+            const qsizetype at = m_rows.indexOf(row);
+            if (at >= 0 && at < m_orders.size() && m_callbacks.onDelete) m_callbacks.onDelete(m_orders.at(at));
+        });
+        m_rows << row;
     }
-    m_rows.clear();
-    for (const SavedOrder& order : m_orders) {
-        auto* row = new PendingOrderRow(
-            order, m_now,
-            [this, order] {
-                if (m_callbacks.onResume) m_callbacks.onResume(order);
-            },
-            [this, order] {
-                if (m_callbacks.onDelete) m_callbacks.onDelete(order);
-            },
-            m_body);
-        m_rowsLayout->addWidget(row);
-        m_rows.append(row);
+    for (PendingOrderRow* gone : old) {
+        m_rowsLayout->removeWidget(gone);
+        gone->deleteLater();
     }
+    // Laid again in the list's order only when a row moved or came.
+    bool inPlace = m_rowsLayout->count() == m_rows.size();
+    for (int i = 0; inPlace && i < m_rows.size(); ++i) inPlace = m_rowsLayout->itemAt(i)->widget() == m_rows.at(i);
+    if (inPlace) return;
+    while (QLayoutItem* item = m_rowsLayout->takeAt(0)) delete item;
+    for (PendingOrderRow* row : m_rows) m_rowsLayout->addWidget(row);
 }
 
 QString PendingOrdersPanel::countText() const { return m_badge->text(); }

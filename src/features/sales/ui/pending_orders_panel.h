@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class GradientIconButton;
 class QLabel;
@@ -19,9 +20,20 @@ class QVBoxLayout;
 class PendingOrderRow final : public QWidget {
     Q_OBJECT
 public:
-    PendingOrderRow(const SavedOrder& order, const QDateTime& now, std::function<void()> onResume,
-                    std::function<void()> onDelete, QWidget* parent = nullptr);
+    // Everything the row shows: a row that would show the same is kept.
+    struct Look {
+        std::optional<int> table;  // none for take-away
+        QString items;
+        QString age;
+        QString total;
+        Qt::LayoutDirection direction = Qt::LeftToRight;
+        bool operator==(const Look&) const = default;
+    };
+    static Look lookOf(const SavedOrder& order, const QDateTime& now);
 
+    explicit PendingOrderRow(const Look& look, QWidget* parent = nullptr);
+
+    const Look& look() const { return m_look; }
     bool showsTableBadge() const { return m_tableBadge != nullptr; }
     QString tableText() const;
     QString itemsText() const;
@@ -31,6 +43,7 @@ public:
     QToolButton* deleteButton() const { return m_delete; }
 
 private:
+    Look m_look;
     QLabel* m_tableBadge = nullptr;
     QLabel* m_items;
     QLabel* m_age;
@@ -76,6 +89,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Rows whose look is unchanged stay (a held order's list is given again on
+    // every change of the sale); the others are made, and gone ones dropped.
     void rebuildRows();
 
     Callbacks m_callbacks;
