@@ -175,6 +175,7 @@ private slots:
     void paymentRingPlaceholder();
     void topCategories();
     void salesTrend();
+    void aYearsTrendIsLaidOutAndDrawnOnStepsOfTheirOwn();
     void sectionPairsCardsOnWideWindows();
 
     void dailySalesLabelsAndTooltip();
@@ -489,6 +490,34 @@ void ArpChartsTest::dailySalesLabelsLeftToAStepDrawAsThoseGivenAtOnce() {
         QCoreApplication::processEvents();
         QCOMPARE(stepped->grab().toImage(), atOnce->grab().toImage());
     }
+}
+
+// The card first comes empty, its curve is then laid out without being
+// drawn, and drawn on the last step: in the end as a card made at once.
+void ArpChartsTest::aYearsTrendIsLaidOutAndDrawnOnStepsOfTheirOwn() {
+    const InteractiveChartsSection::Data year{daysOfSales(366), {}, {}, {}};
+    auto atOnce = shown(new InteractiveChartsSection(year, false), 1024);
+    ArpSteps steps;
+    auto stepped = shown(new InteractiveChartsSection(year, false, nullptr, &steps), 1024);
+    QVERIFY(steps.size() >= 3);
+    steps.takeFirst()();
+    auto* view = stepped->findChild<ArpChartView*>(QStringLiteral("salesTrendChart"));
+    QVERIFY(view);
+    QVERIFY(view->chart()->series().isEmpty());
+    QCoreApplication::processEvents();
+    const QImage empty = view->grab().toImage();
+
+    steps.takeFirst()();
+    QVERIFY(!view->chart()->series().isEmpty());
+    QVERIFY(view->chart()->plotArea().width() > 0);
+    QCOMPARE(view->grab().toImage(), empty);
+
+    for (const auto& step : steps) step();
+    // The cards' shows and layouts queued, and those they queue in turn.
+    for (int pass = 0; pass < 4; ++pass) QCoreApplication::processEvents();
+    QVERIFY(view->grab().toImage() != empty);
+    QCOMPARE(view->grab().toImage(),
+             atOnce->findChild<ArpChartView*>(QStringLiteral("salesTrendChart"))->grab().toImage());
 }
 
 void ArpChartsTest::dailySalesHeightFollowsTheWindow_data() {

@@ -13,6 +13,7 @@
 #include <QBarSet>
 #include <QBoxLayout>
 #include <QCategoryAxis>
+#include <QGraphicsLayout>
 #include <QLabel>
 #include <QLineSeries>
 #include <QPieSeries>
@@ -89,6 +90,8 @@ ArpSteps InteractiveChartsSection::startCards() {
     };
     return {
         [this, add] { add(buildSalesTrendCard()); },
+        [this] { plotSalesTrend(); },
+        [this] { drawSalesTrend(); },
         [this, add] { add(buildPeakHoursCard()); },
         [this] {
             m_pair = new QBoxLayout(m_sideBySide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
@@ -133,6 +136,20 @@ QWidget* InteractiveChartsSection::buildSalesTrendCard() {
     auto* view = new ArpChartView;
     view->setObjectName(QStringLiteral("salesTrendChart"));
     view->setFixedHeight(260);
+    // A year's curve is slow both to lay out and to draw: the card comes in
+    // empty, the curve is laid out on the next turn and drawn on the one
+    // after, so no one turn does all three. A see-through chart is still
+    // laid out but neither drawn nor marked for drawing.
+    view->chart()->setOpacity(0);
+    m_trendView = view;
+    card->body()->addWidget(view);
+    return card;
+}
+
+void InteractiveChartsSection::plotSalesTrend() {
+    if (!m_trendView) return;
+    ArpChartView* view = m_trendView;
+    const auto& daily = m_data.dailySales;
     QList<QPointF> points;
     for (qsizetype i = 0; i < daily.size(); ++i) points.append({double(i), daily.entries()[i].second});
     const double top = Rules::trendAxisTop(daily);
@@ -152,8 +169,11 @@ QWidget* InteractiveChartsSection::buildSalesTrendCard() {
         view->chart(), labelledAxis(xTicks, ArpChartPlots::firstX(points.size()), ArpChartPlots::lastX(points.size())),
         labelledAxis(yTicks, 0, top), {false, true, Palette::kLightGrey, false});
     view->setPointTips(points, curve, 12, [](const QPointF& p) { return QString::number(p.y()); });
-    card->body()->addWidget(view);
-    return card;
+    view->chart()->layout()->activate();
+}
+
+void InteractiveChartsSection::drawSalesTrend() {
+    if (m_trendView) m_trendView->chart()->setOpacity(1);
 }
 
 QWidget* InteractiveChartsSection::buildPeakHoursCard() {

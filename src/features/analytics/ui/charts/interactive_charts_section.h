@@ -4,8 +4,10 @@
 #include "features/analytics/state/arp_state.h"
 #include "features/analytics/ui/arp_widgets.h"
 
+#include <QPointer>
 #include <QWidget>
 
+class ArpChartView;
 class QBoxLayout;
 class QVBoxLayout;
 
@@ -45,6 +47,10 @@ private:
     ArpSteps startCards();
     void followWindowWidth();
     QWidget* buildSalesTrendCard();
+    // The trend's curve and axes, laid out with the chart held back from
+    // drawing; the next step lets it draw.
+    void plotSalesTrend();
+    void drawSalesTrend();
     QWidget* buildPeakHoursCard();
     QWidget* buildPaymentMethodCard();
     QWidget* buildTopCategoriesCard();
@@ -56,4 +62,5 @@ private:
     QBoxLayout* m_pair = nullptr;
     QWidget* m_content = nullptr;
     bool m_sideBySide = true;
+    QPointer<ArpChartView> m_trendView;
 };
