@@ -341,7 +341,7 @@ void DashboardHomeTest::leavingWithinTheEntryStopsEveryAnimationAndTimer() {
 
     SidebarRow* row = dashboard->sidebar()->row(QStringLiteral("products"));
     QTest::mouseClick(row, Qt::LeftButton, {}, row->rect().center());
-    QCOMPARE(dashboard->selectedId(), QStringLiteral("products"));
+    QTRY_COMPARE(dashboard->selectedId(), QStringLiteral("products"));
     QTRY_VERIFY(page.isNull());
     for (const auto& part : moving) QVERIFY(part.isNull());
     // The broadcast after leaving finds nobody from the page.

@@ -396,7 +396,7 @@ void PageFitTest::everyPageFits() {
         const auto at =
             std::find_if(items.begin(), items.end(), [&](const SidebarItem& item) { return item.id == id; });
         dashboard->sidebar()->select(static_cast<int>(at - items.begin()));
-        QCOMPARE(dashboard->selectedId(), id);
+        QTRY_COMPARE(dashboard->selectedId(), id);
         check(id);
         if (id == QStringLiteral("invoices")) {
             auto* invoices = qobject_cast<InvoiceScreen*>(dashboard->currentPage());

@@ -42,10 +42,12 @@ QStringList rowIds(const CustomSidebar* bar) {
     return ids;
 }
 
+// Returns once the window has taken the choice (its page is made on the turn after the tap).
 void clickRow(CustomSidebar* bar, const QString& id) {
     SidebarRow* row = bar->row(id);
     QVERIFY2(row, qPrintable(id));
     QTest::mouseClick(row, Qt::LeftButton, {}, row->rect().center());
+    QTRY_COMPARE(bar->selectedIndex(), row->index());
 }
 
 }  // namespace
@@ -63,6 +65,7 @@ private slots:
     void narrowBelowAThousandPixels_data();
     void narrowBelowAThousandPixels();
     void choosingSalesCollapsesTheBarUntilTheButtonExpandsIt();
+    void aTapChoosesItsEntryOnTheTurnAfterIt();
     void userPanelShowsThePhotoOnlyWhileTheFileExists();
     void everyBuildReloadsStockAndTheAlertsFollowIt();
     void stockAlertsBecomeWarningToasts_data();
@@ -245,6 +248,45 @@ void ShellDashboardTest::choosingSalesCollapsesTheBarUntilTheButtonExpandsIt() {
         DashboardScreenTestAccess::buildSidebarItems(*dashboard), 0, [](int) {}, true, [] {});
     QVERIFY(madeCollapsed.isAnimating());
     QTRY_COMPARE(madeCollapsed.drawnWidth(), CustomSidebar::kCollapsedWidth);
+}
+
+void ShellDashboardTest::aTapChoosesItsEntryOnTheTurnAfterIt() {
+    const auto items = [](const QStringList& ids) {
+        QList<SidebarItem> list;
+        for (const QString& id : ids) list << SidebarItem{id, KitIcon::receipt(), id, {}};
+        return list;
+    };
+    QList<int> chosen;
+    auto bar = std::make_unique<CustomSidebar>(
+        items({"dashboard", "sales", "invoices"}), 0, [&](int index) { chosen << index; }, false);
+    bar->resize(270, 600);
+    bar->show();
+    QVERIFY(QTest::qWaitForWindowExposed(bar.get()));
+
+    // The tap's own turn draws the press only: the window's page is made after it.
+    SidebarRow* invoices = bar->row(QStringLiteral("invoices"));
+    QTest::mouseClick(invoices, Qt::LeftButton, {}, invoices->rect().center());
+    QVERIFY(chosen.isEmpty());
+    QTRY_COMPARE(chosen, QList<int>{2});
+
+    // The entry tapped is the one chosen, wherever a rebuild meanwhile put it;
+    // an entry gone meanwhile chooses nothing.
+    chosen.clear();
+    QTest::mouseClick(invoices, Qt::LeftButton, {}, invoices->rect().center());
+    bar->rebuild(items({"invoices", "dashboard", "sales"}), 1, false);
+    SidebarRow* sales = bar->row(QStringLiteral("sales"));
+    QTest::mouseClick(sales, Qt::LeftButton, {}, sales->rect().center());
+    bar->rebuild(items({"invoices", "dashboard"}), 1, false);
+    QTest::qWait(50);
+    QCOMPARE(chosen, QList<int>{0});
+
+    // A bar taken down before its next turn chooses nothing.
+    chosen.clear();
+    SidebarRow* first = bar->row(QStringLiteral("invoices"));
+    QTest::mouseClick(first, Qt::LeftButton, {}, first->rect().center());
+    bar.reset();
+    QTest::qWait(50);
+    QVERIFY(chosen.isEmpty());
 }
 
 void ShellDashboardTest::userPanelShowsThePhotoOnlyWhileTheFileExists() {

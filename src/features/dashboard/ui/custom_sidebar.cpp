@@ -5,6 +5,7 @@
 #include "core/theme/palette.h"
 #include "core/locale/localization.h"
 #include "core/ui/components/kit_painting.h"
+#include "core/ui/functions/later_turn.h"
 #include "core/ui/functions/logout_flow.h"
 #include "core/utils/app_paths.h"
 #include "features/auth/state/user_cubit.h"
@@ -626,7 +627,18 @@ void CustomSidebar::setHovered(int index) {
 }
 
 void CustomSidebar::select(int index) {
-    if (m_onItemSelected) m_onItemSelected(index);
+    if (!m_onItemSelected || index < 0 || index >= m_items.size()) return;
+    // The tap's own turn only draws the press (with whatever the old page
+    // still had to draw): the page it chooses is made on a turn of its own
+    // after it, not on top of that paint. The entry goes by id: the list
+    // may be rebuilt meanwhile (a language change).
+    runOnLaterTurn(this, [this, id = m_items.at(index).id] {
+        for (qsizetype i = 0; i < m_items.size(); ++i) {
+            if (m_items.at(i).id != id) continue;
+            if (m_onItemSelected) m_onItemSelected(static_cast<int>(i));
+            return;
+        }
+    });
 }
 
 void CustomSidebar::toggleCollapse() {

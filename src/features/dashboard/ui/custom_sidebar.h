@@ -160,6 +160,7 @@ public:
     // The stock alerts the notifications entry counts; none: no count.
     StockAlertsHub* alerts() const { return m_alerts; }
 
+    // Hands the entry to the owner on the turn after this one.
     void select(int index);
     void toggleCollapse();
     void logout();
