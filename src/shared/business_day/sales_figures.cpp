@@ -61,7 +61,7 @@ double SalesFigures::vatRate(const SqlOperations& ops) {
     return isNull(rate) ? kDefaultVatRate : rate.toDouble();
 }
 
-SalesFigures SalesFigures::read(const SqlOperations& ops, const FigureScope& scope) {
+SalesFigures SalesFigures::read(const SqlOperations& ops, const FigureScope& scope, LineCosts costs) {
     const SqlRow totals =
         firstRow(ops,
                  QStringLiteral("SELECT "
@@ -75,20 +75,24 @@ SalesFigures SalesFigures::read(const SqlOperations& ops, const FigureScope& sco
                                 "FROM sales s WHERE ") +
                      scope.sales,
                  scope.salesArgs);
-    // Sale totals are after their discounts, so the cost of the goods is all
-    // that is left to take off for the profit.
-    const SqlRow costs =
-        firstRow(ops,
-                 QStringLiteral(
-                     "SELECT "
-                     "COALESCE(SUM(CASE WHEN s.is_refund = 0 THEN si.quantity * COALESCE(si.wholesale_price, 0) END), "
-                     "0) AS sold_cost, "
-                     "COALESCE(SUM(CASE WHEN s.is_refund = 1 THEN abs(si.quantity) * COALESCE(si.wholesale_price, 0) "
-                     "END), 0) AS refunded_cost "
-                     "FROM sales s JOIN sale_items si ON si.sale_id = s.id WHERE s.is_refund IN (0, 1) AND ") +
-                     scope.sales,
-                 scope.salesArgs);
     SalesFigures figures;
+    if (costs == LineCosts::read) {
+        // Sale totals are after their discounts, so the cost of the goods is all
+        // that is left to take off for the profit.
+        const SqlRow lineCosts = firstRow(
+            ops,
+            QStringLiteral(
+                "SELECT "
+                "COALESCE(SUM(CASE WHEN s.is_refund = 0 THEN si.quantity * COALESCE(si.wholesale_price, 0) END), "
+                "0) AS sold_cost, "
+                "COALESCE(SUM(CASE WHEN s.is_refund = 1 THEN abs(si.quantity) * COALESCE(si.wholesale_price, 0) "
+                "END), 0) AS refunded_cost "
+                "FROM sales s JOIN sale_items si ON si.sale_id = s.id WHERE s.is_refund IN (0, 1) AND ") +
+                scope.sales,
+            scope.salesArgs);
+        figures.soldCost = realOf(lineCosts, QStringLiteral("sold_cost"));
+        figures.refundedCost = realOf(lineCosts, QStringLiteral("refunded_cost"));
+    }
     figures.grossSales = realOf(totals, QStringLiteral("gross"));
     figures.invoices = wholeOf(totals, QStringLiteral("invoices"));
     figures.refunds = realOf(totals, QStringLiteral("refunds"));
@@ -96,8 +100,6 @@ SalesFigures SalesFigures::read(const SqlOperations& ops, const FigureScope& sco
     figures.discounts = realOf(totals, QStringLiteral("discounts"));
     figures.averageBill = realOf(totals, QStringLiteral("average"));
     figures.largestBill = realOf(totals, QStringLiteral("largest"));
-    figures.soldCost = realOf(costs, QStringLiteral("sold_cost"));
-    figures.refundedCost = realOf(costs, QStringLiteral("refunded_cost"));
     figures.addNotes(ops, scope);
     return figures;
 }

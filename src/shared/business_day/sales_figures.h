@@ -7,6 +7,8 @@
 #include <QString>
 #include <QVariantList>
 
+#include <optional>
+
 class SqlOperations;
 
 // Which sales, refunds and debit or credit notes a set of figures covers.
@@ -70,7 +72,22 @@ struct SalesFigures {
     // Puts these figures into the report's money fields, net revenue being net sales.
     void fill(DailyReport& report) const;
 
-    static SalesFigures read(const SqlOperations& ops, const FigureScope& scope);
+    // Whether `read` adds up the cost of the goods on the sales' lines. A
+    // caller that walks the same lines in the same order anyway leaves them
+    // out and adds each line with addLineCost instead of walking them twice.
+    enum class LineCosts { read, leftOut };
+    static SalesFigures read(const SqlOperations& ops, const FigureScope& scope, LineCosts costs = LineCosts::read);
+    // One line's cost, added as the cost query adds it: the same term, so
+    // lines given in the query's order give the same bits.
+    void addLineCost(bool refund, double quantity, const std::optional<double>& wholesalePrice) {
+        const double price = wholesalePrice.value_or(0.0);
+        if (refund) {
+            // abs() of the store keeps a negative zero, as this does.
+            refundedCost += (quantity < 0 ? -quantity : quantity) * price;
+        } else {
+            soldCost += quantity * price;
+        }
+    }
     // Takes in the notes of `scope` and works out the VAT, for figures whose
     // sales and costs were read otherwise.
     void addNotes(const SqlOperations& ops, const FigureScope& scope);

@@ -75,7 +75,10 @@ struct ProductSums {
 // added up per product here rather than grouped by the store: sorting the
 // day's lines by product was most of the close of a busy day. Of equal
 // revenues the greater product id comes first, as the store ranked them.
-QList<ProductPerformanceModel> topProductsOf(const SqlOperations& db, const QVariantList& day) {
+// The same walk adds the day's sold and refunded costs into `figures`: the
+// store walks the day's sales and their lines in the same order as the cost
+// query of SalesFigures::read, so the sums come out the same.
+QList<ProductPerformanceModel> topProductsOf(const SqlOperations& db, const QVariantList& day, SalesFigures& figures) {
     QList<ProductSums> products;
     QHash<QByteArray, qsizetype> indexOf;
     db.forEach(QStringLiteral("SELECT si.product_id, direction, si.quantity, si.price, si.wholesale_price "
@@ -92,8 +95,10 @@ QList<ProductPerformanceModel> topProductsOf(const SqlOperations& db, const QVar
                    ProductSums& sums = products[*found];
                    if (line.isNull(2)) return;
                    const double direction = line.real(1);
-                   // abs() of the store keeps a negative zero, as this does.
                    const double quantity = line.real(2);
+                   figures.addLineCost(direction < 0, quantity,
+                                       line.isNull(4) ? std::nullopt : std::optional<double>(line.real(4)));
+                   // abs() of the store keeps a negative zero, as this does.
                    const double units = quantity < 0 ? -quantity : quantity;
                    sums.qty += direction * units;
                    sums.hasQty = true;
@@ -144,8 +149,9 @@ QList<ProductPerformanceModel> topProductsOf(const SqlOperations& db, const QVar
 
 // The figures of one business day, computed from its stored sales, refunds
 // and notes. `added` are the day's figures when the caller has just added
-// them up in the same transaction: the sales' totals and costs read the same
-// rows the same way, so only the notes, whose scope differs, are read again.
+// them up in the same transaction: the sales' totals read the same rows the
+// same way, so only the notes, whose scope differs, are read again. The
+// costs are added up as the best sellers walk the day's lines.
 std::optional<DailyReport> dailyReportOf(
     const SqlOperations& db, const QString& sessionId, const std::optional<SalesFigures>& added = std::nullopt,
     SessionRepositoryImpl::SalesList list = SessionRepositoryImpl::SalesList::listed) {
@@ -156,11 +162,13 @@ std::optional<DailyReport> dailyReportOf(
         figures = *added;
         figures.addNotes(db, scope);
     } else {
-        figures = SalesFigures::read(db, scope);
+        figures = SalesFigures::read(db, scope, SalesFigures::LineCosts::leftOut);
     }
     if (figures.invoices == 0 && figures.grossSales == 0) return std::nullopt;
 
     DailyReport report;
+    figures.soldCost = figures.refundedCost = 0;
+    report.topProducts = topProductsOf(db, day, figures);
     figures.fill(report);
 
     const SqlRows dayRows = db.select(QStringLiteral("SELECT * FROM sessions WHERE id = ?"), day);
@@ -201,8 +209,6 @@ std::optional<DailyReport> dailyReportOf(
                                           intOr(row, QStringLiteral("cnt")), realOr(row, QStringLiteral("total_sales")),
                                           realOr(row, QStringLiteral("avg_sale"))});
     }
-
-    report.topProducts = topProductsOf(db, day);
 
     if (list == SessionRepositoryImpl::SalesList::leftOut) return report;
     const SqlRows sales = db.select(QStringLiteral("SELECT id, created_at, total, is_refund, cashier_name "

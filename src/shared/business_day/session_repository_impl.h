@@ -26,7 +26,8 @@ struct ClosingFigures {
     double grossSales = 0;
     // The day's own figures as the close's transaction added them up, when
     // they were: the report then takes its sales' totals from them instead
-    // of adding the day's sales and lines up a second time.
+    // of adding the day's sales up a second time. Their costs are the
+    // report's to add up, as it walks the day's lines.
     std::optional<SalesFigures> day;
 };
 

@@ -678,6 +678,8 @@ TEST_F(CloseSessionTest, UnreadableSalesFailTheCloseAndKeepTheDayOpen) {
     addSale(QStringLiteral("SINV-2"), kOpening.addSecs(600), std::nullopt, 50, {{QStringLiteral("P3"), 1, 50, 10}});
     db().execute(QStringLiteral("ALTER TABLE sale_items RENAME TO sale_items_gone"));
 
+    // Closed after the sale: it joins the day, and its lines are read.
+    Clock::setFixed(kOpening.addSecs(3600));
     m_cubit->closeSession();
     ASSERT_TRUE(waitForDayClose(*m_cubit));
     ASSERT_TRUE(std::holds_alternative<CloseSessionFailure>(m_cubit->state()));

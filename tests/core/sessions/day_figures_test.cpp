@@ -77,6 +77,16 @@ protected:
         return report && *report ? **report : DailyReport{};
     }
 
+    // The close as the till runs it: the day's records linked and added up in its transaction.
+    static Result<DailyReport> closeAsTheTillDoes(SessionRepositoryImpl& days) {
+        return days.closeSessionWithReport(
+            QStringLiteral("omar"), QStringLiteral("Omar"),
+            [](SqlOperations& tx, const QString& day, const QDateTime& closeTime) {
+                return DaySalesReader::linkAndAddUp(tx, day, parseIsoTimestamp(at(8)), closeTime);
+            },
+            SessionRepositoryImpl::SalesList::leftOut);
+    }
+
     ArpState analyticsDay() {
         ArpCubit cubit(ArpCubit::Dependencies{std::make_shared<ArpRepositoryImpl>(storeAccess())});
         const QFuture<void> load = cubit.loadAnalytics(parseIsoTimestamp(at(0)), parseIsoTimestamp(at(23)), kDay);
@@ -223,12 +233,7 @@ TEST_F(DayFiguresTest, TheClosesReportIsTheClosedDaysReportWithoutItsSales) {
     line(db(), "SINV-3", "P1", "Tea", 1, 30, 20);
     SessionRepositoryImpl days(storeAccess());
     ASSERT_TRUE(days.loadCurrentSession().has_value());
-    const auto closed = days.closeSessionWithReport(
-        QStringLiteral("omar"), QStringLiteral("Omar"),
-        [](SqlOperations& tx, const QString& day, const QDateTime& closeTime) {
-            return DaySalesReader::linkAndAddUp(tx, day, parseIsoTimestamp(at(8)), closeTime);
-        },
-        SessionRepositoryImpl::SalesList::leftOut);
+    const auto closed = closeAsTheTillDoes(days);
     ASSERT_TRUE(closed.has_value()) << closed.error().message.toStdString();
     EXPECT_FALSE(days.getCurrentSession().has_value());
     const DailyReport read = closeReport();
@@ -281,4 +286,46 @@ TEST_F(DayFiguresTest, AReportThatCannotBeReadLeavesTheDayOpenAndItsRecordsAsThe
     EXPECT_EQ(day.value(QStringLiteral("is_open")).toInt(), 1);
     EXPECT_TRUE(day.value(QStringLiteral("close_time")).isNull());
     EXPECT_TRUE(db().scalar(QStringLiteral("SELECT shift_id FROM debit_credit_notes WHERE id = 'CN-2'")).isNull());
+}
+
+// The day's costs are added up as its lines are walked for the best sellers,
+// in the order the store's SUM adds them: the profit keeps its last digits
+// with costs of very different sizes (a sum that any other order rounds
+// otherwise), a refund stored with a negative quantity and a line without a
+// cost. The close and a later read agree.
+TEST_F(DayFiguresTest, TheDaysCostsAddUpLineByLineAsTheStoresSumDoes) {
+    db().execute(QStringLiteral("UPDATE sessions SET is_open = 1, close_time = NULL WHERE id = ?"), {kDay});
+    // Each unit after the large cost is lost to rounding; added first, the units would count.
+    sale(db(), {.id = "SINV-4", .total = 9, .createdAt = at(14), .day = kDay});
+    line(db(), "SINV-4", "P1", "Tea", 1, 3, 1e16);
+    line(db(), "SINV-4", "P2", "Cake", 1, 3, 1);
+    line(db(), "SINV-4", "P1", "Tea", 1, 3, 1);
+    line(db(), "SINV-4", "P2", "Cake", 1, 3, 1);
+    line(db(), "SINV-4", "P1", "Tea", 5, 3, 0.3);
+    db().execute(
+        QStringLiteral("UPDATE sale_items SET wholesale_price = NULL WHERE sale_id = 'SINV-4' AND quantity = 5"));
+    sale(db(), {.id = "CN-4", .total = 3, .createdAt = at(15), .refund = true, .day = kDay});
+    line(db(), "CN-4", "P2", "Cake", -1, 3, 1e16);
+    line(db(), "CN-4", "P1", "Tea", 1, 3, 1);
+    line(db(), "CN-4", "P2", "Cake", 1, 3, 1);
+    line(db(), "CN-4", "P1", "Tea", 1, 3, 1);
+
+    const SqlRow costs =
+        db().select(QStringLiteral(
+                        "SELECT SUM(CASE WHEN s.is_refund = 0 THEN si.quantity * COALESCE(si.wholesale_price, 0) END) "
+                        "AS sold, SUM(CASE WHEN s.is_refund = 1 THEN abs(si.quantity) * "
+                        "COALESCE(si.wholesale_price, 0) END) AS refunded "
+                        "FROM sales s JOIN sale_items si ON si.sale_id = s.id "
+                        "WHERE s.is_refund IN (0, 1) AND s.shift_id = ?"),
+                    {kDay})
+            .first();
+    const double sold = costs.value(QStringLiteral("sold")).toDouble();
+    const double refunded = costs.value(QStringLiteral("refunded")).toDouble();
+
+    SessionRepositoryImpl days(storeAccess());
+    ASSERT_TRUE(days.loadCurrentSession().has_value());
+    const auto closed = closeAsTheTillDoes(days);
+    ASSERT_TRUE(closed.has_value()) << closed.error().message.toStdString();
+    for (const DailyReport& report : {*closed, closeReport()})
+        EXPECT_EQ(report.netProfit, report.netSales - report.vatAmount - (sold - refunded));
 }

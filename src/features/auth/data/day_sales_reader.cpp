@@ -19,7 +19,8 @@ ClosingFigures DaySalesReader::linkAndAddUp(SqlOperations& tx, const QString& da
                               "created_at >= ? AND created_at <= ?"),
                window);
 
-    const SalesFigures day = SalesFigures::read(tx, FigureScope::stampedDay(dayId));
+    // The costs are left to the report, which walks the day's lines anyway.
+    const SalesFigures day = SalesFigures::read(tx, FigureScope::stampedDay(dayId), SalesFigures::LineCosts::leftOut);
     ClosingFigures figures;
     figures.invoiceCount = day.invoices + day.refundCount;
     figures.grossSales = day.grossSales;
