@@ -74,7 +74,10 @@ class ProductDialogsTest : public QObject {
     }
     void signIn(const QString& username) {
         appServices().users->login(username, QStringLiteral("s3cret-Pin"));
-        QTRY_VERIFY_WITH_TIMEOUT(appServices().users->signedInUser() != nullptr, 10000);
+        // Until the day is open and the login entered: those are written on
+        // the writer thread, and a case may close the store after this.
+        QTRY_VERIFY_WITH_TIMEOUT(std::holds_alternative<LoginSuccess>(appServices().users->state()), 10000);
+        QVERIFY(appServices().users->signedInUser() != nullptr);
     }
     void addCategory(const QString& name) {
         db().execute(QStringLiteral("INSERT INTO categories (id, name) VALUES (?, ?)"), {name, name});
