@@ -71,6 +71,7 @@ private slots:
     void stockAlertsBecomeWarningToasts_data();
     void stockAlertsBecomeWarningToasts();
     void pagesComeFromTheirRegisteredFactory();
+    void aNewPageTakesTheOldOnesPlaceOnTheTurnAfterItIsMade();
     void theFirstPageWaitsForTheWindowsFirstFrame();
     void everySidebarPageHasItsFactory();
     void everyPageIsMadeWhereTheWindowShowsIt();
@@ -405,6 +406,51 @@ void ShellDashboardTest::pagesComeFromTheirRegisteredFactory() {
     QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
     QCOMPARE(dashboard->currentPage(), invoices.data());
     QCOMPARE(made, 1);
+}
+
+void ShellDashboardTest::aNewPageTakesTheOldOnesPlaceOnTheTurnAfterItIsMade() {
+    ShellEnvironment::loginAs(QStringLiteral("till"), UserType::cashier);
+    int made = 0;
+    for (const char* id : {"dashboard", "invoices", "products", "notifications"}) {
+        DashboardPages::registerPage(QString::fromLatin1(id), [&made, id](const DashboardPageContext& context) {
+            ++made;
+            auto* page = new QLabel(QString::fromLatin1(id), context.host);
+            page->setObjectName(QString::fromLatin1(id));
+            return page;
+        });
+    }
+    DashboardScreen* dashboard = open();
+    QVERIFY(dashboard);
+    QTRY_VERIFY(dashboard->currentPage() && dashboard->currentPage()->isVisible());
+    QPointer<QWidget> home = dashboard->currentPage();
+
+    // Made now, on show later: until then the old page stays, whole.
+    dashboard->handleCardTap(QStringLiteral("invoices"));
+    QPointer<QWidget> invoices = dashboard->currentPage();
+    QCOMPARE(invoices->objectName(), QStringLiteral("invoices"));
+    QVERIFY(!invoices->isVisible());
+    QVERIFY(home->isVisible());
+
+    // A second tap meanwhile wins: the page made for the first goes unseen.
+    dashboard->handleCardTap(QStringLiteral("products"));
+    QPointer<QWidget> products = dashboard->currentPage();
+    QCOMPARE(products->objectName(), QStringLiteral("products"));
+    QVERIFY(home->isVisible());
+    QTRY_VERIFY(products->isVisible());
+    QVERIFY(invoices.isNull());
+    QTRY_VERIFY(home.isNull());
+    QCOMPARE(made, 3);
+
+    // Back to the page on show before the new one is placed: it stays as it was.
+    dashboard->handleCardTap(QStringLiteral("notifications"));
+    QPointer<QWidget> notifications = dashboard->currentPage();
+    dashboard->handleCardTap(QStringLiteral("products"));
+    QCOMPARE(dashboard->currentPage(), products.data());
+    QCOMPARE(dashboard->selectedId(), QStringLiteral("products"));
+    QTRY_VERIFY(notifications.isNull());
+    QTest::qWait(20);
+    QVERIFY(products->isVisible());
+    QCOMPARE(made, 4);
 }
 
 void ShellDashboardTest::idleLockReturnsToLoginWithoutLoggingOut() {

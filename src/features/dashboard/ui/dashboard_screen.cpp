@@ -363,15 +363,38 @@ void DashboardScreen::showSelectedPage() {
 
 void DashboardScreen::showPage(const SidebarItem& item) {
     if (m_page && m_pageId == item.id) return;
+    // Back to the page still on show before the one made for it was placed:
+    // that one goes, this one stays as it is.
+    if (m_leaving && m_leavingId == item.id) {
+        dropPage(m_page);
+        m_page = m_leaving;
+        m_pageId = m_leavingId;
+        m_leaving.clear();
+        return;
+    }
+    // Made on this turn and placed on the next: made and laid out, styled
+    // and drawn on one turn, a large page held the window for two frames.
+    // The old page stays on show until then.
     makePage(item);
-    placePage();
+    runOnLaterTurn(this, [this] { placePage(); });
+}
+
+void DashboardScreen::dropPage(QWidget* page) {
+    if (!page) return;
+    m_pageArea->layout()->removeWidget(page);
+    page->hide();
+    page->deleteLater();
 }
 
 void DashboardScreen::makePage(const SidebarItem& item) {
     if (m_page) {
-        m_pageArea->layout()->removeWidget(m_page);
-        m_page->hide();
-        m_page->deleteLater();
+        if (m_pageArea->layout()->indexOf(m_page) >= 0 && !m_leaving) {
+            m_leaving = m_page;
+            m_leavingId = m_pageId;
+        } else {
+            // Made for an earlier tap and never placed: nobody saw it.
+            dropPage(m_page);
+        }
     }
     m_pageId = item.id;
     m_page = item.page ? item.page() : nullptr;
@@ -383,7 +406,10 @@ void DashboardScreen::makePage(const SidebarItem& item) {
 }
 
 void DashboardScreen::placePage() {
-    if (m_page && m_pageArea->layout()->indexOf(m_page) < 0) m_pageArea->layout()->addWidget(m_page);
+    if (m_page && m_pageArea->layout()->indexOf(m_page) >= 0) return;
+    dropPage(m_leaving);
+    m_leaving.clear();
+    if (m_page) m_pageArea->layout()->addWidget(m_page);
 }
 
 QString DashboardScreen::topBarTitle() const { return m_topTitle->text(); }

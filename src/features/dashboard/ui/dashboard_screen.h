@@ -129,6 +129,7 @@ private:
     // Makes the page of `item` in place of the one shown; placePage shows it.
     void makePage(const SidebarItem& item);
     void placePage();
+    void dropPage(QWidget* page);
     void updateTopBar();
     void onIdle();
     // Every page gives way to a new login page; fails when none can be made.
@@ -153,6 +154,9 @@ private:
     QWidget* m_pageArea;
     QPointer<QWidget> m_page;
     QString m_pageId;
+    // The page on show while the one made in its place waits for its turn.
+    QPointer<QWidget> m_leaving;
+    QString m_leavingId;
     PosStatusBarHost* m_statusBar;
     DashboardDrawer* m_drawer;
 };
