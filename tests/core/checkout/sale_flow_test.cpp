@@ -191,7 +191,9 @@ TEST_F(SaleFlowTest, SettlingAllAsksEachPaymentInTurnAndEndsWithItsScreen) {
     asked.takeFirst()(cash());
     QCoreApplication::processEvents();
     EXPECT_TRUE(asked.isEmpty()) << "asked before the sale is stored";
-    EXPECT_EQ(salesRows(), 0);
+    // Through the busy connection: the writer's own connection is held by the
+    // settle waiting for the file, and a read there would wait with it.
+    EXPECT_EQ(other->scalar(QStringLiteral("SELECT COUNT(*) FROM sales")).toInt(), 0);
     busy.reset();
     ASSERT_TRUE(waitFor([&] { return asked.size() == 1; }));
     EXPECT_EQ(salesRows(), 1);
