@@ -93,6 +93,9 @@ void GradientIconButton::applyVariant(Variant variant) {
 }
 
 void GradientIconButton::setLabel(const QString& label) {
+    // Panels give their buttons their labels again on every refresh; the same
+    // label would still lay the button out and draw it, shadows and all.
+    if (label == m_label) return;
     m_label = label;
     updateGeometry();
     update();

@@ -151,8 +151,8 @@ void PendingOrdersPanel::retranslate() {
     m_barText->setText(count + pick(QStringLiteral(" طلب معلق"), QStringLiteral(" pending order(s)")));
     const QString total = Money::format(totalPending());
     m_barTotal->setText(total);
-    relabel(m_processAll, pick(QStringLiteral("تسوية كل الطلبات"), QStringLiteral("Process All Orders")) +
-                              QStringLiteral("  •  ") + total);
+    m_processAll->setLabel(pick(QStringLiteral("تسوية كل الطلبات"), QStringLiteral("Process All Orders")) +
+                           QStringLiteral("  •  ") + total);
     rebuildRows();
 }
 

@@ -254,12 +254,12 @@ void SalesCartPanel::refresh() {
     m_totalLabel->setText(pick(QStringLiteral("الإجمالي"), QStringLiteral("Total")));
     m_total->setText(Money::format(totals.grandTotal));
 
-    relabel(m_clear, pick(QStringLiteral("مسح السلة"), QStringLiteral("Clear Cart")));
-    relabel(m_noteButton, m_model.note() ? QStringLiteral("Edit Note")
-                                         : pick(QStringLiteral("إضافة ملاحظة"), QStringLiteral("Add Note")));
-    relabel(m_saveOrder, pick(QStringLiteral("حفظ الطلب"), QStringLiteral("Save Order")));
-    relabel(m_pay,
-            pick(QStringLiteral("دفع"), QStringLiteral("Pay")) + QLatin1Char(' ') + Money::format(totals.grandTotal));
+    m_clear->setLabel(pick(QStringLiteral("مسح السلة"), QStringLiteral("Clear Cart")));
+    m_noteButton->setLabel(m_model.note() ? QStringLiteral("Edit Note")
+                                          : pick(QStringLiteral("إضافة ملاحظة"), QStringLiteral("Add Note")));
+    m_saveOrder->setLabel(pick(QStringLiteral("حفظ الطلب"), QStringLiteral("Save Order")));
+    m_pay->setLabel(pick(QStringLiteral("دفع"), QStringLiteral("Pay")) + QLatin1Char(' ') +
+                    Money::format(totals.grandTotal));
     if (m_pay->isLoading() != m_model.isProcessing()) m_pay->setLoading(m_model.isProcessing());
 }
 

@@ -2,7 +2,6 @@
 
 #include "core/locale/localization.h"
 #include "core/theme/app_theme.h"
-#include "core/ui/components/gradient_icon_button.h"
 #include "core/ui/functions/motion_snack_bar.h"
 
 #include <QApplication>
@@ -34,10 +33,6 @@ QFrame* divider(QWidget* parent) {
 void alignToStart(QLabel* label) {
     const bool rtl = QApplication::layoutDirection() == Qt::RightToLeft;
     label->setAlignment(Qt::AlignVCenter | Qt::AlignAbsolute | (rtl ? Qt::AlignRight : Qt::AlignLeft));
-}
-
-void relabel(GradientIconButton* button, const QString& label) {
-    if (button->label() != label) button->setLabel(label);
 }
 
 void showToast(QWidget* context, const SalesToast& toast) {

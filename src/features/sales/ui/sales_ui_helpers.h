@@ -10,7 +10,6 @@
 #include <QFont>
 #include <QString>
 
-class GradientIconButton;
 class QFrame;
 class QLabel;
 class QToolButton;
@@ -41,10 +40,6 @@ QFrame* divider(QWidget* parent = nullptr);
 // A label of mixed text stands at the page's start whatever its own
 // direction (a plain label aligns amounts by the text's direction).
 void alignToStart(QLabel* label);
-
-// The panels are shown again on every change of the sale, and a button given
-// its same label again still lays itself out and draws its shadows anew.
-void relabel(GradientIconButton* button, const QString& label);
 
 void showToast(QWidget* context, const SalesToast& toast);
 
