@@ -197,6 +197,36 @@ TEST_F(ArpGroupingTest, TopProductsAreNetOfRefundsPerProductAndName) {
     EXPECT_EQ(productKeys(*two), (QStringList{"B/Chips", "A/Cola"}));
 }
 
+// Best sellers level in units and revenue rank by id, then name, wherever
+// the list is cut: in the middle of such a group the list still takes the
+// first of them by their texts, not by the order they were first sold in.
+TEST_F(ArpGroupingTest, BestSellersLevelInUnitsAndRevenueRankByIdAndNameWhereverTheListEnds) {
+    sale(db(), {.id = "M1", .total = 0, .createdAt = "2025-05-10T10:00:00.000"});
+    for (const auto& [id, name, quantity, subtotal] :
+         {std::tuple("C", "Zed", 2.0, 10.0), std::tuple("B", "Gamma", 2.0, 10.0), std::tuple("A", "Beta", 2.0, 10.0),
+          std::tuple("F", "Frac", 2.9, 10.0), std::tuple("A", "Alpha", 2.0, 10.0), std::tuple("E", "Rich", 2.0, 12.0),
+          std::tuple("D", "Top", 3.0, 5.0)})
+        line(db(), "M1", id, name, quantity, subtotal, 1);
+    const QStringList ranked{"D/Top", "E/Rich", "A/Alpha", "A/Beta", "B/Gamma", "C/Zed", "F/Frac"};
+    const QDateTime from = at("2025-05-01T00:00:00.000"), to = at("2025-05-31T23:59:59.999");
+    for (int limit = 0; limit <= ranked.size() + 1; ++limit) {
+        SCOPED_TRACE(limit);
+        const QStringList expected = ranked.first(std::min<qsizetype>(limit, ranked.size()));
+        const auto top = repo.getTopProducts(from, to, limit);
+        ASSERT_TRUE(top.has_value());
+        EXPECT_EQ(productKeys(*top), expected);
+        const ArpPeriodFigures figures = repo.getPeriodFigures(from, to, limit, 5);
+        ASSERT_TRUE(figures.topProducts.has_value());
+        EXPECT_EQ(productKeys(*figures.topProducts), expected);
+    }
+    const auto month = repo.getTopProductsForMonth(QStringLiteral("2025-05"));
+    ASSERT_TRUE(month.has_value());
+    EXPECT_EQ(productKeys(*month), ranked);
+    const auto all = repo.getTopProducts(from, to, -1);
+    ASSERT_TRUE(all.has_value());
+    EXPECT_EQ(productKeys(*all), ranked);
+}
+
 TEST_F(ArpGroupingTest, MonthProductsTakeTheSalesOfThatCalendarMonth) {
     const QList<std::pair<QString, QStringList>> cases{
         {"2025-03", {"B/Chips", "A/Cola", "A/Cola 1L", "X/Gone", "D/Bread"}},

@@ -10,6 +10,8 @@ namespace ArpPeriodTotals {
 
 namespace {
 
+std::string_view view(QByteArrayView bytes) { return {bytes.data(), std::size_t(bytes.size())}; }
+
 // The smallest text above every text that starts with `prefix` (an ASCII
 // day or month): "2025-03-09" gives "2025-03-0:".
 QString after(const QString& prefix) {
@@ -140,6 +142,14 @@ public:
     }
     bool isEmpty() const { return m_count == 0; }
     std::size_t size() const { return m_count; }
+    // Room for the keys up to `last` at once: a month's rows bring nearly
+    // every key in turn, and growing as they come copies the sums over and over.
+    void reserve(qint64 last) {
+        const qint64 size = std::clamp<qint64>(last + 1, 0, kDenseLimit);
+        if (size <= qint64(m_dense.size())) return;
+        m_dense.resize(std::size_t(size));
+        m_seen.resize(std::size_t(size));
+    }
 
     // Some of the keys, handed back in the order of the keys.
     class Marks {
@@ -225,24 +235,23 @@ Products named(const SqlOperations& ops, const KeySums& sums) {
         parts.clear();
     };
     // The names come in the order of their products' ids from the names'
-    // own index, so the products need no sorting here.
+    // own index, so the products need no sorting here. A name's own text
+    // is left in the store: the few best sellers read theirs later.
     KeySums::Marks named = sums.marks();
-    ops.forEach(QStringLiteral("SELECT key, product_id, product_name FROM derived_product_names ORDER BY product_id"),
-                {}, [&](const SqliteStatement& row) {
+    ops.forEach(QStringLiteral("SELECT key, product_id FROM derived_product_names ORDER BY product_id"), {},
+                [&](const SqliteStatement& row) {
                     const qint64 key = qint64(row.real(0));
                     const KeyFigures* f = sums.find(key);
                     if (!f) return;
                     named.mark(key);
                     if (f->soldLines + f->refundedLines <= 0) return;
-                    const QByteArrayView id = row.text(1);
-                    const QByteArrayView name = row.text(2);
-                    out.net.push_back({std::string(id.data(), std::size_t(id.size())),
-                                       std::string(name.data(), std::size_t(name.size())), f->soldQty - f->refundedQty,
-                                       f->soldRevenue - f->refundedRevenue, f->soldCost - f->refundedCost});
+                    out.net.push_back({key, f->soldQty - f->refundedQty, f->soldRevenue - f->refundedRevenue,
+                                       f->soldCost - f->refundedCost});
                     if (f->soldLines <= 0) return;
-                    if (out.sold.empty() || out.sold.back().id != out.net.back().id) {
+                    const std::string_view id = view(row.text(1));
+                    if (out.sold.empty() || out.sold.back().id != id) {
                         addSold();
-                        out.sold.push_back({out.net.back().id, {}, 0, 0, 0});
+                        out.sold.push_back({std::string(id), {}, 0, 0, 0});
                     }
                     parts.push_back({key, f});
                 });
@@ -253,6 +262,13 @@ Products named(const SqlOperations& ops, const KeySums& sums) {
         out.refundedCost += f.refundedCost;
     });
     return out;
+}
+
+// The sums of the keys the store has named so far.
+KeySums keySums(const SqlOperations& ops) {
+    KeySums sums;
+    sums.reserve(ops.scalar(QStringLiteral("SELECT MAX(key) FROM derived_product_names")).toLongLong());
+    return sums;
 }
 
 }  // namespace
@@ -278,8 +294,8 @@ std::vector<SaleGroup> sales(const SqlOperations& ops, const QString& start, con
 
 Products products(const SqlOperations& ops, const QString& start, const QString& end) {
     const Plan p = plan(ops, start, end);
-    KeySums sums;
     if (p.empty) return {};
+    KeySums sums = keySums(ops);
     // The totals' rows start with the key; the lines worked out afresh, with their day.
     const auto kept = [&](const SqliteStatement& row) { sums.add(row, 1); };
     const auto cut = [&](const SqliteStatement& row) { sums.add(row, 2); };
@@ -297,10 +313,48 @@ Products products(const SqlOperations& ops, const QString& start, const QString&
 }
 
 Products productsOfMonth(const SqlOperations& ops, const QString& month) {
-    KeySums sums;
+    KeySums sums = keySums(ops);
     ops.forEach(QStringLiteral("SELECT %1 FROM derived_product_months WHERE month = ?").arg(kFigures), {month},
                 [&](const SqliteStatement& row) { sums.add(row, 1); });
     return named(ops, sums);
+}
+
+QList<ProductPerformanceModel> mostSold(const SqlOperations& ops, std::vector<NetSold> net, int limit) {
+    std::erase_if(net, [](const NetSold& product) { return product.quantity <= 0; });
+    const std::size_t count = limit < 0 ? net.size() : std::min(net.size(), std::size_t(limit));
+    if (count == 0) return {};
+    // Ranked by units and revenue alone, the last that makes the list marks
+    // which may rank: those level with it are told apart by their texts.
+    const auto ahead = [](const NetSold& a, const NetSold& b) {
+        const qint64 unitsA = qint64(a.quantity), unitsB = qint64(b.quantity);
+        if (unitsA != unitsB) return unitsA > unitsB;
+        return a.revenue > b.revenue;
+    };
+    if (count < net.size()) {
+        std::nth_element(net.begin(), net.begin() + std::ptrdiff_t(count - 1), net.end(), ahead);
+        const NetSold last = net[count - 1];
+        net.erase(std::partition(net.begin(), net.end(), [&](const NetSold& n) { return !ahead(last, n); }), net.end());
+    }
+    std::unordered_map<qint64, const NetSold*> byKey;
+    byKey.reserve(net.size());
+    for (const NetSold& product : net) byKey.emplace(product.key, &product);
+    std::vector<ArpSoldProduct> named;
+    named.reserve(net.size());
+    // A few keys a statement, so a long list stays a short text.
+    constexpr std::size_t kKeysAtOnce = 500;
+    for (std::size_t first = 0; first < net.size(); first += kKeysAtOnce) {
+        QStringList keys;
+        for (std::size_t i = first; i < std::min(net.size(), first + kKeysAtOnce); ++i)
+            keys << QString::number(net[i].key);
+        ops.forEach(QStringLiteral("SELECT key, product_id, product_name FROM derived_product_names WHERE key IN (%1)")
+                        .arg(keys.join(QLatin1Char(','))),
+                    {}, [&](const SqliteStatement& row) {
+                        const NetSold& product = *byKey.at(qint64(row.real(0)));
+                        named.push_back({std::string(view(row.text(1))), std::string(view(row.text(2))),
+                                         product.quantity, product.revenue, product.cost});
+                    });
+    }
+    return ArpSoldProducts::mostSold(std::move(named), limit);
 }
 
 }  // namespace ArpPeriodTotals

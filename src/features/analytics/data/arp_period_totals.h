@@ -30,10 +30,19 @@ struct SaleGroup {
 
 std::vector<SaleGroup> sales(const SqlOperations& ops, const QString& start, const QString& end);
 
+// The sales less refunds of one product name, under the key the totals
+// give the name: its texts are read only if it may rank.
+struct NetSold {
+    qint64 key = 0;
+    double quantity = 0;
+    double revenue = 0;
+    double cost = 0;
+};
+
 // The lines of sales and refunds of a period per product.
 struct Products {
     // Per product and name, sales less refunds: the best sellers' figures.
-    std::vector<ArpSoldProduct> net;
+    std::vector<NetSold> net;
     // Per product, the lines of sales alone, of products sold in the period.
     std::vector<ArpSoldProduct> sold;
     double soldCost = 0;      // of the goods on the sales' lines
@@ -43,5 +52,8 @@ struct Products {
 Products products(const SqlOperations& ops, const QString& start, const QString& end);
 // The lines of the sales of a calendar month, "yyyy-MM".
 Products productsOfMonth(const SqlOperations& ops, const QString& month);
+
+// The best sellers of `net`, ranked as ArpSoldProducts::mostSold ranks them.
+QList<ProductPerformanceModel> mostSold(const SqlOperations& ops, std::vector<NetSold> net, int limit);
 
 }  // namespace ArpPeriodTotals

@@ -331,7 +331,7 @@ Result<ArpRepository::Products> ArpRepositoryImpl::getTopProducts(const QDateTim
                                                                   int limit) {
     return attempt<Products>(
         {QStringLiteral("ArpRepository.getTopProducts failed"), QStringLiteral("فشل في تحميل المنتجات: ")},
-        [&](SqlOperations& ops) { return ArpSoldProducts::mostSold(productsOf(ops, start, end).net, limit); });
+        [&](SqlOperations& ops) { return ArpPeriodTotals::mostSold(ops, productsOf(ops, start, end).net, limit); });
 }
 
 Result<ArpRepository::Products> ArpRepositoryImpl::getTopProductsForMonth(const QString& month) {
@@ -341,7 +341,7 @@ Result<ArpRepository::Products> ArpRepositoryImpl::getTopProductsForMonth(const 
         [&](SqlOperations& ops) -> Products {
             // No sale's time falls in a month that cannot be read.
             if (!QDate::fromString(month + QStringLiteral("-01"), QStringLiteral("yyyy-MM-dd")).isValid()) return {};
-            return ArpSoldProducts::mostSold(ArpPeriodTotals::productsOfMonth(ops, month).net, 10);
+            return ArpPeriodTotals::mostSold(ops, ArpPeriodTotals::productsOfMonth(ops, month).net, 10);
         });
 }
 
@@ -412,7 +412,7 @@ ArpPeriodFigures ArpRepositoryImpl::getPeriodFigures(const QDateTime& start, con
             const SaleGroups groups = salesOf(ops, start, end);
             ArpPeriodTotals::Products products = productsOf(ops, start, end);
             figures.summary = summaryOf(ops, start, end, groups, products);
-            figures.topProducts = ArpSoldProducts::mostSold(std::move(products.net), topLimit);
+            figures.topProducts = ArpPeriodTotals::mostSold(ops, std::move(products.net), topLimit);
             figures.dailySales = dailyOf(groups);
             figures.hourlySales = hourlyOf(groups);
             figures.monthlySales = monthlyOf(groups);
