@@ -9,10 +9,13 @@
 #include "features/dashboard/ui/dashboard_card.h"
 #include "features/dashboard/ui/dashboard_home.h"
 #include "features/dashboard/ui/dashboard_screen.h"
+#include "features/dashboard/ui/recent_operations.h"
 #include "shared/sale_record/sales_repository_impl.h"
 #include "shell_environment.h"
 #include "support/app_services_access.h"
 
+#include <QListView>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QThreadPool>
 
@@ -23,8 +26,14 @@ private slots:
     void cleanup();
     void home_data();
     void home();
+    void aSaleLandsAndTheListScrolls_data();
+    void aSaleLandsAndTheListScrolls();
 
 private:
+    // The main window in `host` at `size`, its home page settled: `page` stays
+    // empty when it did not come.
+    static void showHome(QStackedWidget& host, const QString& language, QSize size, DashboardHome*& page);
+
     std::unique_ptr<ShellEnvironment> m_env;
     QString m_dir;
 };
@@ -42,6 +51,24 @@ void DashboardHomeScreenshotsTest::init() {
 void DashboardHomeScreenshotsTest::cleanup() {
     readPool().waitForDone();
     m_env.reset();
+}
+
+void DashboardHomeScreenshotsTest::showHome(QStackedWidget& host, const QString& language, QSize size,
+                                            DashboardHome*& page) {
+    ShellEnvironment::setLanguage(language);
+    ThemeApplier::applyCurrentLanguage();
+    AppNavigator::instance().setHost(&host);
+    auto* window = makeDashboardScreen(appServices());
+    host.addWidget(window);
+    host.resize(size);
+    host.show();
+    // The page comes on the turn after the window's first frame.
+    DashboardHome* shown = nullptr;
+    QTRY_VERIFY((shown = qobject_cast<DashboardHome*>(window->currentPage())) != nullptr);
+    QTRY_VERIFY_WITH_TIMEOUT(shown->cards().last()->entry() == 1.0, 8000);
+    QTRY_VERIFY(!shown->recentCubit()->isLoading());
+    QTest::qWait(300);
+    page = shown;
 }
 
 void DashboardHomeScreenshotsTest::home_data() {
@@ -100,22 +127,58 @@ void DashboardHomeScreenshotsTest::home() {
     }
     Clock::advance(40 * 60'000);
 
-    ShellEnvironment::setLanguage(language);
-    ThemeApplier::applyCurrentLanguage();
     QStackedWidget host;
-    AppNavigator::instance().setHost(&host);
-    auto* window = makeDashboardScreen(appServices());
-    host.addWidget(window);
-    host.resize(1440, 900);
-    host.show();
-    // The page comes on the turn after the window's first frame.
     DashboardHome* page = nullptr;
-    QTRY_VERIFY((page = qobject_cast<DashboardHome*>(window->currentPage())) != nullptr);
-    QTRY_VERIFY_WITH_TIMEOUT(page->cards().last()->entry() == 1.0, 8000);
-    QTRY_VERIFY(!page->recentCubit()->isLoading());
-    QTest::qWait(300);
+    showHome(host, language, {1440, 900}, page);
+    if (!page) return;
     QVERIFY(host.grab().save(
         QDir(m_dir).filePath(QStringLiteral("home_%1.png").arg(QString::fromUtf8(QTest::currentDataTag())))));
+    AppNavigator::instance().setHost(nullptr);
+}
+
+void DashboardHomeScreenshotsTest::aSaleLandsAndTheListScrolls_data() {
+    QTest::addColumn<QString>("language");
+    QTest::newRow("en") << "en";
+    QTest::newRow("ar") << "ar";
+}
+
+// The operations list at the smallest window, after a sale lands while it is
+// open and then scrolled down a busy day: long lines cut, both kinds of chip.
+void DashboardHomeScreenshotsTest::aSaleLandsAndTheListScrolls() {
+    QFETCH(QString, language);
+    Clock::setFixed(QDateTime(QDate(2026, 12, 15), QTime(9, 0)));
+    ShellEnvironment::loginAs(QStringLiteral("boss"), UserType::manager, QStringLiteral("Mona Saleh"));
+    const QString day = *SessionManager::instance().currentSessionId();
+    auto logSale = [&](int i) {
+        Clock::advance(3 * 60'000);
+        const QString description =
+            i % 5 == 0
+                ? QStringLiteral("عملية بيع طويلة جداً لعميل دائم مع خصم خاص وملاحظة عن التوصيل: \u20C1 %1 — CARD")
+                      .arg(12.25 * i, 0, 'f', 2)
+                : QStringLiteral("عملية بيع: \u20C1 %1 — CASH").arg(12.25 * i, 0, 'f', 2);
+        ActivityLogger::instance().logActivity(
+            description, day, i % 7 == 3 ? ActivityType::refund : ActivityType::sale, appServices().users->user().name,
+            ActivityDetails{
+                {QStringLiteral("total"), 12.25 * i},
+                {QStringLiteral("items"), QStringList{QStringLiteral("Green Tea"), QStringLiteral("Cake")}}});
+    };
+    for (int i = 1; i <= 30; ++i) logSale(i);
+
+    QStackedWidget host;
+    DashboardHome* page = nullptr;
+    showHome(host, language, {1024, 768}, page);
+    if (!page) return;
+    const int before = page->recentCubit()->rows().value(0).count;
+    logSale(31);
+    QTRY_VERIFY(page->recentCubit()->rows().value(0).count > before);
+    QTest::qWait(300);
+    const QDir dir(m_dir);
+    QVERIFY(host.grab().save(dir.filePath(QStringLiteral("home_sale_%1.png").arg(language))));
+    QScrollBar* bar = page->recentOperations()->list()->verticalScrollBar();
+    QTRY_VERIFY(bar->maximum() > 0);
+    bar->setValue(bar->maximum() / 2);
+    QTest::qWait(100);
+    QVERIFY(host.grab().save(dir.filePath(QStringLiteral("home_scrolled_%1.png").arg(language))));
     AppNavigator::instance().setHost(nullptr);
 }
 

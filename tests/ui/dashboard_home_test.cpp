@@ -99,6 +99,7 @@ private slots:
     void aCardDrawnAgainAfterItsTextsOrWidthChangeMatchesAFreshOne();
     void aCardIsDrawnAgainWhenItsBadgeChanges();
     void standalonePageWidthWelcomeBannerAndEmptyPanel();
+    void operationsDrawnAgainAtAnotherWidthOrLanguageMatchFreshOnes();
 
 private:
     DashboardScreen* open(int width = 1440);
@@ -478,6 +479,68 @@ void DashboardHomeTest::standalonePageWidthWelcomeBannerAndEmptyPanel() {
     QCOMPARE(bannerText->palette().color(QPalette::WindowText).rgba(), Palette::kAmberText);
     QCOMPARE(page->bannerText(), QStringLiteral("اليوم الحالي مفتوح منذ 1 يوم و 6 ساعة — يُنصح بإغلاقه وفتح يوم جديد"));
     QCOMPARE(page->card(QStringLiteral("sales"))->options().title, QStringLiteral("المبيعات"));
+}
+
+// The list keeps each line's cut text between repaints: a line drawn again
+// at another width or in the other language must be cut anew, as a list
+// drawn there for the first time cuts it.
+void DashboardHomeTest::operationsDrawnAgainAtAnotherWidthOrLanguageMatchFreshOnes() {
+    const QDateTime at(QDate(2026, 12, 15), QTime(9, 30));
+    SessionActivityGroup day{.openTime = at.addSecs(-3600), .userName = QStringLiteral("Mona Saleh"), .isOpen = true};
+    const QStringList descriptions{
+        QStringLiteral("عملية بيع: \u20C1 23.50 — CASH"),
+        QStringLiteral("عملية بيع طويلة جداً لعميل دائم مع خصم خاص وملاحظة عن التوصيل: \u20C1 61.25 — CARD"),
+        QStringLiteral("Product updated: Brown Bread, large family loaf with seeds and a very long name")};
+    for (qsizetype i = 0; i < descriptions.size(); ++i) {
+        ActivityLog entry;
+        entry.id = QString::number(i);
+        entry.sessionId = QStringLiteral("day");
+        entry.timestamp = at.addSecs(60 * i);
+        entry.type = i == 2 ? ActivityType::productUpdate : ActivityType::sale;
+        entry.description = descriptions.at(i);
+        entry.userName = QStringLiteral("Mona Saleh with a long family name");
+        day.activities << entry;
+    }
+    std::vector<std::unique_ptr<RecentOperationsCubit>> cubits;
+    auto panel = [&](int width) {
+        cubits.push_back(std::make_unique<RecentOperationsCubit>(RecentOperationsCubit::Dependencies{
+            .readGroups = [day](int, const std::optional<QString>&) { return QList<SessionActivityGroup>{day}; }}));
+        auto made = std::make_unique<RecentOperations>(cubits.back().get());
+        made->resize(width, 600);
+        cubits.back()->reload(false);
+        made->show();
+        return made;
+    };
+    // The lines appear once the list has laid them all out.
+    auto drawn = [](RecentOperations* shown) {
+        return !shown->showsSpinner() && shown->model()->rowCount() > 0 &&
+               shown->list()->indexAt(QPoint(10, 10)).isValid();
+    };
+    auto picture = [](RecentOperations* shown) { return shown->list()->viewport()->grab().toImage(); };
+
+    auto kept = panel(420);
+    QTRY_VERIFY(drawn(kept.get()));
+    const QImage wide = picture(kept.get());
+    kept->resize(300, 600);
+    QTRY_VERIFY(drawn(kept.get()));
+    const QImage narrow = picture(kept.get());
+    QVERIFY(narrow.size() != wide.size());
+    auto freshNarrow = panel(300);
+    QTRY_VERIFY(drawn(freshNarrow.get()));
+    QCOMPARE(narrow, picture(freshNarrow.get()));
+
+    ShellEnvironment::setLanguage(QStringLiteral("ar"));
+    ThemeApplier::applyCurrentLanguage();
+    auto freshArabic = panel(300);
+    QTRY_VERIFY(drawn(kept.get()) && drawn(freshArabic.get()));
+    // The kept panel's title keeps the font it was made with, so its list is
+    // a little taller: the lines at the top are what is compared.
+    const QImage keptArabic = picture(kept.get());
+    const QImage fresh = picture(freshArabic.get());
+    const QRect lines(0, 0, fresh.width(), std::min(keptArabic.height(), fresh.height()));
+    QCOMPARE(keptArabic.copy(lines), fresh.copy(lines));
+    ShellEnvironment::setLanguage(QStringLiteral("en"));
+    ThemeApplier::applyCurrentLanguage();
 }
 
 QTEST_MAIN(DashboardHomeTest)

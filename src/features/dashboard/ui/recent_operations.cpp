@@ -10,6 +10,7 @@
 #include "core/ui/components/kit_painting.h"
 #include "features/dashboard/state/recent_operations_cubit.h"
 
+#include <QHash>
 #include <QLabel>
 #include <QListView>
 #include <QMouseEvent>
@@ -184,6 +185,19 @@ void RecentOperationsModel::setLoadingMore(bool loadingMore) {
 
 namespace {
 
+struct CutKey {
+    QString text;
+    QFont font;
+    int width = 0;
+    // A screen of another density may round the glyphs' widths otherwise.
+    qreal pixelRatio = 1;
+    bool operator==(const CutKey&) const = default;
+};
+
+size_t qHash(const CutKey& key, size_t seed = 0) noexcept {
+    return qHashMulti(seed, key.text, key.font, key.width, key.pixelRatio);
+}
+
 class RowDelegate final : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -259,11 +273,26 @@ private:
     static Qt::Alignment start(bool rtl) { return Qt::AlignAbsolute | (rtl ? Qt::AlignRight : Qt::AlignLeft); }
     static Qt::Alignment end(bool rtl) { return Qt::AlignAbsolute | (rtl ? Qt::AlignLeft : Qt::AlignRight); }
 
-    static void text(QPainter& p, const QRectF& r, Qt::Alignment align, const QString& s) {
-        p.drawText(r, align | Qt::AlignVCenter, p.fontMetrics().elidedText(s, Qt::ElideRight, int(r.width())));
+    void text(QPainter& p, const QRectF& r, Qt::Alignment align, const QString& s) const {
+        p.drawText(r, align | Qt::AlignVCenter, cut(p, s, int(r.width())));
     }
 
-    static void paintHeader(QPainter& p, const QRectF& r, const RecentOperationsRow& row, bool arabic, bool rtl) {
+    // `s` as it fits `width` in the painter's font. Cutting shapes the whole
+    // text, and drawing it shapes it again: a repaint of the list after each
+    // sale did both for every line, so a line's cut is kept by its text,
+    // font and width.
+    const QString& cut(QPainter& p, const QString& s, int width) const {
+        CutKey key{s, p.font(), width, p.device() ? p.device()->devicePixelRatio() : 1.0};
+        const auto kept = m_cuts.constFind(key);
+        if (kept != m_cuts.cend()) return *kept;
+        // Only the lines on show are drawn: a reader scrolling through a busy
+        // day leaves the rest behind.
+        if (m_cuts.size() >= kKeptCuts) m_cuts.clear();
+        QString made = p.fontMetrics().elidedText(s, Qt::ElideRight, width);
+        return *m_cuts.insert(std::move(key), std::move(made));
+    }
+
+    void paintHeader(QPainter& p, const QRectF& r, const RecentOperationsRow& row, bool arabic, bool rtl) const {
         const QColor color = row.dayOpen ? QColor::fromRgba(kOpenGreen) : QColor::fromRgba(Palette::kGrey);
         QPainterPath box;
         box.addRoundedRect(r, 10, 10);
@@ -297,7 +326,7 @@ private:
         text(p, QRectF(dateBox.left(), dateBox.top() + dh, dateBox.width(), dh), end(rtl), timeText(row.openTime));
     }
 
-    static void paintLogins(QPainter& p, const QRectF& r, const RecentOperationsRow& row, bool arabic, bool rtl) {
+    void paintLogins(QPainter& p, const QRectF& r, const RecentOperationsRow& row, bool arabic, bool rtl) const {
         QPainterPath box;
         box.addRoundedRect(r, 8, 8);
         p.fillPath(box, QColor::fromRgba(kLoginTint));
@@ -310,7 +339,7 @@ private:
         text(p, rest, start(rtl), QString::number(row.count) + pick(arabic, " تسجيل دخول", " login(s)"));
     }
 
-    static void paintOperation(QPainter& p, const QRectF& r, const RecentOperationsRow& row, bool arabic, bool rtl) {
+    void paintOperation(QPainter& p, const QRectF& r, const RecentOperationsRow& row, bool arabic, bool rtl) const {
         const ActivityKindLook look = ActivityKindLook::of(row.entry.type);
         const QColor color = QColor::fromRgba(look.color);
         const double tile = 36;
@@ -378,6 +407,9 @@ private:
         p.drawText(rtl ? whole.adjusted(0, 0, -24, 0) : whole.adjusted(24, 0, 0, 0), start(rtl) | Qt::AlignVCenter,
                    label);
     }
+
+    static constexpr qsizetype kKeptCuts = 4096;
+    mutable QHash<CutKey, QString> m_cuts;
 };
 
 }  // namespace
