@@ -230,12 +230,17 @@ void TillApp::scan(const QString& code) {
     SalesScreen* screen = dashboard() ? dashboard()->findChild<SalesScreen*>() : nullptr;
     if (!screen) failed("no sales page");
     const qsizetype before = screen->model().cart().size();
+    // The cashier's next tap comes after the scanned line is on the screen:
+    // without waiting for its drawing, the scans' layout and paint would
+    // land in the turn of whatever the benchmark times next.
+    PaintWatch drawn(screen->cartPanel());
     // A scanner's code and Enter go to whatever has the focus.
     QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : m_window.get();
     QTest::keyClicks(target, code);
     QTest::keyClick(target, Qt::Key_Return);
     if (!waitFor([&] { return screen->model().cart().size() > before; }, 5000))
         failed("the scanned product was not added");
+    if (!waitFor([&] { return drawn.drawn(); }, 5000)) failed("the scanned line was not drawn");
 }
 
 void TillApp::payCash(const std::function<void()>& confirmed) {
