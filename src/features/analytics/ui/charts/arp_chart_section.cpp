@@ -68,7 +68,6 @@ void ArpChartSection::rebuild(ArpSteps* steps) {
         m_area = m_view;
         const QList<QPointF> spots = generateSpots(m_dailySales);
         QChart* chart = m_view->chart();
-        QLineSeries* curve = ArpChartPlots::addCurve(chart, spots, {kDarkGreen, 4, 0.25, 0.0});
 
         const auto [low, high] = std::minmax_element(spots.begin(), spots.end(),
                                                      [](const QPointF& a, const QPointF& b) { return a.y() < b.y(); });
@@ -100,18 +99,41 @@ void ArpChartSection::rebuild(ArpSteps* steps) {
         // A year of days leaves each day a few pixels: the labels then stand
         // as far apart as they need to be read.
         const double besideAxis = labelRoom(yTicks, yAxis->labelsFont());
-        if (steps)
-            steps->append(
-                [view = QPointer<ArpChartView>(m_view), xAxis = QPointer<QCategoryAxis>(xAxis), xTicks, besideAxis] {
-                    if (!view || !xAxis) return;
-                    view->setBottomTicks(xAxis, xTicks, besideAxis);
-                    // Laid out now, in this step's turn, not in the next one's.
-                    view->chart()->layout()->activate();
+        const QPointer<ArpChartView> view(m_view);
+        const auto label = [view, xAxis = QPointer<QCategoryAxis>(xAxis), xTicks, besideAxis] {
+            if (!view || !xAxis) return;
+            view->setBottomTicks(xAxis, xTicks, besideAxis);
+        };
+        // The curve comes after the labels, which narrow the plot, so that a
+        // year's curve is laid out once, at the plot's final size.
+        const auto plot = [view, spots] {
+            if (!view) return;
+            QChart* chart = view->chart();
+            QLineSeries* curve = ArpChartPlots::addCurve(chart, spots, {kDarkGreen, 4, 0.25, 0.0});
+            for (QAbstractSeries* series : chart->series())
+                for (QAbstractAxis* axis : chart->axes()) series->attachAxis(axis);
+            // A year has a dot a day: one item draws them all.
+            ArpChartPlots::addDots(chart, curve, spots, 10, QColor(kEmerald), QColor(Palette::kWhite), 3);
+            view->setPointTips(spots, curve, 10, [](const QPointF& p) { return Rules::riyalWhole(p.y()); });
+        };
+        if (steps) {
+            // Each of the labels, the curve and its first drawing takes a
+            // year's card a turn of its own; a see-through chart is laid
+            // out but neither drawn nor marked for drawing.
+            chart->setOpacity(0);
+            // Laid out in the step's own turn, not in the next one's.
+            for (const auto& part : {std::function<void()>(label), std::function<void()>(plot)})
+                steps->append([view, part] {
+                    part();
+                    if (view) view->chart()->layout()->activate();
                 });
-        else m_view->setBottomTicks(xAxis, xTicks, besideAxis);
-        // A year has a dot a day: one item draws them all.
-        ArpChartPlots::addDots(chart, curve, spots, 10, QColor(kEmerald), QColor(Palette::kWhite), 3);
-        m_view->setPointTips(spots, curve, 10, [](const QPointF& p) { return Rules::riyalWhole(p.y()); });
+            steps->append([view] {
+                if (view) view->chart()->setOpacity(1);
+            });
+        } else {
+            label();
+            plot();
+        }
     }
     m_area->setFixedHeight(chartHeight());
     body()->addWidget(m_area);
