@@ -16,6 +16,7 @@
 #include <QGraphicsScene>
 #include <QGraphicsTextItem>
 #include <QLabel>
+#include <QLineSeries>
 #include <QPieSeries>
 #include <QPieSlice>
 #include <QScatterSeries>
@@ -485,17 +486,23 @@ void ArpChartsTest::dailySalesLabelsAndCurveLeftToStepsDrawAsThoseGivenAtOnce() 
         auto stepped = shown(new ArpChartSection(daysOfSales(366), arabic, nullptr, &steps), 1024);
         QCOMPARE(steps.size(), 3);
         QChart* chart = stepped->chartView()->chart();
+        const auto curvePoints = [chart] {
+            qsizetype points = 0;
+            for (QAbstractSeries* series : chart->series())
+                if (auto* line = qobject_cast<QLineSeries*>(series)) points += line->count();
+            return points;
+        };
         QVERIFY(axisLabels(chart, Qt::Horizontal).isEmpty());
-        QVERIFY(chart->series().isEmpty());
+        QCOMPARE(curvePoints(), 0);
         QCoreApplication::processEvents();
         const QImage empty = stepped->grab().toImage();
 
         steps.takeFirst()();
         QVERIFY(!axisLabels(chart, Qt::Horizontal).isEmpty());
-        QVERIFY(chart->series().isEmpty());
+        QCOMPARE(curvePoints(), 0);
         const QRectF plot = chart->plotArea();
         steps.takeFirst()();
-        QVERIFY(!chart->series().isEmpty());
+        QVERIFY(curvePoints() > 0);
         QCOMPARE(chart->plotArea(), plot);
         QCoreApplication::processEvents();
         QCOMPARE(stepped->grab().toImage(), empty);

@@ -68,6 +68,12 @@ void ArpChartSection::rebuild(ArpSteps* steps) {
         m_area = m_view;
         const QList<QPointF> spots = generateSpots(m_dailySales);
         QChart* chart = m_view->chart();
+        // Stepped, the curve comes in empty and gets its points once the
+        // labels have narrowed the plot: a year's curve is then laid out
+        // once, at its final size, and not again for each axis it is
+        // attached to.
+        QLineSeries* curve =
+            ArpChartPlots::addCurve(chart, steps ? QList<QPointF>() : spots, {kDarkGreen, 4, 0.25, 0.0});
 
         const auto [low, high] = std::minmax_element(spots.begin(), spots.end(),
                                                      [](const QPointF& a, const QPointF& b) { return a.y() < b.y(); });
@@ -100,39 +106,35 @@ void ArpChartSection::rebuild(ArpSteps* steps) {
         // as far apart as they need to be read.
         const double besideAxis = labelRoom(yTicks, yAxis->labelsFont());
         const QPointer<ArpChartView> view(m_view);
-        const auto label = [view, xAxis = QPointer<QCategoryAxis>(xAxis), xTicks, besideAxis] {
-            if (!view || !xAxis) return;
-            view->setBottomTicks(xAxis, xTicks, besideAxis);
-        };
-        // The curve comes after the labels, which narrow the plot, so that a
-        // year's curve is laid out once, at the plot's final size.
-        const auto plot = [view, spots] {
-            if (!view) return;
-            QChart* chart = view->chart();
-            QLineSeries* curve = ArpChartPlots::addCurve(chart, spots, {kDarkGreen, 4, 0.25, 0.0});
-            for (QAbstractSeries* series : chart->series())
-                for (QAbstractAxis* axis : chart->axes()) series->attachAxis(axis);
+        const auto dots = [view, curve = QPointer<QLineSeries>(curve), spots] {
+            if (!view || !curve) return;
             // A year has a dot a day: one item draws them all.
-            ArpChartPlots::addDots(chart, curve, spots, 10, QColor(kEmerald), QColor(Palette::kWhite), 3);
+            ArpChartPlots::addDots(view->chart(), curve, spots, 10, QColor(kEmerald), QColor(Palette::kWhite), 3);
             view->setPointTips(spots, curve, 10, [](const QPointF& p) { return Rules::riyalWhole(p.y()); });
         };
         if (steps) {
-            // Each of the labels, the curve and its first drawing takes a
-            // year's card a turn of its own; a see-through chart is laid
-            // out but neither drawn nor marked for drawing.
+            // The labels, the curve and the curve's first drawing each take a
+            // year's card a turn of their own; a see-through chart is laid
+            // out but neither drawn nor marked for drawing. Each step lays the
+            // chart out in its own turn, not in the next one's.
             chart->setOpacity(0);
-            // Laid out in the step's own turn, not in the next one's.
-            for (const auto& part : {std::function<void()>(label), std::function<void()>(plot)})
-                steps->append([view, part] {
-                    part();
-                    if (view) view->chart()->layout()->activate();
-                });
+            steps->append([view, xAxis = QPointer<QCategoryAxis>(xAxis), xTicks, besideAxis] {
+                if (!view || !xAxis) return;
+                view->setBottomTicks(xAxis, xTicks, besideAxis);
+                view->chart()->layout()->activate();
+            });
+            steps->append([view, curve = QPointer<QLineSeries>(curve), spots, dots] {
+                if (!view || !curve) return;
+                ArpChartPlots::setCurvePoints(curve, spots);
+                dots();
+                view->chart()->layout()->activate();
+            });
             steps->append([view] {
                 if (view) view->chart()->setOpacity(1);
             });
         } else {
-            label();
-            plot();
+            m_view->setBottomTicks(xAxis, xTicks, besideAxis);
+            dots();
         }
     }
     m_area->setFixedHeight(chartHeight());
