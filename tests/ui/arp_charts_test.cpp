@@ -16,6 +16,7 @@
 #include <QGraphicsScene>
 #include <QGraphicsTextItem>
 #include <QLabel>
+#include <QLineSeries>
 #include <QPieSeries>
 #include <QPieSlice>
 #include <QScatterSeries>
@@ -183,7 +184,7 @@ private slots:
     void dailySalesSingleDayAndEmpty();
     void dailySalesLabelsCanBeRead_data();
     void dailySalesLabelsCanBeRead();
-    void dailySalesLabelsLeftToAStepDrawAsThoseGivenAtOnce();
+    void dailySalesLabelsAndCurveLeftToStepsDrawAsThoseGivenAtOnce();
     void dailySalesHeightFollowsTheWindow_data();
     void dailySalesHeightFollowsTheWindow();
 
@@ -474,20 +475,43 @@ void ArpChartsTest::dailySalesLabelsCanBeRead() {
     QTRY_COMPARE(drawnBottomLabels(view), labelled(view->bottomTickStride()));
 }
 
-// The page leaves a year's bottom labels to a step of their own: once it
-// has run, the card is the one made with its labels from the start.
-void ArpChartsTest::dailySalesLabelsLeftToAStepDrawAsThoseGivenAtOnce() {
+// The page leaves a year's bottom labels, its curve and the curve's first
+// drawing to steps of their own: the curve comes in once the labels have
+// narrowed the plot, nothing shows until the last step, and then the card
+// is the one made at once.
+void ArpChartsTest::dailySalesLabelsAndCurveLeftToStepsDrawAsThoseGivenAtOnce() {
     for (const bool arabic : {false, true}) {
         auto atOnce = shown(new ArpChartSection(daysOfSales(366), arabic), 1024);
         ArpSteps steps;
         auto stepped = shown(new ArpChartSection(daysOfSales(366), arabic, nullptr, &steps), 1024);
-        QCOMPARE(steps.size(), 1);
-        QVERIFY(axisLabels(stepped->chartView()->chart(), Qt::Horizontal).isEmpty());
-        for (const auto& step : steps) step();
-        QTRY_VERIFY(!axisLabels(atOnce->chartView()->chart(), Qt::Horizontal).isEmpty());
-        QCOMPARE(axisLabels(stepped->chartView()->chart(), Qt::Horizontal),
-                 axisLabels(atOnce->chartView()->chart(), Qt::Horizontal));
+        QCOMPARE(steps.size(), 3);
+        QChart* chart = stepped->chartView()->chart();
+        const auto curvePoints = [chart] {
+            qsizetype points = 0;
+            for (QAbstractSeries* series : chart->series())
+                if (auto* line = qobject_cast<QLineSeries*>(series)) points += line->count();
+            return points;
+        };
+        QVERIFY(axisLabels(chart, Qt::Horizontal).isEmpty());
+        QCOMPARE(curvePoints(), 0);
         QCoreApplication::processEvents();
+        const QImage empty = stepped->grab().toImage();
+
+        steps.takeFirst()();
+        QVERIFY(!axisLabels(chart, Qt::Horizontal).isEmpty());
+        QCOMPARE(curvePoints(), 0);
+        const QRectF plot = chart->plotArea();
+        steps.takeFirst()();
+        QVERIFY(curvePoints() > 0);
+        QCOMPARE(chart->plotArea(), plot);
+        QCoreApplication::processEvents();
+        QCOMPARE(stepped->grab().toImage(), empty);
+
+        steps.takeFirst()();
+        QTRY_VERIFY(!axisLabels(atOnce->chartView()->chart(), Qt::Horizontal).isEmpty());
+        QCOMPARE(axisLabels(chart, Qt::Horizontal), axisLabels(atOnce->chartView()->chart(), Qt::Horizontal));
+        QCoreApplication::processEvents();
+        QVERIFY(stepped->grab().toImage() != empty);
         QCOMPARE(stepped->grab().toImage(), atOnce->grab().toImage());
     }
 }

@@ -67,7 +67,13 @@ double labelRoom(const QList<Tick>& ticks, const QFont& font) {
     constexpr double kPadding = 4;
     const QFontMetricsF metrics(font);
     double widest = 0;
-    for (const Tick& tick : ticks) widest = std::max(widest, metrics.horizontalAdvance(tick.label));
+    // A year of days repeats the same 31 labels: each is measured once.
+    QSet<QString> measured;
+    for (const Tick& tick : ticks) {
+        if (measured.contains(tick.label)) continue;
+        measured.insert(tick.label);
+        widest = std::max(widest, metrics.horizontalAdvance(tick.label));
+    }
     return widest + 2 * kMargin + 2 * kPadding;
 }
 

@@ -93,9 +93,17 @@ QList<QPointF> smoothPath(const QList<QPointF>& points, double smoothness) {
     return out;
 }
 
+namespace {
+constexpr double kCurveSmoothness = 0.35;
+}  // namespace
+
+void setCurvePoints(QLineSeries* line, const QList<QPointF>& points) {
+    line->replace(smoothPath(points, kCurveSmoothness));
+}
+
 QLineSeries* addCurve(QChart* chart, const QList<QPointF>& points, const CurveLook& look) {
     auto* line = new QLineSeries;
-    line->append(smoothPath(points, 0.35));
+    line->append(smoothPath(points, kCurveSmoothness));
     QPen pen{QColor(look.colour)};
     pen.setWidthF(look.width);
     pen.setCapStyle(Qt::RoundCap);

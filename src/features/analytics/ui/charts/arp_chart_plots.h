@@ -28,6 +28,8 @@ struct CurveLook {
 // The points joined by a smooth curve (smoothness 0.35) with the area under
 // it shaded from `topOpacity` down to `bottomOpacity`.
 QLineSeries* addCurve(QChart* chart, const QList<QPointF>& points, const CurveLook& look);
+// Gives a curve made by addCurve these points in place of those it had.
+void setCurvePoints(QLineSeries* line, const QList<QPointF>& points);
 // The curve's path through the points, sampled finely enough to look smooth.
 QList<QPointF> smoothPath(const QList<QPointF>& points, double smoothness);
 

@@ -68,7 +68,12 @@ void ArpChartSection::rebuild(ArpSteps* steps) {
         m_area = m_view;
         const QList<QPointF> spots = generateSpots(m_dailySales);
         QChart* chart = m_view->chart();
-        QLineSeries* curve = ArpChartPlots::addCurve(chart, spots, {kDarkGreen, 4, 0.25, 0.0});
+        // Stepped, the curve comes in empty and gets its points once the
+        // labels have narrowed the plot: a year's curve is then laid out
+        // once, at its final size, and not again for each axis it is
+        // attached to.
+        QLineSeries* curve =
+            ArpChartPlots::addCurve(chart, steps ? QList<QPointF>() : spots, {kDarkGreen, 4, 0.25, 0.0});
 
         const auto [low, high] = std::minmax_element(spots.begin(), spots.end(),
                                                      [](const QPointF& a, const QPointF& b) { return a.y() < b.y(); });
@@ -100,18 +105,37 @@ void ArpChartSection::rebuild(ArpSteps* steps) {
         // A year of days leaves each day a few pixels: the labels then stand
         // as far apart as they need to be read.
         const double besideAxis = labelRoom(yTicks, yAxis->labelsFont());
-        if (steps)
-            steps->append(
-                [view = QPointer<ArpChartView>(m_view), xAxis = QPointer<QCategoryAxis>(xAxis), xTicks, besideAxis] {
-                    if (!view || !xAxis) return;
-                    view->setBottomTicks(xAxis, xTicks, besideAxis);
-                    // Laid out now, in this step's turn, not in the next one's.
-                    view->chart()->layout()->activate();
-                });
-        else m_view->setBottomTicks(xAxis, xTicks, besideAxis);
-        // A year has a dot a day: one item draws them all.
-        ArpChartPlots::addDots(chart, curve, spots, 10, QColor(kEmerald), QColor(Palette::kWhite), 3);
-        m_view->setPointTips(spots, curve, 10, [](const QPointF& p) { return Rules::riyalWhole(p.y()); });
+        const QPointer<ArpChartView> view(m_view);
+        const auto dots = [view, curve = QPointer<QLineSeries>(curve), spots] {
+            if (!view || !curve) return;
+            // A year has a dot a day: one item draws them all.
+            ArpChartPlots::addDots(view->chart(), curve, spots, 10, QColor(kEmerald), QColor(Palette::kWhite), 3);
+            view->setPointTips(spots, curve, 10, [](const QPointF& p) { return Rules::riyalWhole(p.y()); });
+        };
+        if (steps) {
+            // The labels, the curve and the curve's first drawing each take a
+            // year's card a turn of their own; a see-through chart is laid
+            // out but neither drawn nor marked for drawing. Each step lays the
+            // chart out in its own turn, not in the next one's.
+            chart->setOpacity(0);
+            steps->append([view, xAxis = QPointer<QCategoryAxis>(xAxis), xTicks, besideAxis] {
+                if (!view || !xAxis) return;
+                view->setBottomTicks(xAxis, xTicks, besideAxis);
+                view->chart()->layout()->activate();
+            });
+            steps->append([view, curve = QPointer<QLineSeries>(curve), spots, dots] {
+                if (!view || !curve) return;
+                ArpChartPlots::setCurvePoints(curve, spots);
+                dots();
+                view->chart()->layout()->activate();
+            });
+            steps->append([view] {
+                if (view) view->chart()->setOpacity(1);
+            });
+        } else {
+            m_view->setBottomTicks(xAxis, xTicks, besideAxis);
+            dots();
+        }
     }
     m_area->setFixedHeight(chartHeight());
     body()->addWidget(m_area);

@@ -12,8 +12,10 @@
 class ArpChartSection final : public ArpCard {
     Q_OBJECT
 public:
-    // With `steps`, the labels along the bottom come in a step of their own:
-    // laying out a year's labels costs as much as the rest of the card.
+    // With `steps`, the card comes in with its chart see-through, and the
+    // labels along the bottom, the curve and the curve's first drawing each
+    // come in a step of their own: a year's labels and curve each cost as
+    // much as the rest of the card.
     ArpChartSection(ArpAmounts<QString> dailySales, bool isArabic, QWidget* parent = nullptr,
                     ArpSteps* steps = nullptr);
 
