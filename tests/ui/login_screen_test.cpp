@@ -313,8 +313,15 @@ void LoginScreenTest::wrongPasswordShowsTheFailureAndRetryBringsTheCardsBack() {
     QCOMPARE(dialog->passwordInput()->echoMode(), QLineEdit::Normal);
     QCOMPARE(dialog->passwordInput()->text(), QStringLiteral("wrong"));
     QTest::keyClick(dialog->passwordInput(), Qt::Key_Return);
+    // The backdrop holds still while the password is checked, whatever input comes.
+    QAbstractAnimation* clock = m_screen->backgroundClock();
+    QCOMPARE(clock->state(), QAbstractAnimation::Paused);
+    QTest::mouseMove(m_window->window()->windowHandle(), QPoint(410, 320));
+    QTest::keyClick(m_screen, Qt::Key_Tab);
+    QCOMPARE(clock->state(), QAbstractAnimation::Paused);
 
     QTRY_VERIFY(m_window->toastTexts().contains(QStringLiteral("Invalid login credentials")));
+    QCOMPARE(clock->state(), QAbstractAnimation::Running);
     QCOMPARE(m_screen->userAreaView(), LoginScreen::UserAreaView::failure);
     QCOMPARE(m_screen->userAreaMessage(), QStringLiteral("Invalid login credentials"));
     QCOMPARE(AppNavigator::instance().current(), m_screen.data());

@@ -439,7 +439,10 @@ void LoginScreen::renderUserArea(const UserState& state) {
 }
 
 void LoginScreen::onUserState(const UserState& state) {
-    if (std::holds_alternative<LoginSuccess>(state) || asUserFailure(state)) m_loginPending = false;
+    if (std::holds_alternative<LoginSuccess>(state) || asUserFailure(state)) {
+        // Back to the cards: the glows move again. A login that passed leaves the screen.
+        if (std::exchange(m_loginPending, false) && asUserFailure(state)) wakeBackdrop();
+    }
     // Whoever it was made for is not signed in any more.
     if (asUserFailure(state) || std::holds_alternative<UserInitial>(state)) dropMainWindowAhead();
     renderUserArea(state);
@@ -490,7 +493,7 @@ bool LoginScreen::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void LoginScreen::wakeBackdrop() {
-    if (!m_onScreen) return;
+    if (!m_onScreen || m_loginPending) return;
     m_backdropRest->start();
     if (m_bgController->state() == QAbstractAnimation::Paused) m_bgController->resume();
 }
@@ -628,6 +631,10 @@ void LoginScreen::_attemptLogin(const QString& username, const QString& password
     // before it starts, and no other card can be chosen meanwhile.
     m_loginPending = true;
     m_userArea->setCurrentIndex(0);
+    // The glows hold their last frame while the password is checked: each of
+    // their frames redraws most of the window, on the processor the check
+    // needs.
+    restBackdrop();
     QPointer<UserCubit> users(m_deps.users);
     QTimer::singleShot(0, this, [users, username, password] {
         if (users) users->login(username, password);
