@@ -764,6 +764,16 @@ void LoginScreenTest::theBackdropRestsWhenLeftAloneOrHiddenAndWakesOnInput() {
     QVERIFY(painted.contains(QPoint(10, 10)));
     QVERIFY(painted.contains(QPoint(backdrop->width() - 10, backdrop->height() - 10)));
     QVERIFY(!painted.contains(QPoint(backdrop->width() - 10, 10)));
+
+    // The entry's last frames, which round to the card's resting place, draw nothing.
+    QTRY_VERIFY(m_screen->entryClock()->state() == QAbstractAnimation::Stopped);
+    QTest::qWait(50);
+    painted = QRegion();
+    m_screen->entryClock()->setCurrentTime(800);
+    QTest::qWait(50);
+    QVERIFY(painted.isEmpty());
+    m_screen->entryClock()->setCurrentTime(100);
+    QTRY_VERIFY(!painted.isEmpty());
 }
 
 QTEST_MAIN(LoginScreenTest)

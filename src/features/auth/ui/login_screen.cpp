@@ -468,9 +468,15 @@ void LoginScreen::layoutCard() {
     const QRect box((width() - boxW) / 2, (height() - boxH) / 2, boxW, boxH);
     const double entry = m_entryController->currentValue().toDouble();
     const int slide = static_cast<int>(std::lround(28 * (1 - entry)));
-    m_card->setGeometry(box.adjusted(24, 32, -24, -32).translated(0, slide));
-    const QSize toggle = m_toggle->sizeHint();
-    m_toggle->setGeometry(width() - 24 - toggle.width(), 24, toggle.width(), toggle.height());
+    const QRect card = box.adjusted(24, 32, -24, -32).translated(0, slide);
+    const QSize toggleSize = m_toggle->sizeHint();
+    const QRect toggle(width() - 24 - toggleSize.width(), 24, toggleSize.width(), toggleSize.height());
+    // The entry's last third moves the card by less than half a pixel, which
+    // rounds to where it stands: its frames, each redrawing the whole window,
+    // would only draw it again as it is (the login's check often runs then).
+    if (m_card->geometry() == card && m_toggle->geometry() == toggle) return;
+    m_card->setGeometry(card);
+    m_toggle->setGeometry(toggle);
     m_toggle->raise();
     m_backdrop->update();
 }
