@@ -25,6 +25,8 @@ private slots:
     void glowsCircleOncePerCycle();
     void meshIsWhatAPainterDraws_data();
     void meshIsWhatAPainterDraws();
+    void aSmallRepaintDrawsWhatAWholePaintDraws_data();
+    void aSmallRepaintDrawsWhatAWholePaintDraws();
 };
 
 namespace {
@@ -225,6 +227,41 @@ void LoginKitTest::meshIsWhatAPainterDraws() {
     QVERIFY(mesh.pixelColor(0, 0).alpha() > mesh.pixelColor(0, size.height() > 1 ? 1 : 0).alpha() ||
             size.height() == 1);
     QVERIFY(mesh.pixelColor(0, 0).alpha() > 0);
+}
+
+void LoginKitTest::aSmallRepaintDrawsWhatAWholePaintDraws_data() {
+    QTest::addColumn<QRect>("area");
+    // The card below stands at (120, 90), 560 x 480, with corners of 28.
+    QTest::addRow("a spinner amid the card") << QRect(380, 300, 40, 40);
+    QTest::addRow("the card's top band, between its corners") << QRect(152, 92, 496, 20);
+    QTest::addRow("down its side, clear of the corners") << QRect(122, 120, 30, 420);
+    QTest::addRow("its top band reaching into a corner") << QRect(140, 92, 200, 20);
+    QTest::addRow("on a corner") << QRect(112, 82, 40, 40);
+    QTest::addRow("across its edge") << QRect(100, 300, 60, 40);
+    QTest::addRow("the ground in a glow") << QRect(20, 20, 50, 50);
+    QTest::addRow("the ground past both glows") << QRect(700, 20, 40, 40);
+    QTest::addRow("the whole card") << QRect(120, 90, 560, 480);
+}
+
+void LoginKitTest::aSmallRepaintDrawsWhatAWholePaintDraws() {
+    QFETCH(QRect, area);
+    LoginBackdrop backdrop;
+    backdrop.resize(800, 600);
+    backdrop.setProgress(0.3);
+    auto* card = new GlassCard(28, std::nullopt, &backdrop);
+    card->setGeometry(120, 90, 560, 480);
+    backdrop.addGlassRegion(card, 28);
+    backdrop.show();
+    QImage whole(backdrop.size(), QImage::Format_ARGB32_Premultiplied);
+    backdrop.render(&whole);
+    // The area is spoiled first, so whatever the repaint leaves out shows.
+    QImage repainted = whole.copy();
+    {
+        QPainter spoil(&repainted);
+        spoil.fillRect(area, Qt::magenta);
+    }
+    backdrop.render(&repainted, area.topLeft(), QRegion(area));
+    QCOMPARE(repainted, whole);
 }
 
 QTEST_MAIN(LoginKitTest)

@@ -313,8 +313,15 @@ void LoginScreenTest::wrongPasswordShowsTheFailureAndRetryBringsTheCardsBack() {
     QCOMPARE(dialog->passwordInput()->echoMode(), QLineEdit::Normal);
     QCOMPARE(dialog->passwordInput()->text(), QStringLiteral("wrong"));
     QTest::keyClick(dialog->passwordInput(), Qt::Key_Return);
+    // The backdrop holds still while the password is checked, whatever input comes.
+    QAbstractAnimation* clock = m_screen->backgroundClock();
+    QCOMPARE(clock->state(), QAbstractAnimation::Paused);
+    QTest::mouseMove(m_window->window()->windowHandle(), QPoint(410, 320));
+    QTest::keyClick(m_screen, Qt::Key_Tab);
+    QCOMPARE(clock->state(), QAbstractAnimation::Paused);
 
     QTRY_VERIFY(m_window->toastTexts().contains(QStringLiteral("Invalid login credentials")));
+    QCOMPARE(clock->state(), QAbstractAnimation::Running);
     QCOMPARE(m_screen->userAreaView(), LoginScreen::UserAreaView::failure);
     QCOMPARE(m_screen->userAreaMessage(), QStringLiteral("Invalid login credentials"));
     QCOMPARE(AppNavigator::instance().current(), m_screen.data());
@@ -757,6 +764,16 @@ void LoginScreenTest::theBackdropRestsWhenLeftAloneOrHiddenAndWakesOnInput() {
     QVERIFY(painted.contains(QPoint(10, 10)));
     QVERIFY(painted.contains(QPoint(backdrop->width() - 10, backdrop->height() - 10)));
     QVERIFY(!painted.contains(QPoint(backdrop->width() - 10, 10)));
+
+    // The entry's last frames, which round to the card's resting place, draw nothing.
+    QTRY_VERIFY(m_screen->entryClock()->state() == QAbstractAnimation::Stopped);
+    QTest::qWait(50);
+    painted = QRegion();
+    m_screen->entryClock()->setCurrentTime(800);
+    QTest::qWait(50);
+    QVERIFY(painted.isEmpty());
+    m_screen->entryClock()->setCurrentTime(100);
+    QTRY_VERIFY(!painted.isEmpty());
 }
 
 QTEST_MAIN(LoginScreenTest)

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QMap>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollArea>
@@ -72,6 +73,16 @@ const QList<QPair<double, double>>& blurredDiscProfile(double radius, double sig
     }
     stops.last().second = 0;
     return *cache.insert(key, stops);
+}
+
+// Whether every pixel of `area` lies inside the rounded rectangle, clear of
+// its edge and of whatever an antialiased outline or border touches there:
+// inside the band across it that leaves the corners out, or the band down it.
+bool insideRoundedRect(const QRect& area, const QRect& box, double radius) {
+    constexpr int kClear = 2;
+    const int corner = static_cast<int>(std::ceil(radius)) + kClear;
+    return box.adjusted(corner, kClear, -corner, -kClear).contains(area) ||
+           box.adjusted(kClear, corner, -kClear, -corner).contains(area);
 }
 
 }  // namespace
@@ -206,7 +217,11 @@ void LoginBackdrop::drawGround() {
     m_mesh = QPixmap::fromImage(meshImage(size()));
 }
 
-void LoginBackdrop::paintEvent(QPaintEvent*) {
+void LoginBackdrop::paintEvent(QPaintEvent* event) {
+    // The spinner and the buttons of the card repaint small areas many times
+    // a second, each from this backdrop up: what lies wholly outside such an
+    // area is left out, so a spinner's frame costs as much as its own size.
+    const QRect exposed = event->rect();
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     if (m_ground.size() != size()) drawGround();
@@ -219,17 +234,28 @@ void LoginBackdrop::paintEvent(QPaintEvent*) {
     for (int i = 0; i < 2; ++i) {
         const QRectF disc = orbRect(i);
         m_drawnOrbs[i] = disc.center();
+        if (!glowReach(disc.center(), i).intersects(exposed)) continue;
         paintBlurredDisc(p, disc, withOpacity(orbs[i].color, orbs[i].opacity), kOrbSigma);
     }
 
-    QPainterPath open;
-    open.addRect(QRectF(rect()));
+    struct Shown {
+        QRect at;
+        double radius;
+    };
+    QList<Shown> shown;
     for (const Glass& glass : std::as_const(m_glass)) {
         if (!glass.widget || !glass.widget->isVisible()) continue;
-        QPainterPath card;
         const QRect at(glass.widget->mapTo(this, QPoint(0, 0)), glass.widget->size());
-        card.addRoundedRect(QRectF(at), glass.radius, glass.radius);
-        open = open.subtracted(card);
+        // Inside a card there is no mesh: neither its clip nor its lines are needed.
+        if (insideRoundedRect(exposed, at, glass.radius)) return;
+        shown.append({at, glass.radius});
+    }
+    QPainterPath open;
+    open.addRect(QRectF(rect()));
+    for (const Shown& card : std::as_const(shown)) {
+        QPainterPath outline;
+        outline.addRoundedRect(QRectF(card.at), card.radius, card.radius);
+        open = open.subtracted(outline);
     }
     p.setClipPath(open);
     p.setRenderHint(QPainter::Antialiasing, false);
@@ -241,13 +267,10 @@ void LoginBackdrop::paintEvent(QPaintEvent*) {
 GlassCard::GlassCard(double radius, std::optional<QColor> fill, QWidget* parent)
     : QWidget(parent), m_radius(radius), m_fill(fill.value_or(glassFill())) {}
 
-void GlassCard::paintEvent(QPaintEvent*) {
+void GlassCard::paintEvent(QPaintEvent* event) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    QPainterPath path;
-    path.addRoundedRect(box, m_radius, m_radius);
-    p.fillPath(path, m_fill);
     const auto at = [&box](double ax, double ay) {
         return QPointF(box.left() + (ax + 1) / 2 * box.width(), box.top() + (ay + 1) / 2 * box.height());
     };
@@ -255,6 +278,18 @@ void GlassCard::paintEvent(QPaintEvent*) {
     sheen.setColorAt(0, glassBorderTop());
     sheen.setColorAt(0.18, white(0.06));
     sheen.setColorAt(0.6, white(0));
+    const QRect exposed = event->rect();
+    if (insideRoundedRect(exposed, rect(), m_radius)) {
+        // Away from the edge the outline covers whole pixels, which a plain
+        // rectangle fills the same; rasterising the whole outline was most of
+        // the cost of a spinner's frame.
+        p.fillRect(exposed, m_fill);
+        p.fillRect(exposed, sheen);
+        return;
+    }
+    QPainterPath path;
+    path.addRoundedRect(box, m_radius, m_radius);
+    p.fillPath(path, m_fill);
     p.fillPath(path, sheen);
     p.setPen(QPen(glassBorderRest(), 1));
     p.drawPath(path);

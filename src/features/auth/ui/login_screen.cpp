@@ -439,7 +439,10 @@ void LoginScreen::renderUserArea(const UserState& state) {
 }
 
 void LoginScreen::onUserState(const UserState& state) {
-    if (std::holds_alternative<LoginSuccess>(state) || asUserFailure(state)) m_loginPending = false;
+    if (std::holds_alternative<LoginSuccess>(state) || asUserFailure(state)) {
+        // Back to the cards: the glows move again. A login that passed leaves the screen.
+        if (std::exchange(m_loginPending, false) && asUserFailure(state)) wakeBackdrop();
+    }
     // Whoever it was made for is not signed in any more.
     if (asUserFailure(state) || std::holds_alternative<UserInitial>(state)) dropMainWindowAhead();
     renderUserArea(state);
@@ -465,9 +468,15 @@ void LoginScreen::layoutCard() {
     const QRect box((width() - boxW) / 2, (height() - boxH) / 2, boxW, boxH);
     const double entry = m_entryController->currentValue().toDouble();
     const int slide = static_cast<int>(std::lround(28 * (1 - entry)));
-    m_card->setGeometry(box.adjusted(24, 32, -24, -32).translated(0, slide));
-    const QSize toggle = m_toggle->sizeHint();
-    m_toggle->setGeometry(width() - 24 - toggle.width(), 24, toggle.width(), toggle.height());
+    const QRect card = box.adjusted(24, 32, -24, -32).translated(0, slide);
+    const QSize toggleSize = m_toggle->sizeHint();
+    const QRect toggle(width() - 24 - toggleSize.width(), 24, toggleSize.width(), toggleSize.height());
+    // The entry's last third moves the card by less than half a pixel, which
+    // rounds to where it stands: its frames, each redrawing the whole window,
+    // would only draw it again as it is (the login's check often runs then).
+    if (m_card->geometry() == card && m_toggle->geometry() == toggle) return;
+    m_card->setGeometry(card);
+    m_toggle->setGeometry(toggle);
     m_toggle->raise();
     m_backdrop->update();
 }
@@ -490,7 +499,7 @@ bool LoginScreen::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void LoginScreen::wakeBackdrop() {
-    if (!m_onScreen) return;
+    if (!m_onScreen || m_loginPending) return;
     m_backdropRest->start();
     if (m_bgController->state() == QAbstractAnimation::Paused) m_bgController->resume();
 }
@@ -628,6 +637,10 @@ void LoginScreen::_attemptLogin(const QString& username, const QString& password
     // before it starts, and no other card can be chosen meanwhile.
     m_loginPending = true;
     m_userArea->setCurrentIndex(0);
+    // The glows hold their last frame while the password is checked: each of
+    // their frames redraws most of the window, on the processor the check
+    // needs.
+    restBackdrop();
     QPointer<UserCubit> users(m_deps.users);
     QTimer::singleShot(0, this, [users, username, password] {
         if (users) users->login(username, password);
