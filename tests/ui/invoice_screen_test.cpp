@@ -7,6 +7,7 @@
 #include "core/invoice/document_tools.h"
 #include "core/printing/fake_print_service.h"
 #include "core/services/printing/printing_service.h"
+#include "core/theme/palette.h"
 #include "core/theme/ui/theme_applier.h"
 #include "core/ui/components/gradient_icon_button.h"
 #include "core/ui/components/prompt.h"
@@ -36,6 +37,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPaintEvent>
+#include <QPainter>
+#include <QImage>
 #include <QScrollBar>
 #include <QStackedWidget>
 
@@ -216,6 +219,8 @@ private slots:
     void theNotesTabChosenBeforeThePageFirstShowsListsItsNotes();
     void aFurtherPageDrawsOnlyTheCardsItBringsIntoView();
     void theFilterBarIsLeftAsItIsWhileOnlyTheCardsChange();
+    void aRestingCardOverAKnownGroundLooksAsIfDrawnInPlace_data();
+    void aRestingCardOverAKnownGroundLooksAsIfDrawnInPlace();
     // With TALLORA_SCREENSHOT_DIR set: pictures of both tabs, wide and
     // narrow, and of the refund dialog, in Arabic and English.
     void pictures_data();
@@ -836,6 +841,52 @@ void InvoiceScreenTest::pictures() {
     page.tapCard(1, InvoiceCard::Action::issueNote);
     QTRY_VERIFY(qobject_cast<DebitCreditNoteFormScreen*>(AppNavigator::instance().current()));
     save(&page.host, QStringLiteral("invoices_note_form"));
+}
+
+void InvoiceScreenTest::aRestingCardOverAKnownGroundLooksAsIfDrawnInPlace_data() {
+    QTest::addColumn<bool>("refund");
+    QTest::addColumn<bool>("manager");
+    QTest::addColumn<bool>("compact");
+    QTest::addColumn<bool>("rtl");
+    QTest::addRow("sale, wide") << false << true << false << false;
+    QTest::addRow("refund, wide, right to left") << true << true << false << true;
+    QTest::addRow("sale, compact, right to left, cashier") << false << false << true << true;
+    QTest::addRow("refund, compact") << true << false << true << false;
+}
+
+// The kept outline must land pixel for pixel where the drawn one does,
+// wherever the list has scrolled the card to, its antialiased corners and
+// the joins of its edges included.
+void InvoiceScreenTest::aRestingCardOverAKnownGroundLooksAsIfDrawnInPlace() {
+    QFETCH(bool, refund);
+    QFETCH(bool, manager);
+    QFETCH(bool, compact);
+    QFETCH(bool, rtl);
+    const Sale sale = storedSale(refund ? QStringLiteral("CN-2506-00007") : QStringLiteral("SINV-2506-00007"),
+                                 kNow.addSecs(-600), 1234.5, refund);
+    const QColor ground = QColor::fromRgba(Palette::kPageGround);
+    const int height = InvoiceCard::height(compact);
+    const auto drawn = [&](std::optional<QColor> kept, int top) {
+        QImage image(620, height + 40, QImage::Format_ARGB32_Premultiplied);
+        image.fill(ground);
+        QPainter painter(&image);
+        painter.translate(7, 0);
+        InvoiceCard::Look look;
+        look.compact = compact;
+        look.rtl = rtl;
+        look.ar = rtl;
+        look.ground = kept;
+        // A card partly above the top as well as one in the open.
+        InvoiceCard::paint(painter, QRect(3, top, 601, height), sale, manager, look);
+        painter.end();
+        return image;
+    };
+    for (const int top : {13, -9}) {
+        QCOMPARE(drawn(ground, top), drawn(std::nullopt, top));
+        // The same card said to stand on another colour shows it at its
+        // corners: the kept picture was used, not the drawing.
+        QVERIFY(drawn(QColor(Qt::red), top) != drawn(std::nullopt, top));
+    }
 }
 
 void InvoiceScreenTest::aFurtherPageDrawsOnlyTheCardsItBringsIntoView() {

@@ -10,6 +10,10 @@
 #include <QLocale>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmap>
+#include <QPixmapCache>
+
+#include <cmath>
 
 namespace {
 
@@ -124,12 +128,11 @@ QRect InvoiceCard::actionRect(const QRect& card, int index, int count, bool comp
     return placed(QRect(left, row, kActionSide, kActionSide), card, rtl);
 }
 
-void InvoiceCard::paint(QPainter& painter, const QRect& card, const Sale& sale, bool isManager, const Look& look) {
-    const bool refund = isRefund(sale);
-    const QColor accent = QColor::fromRgba(refund ? Palette::kRed : Palette::kBrand);
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
+namespace {
 
+// The card's outline and its icon tile: under everything else on it.
+void paintFrame(QPainter& painter, const QRect& card, bool refund, const QColor& accent,
+                const InvoiceCard::Look& look) {
     QPainterPath shape;
     shape.addRoundedRect(QRectF(card).adjusted(0.5, 0.5, -0.5, -0.5), 14, 14);
     if (look.hovered) painter.fillPath(shape.translated(0, 2), Palette::withAlpha(Palette::kBlack, 18));
@@ -139,16 +142,87 @@ void InvoiceCard::paint(QPainter& painter, const QRect& card, const Sale& sale, 
         look.hovered ? 1.5 : 1));
     painter.drawPath(shape);
 
-    const int p = kPadding;
-    const QRect tile(card.left() + p, card.top() + p, 48, 48);
-    const QRect tileAt = placed(tile, card, look.rtl);
+    const int p = InvoiceCard::kPadding;
+    const QRect tileAt = placed(QRect(card.left() + p, card.top() + p, 48, 48), card, look.rtl);
     QPainterPath tilePath;
     tilePath.addRoundedRect(QRectF(tileAt), 12, 12);
     painter.fillPath(tilePath, QColor(accent.red(), accent.green(), accent.blue(), 26));
     (refund ? KitIcon::historyArrow() : KitIcon::receipt())
         .paint(painter, QRectF(tileAt).adjusted(12, 12, -12, -12), accent);
+}
 
+void paintActions(QPainter& painter, const QRect& card, const QList<InvoiceCard::Action>& shown,
+                  const InvoiceCard::Look& look) {
+    for (int i = 0; i < shown.size(); ++i) {
+        const QRect button = InvoiceCard::actionRect(card, i, static_cast<int>(shown.size()), look.compact, look.rtl);
+        const QColor color = actionColor(shown[i]);
+        const bool hot = look.hoveredAction == shown[i];
+        QPainterPath round;
+        round.addRoundedRect(QRectF(button), 10, 10);
+        painter.fillPath(round, QColor(color.red(), color.green(), color.blue(), hot ? 60 : 28));
+        actionIcon(shown[i]).paint(painter, QRectF(button).adjusted(8, 8, -8, -8), color);
+    }
+}
+
+constexpr int kFrameMargin = 4;
+
+bool isWhole(qreal value) { return std::abs(value - std::round(value)) < 1e-9; }
+
+// The outline, tile and buttons of a card at rest, drawn over `ground` once
+// per look and size. Their antialiased edges cost most of a card's paint,
+// and every card of a kind has the same ones; the texts never reach them.
+// Null where copied pixels would not land where drawn ones do.
+QPixmap keptFrame(QPainter& painter, const QSize& size, bool refund, const QColor& accent,
+                  const QList<InvoiceCard::Action>& shown, const InvoiceCard::Look& look) {
+    const QTransform& at = painter.worldTransform();
+    const qreal ratio = painter.device() ? painter.device()->devicePixelRatio() : 1.0;
+    if (!look.ground || look.ground->alpha() != 255 || look.hovered || at.type() > QTransform::TxTranslate ||
+        !isWhole(at.dx() * ratio) || !isWhole(at.dy() * ratio) || !isWhole(ratio))
+        return {};
+    QString key = QStringLiteral("invoiceCard:%1x%2@%3:%4:%5%6%7:")
+                      .arg(size.width())
+                      .arg(size.height())
+                      .arg(ratio)
+                      .arg(look.ground->rgba())
+                      .arg(int(refund))
+                      .arg(int(look.compact))
+                      .arg(int(look.rtl));
+    for (const InvoiceCard::Action action : shown) key += QString::number(int(action));
+    QPixmap kept;
+    if (QPixmapCache::find(key, &kept)) return kept;
+    // Drawn clear of the picture's own edges, which would clip the outline's
+    // antialiasing differently from a card in the middle of the list.
+    kept = QPixmap((size + QSize(2 * kFrameMargin, 2 * kFrameMargin)) * ratio);
+    kept.setDevicePixelRatio(ratio);
+    kept.fill(*look.ground);
+    QPainter drawing(&kept);
+    drawing.setRenderHint(QPainter::Antialiasing);
+    const QRect card(QPoint(kFrameMargin, kFrameMargin), size);
+    paintFrame(drawing, card, refund, accent, look);
+    paintActions(drawing, card, shown, look);
+    drawing.end();
+    QPixmapCache::insert(key, kept);
+    return kept;
+}
+
+}  // namespace
+
+void InvoiceCard::paint(QPainter& painter, const QRect& card, const Sale& sale, bool isManager, const Look& look) {
+    const bool refund = isRefund(sale);
+    const QColor accent = QColor::fromRgba(refund ? Palette::kRed : Palette::kBrand);
     const QList<Action> shown = actions(sale, isManager);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+
+    const QPixmap frame = keptFrame(painter, card.size(), refund, accent, shown, look);
+    if (!frame.isNull()) {
+        const qreal ratio = frame.devicePixelRatio();
+        painter.drawPixmap(card, frame,
+                           QRectF(QPointF(kFrameMargin, kFrameMargin) * ratio, QSizeF(card.size()) * ratio));
+    } else paintFrame(painter, card, refund, accent, look);
+
+    const int p = kPadding;
+    const QRect tile(card.left() + p, card.top() + p, 48, 48);
     const int actionsWidth = static_cast<int>(shown.size()) * (kActionSide + kActionGap);
     const int textLeft = tile.right() + 14;
     const QFont titleFont = sized(16, 700);
@@ -204,14 +278,6 @@ void InvoiceCard::paint(QPainter& painter, const QRect& card, const Sale& sale, 
                          static_cast<int>(Qt::AlignVCenter | (look.rtl ? Qt::AlignLeft : Qt::AlignRight)), amount);
     }
 
-    for (int i = 0; i < shown.size(); ++i) {
-        const QRect button = actionRect(card, i, static_cast<int>(shown.size()), look.compact, look.rtl);
-        const QColor color = actionColor(shown[i]);
-        const bool hot = look.hoveredAction == shown[i];
-        QPainterPath round;
-        round.addRoundedRect(QRectF(button), 10, 10);
-        painter.fillPath(round, QColor(color.red(), color.green(), color.blue(), hot ? 60 : 28));
-        actionIcon(shown[i]).paint(painter, QRectF(button).adjusted(8, 8, -8, -8), color);
-    }
+    if (frame.isNull()) paintActions(painter, card, shown, look);
     painter.restore();
 }

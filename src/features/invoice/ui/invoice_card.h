@@ -3,6 +3,7 @@
 #include "shared/sale_record/sale.h"
 #include "core/theme/responsive_helper.h"
 
+#include <QColor>
 #include <QList>
 #include <QRect>
 #include <QString>
@@ -48,6 +49,10 @@ public:
         bool ar = false;
         bool hovered = false;
         std::optional<Action> hoveredAction;
+        // The opaque colour under the card, when the list knows it: a card
+        // at rest then lays down its outline, tile and buttons as one kept
+        // picture drawn over that colour, and draws only its texts.
+        std::optional<QColor> ground;
     };
     static void paint(QPainter& painter, const QRect& card, const Sale& sale, bool isManager, const Look& look);
 };

@@ -147,6 +147,8 @@ void InvoiceListView::paintEvent(QPaintEvent*) {
     look.compact = compact();
     look.rtl = layoutDirection() == Qt::RightToLeft;
     look.ar = uiIsArabic();
+    // The viewport is see-through, and the list stands on the page's ground.
+    look.ground = QColor::fromRgba(Palette::kPageGround);
     for (int row = first; row <= last; ++row) {
         look.hovered = row == m_hoverRow;
         look.hoveredAction = row == m_hoverRow ? m_hoverAction : std::nullopt;
