@@ -153,7 +153,9 @@ void InteractiveChartsSection::plotSalesTrend() {
     QList<QPointF> points;
     for (qsizetype i = 0; i < daily.size(); ++i) points.append({double(i), daily.entries()[i].second});
     const double top = Rules::trendAxisTop(daily);
-    QLineSeries* curve = ArpChartPlots::addCurve(view->chart(), points, {kDarkGreen, 3.2, 0.30, 0.01});
+    // The curve comes in empty and gets its points once the axes are on:
+    // a year's curve is then laid out once, not again for each axis.
+    QLineSeries* curve = ArpChartPlots::addCurve(view->chart(), {}, {kDarkGreen, 3.2, 0.30, 0.01});
     // A lone day draws no curve: its point is shown as a dot instead.
     if (points.size() == 1)
         ArpChartPlots::addPointSeries(view->chart(), points, 10, QColor::fromRgba(kDarkGreen), QColor(Palette::kWhite));
@@ -168,6 +170,7 @@ void InteractiveChartsSection::plotSalesTrend() {
     ArpChartPlots::attachAxes(
         view->chart(), labelledAxis(xTicks, ArpChartPlots::firstX(points.size()), ArpChartPlots::lastX(points.size())),
         labelledAxis(yTicks, 0, top), {false, true, Palette::kLightGrey, false});
+    ArpChartPlots::setCurvePoints(curve, points);
     view->setPointTips(points, curve, 12, [](const QPointF& p) { return QString::number(p.y()); });
     view->chart()->layout()->activate();
 }
