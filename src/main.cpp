@@ -24,6 +24,7 @@ void startLogging() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    tuneAllocator();
     QCoreApplication::setOrganizationName(QStringLiteral("Tallora"));
     QCoreApplication::setApplicationName(QStringLiteral("tallora-pos"));
     // Errors escaping the event loop's work are caught, logged critical and

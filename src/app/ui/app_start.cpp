@@ -61,7 +61,7 @@ void beginStore(const std::shared_ptr<AppServices>& services, const QPointer<Sta
 
 }  // namespace
 
-std::shared_ptr<AppServices> startApplication(AppWindow& window) {
+void tuneAllocator() {
 #ifdef __GLIBC__
     // Lists of thousands of rows are read on worker threads, and glibc gives
     // each thread an arena of its own that keeps what it freed resident: a
@@ -73,6 +73,13 @@ std::shared_ptr<AppServices> startApplication(AppWindow& window) {
     // page images read after a sale then come from the heap, whose freed
     // middle it keeps resident.
     mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
+}
+
+std::shared_ptr<AppServices> startApplication(AppWindow& window) {
+    // Again for a start that did not begin in main(): tests and benchmarks.
+    tuneAllocator();
+#ifdef __GLIBC__
     // With TZ unset, glibc looks at /etc/localtime again at every local-time
     // conversion, and a day's log or a page of sales converts thousands of
     // times: an eighth of reading five days of operations went on that.

@@ -7,6 +7,10 @@
 class AppWindow;
 struct AppServices;
 
+// The allocator's settings: first thing in main(), as a limit on the heap's
+// arenas binds only threads started after it.
+void tuneAllocator();
+
 // The start as far as the startup screen: the window prepared and shown, the
 // services made, the storage started (waited for at most its limit),
 // the startup screen in the window, fading to the root view when the splash
