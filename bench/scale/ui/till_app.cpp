@@ -19,6 +19,7 @@
 #include "features/sales/domain/payment_model.h"
 #include "features/sales/state/sales_screen_model.h"
 #include "features/sales/ui/payment_dialog.h"
+#include "features/sales/ui/sales_cart_panel.h"
 #include "features/sales/ui/sales_screen.h"
 #include "scale/scale_store.h"
 
