@@ -16,6 +16,7 @@
 #include "support/app_services_access.h"
 
 #include "core/theme/palette.h"
+#include "core/theme/app_theme.h"
 #include "core/theme/ui/theme_applier.h"
 
 #include <QLabel>
@@ -529,16 +530,17 @@ void DashboardHomeTest::operationsDrawnAgainAtAnotherWidthOrLanguageMatchFreshOn
     QTRY_VERIFY(drawn(freshNarrow.get()));
     QCOMPARE(narrow, picture(freshNarrow.get()));
 
+    // As in the application: the theme follows the language first, then the
+    // pages hear of it.
+    ThemeApplier::apply(AppTheme::themeForLocale(QStringLiteral("ar")));
     ShellEnvironment::setLanguage(QStringLiteral("ar"));
-    ThemeApplier::applyCurrentLanguage();
     auto freshArabic = panel(300);
     QTRY_VERIFY(drawn(kept.get()) && drawn(freshArabic.get()));
-    // The kept panel's title keeps the font it was made with, so its list is
-    // a little taller: the lines at the top are what is compared.
-    const QImage keptArabic = picture(kept.get());
-    const QImage fresh = picture(freshArabic.get());
-    const QRect lines(0, 0, fresh.width(), std::min(keptArabic.height(), fresh.height()));
-    QCOMPARE(keptArabic.copy(lines), fresh.copy(lines));
+    const auto title = [](RecentOperations* shown) {
+        return shown->findChild<QLabel*>(QStringLiteral("recentOperationsTitle"))->font();
+    };
+    QCOMPARE(title(kept.get()), title(freshArabic.get()));
+    QCOMPARE(picture(kept.get()), picture(freshArabic.get()));
     ShellEnvironment::setLanguage(QStringLiteral("en"));
     ThemeApplier::applyCurrentLanguage();
 }

@@ -423,7 +423,6 @@ RecentOperations::RecentOperations(RecentOperationsCubit* cubit, QWidget* parent
     column->setSpacing(10);
     m_title = new QLabel(this);
     m_title->setObjectName(QStringLiteral("recentOperationsTitle"));
-    m_title->setFont(KitPainting::themeFont(18, QFont::Bold));
     column->addWidget(m_title);
 
     m_body = new QStackedWidget(this);
@@ -437,7 +436,6 @@ RecentOperations::RecentOperations(RecentOperationsCubit* cubit, QWidget* parent
     emptyColumn->addWidget(emptyIcon);
     m_emptyLabel = new QLabel(m_empty);
     m_emptyLabel->setAlignment(Qt::AlignCenter);
-    m_emptyLabel->setFont(KitPainting::themeFont(14, QFont::Normal));
     m_emptyLabel->setObjectName(QStringLiteral("recentOperationsEmpty"));
     emptyColumn->addWidget(m_emptyLabel);
     emptyColumn->addStretch(1);
@@ -468,10 +466,19 @@ RecentOperations::RecentOperations(RecentOperationsCubit* cubit, QWidget* parent
 
     connect(m_cubit, &RecentOperationsCubit::changed, this, &RecentOperations::refresh);
     connect(&Localization::instance(), &Localization::languageChanged, this, [this] {
+        applyFonts();
         refresh();
         m_list->viewport()->update();
     });
+    applyFonts();
     refresh();
+}
+
+// Each language has its own family: a title kept in the family it was made
+// with stands a few pixels off one made in the new language.
+void RecentOperations::applyFonts() {
+    m_title->setFont(KitPainting::themeFont(18, QFont::Bold));
+    m_emptyLabel->setFont(KitPainting::themeFont(14, QFont::Normal));
 }
 
 QString RecentOperations::titleText() const { return m_title->text(); }

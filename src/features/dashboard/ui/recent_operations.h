@@ -65,6 +65,7 @@ protected:
 
 private:
     void refresh();
+    void applyFonts();
     void activate(const QModelIndex& index);
 
     RecentOperationsCubit* m_cubit;
