@@ -41,8 +41,13 @@ run: build-app
 	  $(BUILD_DIR)/tallora; \
 	fi
 
+# A failing test's own output can be long enough to be cut from a log's tail: the failed
+# checks are printed again, last.
 test: build
-	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD_DIR) && { QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS) || { \
+	  echo "Failed checks:"; \
+	  grep -h -A4 -E '^(FAIL!|QFATAL) |: Failure$$|^\[  FAILED  \] ' Testing/Temporary/LastTest.log | head -n 200; \
+	  exit 1; }; }
 
 # The suite again, built with AddressSanitizer and UBSan in its own folder. Float-to-int
 # overflow is not part of `undefined` and is asked for by name. Every report stops the
