@@ -23,6 +23,7 @@
 
 #include "core/state/background_reload.h"
 
+#include <QAnimationDriver>
 #include <QFrame>
 #include <QPixmapCache>
 #include <QPointer>
@@ -49,6 +50,25 @@ void clickRow(CustomSidebar* bar, const QString& id) {
     QTest::mouseClick(row, Qt::LeftButton, {}, row->rect().center());
     QTRY_COMPARE(bar->selectedIndex(), row->index());
 }
+
+// Animations move only when the test steps them: a check of an animation under
+// way cannot miss it on a machine busy enough to let the whole of it pass
+// between two turns.
+class SteppedAnimations : public QAnimationDriver {
+public:
+    SteppedAnimations() { install(); }
+    qint64 elapsed() const override { return m_elapsedMs; }
+    void step(int ms) {
+        // An animation's start and the last one's end reach the driver through the
+        // loop, a few passes later.
+        for (int pass = 0; pass < 3 || (pass < 10 && !isRunning()); ++pass) QCoreApplication::processEvents();
+        m_elapsedMs += ms;
+        advance();
+    }
+
+private:
+    qint64 m_elapsedMs = 0;
+};
 
 }  // namespace
 
@@ -208,6 +228,7 @@ void ShellDashboardTest::narrowBelowAThousandPixels() {
 }
 
 void ShellDashboardTest::choosingSalesCollapsesTheBarUntilTheButtonExpandsIt() {
+    SteppedAnimations animations;
     ShellEnvironment::loginAs(QStringLiteral("boss"), UserType::manager);
     DashboardScreen* dashboard = open();
     QVERIFY(dashboard);
@@ -224,7 +245,10 @@ void ShellDashboardTest::choosingSalesCollapsesTheBarUntilTheButtonExpandsIt() {
     clickRow(bar, QStringLiteral("sales"));
     QVERIFY(dashboard->isCollapsed());
     QVERIFY(bar->isAnimating());
-    QTRY_COMPARE(bar->drawnWidth(), CustomSidebar::kCollapsedWidth);
+    animations.step(CustomSidebar::kDurationMs / 2);
+    QVERIFY(bar->drawnWidth() > CustomSidebar::kCollapsedWidth && bar->drawnWidth() < CustomSidebar::kExpandedWidth);
+    animations.step(CustomSidebar::kDurationMs);
+    QCOMPARE(bar->drawnWidth(), CustomSidebar::kCollapsedWidth);
     QCOMPARE(bar->width(), 70);
     QVERIFY(bar->isCompact());
     QVERIFY(!bar->showsLabels());
@@ -241,14 +265,16 @@ void ShellDashboardTest::choosingSalesCollapsesTheBarUntilTheButtonExpandsIt() {
     QWidget* button = bar->collapseButton();
     QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
     QVERIFY(!dashboard->isCollapsed());
-    QTRY_COMPARE(bar->drawnWidth(), CustomSidebar::kExpandedWidth);
+    animations.step(CustomSidebar::kDurationMs);
+    QCOMPARE(bar->drawnWidth(), CustomSidebar::kExpandedWidth);
     QVERIFY(bar->showsLabels());
 
     // A bar made collapsed heads for 70 px at once.
     CustomSidebar madeCollapsed(
         DashboardScreenTestAccess::buildSidebarItems(*dashboard), 0, [](int) {}, true, [] {});
     QVERIFY(madeCollapsed.isAnimating());
-    QTRY_COMPARE(madeCollapsed.drawnWidth(), CustomSidebar::kCollapsedWidth);
+    animations.step(CustomSidebar::kDurationMs);
+    QCOMPARE(madeCollapsed.drawnWidth(), CustomSidebar::kCollapsedWidth);
 }
 
 void ShellDashboardTest::aTapChoosesItsEntryOnTheTurnAfterIt() {
