@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QSet>
 
+#include <optional>
+
 namespace {
 
 QByteArray readFile(const QString& path) {
@@ -116,9 +118,16 @@ TEST_F(SampleCatalogueTest, ImportIntoAFreshDatabaseGivesEveryProductItsPhoto) {
 TEST_F(SampleCatalogueTest, ManagerImportsThroughTheStateHolderAndPagesThroughIt) {
     ProductCubit cubit(std::make_unique<ProductRepositoryImp>(store(), m_locations));
     cubit.setCatalogueManagerCheck([] { return true; });
+    // The categories are read a moment later and may land first or last: the
+    // list's own state is looked for among those said.
+    std::optional<ProductLoadedState> listed;
+    QObject::connect(&cubit, &ProductCubit::stateChanged, &cubit, [&listed](const ProductStates& state) {
+        if (const auto* loaded = std::get_if<ProductLoadedState>(&state)) listed = *loaded;
+    });
     cubit.importDemoData();
     ASSERT_TRUE(BackgroundWork::settle());
-    ASSERT_TRUE(std::holds_alternative<ProductLoadedState>(cubit.state()));
+    ASSERT_TRUE(listed.has_value());
+    EXPECT_EQ(listed->products.size(), 50);
     EXPECT_EQ(cubit.products().size(), 50);
     cubit.loadMoreProducts();
     ASSERT_TRUE(BackgroundWork::settle());
