@@ -284,3 +284,57 @@ TEST_F(ArpPeriodTotalsTest, AProductsNamesAddUpInTheOrderTheyWereFirstSold) {
         EXPECT_EQ(cola->revenue, inOrderSold);
     }
 }
+
+// A store with many more products than a handful, each sold under one to
+// three names first sold in an order unlike their ids', some refunded: every
+// product's figures from the kept totals are those its lines add up to.
+TEST_F(ArpPeriodTotalsTest, ManyProductsUnderSeveralNamesAddUpAsTheirLines) {
+    constexpr int kProducts = 300;
+    const auto idOf = [](int i) { return QStringLiteral("M%1").arg(i, 3, 10, QLatin1Char('0')); };
+    for (int i = 0; i < kProducts; ++i)
+        product(db(), idOf(i), QStringLiteral("Item %1").arg(i), QStringLiteral("C%1").arg(i % 7));
+    // Amounts in halves, so every order of adding gives the same sums.
+    for (int round = 0; round < 3; ++round) {
+        const QString id = QStringLiteral("T%1").arg(round);
+        sale(db(),
+             {.id = id, .total = 1, .createdAt = round == 0 ? "2025-05-03T10:00:00.000" : "2025-06-11T16:00:00.000"});
+        for (int n = 0; n < kProducts; ++n) {
+            const int i = (n * 7 + round * 101) % kProducts;
+            if (round > 0 && i % (round + 2) != 0) continue;
+            const QString name =
+                round == 0 ? QStringLiteral("Item %1").arg(i) : QStringLiteral("Item %1 v%2").arg(i).arg(round);
+            line(db(), id, idOf(i), name, 1 + (i % 4) * 0.5, 2.5 * (i % 9 + 1), i % 5);
+        }
+    }
+    sale(db(), {.id = "TR", .total = 1, .createdAt = "2025-06-12T09:00:00.000", .refund = true});
+    for (int i = 0; i < kProducts; i += 11)
+        line(db(), "TR", idOf(i), QStringLiteral("Item %1").arg(i), 0.5, 1.5, i % 5);
+
+    ArpRepositoryImpl repo{storeAccess()};
+    SqlOperations ops(db());
+    for (const auto& [from, to] : {std::pair("2025-05-01T00:00:00.000", "2025-06-30T23:59:59.999"),
+                                   std::pair("2025-05-03T09:00:00.000", "2025-06-12T08:00:00.000")}) {
+        SCOPED_TRACE(from);
+        const QDateTime start = at(from), end = at(to);
+        const ArpPeriodFigures figures = repo.getPeriodFigures(start, end, -1, -1);
+        const QVariantList bounds{isoTimestamp(start), isoTimestamp(end)};
+        const QString lines = QStringLiteral(
+            "SELECT si.product_id, si.product_name, si.quantity, si.subtotal, si.wholesale_price, s.is_refund "
+            "FROM sales s JOIN sale_items si ON si.sale_id = s.id WHERE s.is_refund %1 AND s.created_at BETWEEN ? AND "
+            "?");
+        const auto net =
+            ArpSoldProducts::sum(ops, lines.arg(QStringLiteral("IN (0, 1)")), bounds, ArpSoldProducts::Key::IdAndName);
+        const auto sold = ArpSoldProducts::fromCatalogue(
+            ops, ArpSoldProducts::sum(ops, lines.arg(QStringLiteral("= 0")), bounds, ArpSoldProducts::Key::Id), -1,
+            ArpRepositoryImpl::kUncategorised);
+        ASSERT_TRUE(figures.topProducts.has_value());
+        EXPECT_EQ(*figures.topProducts, ArpSoldProducts::mostSold(net, -1));
+        ASSERT_TRUE(figures.categorySales.has_value());
+        EXPECT_EQ(figures.categorySales->entries(), sold.categories.entries());
+        ASSERT_TRUE(figures.slowMovingProducts.has_value());
+        EXPECT_EQ(*figures.slowMovingProducts, sold.fewest);
+        ASSERT_TRUE(figures.summary.has_value());
+        const SalesFigures day = SalesFigures::read(ops, FigureScope::period(start, end));
+        EXPECT_DOUBLE_EQ(figures.summary->netProfit, day.netProfit());
+    }
+}

@@ -105,8 +105,9 @@ private:
     std::vector<std::pair<QByteArray, QString>> m_seen;
 };
 
-// The sums of one product name's lines, under the key the totals give it.
-struct KeyFigures {
+// The sums of one product name's lines, under the key the totals give it;
+// one cache line each, so a look-up by key touches one line.
+struct alignas(64) KeyFigures {
     qint64 soldLines = 0;
     double soldQty = 0;
     double soldRevenue = 0;
@@ -222,6 +223,11 @@ Products named(const SqlOperations& ops, const KeySums& sums) {
         const KeyFigures* figures;
     };
     std::vector<Part> parts;
+    struct Named {
+        qint64 key = 0;
+        const KeyFigures* figures = nullptr;
+        std::string id;
+    };
     const auto addSold = [&] {
         if (parts.empty()) return;
         if (parts.size() > 1)
@@ -238,23 +244,43 @@ Products named(const SqlOperations& ops, const KeySums& sums) {
     // own index, so the products need no sorting here. A name's own text
     // is left in the store: the few best sellers read theirs later.
     KeySums::Marks named = sums.marks();
+    const auto take = [&](const Named& name) {
+        const KeyFigures* f = name.figures;
+        if (f->soldLines + f->refundedLines <= 0) return;
+        out.net.push_back({name.key, f->soldQty - f->refundedQty, f->soldRevenue - f->refundedRevenue,
+                           f->soldCost - f->refundedCost});
+        if (f->soldLines <= 0) return;
+        if (out.sold.empty() || out.sold.back().id != name.id) {
+            addSold();
+            out.sold.push_back({name.id, {}, 0, 0, 0});
+        }
+        parts.push_back({name.key, f});
+    };
+    // The keys come in the ids' order, not their own: each name's sums are a
+    // miss in megabytes of them. The names are taken a batch at a time and
+    // their sums fetched as they come, so the misses overlap instead of each
+    // waiting for the last.
+    constexpr std::size_t kBatch = 64;
+    std::vector<Named> batch(kBatch);
+    std::size_t pending = 0;
+    const auto takeBatch = [&] {
+        for (std::size_t i = 0; i < pending; ++i) take(batch[i]);
+        pending = 0;
+    };
     ops.forEach(QStringLiteral("SELECT key, product_id FROM derived_product_names ORDER BY product_id"), {},
                 [&](const SqliteStatement& row) {
                     const qint64 key = qint64(row.real(0));
                     const KeyFigures* f = sums.find(key);
                     if (!f) return;
+                    __builtin_prefetch(f);
                     named.mark(key);
-                    if (f->soldLines + f->refundedLines <= 0) return;
-                    out.net.push_back({key, f->soldQty - f->refundedQty, f->soldRevenue - f->refundedRevenue,
-                                       f->soldCost - f->refundedCost});
-                    if (f->soldLines <= 0) return;
-                    const std::string_view id = view(row.text(1));
-                    if (out.sold.empty() || out.sold.back().id != id) {
-                        addSold();
-                        out.sold.push_back({std::string(id), {}, 0, 0, 0});
-                    }
-                    parts.push_back({key, f});
+                    Named& name = batch[pending++];
+                    name.key = key;
+                    name.figures = f;
+                    name.id.assign(view(row.text(1)));
+                    if (pending == kBatch) takeBatch();
                 });
+    takeBatch();
     addSold();
     // The costs are added in the order of the keys, as they always were.
     named.forEach([&](const KeyFigures& f) {
