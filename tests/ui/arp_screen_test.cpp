@@ -489,6 +489,15 @@ void ArpScreenTest::aLoadWhileThePageFillsReplacesIt() {
     m_screen->findChild<ArpCubit*>()->refreshData();
     waitLoaded();
     QCOMPARE(sectionsOf().size(), 12);
+    // A section is made in one turn and placed in the next: by the time the
+    // page reads loaded, each is shown, in the column, in the order made.
+    const QList<QWidget*> sections = sectionsOf();
+    const QLayout* column = sections.first()->parentWidget()->layout();
+    QCOMPARE(column->count(), sections.size());
+    for (qsizetype i = 0; i < sections.size(); ++i) {
+        QVERIFY2(sections[i]->isVisible(), qPrintable(QString::number(i)));
+        QCOMPARE(column->itemAt(int(i))->widget(), sections[i]);
+    }
     QCOMPARE(m_screen->body()->findChild<QLabel*>(QStringLiteral("kpiSubtitle"))->text(), QStringLiteral("7 orders"));
     // Nothing more comes after the page reads loaded.
     QTest::qWait(50);

@@ -486,14 +486,22 @@ void ArpScreen::addNextSection() {
     // Made in the page from the start: a section moved into it afterwards
     // has every one of its widgets styled again.
     if (QWidget* section = m_pendingSections.takeFirst()(m_sections, steps)) {
-        m_sections->layout()->addWidget(section);
-        applyWidth();
-        // Laid out and shown now, in this turn, rather than all at once
-        // on the layout's next pass.
-        ArpUi::showAtWidth(section, m_sections->contentsRect().width());
+        // Styled in the turn it is made; laid out, shown and drawn in the
+        // next. All of it in one turn took a year's bigger sections (the
+        // category ring, the top products, the monthly bars) 15 to 25 ms.
+        section->ensurePolished();
+        const QPointer<QWidget> made(section);
+        m_sectionSteps.append([this, made] {
+            if (!made) return;
+            m_sections->layout()->addWidget(made);
+            applyWidth();
+            // Laid out and shown now, in this turn, rather than all at once
+            // on the layout's next pass.
+            ArpUi::showAtWidth(made, m_sections->contentsRect().width());
+        });
         for (auto& step : steps)
-            m_sectionSteps.append([section = QPointer<QWidget>(section), step = std::move(step)] {
-                if (section) step();
+            m_sectionSteps.append([made, step = std::move(step)] {
+                if (made) step();
             });
     }
     m_nextSection.start();
