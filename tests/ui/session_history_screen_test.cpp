@@ -197,9 +197,10 @@ void tapReportTab(const SessionHistoryScreen& screen) {
 }
 
 // One day's card as the list draws it, `width` wide.
-QImage cardImage(const Session& day, int width, Qt::LayoutDirection direction) {
+QImage cardImage(const Session& day, int width, Qt::LayoutDirection direction, double selectedness = 0) {
     DayListModel model;
     model.setDays({day});
+    model.setSelectedness(day.id, selectedness);
     DayItemDelegate delegate;
     QStyleOptionViewItem option;
     option.rect = QRect(0, 0, width, DayItemDelegate::kHeight);
@@ -241,6 +242,7 @@ private slots:
     void aDayCardDrawnAgainAfterAChangeMatchesAFreshOne_data();
     void aDayCardDrawnAgainAfterAChangeMatchesAFreshOne();
     void aNoticeMeasuresItsWrappedLinesAgainWhenTheyChange();
+    void theSelectedCardAtRestIsKeptApartFromTheRestingOne();
 };
 
 void SessionHistoryScreenTest::theOpenDayLeadsTheListAndIsShownFirst() {
@@ -822,4 +824,26 @@ void SessionHistoryScreenTest::aNoticeMeasuresItsWrappedLinesAgainWhenTheyChange
     QCOMPARE(column->minimumHeightForWidth(400), long400);
     QVERIFY(column->minimumHeightForWidth(900) < long400);
     QCOMPARE(column->heightForWidth(400), long400);
+}
+
+// The chosen day's card stays on screen and is drawn again with every other
+// change of the list, so at rest it is kept as a picture too: the resting and
+// the chosen look of the same day must never stand in for each other, in
+// whichever order they are first drawn.
+void SessionHistoryScreenTest::theSelectedCardAtRestIsKeptApartFromTheRestingOne() {
+    const Session day = dayOf(QStringLiteral("1772784000000"), 5, QStringLiteral("Sara"), at(5, 16, 45));
+    for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+        QPixmapCache::clear();
+        const QImage resting = cardImage(day, 352, direction);
+        const QImage chosen = cardImage(day, 352, direction, 1.0);
+        QVERIFY(chosen != resting);
+        QCOMPARE(cardImage(day, 352, direction), resting);
+        QCOMPARE(cardImage(day, 352, direction, 1.0), chosen);
+        QPixmapCache::clear();
+        QCOMPARE(cardImage(day, 352, direction, 1.0), chosen);
+        QCOMPARE(cardImage(day, 352, direction), resting);
+        // Half way the card is drawn in place: neither look.
+        const QImage turning = cardImage(day, 352, direction, 0.5);
+        QVERIFY(turning != resting && turning != chosen);
+    }
 }

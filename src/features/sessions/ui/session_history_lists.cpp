@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmapCache>
+#include <QRegion>
 #include <QStyle>
 #include <QTextLayout>
 
@@ -226,6 +227,9 @@ bool paintDayCardInside(QPainter& p, const QRectF& card, const Session& day, con
     return 16 + pillWidth <= inner.width() && chipWidth <= inner.width() && x - 6 <= inner.width();
 }
 
+// The card's fill, from white at rest to the selected tint.
+QColor cardFill(double s) { return mix(QColor(Palette::kWhite), rgb(Palette::kChipSelected), s); }
+
 bool isWhole(double value) { return std::abs(value - std::round(value)) < 1e-9; }
 
 }  // namespace
@@ -238,7 +242,7 @@ bool isWhole(double value) { return std::abs(value - std::round(value)) < 1e-9; 
 // corners is copied, over the card's own fill, so every pixel is what
 // drawing it in place gives.
 bool DayItemDelegate::paintKeptInside(QPainter& p, const QRectF& card, const Session& day, bool arabic,
-                                      Qt::LayoutDirection dir) const {
+                                      Qt::LayoutDirection dir, bool selected) const {
     const QTransform& placed = p.worldTransform();
     const qreal ratio = p.device() ? p.device()->devicePixelRatio() : 1.0;
     // Copied pixels land where drawn ones would only on whole device pixels.
@@ -247,24 +251,24 @@ bool DayItemDelegate::paintKeptInside(QPainter& p, const QRectF& card, const Ses
         return false;
     const DayCardTexts texts = dayCardTexts(day, arabic);
     // The fonts follow the interface language, the texts the Arabic choice.
-    const QString key = QStringLiteral("dayCard:") % Localization::instance().languageCode() %
-                        QString::number(int(arabic)) % QLatin1Char('|') % QString::number(int(dir)) % QLatin1Char('|') %
-                        QString::number(card.width()) % QLatin1Char('x') % QString::number(card.height()) %
-                        QLatin1Char('@') % QString::number(ratio) % QLatin1Char('|') %
-                        QString::number(int(day.isOpen)) % QLatin1Char('|') % texts.status % QLatin1Char('|') %
-                        texts.duration % QLatin1Char('|') % texts.title % QLatin1Char('|') % texts.by %
-                        QLatin1Char('|') % texts.opened % QLatin1Char('|') % texts.closed;
+    const QString key =
+        QStringLiteral("dayCard:") % Localization::instance().languageCode() % QString::number(int(arabic)) %
+        QLatin1Char('|') % QString::number(int(dir)) % QLatin1Char('|') % QString::number(card.width()) %
+        QLatin1Char('x') % QString::number(card.height()) % QLatin1Char('@') % QString::number(ratio) %
+        QLatin1Char('|') % QString::number(int(day.isOpen)) % QLatin1Char('|') % QString::number(int(selected)) %
+        QLatin1Char('|') % texts.status % QLatin1Char('|') % texts.duration % QLatin1Char('|') % texts.title %
+        QLatin1Char('|') % texts.by % QLatin1Char('|') % texts.opened % QLatin1Char('|') % texts.closed;
     if (m_drawnInPlace.contains(key)) return false;
     QPixmap kept;
     if (!QPixmapCache::find(key, &kept)) {
         kept = QPixmap((card.size() * ratio).toSize());
         kept.setDevicePixelRatio(ratio);
-        kept.fill(QColor(Palette::kWhite));
+        kept.fill(cardFill(selected ? 1 : 0));
         QPainter inside(&kept);
         inside.setRenderHint(QPainter::Antialiasing);
         inside.setLayoutDirection(dir);
         inside.translate(-card.topLeft());
-        const bool fits = paintDayCardInside(inside, card, day, texts, 0, dir);
+        const bool fits = paintDayCardInside(inside, card, day, texts, selected ? 1 : 0, dir);
         inside.end();
         // A card whose texts run past its inner box is drawn in place, as before.
         if (!fits) {
@@ -297,12 +301,24 @@ void DayItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     p.setRenderHint(QPainter::Antialiasing);
     p.setLayoutDirection(dir);
     const QRectF card = QRectF(option.rect).adjusted(12, 6, -12, -6);
-    if (s > 0) KitPainting::paintBoxShadow(p, card, 14, faded(brand, 0.14 * s), 10, 0, QPointF(0, 3));
-    p.setBrush(mix(QColor(Palette::kWhite), rgb(Palette::kChipSelected), s));
+    if (s > 0) {
+        // The opaque fill covers the shadow inside the card's straight edges:
+        // only the rim around it is blended.
+        p.save();
+        QRegion rim(option.rect.adjusted(-12, -12, 12, 12));
+        rim -= card.adjusted(kCorner, kCorner, -kCorner, -kCorner).toAlignedRect();
+        p.setClipRegion(rim, Qt::IntersectClip);
+        KitPainting::paintBoxShadow(p, card, 14, faded(brand, 0.14 * s), 10, 0, QPointF(0, 3));
+        p.restore();
+    }
+    p.setBrush(cardFill(s));
     p.setPen(QPen(mix(rgb(Palette::kBorder), faded(brand, 0.55), s), 1.0 + 0.5 * s));
     p.drawRoundedRect(card, 14, 14);
     // A card turning selected or back changes at every frame: drawn in place.
-    if (s > 0 || !paintKeptInside(p, card, day, arabic, dir))
+    // The selected one at rest is kept too: it stays on screen, drawn again
+    // with every other change of the list.
+    const bool atRest = s <= 0 || s >= 1;
+    if (!atRest || !paintKeptInside(p, card, day, arabic, dir, s >= 1))
         paintDayCardInside(p, card, day, dayCardTexts(day, arabic), s, dir);
     p.restore();
 }

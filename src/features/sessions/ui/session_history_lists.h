@@ -52,8 +52,8 @@ public:
 private:
     // The card's corner radius: the kept inside is laid down clear of it.
     static constexpr int kCorner = 14;
-    bool paintKeptInside(QPainter& p, const QRectF& card, const Session& day, bool arabic,
-                         Qt::LayoutDirection dir) const;
+    bool paintKeptInside(QPainter& p, const QRectF& card, const Session& day, bool arabic, Qt::LayoutDirection dir,
+                         bool selected) const;
     // Cards whose texts run past the inner box, drawn in place each time.
     mutable QSet<QString> m_drawnInPlace;
 };
