@@ -219,6 +219,8 @@ private slots:
     void theNotesTabChosenBeforeThePageFirstShowsListsItsNotes();
     void aFurtherPageDrawsOnlyTheCardsItBringsIntoView();
     void theFilterBarIsLeftAsItIsWhileOnlyTheCardsChange();
+    void theSearchBadgeSitsBesideOrUnderTheFieldFromTheFirstSearch_data();
+    void theSearchBadgeSitsBesideOrUnderTheFieldFromTheFirstSearch();
     void aRestingCardOverAKnownGroundLooksAsIfDrawnInPlace_data();
     void aRestingCardOverAKnownGroundLooksAsIfDrawnInPlace();
     // With TALLORA_SCREENSHOT_DIR set: pictures of both tabs, wide and
@@ -973,6 +975,65 @@ void InvoiceScreenTest::theFilterBarIsLeftAsItIsWhileOnlyTheCardsChange() {
     QVERIFY(bar.findChild<QLabel*>(QStringLiteral("invoiceSearchBadgeText"))->text().endsWith(state.searchQuery));
     QTest::qWait(30);
     QVERIFY(watch.paints > 0);
+}
+
+void InvoiceScreenTest::theSearchBadgeSitsBesideOrUnderTheFieldFromTheFirstSearch_data() {
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("wide");
+    QTest::addColumn<Qt::LayoutDirection>("direction");
+    QTest::addRow("wide, one row") << 1280 << true << Qt::LeftToRight;
+    QTest::addRow("wide, dates on their own row") << 720 << true << Qt::LeftToRight;
+    QTest::addRow("wide, right to left") << 1280 << true << Qt::RightToLeft;
+    QTest::addRow("narrow") << 560 << false << Qt::LeftToRight;
+    QTest::addRow("narrow, right to left") << 560 << false << Qt::RightToLeft;
+}
+
+// The badge comes with the first search, into a bar laid out long before:
+// it takes its place in that layout, not the bar's corner.
+void InvoiceScreenTest::theSearchBadgeSitsBesideOrUnderTheFieldFromTheFirstSearch() {
+    QFETCH(int, width);
+    QFETCH(bool, wide);
+    QFETCH(Qt::LayoutDirection, direction);
+    QWidget window;
+    window.setLayoutDirection(direction);
+    auto* bar = new InvoiceFilterSection(&window);
+    bar->setManager(true);
+    bar->setWide(wide);
+    // Tall enough for the narrow bar's column.
+    bar->setGeometry(0, 0, width, 520);
+    window.resize(width, 520);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTest::qWait(30);
+
+    InvoiceState state;
+    state.searchQuery = QStringLiteral("SINV-2506-00002");
+    bar->setState(state);
+    QVERIFY(bar->searchBadge());
+    QCOMPARE(bar->searchBadgeLabel()->text(), QStringLiteral("Search: SINV-2506-00002"));
+    const QLineEdit* field = bar->searchField();
+    const QWidget* badge = bar->searchBadge();
+    const auto placed = [&] {
+        const QRect f = field->geometry();
+        const QRect b = badge->geometry();
+        if (!badge->isVisible() || b.intersects(f) || !bar->rect().contains(b)) return false;
+        if (!wide) return b.top() >= f.bottom();
+        const bool besideField = b.center().y() > f.top() && b.center().y() < f.bottom();
+        return besideField && (direction == Qt::LeftToRight ? b.left() > f.right() : b.right() < f.left());
+    };
+    QTRY_VERIFY2(placed(), qPrintable(QStringLiteral("field %1,%2 %3x%4, badge %5,%6 %7x%8")
+                                          .arg(field->x())
+                                          .arg(field->y())
+                                          .arg(field->width())
+                                          .arg(field->height())
+                                          .arg(badge->x())
+                                          .arg(badge->y())
+                                          .arg(badge->width())
+                                          .arg(badge->height())));
+
+    state.searchQuery.clear();
+    bar->setState(state);
+    QVERIFY(!badge->isVisible());
 }
 
 QTEST_MAIN(InvoiceScreenTest)

@@ -6,6 +6,7 @@
 #include "core/ui/components/gradient_icon_button.h"
 
 #include <QFontMetrics>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,6 +19,15 @@ namespace {
 bool uiIsArabic() { return Localization::instance().isAr(); }
 
 QColor rgba(QRgb value) { return QColor::fromRgba(value); }
+
+// A button's width with its label whole, measured once per label for the
+// process (the button keeps its font, icon and height): the measure in the
+// button's font took milliseconds on every visit of the page.
+int wholeLabelWidth(const GradientIconButton& button, QHash<QString, int>& widths) {
+    const auto known = widths.constFind(button.label());
+    if (known != widths.constEnd()) return *known;
+    return *widths.insert(button.label(), button.sizeHint().width());
+}
 
 QFont pixelFont(int pixels, int weight) {
     QFont font;
@@ -124,20 +134,6 @@ InvoiceFilterSection::InvoiceFilterSection(QWidget* parent) : QFrame(parent) {
     m_search->addAction(KitIcon::search().toIcon(rgba(Palette::kMuted)), QLineEdit::LeadingPosition);
     m_search->setMinimumHeight(46);
 
-    m_badge = new QFrame(this);
-    m_badge->setObjectName(QStringLiteral("invoiceSearchBadge"));
-    auto* badgeRow = new QHBoxLayout(m_badge);
-    badgeRow->setContentsMargins(12, 4, 8, 4);
-    auto* badgeIcon = new QLabel(m_badge);
-    badgeIcon->setPixmap(KitIcon::search().toIcon(rgba(Palette::kBrand), 16).pixmap(16, 16));
-    m_badgeText = new QLabel(m_badge);
-    m_badgeText->setObjectName(QStringLiteral("invoiceSearchBadgeText"));
-    m_badgeClose = new FilterBarButton(FilterBarButton::Style::mark, m_badge);
-    badgeRow->addWidget(badgeIcon);
-    badgeRow->addWidget(m_badgeText);
-    badgeRow->addWidget(m_badgeClose);
-    m_badge->hide();
-
     m_all = new FilterBarButton(FilterBarButton::Style::chip, this);
     m_sales = new FilterBarButton(FilterBarButton::Style::chip, this);
     m_refunds = new FilterBarButton(FilterBarButton::Style::chip, this);
@@ -157,7 +153,6 @@ InvoiceFilterSection::InvoiceFilterSection(QWidget* parent) : QFrame(parent) {
 
     connect(m_search, &QLineEdit::textEdited, this, &InvoiceFilterSection::searchEdited);
     connect(m_search, &QLineEdit::returnPressed, this, [this] { emit searchSubmitted(m_search->text()); });
-    connect(m_badgeClose, &QAbstractButton::clicked, this, &InvoiceFilterSection::clearSearchRequested);
     const auto chip = [this](FilterBarButton* button, InvoiceFilterType type) {
         connect(button, &QAbstractButton::clicked, this, [this, type] { emit filterTypeChosen(type); });
     };
@@ -170,6 +165,24 @@ InvoiceFilterSection::InvoiceFilterSection(QWidget* parent) : QFrame(parent) {
 
     relayout();
     retranslate();
+}
+
+void InvoiceFilterSection::makeBadge() {
+    m_badge = new QFrame(this);
+    m_badge->setObjectName(QStringLiteral("invoiceSearchBadge"));
+    auto* badgeRow = new QHBoxLayout(m_badge);
+    badgeRow->setContentsMargins(12, 4, 8, 4);
+    auto* badgeIcon = new QLabel(m_badge);
+    badgeIcon->setPixmap(KitIcon::search().toIcon(rgba(Palette::kBrand), 16).pixmap(16, 16));
+    m_badgeText = new QLabel(m_badge);
+    m_badgeText->setObjectName(QStringLiteral("invoiceSearchBadgeText"));
+    m_badgeClose = new FilterBarButton(FilterBarButton::Style::mark, m_badge);
+    badgeRow->addWidget(badgeIcon);
+    badgeRow->addWidget(m_badgeText);
+    badgeRow->addWidget(m_badgeClose);
+    m_badge->hide();
+    connect(m_badgeClose, &QAbstractButton::clicked, this, &InvoiceFilterSection::clearSearchRequested);
+    relayout();
 }
 
 FilterBarButton* InvoiceFilterSection::typeChip(InvoiceFilterType type) const {
@@ -231,7 +244,7 @@ void InvoiceFilterSection::relayout() {
     if (m_wide) {
         auto* first = new QHBoxLayout;
         first->addWidget(m_search, 1);
-        first->addWidget(m_badge);
+        if (m_badge) first->addWidget(m_badge);
         column->addLayout(first);
         auto* second = new QHBoxLayout;
         second->setSpacing(12);
@@ -261,7 +274,7 @@ void InvoiceFilterSection::relayout() {
     } else {
         m_divider->hide();
         column->addWidget(m_search);
-        column->addWidget(m_badge, 0, Qt::AlignLeading);
+        if (m_badge) column->addWidget(m_badge, 0, Qt::AlignLeading);
         chips->addStretch(1);
         column->addLayout(chips);
         column->addWidget(m_from);
@@ -276,9 +289,13 @@ void InvoiceFilterSection::retranslate() {
     const bool ar = uiIsArabic();
     m_search->setPlaceholderText(Bilingual::pick(ar, QStringLiteral("امسح الباركود أو اكتب رقم الفاتورة..."),
                                                  QStringLiteral("Scan barcode or enter invoice number...")));
-    m_badge->setVisible(!m_state.searchQuery.isEmpty());
-    m_badgeText->setText(Bilingual::pick(ar, QStringLiteral("بحث: "), QStringLiteral("Search: ")) +
-                         m_state.searchQuery);
+    // Made at the first search: a bar that never searched never shows it.
+    if (!m_badge && !m_state.searchQuery.isEmpty()) makeBadge();
+    if (m_badge) {
+        m_badge->setVisible(!m_state.searchQuery.isEmpty());
+        m_badgeText->setText(Bilingual::pick(ar, QStringLiteral("بحث: "), QStringLiteral("Search: ")) +
+                             m_state.searchQuery);
+    }
     m_all->setText(Bilingual::pick(ar, QStringLiteral("الكل"), QStringLiteral("All")));
     m_sales->setText(Bilingual::pick(ar, QStringLiteral("مبيعات"), QStringLiteral("Sales")));
     m_refunds->setText(Bilingual::pick(ar, QStringLiteral("مرتجعات"), QStringLiteral("Refunds")));
@@ -293,8 +310,10 @@ void InvoiceFilterSection::retranslate() {
     m_clear->setLabel(Bilingual::pick(ar, QStringLiteral("مسح الفلاتر"), QStringLiteral("Clear Filters")));
     m_delete->setLabel(Bilingual::pick(ar, QStringLiteral("مسح الفواتير"), QStringLiteral("Clear Invoices")));
     // Their labels whole: the date buttons share what is left.
-    m_clear->setMinimumWidth(m_clear->sizeHint().width());
-    m_delete->setMinimumWidth(m_delete->sizeHint().width());
+    static QHash<QString, int> clearWidths;
+    static QHash<QString, int> deleteWidths;
+    m_clear->setMinimumWidth(wholeLabelWidth(*m_clear, clearWidths));
+    m_delete->setMinimumWidth(wholeLabelWidth(*m_delete, deleteWidths));
     refreshDeleteButton();
     if (testAttribute(Qt::WA_Resized)) refreshSplit();
 }
@@ -320,8 +339,8 @@ int InvoiceFilterSection::oneRowWidth() const {
     const int pad = m_wide ? 20 : 16;
     int width = 2 * pad + 2 * 8 + 3 * 12 + 1;
     for (const FilterBarButton* chip : {m_all, m_sales, m_refunds}) width += chip->sizeHint().width();
-    width += m_from->minimumSizeHint().width() + m_to->minimumSizeHint().width() + m_clear->sizeHint().width();
-    if (m_manager) width += 12 + m_delete->sizeHint().width();
+    width += m_from->minimumSizeHint().width() + m_to->minimumSizeHint().width() + m_clear->minimumWidth();
+    if (m_manager) width += 12 + m_delete->minimumWidth();
     return width;
 }
 

@@ -60,6 +60,7 @@ public:
     bool datesOnOwnRow() const { return m_wide && m_split; }
 
     QLineEdit* searchField() const { return m_search; }
+    // Null until a search is first applied.
     QWidget* searchBadge() const { return m_badge; }
     QLabel* searchBadgeLabel() const { return m_badgeText; }
     FilterBarButton* clearSearchMark() const { return m_badgeClose; }
@@ -93,15 +94,16 @@ private:
     void retranslate();
     void relayout();
     void refreshDeleteButton();
+    void makeBadge();
 
     bool m_wide = true;
     bool m_split = false;
     bool m_manager = false;
     InvoiceState m_state;
     QLineEdit* m_search;
-    QWidget* m_badge;
-    QLabel* m_badgeText;
-    FilterBarButton* m_badgeClose;
+    QWidget* m_badge = nullptr;
+    QLabel* m_badgeText = nullptr;
+    FilterBarButton* m_badgeClose = nullptr;
     FilterBarButton* m_all;
     FilterBarButton* m_sales;
     FilterBarButton* m_refunds;

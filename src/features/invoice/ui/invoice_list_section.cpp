@@ -209,10 +209,6 @@ InvoiceListSection::InvoiceListSection(QWidget* parent) : QWidget(parent) {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_stack);
 
-    m_loadingText = new QLabel;
-    m_loadingText->setObjectName(QStringLiteral("invoiceListHint"));
-    m_loading = makeListLoadingView(m_stack, m_loadingText);
-
     m_empty = new QWidget(m_stack);
     auto* emptyLayout = new QVBoxLayout(m_empty);
     emptyLayout->addStretch(1);
@@ -231,43 +227,71 @@ InvoiceListSection::InvoiceListSection(QWidget* parent) : QWidget(parent) {
     m_emptyHint->setObjectName(QStringLiteral("invoiceListHint"));
     emptyLayout->addWidget(m_emptyHint);
     emptyLayout->addStretch(1);
-
-    m_list = new InvoiceListView(m_stack);
-    m_stack->addWidget(m_loading);
     m_stack->addWidget(m_empty);
-    m_stack->addWidget(m_list);
-    m_stack->setCurrentWidget(m_empty);
 
-    connect(m_list, &InvoiceListView::opened, this, [this](int row) { emit openRequested(m_list->sales().at(row)); });
-    connect(m_list, &InvoiceListView::actionTriggered, this,
-            [this](int row, InvoiceCard::Action action) { emit actionRequested(m_list->sales().at(row), action); });
-    connect(m_list, &InvoiceListView::nearEnd, this, &InvoiceListSection::moreWanted);
+    // The loading view and the list come when first shown: every widget
+    // made with the page is styled on the side bar's tap, and neither is on
+    // the page's first frame.
     connect(&Localization::instance(), &Localization::languageChanged, this, [this] {
         retranslate();
-        m_list->viewport()->update();
+        if (m_list) m_list->viewport()->update();
     });
     retranslate();
+}
+
+QWidget* InvoiceListSection::loadingView() {
+    if (!m_loading) {
+        m_loadingText = new QLabel;
+        m_loadingText->setObjectName(QStringLiteral("invoiceListHint"));
+        m_loading = makeListLoadingView(m_stack, m_loadingText);
+        m_stack->addWidget(m_loading);
+        retranslate();
+    }
+    return m_loading;
+}
+
+InvoiceListView* InvoiceListSection::listView() {
+    if (!m_list) {
+        m_list = new InvoiceListView(m_stack);
+        // At the stack's size from the start, as the stack lays it out: the
+        // cards it first draws are the ones it keeps.
+        m_list->resize(m_stack->size());
+        m_stack->addWidget(m_list);
+        // Where Tab reached it when it was made with the page.
+        QWidget::setTabOrder(m_emptyHint, m_list);
+        connect(m_list, &InvoiceListView::opened, this,
+                [this](int row) { emit openRequested(m_list->sales().at(row)); });
+        connect(m_list, &InvoiceListView::actionTriggered, this,
+                [this](int row, InvoiceCard::Action action) { emit actionRequested(m_list->sales().at(row), action); });
+        connect(m_list, &InvoiceListView::nearEnd, this, &InvoiceListSection::moreWanted);
+    }
+    return m_list;
 }
 
 void InvoiceListSection::setState(const InvoiceState& state, bool isManager) {
     m_period = state.startDate.has_value() || state.endDate.has_value();
     retranslate();
     if (state.loading) {
-        m_stack->setCurrentWidget(m_loading);
+        m_stack->setCurrentWidget(loadingView());
         return;
     }
-    m_list->setSales(state.sales, state.hasMore(), isManager);
+    if (state.sales.isEmpty() && !m_list) {
+        m_stack->setCurrentWidget(m_empty);
+        return;
+    }
+    listView()->setSales(state.sales, state.hasMore(), isManager);
     m_stack->setCurrentWidget(state.sales.isEmpty() ? m_empty : static_cast<QWidget*>(m_list));
 }
 
-bool InvoiceListSection::showsLoading() const { return m_stack->currentWidget() == m_loading; }
+bool InvoiceListSection::showsLoading() const { return m_loading && m_stack->currentWidget() == m_loading; }
 bool InvoiceListSection::showsEmpty() const { return m_stack->currentWidget() == m_empty; }
 QString InvoiceListSection::emptyTitle() const { return m_emptyTitle->text(); }
 
 void InvoiceListSection::retranslate() {
     const bool ar = uiIsArabic();
-    m_loadingText->setText(
-        Bilingual::pick(ar, QStringLiteral("جاري تحميل الفواتير..."), QStringLiteral("Loading invoices...")));
+    if (m_loadingText)
+        m_loadingText->setText(
+            Bilingual::pick(ar, QStringLiteral("جاري تحميل الفواتير..."), QStringLiteral("Loading invoices...")));
     m_emptyTitle->setText(
         m_period ? Bilingual::pick(ar, QStringLiteral("لا توجد فواتير في الفترة المحددة"),
                                    QStringLiteral("No invoices in the selected period"))

@@ -80,7 +80,7 @@ public:
     explicit InvoiceListSection(QWidget* parent = nullptr);
 
     void setState(const InvoiceState& state, bool isManager);
-    InvoiceListView* listView() const { return m_list; }
+    InvoiceListView* listView();
     bool showsLoading() const;
     bool showsEmpty() const;
     QString emptyTitle() const;
@@ -92,13 +92,14 @@ signals:
 
 private:
     void retranslate();
+    QWidget* loadingView();
 
     QStackedWidget* m_stack;
-    QWidget* m_loading;
-    QLabel* m_loadingText;
+    QWidget* m_loading = nullptr;
+    QLabel* m_loadingText = nullptr;
     QWidget* m_empty;
     QLabel* m_emptyTitle;
     QLabel* m_emptyHint;
-    InvoiceListView* m_list;
+    InvoiceListView* m_list = nullptr;
     bool m_period = false;
 };
