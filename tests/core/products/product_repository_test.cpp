@@ -313,6 +313,53 @@ TEST_F(ProductRepositoryTest, PagesOfManyHitsAreThoseOfThePlainQueryThroughEvery
     compareEverything("after writes");
 }
 
+// A barcode prefix that every product holds, in a catalogue larger than a
+// search reads hits for: once a search has found the prefix too common, the
+// longer codes typed after it and the codes after the catalogue has changed
+// must still give the pages a full read gives.
+TEST_F(ProductRepositoryTest, CodesAfterAPrefixEveryProductHoldsGiveThePagesAFullReadGives) {
+    const auto catalogue = [](int count) {
+        QList<Product> products;
+        for (int i = 0; i < count; ++i) {
+            const qint64 n = (qint64(i) * 104729 + 1234) % 100000;
+            products << makeProduct(QStringLiteral("628%1").arg(n, 5, 10, QLatin1Char('0')),
+                                    QStringLiteral("Item %1").arg((i * 7919) % count, 5, 10, QLatin1Char('0')));
+        }
+        return products;
+    };
+    seed(catalogue(20100));
+    const QStringList typed = {QStringLiteral("628"),    QStringLiteral("6280"), QStringLiteral("62800"),
+                               QStringLiteral("628001"), QStringLiteral("8628"), QStringLiteral("Item 0"),
+                               QStringLiteral("628"),    QStringLiteral("%628"), QStringLiteral("6_8")};
+    // By the codes themselves: a code moved below keeps its product's id.
+    const auto plainRead = [&](const QString& text, int number) {
+        QStringList codes;
+        for (const SqlRow& row :
+             db().select(QStringLiteral("SELECT barcode FROM products WHERE is_active = 1 AND (name LIKE ?1 "
+                                        "OR name_ar LIKE ?1 OR barcode LIKE ?1) ORDER BY name, id "
+                                        "LIMIT 50 OFFSET ?2"),
+                         QVariantList{QString(QStringLiteral("%") + text + QStringLiteral("%")), number * 50}))
+            codes << row.at(0).toString();
+        return codes;
+    };
+    const auto compare = [&](const char* when) {
+        for (const QString& text : typed)
+            for (const int number : {0, 3})
+                EXPECT_EQ(barcodesOf(page(kAll, kAll, number, text)), plainRead(text, number))
+                    << when << ": \"" << text.toStdString() << "\" page " << number;
+    };
+    compare("typed");
+    compare("typed again");
+
+    // Most products gone: the prefix narrows nothing still, the pages shrink.
+    db().execute(QStringLiteral("DELETE FROM products WHERE rowid % 50 != 0"));
+    compare("after most were deleted");
+
+    // Most codes moved off the prefix: it turns rare, and what holds it is found.
+    db().execute(QStringLiteral("UPDATE products SET barcode = '55' || substr(barcode, 3) WHERE rowid % 3 != 0"));
+    compare("after most codes moved");
+}
+
 // One or two characters hold no run of three: they are found where runs
 // start, and in the last two characters of a name or barcode, which start
 // none. Each must give what reading every product gives.

@@ -6,6 +6,7 @@
 #include "core/utils/clock.h"
 
 #include <QRegularExpression>
+#include <QSet>
 
 #include <algorithm>
 #include <cmath>
@@ -179,26 +180,69 @@ QList<Product> placedPage(const SqlOperations& ops, const NameOrder& order, cons
     }
 }
 
-// A search-index query for the rows that may hold `text`: for each run of
+// The three-character pieces of the index too common to narrow a search:
+// each held by more rows than a search reads hits for. A barcode's country
+// prefix is held by nearly every product, and going through its hits cost
+// most of each longer code's search. Learnt when a piece alone gives too many
+// hits (a code is typed through its first three characters), kept while the
+// file's stamp stays.
+class CommonPieces {
+public:
+    bool holds(const QString& file, qint64 stamp, const QString& piece) {
+        const std::lock_guard guard(m_lock);
+        return m_file == file && m_stamp == stamp && m_pieces.contains(piece);
+    }
+    void add(const QString& file, qint64 stamp, const QString& piece) {
+        const std::lock_guard guard(m_lock);
+        if (m_file != file || m_stamp != stamp) {
+            m_file = file;
+            m_stamp = stamp;
+            m_pieces.clear();
+        }
+        // A few hundred at most in practice; the bound keeps a long day of
+        // odd searches from growing it.
+        if (m_pieces.size() < 4096) m_pieces.insert(piece);
+    }
+
+private:
+    std::mutex m_lock;
+    QString m_file;
+    qint64 m_stamp = 0;
+    QSet<QString> m_pieces;
+};
+
+CommonPieces& commonPieces() {
+    static CommonPieces pieces;
+    return pieces;
+}
+
+// The three-character pieces of the text worth looking up: for each run of
 // three or more characters that are not wildcards (in literal text every
-// character is itself), a few of its three-character pieces (first,
-// middle, last), all of which the row must hold in one of its names or its
-// barcode.
-// Empty when the text has no such run (or a character the index counts
-// differently), and the index cannot help.
-QString searchIndexQuery(const QStringList& runs, const QString& text) {
+// character is itself), its first, middle and last, all of which a row must
+// hold in one of its names or its barcode.
+QStringList searchPieces(const QStringList& runs) {
     QStringList pieces;
     for (const QString& run : runs) {
         if (run.size() < 3) continue;
         for (const qsizetype at : {qsizetype(0), (run.size() - 3) / 2, run.size() - 3}) {
-            const QString piece =
-                QLatin1Char('"') + run.mid(at, 3).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+            const QString piece = run.mid(at, 3);
             if (!pieces.contains(piece)) pieces << piece;
         }
     }
+    return pieces;
+}
+
+// A search-index query for the rows that hold every piece. Empty when there
+// is none (or the text has a character the index counts differently), and
+// the index cannot help.
+QString searchIndexQuery(const QStringList& pieces, const QString& text) {
     const bool surrogates = std::any_of(text.cbegin(), text.cend(), [](QChar c) { return c.isSurrogate(); });
     if (pieces.isEmpty() || surrogates) return {};
-    return QStringLiteral("{name name_ar barcode} : (") + pieces.join(QStringLiteral(" AND ")) + QLatin1Char(')');
+    QStringList quoted;
+    for (const QString& piece : pieces)
+        quoted << QLatin1Char('"') + QString(piece).replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
+                      QLatin1Char('"');
+    return QStringLiteral("{name name_ar barcode} : (") + quoted.join(QStringLiteral(" AND ")) + QLatin1Char(')');
 }
 
 // The rowids of the rows that hold `run` (one or two characters) in one of
@@ -213,17 +257,30 @@ QVariantList shortRunHits(const SqlOperations& ops, const QString& run, int limi
 }
 
 // The rows (by rowid) that may hold the text, or nothing when they are more
-// than `most`, or the indexes cannot tell.
-std::optional<QVariantList> fewHits(const SqlOperations& ops, const QString& text, bool literal, int most) {
+// than `most`, or the indexes cannot tell. The rows may be more than those
+// that hold it (a common piece is left out): the caller's LIKE decides.
+std::optional<QVariantList> fewHits(const SqlOperations& ops, const QString& file, const QString& text, bool literal,
+                                    int most) {
     const QStringList runs =
         literal ? QStringList{text} : text.split(QRegularExpression(QStringLiteral("[%_]")), Qt::SkipEmptyParts);
     std::optional<QVariantList> hits;
-    const QString indexQuery = searchIndexQuery(runs, text);
+    const QStringList allPieces = searchPieces(runs);
+    QStringList pieces;
+    qint64 stamp = 0;
+    if (!allPieces.isEmpty()) {
+        stamp = ops.scalar(QStringLiteral("SELECT stamp FROM derived_product_search_stamp")).toLongLong();
+        for (const QString& piece : allPieces)
+            if (!commonPieces().holds(file, stamp, piece)) pieces << piece;
+        // Every piece is common: the text's hits are more than `most`.
+        if (pieces.isEmpty()) return std::nullopt;
+    }
+    const QString indexQuery = searchIndexQuery(pieces, text);
     if (!indexQuery.isEmpty()) {
         hits.emplace();
         ops.forEach(
             QStringLiteral("SELECT rowid FROM derived_product_search WHERE derived_product_search MATCH ? LIMIT ?"),
             {indexQuery, most + 1}, [&](const SqliteStatement& row) { *hits << qint64(row.real(0)); });
+        if (hits->size() > most && pieces.size() == 1) commonPieces().add(file, stamp, pieces.first());
     } else if (std::all_of(runs.cbegin(), runs.cend(), [](const QString& run) { return run.size() < 3; })) {
         // The longest run narrows most.
         const auto longest = std::max_element(runs.cbegin(), runs.cend(),
@@ -356,7 +413,8 @@ Result<QList<Product>> ProductRepositoryImp::getProductsPaginated(const QString&
                 if (page == 0) nameOrder(ops, m_store.get().path());
                 return products;
             }
-            std::optional<QVariantList> hits = fewHits(ops, searchQuery, literal, kPlacedHitsAtMost);
+            std::optional<QVariantList> hits =
+                fewHits(ops, m_store.get().path(), searchQuery, literal, kPlacedHitsAtMost);
             if (hits && hits->isEmpty()) return {};
             if (hits && hits->size() >= std::max<qsizetype>(kPlacedHitsAtLeast, 2 * (offset + pageSize))) {
                 if (const auto placed = nameOrder(ops, m_store.get().path()))
