@@ -134,6 +134,8 @@ DashboardScreen* DashboardHomeTest::open(int width) {
     m_host->resize(width, 900);
     m_host->show();
     if (!QTest::qWaitForWindowExposed(m_host.get())) return nullptr;
+    // The home page is made once the window's first frame is out.
+    if (!QTest::qWaitFor([dashboard] { return dashboard->currentPage() != nullptr; })) return nullptr;
     return dashboard;
 }
 

@@ -35,6 +35,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <functional>
+#include <optional>
+
 namespace {
 
 QStringList rowIds(const CustomSidebar* bar) {
@@ -70,6 +73,23 @@ private:
     qint64 m_elapsedMs = 0;
 };
 
+// Hears every event `target` receives, before it does.
+class EventSpy final : public QObject {
+public:
+    EventSpy(QObject* target, std::function<void(QEvent*)> heard) : m_heard(std::move(heard)) {
+        target->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        m_heard(event);
+        return false;
+    }
+
+private:
+    std::function<void(QEvent*)> m_heard;
+};
+
 }  // namespace
 
 class ShellDashboardTest : public QObject {
@@ -93,6 +113,7 @@ private slots:
     void pagesComeFromTheirRegisteredFactory();
     void aNewPageTakesTheOldOnesPlaceOnTheTurnAfterItIsMade();
     void theFirstPageWaitsForTheWindowsFirstFrame();
+    void whatTheMainWindowCoversIsNotDrawnUnderIt();
     void everySidebarPageHasItsFactory();
     void everyPageIsMadeWhereTheWindowShowsIt();
     void idleLockReturnsToLoginWithoutLoggingOut();
@@ -626,6 +647,13 @@ void ShellDashboardTest::theFirstPageWaitsForTheWindowsFirstFrame() {
     });
     auto* dashboard = makeDashboardScreen(appServices());
     AppNavigator::instance().push(dashboard);
+    // How many pages had been made when the area they stand in was first drawn.
+    auto* area = dashboard->findChild<QWidget*>(QStringLiteral("dashboardPageArea"));
+    QVERIFY(area);
+    std::optional<int> madeAtFirstPaint;
+    EventSpy paints(area, [&](QEvent* event) {
+        if (event->type() == QEvent::Paint && !madeAtFirstPaint) madeAtFirstPaint = made;
+    });
     m_host->resize(1440, 800);
     m_host->show();
     // Whatever the window has already asked of the loop, its repaint included.
@@ -634,7 +662,41 @@ void ShellDashboardTest::theFirstPageWaitsForTheWindowsFirstFrame() {
     QVERIFY(!dashboard->currentPage());
     QTRY_VERIFY(dashboard->currentPage() && dashboard->currentPage()->isVisible());
     QCOMPARE(made, 1);
+    QCOMPARE(madeAtFirstPaint, std::optional<int>(0));
     QCOMPARE(dashboard->selectedId(), QStringLiteral("dashboard"));
+}
+
+// The page area and the status bar fill themselves edge to edge: a frame of
+// the main window does not first paint what lies behind it (the start-up
+// screen, the window's ground), which nobody sees.
+void ShellDashboardTest::whatTheMainWindowCoversIsNotDrawnUnderIt() {
+    ShellEnvironment::loginAs(QStringLiteral("till"), UserType::cashier);
+    DashboardPages::registerPage(QStringLiteral("dashboard"), [](const DashboardPageContext& context) {
+        return new QLabel(QStringLiteral("home"), context.host);
+    });
+    auto* dashboard = makeDashboardScreen(appServices());
+    AppNavigator::instance().push(dashboard);
+    m_host->resize(1440, 800);
+    m_host->show();
+    QTRY_VERIFY(dashboard->currentPage() && dashboard->currentPage()->isVisible());
+    // The page is see-through: what shows through it is drawn again with it.
+    QWidget* page = dashboard->currentPage();
+    int pagePaints = 0;
+    EventSpy pageSpy(page, [&](QEvent* event) {
+        if (event->type() == QEvent::Paint) ++pagePaints;
+    });
+    int areaPaints = 0;
+    EventSpy areaSpy(page->parentWidget(), [&](QEvent* event) {
+        if (event->type() == QEvent::Paint) ++areaPaints;
+    });
+    int behind = 0;
+    EventSpy hostSpy(m_host.get(), [&](QEvent* event) {
+        if (event->type() == QEvent::Paint) ++behind;
+    });
+    page->update();
+    QTRY_COMPARE(pagePaints, 1);
+    QCOMPARE(areaPaints, 1);
+    QCOMPARE(behind, 0);
 }
 
 void ShellDashboardTest::everySidebarPageHasItsFactory() {

@@ -25,8 +25,11 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
+
+#include <utility>
 
 namespace {
 
@@ -37,16 +40,30 @@ class PageArea final : public QWidget {
 public:
     explicit PageArea(QWidget* parent) : QWidget(parent) {
         setObjectName(QStringLiteral("dashboardPageArea"));
+        // Its ground covers it whole: the views behind it (the start-up
+        // screen, the window's own ground) are not drawn under every frame.
+        setAttribute(Qt::WA_OpaquePaintEvent);
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
     }
+
+    // Runs `work` on a later turn once the area has been drawn.
+    void afterFirstPaint(std::function<void()> work) { m_afterPaint = std::move(work); }
 
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.fillRect(rect(), QColor::fromRgba(kPageGround));
+        if (m_afterPaint) runOnLaterTurn(this, std::exchange(m_afterPaint, nullptr));
     }
+
+private:
+    std::function<void()> m_afterPaint;
 };
+
+// A window that never gets its first frame (hidden at once, or too small to
+// draw the page area) still makes its page after this long.
+constexpr int kFirstPageFallbackMs = 250;
 
 // The menu button at the start of the narrow top bar.
 class MenuButton final : public QWidget {
@@ -210,6 +227,8 @@ DashboardScreen::DashboardScreen(Dependencies dependencies, QWidget* parent)
     column->addLayout(body, 1);
 
     m_statusBar = new PosStatusBarHost(m_frame);
+    // Its bar fills it with white from edge to edge: nothing behind it shows.
+    m_statusBar->setAttribute(Qt::WA_OpaquePaintEvent);
     column->addWidget(m_statusBar);
 
     m_drawer = new DashboardDrawer(this);
@@ -348,9 +367,12 @@ void DashboardScreen::showEvent(QShowEvent* event) {
     // The first page is made on a turn of its own once the window's first
     // frame is out, and shown on the next: made with the window, or shown
     // on the turn that made it, it held the window for two frames or more.
+    // A turn started at the show ran before that frame was drawn, with the
+    // page's making holding it back.
     if (m_page || m_firstPageQueued) return;
     m_firstPageQueued = true;
-    runOnLaterTurn(this, [this] { showSelectedPage(); });
+    static_cast<PageArea*>(m_pageArea)->afterFirstPaint([this] { showSelectedPage(); });
+    QTimer::singleShot(kFirstPageFallbackMs, this, [this] { showSelectedPage(); });
 }
 
 void DashboardScreen::showSelectedPage() {
