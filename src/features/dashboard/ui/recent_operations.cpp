@@ -728,7 +728,7 @@ void RecentOperations::warmNextFont() {
     const qreal ratio = m_list->viewport()->devicePixelRatioF();
     QImage scratch(QSize(1200, 24) * ratio, QImage::Format_ARGB32_Premultiplied);
     scratch.setDevicePixelRatio(ratio);
-    scratch.fill(Qt::white);
+    scratch.fill(QColor::fromRgba(Palette::kWhite));
     QPainter p(&scratch);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
@@ -816,7 +816,7 @@ void RecentOperations::prepareNextLines() {
         const int lineHeight = RecentOperationsView::lineHeight(rows.at(m_prepared));
         QImage scratch(QSize(width, lineHeight) * ratio, QImage::Format_ARGB32_Premultiplied);
         scratch.setDevicePixelRatio(ratio);
-        scratch.fill(Qt::white);
+        scratch.fill(QColor::fromRgba(Palette::kWhite));
         QPainter p(&scratch);
         QStyleOptionViewItem option;
         option.rect = QRect(0, 0, width, lineHeight);
