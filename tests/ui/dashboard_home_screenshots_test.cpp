@@ -14,7 +14,6 @@
 #include "shell_environment.h"
 #include "support/app_services_access.h"
 
-#include <QListView>
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QThreadPool>

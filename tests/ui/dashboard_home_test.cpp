@@ -20,7 +20,7 @@
 #include "core/theme/ui/theme_applier.h"
 
 #include <QLabel>
-#include <QListView>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QThreadPool>
 #include <QVariantAnimation>
@@ -101,6 +101,7 @@ private slots:
     void aCardIsDrawnAgainWhenItsBadgeChanges();
     void standalonePageWidthWelcomeBannerAndEmptyPanel();
     void operationsDrawnAgainAtAnotherWidthOrLanguageMatchFreshOnes();
+    void operationsTakenOnTopDrawAsAFreshListAndTheListAnswersWheelKeysAndPointer();
 
 private:
     DashboardScreen* open(int width = 1440);
@@ -389,10 +390,14 @@ void DashboardHomeTest::aCardDrawnAgainAfterItsTextsOrWidthChangeMatchesAFreshOn
         card->setEntry(1.0);
         return card;
     };
+    // Mid-entry the card is drawn from a picture of it: a picture kept from
+    // before a change would show the old texts or size.
     const QString longer = QStringLiteral("Monitor products needing restock before the shelves run out of them");
     const QString other = QStringLiteral("Keep an eye on every product whose stock falls to its minimum");
     auto reused = make(longer, 240);
     reused->grab();  // wraps `longer` at 240
+    reused->setEntry(0.6);
+    reused->grab();
     struct Step {
         QString subtitle;
         int width;
@@ -401,7 +406,13 @@ void DashboardHomeTest::aCardDrawnAgainAfterItsTextsOrWidthChangeMatchesAFreshOn
          {Step{other, 240}, Step{other, 330}, Step{longer, 200}, Step{QStringLiteral("Short"), 200}}) {
         reused->setTexts(QStringLiteral("Low stock"), step.subtitle);
         reused->resize(step.width, 200);
-        QCOMPARE(reused->grab().toImage(), make(step.subtitle, step.width)->grab().toImage());
+        for (const double entry : {0.6, 1.0}) {
+            reused->setEntry(entry);
+            auto fresh = make(step.subtitle, step.width);
+            fresh->setEntry(entry);
+            QCOMPARE(reused->grab().toImage(), fresh->grab().toImage());
+        }
+        reused->setEntry(0.6);
     }
 }
 
@@ -519,7 +530,11 @@ void DashboardHomeTest::operationsDrawnAgainAtAnotherWidthOrLanguageMatchFreshOn
         return !shown->showsSpinner() && shown->model()->rowCount() > 0 &&
                shown->list()->indexAt(QPoint(10, 10)).isValid();
     };
-    auto picture = [](RecentOperations* shown) { return shown->list()->viewport()->grab().toImage(); };
+    // As the screen gets it: after the turn that brought the lines has laid the panel out.
+    auto picture = [](RecentOperations* shown) {
+        QCoreApplication::sendPostedEvents();
+        return shown->list()->viewport()->grab().toImage();
+    };
 
     auto kept = panel(420);
     QTRY_VERIFY(drawn(kept.get()));
@@ -545,6 +560,120 @@ void DashboardHomeTest::operationsDrawnAgainAtAnotherWidthOrLanguageMatchFreshOn
     QCOMPARE(picture(kept.get()), picture(freshArabic.get()));
     ShellEnvironment::setLanguage(QStringLiteral("en"));
     ThemeApplier::applyCurrentLanguage();
+}
+
+// The list places each line by its kind: lines put on top while the page is
+// open must move every line below them, on screen and under the pointer,
+// as a list made with all of them places it.
+void DashboardHomeTest::operationsTakenOnTopDrawAsAFreshListAndTheListAnswersWheelKeysAndPointer() {
+    const QDateTime opened = Clock::now().addSecs(-4 * 3600);
+    auto entry = [](int i, const QDateTime& at, const QString& day) {
+        ActivityLog made;
+        made.id = QStringLiteral("e%1").arg(i);
+        made.sessionId = day;
+        made.timestamp = at;
+        made.type = i % 4 == 1 ? ActivityType::refund : ActivityType::sale;
+        made.description = QStringLiteral("عملية بيع: \u20C1 %1 — CASH").arg(i);
+        made.userName = QStringLiteral("Mona Saleh");
+        // Lines with details are taller than those without.
+        if (i % 3 == 0) made.details = ActivityDetails{{QStringLiteral("total"), 2.5 * i}};
+        return made;
+    };
+    SessionActivityGroup today{.openTime = opened, .userName = QStringLiteral("Mona"), .isOpen = true};
+    for (int i = 0; i < 30; ++i) today.activities << entry(i, opened.addSecs(60 * i), QStringLiteral("today"));
+    SessionActivityGroup before{.openTime = opened.addDays(-1), .userName = QStringLiteral("Omar")};
+    for (int i = 30; i < 34; ++i)
+        before.activities << entry(i, opened.addDays(-1).addSecs(60 * i), QStringLiteral("before"));
+
+    std::vector<std::unique_ptr<RecentOperationsCubit>> cubits;
+    auto panel = [&](const SessionActivityGroup& day) {
+        cubits.push_back(std::make_unique<RecentOperationsCubit>(
+            RecentOperationsCubit::Dependencies{.readGroups = [day, before](int, const std::optional<QString>&) {
+                return QList<SessionActivityGroup>{day, before};
+            }}));
+        auto made = std::make_unique<RecentOperations>(cubits.back().get());
+        made->resize(360, 520);
+        cubits.back()->reload(false);
+        made->show();
+        return made;
+    };
+    auto settled = [](RecentOperations* shown) { return !shown->showsSpinner() && shown->model()->rowCount() > 0; };
+    // As the screen gets it: after the turn that brought the lines has laid the panel out.
+    auto picture = [](RecentOperations* shown) {
+        QCoreApplication::sendPostedEvents();
+        return shown->list()->viewport()->grab().toImage();
+    };
+
+    auto kept = panel(today);
+    QTRY_VERIFY(settled(kept.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(kept.get()));
+    QAbstractItemView* list = kept->list();
+    // The last line ends at the bottom of a list scrolled to its end.
+    list->scrollToBottom();
+    QCOMPARE(kept->loadMoreRect().bottom(), list->viewport()->height() - 1);
+    list->verticalScrollBar()->setValue(0);
+
+    // Three sales while the page is open go on top, merged without a new read.
+    QList<ActivityLog> recent;
+    SessionActivityGroup later = today;
+    for (int i = 40; i < 43; ++i) {
+        const ActivityLog added = entry(i, Clock::now().addSecs(i), QStringLiteral("today"));
+        recent.prepend(added);
+        later.activities << added;
+    }
+    const int reads = cubits.front()->readCount();
+    cubits.front()->onActivities(recent);
+    QTRY_COMPARE(operationDescriptions(kept.get()).value(0), recent.first().description);
+    QCOMPARE(cubits.front()->readCount(), reads);
+    auto fresh = panel(later);
+    QTRY_VERIFY(settled(fresh.get()));
+    QCOMPARE(kept->model()->rowCount(), fresh->model()->rowCount());
+    for (const int scrolled : {0, 700, 100000}) {
+        kept->list()->verticalScrollBar()->setValue(scrolled);
+        fresh->list()->verticalScrollBar()->setValue(scrolled);
+        QCOMPARE(kept->list()->verticalScrollBar()->value(), fresh->list()->verticalScrollBar()->value());
+        QCOMPARE(picture(kept.get()), picture(fresh.get()));
+        for (const int y : {5, 200, kept->list()->viewport()->height() - 1}) {
+            const QModelIndex under = kept->list()->indexAt(QPoint(20, y));
+            QVERIFY(under.isValid());
+            QVERIFY(kept->model()
+                        ->row(under.row())
+                        .sameLine(fresh->model()->row(fresh->list()->indexAt(QPoint(20, y)).row())));
+        }
+    }
+
+    // A wheel's notch moves three steps of the first line's height.
+    list->verticalScrollBar()->setValue(0);
+    const QPoint middle = list->viewport()->rect().center();
+    QWheelEvent notch(middle, list->viewport()->mapToGlobal(middle), {}, {0, -120}, Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(list->viewport(), &notch);
+    QCOMPARE(list->verticalScrollBar()->value(), 3 * list->visualRect(kept->model()->index(0)).height());
+
+    // The keys: End goes to the load-more line, Home back to the top, and
+    // Enter on the load-more line asks for five more days.
+    // Without a current line any key makes the first one current.
+    QTest::keyClick(list, Qt::Key_Home);
+    QCOMPARE(list->currentIndex().row(), 0);
+    QTest::keyClick(list, Qt::Key_End);
+    QCOMPARE(list->verticalScrollBar()->value(), list->verticalScrollBar()->maximum());
+    QTest::keyClick(list, Qt::Key_Home);
+    QCOMPARE(list->verticalScrollBar()->value(), 0);
+    QTest::keyClick(list, Qt::Key_Down);
+    QCOMPARE(list->currentIndex().row(), 1);
+
+    // The load-more line lights up under the pointer and goes back when it leaves.
+    list->scrollToBottom();
+    const QImage resting = picture(kept.get());
+    QTest::mouseMove(list->viewport(), kept->loadMoreRect().center());
+    QTRY_VERIFY(picture(kept.get()) != resting);
+    QTest::mouseMove(list->viewport(), kept->loadMoreRect().center() - QPoint(0, 80));
+    QTRY_COMPARE(picture(kept.get()), resting);
+
+    QTest::keyClick(list, Qt::Key_End);
+    QTest::keyClick(list, Qt::Key_Return);
+    QVERIFY(cubits.front()->isLoadingMore());
+    QTRY_VERIFY(!cubits.front()->isLoadingMore());
 }
 
 QTEST_MAIN(DashboardHomeTest)

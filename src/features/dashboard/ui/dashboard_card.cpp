@@ -116,7 +116,37 @@ void DashboardCard::paintEvent(QPaintEvent*) {
     p.translate(centre);
     p.scale(m_entry, m_entry);
     p.translate(-centre);
+    if (m_entry == 1.0) {
+        m_entryPicture.reset();
+        paintFace(p);
+        return;
+    }
+    // Text drawn at a new scale loads its glyphs anew, and the entry draws
+    // every frame at a new scale: it scales one picture of the card instead.
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.drawPixmap(QPointF(0, 0), entryPicture());
+}
 
+const QPixmap& DashboardCard::entryPicture() {
+    // A little finer than the screen, for the frames the entry overshoots.
+    const qreal ratio = devicePixelRatioF() * 1.25;
+    EntryPicture::Look look{
+        size(),          ratio,    badgeText(), m_options.title,   m_options.subtitle,
+        m_hoverProgress, isDown(), hasFocus(),  layoutDirection(), KitPainting::themeFont(13, QFont::Normal)};
+    if (m_entryPicture && m_entryPicture->look == look) return m_entryPicture->pixmap;
+    QPixmap pixmap(size() * ratio);
+    pixmap.setDevicePixelRatio(ratio);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    paintFace(p);
+    p.end();
+    m_entryPicture = EntryPicture{std::move(look), std::move(pixmap)};
+    return m_entryPicture->pixmap;
+}
+
+void DashboardCard::paintFace(QPainter& p) {
     const double radius = 16;
     const QRectF card = QRectF(rect()).adjusted(6, 6 + kLift, -6, -6).translated(0, -lift());
     if (m_hoverProgress > 0)

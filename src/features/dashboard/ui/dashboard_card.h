@@ -7,10 +7,12 @@
 #include <QAbstractButton>
 #include <QColor>
 #include <QFont>
+#include <QPixmap>
 #include <QStringList>
 #include <QPointer>
 
 class DashboardCounters;
+class QPainter;
 class QVariantAnimation;
 
 // One navigation card of the home page: icon, title, subtitle and the live
@@ -57,6 +59,9 @@ protected:
 
 private:
     void setHovered(bool hovered);
+    // The card at rest size, as paintFace draws it, for the entry to scale.
+    const QPixmap& entryPicture();
+    void paintFace(QPainter& p);
     // The subtitle's lines as drawn in `width` with `font`, kept until either or the text changes.
     const QStringList& subtitleLines(const QFont& font, double width) const;
 
@@ -75,6 +80,24 @@ private:
     bool m_hovered = false;
     QPointF m_pressAt;
     mutable std::optional<Wrapped> m_wrapped;
+    struct EntryPicture {
+        struct Look {
+            QSize size;
+            qreal ratio = 1;
+            std::optional<QString> badge;
+            QString title;
+            QString subtitle;
+            double hover = 0;
+            bool down = false;
+            bool focused = false;
+            Qt::LayoutDirection direction = Qt::LeftToRight;
+            QFont font;
+            bool operator==(const Look&) const = default;
+        };
+        Look look;
+        QPixmap pixmap;
+    };
+    std::optional<EntryPicture> m_entryPicture;
     // The badge as last drawn: absent until the card is first drawn.
     std::optional<QString> m_drawnBadge;
 };

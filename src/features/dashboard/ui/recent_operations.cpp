@@ -10,15 +10,17 @@
 #include "core/ui/components/kit_painting.h"
 #include "features/dashboard/state/recent_operations_cubit.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QLabel>
-#include <QListView>
 #include <QMouseEvent>
+#include <QHoverEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QStyledItemDelegate>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
@@ -36,6 +38,39 @@ QColor tint(QRgb rgb, double alpha) {
     QColor c = QColor::fromRgba(rgb);
     c.setAlphaF(alpha);
     return c;
+}
+
+// The fonts the lines are drawn in.
+struct LineFont {
+    double size;
+    int weight;
+};
+constexpr LineFont kLineFonts[] = {{13, QFont::DemiBold}, {12, QFont::Normal},  {11, QFont::Normal},
+                                   {11, QFont::Bold},     {14, QFont::Bold},    {12, QFont::DemiBold},
+                                   {13, QFont::Normal},   {14, QFont::DemiBold}};
+
+// How long a turn draws lines out of sight.
+constexpr qint64 kPrepareMs = 4;
+
+// Letters drawn a turn: a font's whole set took 7 ms.
+constexpr qsizetype kWarmPiece = 48;
+
+// Every Arabic letter alone, first, inside and last in a word, with the
+// Latin letters, digits and signs the lines show.
+QString lineLetters() {
+    static const QString letters = [] {
+        const QString arabic = QStringLiteral("ابتثجحخدذرزسشصضطظعغفقكلمنهويءآأؤإئةى");
+        const QChar beh(0x0628);
+        QString all;
+        for (const QChar letter : arabic) {
+            const QChar forms[] = {beh, letter, beh, u' ', beh, letter, u' ', letter, beh, u' ', letter, u' '};
+            all += QStringView(forms, std::size(forms));
+        }
+        all += QStringLiteral(
+            "لا لأ لإ لآ ABCDEFGHIJKLMNOPQRSTUVWXYZ abcdefghijklmnopqrstuvwxyz 0123456789 :.,/()-—•\u20C1");
+        return all;
+    }();
+    return letters;
 }
 
 QString timeText(const QDateTime& at) {
@@ -181,6 +216,239 @@ void RecentOperationsModel::setLoadingMore(bool loadingMore) {
     }
 }
 
+// ---------------------------------------------------------------- view
+
+RecentOperationsView::RecentOperationsView(RecentOperationsModel* model, QWidget* parent)
+    : QAbstractItemView(parent), m_model(model) {
+    setModel(model);
+    // Lines removed or reordered without a reset still move the others.
+    connect(model, &QAbstractItemModel::rowsRemoved, this, [this] {
+        place();
+        updateGeometries();
+        viewport()->update();
+    });
+    connect(model, &QAbstractItemModel::layoutChanged, this, [this] {
+        place();
+        updateGeometries();
+        viewport()->update();
+    });
+    place();
+}
+
+int RecentOperationsView::lineHeight(const RecentOperationsRow& row) {
+    using Kind = RecentOperationsRow::Kind;
+    switch (row.kind) {
+        case Kind::dayHeader:
+            return 62;
+        case Kind::logins:
+            return 40;
+        case Kind::operation:
+            return row.details.isEmpty() ? 62 : 80;
+        case Kind::noOperations:
+            return 36;
+        case Kind::divider:
+            return 17;
+        case Kind::loadMore:
+            return 52;
+    }
+    return 0;
+}
+
+void RecentOperationsView::place() {
+    const QList<RecentOperationsRow>& rows = m_model->rows();
+    m_tops.resize(rows.size() + 1);
+    int y = 0;
+    for (qsizetype at = 0; at < rows.size(); ++at) {
+        m_tops[at] = y;
+        y += lineHeight(rows.at(at));
+    }
+    m_tops[rows.size()] = y;
+}
+
+int RecentOperationsView::lineAt(int y) const {
+    if (y < 0 || y >= contentHeight()) return -1;
+    const auto after = std::upper_bound(m_tops.cbegin(), m_tops.cend(), y);
+    return static_cast<int>(after - m_tops.cbegin()) - 1;
+}
+
+QRect RecentOperationsView::visualRect(const QModelIndex& index) const {
+    if (!index.isValid() || index.model() != m_model || index.row() + 1 >= qsizetype(m_tops.size())) return {};
+    const int row = index.row();
+    return {-horizontalOffset(), m_tops[row] - verticalOffset(), viewport()->width(), m_tops[row + 1] - m_tops[row]};
+}
+
+QModelIndex RecentOperationsView::indexAt(const QPoint& point) const {
+    if (point.x() < 0 || point.x() >= viewport()->width()) return {};
+    const int row = lineAt(point.y() + verticalOffset());
+    return row < 0 ? QModelIndex() : m_model->index(row);
+}
+
+void RecentOperationsView::scrollTo(const QModelIndex& index, ScrollHint hint) {
+    const QRect rect = visualRect(index);
+    if (!rect.isValid()) return;
+    const QRect area = viewport()->rect();
+    if (hint == EnsureVisible && area.contains(rect)) {
+        viewport()->update(rect);
+        return;
+    }
+    const bool above = hint == EnsureVisible && rect.top() < area.top();
+    const bool below = hint == EnsureVisible && rect.bottom() > area.bottom();
+    int value = verticalScrollBar()->value();
+    if (hint == PositionAtTop || above) value += rect.top();
+    else if (hint == PositionAtBottom || below) value += std::min(rect.top(), rect.bottom() - area.height() + 1);
+    else if (hint == PositionAtCenter) value += rect.top() - (area.height() - rect.height()) / 2;
+    verticalScrollBar()->setValue(value);
+}
+
+QModelIndex RecentOperationsView::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers) {
+    const int rows = m_model->rowCount();
+    if (rows == 0) return {};
+    const QModelIndex current = currentIndex();
+    if (!current.isValid()) return m_model->index(0);
+    const int row = current.row();
+    const int height = viewport()->height();
+    switch (cursorAction) {
+        case MoveUp:
+        case MovePrevious:
+            return m_model->index(std::max(0, row - 1));
+        case MoveDown:
+        case MoveNext:
+            return m_model->index(std::min(rows - 1, row + 1));
+        case MoveHome:
+            return m_model->index(0);
+        case MoveEnd:
+            return m_model->index(rows - 1);
+        case MovePageUp: {
+            // A page up: the line a screen above, never the one already current.
+            const int y = std::max(0, m_tops[row] - height + 1);
+            return m_model->index(std::min(row - (row > 0 ? 1 : 0), std::max(0, lineAt(y))));
+        }
+        case MovePageDown: {
+            const int y = std::min(contentHeight() - 1, m_tops[row] + height - 1);
+            const int at = lineAt(y);
+            return m_model->index(std::max(std::min(rows - 1, row + 1), at < 0 ? rows - 1 : at));
+        }
+        case MoveLeft:
+        case MoveRight:
+            break;
+    }
+    return current;
+}
+
+int RecentOperationsView::horizontalOffset() const { return horizontalScrollBar()->value(); }
+int RecentOperationsView::verticalOffset() const { return verticalScrollBar()->value(); }
+bool RecentOperationsView::isIndexHidden(const QModelIndex&) const { return false; }
+
+void RecentOperationsView::setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags command) {
+    const QRect lines = rect.normalized();
+    const int offset = verticalOffset();
+    int first = lineAt(std::max(0, lines.top() + offset));
+    if (first < 0) return;
+    int last = lineAt(lines.bottom() + offset);
+    if (last < 0) last = m_model->rowCount() - 1;
+    selectionModel()->select(QItemSelection(m_model->index(first), m_model->index(last)), command);
+}
+
+QRegion RecentOperationsView::visualRegionForSelection(const QItemSelection& selection) const {
+    QRegion region;
+    for (const QItemSelectionRange& range : selection) {
+        if (!range.isValid()) continue;
+        region += visualRect(m_model->index(range.top())).united(visualRect(m_model->index(range.bottom())));
+    }
+    return region;
+}
+
+void RecentOperationsView::updateGeometries() {
+    const int height = viewport()->height();
+    if (m_model->rowCount() == 0) {
+        verticalScrollBar()->setRange(0, 0);
+    } else {
+        // A step of the wheel or the arrows moves by the first line's height.
+        verticalScrollBar()->setSingleStep(m_tops[1] - m_tops[0]);
+        verticalScrollBar()->setPageStep(height);
+        verticalScrollBar()->setRange(0, std::max(0, contentHeight() - height));
+    }
+    horizontalScrollBar()->setRange(0, 0);
+    QAbstractItemView::updateGeometries();
+}
+
+bool RecentOperationsView::viewportEvent(QEvent* event) {
+    QPersistentModelIndex hover = m_hover;
+    switch (event->type()) {
+        case QEvent::HoverEnter:
+        case QEvent::HoverMove:
+            hover = indexAt(static_cast<QHoverEvent*>(event)->position().toPoint());
+            break;
+        case QEvent::MouseMove:
+            hover = indexAt(static_cast<QMouseEvent*>(event)->position().toPoint());
+            break;
+        case QEvent::HoverLeave:
+        case QEvent::Leave:
+            hover = QPersistentModelIndex();
+            break;
+        default:
+            break;
+    }
+    if (hover != m_hover) {
+        if (m_hover.isValid()) viewport()->update(visualRect(m_hover));
+        m_hover = hover;
+        if (m_hover.isValid()) viewport()->update(visualRect(m_hover));
+    }
+    return QAbstractItemView::viewportEvent(event);
+}
+
+void RecentOperationsView::reset() {
+    QAbstractItemView::reset();
+    m_hover = QPersistentModelIndex();
+    place();
+    updateGeometries();
+    viewport()->update();
+}
+
+void RecentOperationsView::doItemsLayout() {
+    place();
+    QAbstractItemView::doItemsLayout();
+}
+
+void RecentOperationsView::rowsInserted(const QModelIndex& parent, int start, int end) {
+    QAbstractItemView::rowsInserted(parent, start, end);
+    place();
+    updateGeometries();
+    viewport()->update();
+}
+
+void RecentOperationsView::rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end) {
+    if (m_hover.isValid() && m_hover.row() >= start && m_hover.row() <= end) m_hover = QPersistentModelIndex();
+    QAbstractItemView::rowsAboutToBeRemoved(parent, start, end);
+}
+
+void RecentOperationsView::paintEvent(QPaintEvent* event) {
+    if (m_model->rowCount() == 0) return;
+    QPainter painter(viewport());
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    const QStyle::State state = option.state;
+    const QRect area = event->rect();
+    const int offset = verticalOffset();
+    const int first = lineAt(std::max(0, area.top() + offset));
+    if (first < 0) return;
+    const QModelIndex current = currentIndex();
+    const bool focused = hasFocus() || viewport()->hasFocus();
+    const QItemSelectionModel* selections = selectionModel();
+    QAbstractItemDelegate* delegate = itemDelegate();
+    const int rows = m_model->rowCount();
+    for (int row = first; row < rows && m_tops[row] - offset <= area.bottom(); ++row) {
+        const QModelIndex index = m_model->index(row);
+        option.rect =
+            QRect(-horizontalOffset(), m_tops[row] - offset, viewport()->width(), m_tops[row + 1] - m_tops[row]);
+        option.state = state;
+        if (selections && selections->isSelected(index)) option.state |= QStyle::State_Selected;
+        if (focused && current == index) option.state |= QStyle::State_HasFocus;
+        option.state.setFlag(QStyle::State_MouseOver, index == m_hover);
+        delegate->paint(&painter, option, index);
+    }
+}
+
 // ---------------------------------------------------------------- painting
 
 namespace {
@@ -204,30 +472,7 @@ public:
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         const auto* model = static_cast<const RecentOperationsModel*>(index.model());
-        const RecentOperationsRow& row = model->row(index.row());
-        using Kind = RecentOperationsRow::Kind;
-        int h = 0;
-        switch (row.kind) {
-            case Kind::dayHeader:
-                h = 62;
-                break;
-            case Kind::logins:
-                h = 40;
-                break;
-            case Kind::operation:
-                h = row.details.isEmpty() ? 62 : 80;
-                break;
-            case Kind::noOperations:
-                h = 36;
-                break;
-            case Kind::divider:
-                h = 17;
-                break;
-            case Kind::loadMore:
-                h = 52;
-                break;
-        }
-        return {option.rect.width(), h};
+        return {option.rect.width(), RecentOperationsView::lineHeight(model->row(index.row()))};
     }
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
@@ -440,24 +685,19 @@ RecentOperations::RecentOperations(RecentOperationsCubit* cubit, QWidget* parent
     emptyColumn->addWidget(m_emptyLabel);
     emptyColumn->addStretch(1);
 
-    m_list = new QListView(m_body);
+    m_model = new RecentOperationsModel(this);
+    m_list = new RecentOperationsView(m_model, m_body);
     m_list->setObjectName(QStringLiteral("recentOperationsList"));
     m_list->setFrameShape(QFrame::NoFrame);
+    // The panel's white card shows through, as the theme has it for lists.
+    m_list->viewport()->setAutoFillBackground(false);
     m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_list->setSelectionMode(QAbstractItemView::NoSelection);
     m_list->setMouseTracking(true);
-    // A busy day has thousands of lines: laid out a batch per turn of the loop.
-    m_list->setLayoutMode(QListView::Batched);
-    m_list->setBatchSize(200);
-    // Lines take the list's width: when a long day brings the vertical bar,
-    // they are laid out again to the narrower width instead of running under it.
-    m_list->setResizeMode(QListView::Adjust);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_model = new RecentOperationsModel(this);
-    m_list->setModel(m_model);
     m_list->setItemDelegate(new RowDelegate(m_list));
-    connect(m_list, &QListView::clicked, this, &RecentOperations::activate);
-    connect(m_list, &QListView::activated, this, &RecentOperations::activate);
+    connect(m_list, &QAbstractItemView::clicked, this, &RecentOperations::activate);
+    connect(m_list, &QAbstractItemView::activated, this, &RecentOperations::activate);
 
     m_body->addWidget(m_spinner);
     m_body->addWidget(m_empty);
@@ -472,6 +712,31 @@ RecentOperations::RecentOperations(RecentOperationsCubit* cubit, QWidget* parent
     });
     applyFonts();
     refresh();
+    QTimer::singleShot(0, this, &RecentOperations::warmNextFont);
+}
+
+// A list's first paint set up each of its fonts and loaded each letter it
+// shows, all in one turn of the loop, just as the days came. While they are
+// read, each font is set up and its letters drawn out of sight, a few a turn.
+void RecentOperations::warmNextFont() {
+    const QString& letters = lineLetters();
+    const int pieces = int((letters.size() + kWarmPiece - 1) / kWarmPiece);
+    if (m_warmed >= int(std::size(kLineFonts)) * pieces || !m_cubit->isLoading()) return;
+    const LineFont& font = kLineFonts[m_warmed / pieces];
+    const QString piece = letters.mid((m_warmed % pieces) * kWarmPiece, kWarmPiece);
+    ++m_warmed;
+    const qreal ratio = m_list->viewport()->devicePixelRatioF();
+    QImage scratch(QSize(1200, 24) * ratio, QImage::Format_ARGB32_Premultiplied);
+    scratch.setDevicePixelRatio(ratio);
+    scratch.fill(QColor::fromRgba(Palette::kWhite));
+    QPainter p(&scratch);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    p.setFont(KitPainting::themeFont(font.size, font.weight));
+    p.setPen(QColor::fromRgba(Palette::kText));
+    p.drawText(QRectF(0, 0, 1200, 24), Qt::AlignLeft | Qt::AlignVCenter, piece);
+    p.end();
+    QTimer::singleShot(0, this, &RecentOperations::warmNextFont);
 }
 
 // Each language has its own family: a title kept in the family it was made
@@ -496,10 +761,12 @@ void RecentOperations::refresh() {
     m_title->setText(pick("العمليات الأخيرة", "Recent Operations"));
     m_emptyLabel->setText(pick("لا توجد عمليات حديثة", "No recent operations"));
     if (m_cubit->isLoading()) {
+        m_preparing = false;
         m_body->setCurrentWidget(m_spinner);
         return;
     }
     if (m_cubit->dayCount() == 0) {
+        m_preparing = false;
         m_model->setRows({});
         m_shownVersion = 0;
         m_body->setCurrentWidget(m_empty);
@@ -513,8 +780,60 @@ void RecentOperations::refresh() {
         m_shownVersion = m_cubit->version();
     }
     m_model->setLoadingMore(m_cubit->isLoadingMore());
+    if (m_body->currentWidget() == m_list) {
+        m_list->verticalScrollBar()->setValue(scrolled);
+        return;
+    }
+    if (!m_preparing) {
+        m_preparing = true;
+        m_prepared = 0;
+        QTimer::singleShot(0, this, &RecentOperations::prepareNextLines);
+    }
+}
+
+// The first screen of lines drawn out of sight, a few a turn, before the list
+// shows them: drawn at once, its shaping and first letters took one long turn.
+// Each line is drawn as the list will draw it, at its width, so the cut texts
+// and letters are ready for the list's own paint.
+void RecentOperations::prepareNextLines() {
+    if (!m_preparing) return;
+    // The list, hidden until now, has not been given its place: it will take the body's.
+    const QSize area = m_body->contentsRect().size();
+    const int height = area.height();
+    const QList<RecentOperationsRow>& rows = m_model->rows();
+    int content = 0;
+    for (const RecentOperationsRow& row : rows) {
+        content += RecentOperationsView::lineHeight(row);
+        if (content > height) break;
+    }
+    const int width = area.width() - (content > height ? m_list->verticalScrollBar()->sizeHint().width() : 0);
+    const qreal ratio = m_list->viewport()->devicePixelRatioF();
+    QElapsedTimer spent;
+    spent.start();
+    int top = 0;
+    for (int row = 0; row < m_prepared; ++row) top += RecentOperationsView::lineHeight(rows.at(row));
+    while (m_prepared < rows.size() && top < height && !(m_prepared > 0 && spent.elapsed() >= kPrepareMs)) {
+        const int lineHeight = RecentOperationsView::lineHeight(rows.at(m_prepared));
+        QImage scratch(QSize(width, lineHeight) * ratio, QImage::Format_ARGB32_Premultiplied);
+        scratch.setDevicePixelRatio(ratio);
+        scratch.fill(QColor::fromRgba(Palette::kWhite));
+        QPainter p(&scratch);
+        QStyleOptionViewItem option;
+        option.rect = QRect(0, 0, width, lineHeight);
+        option.direction = m_list->layoutDirection();
+        option.state = QStyle::State_Enabled | QStyle::State_Active;
+        m_list->itemDelegate()->paint(&p, option, m_model->index(m_prepared));
+        p.end();
+        top += lineHeight;
+        ++m_prepared;
+    }
+    if (m_prepared < rows.size() && top < height) {
+        QTimer::singleShot(0, this, &RecentOperations::prepareNextLines);
+        return;
+    }
+    m_preparing = false;
     m_body->setCurrentWidget(m_list);
-    m_list->verticalScrollBar()->setValue(scrolled);
+    m_list->verticalScrollBar()->setValue(0);
 }
 
 void RecentOperations::activate(const QModelIndex& index) {

@@ -4,11 +4,13 @@
 #include "features/dashboard/state/recent_operations_rows.h"
 #include "core/ui/components/kit_icon.h"
 
+#include <QAbstractItemView>
 #include <QAbstractListModel>
 #include <QColor>
 #include <QWidget>
 
-class QListView;
+#include <vector>
+
 class QStackedWidget;
 class QLabel;
 class RecentOperationsCubit;
@@ -44,6 +46,48 @@ private:
     bool m_loadingMore = false;
 };
 
+// The panel's list. Each line's height follows from its kind alone, so the
+// lines' places are a running sum kept as they come: a busy day's tens of
+// thousands of lines are placed at once, and an inserted line moves the sum
+// instead of laying out every line again. Only the lines on show are drawn.
+class RecentOperationsView final : public QAbstractItemView {
+    Q_OBJECT
+public:
+    explicit RecentOperationsView(RecentOperationsModel* model, QWidget* parent = nullptr);
+
+    static int lineHeight(const RecentOperationsRow& row);
+
+    QRect visualRect(const QModelIndex& index) const override;
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+    QModelIndex indexAt(const QPoint& point) const override;
+    void reset() override;
+    void doItemsLayout() override;
+
+protected:
+    QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
+    int horizontalOffset() const override;
+    int verticalOffset() const override;
+    bool isIndexHidden(const QModelIndex& index) const override;
+    void setSelection(const QRect& rect, QItemSelectionModel::SelectionFlags command) override;
+    QRegion visualRegionForSelection(const QItemSelection& selection) const override;
+    void paintEvent(QPaintEvent* event) override;
+    void updateGeometries() override;
+    bool viewportEvent(QEvent* event) override;
+    void rowsInserted(const QModelIndex& parent, int start, int end) override;
+    void rowsAboutToBeRemoved(const QModelIndex& parent, int start, int end) override;
+
+private:
+    void place();
+    // The line whose band holds `y` in the list's own coordinates; -1 below the last.
+    int lineAt(int y) const;
+    int contentHeight() const { return m_tops.empty() ? 0 : m_tops.back(); }
+
+    RecentOperationsModel* m_model;
+    // m_tops[i] is line i's top; one more entry holds the bottom of the last.
+    std::vector<int> m_tops;
+    QPersistentModelIndex m_hover;
+};
+
 // The right-hand panel of the home page: the activity log by business day,
 // newest first, with "Load more" for five more days.
 class RecentOperations final : public QWidget {
@@ -51,7 +95,7 @@ class RecentOperations final : public QWidget {
 public:
     explicit RecentOperations(RecentOperationsCubit* cubit, QWidget* parent = nullptr);
 
-    QListView* list() const { return m_list; }
+    RecentOperationsView* list() const { return m_list; }
     RecentOperationsModel* model() const { return m_model; }
     bool showsSpinner() const;
     bool showsEmptyState() const;
@@ -67,6 +111,8 @@ private:
     void refresh();
     void applyFonts();
     void activate(const QModelIndex& index);
+    void warmNextFont();
+    void prepareNextLines();
 
     RecentOperationsCubit* m_cubit;
     QLabel* m_title;
@@ -74,7 +120,10 @@ private:
     BusySpinner* m_spinner;
     QWidget* m_empty;
     QLabel* m_emptyLabel;
-    QListView* m_list;
+    RecentOperationsView* m_list;
     RecentOperationsModel* m_model;
     quint64 m_shownVersion = 0;  // the state holder's list the model has
+    int m_warmed = 0;            // pieces of letters drawn
+    bool m_preparing = false;
+    int m_prepared = 0;  // lines of the first screen drawn out of sight
 };
