@@ -7,6 +7,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -272,6 +273,85 @@ TEST_F(DailyReportTest, TopProductsAddUpAsTheStoreGroupsTheDaysLines) {
     ASSERT_NE(tie + 1, top.cend());
     EXPECT_EQ(tie->productId, QStringLiteral("T2"));
     EXPECT_EQ((tie + 1)->productId, QStringLiteral("T1"));
+}
+
+// The payment methods, hours and cashiers add up in one walk over the day's
+// sales; each figure must be what the store's own grouped sums give, to the
+// last bit: many fractional totals per group, added in another order, come
+// out different. Also: a time the store cannot read lands in hour 0 with the
+// midnight sales, a row neither sale nor refund counts nowhere, and cashiers
+// come in the store's order.
+TEST_F(DailyReportTest, MethodsHoursAndCashiersAddUpAsTheStoresGroupedSums) {
+    storeDay(kDay);
+    const QVariant methods[] = {"cash", "mada", QVariant()};
+    const QVariant cashiers[] = {"Sara", "Omar", "sara", "Zed", QVariant()};
+    quint32 seed = 11;
+    const auto next = [&seed](quint32 below) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % below;
+    };
+    for (int sale = 0; sale < 90; ++sale) {
+        const bool refund = sale % 9 == 4;
+        const QString id = QStringLiteral("%1%2").arg(refund ? "R" : "S").arg(sale);
+        storeSale(id, kDay, at(next(3) == 0 ? 0 : 9 + int(next(3)), sale % 60), 0.1 * (1 + next(9000)) + 0.07,
+                  methods[next(3)], cashiers[next(5)], {}, refund, 0.01 * next(300));
+    }
+    db().execute(QStringLiteral("UPDATE sales SET created_at = 'not a time' WHERE id IN ('S1', 'S2', 'S3')"));
+    db().execute(QStringLiteral("UPDATE sales SET is_refund = 2 WHERE id = 'S7'"));
+
+    const auto read = repo.generateDailyReport(kDay);
+    ASSERT_TRUE(read.has_value() && read->has_value());
+    const DailyReport& report = **read;
+    const auto same = [](double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+
+    QMap<QString, double> totals;
+    QMap<QString, int> counts;
+    for (const SqlRow& row :
+         db().select(QStringLiteral("SELECT COALESCE(payment_method, 'cash') AS method, "
+                                    "SUM(CASE WHEN is_refund = 0 THEN total ELSE -abs(total) END) AS total, "
+                                    "COUNT(CASE WHEN is_refund = 0 THEN 1 END) AS cnt FROM sales "
+                                    "WHERE is_refund IN (0, 1) AND shift_id = ? GROUP BY method"),
+                     {kDay})) {
+        totals.insert(row.value("method").toString(), row.value("total").toDouble());
+        counts.insert(row.value("method").toString(), row.value("cnt").toInt());
+    }
+    EXPECT_EQ(report.paymentCounts, counts);
+    ASSERT_EQ(report.paymentTotals.keys(), totals.keys());
+    for (const QString& method : totals.keys())
+        EXPECT_TRUE(same(report.paymentTotals.value(method), totals.value(method))) << method.toStdString();
+
+    QMap<int, double> hours;
+    bool orderShows = false;
+    for (const SqlRow& row :
+         db().select(QStringLiteral("SELECT CAST(strftime('%H', created_at) AS INTEGER) AS hour, SUM(total) AS total, "
+                                    "group_concat(total, ' ') AS terms FROM sales "
+                                    "WHERE is_refund = 0 AND shift_id = ? GROUP BY hour ORDER BY hour"),
+                     {kDay})) {
+        hours[row.value("hour").toInt()] += row.value("total").toDouble();
+        double backwards = 0;
+        const QStringList terms = row.value("terms").toString().split(' ');
+        for (auto term = terms.crbegin(); term != terms.crend(); ++term) backwards += term->toDouble();
+        orderShows = orderShows || !same(backwards, row.value("total").toDouble());
+    }
+    ASSERT_TRUE(orderShows) << "the fixture's sums must depend on their order";
+    ASSERT_EQ(report.hourlySales.keys(), (QList<int>{0, 9, 10, 11}));
+    for (const int hour : hours.keys()) EXPECT_TRUE(same(report.hourlySales.value(hour), hours.value(hour))) << hour;
+
+    const SqlRows byCashier = db().select(
+        QStringLiteral("SELECT cashier_name, COUNT(*) AS cnt, SUM(total) AS total, AVG(total) AS average FROM sales "
+                       "WHERE is_refund = 0 AND shift_id = ? GROUP BY cashier_name"),
+        {kDay});
+    ASSERT_EQ(report.cashierPerformance.size(), byCashier.size());
+    QStringList names;
+    for (qsizetype i = 0; i < byCashier.size(); ++i) {
+        const SqlRow& row = byCashier[i];
+        const CashierPerformanceModel& cashier = report.cashierPerformance[i];
+        names << cashier.cashierName;
+        EXPECT_EQ(cashier.orderCount, row.value("cnt").toInt());
+        EXPECT_TRUE(same(cashier.totalSales, row.value("total").toDouble())) << cashier.cashierName.toStdString();
+        EXPECT_TRUE(same(cashier.averageSale, row.value("average").toDouble())) << cashier.cashierName.toStdString();
+    }
+    EXPECT_EQ(names, (QStringList{"Unknown", "Omar", "Sara", "Zed", "sara"}));
 }
 
 // Products gone from the catalogue can fill more places than the fifteen
