@@ -348,7 +348,6 @@ QString dashboard() {
         "QLabel[role=\"status\"] { color: $StatusText; background: transparent; }"
         "QLabel#recentOperationsTitle { color: $DarkGrey; }"
         "QLabel#recentOperationsEmpty { color: $SoftGrey; }"
-        "QListView#recentOperationsList { background: transparent; }"
         "QScrollArea#dashboardCardScroll, QScrollArea#dashboardCardScroll > QWidget > QWidget { background: "
         "transparent; }"
         "QFrame#sessionAgeBanner { background: $BlueTint; border: 1px solid $Blue; border-radius: 10px; }"

@@ -1,5 +1,7 @@
 #include "shared/business_day/session_repository_impl.h"
 #include "core/services/activity_logger.h"
+#include "core/data/sqlite/sql_operations.h"
+#include "shared/business_day/sales_figures.h"
 #include "shared/business_day/session_manager.h"
 #include "support/test_persistence.h"
 #include "support/session_manager_test_access.h"
@@ -304,16 +306,16 @@ TEST_F(DailyReportTest, MethodsHoursAndCashiersAddUpAsTheStoresGroupedSums) {
     const DailyReport& report = **read;
     const auto same = [](double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; };
 
+    // The methods as every other page reads them: a change of their rule
+    // there must show here.
     QMap<QString, double> totals;
     QMap<QString, int> counts;
-    for (const SqlRow& row :
-         db().select(QStringLiteral("SELECT COALESCE(payment_method, 'cash') AS method, "
-                                    "SUM(CASE WHEN is_refund = 0 THEN total ELSE -abs(total) END) AS total, "
-                                    "COUNT(CASE WHEN is_refund = 0 THEN 1 END) AS cnt FROM sales "
-                                    "WHERE is_refund IN (0, 1) AND shift_id = ? GROUP BY method"),
-                     {kDay})) {
-        totals.insert(row.value("method").toString(), row.value("total").toDouble());
-        counts.insert(row.value("method").toString(), row.value("cnt").toInt());
+    const SqlOperations ops(db());
+    const QMap<QString, MethodFigures> byMethod =
+        SalesFigures::byPaymentMethod(ops, FigureScope::businessDay(ops, kDay));
+    for (auto method = byMethod.cbegin(); method != byMethod.cend(); ++method) {
+        totals.insert(method.key(), method->total);
+        counts.insert(method.key(), method->count);
     }
     EXPECT_EQ(report.paymentCounts, counts);
     ASSERT_EQ(report.paymentTotals.keys(), totals.keys());
