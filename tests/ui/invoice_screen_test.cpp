@@ -206,6 +206,7 @@ private slots:
     void aScanAfterATapOnTheListFindsTheInvoiceByItsWholeNumber();
     void theEnterOfAScanDoesNotPressTheButtonATapLeftFocused();
     void typingInTheSearchFieldWaitsForAPauseAndClearingAppliesAtOnce();
+    void theListSaysNothingOfTheStoreBeforeItsFirstRead();
     void chipsAndDatesNarrowTheListAndACancelledPopupChangesNothing();
     void cardsAndTheFilterBarOfferDeleteToAManagerOnly_data();
     void cardsAndTheFilterBarOfferDeleteToAManagerOnly();
@@ -310,6 +311,26 @@ void InvoiceScreenTest::theEnterOfAScanDoesNotPressTheButtonATapLeftFocused() {
     QCOMPARE(pressesOnTheButton, 0);
     QCOMPARE(page.screen->invoices().state().searchQuery, QStringLiteral("SINV-2506-00002"));
     QCOMPARE(listedIds(*page.screen), QStringList{QStringLiteral("SINV-2506-00002")});
+}
+
+// The page's first frame comes before its first read: "No recent invoices"
+// there flashed over a store full of them.
+void InvoiceScreenTest::theListSaysNothingOfTheStoreBeforeItsFirstRead() {
+    ShellEnvironment::loginAs(QStringLiteral("sara"), UserType::cashier, QStringLiteral("Sara Ali"));
+    store({storedSale(QStringLiteral("SINV-2506-00001"), kNow.addSecs(-60), 10)});
+    DashboardPageContext context;
+    context.currentUser = appServices().users->user();
+    std::unique_ptr<InvoiceScreen> screen(makeInvoicesPage(appServices(), context));
+    QVERIFY(!screen->listSection()->showsEmpty());
+    QVERIFY(!screen->listSection()->showsLoading());
+
+    // Once read, an empty period says so.
+    screen->resize(1280, 860);
+    screen->show();
+    QTRY_COMPARE(listedIds(*screen), QStringList{QStringLiteral("SINV-2506-00001")});
+    screen->invoices().setDate(kNow.addDays(-30), kNow.addDays(-29));
+    QTRY_VERIFY(screen->listSection()->showsEmpty());
+    QCOMPARE(screen->listSection()->emptyTitle(), QStringLiteral("No invoices in the selected period"));
 }
 
 void InvoiceScreenTest::typingInTheSearchFieldWaitsForAPauseAndClearingAppliesAtOnce() {

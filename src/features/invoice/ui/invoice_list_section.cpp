@@ -209,6 +209,8 @@ InvoiceListSection::InvoiceListSection(QWidget* parent) : QWidget(parent) {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_stack);
 
+    m_unread = new QWidget(m_stack);
+    m_stack->addWidget(m_unread);
     m_empty = new QWidget(m_stack);
     auto* emptyLayout = new QVBoxLayout(m_empty);
     emptyLayout->addStretch(1);
@@ -272,9 +274,15 @@ void InvoiceListSection::setState(const InvoiceState& state, bool isManager) {
     m_period = state.startDate.has_value() || state.endDate.has_value();
     retranslate();
     if (state.loading) {
+        m_readStarted = true;
         m_stack->setCurrentWidget(loadingView());
         return;
     }
+    if (!m_readStarted && state.sales.isEmpty() && !state.isError()) {
+        m_stack->setCurrentWidget(m_unread);
+        return;
+    }
+    m_readStarted = true;
     if (state.sales.isEmpty() && !m_list) {
         m_stack->setCurrentWidget(m_empty);
         return;

@@ -97,6 +97,10 @@ private:
     QStackedWidget* m_stack;
     QWidget* m_loading = nullptr;
     QLabel* m_loadingText = nullptr;
+    // Shown until the page's first read starts: "no invoices" before anything
+    // was read would be a claim about the store nobody checked.
+    QWidget* m_unread;
+    bool m_readStarted = false;
     QWidget* m_empty;
     QLabel* m_emptyTitle;
     QLabel* m_emptyHint;
