@@ -1,8 +1,8 @@
 // Till actions through the application's own window on the scale store that
 // the other benchmarks of this program do not cover: the invoices page from
-// the side bar's tap, a year of analytics on its page, the close of day
-// until its report is drawn, a sale whose commit and a held order whose write
-// wait for a busy disk, and the login screen left alone.
+// the side bar's tap, the close of day until its report is drawn, a sale
+// whose commit and a held order whose write wait for a busy disk, and the
+// login screen left alone.
 #include "core/data/persistence/persistence_manager.h"
 #include "support/app_services_access.h"
 #include "core/state/background_reload.h"
@@ -10,8 +10,6 @@
 #include "core/ui/components/pdf_preview_view.h"
 #include "core/ui/navigation/app_navigator.h"
 #include "features/auth/state/user_cubit.h"
-#include "features/analytics/state/arp_cubit.h"
-#include "features/analytics/ui/arp_screen.h"
 #include "features/auth/ui/login_screen.h"
 #include "features/dashboard/ui/custom_sidebar.h"
 #include "features/dashboard/ui/dashboard_screen.h"
@@ -24,6 +22,7 @@
 #include "shared/business_day/session_manager.h"
 #include "features/sessions/ui/daily_report_preview_screen.h"
 #include "scale/scale_fixture.h"
+#include "scale/ui/page_steps.h"
 #include "scale/ui/till_app.h"
 
 #include <QApplication>
@@ -44,54 +43,10 @@
 
 namespace {
 
-void tapEntry(DashboardScreen* window, const QString& id) {
-    QWidget* entry = window->sidebar()->row(id);
-    if (!entry) throw std::runtime_error("no side bar entry");
-    QTest::mouseClick(entry, Qt::LeftButton, {}, entry->rect().center());
-}
-
 double processCpuMs() {
     timespec now{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
     return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
-}
-
-// The page of this kind on the screen, if one is.
-template <class Page>
-Page* shownPage() {
-    Page* page = nullptr;
-    for (QWidget* widget : QApplication::allWidgets())
-        if (auto* shown = qobject_cast<Page*>(widget); shown && shown->isVisible()) page = shown;
-    return page;
-}
-
-// The longest stall of the window, and the most CPU time of one UI turn,
-// over a benchmark's runs.
-struct Longest {
-    double stallMs = 0;
-    double turnCpuMs = 0;
-    void add(const StallWatch& stalls) {
-        stallMs = std::max(stallMs, stalls.longestMs());
-        turnCpuMs = std::max(turnCpuMs, stalls.longestCpuMs());
-    }
-    void report(benchmark::State& state) const {
-        state.counters["longest_stall_ms"] = stallMs;
-        state.counters["longest_turn_cpu_ms"] = turnCpuMs;
-    }
-};
-
-// One till signed in as the manager, for the page benchmarks of the run.
-TillApp& signedIn() {
-    static TillApp* app = [] {
-        TillApp::placeStore();
-        auto* made = new TillApp;
-        made->start();
-        made->waitForLoginScreen();
-        made->signIn(QStringLiteral("admin"), ScaleFixture::kPassword);
-        BackgroundWork::settle(60000);
-        return made;
-    }();
-    return *app;
 }
 
 // From the tap on the side bar's Invoices entry to the page's cards drawn,
@@ -132,52 +87,6 @@ void BM_InvoicesPageFromSideBar(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_InvoicesPageFromSideBar)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
-
-// A year of analytics (995,243 sales) on the analytics page opened from the
-// side bar: from the period chosen until the loaded page is drawn, with the
-// longest turn of the window meanwhile.
-void BM_AnalyticsYearOnThePage(benchmark::State& state) {
-    try {
-        DashboardScreen* window = signedIn().dashboard();
-        Longest longest;
-        for (auto _ : state) {
-            tapEntry(window, QStringLiteral("reports"));
-            ArpScreen* page = nullptr;
-            ArpCubit* cubit = nullptr;
-            if (!TillApp::waitFor(
-                    [&] {
-                        page = shownPage<ArpScreen>();
-                        cubit = page ? page->findChild<ArpCubit*>() : nullptr;
-                        return cubit && std::holds_alternative<ArpLoaded>(cubit->state());
-                    },
-                    60000))
-                throw std::runtime_error("the analytics page did not open");
-            BackgroundWork::settle(60000);
-            const QDateTime end = ScaleFixture::now();
-            QElapsedTimer clock;
-            StallWatch stalls;
-            clock.start();
-            stalls.start();
-            const QFuture<void> loading = cubit->loadAnalytics(end.addDays(-365), end);
-            if (!TillApp::waitFor([&] { return loading.isFinished(); }, 60000))
-                throw std::runtime_error("the year did not load");
-            if (!std::holds_alternative<ArpLoaded>(cubit->state())) throw std::runtime_error("the year failed to load");
-            // The page is made a section per turn: drawn once the last is in.
-            if (!TillApp::waitFor([&] { return page->body()->property("state").toString() == QLatin1String("loaded"); },
-                                  60000))
-                throw std::runtime_error("the page was not filled");
-            if (!TillApp::waitForPaint(page->body())) throw std::runtime_error("the page was not drawn");
-            state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
-            longest.add(stalls);
-            tapEntry(window, QStringLiteral("dashboard"));
-            BackgroundWork::settle(60000);
-        }
-        longest.report(state);
-    } catch (const std::exception& e) {
-        state.SkipWithError(e.what());
-    }
-}
-BENCHMARK(BM_AnalyticsYearOnThePage)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
 // Closing the open day of 5,000 sales from the settings page: from the close
 // until its daily report is on the screen, drawn; the day is opened again
