@@ -3,6 +3,7 @@
 #include "core/analytics/arp_rows.h"
 #include "core/data/sqlite/sqlite_manager.h"
 #include "support/sqlite_manager_test_access.h"
+#include "features/analytics/data/arp_period_totals.h"
 #include "features/analytics/data/arp_sold_products.h"
 #include "shared/sale_record/sales_repository_impl.h"
 #include "shared/business_day/sales_figures.h"
@@ -337,4 +338,37 @@ TEST_F(ArpPeriodTotalsTest, ManyProductsUnderSeveralNamesAddUpAsTheirLines) {
         const SalesFigures day = SalesFigures::read(ops, FigureScope::period(start, end));
         EXPECT_DOUBLE_EQ(figures.summary->netProfit, day.netProfit());
     }
+}
+
+// The names' order is read on a connection of its own, so it may be older
+// than the totals it is read beside: names first sold after it still count,
+// each in its place among the products' ids, in a period and in a month.
+TEST_F(ArpPeriodTotalsTest, NamesFirstSoldAfterTheirOrderWasReadStillCount) {
+    SqlOperations ops(db());
+    const ArpPeriodTotals::NameOrder older = ArpPeriodTotals::nameOrder(ops);
+    sale(db(), {.id = "S7", .total = 20, .createdAt = "2025-03-02T12:00:00.000"});
+    line(db(), "S7", "AB", "Water", 2, 6, 1);     // an id between two read before
+    line(db(), "S7", "A", "Cola Zero", 1, 5, 2);  // a new name of a product read before
+    line(db(), "S7", "Z", "Ice", 3, 9, 1);        // an id after every one read before
+    ASSERT_EQ(ArpPeriodTotals::nameOrder(ops).names.size(), older.names.size() + 3);
+
+    const auto text = [](const ArpPeriodTotals::Products& products) {
+        QStringList out;
+        for (const auto& n : products.net)
+            out << QStringLiteral("net %1 %2 %3 %4").arg(n.key).arg(n.quantity).arg(n.revenue).arg(n.cost);
+        for (const auto& s : products.sold)
+            out << QStringLiteral("sold %1 %2 %3 %4")
+                       .arg(QString::fromStdString(s.id))
+                       .arg(s.quantity)
+                       .arg(s.revenue)
+                       .arg(s.cost);
+        out << QStringLiteral("cost %1 %2").arg(products.soldCost).arg(products.refundedCost);
+        return out;
+    };
+    const QString from = QStringLiteral("2025-02-01T00:00:00.000"), to = QStringLiteral("2025-03-31T23:59:59.999");
+    const QStringList period = text(ArpPeriodTotals::products(ops, from, to));
+    EXPECT_TRUE(period.contains(QStringLiteral("sold AB 2 6 2"))) << period.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(text(ArpPeriodTotals::products(ops, from, to, &older)), period);
+    EXPECT_EQ(text(ArpPeriodTotals::productsOfMonth(ops, QStringLiteral("2025-03"), &older)),
+              text(ArpPeriodTotals::productsOfMonth(ops, QStringLiteral("2025-03"))));
 }

@@ -210,7 +210,35 @@ const QString kFigures = QStringLiteral(
 
 // The lines of sales per product and name, and per product, the products
 // in the order of their ids, as the catalogue is walked beside them.
-Products named(const SqlOperations& ops, const KeySums& sums) {
+const QString kNamesInIdOrder = QStringLiteral("SELECT key, product_id FROM derived_product_names ORDER BY product_id");
+
+// The names of `ops`, or those of `order` with any `ops` holds beyond it,
+// in the order of the products' ids: (key, product id) each.
+template <class Visit>
+void eachName(const SqlOperations& ops, const NameOrder* order, Visit visit) {
+    if (!order) {
+        ops.forEach(kNamesInIdOrder, {},
+                    [&](const SqliteStatement& row) { visit(qint64(row.real(0)), view(row.text(1))); });
+        return;
+    }
+    // Names are only ever added, each under a key above the last: those
+    // added since the order was read are the keys above its last.
+    std::vector<NameOrder::Name> added;
+    ops.forEach(QStringLiteral("SELECT key, product_id FROM derived_product_names WHERE key > ?"), {order->lastKey},
+                [&](const SqliteStatement& row) {
+                    added.push_back({qint64(row.real(0)), std::string(view(row.text(1)))});
+                });
+    std::stable_sort(added.begin(), added.end(),
+                     [](const NameOrder::Name& a, const NameOrder::Name& b) { return a.productId < b.productId; });
+    auto next = added.cbegin();
+    for (const NameOrder::Name& name : order->names) {
+        for (; next != added.cend() && next->productId < name.productId; ++next) visit(next->key, next->productId);
+        visit(name.key, name.productId);
+    }
+    for (; next != added.cend(); ++next) visit(next->key, next->productId);
+}
+
+Products named(const SqlOperations& ops, const KeySums& sums, const NameOrder* order) {
     Products out;
     if (sums.isEmpty()) return out;
     // A month of a supermarket sells tens of thousands of products: room
@@ -267,19 +295,17 @@ Products named(const SqlOperations& ops, const KeySums& sums) {
         for (std::size_t i = 0; i < pending; ++i) take(batch[i]);
         pending = 0;
     };
-    ops.forEach(QStringLiteral("SELECT key, product_id FROM derived_product_names ORDER BY product_id"), {},
-                [&](const SqliteStatement& row) {
-                    const qint64 key = qint64(row.real(0));
-                    const KeyFigures* f = sums.find(key);
-                    if (!f) return;
-                    __builtin_prefetch(f);
-                    named.mark(key);
-                    Named& name = batch[pending++];
-                    name.key = key;
-                    name.figures = f;
-                    name.id.assign(view(row.text(1)));
-                    if (pending == kBatch) takeBatch();
-                });
+    eachName(ops, order, [&](qint64 key, std::string_view id) {
+        const KeyFigures* f = sums.find(key);
+        if (!f) return;
+        __builtin_prefetch(f);
+        named.mark(key);
+        Named& name = batch[pending++];
+        name.key = key;
+        name.figures = f;
+        name.id.assign(id);
+        if (pending == kBatch) takeBatch();
+    });
     takeBatch();
     addSold();
     // The costs are added in the order of the keys, as they always were.
@@ -318,7 +344,20 @@ std::vector<SaleGroup> sales(const SqlOperations& ops, const QString& start, con
     return out;
 }
 
-Products products(const SqlOperations& ops, const QString& start, const QString& end) {
+NameOrder nameOrder(const SqlOperations& ops) {
+    NameOrder order;
+    // Keys count up from 1 and names never go: room for them all at once.
+    order.names.reserve(
+        std::size_t(ops.scalar(QStringLiteral("SELECT MAX(key) FROM derived_product_names")).toLongLong()));
+    ops.forEach(kNamesInIdOrder, {}, [&](const SqliteStatement& row) {
+        const qint64 key = qint64(row.real(0));
+        order.names.push_back({key, std::string(view(row.text(1)))});
+        order.lastKey = std::max(order.lastKey, key);
+    });
+    return order;
+}
+
+Products products(const SqlOperations& ops, const QString& start, const QString& end, const NameOrder* names) {
     const Plan p = plan(ops, start, end);
     if (p.empty) return {};
     KeySums sums = keySums(ops);
@@ -335,14 +374,14 @@ Products products(const SqlOperations& ops, const QString& start, const QString&
                     {days.from, days.to}, kept);
     }
     for (const Range& part : p.times) ops.forEach(SqliteManager::productTotalsSql(cutWhere()), cutArgs(p, part), cut);
-    return named(ops, sums);
+    return named(ops, sums, names);
 }
 
-Products productsOfMonth(const SqlOperations& ops, const QString& month) {
+Products productsOfMonth(const SqlOperations& ops, const QString& month, const NameOrder* names) {
     KeySums sums = keySums(ops);
     ops.forEach(QStringLiteral("SELECT %1 FROM derived_product_months WHERE month = ?").arg(kFigures), {month},
                 [&](const SqliteStatement& row) { sums.add(row, 1); });
-    return named(ops, sums);
+    return named(ops, sums, names);
 }
 
 QList<ProductPerformanceModel> mostSold(const SqlOperations& ops, std::vector<NetSold> net, int limit) {

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <string>
 #include <vector>
 
 class SqlOperations;
@@ -49,9 +50,24 @@ struct Products {
     double refundedCost = 0;  // of the goods the refunds took back
 };
 
-Products products(const SqlOperations& ops, const QString& start, const QString& end);
+// The names the totals key their lines by, in the order of their
+// products' ids: a walk as long as a month's totals, so read on a
+// connection of its own beside them.
+struct NameOrder {
+    struct Name {
+        qint64 key = 0;
+        std::string productId;
+    };
+    std::vector<Name> names;
+    // The newest key read: a name added after is read with the totals.
+    qint64 lastKey = 0;
+};
+NameOrder nameOrder(const SqlOperations& ops);
+
+// Without `names`, the names are read from `ops` as the totals are.
+Products products(const SqlOperations& ops, const QString& start, const QString& end, const NameOrder* names = nullptr);
 // The lines of the sales of a calendar month, "yyyy-MM".
-Products productsOfMonth(const SqlOperations& ops, const QString& month);
+Products productsOfMonth(const SqlOperations& ops, const QString& month, const NameOrder* names = nullptr);
 
 // The best sellers of `net`, ranked as ArpSoldProducts::mostSold ranks them.
 QList<ProductPerformanceModel> mostSold(const SqlOperations& ops, std::vector<NetSold> net, int limit);

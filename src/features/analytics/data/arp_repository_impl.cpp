@@ -12,6 +12,7 @@
 #include <QDate>
 
 #include <cmath>
+#include <future>
 #include <map>
 
 namespace {
@@ -166,6 +167,15 @@ Result<T> ArpRepositoryImpl::attempt(const FailureText& failure, Read&& read) {
     }
 }
 
+template <class Value, class Read>
+std::future<Value> ArpRepositoryImpl::readBeside(Read read) const {
+    return std::async(std::launch::async, [runner = m_read, read = std::move(read)] {
+        Value value{};
+        runner([&](SqlOperations& ops) { value = read(ops); });
+        return value;
+    });
+}
+
 namespace {
 
 using SaleGroups = std::vector<ArpPeriodTotals::SaleGroup>;
@@ -274,9 +284,10 @@ SaleGroups salesOf(const SqlOperations& ops, const QDateTime& start, const QDate
     return ArpPeriodTotals::sales(ops, from, to);
 }
 
-ArpPeriodTotals::Products productsOf(const SqlOperations& ops, const QDateTime& start, const QDateTime& end) {
+ArpPeriodTotals::Products productsOf(const SqlOperations& ops, const QDateTime& start, const QDateTime& end,
+                                     const ArpPeriodTotals::NameOrder* names = nullptr) {
     const auto [from, to] = bounds(start, end);
-    return ArpPeriodTotals::products(ops, from, to);
+    return ArpPeriodTotals::products(ops, from, to, names);
 }
 
 // The summary from the period's sales and lines, its notes, and the
@@ -335,14 +346,17 @@ Result<ArpRepository::Products> ArpRepositoryImpl::getTopProducts(const QDateTim
 }
 
 Result<ArpRepository::Products> ArpRepositoryImpl::getTopProductsForMonth(const QString& month) {
-    return attempt<Products>(
-        {QStringLiteral("ArpRepository.getTopProductsForMonth failed"),
-         QStringLiteral("فشل في تحميل أفضل المنتجات للشهر: ")},
-        [&](SqlOperations& ops) -> Products {
-            // No sale's time falls in a month that cannot be read.
-            if (!QDate::fromString(month + QStringLiteral("-01"), QStringLiteral("yyyy-MM-dd")).isValid()) return {};
-            return ArpPeriodTotals::mostSold(ops, ArpPeriodTotals::productsOfMonth(ops, month).net, 10);
-        });
+    // No sale's time falls in a month that cannot be read.
+    if (!QDate::fromString(month + QStringLiteral("-01"), QStringLiteral("yyyy-MM-dd")).isValid()) return Products{};
+    // The names' order is as long a walk as the month's totals: read beside them.
+    auto names = readBeside<ArpPeriodTotals::NameOrder>(ArpPeriodTotals::nameOrder);
+    return attempt<Products>({QStringLiteral("ArpRepository.getTopProductsForMonth failed"),
+                              QStringLiteral("فشل في تحميل أفضل المنتجات للشهر: ")},
+                             [&](SqlOperations& ops) -> Products {
+                                 const ArpPeriodTotals::NameOrder order = names.get();
+                                 return ArpPeriodTotals::mostSold(
+                                     ops, ArpPeriodTotals::productsOfMonth(ops, month, &order).net, 10);
+                             });
 }
 
 Result<ArpRepository::Products> ArpRepositoryImpl::getSlowMovingProducts(const QDateTime& start, const QDateTime& end,
@@ -406,11 +420,16 @@ Result<QList<CashierPerformanceModel>> ArpRepositoryImpl::getCashierPerformance(
 ArpPeriodFigures ArpRepositoryImpl::getPeriodFigures(const QDateTime& start, const QDateTime& end, int topLimit,
                                                      int slowLimit) {
     // One snapshot, the period's sales and lines read once for every figure.
+    // The names' order and the catalogue, each a walk as long as the
+    // period's totals, come from readers of their own meanwhile.
     ArpPeriodFigures figures;
     try {
+        auto names = readBeside<ArpPeriodTotals::NameOrder>(ArpPeriodTotals::nameOrder);
+        auto catalogue = readBeside<ArpSoldProducts::Catalogue>(ArpSoldProducts::readCatalogue);
         m_read([&](SqlOperations& ops) {
             const SaleGroups groups = salesOf(ops, start, end);
-            ArpPeriodTotals::Products products = productsOf(ops, start, end);
+            const ArpPeriodTotals::NameOrder order = names.get();
+            ArpPeriodTotals::Products products = productsOf(ops, start, end, &order);
             figures.summary = summaryOf(ops, start, end, groups, products);
             figures.topProducts = ArpPeriodTotals::mostSold(ops, std::move(products.net), topLimit);
             figures.dailySales = dailyOf(groups);
@@ -419,10 +438,10 @@ ArpPeriodFigures ArpRepositoryImpl::getPeriodFigures(const QDateTime& start, con
             figures.yearlySales = yearlyOf(groups);
             figures.paymentMethodSales = methodsOf(groups);
             figures.cashierPerformance = cashiersOf(groups);
-            ArpSoldProducts::CatalogueFigures catalogue =
-                ArpSoldProducts::fromCatalogue(ops, std::move(products.sold), slowLimit, kUncategorised);
-            figures.categorySales = std::move(catalogue.categories);
-            figures.slowMovingProducts = std::move(catalogue.fewest);
+            ArpSoldProducts::CatalogueFigures fromCatalogue = ArpSoldProducts::fromCatalogue(
+                ops, catalogue.get(), std::move(products.sold), slowLimit, kUncategorised);
+            figures.categorySales = std::move(fromCatalogue.categories);
+            figures.slowMovingProducts = std::move(fromCatalogue.fewest);
         });
     } catch (const std::exception& e) {
         const QString error = errorText(e);

@@ -4,6 +4,7 @@
 #include "features/analytics/data/arp_repository.h"
 
 #include <functional>
+#include <future>
 #include <vector>
 
 class SqlOperations;
@@ -73,6 +74,11 @@ private:
     using SalesOf = ArpAmounts<QString> (*)(const std::vector<ArpPeriodTotals::SaleGroup>&);
     Result<ArpAmounts<QString>> salesByText(SalesOf of, const FailureText& failure, const QDateTime& start,
                                             const QDateTime& end);
+
+    // `read` on a reader of its own, on a thread of its own, while the
+    // caller reads on another.
+    template <class Value, class Read>
+    std::future<Value> readBeside(Read read) const;
 
     ReadRunner m_read;
 };

@@ -84,11 +84,74 @@ QList<ProductPerformanceModel> mostSold(std::vector<ArpSoldProduct> sold, int li
     return out;
 }
 
-CatalogueFigures fromCatalogue(SqlOperations& ops, std::vector<ArpSoldProduct> sold, int fewestLimit,
-                               const QString& uncategorised) {
-    const auto byId = [](const ArpSoldProduct& a, const ArpSoldProduct& b) { return a.id < b.id; };
-    if (!std::is_sorted(sold.begin(), sold.end(), byId)) std::sort(sold.begin(), sold.end(), byId);
+namespace {
 
+// One pass over the catalogue in the order of its ids beside the sold
+// products sorted the same way.
+class CatalogueWalk {
+public:
+    CatalogueWalk(std::vector<ArpSoldProduct> sold, int fewestLimit, const QString& uncategorised)
+        : m_sold(std::move(sold)),
+          m_room(fewestLimit < 0 ? SIZE_MAX : static_cast<std::size_t>(fewestLimit)),
+          m_none(uncategorised.toStdString()),
+          m_placed(m_sold.size(), false) {
+        const auto byId = [](const ArpSoldProduct& a, const ArpSoldProduct& b) { return a.id < b.id; };
+        if (!std::is_sorted(m_sold.begin(), m_sold.end(), byId)) std::sort(m_sold.begin(), m_sold.end(), byId);
+    }
+
+    // The next product of the catalogue; `category` is null when it has none.
+    void add(std::string_view id, const std::string_view* category, qint64 row) {
+        while (m_next < m_sold.size() && std::string_view(m_sold[m_next].id) < id) ++m_next;
+        const ArpSoldProduct* product = nullptr;
+        if (m_next < m_sold.size() && std::string_view(m_sold[m_next].id) == id) {
+            product = &m_sold[m_next];
+            // A second product of the same id (a text id that is
+            // NULL) counts its lines once, as its first did.
+            if (!m_placed[m_next]) {
+                m_placed[m_next] = true;
+                const std::string_view named = category ? *category : std::string_view(m_none);
+                auto at = m_totals.find(named);
+                if (at == m_totals.end()) at = m_totals.emplace(std::string(named), 0.0).first;
+                at->second += product->revenue;
+            }
+        }
+        if (m_room == 0) return;
+        const qint64 units = product ? product->units() : 0;
+        if (m_kept.size() == m_room) {
+            const Kept& last = m_kept.front();
+            if (std::tie(units, id) >= std::tie(last.units, last.id)) return;
+            std::pop_heap(m_kept.begin(), m_kept.end(), before);
+            m_kept.pop_back();
+        }
+        m_kept.push_back({units, std::string(id), row, product});
+        std::push_heap(m_kept.begin(), m_kept.end(), before);
+    }
+
+    CatalogueFigures finish(SqlOperations& ops) {
+        // Lines of products no longer in the catalogue.
+        for (std::size_t i = 0; i < m_sold.size(); ++i)
+            if (!m_placed[i]) m_totals[m_none] += m_sold[i].revenue;
+
+        CatalogueFigures out;
+        std::vector<std::pair<std::string, double>> ranked(m_totals.begin(), m_totals.end());
+        std::stable_sort(ranked.begin(), ranked.end(),
+                         [](const auto& a, const auto& b) { return a.second > b.second; });
+        for (const auto& [category, total] : ranked) out.categories.add(text(category), total);
+
+        std::sort_heap(m_kept.begin(), m_kept.end(), before);
+        out.fewest.reserve(static_cast<qsizetype>(m_kept.size()));
+        for (const Kept& k : m_kept) {
+            ArpSoldProduct row = k.sold ? *k.sold : ArpSoldProduct{};
+            row.id = k.id;
+            const QVariant name =
+                ops.scalar(QStringLiteral("SELECT name FROM products WHERE rowid = ?"), {QVariant::fromValue(k.row)});
+            row.name = name.toString().toStdString();
+            out.fewest.append(toModel(row));
+        }
+        return out;
+    }
+
+private:
     // The products kept so far, the one that would go next at the front.
     struct Kept {
         qint64 units;
@@ -96,63 +159,63 @@ CatalogueFigures fromCatalogue(SqlOperations& ops, std::vector<ArpSoldProduct> s
         qint64 row;
         const ArpSoldProduct* sold;
     };
-    const auto before = [](const Kept& a, const Kept& b) { return std::tie(a.units, a.id) < std::tie(b.units, b.id); };
-    std::vector<Kept> kept;
-    const std::size_t room = fewestLimit < 0 ? SIZE_MAX : static_cast<std::size_t>(fewestLimit);
+    static bool before(const Kept& a, const Kept& b) { return std::tie(a.units, a.id) < std::tie(b.units, b.id); }
 
-    const std::string none = uncategorised.toStdString();
+    std::vector<ArpSoldProduct> m_sold;
+    std::size_t m_room;
+    std::string m_none;
     // Each category's total is added up in the order of the products' ids.
-    std::map<std::string, double, std::less<>> totals;
-    std::vector<bool> placed(sold.size(), false);
-    std::size_t next = 0;
-    ops.forEach(
-        QStringLiteral("SELECT id, category_id, rowid FROM products ORDER BY id"), {}, [&](const SqliteStatement& row) {
-            const std::string_view id = view(row.text(0));
-            while (next < sold.size() && std::string_view(sold[next].id) < id) ++next;
-            const ArpSoldProduct* product = nullptr;
-            if (next < sold.size() && std::string_view(sold[next].id) == id) {
-                product = &sold[next];
-                // A second product of the same id (a text id that is
-                // NULL) counts its lines once, as its first did.
-                if (!placed[next]) {
-                    placed[next] = true;
-                    const std::string_view category = row.isNull(1) ? std::string_view(none) : view(row.text(1));
-                    auto at = totals.find(category);
-                    if (at == totals.end()) at = totals.emplace(std::string(category), 0.0).first;
-                    at->second += product->revenue;
-                }
-            }
-            if (room == 0) return;
-            const qint64 units = product ? product->units() : 0;
-            if (kept.size() == room) {
-                const Kept& last = kept.front();
-                if (std::tie(units, id) >= std::tie(last.units, last.id)) return;
-                std::pop_heap(kept.begin(), kept.end(), before);
-                kept.pop_back();
-            }
-            kept.push_back({units, std::string(id), qint64(row.real(2)), product});
-            std::push_heap(kept.begin(), kept.end(), before);
-        });
-    // Lines of products no longer in the catalogue.
-    for (std::size_t i = 0; i < sold.size(); ++i)
-        if (!placed[i]) totals[none] += sold[i].revenue;
+    std::map<std::string, double, std::less<>> m_totals;
+    std::vector<bool> m_placed;
+    std::size_t m_next = 0;
+    std::vector<Kept> m_kept;
+};
 
-    CatalogueFigures out;
-    std::vector<std::pair<std::string, double>> ranked(totals.begin(), totals.end());
-    std::stable_sort(ranked.begin(), ranked.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
-    for (const auto& [category, total] : ranked) out.categories.add(text(category), total);
+const QString kCatalogueSql = QStringLiteral("SELECT id, category_id, rowid FROM products ORDER BY id");
 
-    std::sort_heap(kept.begin(), kept.end(), before);
-    out.fewest.reserve(static_cast<qsizetype>(kept.size()));
-    for (const Kept& k : kept) {
-        ArpSoldProduct row = k.sold ? *k.sold : ArpSoldProduct{};
-        row.id = k.id;
-        const QVariant name =
-            ops.scalar(QStringLiteral("SELECT name FROM products WHERE rowid = ?"), {QVariant::fromValue(k.row)});
-        row.name = name.toString().toStdString();
-        out.fewest.append(toModel(row));
+}  // namespace
+
+CatalogueFigures fromCatalogue(SqlOperations& ops, std::vector<ArpSoldProduct> sold, int fewestLimit,
+                               const QString& uncategorised) {
+    CatalogueWalk walk(std::move(sold), fewestLimit, uncategorised);
+    ops.forEach(kCatalogueSql, {}, [&](const SqliteStatement& row) {
+        const std::string_view category = row.isNull(1) ? std::string_view() : view(row.text(1));
+        walk.add(view(row.text(0)), row.isNull(1) ? nullptr : &category, qint64(row.real(2)));
+    });
+    return walk.finish(ops);
+}
+
+Catalogue readCatalogue(SqlOperations& ops) {
+    Catalogue catalogue;
+    catalogue.products.reserve(
+        static_cast<std::size_t>(ops.scalar(QStringLiteral("SELECT MAX(rowid) FROM products")).toLongLong()));
+    std::map<std::string, int, std::less<>> numbered;
+    ops.forEach(kCatalogueSql, {}, [&](const SqliteStatement& row) {
+        int category = -1;
+        if (!row.isNull(1)) {
+            const std::string_view name = view(row.text(1));
+            auto at = numbered.find(name);
+            if (at == numbered.end()) {
+                at = numbered.emplace(std::string(name), int(catalogue.categories.size())).first;
+                catalogue.categories.emplace_back(name);
+            }
+            category = at->second;
+        }
+        catalogue.products.push_back({std::string(view(row.text(0))), category, qint64(row.real(2))});
+    });
+    return catalogue;
+}
+
+CatalogueFigures fromCatalogue(SqlOperations& ops, const Catalogue& catalogue, std::vector<ArpSoldProduct> sold,
+                               int fewestLimit, const QString& uncategorised) {
+    CatalogueWalk walk(std::move(sold), fewestLimit, uncategorised);
+    for (const Catalogue::Product& product : catalogue.products) {
+        const std::string_view category = product.category < 0
+                                              ? std::string_view()
+                                              : std::string_view(catalogue.categories[std::size_t(product.category)]);
+        walk.add(product.id, product.category < 0 ? nullptr : &category, product.row);
     }
-    return out;
+    return walk.finish(ops);
 }
 
 QList<ProductPerformanceModel> fewestSold(SqlOperations& ops, const std::vector<ArpSoldProduct>& sold, int limit) {

@@ -60,6 +60,25 @@ struct CatalogueFigures {
 CatalogueFigures fromCatalogue(SqlOperations& ops, std::vector<ArpSoldProduct> sold, int fewestLimit,
                                const QString& uncategorised);
 
+// The catalogue as that walk reads it, in the order of the ids: read on a
+// connection of its own while the sold lines are summed on another, it
+// takes the walk off the time a load waits for.
+struct Catalogue {
+    struct Product {
+        std::string id;
+        int category = -1;  // into `categories`; -1 when it has none
+        qint64 row = 0;
+    };
+    std::vector<Product> products;
+    // Each category a product names, once: a store has a few dozen.
+    std::vector<std::string> categories;
+};
+Catalogue readCatalogue(SqlOperations& ops);
+// As above over a catalogue read before; the fewest sold's names are read
+// from `ops`.
+CatalogueFigures fromCatalogue(SqlOperations& ops, const Catalogue& catalogue, std::vector<ArpSoldProduct> sold,
+                               int fewestLimit, const QString& uncategorised);
+
 // Either half of the above alone.
 QList<ProductPerformanceModel> fewestSold(SqlOperations& ops, const std::vector<ArpSoldProduct>& sold, int limit);
 ArpAmounts<QString> byCategory(SqlOperations& ops, const std::vector<ArpSoldProduct>& sold,
