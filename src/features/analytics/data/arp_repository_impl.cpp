@@ -456,8 +456,12 @@ ArpPeriodFigures ArpRepositoryImpl::getPeriodFigures(const QDateTime& start, con
 Result<QList<ArpInventoryRow>> ArpRepositoryImpl::getInventoryDepletionReport() {
     return attempt<QList<ArpInventoryRow>>(
         {QStringLiteral("ArpRepository.getInventoryDepletionReport failed"), {}}, [&](SqlOperations& ops) {
+            // The five are found on an index that holds the stock and id
+            // of every product, a fraction of the products' rows: only
+            // their own rows are read whole.
             const SqlRows rows = ops.select(
-                QStringLiteral("SELECT id, name, stock, min_stock FROM products ORDER BY stock ASC, id LIMIT 5"));
+                QStringLiteral("SELECT id, name, stock, min_stock FROM products WHERE rowid IN "
+                               "(SELECT rowid FROM products ORDER BY stock ASC, id LIMIT 5) ORDER BY stock ASC, id"));
             QList<ArpInventoryRow> out;
             out.reserve(rows.size());
             for (const auto& row : rows)
