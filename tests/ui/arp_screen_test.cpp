@@ -189,6 +189,7 @@ private slots:
     void kpiBadgesAndSubtitles();
     void businessTablesAndStockBars();
     void textRowsAreDrawnAsLabelsWouldDrawThem();
+    void insightsCardKeepsItsGroundPerSize();
     void yearlyShares();
     void libraryCategoriesAndColumns();
     void libraryButtonsReachThePrintSeam();
@@ -818,6 +819,41 @@ void ArpScreenTest::textRowsAreDrawnAsLabelsWouldDrawThem() {
         QCOMPARE(rows->size(), labels->size());
         QCOMPARE(rows->cellTexts().mid(4, 4), texts[1]);
         QVERIFY2(rows->grab().toImage() == labels->grab().toImage(), language);
+    }
+}
+
+// The insights card keeps its shadow and gradient as a picture: what it
+// paints is what laying them down in place gives (to a shade of rounding in
+// the shadow's soft edge), also at each new size, on the page's own ground.
+void ArpScreenTest::insightsCardKeepsItsGroundPerSize() {
+    const ArpLoaded figures = monthOfSales();
+    AiBusinessInsightsWidget card(figures.summary, figures.topProducts, figures.slowMovingProducts, figures.hourlySales,
+                                  figures.cashierPerformance, false);
+    const QColor page = QColor::fromRgb(Palette::kCoolGround);
+    const auto onPage = [&](const QSize& size) {
+        QImage image(size, QImage::Format_ARGB32_Premultiplied);
+        image.fill(page);
+        return image;
+    };
+    for (const QSize size : {QSize(720, 300), QSize(1101, 263), QSize(480, 420), QSize(60, 40)}) {
+        card.resize(size);
+        QImage drawn = onPage(size);
+        // The card's own paint only, without its texts.
+        card.render(&drawn, {}, {}, {});
+        QImage inPlace = onPage(size);
+        QPainter painter(&inPlace);
+        card.paintGround(painter);
+        painter.end();
+        int worst = 0;
+        for (int y = 0; y < size.height(); ++y) {
+            const auto* a = reinterpret_cast<const QRgb*>(drawn.constScanLine(y));
+            const auto* b = reinterpret_cast<const QRgb*>(inPlace.constScanLine(y));
+            for (int x = 0; x < size.width(); ++x)
+                worst = std::max({worst, std::abs(qRed(a[x]) - qRed(b[x])), std::abs(qGreen(a[x]) - qGreen(b[x])),
+                                  std::abs(qBlue(a[x]) - qBlue(b[x]))});
+        }
+        QVERIFY2(worst <= 2,
+                 qPrintable(QStringLiteral("%1x%2: off by %3").arg(size.width()).arg(size.height()).arg(worst)));
     }
 }
 

@@ -104,15 +104,32 @@ QStringList AiBusinessInsightsWidget::sentences() const {
     return out;
 }
 
-void AiBusinessInsightsWidget::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
+void AiBusinessInsightsWidget::paintGround(QPainter& painter) const {
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box = QRectF(rect()).adjusted(4, 2, -4, -8);
-    KitPainting::paintBoxShadow(painter, box, 18, Palette::withAlpha(Palette::kSlateNight, 60), 10, 0, QPointF(0, 4));
+    KitPainting::paintBoxShadow(painter, QRectF(rect()), box, 18, Palette::withAlpha(Palette::kSlateNight, 60), 10, 0,
+                                QPointF(0, 4));
     QLinearGradient ground(box.topLeft(), box.bottomRight());
     ground.setColorAt(0, QColor(Palette::kSlateNight));
     ground.setColorAt(1, QColor(Palette::kSlateDusk));
     QPainterPath path;
     path.addRoundedRect(box, 18, 18);
     painter.fillPath(path, ground);
+}
+
+void AiBusinessInsightsWidget::paintEvent(QPaintEvent*) {
+    // The shadow and the gradient change only with the card's size, and
+    // laying them down took each repaint of the page a few milliseconds (a
+    // scroll over the card repaints it at every step): they are kept as a
+    // picture of the card's size.
+    const qreal ratio = devicePixelRatioF();
+    if (m_ground.isNull() || m_ground.size() != size() * ratio || m_ground.devicePixelRatio() != ratio) {
+        m_ground = QImage(size() * ratio, QImage::Format_ARGB32_Premultiplied);
+        m_ground.setDevicePixelRatio(ratio);
+        m_ground.fill(Qt::transparent);
+        QPainter layer(&m_ground);
+        paintGround(layer);
+    }
+    QPainter painter(this);
+    painter.drawImage(QPointF(0, 0), m_ground);
 }

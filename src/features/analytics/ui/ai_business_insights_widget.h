@@ -3,6 +3,7 @@
 #include "features/analytics/data/arp_models.h"
 #include "shared/business_day/daily_report.h"
 
+#include <QImage>
 #include <QList>
 #include <QWidget>
 
@@ -19,6 +20,12 @@ public:
     // The sentences as shown, in order.
     QStringList sentences() const;
 
+    // The card's shadow and gradient, drawn under its texts.
+    void paintGround(QPainter& painter) const;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+
+private:
+    QImage m_ground;
 };
