@@ -24,6 +24,7 @@
 #include "shared/business_day/session_manager.h"
 #include "features/sessions/ui/daily_report_preview_screen.h"
 #include "scale/scale_fixture.h"
+#include "scale/ui/manager_pages.h"
 #include "scale/ui/till_app.h"
 
 #include <QApplication>
@@ -44,54 +45,10 @@
 
 namespace {
 
-void tapEntry(DashboardScreen* window, const QString& id) {
-    QWidget* entry = window->sidebar()->row(id);
-    if (!entry) throw std::runtime_error("no side bar entry");
-    QTest::mouseClick(entry, Qt::LeftButton, {}, entry->rect().center());
-}
-
 double processCpuMs() {
     timespec now{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
     return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
-}
-
-// The page of this kind on the screen, if one is.
-template <class Page>
-Page* shownPage() {
-    Page* page = nullptr;
-    for (QWidget* widget : QApplication::allWidgets())
-        if (auto* shown = qobject_cast<Page*>(widget); shown && shown->isVisible()) page = shown;
-    return page;
-}
-
-// The longest stall of the window, and the most CPU time of one UI turn,
-// over a benchmark's runs.
-struct Longest {
-    double stallMs = 0;
-    double turnCpuMs = 0;
-    void add(const StallWatch& stalls) {
-        stallMs = std::max(stallMs, stalls.longestMs());
-        turnCpuMs = std::max(turnCpuMs, stalls.longestCpuMs());
-    }
-    void report(benchmark::State& state) const {
-        state.counters["longest_stall_ms"] = stallMs;
-        state.counters["longest_turn_cpu_ms"] = turnCpuMs;
-    }
-};
-
-// One till signed in as the manager, for the page benchmarks of the run.
-TillApp& signedIn() {
-    static TillApp* app = [] {
-        TillApp::placeStore();
-        auto* made = new TillApp;
-        made->start();
-        made->waitForLoginScreen();
-        made->signIn(QStringLiteral("admin"), ScaleFixture::kPassword);
-        BackgroundWork::settle(60000);
-        return made;
-    }();
-    return *app;
 }
 
 // From the tap on the side bar's Invoices entry to the page's cards drawn,
