@@ -28,20 +28,21 @@ void BM_StockValuationFromSideBar(benchmark::State& state) {
             clock.start();
             stalls.start();
             tapEntry(window, QStringLiteral("stock_summary"));
-            StockSummaryScreen* page = nullptr;
-            // The figures are in once the table is the view on show.
+            // The figures are in once the table is the view on show. Found by
+            // the names the page gives its parts, the same in any build of it.
+            QTableWidget* table = nullptr;
             if (!TillApp::waitFor(
                     [&] {
-                        page = shownPage<StockSummaryScreen>();
-                        return page && page->table() && page->currentView()->isAncestorOf(page->table()) &&
-                               page->table()->isVisible();
+                        auto* page = shownPage<StockSummaryScreen>();
+                        table = page ? page->findChild<QTableWidget*>(QStringLiteral("stockTable")) : nullptr;
+                        return table && table->isVisible();
                     },
                     60000))
                 throw std::runtime_error("the stock valuation did not show its figures");
-            if (!TillApp::waitForPaint(page->table()->viewport())) throw std::runtime_error("the table was not drawn");
+            if (!TillApp::waitForPaint(table->viewport())) throw std::runtime_error("the table was not drawn");
             state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
             longest.add(stalls);
-            state.counters["rows"] = double(page->rowsShown().size());
+            state.counters["rows"] = double(table->rowCount());
             tapEntry(window, QStringLiteral("dashboard"));
             BackgroundWork::settle(60000);
         }
