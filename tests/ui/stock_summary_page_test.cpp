@@ -93,7 +93,9 @@ private:
     StockSummaryScreen* openScreen(bool manager = true);
     void waitLoaded(StockSummaryScreen* screen) {
         QTRY_VERIFY_WITH_TIMEOUT(std::holds_alternative<StockSummaryLoaded>(m_cubit->state()), 20000);
-        QCOMPARE(screen->currentView()->objectName(), QStringLiteral("stockSummaryContent"));
+        // The rows are made over a few turns; the figures show once all are in.
+        QTRY_COMPARE(screen->currentView()->objectName(), QStringLiteral("stockSummaryContent"));
+        QCOMPARE(screen->table()->rowCount(), screen->rowsShown().size());
     }
 
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -196,7 +198,9 @@ void StockSummaryPageTest::failureShowsOnlyTheFixedMessage() {
     auto* error = qobject_cast<QLabel*>(screen->currentView());
     QVERIFY(error);
     QCOMPARE(error->text(), text);
-    QVERIFY(!screen->findChild<QTableWidget*>());
+    // The figures' page may have been made while the read ran; it stays out of sight.
+    const auto* table = screen->findChild<QTableWidget*>();
+    QVERIFY(!table || !table->isVisibleTo(screen));
 }
 
 void StockSummaryPageTest::tableCellsAndMarginBoxes() {

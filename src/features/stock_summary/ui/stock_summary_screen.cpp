@@ -5,6 +5,7 @@
 #include "core/theme/widget_styles.h"
 #include "core/ui/components/animated_value.h"
 #include "core/ui/components/kit_painting.h"
+#include "core/ui/functions/later_turn.h"
 #include "core/utils/money.h"
 #include "features/stock_summary/data/stock_number_text.h"
 #include "features/stock_summary/ui/product_details_dialog.h"
@@ -23,6 +24,7 @@
 #include <QTableWidget>
 #include <QToolButton>
 
+#include <algorithm>
 #include <iterator>
 
 using namespace StockSummaryUi;
@@ -264,49 +266,88 @@ StockSummaryScreen::~StockSummaryScreen() { m_cubit->close(); }
 QWidget* StockSummaryScreen::currentView() const { return m_stack->currentWidget(); }
 
 void StockSummaryScreen::render(const StockSummaryState& state) {
+    // A fill still going for an earlier state makes no more rows.
+    ++m_renders;
     if (std::holds_alternative<StockSummaryLoading>(state)) {
         m_stack->setCurrentWidget(m_loading);
+        buildContentLater();
     } else if (std::holds_alternative<StockSummaryError>(state)) {
         // The error's own text is for the log; the page says what failed.
         m_error->setText(pick(QStringLiteral("فشل في حساب الملخص"), QStringLiteral("Failed to calculate the summary")));
         m_stack->setCurrentWidget(m_error);
     } else if (const auto* loaded = std::get_if<StockSummaryLoaded>(&state)) {
         m_loaded = *loaded;
-        if (!m_scroll) m_stack->addWidget(buildContent());
+        while (buildContentPart()) {}
         applyTexts();
-        fillTable();
-        m_stack->setCurrentWidget(m_scroll);
+        if (m_stack->currentWidget() == m_scroll) {
+            fillTable();
+            return;
+        }
+        // The first figures: the rows are made a few per turn behind the
+        // spinner and the page shows once all are in. Made, laid out and
+        // drawn on one turn they held the window for several frames.
+        startFill();
+        runOnLaterTurn(this, [this, render = m_renders] { fillRowsFrom(0, render); });
     } else {
         m_stack->setCurrentWidget(m_blank);
     }
 }
 
-QWidget* StockSummaryScreen::buildContent() {
-    m_scroll = new QScrollArea(m_stack);
-    m_scroll->setObjectName(QStringLiteral("stockSummaryContent"));
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* body = new QWidget(m_scroll);
-    body->setObjectName(QStringLiteral("stockSummaryBody"));
-    auto* layout = new QVBoxLayout(body);
-    layout->setContentsMargins(16, 16, 16, 16);
-    layout->setSpacing(0);
+void StockSummaryScreen::buildContentLater() {
+    if (m_built == kContentParts || m_building) return;
+    m_building = true;
+    runOnLaterTurn(this, [this] {
+        m_building = false;
+        if (buildContentPart()) buildContentLater();
+    });
+}
 
-    buildHeading(body, layout);
-
-    m_cards = new SummaryCardsRow(body);
-    layout->addWidget(m_cards);
-    layout->addSpacing(24);
-
-    layout->addWidget(buildFilterBar(body));
-    layout->addSpacing(16);
-
-    layout->addWidget(buildTableCard(body));
-    layout->addStretch(1);
-
-    m_scroll->setWidget(body);
-    return m_scroll;
+bool StockSummaryScreen::buildContentPart() {
+    QWidget* made = nullptr;
+    switch (m_built) {
+        case 0: {
+            m_scroll = new QScrollArea(m_stack);
+            m_scroll->setObjectName(QStringLiteral("stockSummaryContent"));
+            m_scroll->setWidgetResizable(true);
+            m_scroll->setFrameShape(QFrame::NoFrame);
+            m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+            auto* body = new QWidget(m_scroll);
+            body->setObjectName(QStringLiteral("stockSummaryBody"));
+            m_body = new QVBoxLayout(body);
+            m_body->setContentsMargins(16, 16, 16, 16);
+            m_body->setSpacing(0);
+            buildHeading(body, m_body);
+            m_scroll->setWidget(body);
+            m_stack->addWidget(m_scroll);
+            made = m_scroll;
+            break;
+        }
+        case 1:
+            made = m_cards = new SummaryCardsRow(m_scroll->widget());
+            m_body->addWidget(m_cards);
+            m_body->addSpacing(24);
+            break;
+        case 2:
+            made = buildFilterBar(m_scroll->widget());
+            m_body->addWidget(made);
+            m_body->addSpacing(16);
+            break;
+        case 3:
+            made = m_tableCard = buildTableCard(m_scroll->widget());
+            m_body->addWidget(made);
+            m_body->addStretch(1);
+            break;
+        case 4:
+            made = buildTable(m_tableCard);
+            break;
+        default:
+            return false;
+    }
+    // Styled as it is made, so that the page's first show has little left
+    // to do on its turn.
+    made->ensurePolished();
+    ++m_built;
+    return m_built < kContentParts;
 }
 
 // The page's title and the line under it.
@@ -331,7 +372,7 @@ StockFilterBar* StockSummaryScreen::buildFilterBar(QWidget* body) {
     return m_filterBar;
 }
 
-// The valuation table on its white card.
+// The white card the valuation table sits on.
 QFrame* StockSummaryScreen::buildTableCard(QWidget* body) {
     auto* tableCard = new QFrame(body);
     tableCard->setObjectName(QStringLiteral("stockTableCard"));
@@ -340,6 +381,11 @@ QFrame* StockSummaryScreen::buildTableCard(QWidget* body) {
     tableCard->setAttribute(Qt::WA_StyledBackground);
     auto* cardLayout = new QVBoxLayout(tableCard);
     cardLayout->setContentsMargins(12, 12, 12, 12);
+    return tableCard;
+}
+
+// The valuation table, in its card.
+QTableWidget* StockSummaryScreen::buildTable(QFrame* tableCard) {
     auto* table = new ValuationTable(tableCard);
     m_table = table;
     m_table->setObjectName(QStringLiteral("stockTable"));
@@ -378,8 +424,8 @@ QFrame* StockSummaryScreen::buildTableCard(QWidget* body) {
         const bool opens = row >= 0 && row < m_shown.size() && !m_shown.at(row).productDetails.isEmpty();
         m_table->viewport()->setCursor(opens ? Qt::PointingHandCursor : Qt::ArrowCursor);
     });
-    cardLayout->addWidget(m_table);
-    return tableCard;
+    tableCard->layout()->addWidget(m_table);
+    return m_table;
 }
 
 void StockSummaryScreen::applyTexts() {
@@ -449,69 +495,90 @@ void StockSummaryScreen::applyDirection() {
 }
 
 void StockSummaryScreen::fillTable() {
+    startFill();
+    for (int r = 0; r < m_shown.size(); ++r) makeRow(r);
+    static_cast<ValuationTable*>(m_table)->measureColumns();
+}
+
+void StockSummaryScreen::startFill() {
     m_shown = stockRowsShown(m_loaded.categories, m_category, m_sortOption, m_ascending);
     m_table->setRowCount(0);
     m_table->setRowCount(static_cast<int>(m_shown.size()));
-    for (int r = 0; r < m_shown.size(); ++r) {
-        const StockSummaryCategoryModel& row = m_shown.at(r);
-        const bool opens = !row.productDetails.isEmpty();
+}
 
-        // The name's item keeps the text (and the column's width); the cell
-        // widget shows it with its icons.
-        auto* nameItem = cellItem(row.categoryId, false, 700);
-        nameItem->setForeground(Qt::transparent);
-        m_table->setItem(r, 0, nameItem);
-        auto* nameCell = new QWidget(m_table);
-        nameCell->setObjectName(QStringLiteral("categoryCell"));
-        auto* nameLayout = new QHBoxLayout(nameCell);
-        nameLayout->setContentsMargins(0, 0, 0, 0);
-        nameLayout->setSpacing(8);
-        if (row.isDeletedProducts) {
-            auto* warning = iconLabel(KitIcon::warning(), kAmber, 18,
-                                      pick(QStringLiteral("منتجات محذوفة ولكن لها سجل مبيعات"),
-                                           QStringLiteral("Deleted products with sales history")),
-                                      nameCell);
-            warning->setObjectName(QStringLiteral("deletedIcon"));
-            nameLayout->addWidget(warning);
-        }
-        auto* name = label(row.categoryId, 14, 700, kText, nameCell);
-        name->setObjectName(QStringLiteral("categoryName"));
-        nameLayout->addWidget(name);
-        if (opens) {
-            auto* info = iconLabel(
-                KitIcon::info(), kBlue, 16,
-                pick(QStringLiteral("اضغط لعرض تفاصيل المنتجات"), QStringLiteral("Click to view product details")),
-                nameCell);
-            info->setObjectName(QStringLiteral("detailsIcon"));
-            nameLayout->addWidget(info);
-        }
-        nameLayout->addStretch(1);
-        m_table->setCellWidget(r, 0, nameCell);
-
-        m_table->setItem(r, 1, cellItem(QString::number(row.productCount), true));
-        m_table->setItem(r, 2, cellItem(QString::number(row.totalQuantity), true));
-        m_table->setItem(r, 3, cellItem(QString::number(row.totalOutputs), true));
-        m_table->setItem(r, 4, cellItem(fixedDecimals(row.totalHistoricValue, 0), false));
-        m_table->setItem(r, 5, cellItem(fixedDecimals(row.totalCurrentValue, 0), false));
-        m_table->setItem(r, 6, cellItem(fixedDecimals(row.expectedSellValue, 0), false));
-
-        const double margin = row.profitMarginPercent();
-        auto* marginItem = cellItem(marginText(margin), false);
-        marginItem->setForeground(Qt::transparent);
-        m_table->setItem(r, 7, marginItem);
-        const auto [textColor, boxColor] = marginColors(margin);
-        auto* marginCell = new QWidget(m_table);
-        auto* marginLayout = new QHBoxLayout(marginCell);
-        marginLayout->setContentsMargins(0, 0, 0, 0);
-        auto* box = label(marginText(margin), 13, 700, textColor, marginCell);
-        box->setObjectName(QStringLiteral("marginBox"));
-        box->setStyleSheet(
-            QStringLiteral("background: %1; border-radius: 6px; padding: 4px 10px;").arg(rgba(boxColor, 0.1)));
-        marginLayout->addWidget(box, 0, Qt::AlignVCenter);
-        marginLayout->addStretch(1);
-        m_table->setCellWidget(r, 7, marginCell);
+void StockSummaryScreen::fillRowsFrom(int first, int render) {
+    if (render != m_renders) return;
+    const int end = std::min(first + kRowsPerTurn, static_cast<int>(m_shown.size()));
+    for (int r = first; r < end; ++r) makeRow(r);
+    if (end < m_shown.size()) {
+        runOnLaterTurn(this, [this, end, render] { fillRowsFrom(end, render); });
+        return;
     }
     static_cast<ValuationTable*>(m_table)->measureColumns();
+    m_stack->setCurrentWidget(m_scroll);
+}
+
+void StockSummaryScreen::makeRow(int r) {
+    const StockSummaryCategoryModel& row = m_shown.at(r);
+    const bool opens = !row.productDetails.isEmpty();
+
+    // The name's item keeps the text (and the column's width); the cell
+    // widget shows it with its icons.
+    auto* nameItem = cellItem(row.categoryId, false, 700);
+    nameItem->setForeground(Qt::transparent);
+    m_table->setItem(r, 0, nameItem);
+    auto* nameCell = new QWidget(m_table);
+    nameCell->setObjectName(QStringLiteral("categoryCell"));
+    auto* nameLayout = new QHBoxLayout(nameCell);
+    nameLayout->setContentsMargins(0, 0, 0, 0);
+    nameLayout->setSpacing(8);
+    if (row.isDeletedProducts) {
+        auto* warning = iconLabel(KitIcon::warning(), kAmber, 18,
+                                  pick(QStringLiteral("منتجات محذوفة ولكن لها سجل مبيعات"),
+                                       QStringLiteral("Deleted products with sales history")),
+                                  nameCell);
+        warning->setObjectName(QStringLiteral("deletedIcon"));
+        nameLayout->addWidget(warning);
+    }
+    auto* name = label(row.categoryId, 14, 700, kText, nameCell);
+    name->setObjectName(QStringLiteral("categoryName"));
+    nameLayout->addWidget(name);
+    if (opens) {
+        auto* info = iconLabel(
+            KitIcon::info(), kBlue, 16,
+            pick(QStringLiteral("اضغط لعرض تفاصيل المنتجات"), QStringLiteral("Click to view product details")),
+            nameCell);
+        info->setObjectName(QStringLiteral("detailsIcon"));
+        nameLayout->addWidget(info);
+    }
+    nameLayout->addStretch(1);
+    m_table->setCellWidget(r, 0, nameCell);
+
+    m_table->setItem(r, 1, cellItem(QString::number(row.productCount), true));
+    m_table->setItem(r, 2, cellItem(QString::number(row.totalQuantity), true));
+    m_table->setItem(r, 3, cellItem(QString::number(row.totalOutputs), true));
+    m_table->setItem(r, 4, cellItem(fixedDecimals(row.totalHistoricValue, 0), false));
+    m_table->setItem(r, 5, cellItem(fixedDecimals(row.totalCurrentValue, 0), false));
+    m_table->setItem(r, 6, cellItem(fixedDecimals(row.expectedSellValue, 0), false));
+
+    const double margin = row.profitMarginPercent();
+    auto* marginItem = cellItem(marginText(margin), false);
+    marginItem->setForeground(Qt::transparent);
+    m_table->setItem(r, 7, marginItem);
+    const auto [textColor, boxColor] = marginColors(margin);
+    auto* marginCell = new QWidget(m_table);
+    auto* marginLayout = new QHBoxLayout(marginCell);
+    marginLayout->setContentsMargins(0, 0, 0, 0);
+    auto* box = label(marginText(margin), 13, 700, textColor, marginCell);
+    box->setObjectName(QStringLiteral("marginBox"));
+    box->setStyleSheet(
+        QStringLiteral("background: %1; border-radius: 6px; padding: 4px 10px;").arg(rgba(boxColor, 0.1)));
+    marginLayout->addWidget(box, 0, Qt::AlignVCenter);
+    marginLayout->addStretch(1);
+    m_table->setCellWidget(r, 7, marginCell);
+    // Styled on the turn that made them rather than on the one that shows them.
+    nameCell->ensurePolished();
+    marginCell->ensurePolished();
 }
 
 void StockSummaryScreen::openDetails(int row) {

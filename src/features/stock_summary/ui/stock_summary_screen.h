@@ -101,14 +101,26 @@ public:
     QWidget* currentView() const;
 
 private:
+    // The figures' page is made in this many parts, on turns of their own
+    // while the figures are read.
+    static constexpr int kContentParts = 5;
+    // Rows of the first figures made on one turn.
+    static constexpr int kRowsPerTurn = 3;
+
     void render(const StockSummaryState& state);
-    QWidget* buildContent();
+    void buildContentLater();
+    // Makes the next part of the figures' page; false once none is left.
+    bool buildContentPart();
     void buildHeading(QWidget* body, QVBoxLayout* layout);
     StockFilterBar* buildFilterBar(QWidget* body);
     QFrame* buildTableCard(QWidget* body);
+    QTableWidget* buildTable(QFrame* tableCard);
     void applyTexts();
     void applyDirection();
     void fillTable();
+    void startFill();
+    void fillRowsFrom(int first, int render);
+    void makeRow(int r);
     void openDetails(int row);
     void chooseCategory(int index);
     void chooseSort(int index);
@@ -120,6 +132,11 @@ private:
     QWidget* m_loading;
     QLabel* m_error;
     QScrollArea* m_scroll = nullptr;
+    QVBoxLayout* m_body = nullptr;
+    QFrame* m_tableCard = nullptr;
+    int m_built = 0;
+    bool m_building = false;
+    int m_renders = 0;
 
     QLabel* m_title = nullptr;
     QLabel* m_subtitle = nullptr;
