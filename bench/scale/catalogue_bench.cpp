@@ -5,6 +5,7 @@
 #include "core/data/persistence/persistence_manager.h"
 #include "features/products/state/product_cubit.h"
 #include "scale/scale_store.h"
+#include "scale/search_keystrokes.h"
 
 #include <QDir>
 #include <QEventLoop>
@@ -40,32 +41,6 @@ std::unique_ptr<ProductCubit> productsPage() {
     return cubit;
 }
 
-// Words typed letter by letter, as a cashier types them: a common word, a
-// rarer name, an Arabic name and part of a barcode.
-const QStringList kTyped = {QStringLiteral("milk"), QStringLiteral("sunvale cola"), QStringLiteral("حليب"),
-                            QStringLiteral("6280")};
-
-// What the first keys of a search may be: every Latin and Arabic letter and
-// digit, then those letters followed by a common and a rare one.
-QStringList firstKeys(int letters) {
-    const QString alphabet = QStringLiteral("abcdefghijklmnopqrstuvwxyz0123456789ابتثجحخدذرزسشصضطظعغفقكلمنهوي");
-    QStringList texts;
-    for (const QChar c : alphabet) {
-        if (letters == 1) texts << QString(c);
-        else texts << QString(c) + QLatin1Char('a') << QString(c) + QLatin1Char('q') << QString(c) + QChar(u'ل');
-    }
-    return texts;
-}
-
-// The texts of the keystrokes of one length: 1, 2, or 3 for three and more.
-QStringList typedTexts(int letters) {
-    if (letters < 3) return firstKeys(letters);
-    QStringList texts;
-    for (const QString& word : kTyped)
-        for (qsizetype length = 3; length <= word.size(); ++length) texts << word.left(length);
-    return texts;
-}
-
 // One keystroke: the text handed to the products page until its rows are
 // in, and the part of that the UI thread spends in the call.
 struct Keystroke {
@@ -94,8 +69,8 @@ Keystroke typeSearch(ProductCubit& cubit, const QString& text) {
 void BM_ProductSearchKeystroke(benchmark::State& state) {
     ScaleStore::get().install();
     auto cubit = productsPage();
-    const QStringList texts = typedTexts(static_cast<int>(state.range(0)));
-    std::vector<std::pair<double, QString>> keystrokes;
+    const QStringList texts = SearchKeystrokes::typedTexts(static_cast<int>(state.range(0)));
+    SearchKeystrokes::Timed keystrokes;
     double uiThread = 0;
     for (auto _ : state) {
         for (const QString& text : texts) {
@@ -108,28 +83,10 @@ void BM_ProductSearchKeystroke(benchmark::State& state) {
             uiThread = std::max(uiThread, keystroke.uiThreadMs);
         }
     }
-    std::sort(keystrokes.begin(), keystrokes.end());
-    state.counters["median_ms"] = keystrokes[keystrokes.size() / 2].first;
-    state.counters["max_ms"] = keystrokes.back().first;
-    state.counters["over_16ms"] = static_cast<double>(std::count_if(
-        keystrokes.cbegin(), keystrokes.cend(), [](const auto& keystroke) { return keystroke.first > 16; }));
     state.counters["ui_thread_max_ms"] = uiThread;
-    QStringList slowest;
-    for (auto it = keystrokes.crbegin(); it != keystrokes.crend() && slowest.size() < 3; ++it)
-        if (!slowest.contains(it->second)) slowest << it->second;
-    state.SetLabel(QStringLiteral("%1 keystrokes, slowest \"%2\"")
-                       .arg(keystrokes.size())
-                       .arg(slowest.join(QStringLiteral("\", \"")))
-                       .toStdString());
+    SearchKeystrokes::report(state, std::move(keystrokes));
 }
-BENCHMARK(BM_ProductSearchKeystroke)
-    ->ArgName("letters")
-    ->Arg(1)
-    ->Arg(2)
-    ->Arg(3)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(3);
+BENCHMARK(BM_ProductSearchKeystroke)->Apply(SearchKeystrokes::eachLength);
 
 // One search by itself, to see which kind of text costs what.
 void BM_ProductSearch(benchmark::State& state, QString text) {

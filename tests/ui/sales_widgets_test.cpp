@@ -2,6 +2,7 @@
 // with the price editor, held-orders panel and payment dialog.
 #include "core/locale/localization.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/palette.h"
 #include "core/theme/ui/theme_applier.h"
 #include "core/ui/components/gradient_icon_button.h"
 #include "core/utils/money.h"
@@ -21,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QScopeGuard>
@@ -28,6 +30,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QScrollBar>
+#include <QSet>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -244,6 +247,63 @@ private slots:
         fresh.show();
         QVERIFY(QTest::qWaitForWindowExposed(&fresh));
         QCOMPARE(redrawn, fresh.viewport()->grab().toImage());
+    }
+
+    // Each tile's card (its shadow, white and edge) comes out as the card
+    // drawn in place would, whatever the tile's size and place: the columns'
+    // rounding gives tiles of two widths.
+    void gridLaysDownEachCardAsDrawnInPlace() {
+        QList<Product> products;
+        for (int i = 0; i < 6; ++i) products << product(QString::number(i), 5, 1);
+        PosProductGrid grid;
+        grid.setProducts(products);
+        grid.resize(805, 600);
+        grid.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&grid));
+        const qreal ratio = grid.devicePixelRatioF();
+        QImage drawn(grid.viewport()->size() * ratio, QImage::Format_ARGB32_Premultiplied);
+        drawn.setDevicePixelRatio(ratio);
+        drawn.fill(Qt::transparent);
+        grid.viewport()->render(&drawn, QPoint(), QRegion(), QWidget::RenderFlags());
+
+        QSet<int> widths;
+        for (int index = 0; index < grid.columnCount(); ++index) {
+            const QRect tile = grid.tileRect(index);
+            widths << tile.width();
+            QImage inPlace(drawn.size(), drawn.format());
+            inPlace.setDevicePixelRatio(ratio);
+            inPlace.fill(Qt::transparent);
+            QPainter painter(&inPlace);
+            painter.setRenderHint(QPainter::Antialiasing);
+            QPainterPath card;
+            card.addRoundedRect(QRectF(tile), 12, 12);
+            painter.fillPath(card.translated(0, 1.5), QColor(0, 0, 0, 18));
+            painter.fillPath(card, Qt::white);
+            painter.setPen(QPen(QColor(Palette::kBorder), 1));
+            painter.drawPath(card);
+            painter.end();
+            // The ring from outside the shadow to where the tile's inside starts.
+            const QRect outer = tile.adjusted(-3, -3, 3, 4);
+            const QRect inner = tile.adjusted(5, 5, -5, -5);
+            for (int y = outer.top(); y <= outer.bottom(); ++y)
+                for (int x = outer.left(); x <= outer.right(); ++x) {
+                    if (inner.contains(x, y)) continue;
+                    const QRgb got = drawn.pixel(QPoint(x, y) * ratio);
+                    const QRgb want = inPlace.pixel(QPoint(x, y) * ratio);
+                    // Laid down as one picture, the shadow's edge may round a level apart.
+                    const bool near = std::abs(qRed(got) - qRed(want)) <= 1 &&
+                                      std::abs(qGreen(got) - qGreen(want)) <= 1 &&
+                                      std::abs(qBlue(got) - qBlue(want)) <= 1 &&
+                                      std::abs(qAlpha(got) - qAlpha(want)) <= 1;
+                    QVERIFY2(near, qPrintable(QStringLiteral("tile %1 at %2,%3: %4 drawn, %5 in place")
+                                                  .arg(index)
+                                                  .arg(x - tile.left())
+                                                  .arg(y - tile.top())
+                                                  .arg(got, 8, 16)
+                                                  .arg(want, 8, 16)));
+                }
+        }
+        QCOMPARE(widths.size(), 2);
     }
 
     void gridMirrorsRightToLeft() {

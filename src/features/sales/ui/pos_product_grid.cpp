@@ -32,6 +32,9 @@ constexpr int kInsideInset = 5;
 // A screenful of tiles on a large window: more would lift the till's
 // resident memory for tiles scrolled out of view.
 constexpr qsizetype kKeptInsideBytes = 3 * 1024 * 1024;
+// Room around a card's picture for its shadow and its edge's stroke; whole
+// pixels, so the picture lays down what drawing in place gives.
+constexpr int kCardMargin = 2;
 
 KitIcon placeholderFood() {
     return KitIcon::fromSvgBody(
@@ -239,10 +242,9 @@ void PosProductGrid::paintTile(QPainter& p, const QRect& rect, const Product& pr
     // The raised card.
     QPainterPath card;
     card.addRoundedRect(QRectF(rect), kRadius, kRadius);
-    p.fillPath(card.translated(0, 1.5), Palette::withAlpha(Palette::kBlack, 18));
-    p.fillPath(card, QColor(Palette::kWhite));
-    p.setPen(QPen(QColor(Palette::kBorder), 1));
-    p.drawPath(card);
+    const QPixmap resting = p.opacity() == 1.0 ? cardPicture(rect.size()) : QPixmap();
+    if (!resting.isNull()) p.drawPixmap(rect.topLeft() - QPoint(kCardMargin, kCardMargin), resting);
+    else paintCard(p, card);
 
     // Only a whole-strength card is white inside; a dimmed or fading one
     // shows what lies behind it through.
@@ -252,6 +254,50 @@ void PosProductGrid::paintTile(QPainter& p, const QRect& rect, const Product& pr
 
     if (pressed) p.fillPath(card, AppTheme::withOpacity(kBrand, 0.08));
     p.restore();
+}
+
+int PosProductGrid::TileTexts::stockWidth(const QString& stock, const QFontMetrics& metrics) {
+    if (const auto kept = m_stockWidths.constFind(stock); kept != m_stockWidths.constEnd()) return *kept;
+    if (m_stockWidths.size() >= kMostKept) m_stockWidths.clear();
+    return *m_stockWidths.insert(stock, metrics.horizontalAdvance(stock));
+}
+
+QString PosProductGrid::TileTexts::fittedPrice(const QString& price, int width, const QFontMetrics& metrics) {
+    const std::pair<QString, int> key{price, width};
+    if (const auto kept = m_prices.constFind(key); kept != m_prices.constEnd()) return *kept;
+    if (m_prices.size() >= kMostKept) m_prices.clear();
+    return *m_prices.insert(key, metrics.elidedText(price, Qt::ElideRight, width));
+}
+
+void PosProductGrid::paintCard(QPainter& p, const QPainterPath& card) {
+    p.fillPath(card.translated(0, 1.5), Palette::withAlpha(Palette::kBlack, 18));
+    p.fillPath(card, QColor(Palette::kWhite));
+    p.setPen(QPen(QColor(Palette::kBorder), 1));
+    p.drawPath(card);
+}
+
+QPixmap PosProductGrid::cardPicture(const QSize& size) {
+    // A fractional scale would place the picture's pixels off the grid of
+    // the ones drawn in place.
+    const qreal dpr = devicePixelRatioF();
+    if (dpr != std::floor(dpr)) return {};
+    if (const auto kept = m_cards.constFind(size);
+        kept != m_cards.constEnd() && kept->devicePixelRatio() == dpr)
+        return *kept;
+    // The shadow hangs 1.5 below the card and the edge's stroke half a pixel
+    // outside it, each within the margin.
+    const QSize whole = size + QSize(2 * kCardMargin, 3 * kCardMargin);
+    QPixmap picture(whole * dpr);
+    picture.setDevicePixelRatio(dpr);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath card;
+    card.addRoundedRect(QRectF(QPointF(kCardMargin, kCardMargin), QSizeF(size)), kRadius, kRadius);
+    paintCard(painter, card);
+    painter.end();
+    m_cards.insert(size, picture);
+    return picture;
 }
 
 QPixmap PosProductGrid::keptInside(const QRect& rect, const Product& product, const TileFonts& fonts) {
@@ -351,7 +397,7 @@ void PosProductGrid::paintInside(QPainter& p, const QRect& rect, const Product& 
 
     const QRect bottomRect(textArea.left(), nameRect.bottom() + 4, textArea.width(), bottomHeight);
     const QString stock = QStringLiteral("x") + QString::number(product.quantity);
-    const int stockWidth = fonts.stockMetrics.horizontalAdvance(stock) + 4;
+    const int stockWidth = m_texts.stockWidth(stock, fonts.stockMetrics) + 4;
     p.setFont(fonts.stock);
     p.setPen(QColor::fromRgba(AppColors::kHintGrey));
     p.drawText(bottomRect, Qt::AlignVCenter | Qt::AlignTrailing, stock);
@@ -359,7 +405,7 @@ void PosProductGrid::paintInside(QPainter& p, const QRect& rect, const Product& 
     p.setPen(QColor::fromRgba(kPriceGreen));
     QRect priceRect = bottomRect.adjusted(rtl ? stockWidth : 0, 0, rtl ? 0 : -stockWidth, 0);
     p.drawText(priceRect, Qt::AlignVCenter | Qt::AlignLeading,
-               nameMetrics.elidedText(Money::format(product.price), Qt::ElideRight, priceRect.width()));
+               m_texts.fittedPrice(Money::format(product.price), priceRect.width(), nameMetrics));
 }
 
 void PosProductGrid::paintEvent(QPaintEvent* event) {
@@ -439,6 +485,7 @@ void PosProductGrid::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
     m_scaled.clear();
     m_insides.clear();
+    m_cards.clear();
     updateScrollRange();
 }
 
@@ -467,6 +514,7 @@ void PosProductGrid::changeEvent(QEvent* event) {
     if (event->type() == QEvent::LayoutDirectionChange || event->type() == QEvent::FontChange ||
         event->type() == QEvent::LanguageChange || event->type() == QEvent::StyleChange) {
         m_insides.clear();
+        m_texts = {};
         dropFadePicture();
         viewport()->update();
     }

@@ -12,7 +12,9 @@
 #include <QSet>
 
 #include <functional>
+#include <utility>
 
+class QPainterPath;
 class QVariantAnimation;
 
 // The sales screen's grid of product tiles: picture, name, price, stock and
@@ -90,6 +92,12 @@ private:
         QFontMetrics stockMetrics;
     };
     void paintTile(QPainter& painter, const QRect& rect, const Product& product, bool pressed, const TileFonts& fonts);
+    // The card's shadow, white and edge.
+    static void paintCard(QPainter& painter, const QPainterPath& card);
+    // A whole-strength card of the given size drawn once, with a margin of
+    // kCardMargin around it for its shadow and edge, or null where it cannot
+    // be laid down pixel for pixel as drawn in place.
+    QPixmap cardPicture(const QSize& size);
     // Everything of a tile inside its card's edge: the picture, the badge,
     // the name, the price and the stock.
     void paintInside(QPainter& painter, const QRect& rect, const Product& product, const TileFonts& fonts);
@@ -116,4 +124,25 @@ private:
     // Tile insides by everything their drawing depends on, costed in bytes:
     // going back to the page repaints every tile in view at once.
     QCache<QString, QPixmap> m_insides;
+    // The card at rest by tile size: every tile of a new list lays it down
+    // instead of filling its shadow, white and edge as antialiased shapes,
+    // which took a third of a new screen of tiles. The columns' rounding
+    // makes two sizes at the most.
+    QHash<QSize, QPixmap> m_cards;
+    // The stock's width and the price as fitted to its room, by their text
+    // in the tiles' fonts: a list of new products shapes every text of each
+    // tile, and a catalogue's prices and stock counts repeat from tile to
+    // tile where its names do not.
+    class TileTexts {
+    public:
+        int stockWidth(const QString& stock, const QFontMetrics& metrics);
+        QString fittedPrice(const QString& price, int width, const QFontMetrics& metrics);
+
+    private:
+        // Kept for a long day of searches without growing with the catalogue.
+        static constexpr qsizetype kMostKept = 4096;
+        QHash<QString, int> m_stockWidths;
+        QHash<std::pair<QString, int>, QString> m_prices;
+    };
+    TileTexts m_texts;
 };
