@@ -277,7 +277,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(AppNavigator::instance().current(), static_cast<QWidget*>(screen), 5000);
     }
 
-    void theReceiptIsMadeOutOfSightAndShownWithTheEmptiedCart() {
+    void theCartEmptiesUnderTheReceiptOnceItIsShown() {
         addProduct(kTea, QStringLiteral("Tea"), 12.5, 10);
         SalesScreen* screen = openSalesPage();
         QVERIFY(screen);
@@ -285,17 +285,17 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(screen->model().cart().size(), 1, 5000);
 
         // What the window holds at the moment the cart empties: the receipt
-        // already made, but not yet in the stack nor on show.
+        // already over it, so no frame shows the cart emptied without it.
         bool emptied = false;
         QPointer<InvoicePreviewScreen> madeWhenEmptied;
-        bool inTheStackWhenEmptied = true;
-        bool shownWhenEmptied = true;
+        bool currentWhenEmptied = false;
+        bool shownWhenEmptied = false;
         connect(&screen->model(), &SalesScreenModel::changed, this, [&] {
             if (!screen->model().cart().isEmpty() || emptied) return;
             emptied = true;
             madeWhenEmptied = m_stack->findChild<InvoicePreviewScreen*>();
             if (!madeWhenEmptied) return;
-            inTheStackWhenEmptied = m_stack->indexOf(madeWhenEmptied) >= 0;
+            currentWhenEmptied = AppNavigator::instance().current() == madeWhenEmptied;
             shownWhenEmptied = madeWhenEmptied->isVisible();
         });
         whenModalOpens([](QWidget* modal) {
@@ -313,8 +313,8 @@ private slots:
         QVERIFY2(preview, "the receipt is on show once the till settles");
         QVERIFY2(madeWhenEmptied, "the receipt was made before the cart emptied");
         QCOMPARE(preview, madeWhenEmptied.data());
-        QVERIFY(!inTheStackWhenEmptied);
-        QVERIFY(!shownWhenEmptied);
+        QVERIFY(currentWhenEmptied);
+        QVERIFY(shownWhenEmptied);
         QVERIFY(preview->isVisible());
         QCOMPARE(m_stack->findChildren<InvoicePreviewScreen*>().size(), qsizetype(1));
     }

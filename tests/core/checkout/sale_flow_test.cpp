@@ -303,3 +303,41 @@ TEST_F(SaleFlowTest, AHoldWhosePageWentIsStillStored) {
 }
 
 }  // namespace
+
+// A paid cart's receipt comes over the cart before the cart empties under
+// it, each on a turn of its own: the receipt's first frame does not wait for
+// the cart's rows to go, and no frame shows the cart emptied without the
+// receipt over it. Until the last turn the checkout is still under way.
+TEST_F(SaleFlowTest, TheReceiptComesOverTheCartAndTheCartEmptiesOnTheTurnAfter) {
+    QList<std::function<void()>> turns;
+    SaleFlow::Dependencies deps{m_repository, environment(), [this] { return m_cashier; }};
+    deps.laterTurn = [&turns](QObject*, std::function<void()> work) { turns << std::move(work); };
+    SaleFlow paced(*model, std::move(deps));
+    QSignalSpy coming(&paced, &SaleFlow::receiptPreviewComing);
+    QSignalSpy wanted(&paced, &SaleFlow::receiptPreviewWanted);
+    QSignalSpy told(&paced, &SaleFlow::toast);
+    fillCart();
+    bool finished = false;
+
+    paced.checkout(cash(), [&] { finished = true; });
+    ASSERT_TRUE(waitFor([&] { return !turns.isEmpty(); }));
+    EXPECT_EQ(coming.count(), 1);
+    EXPECT_EQ(wanted.count(), 0);
+    EXPECT_EQ(salesRows(), 1);
+
+    turns.takeFirst()();
+    EXPECT_EQ(wanted.count(), 1);
+    EXPECT_EQ(model->cart().size(), 2) << "the cart emptied on the receipt's own turn";
+    EXPECT_EQ(told.count(), 0);
+    EXPECT_FALSE(finished);
+    EXPECT_TRUE(paced.isCheckingOut());
+    ASSERT_EQ(turns.size(), 1);
+
+    turns.takeFirst()();
+    EXPECT_TRUE(model->cart().isEmpty());
+    ASSERT_EQ(told.count(), 1);
+    EXPECT_EQ(told.last().first().value<CheckoutToast>().kind, CheckoutToast::Kind::Success);
+    EXPECT_TRUE(finished);
+    EXPECT_FALSE(paced.isCheckingOut());
+    EXPECT_TRUE(turns.isEmpty());
+}

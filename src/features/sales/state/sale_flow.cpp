@@ -55,7 +55,7 @@ void SaleFlow::checkout(const PaymentResult& payment, std::function<void()> fini
         [this, finished = std::move(finished), held = request.heldOrderId](const CheckoutOutcome& outcome) {
             const bool preview =
                 outcome.completed() && outcome.receipt == CheckoutOutcome::Receipt::OpenPreview && outcome.invoice;
-            auto shown = [this, outcome, finished, preview, held] {
+            auto settle = [this, outcome, finished, held] {
                 m_checkingOut = false;
                 if (outcome.completed()) {
                     // Before the cart empties: an emptied cart gives its order
@@ -64,18 +64,23 @@ void SaleFlow::checkout(const PaymentResult& payment, std::function<void()> fini
                     m_model.clearCart();
                 }
                 emit toast(outcome.toast);
-                if (preview) emit receiptPreviewWanted(*outcome.invoice);
                 if (finished) finished();
             };
-            if (!preview) return shown();
-            // The receipt's page is made on this turn, out of sight, and
-            // shown on the next together with the emptied cart: no frame
-            // shows the cart emptied without the receipt over it. Counted as
-            // pending until then, so whoever waits for the till to settle
-            // finds the receipt on screen.
+            if (!preview) return settle();
+            // Three turns, each drawn before the next: the receipt's page is
+            // made on this one, out of sight; shown over the cart on the
+            // next; and on the one after its first frame the cart empties
+            // under it and the toast comes. No frame shows the cart emptied
+            // without the receipt over it, and the page's first frame does
+            // not wait for the cart's rows to go. Counted as pending until
+            // the last, so whoever waits for the till to settle finds the
+            // receipt on screen and the cart empty.
             emit receiptPreviewComing(*outcome.invoice);
-            m_laterTurn(this,
-                        [shown = std::move(shown), pending = std::make_shared<BackgroundWork::Hold>()] { shown(); });
+            auto pending = std::make_shared<BackgroundWork::Hold>();
+            m_laterTurn(this, [this, invoice = *outcome.invoice, settle = std::move(settle), pending] {
+                emit receiptPreviewWanted(invoice);
+                m_laterTurn(this, [settle, pending] { settle(); });
+            });
         });
 }
 

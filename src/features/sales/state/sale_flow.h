@@ -44,8 +44,9 @@ public:
 
     // The sale is written on the store's writer thread; the outcome is taken
     // when the commit is done, then `finished` runs. A receipt to show is
-    // announced on the commit's turn (receiptPreviewComing) and shown, with
-    // the cart emptied, on a later one.
+    // announced on the commit's turn (receiptPreviewComing) and shown on a
+    // later one; the cart empties, the toast comes and `finished` runs on
+    // the turn after that.
     void checkout(const PaymentResult& payment, std::function<void()> finished = {});
     void hold();
     // The order's lines replace the cart's; whoever calls asked first when
