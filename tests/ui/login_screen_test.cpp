@@ -65,6 +65,8 @@ private slots:
     void newDayAsksForTheOpeningCash_data();
     void newDayAsksForTheOpeningCash();
     void continuedDayGoesStraightToTheMainWindow();
+    void aClosedPasswordDialogIsDeletedAfterTheMainWindowShows_data();
+    void aClosedPasswordDialogIsDeletedAfterTheMainWindowShows();
     void theMainWindowIsMadeOnlyForAPasswordThatPassed_data();
     void theMainWindowIsMadeOnlyForAPasswordThatPassed();
     void theMainWindowIsReadAheadOnceTheScreenIsReady();
@@ -486,6 +488,35 @@ void LoginScreenTest::continuedDayGoesStraightToTheMainWindow() {
         QStringLiteral("Logged in. Continuing on the already-open day until it is closed.")));
     QTest::qWait(50);
     QVERIFY(!qobject_cast<OpeningCashDialog*>(QApplication::activeModalWidget()));
+}
+
+void LoginScreenTest::aClosedPasswordDialogIsDeletedAfterTheMainWindowShows_data() {
+    QTest::addColumn<bool>("signsIn");
+    QTest::addRow("signed in") << true;
+    QTest::addRow("cancelled") << false;
+}
+
+// The dialog is hidden at once and deleted later, when the main window is on
+// show; every login would otherwise leave a window behind.
+void LoginScreenTest::aClosedPasswordDialogIsDeletedAfterTheMainWindowShows() {
+    QFETCH(bool, signsIn);
+    m_env->setStoreName(QStringLiteral("Shop"));
+    m_env->addUser(QStringLiteral("sara"), QStringLiteral("Sara"), UserType::manager, kRight);
+    m_env->openDay();
+    QVERIFY(showScreen());
+    chooseCard(0);
+    const QPointer<PasswordDialog> dialog = waitForPasswordDialog();
+    QVERIFY(dialog);
+    if (signsIn) {
+        signIn(kRight);
+        QTRY_VERIFY(m_mainWindow && AppNavigator::instance().current() == m_mainWindow.data());
+    } else {
+        QTest::keyClick(dialog->passwordInput(), Qt::Key_Escape);
+        QCOMPARE(AppNavigator::instance().current(), m_screen.data());
+    }
+    QVERIFY(!dialog || !dialog->isVisible());
+    QVERIFY(!QApplication::activeModalWidget());
+    QTRY_VERIFY_WITH_TIMEOUT(dialog.isNull(), 10000);
 }
 
 // ---------------------------------------------------------------- exit
