@@ -314,10 +314,15 @@ void LoginScreenTest::wrongPasswordShowsTheFailureAndRetryBringsTheCardsBack() {
     QTest::mouseClick(dialog->passwordField()->eyeButton(), Qt::LeftButton);
     QCOMPARE(dialog->passwordInput()->echoMode(), QLineEdit::Normal);
     QCOMPARE(dialog->passwordInput()->text(), QStringLiteral("wrong"));
+    // Sent while the card still slides in, as a quick hand may.
+    m_screen->entryClock()->start();
     QTest::keyClick(dialog->passwordInput(), Qt::Key_Return);
-    // The backdrop holds still while the password is checked, whatever input comes.
+    // The backdrop holds still while the password is checked, whatever input
+    // comes, and the card stands where it rests.
     QAbstractAnimation* clock = m_screen->backgroundClock();
     QCOMPARE(clock->state(), QAbstractAnimation::Paused);
+    QCOMPARE(m_screen->entryClock()->state(), QAbstractAnimation::Stopped);
+    QCOMPARE(m_screen->entryClock()->currentValue().toDouble(), 1.0);
     QTest::mouseMove(m_window->window()->windowHandle(), QPoint(410, 320));
     QTest::keyClick(m_screen, Qt::Key_Tab);
     QCOMPARE(clock->state(), QAbstractAnimation::Paused);

@@ -649,6 +649,11 @@ void LoginScreen::_attemptLogin(const QString& username, const QString& password
     // their frames redraws most of the window, on the processor the check
     // needs.
     restBackdrop();
+    // So does the card's entry, for a password typed before it has settled:
+    // every frame of its slide redraws the whole window. The card goes to
+    // its resting place at once, in one frame.
+    if (m_entryController->state() == QAbstractAnimation::Running)
+        m_entryController->setCurrentTime(m_entryController->totalDuration());
     QPointer<UserCubit> users(m_deps.users);
     QTimer::singleShot(0, this, [users, username, password] {
         if (users) users->login(username, password);
