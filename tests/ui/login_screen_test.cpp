@@ -65,6 +65,8 @@ private slots:
     void newDayAsksForTheOpeningCash_data();
     void newDayAsksForTheOpeningCash();
     void continuedDayGoesStraightToTheMainWindow();
+    void aClosedPasswordDialogIsDeletedAfterTheMainWindowShows_data();
+    void aClosedPasswordDialogIsDeletedAfterTheMainWindowShows();
     void theMainWindowIsMadeOnlyForAPasswordThatPassed_data();
     void theMainWindowIsMadeOnlyForAPasswordThatPassed();
     void theMainWindowIsReadAheadOnceTheScreenIsReady();
@@ -312,10 +314,15 @@ void LoginScreenTest::wrongPasswordShowsTheFailureAndRetryBringsTheCardsBack() {
     QTest::mouseClick(dialog->passwordField()->eyeButton(), Qt::LeftButton);
     QCOMPARE(dialog->passwordInput()->echoMode(), QLineEdit::Normal);
     QCOMPARE(dialog->passwordInput()->text(), QStringLiteral("wrong"));
+    // Sent while the card still slides in, as a quick hand may.
+    m_screen->entryClock()->start();
     QTest::keyClick(dialog->passwordInput(), Qt::Key_Return);
-    // The backdrop holds still while the password is checked, whatever input comes.
+    // The backdrop holds still while the password is checked, whatever input
+    // comes, and the card stands where it rests.
     QAbstractAnimation* clock = m_screen->backgroundClock();
     QCOMPARE(clock->state(), QAbstractAnimation::Paused);
+    QCOMPARE(m_screen->entryClock()->state(), QAbstractAnimation::Stopped);
+    QCOMPARE(m_screen->entryClock()->currentValue().toDouble(), 1.0);
     QTest::mouseMove(m_window->window()->windowHandle(), QPoint(410, 320));
     QTest::keyClick(m_screen, Qt::Key_Tab);
     QCOMPARE(clock->state(), QAbstractAnimation::Paused);
@@ -486,6 +493,35 @@ void LoginScreenTest::continuedDayGoesStraightToTheMainWindow() {
         QStringLiteral("Logged in. Continuing on the already-open day until it is closed.")));
     QTest::qWait(50);
     QVERIFY(!qobject_cast<OpeningCashDialog*>(QApplication::activeModalWidget()));
+}
+
+void LoginScreenTest::aClosedPasswordDialogIsDeletedAfterTheMainWindowShows_data() {
+    QTest::addColumn<bool>("signsIn");
+    QTest::addRow("signed in") << true;
+    QTest::addRow("cancelled") << false;
+}
+
+// The dialog is hidden at once and deleted later, when the main window is on
+// show; every login would otherwise leave a window behind.
+void LoginScreenTest::aClosedPasswordDialogIsDeletedAfterTheMainWindowShows() {
+    QFETCH(bool, signsIn);
+    m_env->setStoreName(QStringLiteral("Shop"));
+    m_env->addUser(QStringLiteral("sara"), QStringLiteral("Sara"), UserType::manager, kRight);
+    m_env->openDay();
+    QVERIFY(showScreen());
+    chooseCard(0);
+    const QPointer<PasswordDialog> dialog = waitForPasswordDialog();
+    QVERIFY(dialog);
+    if (signsIn) {
+        signIn(kRight);
+        QTRY_VERIFY(m_mainWindow && AppNavigator::instance().current() == m_mainWindow.data());
+    } else {
+        QTest::keyClick(dialog->passwordInput(), Qt::Key_Escape);
+        QCOMPARE(AppNavigator::instance().current(), m_screen.data());
+    }
+    QVERIFY(!dialog || !dialog->isVisible());
+    QVERIFY(!QApplication::activeModalWidget());
+    QTRY_VERIFY_WITH_TIMEOUT(dialog.isNull(), 10000);
 }
 
 // ---------------------------------------------------------------- exit

@@ -119,6 +119,7 @@ private slots:
     void idleLockReturnsToLoginWithoutLoggingOut();
     void idleLockWithThePaymentDialogOpenCancelsThePaymentFirst();
     void entriesBelowTheFoldAreShownAndReached();
+    void theBarDrawnAheadLeavesNothingBehind();
     void theLogoReadAheadIsTheOneTheBarShows();
     void historyOpenedFromAnalyticsGoesBackToAnalytics_data();
     void historyOpenedFromAnalyticsGoesBackToAnalytics();
@@ -726,6 +727,21 @@ void ShellDashboardTest::everyPageIsMadeWhereTheWindowShowsIt() {
         QVERIFY2(page, id);
         QVERIFY2(page->parentWidget() == area, id);
     }
+}
+
+// Whichever login screen asked first had the bar drawn ahead, once for the
+// process: nothing of it stays once its parts are drawn.
+void ShellDashboardTest::theBarDrawnAheadLeavesNothingBehind() {
+    const auto barsAhead = [] {
+        qsizetype bars = 0;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (qobject_cast<CustomSidebar*>(widget)) ++bars;
+        return bars;
+    };
+    DashboardScreen::readAhead();
+    QVERIFY(BackgroundWork::settle(10000));
+    QTest::qWait(300);
+    QTRY_COMPARE(barsAhead(), 0);
 }
 
 void ShellDashboardTest::theLogoReadAheadIsTheOneTheBarShows() {

@@ -46,6 +46,13 @@ namespace {
 
 const QString kSource = QStringLiteral("LoginScreen");
 
+// How long a closed password dialog is kept, hidden, before it is deleted.
+// Deleting a window of its own takes a few milliseconds; right after the
+// password it fell in the turns that make, place and draw the main window,
+// which are full already. By then the main window and its first page are on
+// the screen.
+constexpr int kClosedDialogKeptMs = 3000;
+
 std::function<QWidget*()>& mainWindowFactory() {
     static std::function<QWidget*()> factory;
     return factory;
@@ -621,7 +628,8 @@ void LoginScreen::openSetupWizard() {
 
 void LoginScreen::_showPasswordDialog(const User& user) {
     auto* dialog = new PasswordDialog(this, user, isAr());
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QDialog::finished, dialog,
+            [dialog] { QTimer::singleShot(kClosedDialogKeptMs, dialog, &QObject::deleteLater); });
     const QString username = user.username;
     connect(dialog, &PasswordDialog::submitted, this,
             [this, username](const QString& password) { _attemptLogin(username, password); });
@@ -641,6 +649,11 @@ void LoginScreen::_attemptLogin(const QString& username, const QString& password
     // their frames redraws most of the window, on the processor the check
     // needs.
     restBackdrop();
+    // So does the card's entry, for a password typed before it has settled:
+    // every frame of its slide redraws the whole window. The card goes to
+    // its resting place at once, in one frame.
+    if (m_entryController->state() == QAbstractAnimation::Running)
+        m_entryController->setCurrentTime(m_entryController->totalDuration());
     QPointer<UserCubit> users(m_deps.users);
     QTimer::singleShot(0, this, [users, username, password] {
         if (users) users->login(username, password);

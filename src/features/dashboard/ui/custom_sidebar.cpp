@@ -25,6 +25,7 @@
 #include <QPixmapCache>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
@@ -192,11 +193,30 @@ protected:
     }
 };
 
+// Draws the first of `parts` into a scratch image and the rest on later
+// turns, then lets `bar` go.
+void drawPartsAhead(QWidget* bar, const std::shared_ptr<QList<QPointer<QWidget>>>& parts) {
+    if (parts->isEmpty()) {
+        bar->deleteLater();
+        return;
+    }
+    if (QWidget* part = parts->takeFirst()) {
+        part->resize(static_cast<int>(CustomSidebar::kExpandedWidth), std::max(part->minimumHeight(), 1));
+        QImage image(part->size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        part->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+    }
+    runOnLaterTurn(bar, [bar, parts] { drawPartsAhead(bar, parts); });
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- header
 
 namespace {
+// How often the bar drawn ahead looks whether the logo's read has ended.
+constexpr int kLogoPollMs = 50;
+
 // The logo decoded on a worker while the login screen waits for a password.
 std::optional<QFuture<QImage>>& logoReadAhead() {
     static std::optional<QFuture<QImage>> read;
@@ -639,6 +659,32 @@ void CustomSidebar::select(int index) {
             return;
         }
     });
+}
+
+void CustomSidebar::drawAhead(QList<SidebarItem> items) {
+    static bool started = false;
+    if (started || items.isEmpty()) return;
+    started = true;
+    drawAheadOnceTheLogoIsRead(std::move(items));
+}
+
+void CustomSidebar::drawAheadOnceTheLogoIsRead(QList<SidebarItem> items) {
+    // The bar's header would read the logo itself, on this thread, while the
+    // worker still decodes it.
+    if (const std::optional<QFuture<QImage>>& logo = logoReadAhead(); logo && !logo->isFinished()) {
+        QTimer::singleShot(kLogoPollMs, qApp,
+                           [items = std::move(items)]() mutable { drawAheadOnceTheLogoIsRead(std::move(items)); });
+        return;
+    }
+    // Never shown: its parts are drawn into an image, each on a turn of its
+    // own, so that none of them holds the login screen for long. The first
+    // entry is the selected one, as in a new main window.
+    auto* bar = new CustomSidebar(std::move(items), 0, {}, false, [] {});
+    auto parts = std::make_shared<QList<QPointer<QWidget>>>();
+    *parts << bar->m_header << bar->m_collapseButton;
+    for (SidebarRow* row : std::as_const(bar->m_rows)) *parts << row;
+    *parts << bar->m_logout;
+    runOnLaterTurn(bar, [bar, parts] { drawPartsAhead(bar, parts); });
 }
 
 void CustomSidebar::toggleCollapse() {

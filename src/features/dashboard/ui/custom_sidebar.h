@@ -160,6 +160,12 @@ public:
     // The stock alerts the notifications entry counts; none: no count.
     StockAlertsHub* alerts() const { return m_alerts; }
 
+    // Draws a bar of these entries once, off the screen, a part per turn of
+    // the loop: the icons and the titles' letters are then ready when the
+    // first main window's bar is drawn, on the turn that shows it. Once per
+    // process; `items` need no pages.
+    static void drawAhead(QList<SidebarItem> items);
+
     // Hands the entry to the owner on the turn after this one.
     void select(int index);
     void toggleCollapse();
@@ -173,6 +179,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    static void drawAheadOnceTheLogoIsRead(QList<SidebarItem> items);
     void placeCues();
     void runAnimation();
     void applyWidth();

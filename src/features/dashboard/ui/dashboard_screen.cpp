@@ -455,7 +455,14 @@ void DashboardScreen::applyLayout() {
     }
 }
 
-void DashboardScreen::readAhead() { _SidebarHeader::readLogoAhead(); }
+void DashboardScreen::readAhead() {
+    _SidebarHeader::readLogoAhead();
+    // Every entry, whoever signs in: a cashier's bar is a part of it.
+    const bool arabic = Localization::instance().isAr();
+    QList<SidebarItem> items;
+    for (const SidebarEntry& entry : sidebarEntries()) items << SidebarItem{entry.id, entry.icon, entry.title(arabic), {}};
+    CustomSidebar::drawAhead(std::move(items));
+}
 
 void DashboardScreen::openDrawer() {
     if (m_narrow) m_drawer->open();
