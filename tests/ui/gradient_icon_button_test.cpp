@@ -35,6 +35,7 @@ private slots:
     void enabledButtonRunsItsActionByMouseAndKey();
     void pressLookWinsOverHover();
     void longLabelIsElidedAndIconKeepsItsSize();
+    void theWidthAskedForFollowsTheLabelAndItsStyle();
     void trailingIconInRightToLeftStandsLeftOfLabel();
     void hoverShiftsOnlyPlainGradients();
     void shadowFadesOutInsideTheButton();
@@ -128,6 +129,32 @@ void GradientIconButtonTest::longLabelIsElidedAndIconKeepsItsSize() {
     QCOMPARE(button.iconSlotRect().size(), QSizeF(22, 22));
     QVERIFY(button.iconSlotRect().right() <= button.labelRect().left());
     QVERIFY(button.labelRect().right() <= button.width());
+}
+
+// Labels are measured once per font and text for every button: a new label
+// or a new text size is measured anew, and an elided one still fits.
+void GradientIconButtonTest::theWidthAskedForFollowsTheLabelAndItsStyle() {
+    GradientIconButton button(QStringLiteral("Save"));
+    GradientIconButton twin(QStringLiteral("Save"));
+    const int saved = button.sizeHint().width();
+    QCOMPARE(twin.sizeHint().width(), saved);
+
+    button.setLabel(QStringLiteral("Save all the changes"));
+    const int longer = button.sizeHint().width();
+    QVERIFY(longer > saved);
+    QCOMPARE(twin.sizeHint().width(), saved);
+
+    twin.setTextStyle(LabelStyle{std::nullopt, std::nullopt, 22.0, std::nullopt});
+    QVERIFY(twin.sizeHint().width() > saved);
+    button.setTextStyle(LabelStyle{std::nullopt, std::nullopt, 22.0, std::nullopt});
+    QVERIFY(button.sizeHint().width() > longer);
+
+    // Given the room it asks for, the label is shown whole; given less, cut.
+    button.resize(button.sizeHint());
+    QCOMPARE(button.displayedLabel(), QStringLiteral("Save all the changes"));
+    button.resize(button.sizeHint().width() - 40, button.height());
+    QVERIFY(button.displayedLabel().endsWith(QChar(0x2026)));
+    QVERIFY(button.labelRect().right() <= button.pillRect().right());
 }
 
 void GradientIconButtonTest::trailingIconInRightToLeftStandsLeftOfLabel() {

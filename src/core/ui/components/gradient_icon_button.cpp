@@ -184,12 +184,53 @@ ButtonGradient GradientIconButton::hoverShiftedGradient(double v) const {
     return shifted;
 }
 
-QFont GradientIconButton::labelFont() const {
-    const double size = m_textStyle.size.value_or(15);
-    const int weight = m_textStyle.weight.value_or(800);
-    const double spacing = m_textStyle.letterSpacing.value_or(0.8);
-    return KitPainting::manropeFont(size, weight, spacing);
+namespace {
+
+// What sets a label's font apart from another's.
+struct LabelFontKey {
+    double size = 0;
+    int weight = 0;
+    double spacing = 0;
+    bool operator==(const LabelFontKey&) const = default;
+};
+
+// One font object per label look, kept for the process. A font made anew is
+// matched against the font database again whenever the font cache has let
+// the last one of its kind go, which it does as a busy page adds more: each
+// new page's buttons paid for it at their first measure and their first
+// paint. A kept copy holds its match, and the glyphs drawn with it.
+const QFont& sharedLabelFont(const LabelFontKey& key) {
+    static QList<std::pair<LabelFontKey, QFont>> fonts;
+    for (const auto& [made, font] : fonts)
+        if (made == key) return font;
+    fonts.append({key, KitPainting::manropeFont(key.size, key.weight, key.spacing)});
+    return fonts.last().second;
 }
+
+// A label's width in its font: a page's buttons are laid out, and drawn, with
+// the same few labels every time the page is made.
+double labelAdvance(const LabelFontKey& key, const QFont& font, const QString& label) {
+    struct Measure {
+        LabelFontKey key;
+        QString label;
+        double advance = 0;
+    };
+    static QList<Measure> measured;
+    constexpr qsizetype kKept = 256;
+    for (const Measure& m : measured)
+        if (m.key == key && m.label == label) return m.advance;
+    if (measured.size() >= kKept) measured.removeFirst();
+    measured.append({key, label, QFontMetricsF(font).horizontalAdvance(label)});
+    return measured.last().advance;
+}
+
+LabelFontKey labelFontKey(const LabelStyle& style) {
+    return {style.size.value_or(15), style.weight.value_or(800), style.letterSpacing.value_or(0.8)};
+}
+
+}  // namespace
+
+QFont GradientIconButton::labelFont() const { return sharedLabelFont(labelFontKey(m_textStyle)); }
 
 QColor GradientIconButton::labelColor() const { return m_textStyle.color.value_or(QColor(Palette::kWhite)); }
 
@@ -199,9 +240,9 @@ QRectF GradientIconButton::pillRect() const {
 }
 
 QSize GradientIconButton::sizeHint() const {
-    const QFontMetricsF fm(labelFont());
+    const LabelFontKey key = labelFontKey(m_textStyle);
     const bool slot = !m_icon.isNull() || m_isLoading;
-    const double content = fm.horizontalAdvance(m_label) + (slot ? kIconSize + kGap : 0);
+    const double content = labelAdvance(key, sharedLabelFont(key), m_label) + (slot ? kIconSize + kGap : 0);
     return QSize(static_cast<int>(std::ceil(content + 2 * kInner + 2 * kSideRoom + 2)),
                  static_cast<int>(std::ceil(m_height + kTopRoom + kBottomRoom)));
 }
@@ -215,11 +256,19 @@ void GradientIconButton::layoutContent(QRectF* iconRect, QRectF* labelRectOut, Q
     const QRectF pill = pillRect();
     const QRectF inner = pill.adjusted(kInner, 0, -kInner, 0);
     const bool slot = !m_icon.isNull() || m_isLoading;
-    const QFontMetricsF fm(labelFont());
+    const LabelFontKey key = labelFontKey(m_textStyle);
+    const QFont& font = sharedLabelFont(key);
     const double slotWidth = slot ? kIconSize + kGap : 0;
     const double maxLabel = qMax(0.0, inner.width() - slotWidth);
-    const QString shown = fm.elidedText(m_label, Qt::ElideRight, maxLabel);
-    const double labelWidth = qMin(maxLabel, fm.horizontalAdvance(shown));
+    // A label that fits is shown whole: only one that does not is shaped
+    // again to be cut.
+    QString shown = m_label;
+    double labelWidth = labelAdvance(key, font, m_label);
+    if (labelWidth > maxLabel) {
+        const QFontMetricsF fm(font);
+        shown = fm.elidedText(m_label, Qt::ElideRight, maxLabel);
+        labelWidth = qMin(maxLabel, fm.horizontalAdvance(shown));
+    }
     const double total = labelWidth + slotWidth;
     double x = inner.center().x() - total / 2;
     const double cy = pill.center().y();
