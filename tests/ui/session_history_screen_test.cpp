@@ -196,6 +196,19 @@ void tapReportTab(const SessionHistoryScreen& screen) {
     QTest::mouseClick(screen.tabs(), Qt::LeftButton, {}, screen.tabs()->tabRect(1).center());
 }
 
+// The region a widget was asked to paint since it was watched.
+class PaintedRegion final : public QObject {
+public:
+    explicit PaintedRegion(QWidget* watched) { watched->installEventFilter(this); }
+    QRegion region;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) region += static_cast<QPaintEvent*>(event)->region();
+        return false;
+    }
+};
+
 // One day's card as the list draws it, `width` wide.
 QImage cardImage(const Session& day, int width, Qt::LayoutDirection direction, double selectedness = 0) {
     DayListModel model;
@@ -243,6 +256,7 @@ private slots:
     void aDayCardDrawnAgainAfterAChangeMatchesAFreshOne();
     void aNoticeMeasuresItsWrappedLinesAgainWhenTheyChange();
     void theSelectedCardAtRestIsKeptApartFromTheRestingOne();
+    void choosingADayRepaintsOnlyTheCardsThatTurn();
 };
 
 void SessionHistoryScreenTest::theOpenDayLeadsTheListAndIsShownFirst() {
@@ -846,4 +860,30 @@ void SessionHistoryScreenTest::theSelectedCardAtRestIsKeptApartFromTheRestingOne
         const QImage turning = cardImage(day, 352, direction, 0.5);
         QVERIFY(turning != resting && turning != chosen);
     }
+}
+
+// The chosen card and the one it replaces turn over several frames; each
+// frame repaints those two cards, not every card on screen with the page
+// drawn under them.
+void SessionHistoryScreenTest::choosingADayRepaintsOnlyTheCardsThatTurn() {
+    FakeStore store;
+    SessionHistoryScreen screen(store.deps(), true);
+    showLoaded(screen, screen);
+    QListView* list = screen.dayList();
+    const QAbstractItemModel* days = list->model();
+    QVERIFY(days->rowCount() >= 4);
+    list->setFocus();
+    QTRY_COMPARE(days->index(0, 0).data(DayListModel::kSelectedness).toDouble(), 1.0);
+    QTest::qWait(50);
+
+    PaintedRegion painted(list->viewport());
+    clickRow(list, 2);
+    QTRY_VERIFY(settled(screen));
+    QTRY_COMPARE(days->index(2, 0).data(DayListModel::kSelectedness).toDouble(), 1.0);
+    QTRY_COMPARE(days->index(0, 0).data(DayListModel::kSelectedness).toDouble(), 0.0);
+    QTRY_VERIFY(!painted.region.isEmpty());
+    QTest::qWait(50);
+    const QRegion turning = QRegion(list->visualRect(days->index(0, 0))) + list->visualRect(days->index(2, 0));
+    QVERIFY(turning.boundingRect().height() < list->viewport()->height());
+    QCOMPARE(painted.region - turning, QRegion());
 }

@@ -124,6 +124,10 @@ void DayListModel::setSelectedness(const QString& id, double value) {
     if (row >= 0) emit dataChanged(index(row), index(row), {kSelectedness});
 }
 
+void DayListView::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles) {
+    QAbstractItemView::dataChanged(topLeft, bottomRight, roles);
+}
+
 QSize DayItemDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const {
     return QSize(option.rect.width(), kHeight);
 }

@@ -9,6 +9,7 @@
 #include <QColor>
 #include <QFont>
 #include <QHash>
+#include <QListView>
 #include <QStyledItemDelegate>
 
 #include <optional>
@@ -38,6 +39,19 @@ public:
 private:
     QList<Session> m_days;
     QHash<QString, double> m_selectedness;
+};
+
+// The list of days. Every card has the same height whatever it shows, so a
+// change in a day's data repaints that card alone: the list view's own
+// answer lays every row out again and repaints the whole viewport, with the
+// page drawn under it, at each frame of the chosen card's turn.
+class DayListView final : public QListView {
+    Q_OBJECT
+public:
+    using QListView::QListView;
+
+protected:
+    void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles) override;
 };
 
 // One day of the list: status, duration, title, opener and times.
