@@ -257,6 +257,7 @@ private slots:
     void aNoticeMeasuresItsWrappedLinesAgainWhenTheyChange();
     void theSelectedCardAtRestIsKeptApartFromTheRestingOne();
     void choosingADayRepaintsOnlyTheCardsThatTurn();
+    void aLongLogIsMeasuredApartAsInPlace();
 };
 
 void SessionHistoryScreenTest::theOpenDayLeadsTheListAndIsShownFirst() {
@@ -886,4 +887,84 @@ void SessionHistoryScreenTest::choosingADayRepaintsOnlyTheCardsThatTurn() {
     const QRegion turning = QRegion(list->visualRect(days->index(0, 0))) + list->visualRect(days->index(2, 0));
     QVERIFY(turning.boundingRect().height() < list->viewport()->height());
     QCOMPARE(painted.region - turning, QRegion());
+}
+
+// A long day's rows are measured on a worker: its heights must be the ones
+// a row measured in place has, at the width asked, and never a replaced
+// log's or another width's.
+void SessionHistoryScreenTest::aLongLogIsMeasuredApartAsInPlace() {
+    ActivityLog withDetails =
+        entry(ActivityType::refund, 12, QStringLiteral("Refund of sale #7"), QStringLiteral("Omar"));
+    withDetails.details = ActivityDetails{{QStringLiteral("amount"), 12.5}};
+    const QList<ActivityLog> kinds{
+        entry(ActivityType::sale, 9, QStringLiteral("Sale #1"), QStringLiteral("Sara")),
+        entry(ActivityType::sale, 9,
+              QStringLiteral("Sale #2 paid by card, change given back in coins and notes, and a receipt printed twice"),
+              QStringLiteral("Sara")),
+        entry(ActivityType::sale, 9, QString(90, QLatin1Char('W')), QStringLiteral("Sara")),
+        entry(ActivityType::expense, 9, QStringLiteral("Rent\nand water"), QStringLiteral("Huda")),
+        entry(ActivityType::sale, 9, QStringLiteral("بيع رقم ٣ نقدا مع باقي المبلغ للعميل وطباعة الفاتورة مرتين"),
+              QStringLiteral("سارة")),
+        entry(ActivityType::sessionOpen, 8,
+              QStringLiteral("Day opened by the manager with an opening balance counted twice"), QStringLiteral("Huda")),
+        withDetails,
+    };
+    const int rows = ActivityRowDelegate::kMeasuredApartFrom + 40;
+    QList<ActivityLog> varied;
+    QList<ActivityLog> long_;
+    for (int i = 0; i < rows; ++i) {
+        varied << kinds.at(i % kinds.size());
+        long_ << kinds.at(1);
+    }
+    auto option = [](int width) {
+        QStyleOptionViewItem o;
+        o.rect = QRect(0, 0, width, 0);
+        return o;
+    };
+    // Measured in place: a log too short to be measured apart.
+    auto inPlace = [&](const ActivityLog& one, int width) {
+        ActivityLogModel single;
+        single.setEntries({one});
+        ActivityRowDelegate measurer;
+        return measurer.sizeHint(option(width), single.index(0)).height();
+    };
+    auto delivered = [] {
+        readPool().waitForDone();
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    };
+
+    for (const char* language : {"en", "ar"}) {
+        Localization::instance().setLanguageCode(QString::fromLatin1(language));
+        ActivityLogModel model;
+        ActivityRowDelegate delegate;
+        auto matches = [&](int width) {
+            for (int row = 0; row < rows; ++row) {
+                const int height = delegate.sizeHint(option(width), model.index(row)).height();
+                const int expected = inPlace(varied.at(row), width);
+                if (height != expected) {
+                    qWarning("%s row %d at %d: %d, in place %d", language, row, width, height, expected);
+                    return false;
+                }
+            }
+            return true;
+        };
+        // The replaced log's heights are done, but arrive once the new log
+        // is being measured at the same width.
+        model.setEntries(long_);
+        (void)delegate.sizeHint(option(700), model.index(0));
+        readPool().waitForDone();
+        delegate.forgetHeights();
+        model.setEntries(varied);
+        (void)delegate.sizeHint(option(700), model.index(0));
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        QVERIFY(matches(700));
+        delivered();
+        QVERIFY(matches(700));
+        // Another width is measured for itself.
+        QVERIFY(matches(420));
+        delivered();
+        QVERIFY(matches(420));
+    }
 }

@@ -12,6 +12,8 @@
 #include <QListView>
 #include <QStyledItemDelegate>
 
+#include <atomic>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -106,17 +108,21 @@ private:
 // One entry of the log as a time line: the kind's icon with a line down to
 // the next entry, beside a card with the description and time, the user,
 // and the details. Heights depend on the width, so they are kept per width.
+// A long day's rows are measured on a worker at the width first asked: the
+// list lays its rows out a batch per turn, and wrapping thousands of
+// descriptions on the UI thread was most of those turns. Rows asked before
+// the worker is done are measured in place, alike.
 class ActivityRowDelegate final : public QStyledItemDelegate {
     Q_OBJECT
 public:
+    // From this many rows on, they are measured on a worker.
+    static constexpr int kMeasuredApartFrom = 200;
+
     using QStyledItemDelegate::QStyledItemDelegate;
+    ~ActivityRowDelegate() override;
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
-    void forgetHeights() const {
-        m_heights.clear();
-        m_detailLines.clear();
-        m_fonts = Fonts();
-    }
+    void forgetHeights() const;
 
 private:
     struct Layout;
@@ -130,13 +136,26 @@ private:
         QFont small;
         double smallLine = 0;
         double timeWidth = 0;
+        // Made from the families alone, so a worker makes its own: a font
+        // shared with the UI thread keeps its engine in the shared part.
+        static Fonts make(const QString& language, const QStringList& families);
     };
     const Fonts& fonts() const;
+    static Layout measure(const Fonts& fonts, const ActivityLog& entry, const QRect& rect);
     Layout layoutFor(const QRect& rect, const QModelIndex& index) const;
+    void measureApart(const ActivityLogModel& model, int width) const;
     const QStringList& detailLines(int row, const QString& details, double width) const;
     mutable QHash<quint64, int> m_heights;  // row and width → height
     mutable QHash<quint64, QStringList> m_detailLines;
     mutable Fonts m_fonts;
+    // Every row's height at one width, from the worker.
+    mutable int m_measuredWidth = -1;
+    mutable std::vector<int> m_measured;
+    // The worker's width and the flag that stops it; a new log or width
+    // raises the flag, and its heights are then dropped.
+    mutable int m_measuringWidth = -1;
+    mutable std::shared_ptr<std::atomic<bool>> m_stopMeasuring;
+    mutable quint64 m_generation = 0;
 };
 
 // "dd/MM/yyyy hh:mm AM" and "hh:mm AM".
