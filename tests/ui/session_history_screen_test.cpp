@@ -960,6 +960,8 @@ void SessionHistoryScreenTest::aLongLogIsMeasuredApartAsInPlace() {
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
         QVERIFY(matches(700));
+        // The list asks some sizes with no width: they measure nothing apart.
+        (void)delegate.sizeHint(option(0), model.index(0));
         delivered();
         QVERIFY(matches(700));
         // Another width is measured for itself.

@@ -23,6 +23,7 @@
 #include <QTextLayout>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -491,7 +492,7 @@ ActivityRowDelegate::Layout ActivityRowDelegate::layoutFor(const QRect& rect, co
 }
 
 ActivityRowDelegate::~ActivityRowDelegate() {
-    if (m_stopMeasuring) m_stopMeasuring->store(true);
+    for (const Measuring& running : m_measuring) running.stop->store(true);
 }
 
 void ActivityRowDelegate::forgetHeights() const {
@@ -499,19 +500,20 @@ void ActivityRowDelegate::forgetHeights() const {
     m_detailLines.clear();
     m_fonts = Fonts();
     ++m_generation;
-    if (m_stopMeasuring) m_stopMeasuring->store(true);
-    m_stopMeasuring.reset();
-    m_measuringWidth = -1;
-    m_measuredWidth = -1;
-    m_measured = {};
+    for (const Measuring& running : m_measuring) running.stop->store(true);
+    m_measuring.clear();
+    m_measured.clear();
 }
 
 void ActivityRowDelegate::measureApart(const ActivityLogModel& model, int width) const {
-    if (model.rowCount() < kMeasuredApartFrom || width == m_measuringWidth || width == m_measuredWidth) return;
-    if (m_stopMeasuring) m_stopMeasuring->store(true);
+    // The list asks some rows' sizes with no width of its own: nothing to
+    // lay the log out at.
+    if (model.rowCount() < kMeasuredApartFrom || width <= 0 || m_measured.contains(width)) return;
+    for (const Measuring& running : m_measuring)
+        if (running.width == width) return;
+    if (m_measuring.size() >= kMeasuresAtOnce) m_measuring.takeFirst().stop->store(true);
     auto stop = std::make_shared<std::atomic<bool>>(false);
-    m_stopMeasuring = stop;
-    m_measuringWidth = width;
+    m_measuring.append({width, stop});
     const Fonts& shown = fonts();
     QFuture<std::vector<int>> heights = QtConcurrent::run(
         &readPool(), [entries = model.entries(), language = shown.language,
@@ -527,11 +529,15 @@ void ActivityRowDelegate::measureApart(const ActivityLogModel& model, int width)
         });
     auto* self = const_cast<ActivityRowDelegate*>(this);
     whenFinished(heights, self, [self, generation = m_generation, width](const std::vector<int>& out) {
-        if (generation != self->m_generation || width != self->m_measuringWidth || out.empty()) return;
-        self->m_measuredWidth = width;
-        self->m_measured = out;
-        self->m_stopMeasuring.reset();
-        self->m_measuringWidth = -1;
+        if (generation != self->m_generation || out.empty()) return;
+        const auto running = std::find_if(self->m_measuring.cbegin(), self->m_measuring.cend(),
+                                          [width](const Measuring& m) { return m.width == width; });
+        if (running == self->m_measuring.cend()) return;
+        self->m_measuring.erase(running);
+        // A window dragged wider and narrower asks at many widths: only the
+        // latest few are kept.
+        if (self->m_measured.size() >= kMeasuresAtOnce) self->m_measured.clear();
+        self->m_measured.insert(width, out);
     });
 }
 
@@ -562,7 +568,9 @@ const QStringList& ActivityRowDelegate::detailLines(int row, const QString& deta
 QSize ActivityRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
     const int width = option.rect.width();
     const auto row = static_cast<std::size_t>(index.row());
-    if (width == m_measuredWidth && row < m_measured.size()) return QSize(width, m_measured[row]);
+    if (const auto measured = m_measured.constFind(width);
+        measured != m_measured.constEnd() && row < measured->size())
+        return QSize(width, (*measured)[row]);
     const quint64 key = (quint64(index.row()) << 20) | quint64(width & 0xFFFFF);
     if (const auto found = m_heights.constFind(key); found != m_heights.constEnd()) return QSize(width, *found);
     const auto* model = qobject_cast<const ActivityLogModel*>(index.model());

@@ -148,13 +148,18 @@ private:
     mutable QHash<quint64, int> m_heights;  // row and width → height
     mutable QHash<quint64, QStringList> m_detailLines;
     mutable Fonts m_fonts;
-    // Every row's height at one width, from the worker.
-    mutable int m_measuredWidth = -1;
-    mutable std::vector<int> m_measured;
-    // The worker's width and the flag that stops it; a new log or width
-    // raises the flag, and its heights are then dropped.
-    mutable int m_measuringWidth = -1;
-    mutable std::shared_ptr<std::atomic<bool>> m_stopMeasuring;
+    // Every row's height per width, from the workers. The list asks at more
+    // than one width as it is laid out (before and after its scroll bar
+    // shows), so a measure under way is let finish when another width is
+    // asked; only the oldest of more than two is stopped, and a new log stops
+    // them all.
+    struct Measuring {
+        int width;
+        std::shared_ptr<std::atomic<bool>> stop;
+    };
+    static constexpr int kMeasuresAtOnce = 2;
+    mutable QHash<int, std::vector<int>> m_measured;
+    mutable QList<Measuring> m_measuring;
     mutable quint64 m_generation = 0;
 };
 
