@@ -196,6 +196,19 @@ void tapReportTab(const SessionHistoryScreen& screen) {
     QTest::mouseClick(screen.tabs(), Qt::LeftButton, {}, screen.tabs()->tabRect(1).center());
 }
 
+// The region a widget was asked to paint since it was watched.
+class PaintedRegion final : public QObject {
+public:
+    explicit PaintedRegion(QWidget* watched) { watched->installEventFilter(this); }
+    QRegion region;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) region += static_cast<QPaintEvent*>(event)->region();
+        return false;
+    }
+};
+
 // One day's card as the list draws it, `width` wide.
 QImage cardImage(const Session& day, int width, Qt::LayoutDirection direction, double selectedness = 0) {
     DayListModel model;
@@ -243,6 +256,8 @@ private slots:
     void aDayCardDrawnAgainAfterAChangeMatchesAFreshOne();
     void aNoticeMeasuresItsWrappedLinesAgainWhenTheyChange();
     void theSelectedCardAtRestIsKeptApartFromTheRestingOne();
+    void choosingADayRepaintsOnlyTheCardsThatTurn();
+    void aLongLogIsMeasuredApartAsInPlace();
 };
 
 void SessionHistoryScreenTest::theOpenDayLeadsTheListAndIsShownFirst() {
@@ -845,5 +860,113 @@ void SessionHistoryScreenTest::theSelectedCardAtRestIsKeptApartFromTheRestingOne
         // Half way the card is drawn in place: neither look.
         const QImage turning = cardImage(day, 352, direction, 0.5);
         QVERIFY(turning != resting && turning != chosen);
+    }
+}
+
+// The chosen card and the one it replaces turn over several frames; each
+// frame repaints those two cards, not every card on screen with the page
+// drawn under them.
+void SessionHistoryScreenTest::choosingADayRepaintsOnlyTheCardsThatTurn() {
+    FakeStore store;
+    SessionHistoryScreen screen(store.deps(), true);
+    showLoaded(screen, screen);
+    QListView* list = screen.dayList();
+    const QAbstractItemModel* days = list->model();
+    QVERIFY(days->rowCount() >= 4);
+    list->setFocus();
+    QTRY_COMPARE(days->index(0, 0).data(DayListModel::kSelectedness).toDouble(), 1.0);
+    QTest::qWait(50);
+
+    PaintedRegion painted(list->viewport());
+    clickRow(list, 2);
+    QTRY_VERIFY(settled(screen));
+    QTRY_COMPARE(days->index(2, 0).data(DayListModel::kSelectedness).toDouble(), 1.0);
+    QTRY_COMPARE(days->index(0, 0).data(DayListModel::kSelectedness).toDouble(), 0.0);
+    QTRY_VERIFY(!painted.region.isEmpty());
+    QTest::qWait(50);
+    const QRegion turning = QRegion(list->visualRect(days->index(0, 0))) + list->visualRect(days->index(2, 0));
+    QVERIFY(turning.boundingRect().height() < list->viewport()->height());
+    QCOMPARE(painted.region - turning, QRegion());
+}
+
+// A long day's rows are measured on a worker: its heights must be the ones
+// a row measured in place has, at the width asked, and never a replaced
+// log's or another width's.
+void SessionHistoryScreenTest::aLongLogIsMeasuredApartAsInPlace() {
+    ActivityLog withDetails =
+        entry(ActivityType::refund, 12, QStringLiteral("Refund of sale #7"), QStringLiteral("Omar"));
+    withDetails.details = ActivityDetails{{QStringLiteral("amount"), 12.5}};
+    const QList<ActivityLog> kinds{
+        entry(ActivityType::sale, 9, QStringLiteral("Sale #1"), QStringLiteral("Sara")),
+        entry(ActivityType::sale, 9,
+              QStringLiteral("Sale #2 paid by card, change given back in coins and notes, and a receipt printed twice"),
+              QStringLiteral("Sara")),
+        entry(ActivityType::sale, 9, QString(90, QLatin1Char('W')), QStringLiteral("Sara")),
+        entry(ActivityType::expense, 9, QStringLiteral("Rent\nand water"), QStringLiteral("Huda")),
+        entry(ActivityType::sale, 9, QStringLiteral("بيع رقم ٣ نقدا مع باقي المبلغ للعميل وطباعة الفاتورة مرتين"),
+              QStringLiteral("سارة")),
+        entry(ActivityType::sessionOpen, 8,
+              QStringLiteral("Day opened by the manager with an opening balance counted twice"), QStringLiteral("Huda")),
+        withDetails,
+    };
+    const int rows = ActivityRowDelegate::kMeasuredApartFrom + 40;
+    QList<ActivityLog> varied;
+    QList<ActivityLog> long_;
+    for (int i = 0; i < rows; ++i) {
+        varied << kinds.at(i % kinds.size());
+        long_ << kinds.at(1);
+    }
+    auto option = [](int width) {
+        QStyleOptionViewItem o;
+        o.rect = QRect(0, 0, width, 0);
+        return o;
+    };
+    // Measured in place: a log too short to be measured apart.
+    auto inPlace = [&](const ActivityLog& one, int width) {
+        ActivityLogModel single;
+        single.setEntries({one});
+        ActivityRowDelegate measurer;
+        return measurer.sizeHint(option(width), single.index(0)).height();
+    };
+    auto delivered = [] {
+        readPool().waitForDone();
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    };
+
+    for (const char* language : {"en", "ar"}) {
+        Localization::instance().setLanguageCode(QString::fromLatin1(language));
+        ActivityLogModel model;
+        ActivityRowDelegate delegate;
+        auto matches = [&](int width) {
+            for (int row = 0; row < rows; ++row) {
+                const int height = delegate.sizeHint(option(width), model.index(row)).height();
+                const int expected = inPlace(varied.at(row), width);
+                if (height != expected) {
+                    qWarning("%s row %d at %d: %d, in place %d", language, row, width, height, expected);
+                    return false;
+                }
+            }
+            return true;
+        };
+        // The replaced log's heights are done, but arrive once the new log
+        // is being measured at the same width.
+        model.setEntries(long_);
+        (void)delegate.sizeHint(option(700), model.index(0));
+        readPool().waitForDone();
+        delegate.forgetHeights();
+        model.setEntries(varied);
+        (void)delegate.sizeHint(option(700), model.index(0));
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        QVERIFY(matches(700));
+        // The list asks some sizes with no width: they measure nothing apart.
+        (void)delegate.sizeHint(option(0), model.index(0));
+        delivered();
+        QVERIFY(matches(700));
+        // Another width is measured for itself.
+        QVERIFY(matches(420));
+        delivered();
+        QVERIFY(matches(420));
     }
 }

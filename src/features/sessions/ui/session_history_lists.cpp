@@ -5,6 +5,9 @@
 #include "core/locale/bilingual.h"
 #include "core/services/activity_logger.h"
 #include "core/state/release_off_thread.h"
+#include "core/state/when_finished.h"
+#include "core/state/worker_pools.h"
+#include "core/theme/app_theme.h"
 #include "core/theme/palette.h"
 #include "core/ui/components/kit_text.h"
 #include "core/ui/components/kit_painting.h"
@@ -18,7 +21,9 @@
 #include <QRegion>
 #include <QStyle>
 #include <QTextLayout>
+#include <QtConcurrent/QtConcurrentRun>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -122,6 +127,10 @@ void DayListModel::setSelectedness(const QString& id, double value) {
     else m_selectedness.insert(id, value);
     const int row = rowOf(id);
     if (row >= 0) emit dataChanged(index(row), index(row), {kSelectedness});
+}
+
+void DayListView::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles) {
+    QAbstractItemView::dataChanged(topLeft, bottomRight, roles);
 }
 
 QSize DayItemDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const {
@@ -413,9 +422,6 @@ constexpr double kPad = 12;   // inside the card
 constexpr double kGap = 10;   // between rows
 constexpr double kUserLine = 18;
 
-QFont descriptionFont(bool dayEvent) { return KitPainting::themeFont(13, dayEvent ? 700 : 500); }
-QFont smallFont() { return KitPainting::themeFont(11, 400); }
-
 // `lineHeight` and `widest` are the font's line height and widest glyph.
 double wrappedHeight(const QFont& font, double lineHeight, double widest, const QString& text, double width) {
     // Most entries hold one short line: a bound from the widest glyph tells
@@ -427,20 +433,26 @@ double wrappedHeight(const QFont& font, double lineHeight, double widest, const 
 
 }  // namespace
 
+ActivityRowDelegate::Fonts ActivityRowDelegate::Fonts::make(const QString& language, const QStringList& families) {
+    Fonts made;
+    made.language = language;
+    for (const bool dayEvent : {false, true}) {
+        const QFont font = AppTheme::makeFont(families, 13, dayEvent ? 700 : 500);
+        const QFontMetricsF metrics(font);
+        made.description[dayEvent] = font;
+        made.descriptionLine[dayEvent] = metrics.height();
+        made.descriptionWidest[dayEvent] = metrics.maxWidth();
+    }
+    made.small = AppTheme::makeFont(families, 11, 400);
+    made.smallLine = QFontMetricsF(made.small).height();
+    made.timeWidth = textWidth(made.small, QStringLiteral("00:00:00 PM")) + 8;
+    return made;
+}
+
 const ActivityRowDelegate::Fonts& ActivityRowDelegate::fonts() const {
     const QString& language = Localization::instance().languageCode();
     if (m_fonts.language == language && m_fonts.smallLine > 0) return m_fonts;
-    m_fonts.language = language;
-    for (const bool dayEvent : {false, true}) {
-        const QFont font = descriptionFont(dayEvent);
-        const QFontMetricsF metrics(font);
-        m_fonts.description[dayEvent] = font;
-        m_fonts.descriptionLine[dayEvent] = metrics.height();
-        m_fonts.descriptionWidest[dayEvent] = metrics.maxWidth();
-    }
-    m_fonts.small = smallFont();
-    m_fonts.smallLine = QFontMetricsF(m_fonts.small).height();
-    m_fonts.timeWidth = textWidth(m_fonts.small, QStringLiteral("00:00:00 PM")) + 8;
+    m_fonts = Fonts::make(language, AppTheme::fontFamiliesFor(language));
     return m_fonts;
 }
 
@@ -453,11 +465,9 @@ struct ActivityRowDelegate::Layout {
     double height = 0;
 };
 
-ActivityRowDelegate::Layout ActivityRowDelegate::layoutFor(const QRect& rect, const QModelIndex& index) const {
-    const auto* model = qobject_cast<const ActivityLogModel*>(index.model());
-    const ActivityLog& entry = model->entry(index.row());
+ActivityRowDelegate::Layout ActivityRowDelegate::measure(const Fonts& measured, const ActivityLog& entry,
+                                                         const QRect& rect) {
     const bool dayEvent = entry.type == ActivityType::sessionOpen || entry.type == ActivityType::sessionClose;
-    const Fonts& measured = fonts();
     Layout layout;
     const double cardWidth = std::max(120.0, rect.width() - kRail - 8);
     layout.timeWidth = measured.timeWidth;
@@ -474,6 +484,61 @@ ActivityRowDelegate::Layout ActivityRowDelegate::layoutFor(const QRect& rect, co
     layout.height = std::ceil(std::max(cardHeight, 44.0) + kGap);
     layout.card = QRectF(rect.left() + kRail, rect.top(), cardWidth, std::max(cardHeight, 44.0));
     return layout;
+}
+
+ActivityRowDelegate::Layout ActivityRowDelegate::layoutFor(const QRect& rect, const QModelIndex& index) const {
+    const auto* model = qobject_cast<const ActivityLogModel*>(index.model());
+    return measure(fonts(), model->entry(index.row()), rect);
+}
+
+ActivityRowDelegate::~ActivityRowDelegate() {
+    for (const Measuring& running : m_measuring) running.stop->store(true);
+}
+
+void ActivityRowDelegate::forgetHeights() const {
+    m_heights.clear();
+    m_detailLines.clear();
+    m_fonts = Fonts();
+    ++m_generation;
+    for (const Measuring& running : m_measuring) running.stop->store(true);
+    m_measuring.clear();
+    m_measured.clear();
+}
+
+void ActivityRowDelegate::measureApart(const ActivityLogModel& model, int width) const {
+    // The list asks some rows' sizes with no width of its own: nothing to
+    // lay the log out at.
+    if (model.rowCount() < kMeasuredApartFrom || width <= 0 || m_measured.contains(width)) return;
+    for (const Measuring& running : m_measuring)
+        if (running.width == width) return;
+    if (m_measuring.size() >= kMeasuresAtOnce) m_measuring.takeFirst().stop->store(true);
+    auto stop = std::make_shared<std::atomic<bool>>(false);
+    m_measuring.append({width, stop});
+    const Fonts& shown = fonts();
+    QFuture<std::vector<int>> heights = QtConcurrent::run(
+        &readPool(), [entries = model.entries(), language = shown.language,
+                      families = AppTheme::fontFamiliesFor(shown.language), width, stop] {
+            const Fonts own = Fonts::make(language, families);
+            std::vector<int> out;
+            out.reserve(static_cast<std::size_t>(entries.size()));
+            for (const ActivityLog& entry : entries) {
+                if (stop->load(std::memory_order_relaxed)) return std::vector<int>();
+                out.push_back(static_cast<int>(measure(own, entry, QRect(0, 0, width, 0)).height));
+            }
+            return out;
+        });
+    auto* self = const_cast<ActivityRowDelegate*>(this);
+    whenFinished(heights, self, [self, generation = m_generation, width](const std::vector<int>& out) {
+        if (generation != self->m_generation || out.empty()) return;
+        const auto running = std::find_if(self->m_measuring.cbegin(), self->m_measuring.cend(),
+                                          [width](const Measuring& m) { return m.width == width; });
+        if (running == self->m_measuring.cend()) return;
+        self->m_measuring.erase(running);
+        // A window dragged wider and narrower asks at many widths: only the
+        // latest few are kept.
+        if (self->m_measured.size() >= kMeasuresAtOnce) self->m_measured.clear();
+        self->m_measured.insert(width, out);
+    });
 }
 
 const QStringList& ActivityRowDelegate::detailLines(int row, const QString& details, double width) const {
@@ -501,12 +566,19 @@ const QStringList& ActivityRowDelegate::detailLines(int row, const QString& deta
 }
 
 QSize ActivityRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
-    const quint64 key = (quint64(index.row()) << 20) | quint64(option.rect.width() & 0xFFFFF);
-    if (const auto found = m_heights.constFind(key); found != m_heights.constEnd())
-        return QSize(option.rect.width(), *found);
+    const int width = option.rect.width();
+    const auto row = static_cast<std::size_t>(index.row());
+    if (const auto measured = m_measured.constFind(width);
+        measured != m_measured.constEnd() && row < measured->size())
+        return QSize(width, (*measured)[row]);
+    const quint64 key = (quint64(index.row()) << 20) | quint64(width & 0xFFFFF);
+    if (const auto found = m_heights.constFind(key); found != m_heights.constEnd()) return QSize(width, *found);
+    const auto* model = qobject_cast<const ActivityLogModel*>(index.model());
+    if (!model) return {};
+    measureApart(*model, width);
     const int height = static_cast<int>(layoutFor(option.rect, index).height);
     m_heights.insert(key, height);
-    return QSize(option.rect.width(), height);
+    return QSize(width, height);
 }
 
 void ActivityRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {

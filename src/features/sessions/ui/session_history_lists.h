@@ -9,8 +9,11 @@
 #include <QColor>
 #include <QFont>
 #include <QHash>
+#include <QListView>
 #include <QStyledItemDelegate>
 
+#include <atomic>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -38,6 +41,19 @@ public:
 private:
     QList<Session> m_days;
     QHash<QString, double> m_selectedness;
+};
+
+// The list of days. Every card has the same height whatever it shows, so a
+// change in a day's data repaints that card alone: the list view's own
+// answer lays every row out again and repaints the whole viewport, with the
+// page drawn under it, at each frame of the chosen card's turn.
+class DayListView final : public QListView {
+    Q_OBJECT
+public:
+    using QListView::QListView;
+
+protected:
+    void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles) override;
 };
 
 // One day of the list: status, duration, title, opener and times.
@@ -92,17 +108,21 @@ private:
 // One entry of the log as a time line: the kind's icon with a line down to
 // the next entry, beside a card with the description and time, the user,
 // and the details. Heights depend on the width, so they are kept per width.
+// A long day's rows are measured on a worker at the width first asked: the
+// list lays its rows out a batch per turn, and wrapping thousands of
+// descriptions on the UI thread was most of those turns. Rows asked before
+// the worker is done are measured in place, alike.
 class ActivityRowDelegate final : public QStyledItemDelegate {
     Q_OBJECT
 public:
+    // From this many rows on, they are measured on a worker.
+    static constexpr int kMeasuredApartFrom = 200;
+
     using QStyledItemDelegate::QStyledItemDelegate;
+    ~ActivityRowDelegate() override;
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
-    void forgetHeights() const {
-        m_heights.clear();
-        m_detailLines.clear();
-        m_fonts = Fonts();
-    }
+    void forgetHeights() const;
 
 private:
     struct Layout;
@@ -116,13 +136,31 @@ private:
         QFont small;
         double smallLine = 0;
         double timeWidth = 0;
+        // Made from the families alone, so a worker makes its own: a font
+        // shared with the UI thread keeps its engine in the shared part.
+        static Fonts make(const QString& language, const QStringList& families);
     };
     const Fonts& fonts() const;
+    static Layout measure(const Fonts& fonts, const ActivityLog& entry, const QRect& rect);
     Layout layoutFor(const QRect& rect, const QModelIndex& index) const;
+    void measureApart(const ActivityLogModel& model, int width) const;
     const QStringList& detailLines(int row, const QString& details, double width) const;
     mutable QHash<quint64, int> m_heights;  // row and width → height
     mutable QHash<quint64, QStringList> m_detailLines;
     mutable Fonts m_fonts;
+    // Every row's height per width, from the workers. The list asks at more
+    // than one width as it is laid out (before and after its scroll bar
+    // shows), so a measure under way is let finish when another width is
+    // asked; only the oldest of more than two is stopped, and a new log stops
+    // them all.
+    struct Measuring {
+        int width;
+        std::shared_ptr<std::atomic<bool>> stop;
+    };
+    static constexpr int kMeasuresAtOnce = 2;
+    mutable QHash<int, std::vector<int>> m_measured;
+    mutable QList<Measuring> m_measuring;
+    mutable quint64 m_generation = 0;
 };
 
 // "dd/MM/yyyy hh:mm AM" and "hh:mm AM".

@@ -410,7 +410,7 @@ void SessionHistoryScreen::ensureDayList() {
     listColumn->addLayout(heading);
 
     m_days = new DayListModel(this);
-    m_dayList = new QListView(listPage);
+    m_dayList = new DayListView(listPage);
     m_dayList->setObjectName(QStringLiteral("historyDayList"));
     m_dayList->setModel(m_days);
     m_dayList->setItemDelegate(new DayItemDelegate(m_dayList));
