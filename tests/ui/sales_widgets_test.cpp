@@ -291,10 +291,9 @@ private slots:
                     const QRgb got = drawn.pixel(QPoint(x, y) * ratio);
                     const QRgb want = inPlace.pixel(QPoint(x, y) * ratio);
                     // Laid down as one picture, the shadow's edge may round a level apart.
-                    const bool near = std::abs(qRed(got) - qRed(want)) <= 1 &&
-                                      std::abs(qGreen(got) - qGreen(want)) <= 1 &&
-                                      std::abs(qBlue(got) - qBlue(want)) <= 1 &&
-                                      std::abs(qAlpha(got) - qAlpha(want)) <= 1;
+                    const bool near =
+                        std::abs(qRed(got) - qRed(want)) <= 1 && std::abs(qGreen(got) - qGreen(want)) <= 1 &&
+                        std::abs(qBlue(got) - qBlue(want)) <= 1 && std::abs(qAlpha(got) - qAlpha(want)) <= 1;
                     QVERIFY2(near, qPrintable(QStringLiteral("tile %1 at %2,%3: %4 drawn, %5 in place")
                                                   .arg(index)
                                                   .arg(x - tile.left())

@@ -906,7 +906,8 @@ void SessionHistoryScreenTest::aLongLogIsMeasuredApartAsInPlace() {
         entry(ActivityType::sale, 9, QStringLiteral("بيع رقم ٣ نقدا مع باقي المبلغ للعميل وطباعة الفاتورة مرتين"),
               QStringLiteral("سارة")),
         entry(ActivityType::sessionOpen, 8,
-              QStringLiteral("Day opened by the manager with an opening balance counted twice"), QStringLiteral("Huda")),
+              QStringLiteral("Day opened by the manager with an opening balance counted twice"),
+              QStringLiteral("Huda")),
         withDetails,
     };
     const int rows = ActivityRowDelegate::kMeasuredApartFrom + 40;

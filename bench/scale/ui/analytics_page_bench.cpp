@@ -62,29 +62,14 @@ void leave(DashboardScreen* window) {
 // From the tap on the side bar's Reports entry until the page is drawn with
 // the last 30 days' figures (86,575 sales).
 void BM_Analytics30DaysOnThePage(benchmark::State& state) {
-    try {
-        DashboardScreen* window = signedIn().dashboard();
-        // The page counts its 30 days back from the till's clock: the store's
-        // last evening, as a till at that store would read it.
-        Clock::setFixed(ScaleFixture::now());
-        Longest longest;
-        for (auto _ : state) {
-            QElapsedTimer clock;
-            StallWatch stalls;
-            clock.start();
-            stalls.start();
-            tapEntry(window, QStringLiteral("reports"));
-            const AnalyticsPage shown = loadedPage();
-            waitUntilDrawn(shown.page);
-            state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
-            longest.add(stalls);
-            state.counters["invoices"] = std::get<ArpLoaded>(shown.cubit->state()).summary.invoiceCount;
-            leave(window);
-        }
-        longest.report(state);
-    } catch (const std::exception& e) {
-        state.SkipWithError(e.what());
-    }
+    // The page counts its 30 days back from the till's clock: the store's
+    // last evening, as a till at that store would read it.
+    Clock::setFixed(ScaleFixture::now());
+    timeFromTap(state, QStringLiteral("reports"), [&] {
+        const AnalyticsPage shown = loadedPage();
+        waitUntilDrawn(shown.page);
+        state.counters["invoices"] = std::get<ArpLoaded>(shown.cubit->state()).summary.invoiceCount;
+    });
 }
 BENCHMARK(BM_Analytics30DaysOnThePage)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 

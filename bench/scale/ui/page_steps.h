@@ -1,11 +1,15 @@
 #pragma once
 
+#include "core/state/background_reload.h"
 #include "scale/ui/till_app.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QString>
 
 #include <benchmark/benchmark.h>
+
+#include <exception>
 
 class DashboardScreen;
 
@@ -33,3 +37,30 @@ struct Longest {
     void add(const StallWatch& stalls);
     void report(benchmark::State& state) const;
 };
+
+// The benchmark's runs of one side-bar entry: each taps `entry`, times until
+// `drawn` has seen the page drawn with its figures, keeps the longest stall
+// meanwhile, and goes back to the home page with the till settled. `drawn`
+// throws what it did not see; the benchmark then stops with that.
+template <class Drawn>
+void timeFromTap(benchmark::State& state, const QString& entry, Drawn drawn) {
+    try {
+        DashboardScreen* window = signedIn().dashboard();
+        Longest longest;
+        for (auto _ : state) {
+            QElapsedTimer clock;
+            StallWatch stalls;
+            clock.start();
+            stalls.start();
+            tapEntry(window, entry);
+            drawn();
+            state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+            longest.add(stalls);
+            tapEntry(window, QStringLiteral("dashboard"));
+            BackgroundWork::settle(60000);
+        }
+        longest.report(state);
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
+    }
+}

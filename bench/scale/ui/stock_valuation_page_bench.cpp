@@ -19,37 +19,21 @@
 namespace {
 
 void BM_StockValuationFromSideBar(benchmark::State& state) {
-    try {
-        DashboardScreen* window = signedIn().dashboard();
-        Longest longest;
-        for (auto _ : state) {
-            QElapsedTimer clock;
-            StallWatch stalls;
-            clock.start();
-            stalls.start();
-            tapEntry(window, QStringLiteral("stock_summary"));
-            // The figures are in once the table is the view on show. Found by
-            // the names the page gives its parts, the same in any build of it.
-            QTableWidget* table = nullptr;
-            if (!TillApp::waitFor(
-                    [&] {
-                        auto* page = shownPage<StockSummaryScreen>();
-                        table = page ? page->findChild<QTableWidget*>(QStringLiteral("stockTable")) : nullptr;
-                        return table && table->isVisible();
-                    },
-                    60000))
-                throw std::runtime_error("the stock valuation did not show its figures");
-            if (!TillApp::waitForPaint(table->viewport())) throw std::runtime_error("the table was not drawn");
-            state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
-            longest.add(stalls);
-            state.counters["rows"] = double(table->rowCount());
-            tapEntry(window, QStringLiteral("dashboard"));
-            BackgroundWork::settle(60000);
-        }
-        longest.report(state);
-    } catch (const std::exception& e) {
-        state.SkipWithError(e.what());
-    }
+    timeFromTap(state, QStringLiteral("stock_summary"), [&] {
+        // The figures are in once the table is the view on show. Found by
+        // the names the page gives its parts, the same in any build of it.
+        QTableWidget* table = nullptr;
+        if (!TillApp::waitFor(
+                [&] {
+                    auto* page = shownPage<StockSummaryScreen>();
+                    table = page ? page->findChild<QTableWidget*>(QStringLiteral("stockTable")) : nullptr;
+                    return table && table->isVisible();
+                },
+                60000))
+            throw std::runtime_error("the stock valuation did not show its figures");
+        if (!TillApp::waitForPaint(table->viewport())) throw std::runtime_error("the table was not drawn");
+        state.counters["rows"] = double(table->rowCount());
+    });
 }
 BENCHMARK(BM_StockValuationFromSideBar)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 

@@ -52,39 +52,22 @@ double processCpuMs() {
 // From the tap on the side bar's Invoices entry to the page's cards drawn,
 // with the figures over the whole store (1,000,000 documents) in.
 void BM_InvoicesPageFromSideBar(benchmark::State& state) {
-    try {
-        DashboardScreen* window = signedIn().dashboard();
-        Longest longest;
-        for (auto _ : state) {
-            QElapsedTimer clock;
-            StallWatch stalls;
-            clock.start();
-            stalls.start();
-            tapEntry(window, QStringLiteral("invoices"));
-            InvoiceScreen* page = nullptr;
-            if (!TillApp::waitFor([&] {
-                    page = shownPage<InvoiceScreen>();
-                    return page && page->isVisible() && !page->invoices().state().loading &&
-                           page->invoices().state().totals.documents > 0;
-                }))
-                throw std::runtime_error(page ? "the invoices page did not fill: " +
-                                                    page->invoices().state().error.value_or(QString()).toStdString() +
-                                                    (page->invoices().state().loading ? " (still reading)" : "") + " " +
-                                                    std::to_string(page->invoices().state().totals.documents) +
-                                                    " documents"
-                                              : std::string("the invoices page did not open"));
-            if (!TillApp::waitForPaint(page->listSection()->listView()->viewport()))
-                throw std::runtime_error("the cards were not drawn");
-            state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
-            longest.add(stalls);
-            state.counters["documents"] = double(page->invoices().state().totals.documents);
-            tapEntry(window, QStringLiteral("dashboard"));
-            BackgroundWork::settle(60000);
-        }
-        longest.report(state);
-    } catch (const std::exception& e) {
-        state.SkipWithError(e.what());
-    }
+    timeFromTap(state, QStringLiteral("invoices"), [&] {
+        InvoiceScreen* page = nullptr;
+        if (!TillApp::waitFor([&] {
+                page = shownPage<InvoiceScreen>();
+                return page && page->isVisible() && !page->invoices().state().loading &&
+                       page->invoices().state().totals.documents > 0;
+            }))
+            throw std::runtime_error(page ? "the invoices page did not fill: " +
+                                                page->invoices().state().error.value_or(QString()).toStdString() +
+                                                (page->invoices().state().loading ? " (still reading)" : "") + " " +
+                                                std::to_string(page->invoices().state().totals.documents) + " documents"
+                                          : std::string("the invoices page did not open"));
+        if (!TillApp::waitForPaint(page->listSection()->listView()->viewport()))
+            throw std::runtime_error("the cards were not drawn");
+        state.counters["documents"] = double(page->invoices().state().totals.documents);
+    });
 }
 BENCHMARK(BM_InvoicesPageFromSideBar)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(10);
 

@@ -460,7 +460,8 @@ void DashboardScreen::readAhead() {
     // Every entry, whoever signs in: a cashier's bar is a part of it.
     const bool arabic = Localization::instance().isAr();
     QList<SidebarItem> items;
-    for (const SidebarEntry& entry : sidebarEntries()) items << SidebarItem{entry.id, entry.icon, entry.title(arabic), {}};
+    for (const SidebarEntry& entry : sidebarEntries())
+        items << SidebarItem{entry.id, entry.icon, entry.title(arabic), {}};
     CustomSidebar::drawAhead(std::move(items));
 }
 

@@ -281,8 +281,7 @@ QPixmap PosProductGrid::cardPicture(const QSize& size) {
     // the ones drawn in place.
     const qreal dpr = devicePixelRatioF();
     if (dpr != std::floor(dpr)) return {};
-    if (const auto kept = m_cards.constFind(size);
-        kept != m_cards.constEnd() && kept->devicePixelRatio() == dpr)
+    if (const auto kept = m_cards.constFind(size); kept != m_cards.constEnd() && kept->devicePixelRatio() == dpr)
         return *kept;
     // The shadow hangs 1.5 below the card and the edge's stroke half a pixel
     // outside it, each within the margin.

@@ -515,9 +515,9 @@ void ActivityRowDelegate::measureApart(const ActivityLogModel& model, int width)
     auto stop = std::make_shared<std::atomic<bool>>(false);
     m_measuring.append({width, stop});
     const Fonts& shown = fonts();
-    QFuture<std::vector<int>> heights = QtConcurrent::run(
-        &readPool(), [entries = model.entries(), language = shown.language,
-                      families = AppTheme::fontFamiliesFor(shown.language), width, stop] {
+    QFuture<std::vector<int>> heights =
+        QtConcurrent::run(&readPool(), [entries = model.entries(), language = shown.language,
+                                        families = AppTheme::fontFamiliesFor(shown.language), width, stop] {
             const Fonts own = Fonts::make(language, families);
             std::vector<int> out;
             out.reserve(static_cast<std::size_t>(entries.size()));
@@ -568,8 +568,7 @@ const QStringList& ActivityRowDelegate::detailLines(int row, const QString& deta
 QSize ActivityRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
     const int width = option.rect.width();
     const auto row = static_cast<std::size_t>(index.row());
-    if (const auto measured = m_measured.constFind(width);
-        measured != m_measured.constEnd() && row < measured->size())
+    if (const auto measured = m_measured.constFind(width); measured != m_measured.constEnd() && row < measured->size())
         return QSize(width, (*measured)[row]);
     const quint64 key = (quint64(index.row()) << 20) | quint64(width & 0xFFFFF);
     if (const auto found = m_heights.constFind(key); found != m_heights.constEnd()) return QSize(width, *found);
