@@ -333,10 +333,12 @@ private slots:
         QWidget* focus = QApplication::focusWidget();
         QTest::keyClick(focus ? focus : m_window.get(), Qt::Key_F5);
 
+        // The list can take the order from the store's change notice a turn
+        // before the hold's outcome empties the cart: both are waited for.
+        QTRY_VERIFY_WITH_TIMEOUT(screen->model().cart().isEmpty(), 5000);
         QTRY_COMPARE_WITH_TIMEOUT(screen->model().pendingOrders().size(), qsizetype(1), 5000);
         QCOMPARE(screen->model().pendingOrders().first().tableNumber, 4);
         QVERIFY(screen->model().isTableOccupied(4));
-        QVERIFY(screen->model().cart().isEmpty());
         QCOMPARE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM saved_orders"), {}).toInt(), 1);
         // Holding is no sale: the stock stays.
         QCOMPARE(stockOf(kTea), 10);
