@@ -198,8 +198,9 @@ struct LabelFontKey {
 // matched against the font database again whenever the font cache has let
 // the last one of its kind go, which it does as a busy page adds more: each
 // new page's buttons paid for it at their first measure and their first
-// paint. A kept copy holds its match, and the glyphs drawn with it.
-const QFont& sharedLabelFont(const LabelFontKey& key) {
+// paint. A kept copy holds its match, and the glyphs drawn with it. Handed
+// out as a copy: the list grows, and a reference into it would not last.
+QFont sharedLabelFont(const LabelFontKey& key) {
     static QList<std::pair<LabelFontKey, QFont>> fonts;
     for (const auto& [made, font] : fonts)
         if (made == key) return font;
@@ -257,7 +258,7 @@ void GradientIconButton::layoutContent(QRectF* iconRect, QRectF* labelRectOut, Q
     const QRectF inner = pill.adjusted(kInner, 0, -kInner, 0);
     const bool slot = !m_icon.isNull() || m_isLoading;
     const LabelFontKey key = labelFontKey(m_textStyle);
-    const QFont& font = sharedLabelFont(key);
+    const QFont font = sharedLabelFont(key);
     const double slotWidth = slot ? kIconSize + kGap : 0;
     const double maxLabel = qMax(0.0, inner.width() - slotWidth);
     // A label that fits is shown whole: only one that does not is shaped
