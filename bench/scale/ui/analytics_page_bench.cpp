@@ -27,13 +27,17 @@ struct AnalyticsPage {
     ArpCubit* cubit = nullptr;
 };
 
-// The page on the screen, once its state holder has loaded a period.
-AnalyticsPage loadedPage(int timeoutMs = 60000) {
+// The page on the screen, once its state holder has loaded a period. Asked
+// of the window rather than looked for among all the application's widgets:
+// that search, every millisecond, took the window's thread more time than
+// some of the page's own turns.
+AnalyticsPage loadedPage(const DashboardScreen* window, int timeoutMs = 60000) {
     AnalyticsPage shown;
     const bool loaded = TillApp::waitFor(
         [&] {
-            shown.page = shownPage<ArpScreen>();
-            shown.cubit = shown.page ? shown.page->findChild<ArpCubit*>() : nullptr;
+            shown.page = qobject_cast<ArpScreen*>(window->currentPage());
+            shown.cubit =
+                shown.page ? shown.page->findChild<ArpCubit*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
             return shown.cubit && std::holds_alternative<ArpLoaded>(shown.cubit->state());
         },
         timeoutMs);
@@ -66,7 +70,7 @@ void BM_Analytics30DaysOnThePage(benchmark::State& state) {
     // last evening, as a till at that store would read it.
     Clock::setFixed(ScaleFixture::now());
     timeFromTap(state, QStringLiteral("reports"), [&] {
-        const AnalyticsPage shown = loadedPage();
+        const AnalyticsPage shown = loadedPage(signedIn().dashboard());
         waitUntilDrawn(shown.page);
         state.counters["invoices"] = std::get<ArpLoaded>(shown.cubit->state()).summary.invoiceCount;
     });
@@ -81,7 +85,7 @@ void BM_AnalyticsYearOnThePage(benchmark::State& state) {
         Longest longest;
         for (auto _ : state) {
             tapEntry(window, QStringLiteral("reports"));
-            const AnalyticsPage shown = loadedPage();
+            const AnalyticsPage shown = loadedPage(window);
             BackgroundWork::settle(60000);
             const QDateTime end = ScaleFixture::now();
             QElapsedTimer clock;
