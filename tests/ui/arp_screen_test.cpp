@@ -32,6 +32,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPointer>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QSet>
 #include <QVBoxLayout>
@@ -178,6 +179,7 @@ private slots:
     void advancedFiltersAreOnlyStored();
     void loadedSectionsInArabic();
     void aLoadWhileThePageFillsReplacesIt();
+    void shownSectionsKeepTheirSizeWhileThePageFills();
     void sectionsMadeInStepsLookAsMadeWhole();
     void leavingThePageMidwayEndsBothPages();
     void aNewLoadWhileTheOldPageIsTakenDown();
@@ -507,6 +509,49 @@ void ArpScreenTest::aLoadWhileThePageFillsReplacesIt() {
 
 // Sections made a card per turn end as they would made at once: the same
 // cards in the same places, pixel for pixel, at both width classes.
+// The heights a widget is given while it is on the screen.
+class HeightsWhileShown final : public QObject {
+public:
+    QHash<const QObject*, QList<int>> heights;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Resize && static_cast<QWidget*>(watched)->isVisible())
+            heights[watched] << static_cast<QResizeEvent*>(event)->size().height();
+        return false;
+    }
+};
+
+// A section on the page keeps its size while the sections after it come in,
+// taller than the window together: the page used to stretch the first to the
+// window's height and then squeeze the shown ones each time a section came
+// in below them, laying out and drawing them all again.
+void ArpScreenTest::shownSectionsKeepTheirSizeWhileThePageFills() {
+    QVERIFY(open(1440, 700));
+    waitLoaded();
+    m_screen->findChild<ArpCubit*>()->refreshData();
+    QTRY_COMPARE(m_screen->body()->property("state").toString(), QStringLiteral("filling"));
+    QWidget* sections = m_screen->body()->findChild<QWidget*>(QStringLiteral("arpSections"));
+    HeightsWhileShown seen;
+    QSet<QObject*> watched;
+    QElapsedTimer clock;
+    clock.start();
+    // A turn at a time, so each section is watched from the turn it is made in.
+    while (m_screen->body()->property("state").toString() != QLatin1String("loaded") && clock.elapsed() < 10000) {
+        for (QObject* section : sections->children())
+            if (section->isWidgetType() && !watched.contains(section)) {
+                section->installEventFilter(&seen);
+                watched.insert(section);
+            }
+        QCoreApplication::processEvents();
+    }
+    QCOMPARE(m_screen->body()->property("state").toString(), QStringLiteral("loaded"));
+    QVERIFY(sections->height() > m_screen->scrollArea()->viewport()->height());
+    // Sections made whole, in one step: shown at their size, never resized.
+    const QWidget* kpis = m_screen->body()->findChild<ExecutiveKpiCardsWidget*>()->parentWidget();
+    const QWidget* insights = m_screen->body()->findChild<AiBusinessInsightsWidget*>()->parentWidget();
+    QCOMPARE(seen.heights.value(kpis), QList<int>());
+    QCOMPARE(seen.heights.value(insights), QList<int>());
+}
+
 void ArpScreenTest::sectionsMadeInStepsLookAsMadeWhole() {
     const ArpLoaded figures = monthOfSales();
     using Maker = std::function<QWidget*(ArpSteps*)>;

@@ -449,12 +449,11 @@ void ArpScreen::showState(const ArpState& state) {
         list->setContentsMargins(0, 0, 0, 0);
         list->setSpacing(ArpUi::widthClassFor(ArpUi::pageWidthOf(this)) == ArpUi::WidthClass::desktop ? 32 : 24);
         column->addWidget(sections);
-        // A loaded page runs past the window's foot, so the scroll bar comes
-        // in at once rather than with the second section: each section is
-        // then laid out at its final width, not again when the bar narrows
-        // the page (a year's trend chart took 25 ms each time).
-        sections->setMinimumHeight(m_scroll->viewport()->height() + 1);
+        // While the page fills, the sections stand on room kept below them
+        // (see keepRoomAhead), taken up by this stretch until the last is in.
+        list->addStretch(1);
         m_sections = sections;
+        keepRoomAhead();
         m_pendingSections = loadedSections(std::make_shared<const ArpLoaded>(*loaded));
     } else {
         replacement->setProperty("state", QStringLiteral("initial"));
@@ -474,10 +473,13 @@ void ArpScreen::addNextSection() {
     if (!m_sections || m_leaving) return;
     if (!m_sectionSteps.isEmpty()) {
         m_sectionSteps.takeFirst()();
+        keepRoomAhead();
         m_nextSection.start();
         return;
     }
     if (m_pendingSections.isEmpty()) {
+        auto* list = m_sections->layout();
+        delete list->takeAt(list->count() - 1);  // the room kept below
         m_sections->setMinimumHeight(0);
         m_body->setProperty("state", QStringLiteral("loaded"));
         return;
@@ -493,11 +495,16 @@ void ArpScreen::addNextSection() {
         const QPointer<QWidget> made(section);
         m_sectionSteps.append([this, made] {
             if (!made) return;
-            m_sections->layout()->addWidget(made);
+            auto* list = static_cast<QVBoxLayout*>(m_sections->layout());
+            list->insertWidget(list->count() - 1, made);
             applyWidth();
             // Laid out and shown now, in this turn, rather than all at once
             // on the layout's next pass.
-            ArpUi::showAtWidth(made, m_sections->contentsRect().width());
+            const int width = m_sections->contentsRect().width();
+            const int height = ArpUi::heightAtWidth(made, width);
+            keepRoomAhead(height);
+            made->resize(width, height);
+            made->show();
         });
         for (auto& step : steps)
             m_sectionSteps.append([made, step = std::move(step)] {
@@ -505,6 +512,21 @@ void ArpScreen::addNextSection() {
             });
     }
     m_nextSection.start();
+}
+
+void ArpScreen::keepRoomAhead(int coming) {
+    // A section that grows, or one shown below the others, would otherwise
+    // find the column at its old height: Qt lays the column out at that
+    // height first, squeezing every section in it, and the page grows only
+    // on a later pass, when all of them are laid out and drawn again. With
+    // a screen's height kept below the sections, a growth stays inside the
+    // column, and the column itself grows a screen at a time. The room also
+    // brings the scroll bar in at once, so each section is laid out at its
+    // final width, not again when the bar narrows the page (a year's trend
+    // chart took 25 ms each time).
+    const int screen = m_scroll->viewport()->height();
+    const int filled = m_sections->layout()->sizeHint().height() + coming;
+    if (m_sections->minimumHeight() < filled + screen / 2) m_sections->setMinimumHeight(filled + screen + 1);
 }
 
 QList<ArpScreen::SectionMaker> ArpScreen::loadedSections(const std::shared_ptr<const ArpLoaded>& loaded) {

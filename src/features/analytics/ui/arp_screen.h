@@ -122,6 +122,9 @@ private:
     // The loaded page's sections in the order they stand, each made when asked.
     QList<SectionMaker> loadedSections(const std::shared_ptr<const ArpLoaded>& loaded);
     void addNextSection();
+    // Keeps at least half a screen of room below the sections made so far
+    // and `coming`, a section about to be shown.
+    void keepRoomAhead(int coming = 0);
     // Hides a part that has left the page and deletes it over the next turns.
     void takeDown(QWidget* part);
 

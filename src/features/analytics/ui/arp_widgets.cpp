@@ -76,9 +76,13 @@ QLabel* emptyText(const QString& text, QWidget* parent) {
     return empty;
 }
 
-void showAtWidth(QWidget* widget, int width) {
+int heightAtWidth(const QWidget* widget, int width) {
     const int height = widget->hasHeightForWidth() ? widget->heightForWidth(width) : widget->sizeHint().height();
-    widget->resize(width, std::max(height, widget->minimumHeight()));
+    return std::max(height, widget->minimumHeight());
+}
+
+void showAtWidth(QWidget* widget, int width) {
+    widget->resize(width, heightAtWidth(widget, width));
     widget->show();
 }
 

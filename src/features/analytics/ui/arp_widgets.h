@@ -44,6 +44,8 @@ QWidget* sideways(QWidget* content, QWidget* parent);
 // that size and again when the layout comes round: a year's daily chart
 // takes tens of milliseconds each time.
 void showAtWidth(QWidget* widget, int width);
+// The height `widget` takes at `width`.
+int heightAtWidth(const QWidget* widget, int width);
 
 }  // namespace ArpUi
 
