@@ -410,7 +410,8 @@ void ArpScreenTest::advancedFiltersAreOnlyStored() {
     QVERIFY(open());
     waitLoaded();
     SmartFilterToolbar* toolbar = m_screen->filterToolbar();
-    QVERIFY(!toolbar->advancedPanel()->isVisible());
+    // Made only once it is asked for.
+    QVERIFY(!toolbar->advancedPanel());
     QCOMPARE(toolbar->advancedToggle()->text(), QStringLiteral("Advanced Filters"));
     click(toolbar->advancedToggle());
     QVERIFY(toolbar->advancedPanel()->isVisible());

@@ -77,12 +77,15 @@ ArpScreen::ArpScreen(Dependencies dependencies, QWidget* parent)
     m_endDate = m_defaultEnd;
 
     QWidget* content = buildScroll();
-    m_chrome->addLayout(buildHeader(content));
+    // Made where they stand: moved into it afterwards, every one of their
+    // widgets would be styled again.
+    QWidget* inset = m_chrome->parentWidget();
+    m_chrome->addLayout(buildHeader(inset));
 
-    m_chips = new ArpWrapRow(8, content);
+    m_chips = new ArpWrapRow(8, inset);
     m_chips->setObjectName(QStringLiteral("arpFilterChips"));
     m_chrome->addWidget(m_chips);
-    m_chrome->addWidget(buildFilterToolbar(content));
+    m_chrome->addWidget(buildFilterToolbar(inset));
 
     m_body = new QWidget(content);
     m_column->addWidget(m_body);
@@ -132,20 +135,20 @@ QWidget* ArpScreen::buildScroll() {
 }
 
 // Icon, title and period, then the page's actions.
-QHBoxLayout* ArpScreen::buildHeader(QWidget* content) {
+QHBoxLayout* ArpScreen::buildHeader(QWidget* parent) {
     const auto pick = [this](const char* ar, const char* en) { return Bilingual::pick(m_isArabic, ar, en); };
     auto* header = new QHBoxLayout;
     header->setSpacing(12);
-    auto* tile = new IconView(KitIcon::chart(), 24, kBrand, content);
+    auto* tile = new IconView(KitIcon::chart(), 24, kBrand, parent);
     tile->setTile(48, SettingsUi::faded(kBrand, 0.1), 14);
     header->addWidget(tile);
     auto* titles = new QVBoxLayout;
     titles->setSpacing(2);
     QLabel* title = ArpUi::label(pick("التحليلات والتقارير", "Analytics & Reports"), 24, 800,
-                                 QColor::fromRgb(Palette::kText), content);
+                                 QColor::fromRgb(Palette::kText), parent);
     title->setObjectName(QStringLiteral("arpTitle"));
     titles->addWidget(title);
-    m_periodText = ArpUi::label(QString(), 13, 500, QColor::fromRgb(Palette::kMuted), content);
+    m_periodText = ArpUi::label(QString(), 13, 500, QColor::fromRgb(Palette::kMuted), parent);
     m_periodText->setObjectName(QStringLiteral("arpPeriodText"));
     titles->addWidget(m_periodText);
     header->addLayout(titles);
@@ -154,23 +157,23 @@ QHBoxLayout* ArpScreen::buildHeader(QWidget* content) {
          [this, pick] { _showNotice(pick("تم بدء تصدير Excel", "Exporting Excel Spreadsheet...")); },
          [this, pick] { _showNotice(pick("إرسال لطباعة التقرير الشامل", "Sending Report to Printer...")); },
          [this, pick] { _showNotice(pick("جاري تجهيز التقرير للإرسال بالإيميل", "Preparing Email Report...")); }},
-        m_isArabic, content);
+        m_isArabic, parent);
     header->addWidget(m_quickActions, 1);
-    addPeriodButtons(header, content);
+    addPeriodButtons(header, parent);
     return header;
 }
 
 // Choosing the period, filtering by day, and the day history when the page can open it.
-void ArpScreen::addPeriodButtons(QHBoxLayout* header, QWidget* content) {
+void ArpScreen::addPeriodButtons(QHBoxLayout* header, QWidget* parent) {
     const auto pick = [this](const char* ar, const char* en) { return Bilingual::pick(m_isArabic, ar, en); };
-    m_calendar = new ArpActionButton(QString(), KitIcon::calendar(), kBrand, ArpActionButton::Look::tinted, content);
+    m_calendar = new ArpActionButton(QString(), KitIcon::calendar(), kBrand, ArpActionButton::Look::tinted, parent);
     m_calendar->setObjectName(QStringLiteral("selectPeriod"));
     m_calendar->setToolTip(pick("اختيار الفترة", "Select Period"));
     m_calendar->setAccessibleName(m_calendar->toolTip());
     m_calendar->setMinimumHeight(40);
     connect(m_calendar, &QAbstractButton::clicked, this, &ArpScreen::_selectDateRange);
     header->addWidget(m_calendar);
-    m_dayFilter = new ArpActionButton(QString(), KitIcon::filter(), kBrand, ArpActionButton::Look::tinted, content);
+    m_dayFilter = new ArpActionButton(QString(), KitIcon::filter(), kBrand, ArpActionButton::Look::tinted, parent);
     m_dayFilter->setObjectName(QStringLiteral("dayFilter"));
     m_dayFilter->setToolTip(pick("تصفية حسب اليوم", "Filter by day"));
     m_dayFilter->setAccessibleName(m_dayFilter->toolTip());
@@ -179,7 +182,7 @@ void ArpScreen::addPeriodButtons(QHBoxLayout* header, QWidget* content) {
     connect(m_dayFilter, &QAbstractButton::clicked, this, &ArpScreen::_buildSessionFilter);
     header->addWidget(m_dayFilter);
     m_history = new ArpActionButton(pick("السجل", "History"), KitIcon::history(), kBrand, ArpActionButton::Look::tinted,
-                                    content);
+                                    parent);
     m_history->setObjectName(QStringLiteral("historyButton"));
     m_history->setMinimumHeight(40);
     m_history->setVisible(static_cast<bool>(m_deps.openHistory));
@@ -189,7 +192,7 @@ void ArpScreen::addPeriodButtons(QHBoxLayout* header, QWidget* content) {
     header->addWidget(m_history);
 }
 
-SmartFilterToolbar* ArpScreen::buildFilterToolbar(QWidget* content) {
+SmartFilterToolbar* ArpScreen::buildFilterToolbar(QWidget* parent) {
     SmartFilterToolbar::Actions actions;
     actions.onPresetSelected = [this](DatePreset preset) { _onPresetSelected(preset); };
     actions.onCustomRange = [this] { _selectDateRange(); };
@@ -213,7 +216,7 @@ SmartFilterToolbar* ArpScreen::buildFilterToolbar(QWidget* content) {
         refreshChrome();
     };
     actions.onReset = [this] { _resetFilters(); };
-    m_toolbar = new SmartFilterToolbar(std::move(actions), content);
+    m_toolbar = new SmartFilterToolbar(std::move(actions), parent);
     return m_toolbar;
 }
 

@@ -96,9 +96,9 @@ private:
     void _resetFilters();
     void _handleReportPrint(const QString& title);
     QWidget* buildScroll();
-    QHBoxLayout* buildHeader(QWidget* content);
-    void addPeriodButtons(QHBoxLayout* header, QWidget* content);
-    SmartFilterToolbar* buildFilterToolbar(QWidget* content);
+    QHBoxLayout* buildHeader(QWidget* parent);
+    void addPeriodButtons(QHBoxLayout* header, QWidget* parent);
+    SmartFilterToolbar* buildFilterToolbar(QWidget* parent);
     QFuture<void> _loadSessions();
     void load();
     void showState(const ArpState& state);

@@ -424,7 +424,7 @@ ArpGrid::ArpGrid(Columns columns, Ratio ratio, int spacing, QWidget* parent)
 }
 
 void ArpGrid::addCard(QWidget* card) {
-    card->setParent(this);
+    if (card->parentWidget() != this) card->setParent(this);
     m_cards.append(card);
     relayout();
 }

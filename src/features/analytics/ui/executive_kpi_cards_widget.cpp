@@ -190,7 +190,8 @@ ExecutiveKpiCardsWidget::ExecutiveKpiCardsWidget(const ArpSummaryModel& summary,
 }
 
 QWidget* ExecutiveKpiCardsWidget::_buildKpiCard(const Card& card) {
-    auto* box = new KpiCard(card.lineFrom, card.lineTo, this);
+    // Made in the grid: moved into it afterwards, every one of its widgets would be styled again.
+    auto* box = new KpiCard(card.lineFrom, card.lineTo, m_grid);
     box->setObjectName(QStringLiteral("kpiCard"));
     box->setAccessibleName(card.label);
     auto* column = new QVBoxLayout(box);

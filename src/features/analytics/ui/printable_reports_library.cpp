@@ -209,7 +209,8 @@ ArpSteps PrintableReportsLibrary::startReports() {
 }
 
 QWidget* PrintableReportsLibrary::_buildReportCard(const Report& report) {
-    auto* card = new QWidget(this);
+    // Made in the grid: moved into it afterwards, every one of its widgets would be styled again.
+    auto* card = new QWidget(m_grid);
     card->setObjectName(QStringLiteral("reportCard"));
     card->setAccessibleName(report.title);
     card->setAttribute(Qt::WA_StyledBackground, true);

@@ -48,7 +48,8 @@ SmartFilterToolbar::SmartFilterToolbar(Actions actions, QWidget* parent)
     column->setSpacing(12);
     column->addLayout(buildHeader());
     column->addWidget(ArpUi::sideways(buildPresetStrip(), this));
-    column->addWidget(buildAdvancedPanel());
+    // The advanced panel is made when first opened: its four dropdowns took
+    // the page's first turn longer than the rest of the toolbar.
     setSettings(m_settings);
 }
 
@@ -93,7 +94,7 @@ QWidget* SmartFilterToolbar::buildPresetStrip() {
     return strip;
 }
 
-// The dropdowns, the two flags and the reset, hidden until the toggle opens them.
+// The dropdowns, the two flags and the reset, made hidden when the toggle first opens them.
 QWidget* SmartFilterToolbar::buildAdvancedPanel() {
     m_advanced = new QWidget(this);
     m_advanced->setObjectName(QStringLiteral("advancedFilters"));
@@ -184,6 +185,8 @@ void SmartFilterToolbar::setSettings(const Settings& settings) {
     m_custom->setLabel(custom ? ArpFigures::shortPeriodText(settings.startDate, settings.endDate)
                               : presetLabel(DatePreset::custom, ar));
 
+    // The rest is the advanced panel's, once it is made.
+    if (!m_advanced) return;
     const QStringList captions = {Bilingual::pick(ar, "الكاشير", "Cashier"), Bilingual::pick(ar, "القسم", "Category"),
                                   Bilingual::pick(ar, "طريقة الدفع", "Payment Method"),
                                   Bilingual::pick(ar, "الوردية / الشفت", "Shift")};
@@ -204,10 +207,11 @@ void SmartFilterToolbar::setSettings(const Settings& settings) {
     m_reset->setText(Bilingual::pick(ar, "إعادة ضبط", "Reset Filters"));
     m_reset->setAccessibleName(m_reset->text());
     m_reset->updateGeometry();
-    if (m_row) m_row->relayout();
+    m_row->relayout();
 }
 
 void SmartFilterToolbar::toggleAdvanced() {
+    if (!m_advanced) layout()->addWidget(buildAdvancedPanel());
     m_showAdvanced = !m_showAdvanced;
     m_advanced->setVisible(m_showAdvanced);
     setSettings(m_settings);

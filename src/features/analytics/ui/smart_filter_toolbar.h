@@ -54,8 +54,9 @@ public:
     bool showsAdvanced() const { return m_showAdvanced; }
     ArpChip* presetChip(DatePreset preset) const;
     ArpChip* customChip() const { return m_custom; }
-    QWidget* advancedPanel() const { return m_advanced; }
     QAbstractButton* advancedToggle() const { return m_toggle; }
+    // The advanced panel and its pieces: null until the panel is first opened.
+    QWidget* advancedPanel() const { return m_advanced; }
     QComboBox* cashierBox() const { return m_cashier; }
     QComboBox* categoryBox() const { return m_category; }
     QComboBox* paymentBox() const { return m_payment; }
