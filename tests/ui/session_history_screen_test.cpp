@@ -31,7 +31,9 @@
 #include <QTabBar>
 #include <QtTest>
 
+#include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -225,6 +227,55 @@ QImage cardImage(const Session& day, int width, Qt::LayoutDirection direction, d
     return image;
 }
 
+// One day's card painted on a widget, as the list paints it: a shadow drawn
+// on a widget keeps clear of the widget's edges.
+class CardCanvas final : public QWidget {
+public:
+    CardCanvas(const Session& day, Qt::LayoutDirection direction, double selectedness) : m_direction(direction) {
+        m_model.setDays({day});
+        m_model.setSelectedness(day.id, selectedness);
+        resize(400, 220);
+    }
+    static void paintCard(QPainter& painter, const DayListModel& model, Qt::LayoutDirection direction) {
+        painter.fillRect(QRect(0, 0, 400, 220), Qt::white);
+        DayItemDelegate delegate;
+        QStyleOptionViewItem option;
+        option.rect = QRect(0, 40, 352, DayItemDelegate::kHeight);
+        option.direction = direction;
+        delegate.paint(&painter, option, model.index(0));
+    }
+    // The same card painted on a picture: drawn in place, every time.
+    QImage inPlace() const {
+        QImage image(size(), QImage::Format_ARGB32_Premultiplied);
+        QPainter painter(&image);
+        paintCard(painter, m_model, m_direction);
+        return image;
+    }
+    QImage onWidget() { return grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        paintCard(painter, m_model, m_direction);
+    }
+
+private:
+    DayListModel m_model;
+    Qt::LayoutDirection m_direction;
+};
+
+int largestChannelDifference(const QImage& a, const QImage& b) {
+    int largest = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            largest = std::max({largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                                std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
+        }
+    return largest;
+}
+
 }  // namespace
 
 class SessionHistoryScreenTest : public QObject {
@@ -256,6 +307,7 @@ private slots:
     void aDayCardDrawnAgainAfterAChangeMatchesAFreshOne();
     void aNoticeMeasuresItsWrappedLinesAgainWhenTheyChange();
     void theSelectedCardAtRestIsKeptApartFromTheRestingOne();
+    void aTurningCardsShadowIsLaidDownAsDrawnInPlace();
     void choosingADayRepaintsOnlyTheCardsThatTurn();
     void aLongLogIsMeasuredApartAsInPlace();
 };
@@ -860,6 +912,23 @@ void SessionHistoryScreenTest::theSelectedCardAtRestIsKeptApartFromTheRestingOne
         // Half way the card is drawn in place: neither look.
         const QImage turning = cardImage(day, 352, direction, 0.5);
         QVERIFY(turning != resting && turning != chosen);
+    }
+}
+
+// A turning card's shadow is laid down from a kept picture of it: within
+// three levels of the one drawn in place at every point of the turn, and the
+// chosen card at rest exactly as drawn in place.
+void SessionHistoryScreenTest::aTurningCardsShadowIsLaidDownAsDrawnInPlace() {
+    const Session day = dayOf(QStringLiteral("1772784000000"), 5, QStringLiteral("Sara"), at(5, 16, 45));
+    for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+        QPixmapCache::clear();
+        for (const double s : {0.1, 0.5, 0.9, 0.5}) {
+            CardCanvas canvas(day, direction, s);
+            const QImage laid = canvas.onWidget();
+            QVERIFY2(largestChannelDifference(laid, canvas.inPlace()) <= 3, qPrintable(QString::number(s)));
+        }
+        CardCanvas chosen(day, direction, 1.0);
+        QCOMPARE(chosen.onWidget(), chosen.inPlace());
     }
 }
 

@@ -295,6 +295,45 @@ bool DayItemDelegate::paintKeptInside(QPainter& p, const QRectF& card, const Ses
     return true;
 }
 
+// A turning card's shadow, laid down from one picture of it at full
+// strength, faded to the turn's point: drawn in place, its blurred layers
+// were most of each frame of the turn. The card at rest draws it in place.
+bool DayItemDelegate::paintKeptShadow(QPainter& p, const QRectF& card, double s) const {
+    const QTransform& placed = p.worldTransform();
+    const qreal ratio = p.device() ? p.device()->devicePixelRatio() : 1.0;
+    if (placed.type() > QTransform::TxTranslate || !isWhole(placed.dx() * ratio) || !isWhole(placed.dy() * ratio) ||
+        !isWhole(ratio) || !isWhole(card.left()) || !isWhole(card.top()) || !isWhole(card.width()) ||
+        !isWhole(card.height()))
+        return false;
+    // Near the view's edges the shadow in place is narrowed to fit: drawn so.
+    const QPaintDevice* device = p.device();
+    if (!device || device->devType() != QInternal::Widget) return false;
+    const QRectF reach =
+        card.translated(kShadowOffset).adjusted(-kShadowBlur / 2, -kShadowBlur / 2, kShadowBlur / 2, kShadowBlur / 2);
+    const QRectF room = QRectF(static_cast<const QWidget*>(device)->rect()).adjusted(1, 1, -1, -1);
+    if (!room.contains(placed.mapRect(reach))) return false;
+    const QRect area = reach.toAlignedRect().adjusted(-1, -1, 1, 1);
+    const QString key = QStringLiteral("dayCardShadow:%1x%2@%3").arg(card.width()).arg(card.height()).arg(ratio);
+    QPixmap kept;
+    if (!QPixmapCache::find(key, &kept)) {
+        kept = QPixmap(area.size() * ratio);
+        kept.setDevicePixelRatio(ratio);
+        kept.fill(Qt::transparent);
+        QPainter shadow(&kept);
+        shadow.setRenderHint(QPainter::Antialiasing);
+        shadow.translate(-area.topLeft());
+        KitPainting::paintBoxShadow(shadow, card, kCorner, faded(rgb(Palette::kBrand), kShadowAlpha), kShadowBlur, 0,
+                                    kShadowOffset);
+        shadow.end();
+        QPixmapCache::insert(key, kept);
+    }
+    p.save();
+    p.setOpacity(p.opacity() * s);
+    p.drawPixmap(area.topLeft(), kept);
+    p.restore();
+    return true;
+}
+
 void DayItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
     const auto* model = qobject_cast<const DayListModel*>(index.model());
     if (!model) return;
@@ -316,7 +355,9 @@ void DayItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
         QRegion rim(option.rect.adjusted(-12, -12, 12, 12));
         rim -= card.adjusted(kCorner, kCorner, -kCorner, -kCorner).toAlignedRect();
         p.setClipRegion(rim, Qt::IntersectClip);
-        KitPainting::paintBoxShadow(p, card, 14, faded(brand, 0.14 * s), 10, 0, QPointF(0, 3));
+        if (s >= 1 || !paintKeptShadow(p, card, s))
+            KitPainting::paintBoxShadow(p, card, kCorner, faded(brand, kShadowAlpha * s), kShadowBlur, 0,
+                                        kShadowOffset);
         p.restore();
     }
     p.setBrush(cardFill(s));

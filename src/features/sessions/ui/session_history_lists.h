@@ -69,6 +69,11 @@ public:
 private:
     // The card's corner radius: the kept inside is laid down clear of it.
     static constexpr int kCorner = 14;
+    // The selected card's shadow, at full selection.
+    static constexpr double kShadowAlpha = 0.14;
+    static constexpr double kShadowBlur = 10;
+    static constexpr QPointF kShadowOffset{0, 3};
+    bool paintKeptShadow(QPainter& p, const QRectF& card, double s) const;
     bool paintKeptInside(QPainter& p, const QRectF& card, const Session& day, bool arabic, Qt::LayoutDirection dir,
                          bool selected) const;
     // Cards whose texts run past the inner box, drawn in place each time.
