@@ -31,7 +31,9 @@
 #include <QTabBar>
 #include <QtTest>
 
+#include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -225,6 +227,55 @@ QImage cardImage(const Session& day, int width, Qt::LayoutDirection direction, d
     return image;
 }
 
+// One day's card painted on a widget, as the list paints it: a shadow drawn
+// on a widget keeps clear of the widget's edges.
+class CardCanvas final : public QWidget {
+public:
+    CardCanvas(const Session& day, Qt::LayoutDirection direction, double selectedness) : m_direction(direction) {
+        m_model.setDays({day});
+        m_model.setSelectedness(day.id, selectedness);
+        resize(400, 220);
+    }
+    static void paintCard(QPainter& painter, const DayListModel& model, Qt::LayoutDirection direction) {
+        painter.fillRect(QRect(0, 0, 400, 220), Qt::white);
+        DayItemDelegate delegate;
+        QStyleOptionViewItem option;
+        option.rect = QRect(0, 40, 352, DayItemDelegate::kHeight);
+        option.direction = direction;
+        delegate.paint(&painter, option, model.index(0));
+    }
+    // The same card painted on a picture: drawn in place, every time.
+    QImage inPlace() const {
+        QImage image(size(), QImage::Format_ARGB32_Premultiplied);
+        QPainter painter(&image);
+        paintCard(painter, m_model, m_direction);
+        return image;
+    }
+    QImage onWidget() { return grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        paintCard(painter, m_model, m_direction);
+    }
+
+private:
+    DayListModel m_model;
+    Qt::LayoutDirection m_direction;
+};
+
+int largestChannelDifference(const QImage& a, const QImage& b) {
+    int largest = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            largest = std::max({largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                                std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
+        }
+    return largest;
+}
+
 }  // namespace
 
 class SessionHistoryScreenTest : public QObject {
@@ -256,6 +307,7 @@ private slots:
     void aDayCardDrawnAgainAfterAChangeMatchesAFreshOne();
     void aNoticeMeasuresItsWrappedLinesAgainWhenTheyChange();
     void theSelectedCardAtRestIsKeptApartFromTheRestingOne();
+    void aTurningCardsShadowIsLaidDownAsDrawnInPlace();
     void choosingADayRepaintsOnlyTheCardsThatTurn();
     void aLongLogIsMeasuredApartAsInPlace();
 };
@@ -863,6 +915,23 @@ void SessionHistoryScreenTest::theSelectedCardAtRestIsKeptApartFromTheRestingOne
     }
 }
 
+// A turning card's shadow is laid down from a kept picture of it: within
+// three levels of the one drawn in place at every point of the turn, and the
+// chosen card at rest exactly as drawn in place.
+void SessionHistoryScreenTest::aTurningCardsShadowIsLaidDownAsDrawnInPlace() {
+    const Session day = dayOf(QStringLiteral("1772784000000"), 5, QStringLiteral("Sara"), at(5, 16, 45));
+    for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+        QPixmapCache::clear();
+        for (const double s : {0.1, 0.5, 0.9, 0.5}) {
+            CardCanvas canvas(day, direction, s);
+            const QImage laid = canvas.onWidget();
+            QVERIFY2(largestChannelDifference(laid, canvas.inPlace()) <= 3, qPrintable(QString::number(s)));
+        }
+        CardCanvas chosen(day, direction, 1.0);
+        QCOMPARE(chosen.onWidget(), chosen.inPlace());
+    }
+}
+
 // The chosen card and the one it replaces turn over several frames; each
 // frame repaints those two cards, not every card on screen with the page
 // drawn under them.
@@ -889,9 +958,11 @@ void SessionHistoryScreenTest::choosingADayRepaintsOnlyTheCardsThatTurn() {
     QCOMPARE(painted.region - turning, QRegion());
 }
 
-// A long day's rows are measured on a worker: its heights must be the ones
-// a row measured in place has, at the width asked, and never a replaced
-// log's or another width's.
+// A long day's rows are measured on a worker: once it is done its heights
+// are the ones a row measured in place has, at the width asked, and never a
+// replaced log's or another width's. Until then the first rows are measured
+// in place and the rest given a one-line description's height, and the list
+// is told to lay its rows out again from the first such row that was short.
 void SessionHistoryScreenTest::aLongLogIsMeasuredApartAsInPlace() {
     ActivityLog withDetails =
         entry(ActivityType::refund, 12, QStringLiteral("Refund of sale #7"), QStringLiteral("Omar"));
@@ -913,9 +984,11 @@ void SessionHistoryScreenTest::aLongLogIsMeasuredApartAsInPlace() {
     const int rows = ActivityRowDelegate::kMeasuredApartFrom + 40;
     QList<ActivityLog> varied;
     QList<ActivityLog> long_;
+    QList<ActivityLog> short_;
     for (int i = 0; i < rows; ++i) {
         varied << kinds.at(i % kinds.size());
         long_ << kinds.at(1);
+        short_ << (i % 2 ? kinds.at(0) : withDetails);
     }
     auto option = [](int width) {
         QStyleOptionViewItem o;
@@ -929,45 +1002,87 @@ void SessionHistoryScreenTest::aLongLogIsMeasuredApartAsInPlace() {
         ActivityRowDelegate measurer;
         return measurer.sizeHint(option(width), single.index(0)).height();
     };
-    auto delivered = [] {
-        readPool().waitForDone();
+    QThreadPool& measures = ActivityRowDelegate::measurePool();
+    auto delivered = [&] {
+        measures.waitForDone();
         QCoreApplication::sendPostedEvents();
         QCoreApplication::processEvents();
     };
+    // Keeps the worker busy until released, so what is asked meanwhile is
+    // asked before the measure is done.
+    QSemaphore gate;
+    auto holdWorker = [&] { measures.start([&gate] { gate.acquire(); }); };
 
     for (const char* language : {"en", "ar"}) {
         Localization::instance().setLanguageCode(QString::fromLatin1(language));
         ActivityLogModel model;
         ActivityRowDelegate delegate;
+        QSignalSpy relaid(&delegate, &QAbstractItemDelegate::sizeHintChanged);
+        auto heights = [&](int width) {
+            QList<int> out;
+            for (int row = 0; row < rows; ++row) out << delegate.sizeHint(option(width), model.index(row)).height();
+            return out;
+        };
         auto matches = [&](int width) {
+            const QList<int> got = heights(width);
             for (int row = 0; row < rows; ++row) {
-                const int height = delegate.sizeHint(option(width), model.index(row)).height();
-                const int expected = inPlace(varied.at(row), width);
-                if (height != expected) {
-                    qWarning("%s row %d at %d: %d, in place %d", language, row, width, height, expected);
+                const int expected = inPlace(model.entry(row), width);
+                if (got.at(row) != expected) {
+                    qWarning("%s row %d at %d: %d, in place %d", language, row, width, got.at(row), expected);
                     return false;
                 }
             }
             return true;
         };
+        // Asked while the measure runs: the first rows in place, the rest
+        // never higher than in place; once it is done the list hears of the
+        // first row that was too short, and every row is as in place.
+        auto measuredAfterEstimates = [&](int width) {
+            holdWorker();
+            const QList<int> early = heights(width);
+            int firstShort = -1;
+            for (int row = 0; row < rows; ++row) {
+                const int exact = inPlace(model.entry(row), width);
+                if (row < ActivityRowDelegate::kMeasuredFirst && early.at(row) != exact) return false;
+                if (early.at(row) > exact) return false;
+                if (firstShort < 0 && early.at(row) < exact) firstShort = row;
+            }
+            relaid.clear();
+            gate.release();
+            delivered();
+            if (firstShort < 0 ? !relaid.isEmpty()
+                               : relaid.size() != 1 || relaid.first().first().toModelIndex().row() != firstShort)
+                return false;
+            return matches(width);
+        };
+
         // The replaced log's heights are done, but arrive once the new log
         // is being measured at the same width.
         model.setEntries(long_);
         (void)delegate.sizeHint(option(700), model.index(0));
-        readPool().waitForDone();
+        measures.waitForDone();
         delegate.forgetHeights();
         model.setEntries(varied);
-        (void)delegate.sizeHint(option(700), model.index(0));
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
-        QVERIFY(matches(700));
+        QVERIFY(measuredAfterEstimates(700));
         // The list asks some sizes with no width: they measure nothing apart.
         (void)delegate.sizeHint(option(0), model.index(0));
         delivered();
         QVERIFY(matches(700));
-        // Another width is measured for itself.
-        QVERIFY(matches(420));
+        // A little wider, as the paint asks: as in place at once, the worker
+        // kept busy all the while.
+        holdWorker();
+        QVERIFY(matches(704));
+        gate.release();
         delivered();
-        QVERIFY(matches(420));
+        // Another width is measured for itself, a narrower and a wider one.
+        QVERIFY(measuredAfterEstimates(420));
+        QVERIFY(measuredAfterEstimates(900));
+
+        // Every row of this log holds its description on one line: the list
+        // is not laid out again.
+        delegate.forgetHeights();
+        model.setEntries(short_);
+        QVERIFY(measuredAfterEstimates(700));
+        QVERIFY(relaid.isEmpty());
     }
 }

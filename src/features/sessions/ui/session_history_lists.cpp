@@ -6,7 +6,6 @@
 #include "core/services/activity_logger.h"
 #include "core/state/release_off_thread.h"
 #include "core/state/when_finished.h"
-#include "core/state/worker_pools.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/palette.h"
 #include "core/ui/components/kit_text.h"
@@ -296,6 +295,45 @@ bool DayItemDelegate::paintKeptInside(QPainter& p, const QRectF& card, const Ses
     return true;
 }
 
+// A turning card's shadow, laid down from one picture of it at full
+// strength, faded to the turn's point: drawn in place, its blurred layers
+// were most of each frame of the turn. The card at rest draws it in place.
+bool DayItemDelegate::paintKeptShadow(QPainter& p, const QRectF& card, double s) const {
+    const QTransform& placed = p.worldTransform();
+    const qreal ratio = p.device() ? p.device()->devicePixelRatio() : 1.0;
+    if (placed.type() > QTransform::TxTranslate || !isWhole(placed.dx() * ratio) || !isWhole(placed.dy() * ratio) ||
+        !isWhole(ratio) || !isWhole(card.left()) || !isWhole(card.top()) || !isWhole(card.width()) ||
+        !isWhole(card.height()))
+        return false;
+    // Near the view's edges the shadow in place is narrowed to fit: drawn so.
+    const QPaintDevice* device = p.device();
+    if (!device || device->devType() != QInternal::Widget) return false;
+    const QRectF reach =
+        card.translated(kShadowOffset).adjusted(-kShadowBlur / 2, -kShadowBlur / 2, kShadowBlur / 2, kShadowBlur / 2);
+    const QRectF room = QRectF(static_cast<const QWidget*>(device)->rect()).adjusted(1, 1, -1, -1);
+    if (!room.contains(placed.mapRect(reach))) return false;
+    const QRect area = reach.toAlignedRect().adjusted(-1, -1, 1, 1);
+    const QString key = QStringLiteral("dayCardShadow:%1x%2@%3").arg(card.width()).arg(card.height()).arg(ratio);
+    QPixmap kept;
+    if (!QPixmapCache::find(key, &kept)) {
+        kept = QPixmap(area.size() * ratio);
+        kept.setDevicePixelRatio(ratio);
+        kept.fill(Qt::transparent);
+        QPainter shadow(&kept);
+        shadow.setRenderHint(QPainter::Antialiasing);
+        shadow.translate(-area.topLeft());
+        KitPainting::paintBoxShadow(shadow, card, kCorner, faded(rgb(Palette::kBrand), kShadowAlpha), kShadowBlur, 0,
+                                    kShadowOffset);
+        shadow.end();
+        QPixmapCache::insert(key, kept);
+    }
+    p.save();
+    p.setOpacity(p.opacity() * s);
+    p.drawPixmap(area.topLeft(), kept);
+    p.restore();
+    return true;
+}
+
 void DayItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
     const auto* model = qobject_cast<const DayListModel*>(index.model());
     if (!model) return;
@@ -317,7 +355,9 @@ void DayItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
         QRegion rim(option.rect.adjusted(-12, -12, 12, 12));
         rim -= card.adjusted(kCorner, kCorner, -kCorner, -kCorner).toAlignedRect();
         p.setClipRegion(rim, Qt::IntersectClip);
-        KitPainting::paintBoxShadow(p, card, 14, faded(brand, 0.14 * s), 10, 0, QPointF(0, 3));
+        if (s >= 1 || !paintKeptShadow(p, card, s))
+            KitPainting::paintBoxShadow(p, card, kCorner, faded(brand, kShadowAlpha * s), kShadowBlur, 0,
+                                        kShadowOffset);
         p.restore();
     }
     p.setBrush(cardFill(s));
@@ -465,16 +505,41 @@ struct ActivityRowDelegate::Layout {
     double height = 0;
 };
 
+namespace {
+
+bool isDayEvent(const ActivityLog& entry) {
+    return entry.type == ActivityType::sessionOpen || entry.type == ActivityType::sessionClose;
+}
+
+// A log measured at one width serves the paint's asks at the width of the
+// list's contents, a few pixels wider, without a measure of its own.
+constexpr int kNearWider = 8;
+
+}  // namespace
+
+QThreadPool& ActivityRowDelegate::measurePool() {
+    static QThreadPool* pool = [] {
+        auto* made = new QThreadPool;
+        made->setObjectName(QStringLiteral("log row measures"));
+        made->setMaxThreadCount(1);
+        // Kept, with the fonts it has shaped with, for the next day chosen.
+        made->setExpiryTimeout(-1);
+        return made;
+    }();
+    return *pool;
+}
+
 ActivityRowDelegate::Layout ActivityRowDelegate::measure(const Fonts& measured, const ActivityLog& entry,
-                                                         const QRect& rect) {
-    const bool dayEvent = entry.type == ActivityType::sessionOpen || entry.type == ActivityType::sessionClose;
+                                                         const QRect& rect, bool oneLine) {
+    const bool dayEvent = isDayEvent(entry);
     Layout layout;
     const double cardWidth = std::max(120.0, rect.width() - kRail - 8);
     layout.timeWidth = measured.timeWidth;
     layout.descriptionWidth = std::max(40.0, cardWidth - 2 * kPad - layout.timeWidth - 8);
     layout.descriptionHeight =
-        wrappedHeight(measured.description[dayEvent], measured.descriptionLine[dayEvent],
-                      measured.descriptionWidest[dayEvent], entry.description, layout.descriptionWidth);
+        oneLine ? measured.descriptionLine[dayEvent]
+                : wrappedHeight(measured.description[dayEvent], measured.descriptionLine[dayEvent],
+                                measured.descriptionWidest[dayEvent], entry.description, layout.descriptionWidth);
     // Details take their two lines whatever their length: working out the
     // text (and its length) waits until the row is painted.
     const bool hasDetails = entry.details && !entry.details->isEmpty();
@@ -503,42 +568,80 @@ void ActivityRowDelegate::forgetHeights() const {
     for (const Measuring& running : m_measuring) running.stop->store(true);
     m_measuring.clear();
     m_measured.clear();
+    m_estimated.clear();
 }
 
-void ActivityRowDelegate::measureApart(const ActivityLogModel& model, int width) const {
+bool ActivityRowDelegate::measureApart(const ActivityLogModel& model, int width) const {
     // The list asks some rows' sizes with no width of its own: nothing to
     // lay the log out at.
-    if (model.rowCount() < kMeasuredApartFrom || width <= 0 || m_measured.contains(width)) return;
-    for (const Measuring& running : m_measuring)
-        if (running.width == width) return;
-    if (m_measuring.size() >= kMeasuresAtOnce) m_measuring.takeFirst().stop->store(true);
+    if (model.rowCount() < kMeasuredApartFrom || width <= 0) return false;
+    auto nearNarrower = [width](int other) { return other < width && width - other <= kNearWider; };
+    for (const Measuring& running : m_measuring) {
+        if (running.width == width) return true;
+        if (nearNarrower(running.width)) return false;
+    }
+    for (auto measured = m_measured.cbegin(); measured != m_measured.cend(); ++measured)
+        if (measured.key() == width || nearNarrower(measured.key())) return false;
+    auto* self = const_cast<ActivityRowDelegate*>(this);
+    if (m_measuring.size() >= kMeasuresAtOnce) {
+        const Measuring oldest = m_measuring.takeFirst();
+        oldest.stop->store(true);
+        // Its rows given a one-line height are not measured now: the list
+        // lays them out again at the width it is at.
+        if (m_estimated.remove(oldest.width) && m_model) emit self->sizeHintChanged(m_model->index(kMeasuredFirst));
+    }
     auto stop = std::make_shared<std::atomic<bool>>(false);
     m_measuring.append({width, stop});
+    m_model = &model;
     const Fonts& shown = fonts();
-    QFuture<std::vector<int>> heights =
-        QtConcurrent::run(&readPool(), [entries = model.entries(), language = shown.language,
-                                        families = AppTheme::fontFamiliesFor(shown.language), width, stop] {
+    QFuture<Measured> heights =
+        QtConcurrent::run(&measurePool(), [entries = model.entries(), language = shown.language,
+                                           families = AppTheme::fontFamiliesFor(shown.language), width, stop] {
             const Fonts own = Fonts::make(language, families);
-            std::vector<int> out;
-            out.reserve(static_cast<std::size_t>(entries.size()));
-            for (const ActivityLog& entry : entries) {
-                if (stop->load(std::memory_order_relaxed)) return std::vector<int>();
-                out.push_back(static_cast<int>(measure(own, entry, QRect(0, 0, width, 0)).height));
+            const QRect rect(0, 0, width, 0);
+            Measured out;
+            out.heights.reserve(static_cast<std::size_t>(entries.size()));
+            out.oneLine.reserve(static_cast<std::size_t>(entries.size()));
+            for (qsizetype row = 0; row < entries.size(); ++row) {
+                if (stop->load(std::memory_order_relaxed)) return Measured();
+                const ActivityLog& entry = entries.at(row);
+                const Layout layout = measure(own, entry, rect);
+                const int height = static_cast<int>(layout.height);
+                out.heights.push_back(height);
+                out.oneLine.push_back(layout.descriptionHeight <= own.descriptionLine[isDayEvent(entry)]);
+                if (out.firstUnderestimated < 0 && row >= kMeasuredFirst &&
+                    height != static_cast<int>(measure(own, entry, rect, true).height))
+                    out.firstUnderestimated = static_cast<int>(row);
             }
             return out;
         });
-    auto* self = const_cast<ActivityRowDelegate*>(this);
-    whenFinished(heights, self, [self, generation = m_generation, width](const std::vector<int>& out) {
-        if (generation != self->m_generation || out.empty()) return;
-        const auto running = std::find_if(self->m_measuring.cbegin(), self->m_measuring.cend(),
-                                          [width](const Measuring& m) { return m.width == width; });
-        if (running == self->m_measuring.cend()) return;
-        self->m_measuring.erase(running);
-        // A window dragged wider and narrower asks at many widths: only the
-        // latest few are kept.
-        if (self->m_measured.size() >= kMeasuresAtOnce) self->m_measured.clear();
-        self->m_measured.insert(width, out);
+    whenFinished(heights, self, [self, generation = m_generation, width](const Measured& out) {
+        if (generation == self->m_generation && !out.heights.empty()) self->measured(width, out);
     });
+    return true;
+}
+
+void ActivityRowDelegate::measured(int width, Measured heights) const {
+    const auto running = std::find_if(m_measuring.cbegin(), m_measuring.cend(),
+                                      [width](const Measuring& m) { return m.width == width; });
+    if (running == m_measuring.cend()) return;
+    m_measuring.erase(running);
+    // A window dragged wider and narrower asks at many widths: only the
+    // latest few are kept.
+    if (m_measured.size() >= kMeasuresAtOnce) m_measured.clear();
+    const int underestimated = heights.firstUnderestimated;
+    m_measured.insert(width, std::move(heights));
+    if (m_estimated.remove(width) && underestimated >= 0 && m_model)
+        emit const_cast<ActivityRowDelegate*>(this)->sizeHintChanged(m_model->index(underestimated));
+}
+
+std::optional<int> ActivityRowDelegate::fromNarrower(int width, std::size_t row) const {
+    // A description on one line at a narrower width stays on that line, the
+    // row as high, at any wider one.
+    for (auto measured = m_measured.cbegin(); measured != m_measured.cend(); ++measured)
+        if (measured.key() < width && row < measured->oneLine.size() && measured->oneLine[row])
+            return measured->heights[row];
+    return std::nullopt;
 }
 
 const QStringList& ActivityRowDelegate::detailLines(int row, const QString& details, double width) const {
@@ -568,13 +671,22 @@ const QStringList& ActivityRowDelegate::detailLines(int row, const QString& deta
 QSize ActivityRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
     const int width = option.rect.width();
     const auto row = static_cast<std::size_t>(index.row());
-    if (const auto measured = m_measured.constFind(width); measured != m_measured.constEnd() && row < measured->size())
-        return QSize(width, (*measured)[row]);
+    if (const auto measured = m_measured.constFind(width);
+        measured != m_measured.constEnd() && row < measured->heights.size())
+        return QSize(width, measured->heights[row]);
     const quint64 key = (quint64(index.row()) << 20) | quint64(width & 0xFFFFF);
     if (const auto found = m_heights.constFind(key); found != m_heights.constEnd()) return QSize(width, *found);
     const auto* model = qobject_cast<const ActivityLogModel*>(index.model());
     if (!model) return {};
-    measureApart(*model, width);
+    if (const std::optional<int> height = fromNarrower(width, row)) return QSize(width, *height);
+    const bool apart = measureApart(*model, width);
+    // Wrapping the rows laid out while the worker measures was most of
+    // those turns, on a long day all of its rows: they are given a one-line
+    // description's height until then, the same for nearly every entry.
+    if ((apart && index.row() >= kMeasuredFirst) || (width <= 0 && model->rowCount() >= kMeasuredApartFrom)) {
+        if (apart) m_estimated.insert(width);
+        return QSize(width, static_cast<int>(measure(fonts(), model->entry(index.row()), option.rect, true).height));
+    }
     const int height = static_cast<int>(layoutFor(option.rect, index).height);
     m_heights.insert(key, height);
     return QSize(width, height);

@@ -11,6 +11,7 @@
 #include <QHash>
 #include <QListView>
 #include <QStyledItemDelegate>
+#include <QThreadPool>
 
 #include <atomic>
 #include <memory>
@@ -68,6 +69,11 @@ public:
 private:
     // The card's corner radius: the kept inside is laid down clear of it.
     static constexpr int kCorner = 14;
+    // The selected card's shadow, at full selection.
+    static constexpr double kShadowAlpha = 0.14;
+    static constexpr double kShadowBlur = 10;
+    static constexpr QPointF kShadowOffset{0, 3};
+    bool paintKeptShadow(QPainter& p, const QRectF& card, double s) const;
     bool paintKeptInside(QPainter& p, const QRectF& card, const Session& day, bool arabic, Qt::LayoutDirection dir,
                          bool selected) const;
     // Cards whose texts run past the inner box, drawn in place each time.
@@ -110,19 +116,28 @@ private:
 // and the details. Heights depend on the width, so they are kept per width.
 // A long day's rows are measured on a worker at the width first asked: the
 // list lays its rows out a batch per turn, and wrapping thousands of
-// descriptions on the UI thread was most of those turns. Rows asked before
-// the worker is done are measured in place, alike.
+// descriptions on the UI thread was most of those turns. Its first rows are
+// measured in place, and the rest, until the worker is done, are given the
+// height of a one-line description; the list is told to lay the rows out
+// again if any of those was wrong.
 class ActivityRowDelegate final : public QStyledItemDelegate {
     Q_OBJECT
 public:
     // From this many rows on, they are measured on a worker.
     static constexpr int kMeasuredApartFrom = 200;
+    // The rows of such a log measured in place when first asked: more than
+    // a screen holds, so what shows first has its own heights.
+    static constexpr int kMeasuredFirst = 40;
 
     using QStyledItemDelegate::QStyledItemDelegate;
     ~ActivityRowDelegate() override;
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     void forgetHeights() const;
+    // The thread the long logs are measured on, apart from the reads: behind
+    // them the next day's log waited for a measure, beside them a measure
+    // took the cores the reads had.
+    static QThreadPool& measurePool();
 
 private:
     struct Layout;
@@ -140,10 +155,23 @@ private:
         // shared with the UI thread keeps its engine in the shared part.
         static Fonts make(const QString& language, const QStringList& families);
     };
+    // Every row of a log measured at one width.
+    struct Measured {
+        std::vector<int> heights;
+        // The description held on one line: the row is as high at any wider width.
+        std::vector<bool> oneLine;
+        // The first row given a one-line height before it was measured that
+        // is higher; -1 when none is.
+        int firstUnderestimated = -1;
+    };
     const Fonts& fonts() const;
-    static Layout measure(const Fonts& fonts, const ActivityLog& entry, const QRect& rect);
+    // `oneLine` takes the description to hold on one line, unmeasured.
+    static Layout measure(const Fonts& fonts, const ActivityLog& entry, const QRect& rect, bool oneLine = false);
     Layout layoutFor(const QRect& rect, const QModelIndex& index) const;
-    void measureApart(const ActivityLogModel& model, int width) const;
+    // Whether the log's rows are being, or have been, measured apart at `width`.
+    bool measureApart(const ActivityLogModel& model, int width) const;
+    void measured(int width, Measured heights) const;
+    std::optional<int> fromNarrower(int width, std::size_t row) const;
     const QStringList& detailLines(int row, const QString& details, double width) const;
     mutable QHash<quint64, int> m_heights;  // row and width → height
     mutable QHash<quint64, QStringList> m_detailLines;
@@ -158,8 +186,11 @@ private:
         std::shared_ptr<std::atomic<bool>> stop;
     };
     static constexpr int kMeasuresAtOnce = 2;
-    mutable QHash<int, std::vector<int>> m_measured;
+    mutable QHash<int, Measured> m_measured;
     mutable QList<Measuring> m_measuring;
+    // Widths at which rows were given a one-line height before being measured.
+    mutable QSet<int> m_estimated;
+    mutable const ActivityLogModel* m_model = nullptr;
     mutable quint64 m_generation = 0;
 };
 
