@@ -27,8 +27,8 @@ private slots:
     void meshIsWhatAPainterDraws();
     void aSmallRepaintDrawsWhatAWholePaintDraws_data();
     void aSmallRepaintDrawsWhatAWholePaintDraws();
-    void aStillIsNotLaidDownOnceWhatItShowsHasChanged_data();
-    void aStillIsNotLaidDownOnceWhatItShowsHasChanged();
+    void theMeshFollowsTheCardAndTheSize_data();
+    void theMeshFollowsTheCardAndTheSize();
 };
 
 namespace {
@@ -248,34 +248,24 @@ GlassCard* setUpBackdrop(LoginBackdrop& backdrop) {
 
 void LoginKitTest::aSmallRepaintDrawsWhatAWholePaintDraws_data() {
     QTest::addColumn<QRect>("area");
-    QTest::addColumn<bool>("resting");
-    const QList<std::pair<const char*, QRect>> areas = {
-        {"a spinner amid the card", QRect(380, 300, 40, 40)},
-        {"the card's top band, between its corners", QRect(152, 92, 496, 20)},
-        {"down its side, clear of the corners", QRect(122, 120, 30, 420)},
-        {"its top band reaching into a corner", QRect(140, 92, 200, 20)},
-        {"on a corner", QRect(112, 82, 40, 40)},
-        {"across its edge", QRect(100, 300, 60, 40)},
-        {"the ground in a glow", QRect(20, 20, 50, 50)},
-        {"the ground past both glows", QRect(700, 20, 40, 40)},
-        {"the whole card", QRect(120, 90, 560, 480)},
-        {"the whole backdrop", QRect(0, 0, 800, 600)},
-    };
-    // At rest the area is laid down from the still picture, which must be
-    // what drawing it there would give, to the pixel.
-    for (const bool resting : {false, true})
-        for (const auto& [name, area] : areas)
-            QTest::addRow("%s%s", name, resting ? ", at rest" : "") << area << resting;
+    // The card below stands at (120, 90), 560 x 480, with corners of 28.
+    QTest::addRow("a spinner amid the card") << QRect(380, 300, 40, 40);
+    QTest::addRow("the card's top band, between its corners") << QRect(152, 92, 496, 20);
+    QTest::addRow("down its side, clear of the corners") << QRect(122, 120, 30, 420);
+    QTest::addRow("its top band reaching into a corner") << QRect(140, 92, 200, 20);
+    QTest::addRow("on a corner") << QRect(112, 82, 40, 40);
+    QTest::addRow("across its edge") << QRect(100, 300, 60, 40);
+    QTest::addRow("the ground in a glow") << QRect(20, 20, 50, 50);
+    QTest::addRow("the ground past both glows") << QRect(700, 20, 40, 40);
+    QTest::addRow("the whole card") << QRect(120, 90, 560, 480);
 }
 
 void LoginKitTest::aSmallRepaintDrawsWhatAWholePaintDraws() {
     QFETCH(QRect, area);
-    QFETCH(bool, resting);
     LoginBackdrop backdrop;
     setUpBackdrop(backdrop);
     QImage whole(backdrop.size(), QImage::Format_ARGB32_Premultiplied);
     backdrop.render(&whole);
-    backdrop.setResting(resting);
     // The area is spoiled first, so whatever the repaint leaves out shows.
     QImage repainted = whole.copy();
     {
@@ -284,50 +274,39 @@ void LoginKitTest::aSmallRepaintDrawsWhatAWholePaintDraws() {
     }
     backdrop.render(&repainted, area.topLeft(), QRegion(area));
     QCOMPARE(repainted, whole);
-    QCOMPARE(backdrop.hasStill(), resting);
 }
 
-void LoginKitTest::aStillIsNotLaidDownOnceWhatItShowsHasChanged_data() {
+void LoginKitTest::theMeshFollowsTheCardAndTheSize_data() {
     QTest::addColumn<QString>("change");
     QTest::addRow("the card moved") << "move";
+    QTest::addRow("the card grew") << "grow";
     QTest::addRow("the card hid") << "hide";
     QTest::addRow("the window grew") << "resize";
-    QTest::addRow("the glows moved on") << "progress";
-    QTest::addRow("the glows woke") << "wake";
 }
 
-// What a still picture shows is what the backdrop showed when it was drawn:
-// once any of that has changed, the backdrop is drawn as it now is.
-void LoginKitTest::aStillIsNotLaidDownOnceWhatItShowsHasChanged() {
+// The area the mesh is drawn in is kept from one paint to the next: once the
+// card or the window has changed, the backdrop draws what a new one would.
+void LoginKitTest::theMeshFollowsTheCardAndTheSize() {
     QFETCH(QString, change);
     const auto apply = [&change](LoginBackdrop& backdrop, GlassCard* card) {
-        if (change == QLatin1String("move")) card->move(120, 62);
+        if (change == QLatin1String("move")) card->move(150, 62);
+        else if (change == QLatin1String("grow")) card->resize(600, 500);
         else if (change == QLatin1String("hide")) card->hide();
-        else if (change == QLatin1String("resize")) backdrop.resize(900, 640);
-        else if (change == QLatin1String("progress")) backdrop.setProgress(0.55);
-        else backdrop.setResting(false);
+        else backdrop.resize(900, 640);
     };
-    LoginBackdrop rested;
-    GlassCard* restedCard = setUpBackdrop(rested);
-    rested.setResting(true);
-    QImage before(rested.size(), QImage::Format_ARGB32_Premultiplied);
-    rested.render(&before);
-    QVERIFY(rested.hasStill());
-    // Still while nothing changed.
-    QImage again(rested.size(), QImage::Format_ARGB32_Premultiplied);
-    rested.render(&again);
-    QCOMPARE(again, before);
-    apply(rested, restedCard);
-    QVERIFY(!rested.hasStill());
+    LoginBackdrop drawnBefore;
+    GlassCard* card = setUpBackdrop(drawnBefore);
+    QImage before(drawnBefore.size(), QImage::Format_ARGB32_Premultiplied);
+    drawnBefore.render(&before);
+    apply(drawnBefore, card);
+    QImage after(drawnBefore.size(), QImage::Format_ARGB32_Premultiplied);
+    drawnBefore.render(&after);
 
     LoginBackdrop fresh;
-    GlassCard* freshCard = setUpBackdrop(fresh);
-    apply(fresh, freshCard);
+    apply(fresh, setUpBackdrop(fresh));
     QImage expected(fresh.size(), QImage::Format_ARGB32_Premultiplied);
     fresh.render(&expected);
-    QImage drawn(rested.size(), QImage::Format_ARGB32_Premultiplied);
-    rested.render(&drawn);
-    QCOMPARE(drawn, expected);
+    QCOMPARE(after, expected);
 }
 
 QTEST_MAIN(LoginKitTest)

@@ -24,7 +24,6 @@
 #include <QVariantAnimation>
 
 #include <cmath>
-#include <initializer_list>
 #include <utility>
 
 namespace LoginPalette {
@@ -109,36 +108,17 @@ LoginBackdrop::LoginBackdrop(QWidget* parent) : QWidget(parent) {
     m_drawnOrbs[0] = m_drawnOrbs[1] = QPointF(-1e6, -1e6);
 }
 
-namespace {
-
-// The backdrop's pictures cover the window: freeing one held the turn that
-// let go of it (the one that puts the main window up, a key that wakes the
-// glows) for milliseconds. The images share the pixmaps' pixels, so the
-// last hold on them ends on a worker.
-void releaseOnWorker(std::initializer_list<QPixmap*> pictures) {
-    QList<QImage> images;
-    for (QPixmap* picture : pictures)
-        if (!picture->isNull()) images.append(std::exchange(*picture, QPixmap()).toImage());
-    if (images.isEmpty()) return;
-    readPool().start([images = std::move(images)]() mutable { images.clear(); });
-}
-
-}  // namespace
-
-LoginBackdrop::~LoginBackdrop() { releaseOnWorker({&m_ground, &m_mesh, &m_still}); }
-
-void LoginBackdrop::setResting(bool resting) {
-    if (m_resting == resting) return;
-    m_resting = resting;
-    // A still of glows that move again would only hold memory.
-    if (!resting) releaseOnWorker({&m_still});
-}
-
-bool LoginBackdrop::hasStill() const {
-    if (m_still.isNull() || m_still.size() != size() * devicePixelRatio()) return false;
-    for (int i = 0; i < 2; ++i)
-        if (m_stillOrbs[i] != orbRect(i).center()) return false;
-    return m_stillCards == glassShown();
+LoginBackdrop::~LoginBackdrop() {
+    // The ground and the mesh cover the window: freeing them held the turn
+    // that puts the main window up for milliseconds. The images share the
+    // pixmaps' pixels, so the last hold on them ends on a worker.
+    QImage ground = std::exchange(m_ground, QPixmap()).toImage();
+    QImage mesh = std::exchange(m_mesh, QPixmap()).toImage();
+    if (ground.isNull() && mesh.isNull()) return;
+    readPool().start([ground = std::move(ground), mesh = std::move(mesh)]() mutable {
+        ground = QImage();
+        mesh = QImage();
+    });
 }
 
 QRectF LoginBackdrop::orbRect(int index, double theta, const QSizeF& window) {
@@ -266,28 +246,6 @@ void LoginBackdrop::paintEvent(QPaintEvent* event) {
     // area is left out, so a spinner's frame costs as much as its own size.
     const QRect exposed = event->rect();
     QPainter p(this);
-    for (int i = 0; i < 2; ++i) m_drawnOrbs[i] = orbRect(i).center();
-    if (!m_resting) {
-        paintFrame(p, exposed);
-        return;
-    }
-    if (!hasStill()) {
-        const qreal ratio = devicePixelRatio();
-        QPixmap still(size() * ratio);
-        still.setDevicePixelRatio(ratio);
-        QPainter onStill(&still);
-        paintFrame(onStill, rect());
-        onStill.end();
-        releaseOnWorker({&m_still});
-        m_still = still;
-        m_stillCards = glassShown();
-        for (int i = 0; i < 2; ++i) m_stillOrbs[i] = m_drawnOrbs[i];
-    }
-    const qreal ratio = m_still.devicePixelRatio();
-    p.drawPixmap(QRectF(exposed), m_still, QRectF(QPointF(exposed.topLeft()) * ratio, QSizeF(exposed.size()) * ratio));
-}
-
-void LoginBackdrop::paintFrame(QPainter& p, const QRect& exposed) {
     p.setRenderHint(QPainter::Antialiasing);
     if (m_ground.size() != size()) drawGround();
     p.drawPixmap(0, 0, m_ground);
@@ -298,6 +256,7 @@ void LoginBackdrop::paintFrame(QPainter& p, const QRect& exposed) {
     } orbs[2] = {{Palette::kOrbGreen, 0.38}, {Palette::kUserCardGreen, 0.42}};
     for (int i = 0; i < 2; ++i) {
         const QRectF disc = orbRect(i);
+        m_drawnOrbs[i] = disc.center();
         if (!glowReach(disc.center(), i).intersects(exposed)) continue;
         paintBlurredDisc(p, disc, withOpacity(orbs[i].color, orbs[i].opacity), kOrbSigma);
     }

@@ -52,15 +52,6 @@ public:
     void setProgress(double progress);
     double progress() const { return m_progress; }
 
-    // While the glows rest nothing on the backdrop moves: it is drawn once
-    // into a still picture, and every paint after that (the window's expose
-    // once a dialog over it closes, the dialog's picture of the page, the
-    // spinner's frames) lays that picture down instead of drawing it anew.
-    void setResting(bool resting);
-    bool isResting() const { return m_resting; }
-    // Whether a still picture stands ready for what the backdrop shows now.
-    bool hasStill() const;
-
     // Where orb 0 (the large one, top left) and orb 1 (bottom right) stand
     // for an angle θ in a window of the given size.
     static QRectF orbRect(int index, double theta, const QSizeF& window);
@@ -93,8 +84,6 @@ private:
     static QRect glowReach(const QPointF& centre, int index);
     // The ground's gradient and the mesh, for the backdrop's current size.
     void drawGround();
-    // Ground, glows and mesh over the exposed area.
-    void paintFrame(QPainter& painter, const QRect& exposed);
     // Where the cards shown stand, in the backdrop's coordinates.
     QList<Shown> glassShown() const;
     // The area the mesh is drawn in: the backdrop less its cards, kept for
@@ -110,10 +99,6 @@ private:
     QPainterPath m_meshArea;
     QSize m_meshAreaSize;
     QList<Shown> m_meshAreaCards;
-    bool m_resting = false;
-    QPixmap m_still;
-    QPointF m_stillOrbs[2];
-    QList<Shown> m_stillCards;
 };
 
 // A circle of one colour blurred with a Gaussian of the given sigma, as a
