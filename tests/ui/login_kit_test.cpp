@@ -27,6 +27,8 @@ private slots:
     void meshIsWhatAPainterDraws();
     void aSmallRepaintDrawsWhatAWholePaintDraws_data();
     void aSmallRepaintDrawsWhatAWholePaintDraws();
+    void theMeshFollowsTheCardAndTheSize_data();
+    void theMeshFollowsTheCardAndTheSize();
 };
 
 namespace {
@@ -229,6 +231,21 @@ void LoginKitTest::meshIsWhatAPainterDraws() {
     QVERIFY(mesh.pixelColor(0, 0).alpha() > 0);
 }
 
+namespace {
+
+// A backdrop of 800 x 600 with its card at (120, 90), 560 x 480, corners of 28.
+GlassCard* setUpBackdrop(LoginBackdrop& backdrop) {
+    backdrop.resize(800, 600);
+    backdrop.setProgress(0.3);
+    auto* card = new GlassCard(28, std::nullopt, &backdrop);
+    card->setGeometry(120, 90, 560, 480);
+    backdrop.addGlassRegion(card, 28);
+    backdrop.show();
+    return card;
+}
+
+}  // namespace
+
 void LoginKitTest::aSmallRepaintDrawsWhatAWholePaintDraws_data() {
     QTest::addColumn<QRect>("area");
     // The card below stands at (120, 90), 560 x 480, with corners of 28.
@@ -246,12 +263,7 @@ void LoginKitTest::aSmallRepaintDrawsWhatAWholePaintDraws_data() {
 void LoginKitTest::aSmallRepaintDrawsWhatAWholePaintDraws() {
     QFETCH(QRect, area);
     LoginBackdrop backdrop;
-    backdrop.resize(800, 600);
-    backdrop.setProgress(0.3);
-    auto* card = new GlassCard(28, std::nullopt, &backdrop);
-    card->setGeometry(120, 90, 560, 480);
-    backdrop.addGlassRegion(card, 28);
-    backdrop.show();
+    setUpBackdrop(backdrop);
     QImage whole(backdrop.size(), QImage::Format_ARGB32_Premultiplied);
     backdrop.render(&whole);
     // The area is spoiled first, so whatever the repaint leaves out shows.
@@ -262,6 +274,39 @@ void LoginKitTest::aSmallRepaintDrawsWhatAWholePaintDraws() {
     }
     backdrop.render(&repainted, area.topLeft(), QRegion(area));
     QCOMPARE(repainted, whole);
+}
+
+void LoginKitTest::theMeshFollowsTheCardAndTheSize_data() {
+    QTest::addColumn<QString>("change");
+    QTest::addRow("the card moved") << "move";
+    QTest::addRow("the card grew") << "grow";
+    QTest::addRow("the card hid") << "hide";
+    QTest::addRow("the window grew") << "resize";
+}
+
+// The area the mesh is drawn in is kept from one paint to the next: once the
+// card or the window has changed, the backdrop draws what a new one would.
+void LoginKitTest::theMeshFollowsTheCardAndTheSize() {
+    QFETCH(QString, change);
+    const auto apply = [&change](LoginBackdrop& backdrop, GlassCard* card) {
+        if (change == QLatin1String("move")) card->move(150, 62);
+        else if (change == QLatin1String("grow")) card->resize(600, 500);
+        else if (change == QLatin1String("hide")) card->hide();
+        else backdrop.resize(900, 640);
+    };
+    LoginBackdrop drawnBefore;
+    GlassCard* card = setUpBackdrop(drawnBefore);
+    QImage before(drawnBefore.size(), QImage::Format_ARGB32_Premultiplied);
+    drawnBefore.render(&before);
+    apply(drawnBefore, card);
+    QImage after(drawnBefore.size(), QImage::Format_ARGB32_Premultiplied);
+    drawnBefore.render(&after);
+
+    LoginBackdrop fresh;
+    apply(fresh, setUpBackdrop(fresh));
+    QImage expected(fresh.size(), QImage::Format_ARGB32_Premultiplied);
+    fresh.render(&expected);
+    QCOMPARE(after, expected);
 }
 
 QTEST_MAIN(LoginKitTest)

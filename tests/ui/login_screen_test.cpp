@@ -81,6 +81,8 @@ private slots:
     void aFullDiskIsToldInTheUsersWords();
     void languageSwitchRedrawsTheScreen();
     void theBackdropRestsWhenLeftAloneOrHiddenAndWakesOnInput();
+    void aDialogOverTheScreenHoldsItStillUntilItCloses_data();
+    void aDialogOverTheScreenHoldsItStillUntilItCloses();
 
 private:
     LoginScreen* showScreen();
@@ -810,6 +812,58 @@ void LoginScreenTest::theBackdropRestsWhenLeftAloneOrHiddenAndWakesOnInput() {
     QVERIFY(painted.isEmpty());
     m_screen->entryClock()->setCurrentTime(100);
     QTRY_VERIFY(!painted.isEmpty());
+}
+
+void LoginScreenTest::aDialogOverTheScreenHoldsItStillUntilItCloses_data() {
+    QTest::addColumn<QString>("dialog");
+    QTest::addRow("password") << "password";
+    QTest::addRow("exit") << "exit";
+    QTest::addRow("about") << "about";
+}
+
+// A dialog shows a picture of the screen taken as it opened: glows or a
+// sliding card beneath it would redraw the window for nobody. The picture
+// is taken with the card at rest, and the glows move again once the dialog
+// has closed, unless a password is being checked.
+void LoginScreenTest::aDialogOverTheScreenHoldsItStillUntilItCloses() {
+    QFETCH(QString, dialog);
+    m_env->setStoreName(QStringLiteral("Shop"));
+    m_env->addUser(QStringLiteral("sara"), QStringLiteral("Sara"), UserType::manager, kRight);
+    QVERIFY(showScreen());
+    QTRY_COMPARE(m_screen->userAreaView(), LoginScreen::UserAreaView::cards);
+    QAbstractAnimation* clock = m_screen->backgroundClock();
+    QTest::mouseMove(m_window->window()->windowHandle(), QPoint(400, 300));
+    QCOMPARE(clock->state(), QAbstractAnimation::Running);
+    // Opened while the card still slides in, as a quick hand may.
+    m_screen->entryClock()->start();
+    if (dialog == QLatin1String("password")) chooseCard(0);
+    else if (dialog == QLatin1String("exit")) LoginScreenTestAccess::confirmExit(*m_screen);
+    else LoginScreenTestAccess::showAboutDialog(*m_screen, false);
+    QWidget* open = nullptr;
+    QTRY_VERIFY((open = QApplication::activeModalWidget()) && open->isVisible());
+    QCOMPARE(clock->state(), QAbstractAnimation::Paused);
+    QCOMPARE(m_screen->entryClock()->state(), QAbstractAnimation::Stopped);
+    QCOMPARE(m_screen->entryClock()->currentValue().toDouble(), 1.0);
+    // Keys and the pointer in the dialog leave it so.
+    QTest::keyClick(open, Qt::Key_A);
+    QTest::mouseMove(open->windowHandle(), QPoint(420, 320));
+    QTest::qWait(LoginBackdrop::kFrameMs);
+    QCOMPARE(clock->state(), QAbstractAnimation::Paused);
+
+    if (dialog == QLatin1String("password")) {
+        // A password handed over keeps it still while it is checked.
+        auto* password = qobject_cast<PasswordDialog*>(open);
+        QTest::keyClicks(password->passwordInput(), QStringLiteral("wrong"));
+        QTest::keyClick(password->passwordInput(), Qt::Key_Return);
+        QVERIFY(!open->isVisible());
+        QCoreApplication::sendPostedEvents(m_screen, QEvent::MetaCall);
+        QCOMPARE(clock->state(), QAbstractAnimation::Paused);
+        QTRY_VERIFY(m_window->toastTexts().contains(QStringLiteral("Invalid login credentials")));
+    } else {
+        QTest::keyClick(open, Qt::Key_Escape);
+        QVERIFY(!open->isVisible());
+    }
+    QTRY_COMPARE(clock->state(), QAbstractAnimation::Running);
 }
 
 QTEST_MAIN(LoginScreenTest)

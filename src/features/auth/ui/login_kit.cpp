@@ -217,6 +217,29 @@ void LoginBackdrop::drawGround() {
     m_mesh = QPixmap::fromImage(meshImage(size()));
 }
 
+QList<LoginBackdrop::Shown> LoginBackdrop::glassShown() const {
+    QList<Shown> shown;
+    for (const Glass& glass : m_glass)
+        if (glass.widget && glass.widget->isVisible())
+            shown.append({QRect(glass.widget->mapTo(this, QPoint(0, 0)), glass.widget->size()), glass.radius});
+    return shown;
+}
+
+const QPainterPath& LoginBackdrop::meshArea(const QList<Shown>& cards) {
+    if (m_meshAreaSize == size() && m_meshAreaCards == cards && !m_meshArea.isEmpty()) return m_meshArea;
+    QPainterPath open;
+    open.addRect(QRectF(rect()));
+    for (const Shown& card : cards) {
+        QPainterPath outline;
+        outline.addRoundedRect(QRectF(card.at), card.radius, card.radius);
+        open = open.subtracted(outline);
+    }
+    m_meshArea = open;
+    m_meshAreaSize = size();
+    m_meshAreaCards = cards;
+    return m_meshArea;
+}
+
 void LoginBackdrop::paintEvent(QPaintEvent* event) {
     // The spinner and the buttons of the card repaint small areas many times
     // a second, each from this backdrop up: what lies wholly outside such an
@@ -238,26 +261,11 @@ void LoginBackdrop::paintEvent(QPaintEvent* event) {
         paintBlurredDisc(p, disc, withOpacity(orbs[i].color, orbs[i].opacity), kOrbSigma);
     }
 
-    struct Shown {
-        QRect at;
-        double radius;
-    };
-    QList<Shown> shown;
-    for (const Glass& glass : std::as_const(m_glass)) {
-        if (!glass.widget || !glass.widget->isVisible()) continue;
-        const QRect at(glass.widget->mapTo(this, QPoint(0, 0)), glass.widget->size());
-        // Inside a card there is no mesh: neither its clip nor its lines are needed.
-        if (insideRoundedRect(exposed, at, glass.radius)) return;
-        shown.append({at, glass.radius});
-    }
-    QPainterPath open;
-    open.addRect(QRectF(rect()));
-    for (const Shown& card : std::as_const(shown)) {
-        QPainterPath outline;
-        outline.addRoundedRect(QRectF(card.at), card.radius, card.radius);
-        open = open.subtracted(outline);
-    }
-    p.setClipPath(open);
+    const QList<Shown> cards = glassShown();
+    // Inside a card there is no mesh: neither its clip nor its lines are needed.
+    for (const Shown& card : cards)
+        if (insideRoundedRect(exposed, card.at, card.radius)) return;
+    p.setClipPath(meshArea(cards));
     p.setRenderHint(QPainter::Antialiasing, false);
     p.drawPixmap(0, 0, m_mesh);
 }

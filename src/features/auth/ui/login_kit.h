@@ -10,6 +10,7 @@
 #include <QFont>
 #include <QImage>
 #include <QList>
+#include <QPainterPath>
 #include <QPen>
 #include <QPointer>
 #include <QWidget>
@@ -74,10 +75,20 @@ private:
         QPointer<QWidget> widget;
         double radius;
     };
+    struct Shown {
+        QRect at;
+        double radius;
+        bool operator==(const Shown&) const = default;
+    };
     // Where a glow's paint reaches: its disc and three blur sigmas around it.
     static QRect glowReach(const QPointF& centre, int index);
     // The ground's gradient and the mesh, for the backdrop's current size.
     void drawGround();
+    // Where the cards shown stand, in the backdrop's coordinates.
+    QList<Shown> glassShown() const;
+    // The area the mesh is drawn in: the backdrop less its cards, kept for
+    // the size and the cards it was made for.
+    const QPainterPath& meshArea(const QList<Shown>& cards);
 
     QPointF m_drawnOrbs[2];
     double m_progress = 0;
@@ -85,6 +96,9 @@ private:
     QPixmap m_ground;
     QPixmap m_mesh;
     QList<Glass> m_glass;
+    QPainterPath m_meshArea;
+    QSize m_meshAreaSize;
+    QList<Shown> m_meshAreaCards;
 };
 
 // A circle of one colour blurred with a Gaussian of the given sigma, as a

@@ -497,6 +497,16 @@ bool LoginScreen::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::TouchBegin:
             wakeBackdrop();
             break;
+        case QEvent::Show:
+            // A dialog over the screen shows a picture of it taken as it
+            // opened: glows moving beneath would be drawn for nobody.
+            if (coversScreen(watched)) restBackdrop();
+            break;
+        case QEvent::Hide:
+            // On the next turn: a password handed over as the dialog closes
+            // has by then put the login in hand, which keeps the glows still.
+            if (coversScreen(watched)) QTimer::singleShot(0, this, &LoginScreen::wakeBackdrop);
+            break;
         default:
             break;
     }
@@ -505,10 +515,24 @@ bool LoginScreen::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
+bool LoginScreen::coversScreen(QObject* object) const {
+    auto* dialog = qobject_cast<VeilDialog*>(object);
+    return dialog && dialog->parentWidget() == window();
+}
+
+bool LoginScreen::underDialog() const { return coversScreen(QApplication::activeModalWidget()); }
+
 void LoginScreen::wakeBackdrop() {
-    if (!m_onScreen || m_loginPending) return;
+    if (!m_onScreen || m_loginPending || underDialog()) return;
     m_backdropRest->start();
     if (m_bgController->state() == QAbstractAnimation::Paused) m_bgController->resume();
+}
+
+void LoginScreen::holdStill() {
+    restBackdrop();
+    // The card goes to its resting place at once, in one frame.
+    if (m_entryController->state() == QAbstractAnimation::Running)
+        m_entryController->setCurrentTime(m_entryController->totalDuration());
 }
 
 void LoginScreen::restBackdrop() {
@@ -627,6 +651,11 @@ void LoginScreen::openSetupWizard() {
 // ---------------------------------------------------------------- login
 
 void LoginScreen::_showPasswordDialog(const User& user) {
+    // Before the dialog takes its picture of the page: a card still sliding
+    // in would redraw the whole window beneath the dialog on each frame, and
+    // once more when the password ends its slide, on the turn that has the
+    // main window on its way.
+    holdStill();
     auto* dialog = new PasswordDialog(this, user, isAr());
     connect(dialog, &QDialog::finished, dialog,
             [dialog] { QTimer::singleShot(kClosedDialogKeptMs, dialog, &QObject::deleteLater); });
@@ -645,15 +674,10 @@ void LoginScreen::_attemptLogin(const QString& username, const QString& password
     // before it starts, and no other card can be chosen meanwhile.
     m_loginPending = true;
     m_userArea->setCurrentIndex(0);
-    // The glows hold their last frame while the password is checked: each of
-    // their frames redraws most of the window, on the processor the check
-    // needs.
-    restBackdrop();
-    // So does the card's entry, for a password typed before it has settled:
-    // every frame of its slide redraws the whole window. The card goes to
-    // its resting place at once, in one frame.
-    if (m_entryController->state() == QAbstractAnimation::Running)
-        m_entryController->setCurrentTime(m_entryController->totalDuration());
+    // The page holds still while the password is checked: each frame of the
+    // glows or of the card's entry redraws most of the window, on the
+    // processor the check needs.
+    holdStill();
     QPointer<UserCubit> users(m_deps.users);
     QTimer::singleShot(0, this, [users, username, password] {
         if (users) users->login(username, password);
@@ -728,6 +752,7 @@ WindowController& LoginScreen::windowController() {
 }
 
 void LoginScreen::_confirmExit() {
+    holdStill();
     auto* dialog = new ExitConfirmationDialog(this, isAr());
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     QPointer<LoginScreen> alive(this);
@@ -743,5 +768,12 @@ void LoginScreen::_confirmExit() {
     dialog->present();
 }
 
-void LoginScreen::_showAboutDialog(bool arabic) { AboutDialog::showFor(this, arabic); }
-void LoginScreen::_showSupportDialog(bool arabic) { SupportDialog::showFor(this, arabic); }
+void LoginScreen::_showAboutDialog(bool arabic) {
+    holdStill();
+    AboutDialog::showFor(this, arabic);
+}
+
+void LoginScreen::_showSupportDialog(bool arabic) {
+    holdStill();
+    SupportDialog::showFor(this, arabic);
+}

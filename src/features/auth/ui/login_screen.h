@@ -115,6 +115,12 @@ private:
     // till, and rests otherwise: each of its frames redraws most of the window.
     void wakeBackdrop();
     void restBackdrop();
+    // The glows rest and the card's entry ends where it would come to rest.
+    void holdStill();
+    // Whether the object is a dialog laid over this screen's window, and
+    // whether one is open now.
+    bool coversScreen(QObject* object) const;
+    bool underDialog() const;
     void _buildBody();
     void _buildHeader();
     QWidget* _buildDayBanner();
