@@ -286,6 +286,12 @@ private slots:
         QVERIFY(screen);
         scan(kTea);
         QTRY_COMPARE_WITH_TIMEOUT(screen->model().cart().size(), 1, 5000);
+        // The receipt's page is made while the sales page is on show, out of
+        // sight, ahead of the sale it will show.
+        QPointer<InvoicePreviewScreen> ahead;
+        QTRY_VERIFY_WITH_TIMEOUT((ahead = m_stack->findChild<InvoicePreviewScreen*>()), 5000);
+        QVERIFY(!ahead->isVisible());
+        QVERIFY(ahead->data().invoiceNumber.isEmpty());
 
         // What the window holds at the moment the cart empties: the receipt
         // already over it, so no frame shows the cart emptied without it.
@@ -319,7 +325,14 @@ private slots:
         QVERIFY(currentWhenEmptied);
         QVERIFY(shownWhenEmptied);
         QVERIFY(preview->isVisible());
+        QCOMPARE(preview, ahead.data());
         QCOMPARE(m_stack->findChildren<InvoicePreviewScreen*>().size(), qsizetype(1));
+
+        // Back on the sales page, the next sale's page is made ahead again.
+        preview->goBack();
+        QTRY_VERIFY_WITH_TIMEOUT(!ahead, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_stack->findChildren<InvoicePreviewScreen*>().size(), qsizetype(1), 5000);
+        QVERIFY(m_stack->findChild<InvoicePreviewScreen*>()->data().invoiceNumber.isEmpty());
     }
 
     void f5HoldsTheCartAndTheHeldListShowsIt() {
