@@ -18,6 +18,7 @@ private slots:
     void slidesInAndLeavesAfterItsDisplayTime();
     void tapClosesEarlyAndToastsAreIndependent();
     void followsTheWindowWhenItResizes();
+    void aDirectionChangeRedrawsTheCard();
     void withoutAViewNothingIsShown();
     void aLongMessageGrowsTheToastInsteadOfBeingCut();
     void globalMessageUsesTheStoredRoot();
@@ -133,6 +134,22 @@ void MotionSnackBarTest::followsTheWindowWhenItResizes() {
     QTRY_COMPARE_WITH_TIMEOUT(toast->pos(), QPoint(634, 604), 5000);
     m_window->resize(800, 500);
     QTRY_COMPARE(toast->pos(), QPoint(800 - 366, 500 - 96));
+}
+
+// The card is drawn once and kept: a change of direction after it came must
+// still move the icon's disc to the other side.
+void MotionSnackBarTest::aDirectionChangeRedrawsTheCard() {
+    MotionToast* toast = motionSnackBarSuccess(m_page, QStringLiteral("Saved"));
+    QTRY_COMPARE_WITH_TIMEOUT(toast->pos(), toast->restingPosition(), 5000);
+    const QPoint start(38, toast->height() / 2);
+    const QPoint end(toast->width() - 1 - 38, toast->height() / 2);
+    const QRgb card = toast->style().color & 0xFFFFFF;
+    const auto at = [&](const QPoint& point) { return toast->grab().toImage().pixelColor(point).rgb() & 0xFFFFFF; };
+    QVERIFY(at(start) != card);
+    QCOMPARE(at(end), card);
+    toast->setLayoutDirection(Qt::RightToLeft);
+    QCOMPARE(at(start), card);
+    QVERIFY(at(end) != card);
 }
 
 void MotionSnackBarTest::withoutAViewNothingIsShown() {

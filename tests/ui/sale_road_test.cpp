@@ -17,6 +17,7 @@
 #include "features/invoice/ui/invoice_preview_screen.h"
 #include "features/products/state/product_cubit.h"
 #include "features/sales/domain/payment_model.h"
+#include "features/sales/state/sale_flow.h"
 #include "features/sales/state/sales_screen_model.h"
 #include "features/sales/ui/payment_dialog.h"
 #include "features/sales/ui/pending_orders_panel.h"
@@ -32,6 +33,7 @@
 #include "support/scoped_home.h"
 #include "support/shown_toasts.h"
 #include "support/app_services_access.h"
+#include "support/gated_orders.h"
 #include "support/invoice_preview_test_access.h"
 #include "support/session_manager_test_access.h"
 #include "support/store_teardown.h"
@@ -48,6 +50,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QScopeGuard>
 #include <QTimer>
 
 #include <memory>
@@ -283,6 +286,12 @@ private slots:
         QVERIFY(screen);
         scan(kTea);
         QTRY_COMPARE_WITH_TIMEOUT(screen->model().cart().size(), 1, 5000);
+        // The receipt's page is made while the sales page is on show, out of
+        // sight, ahead of the sale it will show.
+        QPointer<InvoicePreviewScreen> ahead;
+        QTRY_VERIFY_WITH_TIMEOUT((ahead = m_stack->findChild<InvoicePreviewScreen*>()), 5000);
+        QVERIFY(!ahead->isVisible());
+        QVERIFY(ahead->data().invoiceNumber.isEmpty());
 
         // What the window holds at the moment the cart empties: the receipt
         // already over it, so no frame shows the cart emptied without it.
@@ -316,7 +325,14 @@ private slots:
         QVERIFY(currentWhenEmptied);
         QVERIFY(shownWhenEmptied);
         QVERIFY(preview->isVisible());
+        QCOMPARE(preview, ahead.data());
         QCOMPARE(m_stack->findChildren<InvoicePreviewScreen*>().size(), qsizetype(1));
+
+        // Back on the sales page, the next sale's page is made ahead again.
+        preview->goBack();
+        QTRY_VERIFY_WITH_TIMEOUT(!ahead, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_stack->findChildren<InvoicePreviewScreen*>().size(), qsizetype(1), 5000);
+        QVERIFY(m_stack->findChild<InvoicePreviewScreen*>()->data().invoiceNumber.isEmpty());
     }
 
     void f5HoldsTheCartAndTheHeldListShowsIt() {
@@ -333,8 +349,8 @@ private slots:
         QWidget* focus = QApplication::focusWidget();
         QTest::keyClick(focus ? focus : m_window.get(), Qt::Key_F5);
 
-        // The list can take the order from the store's change notice a turn
-        // before the hold's outcome empties the cart: both are waited for.
+        // Written off the window's thread: the emptied cart and the listed
+        // order come with the hold's outcome.
         QTRY_VERIFY_WITH_TIMEOUT(screen->model().cart().isEmpty(), 5000);
         QTRY_COMPARE_WITH_TIMEOUT(screen->model().pendingOrders().size(), qsizetype(1), 5000);
         QCOMPARE(screen->model().pendingOrders().first().tableNumber, 4);
@@ -342,6 +358,54 @@ private slots:
         QCOMPARE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM saved_orders"), {}).toInt(), 1);
         // Holding is no sale: the stock stays.
         QCOMPARE(stockOf(kTea), 10);
+    }
+
+    // A read of the held list that comes back after the hold's commit but
+    // before its outcome already holds the new order: shown then, the list
+    // would offer the order while the cart still holds it. The list and the
+    // cart change together, on the outcome's turn.
+    void aHeldOrderIsListedOnTheTurnTheCartEmpties() {
+        addProduct(kTea, QStringLiteral("Tea"), 12.5, 10);
+        auto orders = std::make_shared<GatedOrders>(globalStoreAccess());
+        appServices().savedOrders = LazyService<SavedOrdersRepository>([orders] { return orders; });
+        SalesScreen* screen = openSalesPage();
+        QVERIFY(screen);
+        scan(kTea);
+        QTRY_COMPARE_WITH_TIMEOUT(screen->model().cart().size(), 1, 5000);
+        QVERIFY(BackgroundWork::settle());
+        // Looked at once the turn of each change has ended, as it is drawn.
+        bool listedWithTheCartFull = false;
+        connect(&screen->model(), &SalesScreenModel::changed, screen, [&] {
+            QTimer::singleShot(0, screen, [&] {
+                if (!screen->model().cart().isEmpty() && !screen->model().pendingOrders().isEmpty())
+                    listedWithTheCartFull = true;
+            });
+        });
+
+        // The hold's own read after its commit waits; a read of the list
+        // runs meanwhile and finds the order stored.
+        orders->holdNextRead();
+        bool letGo = false;
+        const auto release = qScopeGuard([&] {
+            if (!letGo) orders->letGo();
+        });
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : m_window.get(), Qt::Key_F5);
+        QVERIFY(orders->waitUntilRead());
+        auto* flow = screen->findChild<SaleFlow*>();
+        QVERIFY(flow);
+        flow->heldOrders().loadPendingOrders();
+        // Until only the hold is left to come back.
+        QTRY_COMPARE_WITH_TIMEOUT(BackgroundWork::pending(), 1, 5000);
+        QVERIFY(!listedWithTheCartFull);
+        QCOMPARE(screen->model().cart().size(), 1);
+
+        letGo = true;
+        orders->letGo();
+        QVERIFY(BackgroundWork::settle());
+        QVERIFY(!listedWithTheCartFull);
+        QVERIFY(screen->model().cart().isEmpty());
+        QCOMPARE(screen->model().pendingOrders().size(), qsizetype(1));
     }
 
     // The order is written while the window goes on: a second tap on Save

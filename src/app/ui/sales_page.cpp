@@ -17,7 +17,10 @@
 #include "features/sales/ui/sales_screen.h"
 #include "shared/store/settings_cubit.h"
 
+#include <QEvent>
 #include <QPointer>
+
+#include <functional>
 
 #include <memory>
 #include <utility>
@@ -35,6 +38,23 @@ SalesScreen::Dependencies salesScreenDependencies(AppServices& services) {
     };
     return deps;
 }
+
+// Runs `shown` each time the watched page comes on show.
+class ShowWatch final : public QObject {
+public:
+    ShowWatch(QWidget* page, std::function<void()> shown) : QObject(page), m_shown(std::move(shown)) {
+        page->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && watched == parent()) m_shown();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_shown;
+};
 
 }  // namespace
 
@@ -61,19 +81,28 @@ SalesScreen* makeSalesPage(AppServices& services, QWidget* parent) {
                      screen);
     // The receipt preview belongs to the invoices, above the sales screen.
     // Made in the page stack itself: a page made apart is styled once more
-    // when the stack takes it in. It is made and styled out of sight on the
-    // sale's commit turn, and taken in and shown on the next.
+    // when the stack takes it in. It is made and styled out of sight ahead
+    // of the sale, on a turn of its own once the sales page is on show; the
+    // sale's commit turn only gives it the invoice, and the next shows it.
     struct Made {
         QPointer<InvoicePreviewScreen> page;
         // Made but never shown (the sales page went first): it goes too.
         QMetaObject::Connection goesWithTheSalesPage;
     };
     auto made = std::make_shared<Made>();
-    QObject::connect(flow, &SaleFlow::receiptPreviewComing, screen, [screen, made](const InvoiceData& invoice) {
-        delete made->page.data();
-        made->page = new InvoicePreviewScreen(invoice, true, AppNavigator::instance().host());
+    auto makeAhead = [screen, made] {
+        if (made->page) return;
+        made->page = new InvoicePreviewScreen(true, AppNavigator::instance().host());
         made->page->ensurePolished();
         made->goesWithTheSalesPage = QObject::connect(screen, &QObject::destroyed, made->page, &QObject::deleteLater);
+    };
+    auto* shown = new ShowWatch(screen, [screen, makeAhead] { runOnLaterTurn(screen, makeAhead); });
+    Q_UNUSED(shown);
+    QObject::connect(flow, &SaleFlow::receiptPreviewComing, screen, [made, makeAhead](const InvoiceData& invoice) {
+        // One given a sale that never showed is of no use to this one.
+        if (made->page && !made->page->data().invoiceNumber.isEmpty()) delete made->page.data();
+        makeAhead();
+        made->page->setInvoice(invoice);
     });
     QObject::connect(flow, &SaleFlow::receiptPreviewWanted, screen, [made](const InvoiceData& invoice) {
         AppNavigator& navigator = AppNavigator::instance();

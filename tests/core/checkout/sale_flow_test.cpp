@@ -5,39 +5,11 @@
 #include "core/state/background_reload.h"
 #include "features/sales/state/sales_screen_model.h"
 #include "support/event_wait.h"
+#include "support/gated_orders.h"
 
-#include <QSemaphore>
 #include <QSignalSpy>
 
-#include <atomic>
-
 namespace {
-
-// Held orders whose next read takes its rows, then waits to be let go: a
-// read that began before a change and comes back after it.
-class GatedOrders final : public SavedOrdersRepository {
-public:
-    using SavedOrdersRepository::SavedOrdersRepository;
-    void holdNextRead() { m_gated = true; }
-    bool waitUntilRead() {
-        return waitFor([this] { return m_read.tryAcquire(); });
-    }
-    void letGo() { m_free.release(); }
-
-    Result<QList<SavedOrder>> getPendingOrders() override {
-        Result<QList<SavedOrder>> rows = SavedOrdersRepository::getPendingOrders();
-        if (m_gated.exchange(false)) {
-            m_read.release();
-            m_free.acquire();
-        }
-        return rows;
-    }
-
-private:
-    std::atomic<bool> m_gated = false;
-    QSemaphore m_read;
-    QSemaphore m_free;
-};
 
 // The till's sale work over a real store, with the screen's state but no screen.
 class SaleFlowTest : public CheckoutFixture {
@@ -287,6 +259,34 @@ TEST_F(SaleFlowTest, AListReadBeforeADeletionDoesNotBringTheOrderBack) {
     ASSERT_TRUE(BackgroundWork::settle());
     EXPECT_TRUE(model->pendingOrders().isEmpty());
     EXPECT_TRUE(flow->heldOrders().occupiedTables().isEmpty());
+}
+
+// A read of the list that comes back while a hold is on its way is left to
+// the hold; a hold that fails reads the list again, so an order another
+// till held meanwhile is listed all the same.
+TEST_F(SaleFlowTest, AListReadDuringAHoldThatFailsIsReadAgain) {
+    // Another till's order, not yet listed here.
+    ASSERT_TRUE(m_repository
+                    ->saveOrder(SavedOrder::fromCart({line("P2", 5, 1)}, QStringLiteral("Sam"), 2, true, std::nullopt,
+                                                     0, std::nullopt, 2))
+                    .has_value());
+    db().execute(
+        QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON saved_orders WHEN NEW.table_number = 7 "
+                       "BEGIN SELECT RAISE(ABORT, 'no'); END"));
+    fillCart();
+    model->setTableNumber(7);
+    auto other = SqliteConnection::open(store().path());
+    auto busy = std::make_unique<SqliteTransaction>(*other);
+    flow->hold();
+    flow->heldOrders().loadPendingOrders();
+    // The read is back; the hold still waits for the disk.
+    ASSERT_TRUE(waitFor([] { return BackgroundWork::pending() == 1; }));
+    busy.reset();
+    ASSERT_TRUE(BackgroundWork::settle());
+    EXPECT_EQ(lastToast(), "Failed to save data");
+    EXPECT_EQ(model->cartLines().size(), 2);
+    ASSERT_EQ(model->pendingOrders().size(), 1);
+    EXPECT_EQ(model->pendingOrders().first().tableNumber, 2);
 }
 
 // The page went while its order was being written: the order is stored all the same.

@@ -5,6 +5,7 @@
 
 #include <QEvent>
 #include <QMouseEvent>
+#include <QResizeEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTextLayout>
@@ -155,6 +156,32 @@ const QStringList& MotionToast::lines(double width) const {
 
 void MotionToast::paintEvent(QPaintEvent*) {
     QPainter p(this);
+    p.drawPixmap(0, 0, picture());
+}
+
+void MotionToast::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LayoutDirectionChange) m_picture = QPixmap();
+}
+
+void MotionToast::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    m_picture = QPixmap();
+}
+
+QPixmap MotionToast::picture() {
+    const qreal ratio = devicePixelRatioF();
+    if (m_picture.isNull() || m_picture.devicePixelRatio() != ratio) {
+        m_picture = QPixmap(size() * ratio);
+        m_picture.setDevicePixelRatio(ratio);
+        m_picture.fill(Qt::transparent);
+        QPainter p(&m_picture);
+        paintCard(p);
+    }
+    return m_picture;
+}
+
+void MotionToast::paintCard(QPainter& p) const {
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
     const QRectF card = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);

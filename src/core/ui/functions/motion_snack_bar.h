@@ -2,6 +2,7 @@
 
 #include "core/ui/components/kit_icon.h"
 
+#include <QPixmap>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -48,11 +49,18 @@ signals:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void place(double progress);
+    // The card as it is drawn, made once: every frame of the slide moves
+    // the same picture instead of shaping the text and filling the shapes
+    // again.
+    QPixmap picture();
+    void paintCard(QPainter& p) const;
     // The message broken into the lines drawn at `width`, kept between
     // frames of the slide: breaking it again shapes the whole text anew.
     const QStringList& lines(double width) const;
@@ -62,6 +70,7 @@ private:
     QPointer<QWidget> m_layer;
     QVariantAnimation* m_slide;
     QTimer* m_timer;
+    QPixmap m_picture;
     double m_progress = 0;
     bool m_closing = false;
     mutable QStringList m_lines;

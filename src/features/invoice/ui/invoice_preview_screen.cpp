@@ -61,7 +61,12 @@ pdf::Document buildInvoiceDocument(const InvoiceData& data, bool receiptMode, do
 }  // namespace
 
 InvoicePreviewScreen::InvoicePreviewScreen(InvoiceData data, bool receiptMode, QWidget* parent)
-    : QWidget(parent), m_data(std::move(data)), m_receiptMode(receiptMode) {
+    : InvoicePreviewScreen(receiptMode, parent) {
+    setInvoice(std::move(data));
+}
+
+InvoicePreviewScreen::InvoicePreviewScreen(bool receiptMode, QWidget* parent)
+    : QWidget(parent), m_receiptMode(receiptMode) {
     setObjectName(QStringLiteral("invoicePreviewScreen"));
     setAttribute(Qt::WA_StyledBackground, true);
 
@@ -114,10 +119,14 @@ InvoicePreviewScreen::InvoicePreviewScreen(InvoiceData data, bool receiptMode, Q
         m_body->addWidget(m_selector);
     }
     m_class = screenClassFor(window()->width());
-    buildPreview();
 
     retranslate();
     connect(&Localization::instance(), &Localization::languageChanged, this, [this] { retranslate(); });
+}
+
+void InvoicePreviewScreen::setInvoice(InvoiceData data) {
+    m_data = std::move(data);
+    buildPreview();
 }
 
 InvoicePreviewScreen::~InvoicePreviewScreen() {

@@ -24,7 +24,13 @@ public:
     enum class ScreenClass { narrow, medium, wide };
 
     InvoicePreviewScreen(InvoiceData data, bool receiptMode, QWidget* parent = nullptr);
+    // The page without an invoice yet, made ahead of the sale it will show;
+    // setInvoice() gives it one.
+    InvoicePreviewScreen(bool receiptMode, QWidget* parent = nullptr);
     ~InvoicePreviewScreen() override;
+
+    // The invoice of a page made ahead, and its preview.
+    void setInvoice(InvoiceData data);
 
     const InvoiceData& data() const { return m_data; }
     bool receiptMode() const { return m_receiptMode; }
@@ -84,7 +90,7 @@ private:
     void retranslate();
     QString jobName() const;
 
-    const InvoiceData m_data;
+    InvoiceData m_data;
     const bool m_receiptMode;
     double m_paperWidth = PaperWidth::k80mm;
     bool m_closed = false;

@@ -53,6 +53,13 @@ HeldOrderService::HeldOrderService(std::shared_ptr<SavedOrdersRepository> reposi
               // Begun before a change of this till was stored, it may miss
               // that change: the list read with the change stands.
               if (read.changesBefore != m_changesBack) return loadPendingOrders();
+              // A change still on its way may already be in the rows read:
+              // shown now, a held order would be listed while the cart still
+              // holds it. The change's outcome brings the list with it.
+              if (m_changesOnTheirWay > 0) {
+                  m_readWhileChanging = true;
+                  return;
+              }
               show(std::move(read.orders));
           }) {}
 
@@ -94,7 +101,15 @@ void HeldOrderService::show(QList<SavedOrder> stored) {
 
 void HeldOrderService::changeCameBack(QList<SavedOrder> listed) {
     ++m_changesBack;
+    --m_changesOnTheirWay;
+    m_readWhileChanging = false;
     show(std::move(listed));
+}
+
+void HeldOrderService::changeFailed() {
+    --m_changesOnTheirWay;
+    // Nothing changed; a read dropped while the change was on its way is read again.
+    if (std::exchange(m_readWhileChanging, false)) loadPendingOrders();
 }
 
 std::optional<CheckoutToast> HeldOrderService::storeHeld(SavedOrdersRepository& repository,
@@ -158,6 +173,7 @@ void HeldOrderService::hold(const HoldRequest& request, std::function<void(HoldO
     SavedOrder order = SavedOrder::fromCart(request.lines, request.cashier.name, request.guests, request.isDineIn,
                                             request.note, request.discount, std::nullopt, request.tableNumber);
     m_holding = true;
+    ++m_changesOnTheirWay;
     // Counted as pending until the outcome is handed over, so whoever waits
     // for the till to settle waits for the hold too.
     auto pending = std::make_shared<BackgroundWork::Hold>();
@@ -191,7 +207,10 @@ void HeldOrderService::hold(const HoldRequest& request, std::function<void(HoldO
 void HeldOrderService::holdStored(HoldOutcome outcome, const HoldRequest& request, QList<SavedOrder> listed,
                                   const std::function<void(HoldOutcome)>& done) {
     m_holding = false;
-    if (!outcome.held()) return done(std::move(outcome));
+    if (!outcome.held()) {
+        changeFailed();
+        return done(std::move(outcome));
+    }
     m_resumedOrderId.reset();
 
     const SavedOrder& order = *outcome.order;
@@ -267,6 +286,7 @@ void HeldOrderService::saleStored(const std::optional<QString>& heldOrderId) {
 }
 
 void HeldOrderService::deleteOrder(const SavedOrder& order, std::function<void()> done) {
+    ++m_changesOnTheirWay;
     auto pending = std::make_shared<BackgroundWork::Hold>();
     writePool().start([repository = m_repository, id = order.id, receiver = QPointer<HeldOrderService>(this),
                        done = std::move(done), pending]() mutable {

@@ -91,8 +91,10 @@ struct SettleAllReport {
 // The list is read on a reader and a hold or a removal is written on the
 // store's writer thread, so the window never waits for the disk; their
 // outcomes come back on this object's thread. The list belongs to the store,
-// not to this till: it is read again after every change made here, and a
-// read that began before a change of this till came back is read once more.
+// not to this till: it is read again after every change made here, a read
+// that began before a change of this till came back is read once more, and
+// one that comes back while a change is on its way is left to the change's
+// own read, so the list never shows a change before the cart does.
 class HeldOrderService final : public QObject {
     Q_OBJECT
 public:
@@ -184,6 +186,8 @@ private:
                     const std::function<void(HoldOutcome)>& done);
     // A change of this till came back with the list read after it.
     void changeCameBack(QList<SavedOrder> listed);
+    // A change of this till came back unmade.
+    void changeFailed();
     // Shows `stored` without the order in the cart.
     void show(QList<SavedOrder> stored);
 
@@ -197,5 +201,8 @@ private:
     bool m_holding = false;
     bool m_listAsked = false;
     quint64 m_changesBack = 0;
+    // Changes of this till sent to the writer whose outcome is not back yet.
+    int m_changesOnTheirWay = 0;
+    bool m_readWhileChanging = false;
     BackgroundReload<ListRead> m_reload;
 };
