@@ -263,7 +263,13 @@ StockSummaryScreen::StockSummaryScreen(std::shared_ptr<StockSummaryCubit> cubit,
     render(m_cubit->state());
 }
 
-StockSummaryScreen::~StockSummaryScreen() { m_cubit->close(); }
+StockSummaryScreen::~StockSummaryScreen() {
+    m_cubit->close();
+    // This page's copies of the figures go first, so that the cubit holds
+    // the last and lets a worker free the hundred thousand products in them.
+    m_shown = {};
+    m_loaded = {};
+}
 
 QWidget* StockSummaryScreen::currentView() const { return m_stack->currentWidget(); }
 
