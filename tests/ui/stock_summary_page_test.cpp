@@ -17,7 +17,9 @@
 #include <QDir>
 #include <QHeaderView>
 #include <QLabel>
+#include <QScrollArea>
 #include <QScrollBar>
+#include <QStackedWidget>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -75,6 +77,9 @@ private slots:
     void categoryFilterKeepsTheTotals();
     void sortOptionsAndDirection();
     void cardsAndFilterBarFollowTheWidth();
+    void showsLaidOutAtItsWidth_data();
+    void showsLaidOutAtItsWidth();
+    void aReloadWhileTheFiguresAreMadeShowsTheNewOnes();
     void tappingARowOpensItsDetails();
     void rowsWithoutDetailsDoNotOpen();
     void detailsDialogTextsAndTotals_data();
@@ -307,6 +312,72 @@ void StockSummaryPageTest::sortOptionsAndDirection() {
     emit sort->activated(2);
     QVERIFY(screen->ascending());  // and the option keeps the direction
     QCOMPARE(column(screen->table(), 0).last(), QStringLiteral("Drinks"));
+}
+
+// The page is laid out before it shows: on the turn it becomes the view its
+// body already fills the viewport, the scroll bar is settled for its height and
+// the table reaches across its card. Laid out only on its show, the first frame
+// drew the page at the width it had without the scroll bar.
+void StockSummaryPageTest::showsLaidOutAtItsWidth_data() {
+    QTest::addColumn<int>("height");
+    QTest::addColumn<bool>("scrolls");
+    QTest::addRow("short window") << 600 << true;
+    QTest::addRow("tall window") << 2400 << false;
+}
+
+void StockSummaryPageTest::showsLaidOutAtItsWidth() {
+    QFETCH(int, height);
+    QFETCH(bool, scrolls);
+    seed();
+    m_cubit = std::make_shared<StockSummaryCubit>(globalStoreAccess(), [] { return true; });
+    m_screen = std::make_unique<StockSummaryScreen>(m_cubit);
+    m_screen->resize(1280, height);
+    m_screen->show();
+    auto* stack = m_screen->findChild<QStackedWidget*>();
+    QVERIFY(stack);
+    bool checked = false;
+    connect(stack, &QStackedWidget::currentChanged, m_screen.get(), [&] {
+        auto* content = qobject_cast<QScrollArea*>(stack->currentWidget());
+        if (!content) return;
+        checked = true;
+        QWidget* body = content->widget();
+        QCOMPARE(content->size(), stack->contentsRect().size());
+        QCOMPARE(content->verticalScrollBar()->isVisibleTo(content), scrolls);
+        QCOMPARE(body->width(), content->viewport()->width());
+        QWidget* card = body->findChild<QWidget*>(QStringLiteral("stockTableCard"));
+        QVERIFY(card);
+        QCOMPARE(m_screen->table()->width(), card->contentsRect().width() - 24);
+    });
+    m_cubit->loadData();
+    waitLoaded(m_screen.get());
+    QVERIFY(checked);
+}
+
+// A second load that comes while the first figures are still being made and
+// drawn off screen: the page shows the second's figures, never the first's.
+void StockSummaryPageTest::aReloadWhileTheFiguresAreMadeShowsTheNewOnes() {
+    seed();
+    m_cubit = std::make_shared<StockSummaryCubit>(globalStoreAccess(), [] { return true; });
+    m_screen = std::make_unique<StockSummaryScreen>(m_cubit);
+    m_screen->resize(1280, 900);
+    m_screen->show();
+    int loads = 0;
+    connect(m_cubit.get(), &StockSummaryCubit::stateChanged, m_screen.get(), [&](const StockSummaryState& state) {
+        if (!std::holds_alternative<StockSummaryLoaded>(state) || ++loads > 1) return;
+        QVERIFY(m_screen->currentView()->findChild<QWidget*>(QStringLiteral("stockSummaryLoading")));
+        QTimer::singleShot(0, m_screen.get(), [&] {
+            product(db(), {"T1", "Teapot", "Kitchen", 50, 30, 2});
+            m_cubit->loadData();
+        });
+    });
+    m_cubit->loadData();
+    QTRY_COMPARE_WITH_TIMEOUT(loads, 2, 20000);
+    waitLoaded(m_screen.get());
+    QVERIFY(m_screen->rowsShown().size() > 0);
+    bool kitchen = false;
+    for (const StockSummaryCategoryModel& row : m_screen->rowsShown()) kitchen |= row.categoryId == "Kitchen";
+    QVERIFY(kitchen);
+    QCOMPARE(m_screen->cards()->card(1)->valueText(), QString(QChar(0x20C1)) + " 400.00");
 }
 
 void StockSummaryPageTest::cardsAndFilterBarFollowTheWidth() {

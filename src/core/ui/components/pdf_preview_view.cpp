@@ -4,6 +4,7 @@
 #include <QFutureWatcher>
 #include <QLabel>
 #include <QPainter>
+#include <QPaintEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QShortcut>
@@ -114,17 +115,23 @@ void PreviewPages::showScaled(QList<QPixmap> scaled) {
     update();
 }
 
-void PreviewPages::paintEvent(QPaintEvent*) {
+void PreviewPages::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     for (int i = 0; i < m_scaled.size(); ++i) {
         const QRect rect = pageRect(i);
+        const QRect edge = rect.adjusted(-3, -2, 3, 4);
+        if (!event->rect().intersects(edge)) continue;
         // A soft edge so a white page stands out from the grey around it.
+        // Only its rim is filled: the page covers the rest, and filling a
+        // page-sized shape three times over held the first drawing up.
+        painter.setClipRegion(QRegion(edge) - QRegion(rect));
         for (int step = 3; step >= 1; --step) {
             painter.setPen(Qt::NoPen);
             painter.setBrush(Palette::withAlpha(Palette::kBlack, 10 * (4 - step)));
             painter.drawRoundedRect(QRectF(rect).adjusted(-step, -step + 1, step, step + 1), step, step);
         }
+        painter.setClipping(false);
         painter.drawPixmap(rect.topLeft(), m_scaled[i]);
         painter.setPen(QPen(QColor::fromRgba(AppColors::kLightGrey), 1));
         painter.setBrush(Qt::NoBrush);

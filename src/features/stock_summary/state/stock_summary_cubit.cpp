@@ -26,7 +26,14 @@ StockSummaryCubit::~StockSummaryCubit() {
     // The read uses the store it was started on; let it end before the
     // store can go away with the rest of the process.
     m_read.waitForFinished();
+    // The finished read keeps its own copy of the figures: the watcher lets
+    // go of it here and the last copy goes on a worker, with the state's
+    // share dropped first. Freed with the watcher, a hundred thousand
+    // products held the window as the page closed.
+    QFuture<Outcome> read = m_read.future();
+    m_read.setFuture(QFuture<Outcome>());
     releaseFigures();
+    readPool().start([read = std::move(read)]() mutable { read = QFuture<Outcome>(); });
 }
 
 void StockSummaryCubit::loadData() {

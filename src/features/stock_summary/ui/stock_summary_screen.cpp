@@ -13,8 +13,10 @@
 
 #include <QBoxLayout>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QPainter>
 #include <QResizeEvent>
@@ -261,7 +263,13 @@ StockSummaryScreen::StockSummaryScreen(std::shared_ptr<StockSummaryCubit> cubit,
     render(m_cubit->state());
 }
 
-StockSummaryScreen::~StockSummaryScreen() { m_cubit->close(); }
+StockSummaryScreen::~StockSummaryScreen() {
+    m_cubit->close();
+    // This page's copies of the figures go first, so that the cubit holds
+    // the last and lets a worker free the hundred thousand products in them.
+    m_shown = {};
+    m_loaded = {};
+}
 
 QWidget* StockSummaryScreen::currentView() const { return m_stack->currentWidget(); }
 
@@ -514,8 +522,45 @@ void StockSummaryScreen::fillRowsFrom(int first, int render) {
         runOnLaterTurn(this, [this, end, render] { fillRowsFrom(end, render); });
         return;
     }
-    static_cast<ValuationTable*>(m_table)->measureColumns();
-    m_stack->setCurrentWidget(m_scroll);
+    runOnLaterTurn(this, [this, render] {
+        if (render != m_renders) return;
+        static_cast<ValuationTable*>(m_table)->measureColumns();
+        drawHiddenFrom(0, render);
+    });
+}
+
+void StockSummaryScreen::drawHiddenFrom(int part, int render) {
+    if (render != m_renders) return;
+    // The page is laid out at its size and drawn once off screen, a part per
+    // turn, before it shows: the turn that shows it then finds every layout
+    // done and the glyphs, icons and styles it draws already at hand. Shown
+    // cold, its first layout and drawing held the window for two frames.
+    QWidget* body = m_scroll->widget();
+    const QList<QWidget*> parts{m_title, m_subtitle, m_cards, m_filterBar, m_tableCard};
+    if (part == 0) {
+        m_scroll->setGeometry(m_stack->contentsRect());
+        // A hidden page's layout waits for its show; it is asked for here,
+        // and the scroll area is told the page's height so that it settles
+        // its scroll bar (and the page's width with it) now rather than after
+        // the first drawing.
+        body->layout()->activate();
+        QEvent request(QEvent::LayoutRequest);
+        QCoreApplication::sendEvent(body, &request);
+        QImage dot(1, 1, QImage::Format_ARGB32_Premultiplied);
+        m_scroll->render(&dot, QPoint(), QRegion(0, 0, 1, 1));
+    } else if (part <= parts.size()) {
+        const QRect area = parts.at(part - 1)->geometry().intersected(body->rect());
+        const double ratio = devicePixelRatioF();
+        if (!area.isEmpty()) {
+            QImage image(area.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+            image.setDevicePixelRatio(ratio);
+            body->render(&image, QPoint(), QRegion(area));
+        }
+    } else {
+        m_stack->setCurrentWidget(m_scroll);
+        return;
+    }
+    runOnLaterTurn(this, [this, part, render] { drawHiddenFrom(part + 1, render); });
 }
 
 void StockSummaryScreen::makeRow(int r) {

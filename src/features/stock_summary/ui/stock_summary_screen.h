@@ -121,6 +121,7 @@ private:
     void startFill();
     void fillRowsFrom(int first, int render);
     void makeRow(int r);
+    void drawHiddenFrom(int part, int render);
     void openDetails(int row);
     void chooseCategory(int index);
     void chooseSort(int index);
