@@ -107,7 +107,7 @@ private slots:
     void choosingSalesCollapsesTheBarUntilTheButtonExpandsIt();
     void aTapChoosesItsEntryOnTheTurnAfterIt();
     void userPanelShowsThePhotoOnlyWhileTheFileExists();
-    void everyBuildReloadsStockAndTheAlertsFollowIt();
+    void onlyTheFirstBuildReloadsStockAndTheAlertsFollowIt();
     void stockAlertsBecomeWarningToasts_data();
     void stockAlertsBecomeWarningToasts();
     void pagesComeFromTheirRegisteredFactory();
@@ -365,7 +365,7 @@ void ShellDashboardTest::userPanelShowsThePhotoOnlyWhileTheFileExists() {
     QVERIFY(!panel->showsPhoto());
 }
 
-void ShellDashboardTest::everyBuildReloadsStockAndTheAlertsFollowIt() {
+void ShellDashboardTest::onlyTheFirstBuildReloadsStockAndTheAlertsFollowIt() {
     int stockLoads = 0;
     int alertLoads = 0;
     StockAlertsHub::instance().setHooks({[&] { ++stockLoads; }, [&] { ++alertLoads; }, [] { return 4; }});
@@ -374,19 +374,22 @@ void ShellDashboardTest::everyBuildReloadsStockAndTheAlertsFollowIt() {
     QVERIFY(dashboard);
     QCOMPARE(stockLoads, 1);
 
+    // Later builds leave the stock to its holder, which follows the store's
+    // change notices: a tap's page reads alone.
     clickRow(dashboard->sidebar(), QStringLiteral("invoices"));  // a choice
     QWidget* button = dashboard->sidebar()->collapseButton();
     QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());  // a collapse toggle
     dashboard->handleCardTap(QStringLiteral("products"));                    // a card
-    QCOMPARE(dashboard->buildCount(), 4);
-    QCOMPARE(stockLoads, 4);
+    ShellEnvironment::setLanguage(QStringLiteral("ar"));                     // a language change
+    QCOMPARE(dashboard->buildCount(), 5);
+    QCOMPARE(stockLoads, 1);
     // The alert list is the stock's: it is not rebuilt from the stock a
     // reload is about to replace, only once a reload has landed.
     for (int turn = 0; turn < 3; ++turn) QCoreApplication::processEvents();  // the posted page
     QCOMPARE(alertLoads, 0);
     StockAlertsHub::instance().reportStockReloaded();
     QCOMPARE(alertLoads, 1);
-    QCOMPARE(stockLoads, 4);
+    QCOMPARE(stockLoads, 1);
 }
 
 void ShellDashboardTest::stockAlertsBecomeWarningToasts_data() {

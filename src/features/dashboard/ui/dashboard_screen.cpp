@@ -344,14 +344,16 @@ void DashboardScreen::build() {
     // The window's first frame goes up with its bars alone: the page follows
     // once the window is on show (see showEvent).
     const bool first = m_builds == 1;
-    // Nothing is cached between builds: the stock and the catalogue reload
-    // each time, without waiting. The alert list is the stock's short
-    // products, so it is rebuilt when that reload lands (the window listens
-    // for it), not here from the stock the reload is replacing: that
-    // copy held the tap that chose a page for tens of milliseconds at a
-    // supermarket's size, and the reload rebuilt the list again anyway.
-    if (m_deps.alerts) m_deps.alerts->loadStock();
-    if (m_deps.products) m_deps.products->getAllProducts();
+    // The stock and the catalogue's first page are read when the window is
+    // made, without waiting; from then on their holders follow the store's
+    // change notices by themselves. Read again at every tap, they ran on the
+    // same readers as the chosen page's own reads, and a supermarket's stock
+    // is no small read. The alert list is the stock's short products, so it
+    // is rebuilt when that reload lands (the window listens for it).
+    if (first) {
+        if (m_deps.alerts) m_deps.alerts->loadStock();
+        if (m_deps.products) m_deps.products->getAllProducts();
+    }
 
     m_idle->setTimeoutMinutes(idleMinutes());
     m_sidebar->rebuild(items, m_selectedIndex, m_collapsed);

@@ -73,11 +73,11 @@ public:
         UserCubit* users = nullptr;
         // The store settings, for the top bar's name and the idle lock; none: defaults.
         SettingsCubit* settings = nullptr;
-        // The catalogue's first page, read again at each build; none: nothing to read.
+        // The catalogue's first page, read when the window is made; none: nothing to read.
         ProductCubit* products = nullptr;
         // Handed to the pages that read sales.
         std::shared_ptr<SalesRepositoryImpl> salesRepository;
-        // The stock read again at each build, the alert count and the alert
+        // The stock read when the window is made, the alert count and the alert
         // toasts; none: no alerts.
         StockAlertsHub* alerts = nullptr;
     };
@@ -99,7 +99,7 @@ public:
     QString topBarTitle() const;
     IdleDetector* idleDetector() const { return m_idle; }
     PosStatusBarHost* statusBar() const { return m_statusBar; }
-    // How many times the window was built (each build reads the stock and the catalogue's first page).
+    // How many times the window was built (a tap, a collapse, a language change).
     int buildCount() const { return m_builds; }
 
     void openDrawer();
