@@ -106,6 +106,7 @@ private slots:
     void narrowBelowAThousandPixels();
     void choosingSalesCollapsesTheBarUntilTheButtonExpandsIt();
     void aTapChoosesItsEntryOnTheTurnAfterIt();
+    void aTapOrAHoverRedrawsOnlyTheRowsItChanges();
     void userPanelShowsThePhotoOnlyWhileTheFileExists();
     void onlyTheFirstBuildReloadsStockAndTheAlertsFollowIt();
     void stockAlertsBecomeWarningToasts_data();
@@ -336,6 +337,51 @@ void ShellDashboardTest::aTapChoosesItsEntryOnTheTurnAfterIt() {
     bar.reset();
     QTest::qWait(50);
     QVERIFY(chosen.isEmpty());
+}
+
+void ShellDashboardTest::aTapOrAHoverRedrawsOnlyTheRowsItChanges() {
+    const auto items = [](const QStringList& ids) {
+        QList<SidebarItem> list;
+        for (const QString& id : ids) list << SidebarItem{id, KitIcon::receipt(), id, {}};
+        return list;
+    };
+    const QStringList ids{"dashboard", "sales", "invoices", "products", "settings"};
+    auto bar = std::make_unique<CustomSidebar>(
+        items(ids), 0, [](int) {}, false);
+    bar->resize(270, 600);
+    bar->show();
+    QVERIFY(QTest::qWaitForWindowExposed(bar.get()));
+    QMap<QString, int> paints;
+    std::vector<std::unique_ptr<EventSpy>> spies;
+    for (SidebarRow* row : bar->rows())
+        spies.push_back(std::make_unique<EventSpy>(row, [&paints, id = row->item().id](QEvent* event) {
+            if (event->type() == QEvent::Paint) ++paints[id];
+        }));
+    const auto drawnAfter = [&](const std::function<void()>& change) {
+        QTest::qWait(SidebarRow::kFadeMs + 100);
+        paints.clear();
+        change();
+        QTest::qWait(SidebarRow::kFadeMs + 100);
+        QStringList drawn = paints.keys();
+        drawn.sort();
+        return drawn;
+    };
+
+    // The window rebuilds the bar with the same entries and a new choice.
+    QCOMPARE(drawnAfter([&] { bar->rebuild(items(ids), 2, false); }), (QStringList{"dashboard", "invoices"}));
+    QCOMPARE(bar->row(QStringLiteral("invoices"))->currentBackground(),
+             bar->row(QStringLiteral("invoices"))->targetBackground());
+    // A title in another language is drawn again, chosen or not.
+    QList<SidebarItem> again = items(ids);
+    again[3].title = QStringLiteral("المنتجات");
+    QCOMPARE(drawnAfter([&] { bar->rebuild(again, 2, false); }), (QStringList{"products"}));
+
+    // The pointer from one entry to the next.
+    SidebarRow* sales = bar->row(QStringLiteral("sales"));
+    SidebarRow* products = bar->row(QStringLiteral("products"));
+    QCOMPARE(drawnAfter([&] { QTest::mouseMove(sales, sales->rect().center()); }), (QStringList{"sales"}));
+    QCOMPARE(drawnAfter([&] { QTest::mouseMove(products, products->rect().center()); }),
+             (QStringList{"products", "sales"}));
 }
 
 void ShellDashboardTest::userPanelShowsThePhotoOnlyWhileTheFileExists() {
