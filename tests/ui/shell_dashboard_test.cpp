@@ -29,6 +29,7 @@
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QVariantAnimation>
 #include <QWheelEvent>
 #include <QLabel>
 #include <QStackedWidget>
@@ -513,20 +514,30 @@ void ShellDashboardTest::aNewPageTakesTheOldOnesPlaceOnTheTurnAfterItIsMade() {
             ++made;
             auto* page = new QLabel(QString::fromLatin1(id), context.host);
             page->setObjectName(QString::fromLatin1(id));
+            // An entrance under way, as the home page's cards have.
+            auto* entrance = new QVariantAnimation(page);
+            entrance->setStartValue(0.0);
+            entrance->setEndValue(1.0);
+            entrance->setDuration(60000);
+            entrance->start();
             return page;
         });
     }
+    const auto motion = [](QWidget* page) { return page->findChild<QVariantAnimation*>()->state(); };
     DashboardScreen* dashboard = open();
     QVERIFY(dashboard);
     QTRY_VERIFY(dashboard->currentPage() && dashboard->currentPage()->isVisible());
     QPointer<QWidget> home = dashboard->currentPage();
 
-    // Made now, on show later: until then the old page stays, whole.
+    // Made now, on show later: until then the old page stays, whole, and
+    // still: its frames would be drawn in the turns that make the new one.
     dashboard->handleCardTap(QStringLiteral("invoices"));
     QPointer<QWidget> invoices = dashboard->currentPage();
     QCOMPARE(invoices->objectName(), QStringLiteral("invoices"));
     QVERIFY(!invoices->isVisible());
     QVERIFY(home->isVisible());
+    QCOMPARE(motion(home), QAbstractAnimation::Paused);
+    QCOMPARE(motion(invoices), QAbstractAnimation::Running);
 
     // A second tap meanwhile wins: the page made for the first goes unseen.
     dashboard->handleCardTap(QStringLiteral("products"));
@@ -541,9 +552,11 @@ void ShellDashboardTest::aNewPageTakesTheOldOnesPlaceOnTheTurnAfterItIsMade() {
     // Back to the page on show before the new one is placed: it stays as it was.
     dashboard->handleCardTap(QStringLiteral("notifications"));
     QPointer<QWidget> notifications = dashboard->currentPage();
+    QCOMPARE(motion(products), QAbstractAnimation::Paused);
     dashboard->handleCardTap(QStringLiteral("products"));
     QCOMPARE(dashboard->currentPage(), products.data());
     QCOMPARE(dashboard->selectedId(), QStringLiteral("products"));
+    QCOMPARE(motion(products), QAbstractAnimation::Running);
     QTRY_VERIFY(notifications.isNull());
     QTest::qWait(20);
     QVERIFY(products->isVisible());

@@ -16,6 +16,7 @@
 class CustomSidebar;
 class IdleDetector;
 class PosStatusBarHost;
+class QAbstractAnimation;
 class QFrame;
 class QLabel;
 class QVariantAnimation;
@@ -130,6 +131,10 @@ private:
     void makePage(const SidebarItem& item);
     void placePage();
     void dropPage(QWidget* page);
+    // The leaving page's running animations wait while it stays on show;
+    // they go on if it is chosen again before the new page is placed.
+    void pauseLeavingMotion();
+    void resumeLeavingMotion();
     void updateTopBar();
     void onIdle();
     // Every page gives way to a new login page; fails when none can be made.
@@ -157,6 +162,7 @@ private:
     // The page on show while the one made in its place waits for its turn.
     QPointer<QWidget> m_leaving;
     QString m_leavingId;
+    QList<QPointer<QAbstractAnimation>> m_pausedMotion;
     PosStatusBarHost* m_statusBar;
     DashboardDrawer* m_drawer;
 };
