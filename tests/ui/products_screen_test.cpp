@@ -4,6 +4,7 @@
 #include "app/setup.h"
 #include "core/data/persistence/persistence_manager.h"
 #include "core/locale/localization.h"
+#include "core/state/background_reload.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/font_loader.h"
 #include "core/theme/ui/theme_applier.h"
@@ -44,6 +45,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -808,6 +810,17 @@ private slots:
             QTRY_COMPARE(screen->productList().size(), 4);
             QCOMPARE(screen->filterSection()->addProductButton() != nullptr, manager);
         }
+
+        // Each opening reads the first page again: a name changed where no
+        // notice tells of it is listed by the next page.
+        QVERIFY(BackgroundWork::settle());
+        db().execute(QStringLiteral("UPDATE products SET name = ? WHERE id = ?"),
+                     {QStringLiteral("Kunafa Cream"), QStringLiteral("2001")});
+        std::unique_ptr<QWidget> page(makeProductsPage(appServices()));
+        auto* screen = qobject_cast<ProductsScreen*>(page.get());
+        QTRY_VERIFY(std::any_of(screen->productList().cbegin(), screen->productList().cend(),
+                                [](const Product& p) { return p.name == QStringLiteral("Kunafa Cream"); }));
+        page.reset();
         releaseAppServices();
         SessionManagerTestAccess::reset();
     }

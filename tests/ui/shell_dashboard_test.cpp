@@ -29,6 +29,7 @@
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QVariantAnimation>
 #include <QWheelEvent>
 #include <QLabel>
 #include <QStackedWidget>
@@ -106,8 +107,9 @@ private slots:
     void narrowBelowAThousandPixels();
     void choosingSalesCollapsesTheBarUntilTheButtonExpandsIt();
     void aTapChoosesItsEntryOnTheTurnAfterIt();
+    void aTapOrAHoverRedrawsOnlyTheRowsItChanges();
     void userPanelShowsThePhotoOnlyWhileTheFileExists();
-    void everyBuildReloadsStockAndTheAlertsFollowIt();
+    void onlyTheFirstBuildReloadsStockAndTheAlertsFollowIt();
     void stockAlertsBecomeWarningToasts_data();
     void stockAlertsBecomeWarningToasts();
     void pagesComeFromTheirRegisteredFactory();
@@ -338,6 +340,51 @@ void ShellDashboardTest::aTapChoosesItsEntryOnTheTurnAfterIt() {
     QVERIFY(chosen.isEmpty());
 }
 
+void ShellDashboardTest::aTapOrAHoverRedrawsOnlyTheRowsItChanges() {
+    const auto items = [](const QStringList& ids) {
+        QList<SidebarItem> list;
+        for (const QString& id : ids) list << SidebarItem{id, KitIcon::receipt(), id, {}};
+        return list;
+    };
+    const QStringList ids{"dashboard", "sales", "invoices", "products", "settings"};
+    auto bar = std::make_unique<CustomSidebar>(
+        items(ids), 0, [](int) {}, false);
+    bar->resize(270, 600);
+    bar->show();
+    QVERIFY(QTest::qWaitForWindowExposed(bar.get()));
+    QMap<QString, int> paints;
+    std::vector<std::unique_ptr<EventSpy>> spies;
+    for (SidebarRow* row : bar->rows())
+        spies.push_back(std::make_unique<EventSpy>(row, [&paints, id = row->item().id](QEvent* event) {
+            if (event->type() == QEvent::Paint) ++paints[id];
+        }));
+    const auto drawnAfter = [&](const std::function<void()>& change) {
+        QTest::qWait(SidebarRow::kFadeMs + 100);
+        paints.clear();
+        change();
+        QTest::qWait(SidebarRow::kFadeMs + 100);
+        QStringList drawn = paints.keys();
+        drawn.sort();
+        return drawn;
+    };
+
+    // The window rebuilds the bar with the same entries and a new choice.
+    QCOMPARE(drawnAfter([&] { bar->rebuild(items(ids), 2, false); }), (QStringList{"dashboard", "invoices"}));
+    QCOMPARE(bar->row(QStringLiteral("invoices"))->currentBackground(),
+             bar->row(QStringLiteral("invoices"))->targetBackground());
+    // A title in another language is drawn again, chosen or not.
+    QList<SidebarItem> again = items(ids);
+    again[3].title = QStringLiteral("المنتجات");
+    QCOMPARE(drawnAfter([&] { bar->rebuild(again, 2, false); }), (QStringList{"products"}));
+
+    // The pointer from one entry to the next.
+    SidebarRow* sales = bar->row(QStringLiteral("sales"));
+    SidebarRow* products = bar->row(QStringLiteral("products"));
+    QCOMPARE(drawnAfter([&] { QTest::mouseMove(sales, sales->rect().center()); }), (QStringList{"sales"}));
+    QCOMPARE(drawnAfter([&] { QTest::mouseMove(products, products->rect().center()); }),
+             (QStringList{"products", "sales"}));
+}
+
 void ShellDashboardTest::userPanelShowsThePhotoOnlyWhileTheFileExists() {
     QTemporaryDir dir;
     const QString photo = dir.filePath(QStringLiteral("me.png"));
@@ -365,7 +412,7 @@ void ShellDashboardTest::userPanelShowsThePhotoOnlyWhileTheFileExists() {
     QVERIFY(!panel->showsPhoto());
 }
 
-void ShellDashboardTest::everyBuildReloadsStockAndTheAlertsFollowIt() {
+void ShellDashboardTest::onlyTheFirstBuildReloadsStockAndTheAlertsFollowIt() {
     int stockLoads = 0;
     int alertLoads = 0;
     StockAlertsHub::instance().setHooks({[&] { ++stockLoads; }, [&] { ++alertLoads; }, [] { return 4; }});
@@ -374,19 +421,22 @@ void ShellDashboardTest::everyBuildReloadsStockAndTheAlertsFollowIt() {
     QVERIFY(dashboard);
     QCOMPARE(stockLoads, 1);
 
+    // Later builds leave the stock to its holder, which follows the store's
+    // change notices: a tap's page reads alone.
     clickRow(dashboard->sidebar(), QStringLiteral("invoices"));  // a choice
     QWidget* button = dashboard->sidebar()->collapseButton();
     QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());  // a collapse toggle
     dashboard->handleCardTap(QStringLiteral("products"));                    // a card
-    QCOMPARE(dashboard->buildCount(), 4);
-    QCOMPARE(stockLoads, 4);
+    ShellEnvironment::setLanguage(QStringLiteral("ar"));                     // a language change
+    QCOMPARE(dashboard->buildCount(), 5);
+    QCOMPARE(stockLoads, 1);
     // The alert list is the stock's: it is not rebuilt from the stock a
     // reload is about to replace, only once a reload has landed.
     for (int turn = 0; turn < 3; ++turn) QCoreApplication::processEvents();  // the posted page
     QCOMPARE(alertLoads, 0);
     StockAlertsHub::instance().reportStockReloaded();
     QCOMPARE(alertLoads, 1);
-    QCOMPARE(stockLoads, 4);
+    QCOMPARE(stockLoads, 1);
 }
 
 void ShellDashboardTest::stockAlertsBecomeWarningToasts_data() {
@@ -464,20 +514,30 @@ void ShellDashboardTest::aNewPageTakesTheOldOnesPlaceOnTheTurnAfterItIsMade() {
             ++made;
             auto* page = new QLabel(QString::fromLatin1(id), context.host);
             page->setObjectName(QString::fromLatin1(id));
+            // An entrance under way, as the home page's cards have.
+            auto* entrance = new QVariantAnimation(page);
+            entrance->setStartValue(0.0);
+            entrance->setEndValue(1.0);
+            entrance->setDuration(60000);
+            entrance->start();
             return page;
         });
     }
+    const auto motion = [](QWidget* page) { return page->findChild<QVariantAnimation*>()->state(); };
     DashboardScreen* dashboard = open();
     QVERIFY(dashboard);
     QTRY_VERIFY(dashboard->currentPage() && dashboard->currentPage()->isVisible());
     QPointer<QWidget> home = dashboard->currentPage();
 
-    // Made now, on show later: until then the old page stays, whole.
+    // Made now, on show later: until then the old page stays, whole, and
+    // still: its frames would be drawn in the turns that make the new one.
     dashboard->handleCardTap(QStringLiteral("invoices"));
     QPointer<QWidget> invoices = dashboard->currentPage();
     QCOMPARE(invoices->objectName(), QStringLiteral("invoices"));
     QVERIFY(!invoices->isVisible());
     QVERIFY(home->isVisible());
+    QCOMPARE(motion(home), QAbstractAnimation::Paused);
+    QCOMPARE(motion(invoices), QAbstractAnimation::Running);
 
     // A second tap meanwhile wins: the page made for the first goes unseen.
     dashboard->handleCardTap(QStringLiteral("products"));
@@ -492,9 +552,11 @@ void ShellDashboardTest::aNewPageTakesTheOldOnesPlaceOnTheTurnAfterItIsMade() {
     // Back to the page on show before the new one is placed: it stays as it was.
     dashboard->handleCardTap(QStringLiteral("notifications"));
     QPointer<QWidget> notifications = dashboard->currentPage();
+    QCOMPARE(motion(products), QAbstractAnimation::Paused);
     dashboard->handleCardTap(QStringLiteral("products"));
     QCOMPARE(dashboard->currentPage(), products.data());
     QCOMPARE(dashboard->selectedId(), QStringLiteral("products"));
+    QCOMPARE(motion(products), QAbstractAnimation::Running);
     QTRY_VERIFY(notifications.isNull());
     QTest::qWait(20);
     QVERIFY(products->isVisible());

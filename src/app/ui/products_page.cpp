@@ -23,5 +23,8 @@ QWidget* makeProductsPage(AppServices& services, QWidget* parent) {
         }
         return shown;
     };
+    // The page lists the holder's first page under its filters and does not
+    // read it itself: it is read again each time the page is opened.
+    if (deps.cubit) deps.cubit->getAllProducts();
     return new ProductsScreen(std::move(deps), parent);
 }

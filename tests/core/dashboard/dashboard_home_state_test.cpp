@@ -2,6 +2,7 @@
 #include "features/dashboard/state/dashboard_counters.h"
 #include "features/dashboard/state/recent_operations_cubit.h"
 #include "features/dashboard/state/session_age_banner.h"
+#include "core/state/background_reload.h"
 #include "core/state/worker_pools.h"
 #include "core/utils/clock.h"
 #include "shared/sale_record/sale.h"
@@ -121,6 +122,37 @@ TEST(RecentOperationsCubitTest, LoadMoreAsksForFiveMoreDaysOnceAtATime) {
     ASSERT_TRUE(waitFor([&] { return !cubit.isLoadingMore(); }));
     std::lock_guard seen(seenLock);
     EXPECT_EQ(asked, (QList<int>{5, 10, 15}));
+}
+
+// The home page's reads count as background work until they end, even when
+// the page that started them is gone: whoever waits for the till to settle
+// (a benchmark's next tap, a test) would otherwise find the readers still
+// taken by them.
+TEST(RecentOperationsCubitTest, ItsReadsAndTheDayCountArePendingWorkUntilTheyEndEvenOnceThePageHasGone) {
+    ASSERT_TRUE(BackgroundWork::settle());
+    std::mutex gate;
+    std::atomic<int> reads{0};
+    gate.lock();
+    auto cubit = std::make_unique<RecentOperationsCubit>(
+        RecentOperationsCubit::Dependencies{.readGroups = [&](int, const std::optional<QString>&) {
+            ++reads;
+            std::lock_guard hold(gate);
+            return QList<SessionActivityGroup>{};
+        }});
+    cubit->start();
+    auto counters = std::make_unique<DashboardCounters>(DashboardCounters::Dependencies{.closedDayCount = [&] {
+        ++reads;
+        std::lock_guard hold(gate);
+        return 3;
+    }});
+    ASSERT_TRUE(waitFor([&] { return reads.load() == 2; }));
+    EXPECT_EQ(BackgroundWork::pending(), 2);
+    cubit.reset();
+    counters.reset();
+    EXPECT_FALSE(BackgroundWork::settle(50));
+    gate.unlock();
+    EXPECT_TRUE(BackgroundWork::settle());
+    EXPECT_EQ(BackgroundWork::pending(), 0);
 }
 
 TEST(RecentOperationsCubitTest, NewEntriesOfTheOpenDayGoIntoItsLinesAndAnythingElseReadsAgain) {

@@ -1,6 +1,7 @@
 #include "features/dashboard/state/dashboard_counters.h"
 
 #include "core/services/activity_logger.h"
+#include "core/state/background_reload.h"
 #include "core/state/worker_pools.h"
 #include "features/invoice/state/invoice_cubit.h"
 #include "features/notifications/state/notifications_cubit.h"
@@ -91,7 +92,9 @@ void DashboardCounters::refreshClosedDays() {
         return;
     }
     m_counting = true;
-    m_count.setFuture(QtConcurrent::run(&readPool(), m_deps.closedDayCount));
+    m_count.setFuture(QtConcurrent::run(
+        &readPool(),
+        [count = m_deps.closedDayCount, pending = std::make_shared<BackgroundWork::Hold>()] { return count(); }));
 }
 
 void DashboardCounters::countFinished() {

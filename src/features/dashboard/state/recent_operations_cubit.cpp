@@ -1,5 +1,6 @@
 #include "features/dashboard/state/recent_operations_cubit.h"
 
+#include "core/state/background_reload.h"
 #include "core/state/release_off_thread.h"
 #include "core/state/worker_pools.h"
 #include "core/utils/clock.h"
@@ -81,7 +82,8 @@ void RecentOperationsCubit::startMerge() {
     m_merging = true;
     m_mergeRead = m_reads;
     m_merge.setFuture(QtConcurrent::run(
-        &readPool(), [rows = m_rows, fresh = std::exchange(m_waiting, {}), account = m_deps.onlyAccount] {
+        &readPool(), [rows = m_rows, fresh = std::exchange(m_waiting, {}), account = m_deps.onlyAccount,
+                      pending = std::make_shared<BackgroundWork::Hold>()] {
             Merged merged;
             merged.rows = withOpenDayEntries(rows, fresh, account);
             merged.change = RecentOperationsChange::between(rows, merged.rows);
@@ -131,8 +133,11 @@ void RecentOperationsCubit::startRead() {
     m_readLimit = m_limit;
     m_readVersion = m_version;
     m_horizon = Clock::now();
-    m_read.setFuture(QtConcurrent::run(
-        &readPool(), [read = m_deps.readGroups, days = m_limit, account = m_deps.onlyAccount, shown = m_rows] {
+    // Pending until it ends, whether or not the page is still there: a read
+    // left running by a page that went holds the readers the next page wants.
+    m_read.setFuture(
+        QtConcurrent::run(&readPool(), [read = m_deps.readGroups, days = m_limit, account = m_deps.onlyAccount,
+                                        shown = m_rows, pending = std::make_shared<BackgroundWork::Hold>()] {
             const QList<SessionActivityGroup> groups = read(days, account);
             Snapshot snapshot;
             snapshot.days = static_cast<int>(groups.size());

@@ -30,6 +30,7 @@
 #include <QVariantAnimation>
 
 #include <algorithm>
+#include <utility>
 #include <cmath>
 #include <memory>
 #include <optional>
@@ -300,15 +301,22 @@ SidebarRow::SidebarRow(CustomSidebar* bar, int index, QWidget* parent) : Pressab
         m_background = v.value<QColor>();
         update();
     });
+    // Only the row with the badge draws the alert count.
     if (StockAlertsHub* alerts = m_bar->alerts())
-        connect(alerts, &StockAlertsHub::alertsChanged, this, qOverload<>(&QWidget::update));
+        connect(alerts, &StockAlertsHub::alertsChanged, this, [this] {
+            if (showsBadge()) update();
+        });
     m_background = targetBackground();
 }
 
 void SidebarRow::setItem(const SidebarItem& item) {
+    // A tap rebuilds the bar with the entries it already shows: only the
+    // rows the choice left or reached look different, and the others are
+    // not drawn again.
+    const bool sameLook = m_item.id == item.id && m_item.title == item.title && m_lookSelected == isSelected();
     m_item = item;
     setObjectName(QStringLiteral("sidebarRow_") + item.id);
-    refreshLook();
+    if (!sameLook) refreshLook();
 }
 
 bool SidebarRow::isSelected() const { return m_bar->selectedIndex() == m_index; }
@@ -322,6 +330,7 @@ QColor SidebarRow::targetBackground() const {
 }
 
 void SidebarRow::refreshLook() {
+    m_lookSelected = isSelected();
     const QColor target = targetBackground();
     if (target != m_background &&
         (m_fade->state() != QAbstractAnimation::Running || m_fade->endValue().value<QColor>() != target)) {
@@ -642,8 +651,10 @@ SidebarRow* CustomSidebar::row(const QString& id) const {
 
 void CustomSidebar::setHovered(int index) {
     if (m_hovered == index) return;
-    m_hovered = index;
-    for (SidebarRow* r : m_rows) r->refreshLook();
+    // Only the row the pointer left and the one it reached change.
+    const int left = std::exchange(m_hovered, index);
+    for (SidebarRow* r : m_rows)
+        if (r->index() == left || r->index() == index) r->refreshLook();
 }
 
 void CustomSidebar::select(int index) {

@@ -73,6 +73,8 @@ private:
     int m_index;
     SidebarItem m_item;
     QColor m_background = Qt::transparent;
+    // Whether the row was chosen when its look was last brought up to date.
+    bool m_lookSelected = false;
     QVariantAnimation* m_fade;
 };
 

@@ -19,6 +19,7 @@
 #include "shared/sale_record/sales_repository_impl.h"
 #include "shared/store/settings_cubit.h"
 
+#include <QAbstractAnimation>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -344,14 +345,16 @@ void DashboardScreen::build() {
     // The window's first frame goes up with its bars alone: the page follows
     // once the window is on show (see showEvent).
     const bool first = m_builds == 1;
-    // Nothing is cached between builds: the stock and the catalogue reload
-    // each time, without waiting. The alert list is the stock's short
-    // products, so it is rebuilt when that reload lands (the window listens
-    // for it), not here from the stock the reload is replacing: that
-    // copy held the tap that chose a page for tens of milliseconds at a
-    // supermarket's size, and the reload rebuilt the list again anyway.
-    if (m_deps.alerts) m_deps.alerts->loadStock();
-    if (m_deps.products) m_deps.products->getAllProducts();
+    // The stock and the catalogue's first page are read when the window is
+    // made, without waiting; from then on their holders follow the store's
+    // change notices by themselves. Read again at every tap, they ran on the
+    // same readers as the chosen page's own reads, and a supermarket's stock
+    // is no small read. The alert list is the stock's short products, so it
+    // is rebuilt when that reload lands (the window listens for it).
+    if (first) {
+        if (m_deps.alerts) m_deps.alerts->loadStock();
+        if (m_deps.products) m_deps.products->getAllProducts();
+    }
 
     m_idle->setTimeoutMinutes(idleMinutes());
     m_sidebar->rebuild(items, m_selectedIndex, m_collapsed);
@@ -392,6 +395,7 @@ void DashboardScreen::showPage(const SidebarItem& item) {
         m_page = m_leaving;
         m_pageId = m_leavingId;
         m_leaving.clear();
+        resumeLeavingMotion();
         return;
     }
     // Made on this turn and placed on the next: made and laid out, styled
@@ -413,6 +417,7 @@ void DashboardScreen::makePage(const SidebarItem& item) {
         if (m_pageArea->layout()->indexOf(m_page) >= 0 && !m_leaving) {
             m_leaving = m_page;
             m_leavingId = m_pageId;
+            pauseLeavingMotion();
         } else {
             // Made for an earlier tap and never placed: nobody saw it.
             dropPage(m_page);
@@ -427,8 +432,25 @@ void DashboardScreen::makePage(const SidebarItem& item) {
     if (m_page->parentWidget() == m_pageArea) m_page->resize(m_pageArea->size());
 }
 
+void DashboardScreen::pauseLeavingMotion() {
+    // The page on its way out stays as it stands until the new one takes its
+    // place: its entrance (the home page's cards rise for a second or more)
+    // would draw frames in the very turns that make and lay out the next page.
+    for (QAbstractAnimation* motion : m_leaving->findChildren<QAbstractAnimation*>()) {
+        if (motion->state() != QAbstractAnimation::Running) continue;
+        motion->pause();
+        m_pausedMotion << motion;
+    }
+}
+
+void DashboardScreen::resumeLeavingMotion() {
+    for (const QPointer<QAbstractAnimation>& motion : std::exchange(m_pausedMotion, {}))
+        if (motion && motion->state() == QAbstractAnimation::Paused) motion->resume();
+}
+
 void DashboardScreen::placePage() {
     if (m_page && m_pageArea->layout()->indexOf(m_page) >= 0) return;
+    m_pausedMotion.clear();
     dropPage(m_leaving);
     m_leaving.clear();
     if (m_page) m_pageArea->layout()->addWidget(m_page);

@@ -16,6 +16,7 @@
 class CustomSidebar;
 class IdleDetector;
 class PosStatusBarHost;
+class QAbstractAnimation;
 class QFrame;
 class QLabel;
 class QVariantAnimation;
@@ -73,11 +74,11 @@ public:
         UserCubit* users = nullptr;
         // The store settings, for the top bar's name and the idle lock; none: defaults.
         SettingsCubit* settings = nullptr;
-        // The catalogue's first page, read again at each build; none: nothing to read.
+        // The catalogue's first page, read when the window is made; none: nothing to read.
         ProductCubit* products = nullptr;
         // Handed to the pages that read sales.
         std::shared_ptr<SalesRepositoryImpl> salesRepository;
-        // The stock read again at each build, the alert count and the alert
+        // The stock read when the window is made, the alert count and the alert
         // toasts; none: no alerts.
         StockAlertsHub* alerts = nullptr;
     };
@@ -99,7 +100,7 @@ public:
     QString topBarTitle() const;
     IdleDetector* idleDetector() const { return m_idle; }
     PosStatusBarHost* statusBar() const { return m_statusBar; }
-    // How many times the window was built (each build reads the stock and the catalogue's first page).
+    // How many times the window was built (a tap, a collapse, a language change).
     int buildCount() const { return m_builds; }
 
     void openDrawer();
@@ -130,6 +131,10 @@ private:
     void makePage(const SidebarItem& item);
     void placePage();
     void dropPage(QWidget* page);
+    // The leaving page's running animations wait while it stays on show;
+    // they go on if it is chosen again before the new page is placed.
+    void pauseLeavingMotion();
+    void resumeLeavingMotion();
     void updateTopBar();
     void onIdle();
     // Every page gives way to a new login page; fails when none can be made.
@@ -157,6 +162,7 @@ private:
     // The page on show while the one made in its place waits for its turn.
     QPointer<QWidget> m_leaving;
     QString m_leavingId;
+    QList<QPointer<QAbstractAnimation>> m_pausedMotion;
     PosStatusBarHost* m_statusBar;
     DashboardDrawer* m_drawer;
 };
