@@ -36,6 +36,21 @@ constexpr qsizetype kKeptInsideBytes = 3 * 1024 * 1024;
 // pixels, so the picture lays down what drawing in place gives.
 constexpr int kCardMargin = 2;
 
+// The raster engine hands a blit of 96 rows or more to the global thread
+// pool in parts and waits for them. For a tile's card and inside, waking
+// those threads cost more than the copy: a fifth of a new screen of tiles,
+// and more when the machine's cores are busy. Laid down in bands of fewer
+// rows, the window's thread copies them itself, to the same pixels.
+constexpr int kBandRows = 64;
+
+void layDown(QPainter& p, const QPoint& at, const QPixmap& picture) {
+    const qreal dpr = picture.devicePixelRatio();
+    const int rows = picture.height();
+    for (int top = 0; top < rows; top += kBandRows)
+        p.drawPixmap(QPointF(at) + QPointF(0, top / dpr), picture,
+                     QRectF(0, top, picture.width(), std::min(kBandRows, rows - top)));
+}
+
 KitIcon placeholderFood() {
     return KitIcon::fromSvgBody(
         QStringLiteral("tileFood"),
@@ -208,12 +223,12 @@ qint64 PosProductGrid::keptPictureBytes() const {
     return bytes;
 }
 
-QPixmap PosProductGrid::placeholder(int size) {
+QImage PosProductGrid::placeholder(int size) {
     // Drawn once per size: reading the drawing anew for every tile would
     // cost more than the rest of the tile.
     const qreal dpr = devicePixelRatioF();
     if (m_placeholder.isNull() || m_placeholder.width() != qRound(size * dpr)) {
-        m_placeholder = QPixmap(QSize(size, size) * dpr);
+        m_placeholder = QImage(QSize(size, size) * dpr, QImage::Format_ARGB32_Premultiplied);
         m_placeholder.fill(Qt::transparent);
         QPainter painter(&m_placeholder);
         painter.setRenderHint(QPainter::Antialiasing);
@@ -243,14 +258,14 @@ void PosProductGrid::paintTile(QPainter& p, const QRect& rect, const Product& pr
     QPainterPath card;
     card.addRoundedRect(QRectF(rect), kRadius, kRadius);
     const QPixmap resting = p.opacity() == 1.0 ? cardPicture(rect.size()) : QPixmap();
-    if (!resting.isNull()) p.drawPixmap(rect.topLeft() - QPoint(kCardMargin, kCardMargin), resting);
+    if (!resting.isNull()) layDown(p, rect.topLeft() - QPoint(kCardMargin, kCardMargin), resting);
     else paintCard(p, card);
 
     // Only a whole-strength card is white inside; a dimmed or fading one
     // shows what lies behind it through.
     const QPixmap inside = sellable && p.opacity() == 1.0 ? keptInside(rect, product, fonts) : QPixmap();
-    if (!inside.isNull()) p.drawPixmap(rect.topLeft() + QPoint(kInsideInset, kInsideInset), inside);
-    else paintInside(p, rect, product, fonts);
+    if (!inside.isNull()) layDown(p, rect.topLeft() + QPoint(kInsideInset, kInsideInset), inside);
+    else paintInside(p, insideOf(rect, product, fonts, false), fonts);
 
     if (pressed) p.fillPath(card, AppTheme::withOpacity(kBrand, 0.08));
     p.restore();
@@ -299,6 +314,60 @@ QPixmap PosProductGrid::cardPicture(const QSize& size) {
     return picture;
 }
 
+QString PosProductGrid::insideKey(const QRect& rect, const Product& product, qreal dpr) const {
+    const bool picture = product.imagePath && !product.imagePath->isEmpty();
+    return QStringList{picture ? QStringLiteral("p") : QStringLiteral("n"),
+                       QString::number(rect.width()),
+                       QString::number(rect.height()),
+                       QString::number(dpr),
+                       QString::number(int(layoutDirection())),
+                       LocalizedBuildContext::isAr() ? QStringLiteral("ar") : QStringLiteral("en"),
+                       product.getNameForLocale(LocalizedBuildContext::isAr()),
+                       QString::number(product.price, 'g', 17),
+                       QString::number(product.quantity),
+                       QString::number(int(ProductBrowsing::stockBadge(product))),
+                       picture ? *product.imagePath : QString()}
+        .join(QChar(0x1f));
+}
+
+void PosProductGrid::paintPicture(QPainter& p, const QRect& pictureRect, const Inside& tile) {
+    QPainterPath clip;
+    clip.addRoundedRect(QRectF(pictureRect), 8, 8);
+    p.save();
+    p.setClipPath(clip);
+    if (!tile.picture.isNull()) {
+        p.drawPixmap(pictureRect, tile.picture);
+    } else {
+        p.fillRect(pictureRect, QColor(Palette::kMistGrey));
+        const int iconSize = std::min(pictureRect.width(), pictureRect.height()) * 2 / 5;
+        const QRect iconRect(pictureRect.center().x() - iconSize / 2, pictureRect.center().y() - iconSize / 2, iconSize,
+                             iconSize);
+        p.drawImage(iconRect, tile.placeholder);
+    }
+    p.restore();
+}
+
+QImage PosProductGrid::emptyInside(const QSize& size, const Inside& tile, const TileFonts& fonts) {
+    const qreal dpr = devicePixelRatioF();
+    if (const auto kept = m_grounds.constFind(size); kept != m_grounds.constEnd() && kept->devicePixelRatio() == dpr)
+        return *kept;
+    // Drawn for a tile at the origin: whole pixels apart, every tile of the
+    // size has the same pixels there.
+    const QRect rect(QPoint(0, 0), size);
+    const QRect area = rect.adjusted(kInsideInset, kInsideInset, -kInsideInset, -kInsideInset);
+    QImage ground(area.size() * dpr, QImage::Format_RGB32);
+    ground.setDevicePixelRatio(dpr);
+    ground.fill(QColor(Palette::kWhite));
+    QPainter painter(&ground);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.translate(-area.topLeft());
+    paintPicture(painter, pictureRectOf(rect, fonts), tile);
+    painter.end();
+    m_grounds.insert(size, ground);
+    return ground;
+}
+
 QPixmap PosProductGrid::keptInside(const QRect& rect, const Product& product, const TileFonts& fonts) {
     // A fractional scale would place the kept pixels off the grid of the
     // ones drawn in place.
@@ -306,82 +375,93 @@ QPixmap PosProductGrid::keptInside(const QRect& rect, const Product& product, co
     if (dpr != std::floor(dpr)) return {};
     const QRect area = rect.adjusted(kInsideInset, kInsideInset, -kInsideInset, -kInsideInset);
     if (area.isEmpty()) return {};
-    const bool picture = product.imagePath && !product.imagePath->isEmpty();
-    const QString key = QStringList{picture ? QStringLiteral("p") : QStringLiteral("n"),
-                                    QString::number(rect.width()),
-                                    QString::number(rect.height()),
-                                    QString::number(dpr),
-                                    QString::number(int(layoutDirection())),
-                                    LocalizedBuildContext::isAr() ? QStringLiteral("ar") : QStringLiteral("en"),
-                                    product.getNameForLocale(LocalizedBuildContext::isAr()),
-                                    QString::number(product.price, 'g', 17),
-                                    QString::number(product.quantity),
-                                    QString::number(int(ProductBrowsing::stockBadge(product))),
-                                    picture ? *product.imagePath : QString()}
-                            .join(QChar(0x1f));
+    const QString key = insideKey(rect, product, dpr);
     if (const QPixmap* kept = m_insides.object(key)) return *kept;
-    auto inside = std::make_unique<QPixmap>(area.size() * dpr);
-    inside->setDevicePixelRatio(dpr);
-    inside->fill(QColor(Palette::kWhite));
-    QPainter painter(inside.get());
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.setLayoutDirection(layoutDirection());
-    painter.translate(-area.topLeft());
-    paintInside(painter, rect, product, fonts);
-    painter.end();
+    auto inside =
+        std::make_unique<QPixmap>(QPixmap::fromImage(drawnInside(insideOf(rect, product, fonts, true), fonts, dpr)));
     const QPixmap made = *inside;
     const qsizetype bytes = qsizetype(made.width()) * made.height() * 4;
     m_insides.insert(key, inside.release(), bytes);
     return made;
 }
 
-void PosProductGrid::paintInside(QPainter& p, const QRect& rect, const Product& product, const TileFonts& fonts) {
-    const bool rtl = layoutDirection() == Qt::RightToLeft;
+QImage PosProductGrid::drawnInside(const Inside& tile, const TileFonts& fonts, qreal dpr) {
+    const QRect area = tile.rect.adjusted(kInsideInset, kInsideInset, -kInsideInset, -kInsideInset);
+    QImage inside = tile.ground;
+    if (inside.isNull()) {
+        inside = QImage(area.size() * dpr, QImage::Format_RGB32);
+        inside.setDevicePixelRatio(dpr);
+        inside.fill(QColor(Palette::kWhite));
+    }
+    QPainter painter(&inside);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.setLayoutDirection(tile.rtl ? Qt::RightToLeft : Qt::LeftToRight);
+    painter.translate(-area.topLeft());
+    paintInside(painter, tile, fonts);
+    painter.end();
+    return inside;
+}
+
+QRect PosProductGrid::pictureRectOf(const QRect& rect, const TileFonts& fonts) {
+    const int pad = 8;
+    const int nameHeight = fonts.boldMetrics.height();
+    const int bottomHeight = nameHeight;
+    const int textBlock = nameHeight + bottomHeight + 3 * 4 + pad;
+    return {rect.left() + pad, rect.top() + pad, rect.width() - 2 * pad, std::max(10, rect.height() - pad - textBlock)};
+}
+
+PosProductGrid::Inside PosProductGrid::insideOf(const QRect& rect, const Product& product, const TileFonts& fonts,
+                                                bool onWhite) {
     const bool english = !LocalizedBuildContext::isAr();
+    Inside tile;
+    tile.rect = rect;
+    tile.rtl = layoutDirection() == Qt::RightToLeft;
+    tile.name = product.getNameForLocale(!english);
+    const auto badge = ProductBrowsing::stockBadge(product);
+    if (badge != ProductBrowsing::StockBadge::None) {
+        tile.badge = ProductBrowsing::stockBadgeText(badge).pick(english);
+        tile.badgeColour = badge == ProductBrowsing::StockBadge::Low ? kAmber : kRed;
+    }
+    tile.stock = QStringLiteral("x") + QString::number(product.quantity);
+    tile.stockWidth = m_texts.stockWidth(tile.stock, fonts.stockMetrics) + 4;
+    const int pad = 8;
+    const int priceWidth = rect.width() - 2 * pad - 4 - tile.stockWidth;
+    tile.price = m_texts.fittedPrice(Money::format(product.price), priceWidth, fonts.boldMetrics);
+    const QRect pictureRect = pictureRectOf(rect, fonts);
+    if (product.imagePath && !product.imagePath->isEmpty())
+        tile.picture = picture(*product.imagePath, pictureRect.size());
+    if (tile.picture.isNull()) {
+        tile.placeholder = placeholder(std::min(pictureRect.width(), pictureRect.height()) * 2 / 5);
+        if (onWhite) tile.ground = emptyInside(rect.size(), tile, fonts);
+    }
+    return tile;
+}
+
+void PosProductGrid::paintInside(QPainter& p, const Inside& tile, const TileFonts& fonts) {
+    const QRect& rect = tile.rect;
+    const bool rtl = tile.rtl;
     const int pad = 8;
     const QFontMetrics& nameMetrics = fonts.boldMetrics;
     const int nameHeight = nameMetrics.height();
     const int bottomHeight = nameHeight;
-    const int textBlock = nameHeight + bottomHeight + 3 * 4 + pad;
-    QRect pictureRect(rect.left() + pad, rect.top() + pad, rect.width() - 2 * pad,
-                      std::max(10, rect.height() - pad - textBlock));
+    const QRect pictureRect = pictureRectOf(rect, fonts);
 
-    // Picture or placeholder.
-    QPainterPath clip;
-    clip.addRoundedRect(QRectF(pictureRect), 8, 8);
-    p.save();
-    p.setClipPath(clip);
-    const QPixmap pix = product.imagePath && !product.imagePath->isEmpty()
-                            ? picture(*product.imagePath, pictureRect.size())
-                            : QPixmap();
-    if (!pix.isNull()) {
-        p.drawPixmap(pictureRect, pix);
-    } else {
-        p.fillRect(pictureRect, QColor(Palette::kMistGrey));
-        const int iconSize = std::min(pictureRect.width(), pictureRect.height()) * 2 / 5;
-        const QRect iconRect(pictureRect.center().x() - iconSize / 2, pictureRect.center().y() - iconSize / 2, iconSize,
-                             iconSize);
-        p.drawPixmap(iconRect, placeholder(iconSize));
-    }
-    p.restore();
+    if (tile.ground.isNull()) paintPicture(p, pictureRect, tile);
 
     // Stock badge at the picture's top start corner.
-    const auto badge = ProductBrowsing::stockBadge(product);
-    if (badge != ProductBrowsing::StockBadge::None) {
-        const QString text = ProductBrowsing::stockBadgeText(badge).pick(english);
-        const QFont& badgeFont = fonts.badge;
+    if (!tile.badge.isEmpty()) {
         const QFontMetrics& fm = fonts.badgeMetrics;
-        const int w = std::min(fm.horizontalAdvance(text) + 12, pictureRect.width() - 8);
+        const int w = std::min(fm.horizontalAdvance(tile.badge) + 12, pictureRect.width() - 8);
         const int h = fm.height() + 4;
         const int x = rtl ? pictureRect.right() - 5 - w : pictureRect.left() + 6;
         const QRect badgeRect(x, pictureRect.top() + 6, w, h);
         QPainterPath pill;
         pill.addRoundedRect(QRectF(badgeRect), h / 2.0, h / 2.0);
-        p.fillPath(pill, QColor::fromRgba(badge == ProductBrowsing::StockBadge::Low ? kAmber : kRed));
-        p.setFont(badgeFont);
+        p.fillPath(pill, QColor::fromRgba(tile.badgeColour));
+        p.setFont(fonts.badge);
         p.setPen(QColor(Palette::kWhite));
-        p.drawText(badgeRect, Qt::AlignCenter, fm.elidedText(text, Qt::ElideRight, w - 8));
+        p.drawText(badgeRect, Qt::AlignCenter, fm.elidedText(tile.badge, Qt::ElideRight, w - 8));
     }
 
     // Name, then price at the start and stock at the end.
@@ -390,21 +470,17 @@ void PosProductGrid::paintInside(QPainter& p, const QRect& rect, const Product& 
     const QRect nameRect(textArea.left(), textArea.top(), textArea.width(), nameHeight);
     p.setFont(fonts.bold);
     p.setPen(QColor::fromRgba(AppColors::kText));
-    const QString name = product.getNameForLocale(!english);
     p.drawText(nameRect, Qt::AlignVCenter | Qt::AlignLeading | Qt::TextSingleLine,
-               nameMetrics.elidedText(name, Qt::ElideRight, nameRect.width()));
+               nameMetrics.elidedText(tile.name, Qt::ElideRight, nameRect.width()));
 
     const QRect bottomRect(textArea.left(), nameRect.bottom() + 4, textArea.width(), bottomHeight);
-    const QString stock = QStringLiteral("x") + QString::number(product.quantity);
-    const int stockWidth = m_texts.stockWidth(stock, fonts.stockMetrics) + 4;
     p.setFont(fonts.stock);
     p.setPen(QColor::fromRgba(AppColors::kHintGrey));
-    p.drawText(bottomRect, Qt::AlignVCenter | Qt::AlignTrailing, stock);
+    p.drawText(bottomRect, Qt::AlignVCenter | Qt::AlignTrailing, tile.stock);
     p.setFont(fonts.bold);
     p.setPen(QColor::fromRgba(kPriceGreen));
-    QRect priceRect = bottomRect.adjusted(rtl ? stockWidth : 0, 0, rtl ? 0 : -stockWidth, 0);
-    p.drawText(priceRect, Qt::AlignVCenter | Qt::AlignLeading,
-               m_texts.fittedPrice(Money::format(product.price), priceRect.width(), nameMetrics));
+    const QRect priceRect = bottomRect.adjusted(rtl ? tile.stockWidth : 0, 0, rtl ? 0 : -tile.stockWidth, 0);
+    p.drawText(priceRect, Qt::AlignVCenter | Qt::AlignLeading, tile.price);
 }
 
 void PosProductGrid::paintEvent(QPaintEvent* event) {
@@ -485,6 +561,7 @@ void PosProductGrid::resizeEvent(QResizeEvent* event) {
     m_scaled.clear();
     m_insides.clear();
     m_cards.clear();
+    m_grounds.clear();
     updateScrollRange();
 }
 
@@ -513,6 +590,7 @@ void PosProductGrid::changeEvent(QEvent* event) {
     if (event->type() == QEvent::LayoutDirectionChange || event->type() == QEvent::FontChange ||
         event->type() == QEvent::LanguageChange || event->type() == QEvent::StyleChange) {
         m_insides.clear();
+        m_grounds.clear();
         m_texts = {};
         dropFadePicture();
         viewport()->update();

@@ -7,6 +7,7 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QHash>
+#include <QImage>
 #include <QList>
 #include <QPixmap>
 #include <QSet>
@@ -98,14 +99,43 @@ private:
     // kCardMargin around it for its shadow and edge, or null where it cannot
     // be laid down pixel for pixel as drawn in place.
     QPixmap cardPicture(const QSize& size);
+    // What a tile's inside shows: its words, sizes and pictures.
+    struct Inside {
+        QRect rect;  // the whole tile
+        bool rtl = false;
+        QString name;
+        QString badge;  // empty: no badge
+        QRgb badgeColour = 0;
+        QString stock;
+        int stockWidth = 0;
+        QString price;    // as fitted to its room
+        QPixmap picture;  // the product's photo
+        QImage placeholder;
+        // The inside's white with the placeholder on it, where the inside
+        // is drawn on white; null: the inside draws its picture itself.
+        QImage ground;
+    };
+    Inside insideOf(const QRect& rect, const Product& product, const TileFonts& fonts, bool onWhite);
+    // The photo or the placeholder on its rounded grey.
+    static void paintPicture(QPainter& painter, const QRect& pictureRect, const Inside& tile);
+    // A tile's inside with nothing on it but the placeholder, drawn once per
+    // size: every new tile without a photo starts from it, rather than
+    // filling its rounded grey anew.
+    QImage emptyInside(const QSize& size, const Inside& tile, const TileFonts& fonts);
+    // Where a tile's photo or placeholder goes.
+    static QRect pictureRectOf(const QRect& rect, const TileFonts& fonts);
     // Everything of a tile inside its card's edge: the picture, the badge,
     // the name, the price and the stock.
-    void paintInside(QPainter& painter, const QRect& rect, const Product& product, const TileFonts& fonts);
+    static void paintInside(QPainter& painter, const Inside& tile, const TileFonts& fonts);
+    // The inside of a tile drawn once over the card's white.
+    static QImage drawnInside(const Inside& tile, const TileFonts& fonts, qreal dpr);
+    // What a kept inside is known by: everything its drawing depends on.
+    QString insideKey(const QRect& rect, const Product& product, qreal dpr) const;
     // The inside of a tile drawn once over the card's white, or null where
     // it cannot be laid down pixel for pixel as drawn in place.
     QPixmap keptInside(const QRect& rect, const Product& product, const TileFonts& fonts);
     QPixmap picture(const QString& path, const QSize& size);
-    QPixmap placeholder(int size);
+    QImage placeholder(int size);
 
     QList<Product> m_products;
     std::function<void(const Product&)> m_onTap;
@@ -120,7 +150,7 @@ private:
     // and dropped, so a catalogue of camera photos costs a few kilobytes each.
     QHash<QString, QPixmap> m_scaled;  // path → cropped picture at the tile size
     QSet<QString> m_unreadable;        // paths with no file or no picture in it
-    QPixmap m_placeholder;             // the tile without a picture, at its last size
+    QImage m_placeholder;              // the tile without a picture, at its last size
     // Tile insides by everything their drawing depends on, costed in bytes:
     // going back to the page repaints every tile in view at once.
     QCache<QString, QPixmap> m_insides;
@@ -129,6 +159,7 @@ private:
     // which took a third of a new screen of tiles. The columns' rounding
     // makes two sizes at the most.
     QHash<QSize, QPixmap> m_cards;
+    QHash<QSize, QImage> m_grounds;
     // The stock's width and the price as fitted to its room, by their text
     // in the tiles' fonts: a list of new products shapes every text of each
     // tile, and a catalogue's prices and stock counts repeat from tile to
