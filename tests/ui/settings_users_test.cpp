@@ -23,6 +23,7 @@ private slots:
 
     void tableShowsTheLoadedAccounts();
     void noUsersBeforeTheFirstLoad();
+    void theSameUsersReadAgainKeepTheTable();
     void rowActionsFollowThePermissions_data();
     void rowActionsFollowThePermissions();
     void addingAUserSavesThenAnnounces();
@@ -106,6 +107,22 @@ void SettingsUsersTest::noUsersBeforeTheFirstLoad() {
     QVERIFY(card->emptyLabel());
     QCOMPARE(card->emptyLabel()->text(), QStringLiteral("No users found"));
     QCOMPARE(card->addButton()->label(), QStringLiteral("Add"));
+}
+
+void SettingsUsersTest::theSameUsersReadAgainKeepTheTable() {
+    UsersManagementCard* card = showCard(QStringLiteral("boss"));
+    QTRY_VERIFY(rowOf(card, QStringLiteral("till")));
+    const QPointer<DesktopUserTable> shown = card->table();
+    // Every visit to the settings page reads the list again.
+    m_env.users().getAllUsers();
+    QVERIFY(std::holds_alternative<UsersLoaded>(m_env.users().state()));
+    QCOMPARE(card->table(), shown.data());
+
+    // A changed list is shown.
+    QVERIFY(m_env.userRepository().addUser(account(QStringLiteral("amal"), QStringLiteral("Amal"), UserType::cashier)));
+    m_env.users().getAllUsers();
+    QVERIFY(rowOf(card, QStringLiteral("amal")));
+    QVERIFY(card->table() != shown.data());
 }
 
 void SettingsUsersTest::rowActionsFollowThePermissions_data() {

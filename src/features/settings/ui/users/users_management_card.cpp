@@ -57,7 +57,25 @@ void UsersManagementCard::onState(const UserState& state) {
     rebuild();
 }
 
+UsersManagementCard::Shown UsersManagementCard::wanted() const {
+    // The table stays in place while the state holder works: any state but
+    // a fresh list shows the list it loaded last.
+    const auto* loaded = std::get_if<UsersLoaded>(&m_users.state());
+    const User* signedIn = m_users.signedInUser();
+    return {.users = loaded ? loaded->users : m_users.users(),
+            .arabic = isAr(),
+            .compact = m_compact,
+            .signedIn = signedIn ? std::optional<User>(*signedIn) : std::nullopt,
+            .today = Clock::today()};
+}
+
 void UsersManagementCard::rebuild() {
+    // Each visit to the settings page reads the users again, and closing the
+    // day comes back to it: the same list made again took the turn that
+    // shows the page (tens of milliseconds with its table of rows).
+    Shown shown = wanted();
+    if (m_shown == shown) return;
+    m_shown = std::move(shown);
     if (m_content) m_content->hide();  // the card deletes it when the new content goes in
     m_add = nullptr;
     m_table = nullptr;
@@ -85,10 +103,7 @@ void UsersManagementCard::rebuild() {
     m_gap->setFixedHeight(m_compact ? 12 : 16);
     layout->addWidget(m_gap);
 
-    // The table stays in place while the state holder works: any state but
-    // a fresh list shows the list it loaded last.
-    const auto* loaded = std::get_if<UsersLoaded>(&cubit.state());
-    const QList<User> users = loaded ? loaded->users : cubit.users();
+    const QList<User>& users = m_shown->users;
     if (users.isEmpty()) {
         auto* empty = new QWidget(m_content);
         auto* emptyLayout = new QVBoxLayout(empty);

@@ -4,7 +4,10 @@
 #include "features/auth/state/user_state.h"
 #include "features/settings/ui/users/user_row.h"
 
+#include <QDate>
 #include <QWidget>
+
+#include <optional>
 
 class DesktopUserTable;
 class UserCubit;
@@ -33,6 +36,16 @@ public:
 private:
     void onState(const UserState& state);
     void rebuild();
+    // What the card was last made from: made again only when this changes.
+    struct Shown {
+        QList<User> users;
+        bool arabic = false;
+        bool compact = false;
+        std::optional<User> signedIn;
+        QDate today;
+        bool operator==(const Shown&) const = default;
+    };
+    Shown wanted() const;
 
     UserCubit& m_users;
     bool m_compact;
@@ -42,4 +55,5 @@ private:
     GradientIconButton* m_add = nullptr;
     DesktopUserTable* m_table = nullptr;
     QLabel* m_empty = nullptr;
+    std::optional<Shown> m_shown;
 };
