@@ -96,8 +96,7 @@ SalesScreen* makeSalesPage(AppServices& services, QWidget* parent) {
         made->page->ensurePolished();
         made->goesWithTheSalesPage = QObject::connect(screen, &QObject::destroyed, made->page, &QObject::deleteLater);
     };
-    auto* shown = new ShowWatch(screen, [screen, makeAhead] { runOnLaterTurn(screen, makeAhead); });
-    Q_UNUSED(shown);
+    new ShowWatch(screen, [screen, makeAhead] { runOnLaterTurn(screen, makeAhead); });
     QObject::connect(flow, &SaleFlow::receiptPreviewComing, screen, [made, makeAhead](const InvoiceData& invoice) {
         // One given a sale that never showed is of no use to this one.
         if (made->page && !made->page->data().invoiceNumber.isEmpty()) delete made->page.data();
