@@ -529,21 +529,23 @@ void ArpScreenTest::shownSectionsKeepTheirSizeWhileThePageFills() {
     QVERIFY(open(1440, 700));
     waitLoaded();
     m_screen->findChild<ArpCubit*>()->refreshData();
-    QTRY_COMPARE(m_screen->body()->property("state").toString(), QStringLiteral("filling"));
-    QWidget* sections = m_screen->body()->findChild<QWidget*>(QStringLiteral("arpSections"));
     HeightsWhileShown seen;
     QSet<QObject*> watched;
     QElapsedTimer clock;
     clock.start();
-    // A turn at a time, so each section is watched from the turn it is made in.
-    while (m_screen->body()->property("state").toString() != QLatin1String("loaded") && clock.elapsed() < 10000) {
-        for (QObject* section : sections->children())
-            if (section->isWidgetType() && !watched.contains(section)) {
-                section->installEventFilter(&seen);
-                watched.insert(section);
-            }
+    // A turn at a time from the refresh on, so each section is watched from
+    // the turn it is made in.
+    const auto state = [this] { return m_screen->body()->property("state").toString(); };
+    while ((state() != QLatin1String("loaded") || watched.isEmpty()) && clock.elapsed() < 10000) {
+        if (QWidget* sections = m_screen->body()->findChild<QWidget*>(QStringLiteral("arpSections")))
+            for (QObject* section : sections->children())
+                if (section->isWidgetType() && !watched.contains(section)) {
+                    section->installEventFilter(&seen);
+                    watched.insert(section);
+                }
         QCoreApplication::processEvents();
     }
+    QWidget* sections = m_screen->body()->findChild<QWidget*>(QStringLiteral("arpSections"));
     QCOMPARE(m_screen->body()->property("state").toString(), QStringLiteral("loaded"));
     QVERIFY(sections->height() > m_screen->scrollArea()->viewport()->height());
     // Sections made whole, in one step: shown at their size, never resized.

@@ -28,6 +28,7 @@
 #include "features/analytics/ui/printable_reports_library.h"
 #include "features/analytics/ui/smart_filter_toolbar.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -469,7 +470,20 @@ void ArpScreen::showState(const ArpState& state) {
     // Shown now rather than on the layout's next pass, so the new state is on screen at once.
     m_body->show();
     applyWidth();
-    if (m_sections) addNextSection();
+    if (m_sections) {
+        // The room kept below brings the scroll bar in, but only once the
+        // scroll area hears of the new height and then places its bar, both
+        // on posted events that may come after the first section's turn: that
+        // section was then laid out at the page's full width and grew when
+        // the bar narrowed it. Both are done now, so the first section
+        // already finds its final width.
+        QWidget* content = m_scroll->widget();
+        content->layout()->activate();
+        QEvent request(QEvent::LayoutRequest);
+        QCoreApplication::sendEvent(content, &request);
+        QCoreApplication::sendEvent(m_scroll, &request);
+        addNextSection();
+    }
 }
 
 void ArpScreen::addNextSection() {

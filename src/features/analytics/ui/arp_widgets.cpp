@@ -420,20 +420,39 @@ void ArpBar::paintEvent(QPaintEvent*) {
 
 ArpGrid::ArpGrid(Columns columns, Ratio ratio, int spacing, QWidget* parent)
     : QWidget(parent), m_columns(std::move(columns)), m_ratio(std::move(ratio)), m_spacing(spacing) {
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
 }
 
 void ArpGrid::addCard(QWidget* card) {
     if (card->parentWidget() != this) card->setParent(this);
     m_cards.append(card);
     relayout();
+    updateGeometry();
+}
+
+namespace {
+
+double gridCardWidth(int width, int columns, int spacing) {
+    return (width - (columns - 1) * spacing) / static_cast<double>(columns);
+}
+
+}  // namespace
+
+int ArpGrid::heightForWidth(int width) const {
+    const int columns = std::max(1, m_columns(this, width));
+    const int cardHeight = static_cast<int>(std::round(gridCardWidth(width, columns, m_spacing) / m_ratio(columns)));
+    const int rows = (static_cast<int>(m_cards.size()) + columns - 1) / columns;
+    return rows == 0 ? 0 : rows * cardHeight + (rows - 1) * m_spacing;
 }
 
 void ArpGrid::relayout() {
-    m_columnCount = std::max(1, m_columns(this));
     const int w = width();
-    const int columns = m_columnCount;
-    const double cardWidth = (w - (columns - 1) * m_spacing) / static_cast<double>(columns);
+    const int columns = std::max(1, m_columns(this, w));
+    const bool columnsChanged = columns != m_columnCount;
+    m_columnCount = columns;
+    const double cardWidth = gridCardWidth(w, columns, m_spacing);
     const int cardHeight = static_cast<int>(std::round(cardWidth / m_ratio(columns)));
     const bool rtl = layoutDirection() == Qt::RightToLeft;
     for (int i = 0; i < m_cards.size(); ++i) {
@@ -444,8 +463,9 @@ void ArpGrid::relayout() {
         m_cards[i]->setGeometry(x, row * (cardHeight + m_spacing), static_cast<int>(std::round(cardWidth)), cardHeight);
         m_cards[i]->show();
     }
-    const int rows = (static_cast<int>(m_cards.size()) + columns - 1) / columns;
-    setFixedHeight(rows == 0 ? 0 : rows * cardHeight + (rows - 1) * m_spacing);
+    // The page's width, not the grid's, may choose the columns: a change of
+    // them is a change of the height for every width.
+    if (columnsChanged || heightForWidth(w) != height()) updateGeometry();
 }
 
 void ArpGrid::resizeEvent(QResizeEvent* event) {

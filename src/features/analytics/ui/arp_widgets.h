@@ -165,7 +165,8 @@ private:
 class ArpGrid final : public QWidget {
     Q_OBJECT
 public:
-    using Columns = std::function<int(const QWidget* grid)>;
+    // The columns for the grid at `width`.
+    using Columns = std::function<int(const QWidget* grid, int width)>;
     using Ratio = std::function<double(int columns)>;
     ArpGrid(Columns columns, Ratio ratio, int spacing, QWidget* parent = nullptr);
     void addCard(QWidget* card);
@@ -173,6 +174,11 @@ public:
     int columnCount() const { return m_columnCount; }
     double cardRatio() const { return m_ratio(m_columnCount); }
     void relayout();
+    // Its height follows from the width it is given, so a section holding it
+    // can be measured before it is laid out or shown.
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override { return {width(), heightForWidth(width())}; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

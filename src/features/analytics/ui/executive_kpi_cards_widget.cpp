@@ -111,7 +111,7 @@ ExecutiveKpiCardsWidget::ExecutiveKpiCardsWidget(const ArpSummaryModel& summary,
     column->setSpacing(14);
     column->addWidget(ArpUi::label(pick("مؤشرات الأداء الرئيسية (KPIs)", "Executive KPI Overview"), 18, 700,
                                    QColor::fromRgb(Palette::kText), this));
-    m_grid = new ArpGrid([](const QWidget* grid) { return columnsFor(ArpUi::pageWidthOf(grid)); },
+    m_grid = new ArpGrid([](const QWidget* grid, int) { return columnsFor(ArpUi::pageWidthOf(grid)); },
                          [this](int) { return ratioFor(ArpUi::pageWidthOf(this)); }, 14, this);
     m_grid->setObjectName(QStringLiteral("kpiGrid"));
     column->addWidget(m_grid);

@@ -192,7 +192,7 @@ void PrintableReportsLibrary::showReports() {
 ArpSteps PrintableReportsLibrary::startReports() {
     if (m_grid) m_grid->deleteLater();
     m_grid =
-        new ArpGrid([](const QWidget* grid) { return grid->width() >= Breakpoints::kReportsLibraryTwoColumns ? 2 : 1; },
+        new ArpGrid([](const QWidget*, int width) { return width >= Breakpoints::kReportsLibraryTwoColumns ? 2 : 1; },
                     [](int columns) { return columns == 2 ? 2.3 : 2.0; }, 12, this);
     m_grid->setObjectName(QStringLiteral("reportGrid"));
     m_column->addWidget(m_grid);
