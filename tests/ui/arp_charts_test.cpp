@@ -7,6 +7,7 @@
 #include "features/analytics/ui/charts/arp_ring_charts.h"
 #include "features/analytics/ui/charts/arp_top_products.h"
 #include "features/analytics/ui/charts/interactive_charts_section.h"
+#include "support/month_reads.h"
 
 #include <QAbstractBarSeries>
 #include <QAbstractButton>
@@ -28,7 +29,6 @@
 
 #include <algorithm>
 #include <memory>
-#include <mutex>
 
 namespace {
 
@@ -96,28 +96,10 @@ QBarSet* barSet(QChart* chart, const QString& label) {
     return nullptr;
 }
 
-// The month reads of the monthly products panel: an answer per month, a
-// failure for the months named, and a gate to hold answers back.
-class MonthRepository final : public ArpRepository {
+// The month reads of the monthly products panel, with every other read failing.
+class MonthRepository final : public ArpRepository, public ScriptedMonthReads {
 public:
-    QHash<QString, Products> months;
-    QSet<QString> failing;
-    std::shared_ptr<QSemaphore> gate;  // when set, each read waits for a release
-
-    QStringList calls() const {
-        std::lock_guard lock(m_mutex);
-        return m_calls;
-    }
-
-    Result<Products> getTopProductsForMonth(const QString& month) override {
-        {
-            std::lock_guard lock(m_mutex);
-            m_calls << month;
-        }
-        if (gate) gate->acquire();
-        if (failing.contains(month)) return std::unexpected(Failure{QStringLiteral("read failed")});
-        return months.value(month);
-    }
+    Result<Products> getTopProductsForMonth(const QString& month) override { return answer(month); }
 
     Result<ArpSummaryModel> getSummary(const QDateTime&, const QDateTime&) override { return fail<ArpSummaryModel>(); }
     Result<Products> getTopProducts(const QDateTime&, const QDateTime&, int) override { return fail<Products>(); }
@@ -160,8 +142,6 @@ private:
     static Result<T> fail() {
         return std::unexpected(Failure{QStringLiteral("not used here")});
     }
-    mutable std::mutex m_mutex;
-    QStringList m_calls;
 };
 
 }  // namespace
@@ -747,7 +727,7 @@ void ArpChartsTest::monthlyProductsLoadsTheNewestMonth() {
                        1200);
     QCOMPARE(panel->selectedMonth(), std::optional<QString>("2025-03"));
     QTRY_VERIFY(!panel->isLoading());
-    QCOMPARE(repository->calls(), QStringList{"2025-03"});
+    QCOMPARE(repository->monthReads(), QStringList{"2025-03"});
     QCOMPARE(texts(panel.get(), QStringLiteral("productQuantity")), (QStringList{"12 Pcs", "4 Pcs"}));
     QCOMPARE(texts(panel.get(), QStringLiteral("monthTotalCaption")), QStringList{"Total of March 2025:"});
     QCOMPARE(texts(panel.get(), QStringLiteral("monthTotalAmount")), QStringList{kRiyal + "540.50"});
@@ -758,7 +738,7 @@ void ArpChartsTest::monthlyProductsLoadsTheNewestMonth() {
     panel->setMonthlySales(amounts<QString>({{"2025-03", 540.5}, {"2025-04", 30}}));
     QCOMPARE(panel->selectedMonth(), std::optional<QString>("2025-04"));
     QTRY_VERIFY(!panel->isLoading());
-    QCOMPARE(repository->calls(), (QStringList{"2025-03", "2025-04"}));
+    QCOMPARE(repository->monthReads(), (QStringList{"2025-03", "2025-04"}));
     QCOMPARE(texts(panel.get(), QStringLiteral("productQuantity")), QStringList{"3 Pcs"});
 }
 
@@ -779,7 +759,7 @@ void ArpChartsTest::monthlyProductsChipsAndFailures() {
     // Tapping the chosen month reads it again.
     QTest::mouseClick(chips[2], Qt::LeftButton);
     QTRY_VERIFY(!panel->isLoading());
-    QCOMPARE(repository->calls(), (QStringList{"2025-03", "2025-03"}));
+    QCOMPARE(repository->monthReads(), (QStringList{"2025-03", "2025-03"}));
 
     // A month without sales says so.
     QTest::mouseClick(chips[1], Qt::LeftButton);
@@ -813,7 +793,7 @@ void ArpChartsTest::monthlyProductsLateAnswersAndClosing() {
     QVERIFY(panel->isLoading());
     QVERIFY(panel->findChild<QWidget*>(QStringLiteral("monthSpinner")));
     panel->loadProducts("2025-02");
-    QTRY_COMPARE(repository->calls().size(), 2);
+    QTRY_COMPARE(repository->monthReads().size(), 2);
     // The newest choice's answer arrives first; the older one, late, is dropped.
     repository->gate->release(2);
     QTRY_VERIFY(!panel->isLoading());
@@ -825,7 +805,7 @@ void ArpChartsTest::monthlyProductsLateAnswersAndClosing() {
     // Closed while a read runs: the panel goes without waiting for it, and
     // the answer goes nowhere.
     panel->loadProducts("2025-03");
-    QTRY_COMPARE(repository->calls().size(), 3);
+    QTRY_COMPARE(repository->monthReads().size(), 3);
     panel.reset();
     QCOMPARE(pool.activeThreadCount(), 1);
     repository->gate->release();

@@ -15,6 +15,7 @@
 #include "features/analytics/ui/ai_business_insights_widget.h"
 #include "features/analytics/ui/arp_screen.h"
 #include "features/analytics/ui/arp_widgets.h"
+#include "features/analytics/ui/charts/arp_monthly_products_section.h"
 #include "features/analytics/ui/charts/interactive_charts_section.h"
 #include "features/analytics/ui/arp_yearly_summary.h"
 #include "features/analytics/ui/business_intelligence_cards.h"
@@ -23,6 +24,7 @@
 #include "features/analytics/ui/smart_filter_toolbar.h"
 #include "support/shown_toasts.h"
 #include "support/analytics_test_access.h"
+#include "support/month_reads.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -33,7 +35,9 @@
 #include <QMenu>
 #include <QPointer>
 #include <QResizeEvent>
+#include <QScopeGuard>
 #include <QScrollArea>
+#include <QSemaphore>
 #include <QSet>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -50,7 +54,7 @@ const QDateTime kNow(QDate(2026, 12, 15), QTime(14, 30));
 const QString kLongDay = QStringLiteral("1765170000000");
 
 // Answers every read from the figures it holds and records the periods and days asked for.
-class ScriptedArpRepository final : public ArpRepository {
+class ScriptedArpRepository final : public ArpRepository, public ScriptedMonthReads {
 public:
     ArpLoaded figures;
     std::optional<DailyReport> dayReport;
@@ -75,7 +79,7 @@ public:
         return figures.summary;
     }
     Result<Products> getTopProducts(const QDateTime&, const QDateTime&, int) override { return figures.topProducts; }
-    Result<Products> getTopProductsForMonth(const QString&) override { return Products{}; }
+    Result<Products> getTopProductsForMonth(const QString& month) override { return answer(month); }
     Result<Products> getSlowMovingProducts(const QDateTime&, const QDateTime&, int) override {
         return figures.slowMovingProducts;
     }
@@ -180,6 +184,7 @@ private slots:
     void loadedSectionsInArabic();
     void aLoadWhileThePageFillsReplacesIt();
     void shownSectionsKeepTheirSizeWhileThePageFills();
+    void theNewestMonthIsReadOnceFromTheFiguresOn();
     void sectionsMadeInStepsLookAsMadeWhole();
     void leavingThePageMidwayEndsBothPages();
     void aNewLoadWhileTheOldPageIsTakenDown();
@@ -211,6 +216,8 @@ private:
     QWidget* host(QWidget* content, int width);
 
     std::shared_ptr<ScriptedArpRepository> m_repo;
+    // Whether the page is given the reader its monthly best sellers ask.
+    bool m_monthReader = false;
     std::shared_ptr<FakePrintService> m_printer;
     std::unique_ptr<ArpScreen> m_screen;
     std::unique_ptr<QWidget> m_host;
@@ -227,6 +234,7 @@ void ArpScreenTest::init() {
     PrintingService::setPrintService(m_printer);
     m_sessions.clear();
     m_sessionReads.clear();
+    m_monthReader = false;
 }
 
 void ArpScreenTest::cleanup() {
@@ -250,6 +258,7 @@ ArpScreen* ArpScreenTest::open(int width, int height, QWidget* holder) {
         store.invoiceLanguage = QStringLiteral("en");
         return store;
     };
+    if (m_monthReader) deps.repository = m_repo;
     m_screen = std::make_unique<ArpScreen>(std::move(deps), holder);
     if (holder) {
         holder->layout()->addWidget(m_screen.get());
@@ -553,6 +562,55 @@ void ArpScreenTest::shownSectionsKeepTheirSizeWhileThePageFills() {
     const QWidget* insights = m_screen->body()->findChild<AiBusinessInsightsWidget*>()->parentWidget();
     QCOMPARE(seen.heights.value(kpis), QList<int>());
     QCOMPARE(seen.heights.value(insights), QList<int>());
+}
+
+void ArpScreenTest::theNewestMonthIsReadOnceFromTheFiguresOn() {
+    m_monthReader = true;
+    const QString december = QStringLiteral("2026-12");
+    m_repo->figures.monthlySales.add(december, 2750);
+    m_repo->months[december] = {{"1", "Latte", 90, 1350, 0, 0}};
+    QVERIFY(open(1440, 900));
+    waitLoaded();
+    auto* panel = m_screen->findChild<ArpMonthlyProductsSection*>();
+    QVERIFY(panel);
+    QTRY_VERIFY(!panel->isLoading());
+    QCOMPARE(m_repo->monthReads(), QStringList{december});
+
+    // Figures replaced by a new load the moment they land never have their
+    // sections made: their newest month is asked for all the same.
+    m_repo->gate = std::make_shared<QSemaphore>();
+    const auto release = qScopeGuard([this] { m_repo->gate->release(100); });
+    auto* cubit = m_screen->findChild<ArpCubit*>();
+    bool replaced = false;
+    connect(cubit, &ArpCubit::stateChanged, m_screen.get(), [&](const ArpState& state) {
+        if (replaced || !std::holds_alternative<ArpLoaded>(state)) return;
+        replaced = true;
+        cubit->refreshData();
+    });
+    cubit->refreshData();
+    QTRY_VERIFY(replaced);
+    waitLoaded();
+    QTRY_COMPARE(m_repo->monthReads(), QStringList(3, december));
+    // The new page's panel takes its load's read instead of asking again.
+    panel = m_screen->findChild<ArpMonthlyProductsSection*>();
+    QVERIFY(panel);
+    QVERIFY(panel->isLoading());
+    QCOMPARE(panel->selectedMonth(), std::optional<QString>(december));
+    m_repo->gate->release(2);
+    QTRY_VERIFY(!panel->isLoading());
+    QCOMPARE(panel->products().value(0).productName, QStringLiteral("Latte"));
+    QCOMPARE(m_repo->monthReads(), QStringList(3, december));
+
+    // A chip tapped afterwards reads its month itself.
+    m_repo->months[QStringLiteral("2026-11")] = {{"2", "Croissant", 40, 400, 0, 0}};
+    m_repo->gate->release();
+    const auto chips = panel->findChildren<QAbstractButton*>(QStringLiteral("monthChip"));
+    QCOMPARE(chips.size(), 2);
+    m_screen->scrollArea()->ensureWidgetVisible(chips.first());
+    click(chips.first());
+    QTRY_VERIFY(!panel->isLoading());
+    QCOMPARE(panel->products().value(0).productName, QStringLiteral("Croissant"));
+    QCOMPARE(m_repo->monthReads().last(), QStringLiteral("2026-11"));
 }
 
 void ArpScreenTest::sectionsMadeInStepsLookAsMadeWhole() {

@@ -38,6 +38,8 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
+#include <utility>
+
 namespace {
 
 const QColor kBrand = QColor::fromRgb(Palette::kBrand);
@@ -425,6 +427,7 @@ void ArpScreen::showState(const ArpState& state) {
     m_pendingSections.clear();
     m_sectionSteps.clear();
     m_nextSection.stop();
+    m_newestMonth.reset();
     if (std::holds_alternative<ArpLoading>(state)) {
         replacement->setProperty("state", QStringLiteral("loading"));
         auto* spinner = new SpinnerView(40, kBrand, replacement);
@@ -590,6 +593,14 @@ QList<ArpScreen::SectionMaker> ArpScreen::loadedSections(const std::shared_ptr<c
     if (!loaded->monthlySales.isEmpty()) {
         chart(ChartPanel::monthlySales);
         chart(ChartPanel::monthlyProducts);
+        // The panel's own read would start only once the sections above it
+        // are made, and a month of a busy store takes about as long to read
+        // as they take to make: started now, the two overlap.
+        if (m_deps.repository) {
+            const QString newest = loaded->monthlySales.keys().last();
+            m_newestMonth = ArpMonthlyProductsSection::StartedRead{
+                newest, ArpMonthlyProductsSection::readMonth(monthReader(), newest)};
+        }
     }
     if (!loaded->yearlySales.isEmpty())
         inset([this, loaded](QWidget* parent, ArpSteps&) {
@@ -611,10 +622,12 @@ QWidget* ArpScreen::chartPanel(ChartPanel panel, const ArpLoaded& loaded, QWidge
             return new ArpChartSection(loaded.dailySales, m_isArabic, parent, &steps);
         case ChartPanel::monthlySales:
             return new ArpMonthlySalesChart(loaded.monthlySales, m_isArabic, parent);
-        case ChartPanel::monthlyProducts:
+        case ChartPanel::monthlyProducts: {
             if (!m_deps.repository) return nullptr;
-            return new ArpMonthlyProductsSection({m_deps.repository, m_cubit ? m_cubit->readPool() : nullptr},
-                                                 loaded.monthlySales, m_isArabic, parent);
+            ArpMonthlyProductsSection::Dependencies reader = monthReader();
+            reader.started = std::exchange(m_newestMonth, std::nullopt);
+            return new ArpMonthlyProductsSection(std::move(reader), loaded.monthlySales, m_isArabic, parent);
+        }
         case ChartPanel::hourlySales:
             return new ArpHourlyChart(loaded.hourlySales, m_isArabic, parent);
         case ChartPanel::categoryShares:
@@ -626,6 +639,10 @@ QWidget* ArpScreen::chartPanel(ChartPanel panel, const ArpLoaded& loaded, QWidge
             return new ArpTopProducts(loaded.topProducts, m_isArabic, parent);
     }
     return nullptr;
+}
+
+ArpMonthlyProductsSection::Dependencies ArpScreen::monthReader() const {
+    return {m_deps.repository, m_cubit ? m_cubit->readPool() : nullptr, std::nullopt};
 }
 
 ReportPeriod ArpScreen::reportPeriod() const {

@@ -5,6 +5,7 @@
 #include "features/analytics/domain/arp_figures.h"
 #include "features/analytics/state/arp_state.h"
 #include "features/analytics/ui/arp_widgets.h"
+#include "features/analytics/ui/charts/arp_monthly_products_section.h"
 #include "shared/business_day/session.h"
 #include "shared/store/store_info.h"
 
@@ -116,6 +117,8 @@ private:
     // The chart panels are drawn by their own widgets; none yet stands here.
     // A panel may leave the rest of its making in `steps`.
     QWidget* chartPanel(ChartPanel panel, const ArpLoaded& loaded, QWidget* parent, ArpSteps& steps);
+    // Where the monthly best sellers are read: the page's reader, on its pool.
+    ArpMonthlyProductsSection::Dependencies monthReader() const;
     // Makes a section in `parent`; what it leaves in `steps` is made on the
     // next turns.
     using SectionMaker = std::function<QWidget*(QWidget* parent, ArpSteps& steps)>;
@@ -159,6 +162,10 @@ private:
     QList<SectionMaker> m_pendingSections;
     // The rest of the section made last, run before the next section.
     ArpSteps m_sectionSteps;
+    // The newest month's best sellers, read from the moment the period's
+    // figures land while the sections above their panel are made; taken by
+    // that panel when it is made.
+    std::optional<ArpMonthlyProductsSection::StartedRead> m_newestMonth;
     QTimer m_nextSection;
     int m_pull = 0;
     // Let go by the window and taking its body down before it goes.

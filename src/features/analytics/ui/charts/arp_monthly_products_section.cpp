@@ -17,6 +17,8 @@
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <utility>
+
 using namespace ArpChartKit;
 namespace Rules = ArpChartRules;
 
@@ -153,10 +155,10 @@ void ArpMonthlyProductsSection::loadProducts(const QString& month) {
     for (auto* chip : m_chips->findChildren<MonthChip*>()) chip->setSelected(chip->key() == month);
     rebuild();
 
+    // Only the first selection may take the read started for the panel.
+    const std::optional<StartedRead> started = std::exchange(m_deps.started, std::nullopt);
+    const MonthRead read = started && started->month == month ? started->read : readMonth(m_deps, month);
     auto* watcher = new QFutureWatcher<Result<ArpRepository::Products>>(this);
-    QThreadPool* pool = m_deps.pool ? m_deps.pool : QThreadPool::globalInstance();
-    const auto read = QtConcurrent::run(
-        pool, [repository = m_deps.repository, month] { return repository->getTopProductsForMonth(month); });
     connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, request] {
         watcher->deleteLater();
         if (request != m_request) return;
@@ -168,6 +170,13 @@ void ArpMonthlyProductsSection::loadProducts(const QString& month) {
         emit productsLoaded();
     });
     watcher->setFuture(read);
+}
+
+ArpMonthlyProductsSection::MonthRead ArpMonthlyProductsSection::readMonth(const Dependencies& dependencies,
+                                                                          const QString& month) {
+    QThreadPool* pool = dependencies.pool ? dependencies.pool : QThreadPool::globalInstance();
+    return QtConcurrent::run(
+        pool, [repository = dependencies.repository, month] { return repository->getTopProductsForMonth(month); });
 }
 
 void ArpMonthlyProductsSection::rebuildChips() {

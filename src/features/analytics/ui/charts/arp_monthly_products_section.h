@@ -3,6 +3,7 @@
 #include "features/analytics/data/arp_repository.h"
 #include "features/analytics/ui/charts/arp_chart_kit.h"
 
+#include <QFuture>
 #include <QList>
 
 #include <memory>
@@ -17,11 +18,23 @@ class QThreadPool;
 class ArpMonthlyProductsSection final : public ArpCard {
     Q_OBJECT
 public:
+    using MonthRead = QFuture<Result<ArpRepository::Products>>;
+    // A month's read started before the panel was made.
+    struct StartedRead {
+        QString month;
+        MonthRead read;
+    };
     struct Dependencies {
         std::shared_ptr<ArpRepository> repository;
         // Where the reads run (the page's own pool): the application's shared pool when none.
         QThreadPool* pool = nullptr;
+        // The newest month's read, when the page has started it already: the
+        // panel's first selection waits on it rather than reading again.
+        std::optional<StartedRead> started;
     };
+
+    // Starts the read of `month`'s best sellers where the panel would.
+    static MonthRead readMonth(const Dependencies& dependencies, const QString& month);
 
     // A read still running when the panel goes runs to its end on its own:
     // it holds the reader, and the pool's owner waits for it, not the UI
