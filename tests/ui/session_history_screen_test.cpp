@@ -360,6 +360,22 @@ void SessionHistoryScreenTest::tappingADayShowsItsHeaderAndKeepsTheChosenTab() {
     QTRY_COMPARE(screen.cubit().state().selectedSession->id, QStringLiteral("1772784000000"));
     QTRY_VERIFY(settled(screen));
     QCOMPARE(screen.headerValues().last(), QStringLiteral("Duration: 8h 45m"));
+    // Back on the open day, nothing of the closed day's header is left: no
+    // print action, no close time or length, and its own status.
+    tapDay(screen, 0);
+    QCOMPARE(screen.detailTitle()->text(), QStringLiteral("Day #177321600000"));
+    QVERIFY(!screen.printAction());
+    QCOMPARE(screen.headerValues().size(), 1);
+    QWidget* status = screen.detailHeader()->findChild<QWidget*>(QStringLiteral("historyDetailStatus"));
+    QVERIFY(status);
+    QCOMPARE(status->accessibleName(), QStringLiteral("Open"));
+    QStringList shownTexts;
+    for (const QLabel* text : screen.detailHeader()->findChildren<QLabel*>())
+        if (text->isVisible()) shownTexts << text->text();
+    QVERIFY(shownTexts.contains(QStringLiteral("Open Time")));
+    QVERIFY(!shownTexts.contains(QStringLiteral("Close Time")));
+    QVERIFY(!shownTexts.contains(QStringLiteral("Duration")));
+    QVERIFY(screen.deleteAction()->isVisible());
 }
 
 void SessionHistoryScreenTest::aCashierSeesOnlyTheirDaysAndNoFilters() {
