@@ -4,6 +4,7 @@
 #include "core/locale/localization.h"
 #include "core/state/worker_pools.h"
 #include "core/theme/app_theme.h"
+#include "core/theme/palette.h"
 #include "core/ui/components/category_tabs.h"
 #include "core/ui/components/date_range_picker.h"
 #include "core/ui/components/prompt.h"
@@ -360,6 +361,22 @@ void SessionHistoryScreenTest::tappingADayShowsItsHeaderAndKeepsTheChosenTab() {
     QTRY_COMPARE(screen.cubit().state().selectedSession->id, QStringLiteral("1772784000000"));
     QTRY_VERIFY(settled(screen));
     QCOMPARE(screen.headerValues().last(), QStringLiteral("Duration: 8h 45m"));
+    // Back on the open day, nothing of the closed day's header is left: no
+    // print action, no close time or length, and its own status.
+    tapDay(screen, 0);
+    QCOMPARE(screen.detailTitle()->text(), QStringLiteral("Day #177321600000"));
+    QVERIFY(!screen.printAction());
+    QCOMPARE(screen.headerValues().size(), 1);
+    QWidget* status = screen.detailHeader()->findChild<QWidget*>(QStringLiteral("historyDetailStatus"));
+    QVERIFY(status);
+    QCOMPARE(status->accessibleName(), QStringLiteral("Open"));
+    QStringList shownTexts;
+    for (const QLabel* text : screen.detailHeader()->findChildren<QLabel*>())
+        if (text->isVisible()) shownTexts << text->text();
+    QVERIFY(shownTexts.contains(QStringLiteral("Open Time")));
+    QVERIFY(!shownTexts.contains(QStringLiteral("Close Time")));
+    QVERIFY(!shownTexts.contains(QStringLiteral("Duration")));
+    QVERIFY(screen.deleteAction()->isVisible());
 }
 
 void SessionHistoryScreenTest::aCashierSeesOnlyTheirDaysAndNoFilters() {
@@ -697,19 +714,28 @@ void SessionHistoryScreenTest::theLogSearchHasItsClearButtonFromTheStart() {
     QCOMPARE(loggedDescriptions(screen).size(), 4);
 }
 
-// The card's shadow and border are kept as drawn: after the page is resized
-// they are where a page made at the new size draws them.
+// The card's shadow and border are laid down as drawn in place, and after
+// the page is resized they are where a page made at the new size draws them.
 void SessionHistoryScreenTest::theSessionsCardFollowsThePageSize() {
     FakeStore store;
-    auto rim = [](QWidget& page) {
-        auto* card = page.findChild<QWidget*>(QStringLiteral("sessionsCard"));
-        const QImage drawn = card->grab().toImage();
-        // The card's edges: outside the history inside it.
-        const QMargins inside = card->layout()->contentsMargins();
-        QImage edges = drawn.copy();
-        QPainter cover(&edges);
+    // The card's edges: outside the history inside it.
+    auto covered = [](QImage drawn, const QMargins& inside) {
+        drawn = drawn.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        QPainter cover(&drawn);
         cover.fillRect(QRect(QPoint(0, 0), drawn.size()).marginsRemoved(inside), Qt::black);
-        return edges;
+        return drawn;
+    };
+    auto rim = [&](QWidget& page) {
+        auto* card = page.findChild<QWidget*>(QStringLiteral("sessionsCard"));
+        return covered(card->grab().toImage(), card->layout()->contentsMargins());
+    };
+    auto inPlace = [&](QWidget& page) {
+        auto* card = page.findChild<QWidget*>(QStringLiteral("sessionsCard"));
+        QImage drawn(card->size(), QImage::Format_ARGB32_Premultiplied);
+        QPainter painter(&drawn);
+        SessionsDashboardScreen::paintCard(painter, card->rect(), QColor::fromRgba(Palette::kPageGround));
+        painter.end();
+        return covered(drawn, card->layout()->contentsMargins());
     };
     auto cardOf = [](QWidget& page) { return page.findChild<QWidget*>(QStringLiteral("sessionsCard")); };
     SessionsDashboardScreen fresh(store.deps());
@@ -721,11 +747,13 @@ void SessionHistoryScreenTest::theSessionsCardFollowsThePageSize() {
     resized.show();
     QTRY_VERIFY(settled(*resized.history()));
     const QImage before = rim(resized);
+    QCOMPARE(before, inPlace(resized));
     resized.resize(1100, 700);
     QTRY_COMPARE(cardOf(resized)->size(), cardOf(fresh)->size());
     const QImage after = rim(resized);
     QVERIFY(after.size() != before.size());
     QCOMPARE(after, rim(fresh));
+    QCOMPARE(after, inPlace(fresh));
 }
 
 // The first frame shows the page's frame alone: the list and the day's pane

@@ -200,6 +200,47 @@ protected:
 
 }  // namespace
 
+// The day's status as a rounded pill: painted, so a day chosen changes its
+// colours without styling the label again.
+class SessionHistoryScreen::StatusPill final : public QWidget {
+public:
+    explicit StatusPill(QWidget* parent) : QWidget(parent) {
+        setFont(SettingsUi::font(11, 700));
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    }
+    void setStatus(const QString& text, const QColor& ink, const QColor& ground) {
+        if (text == m_text && ink == m_ink && ground == m_ground) return;
+        m_text = text;
+        m_ink = ink;
+        m_ground = ground;
+        setAccessibleName(text);
+        updateGeometry();
+        update();
+    }
+    QString text() const { return m_text; }
+    QSize sizeHint() const override {
+        const QFontMetrics metrics(font());
+        return {metrics.horizontalAdvance(m_text) + 20, metrics.height() + 4};
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(m_ground);
+        const double radius = std::min(9.0, height() / 2.0);
+        p.drawRoundedRect(QRectF(rect()), radius, radius);
+        p.setPen(m_ink);
+        p.drawText(rect(), Qt::AlignCenter, m_text);
+    }
+
+private:
+    QString m_text;
+    QColor m_ink;
+    QColor m_ground;
+};
+
 SessionHistoryScreen::SessionHistoryScreen(Dependencies deps, bool embedded, QWidget* parent)
     : QWidget(parent),
       m_deps(std::move(deps)),
@@ -538,6 +579,7 @@ void SessionHistoryScreen::ensureDetailFrame() {
     m_headerLayout = new QVBoxLayout(m_header);
     m_headerLayout->setContentsMargins(20, 16, 20, 14);
     m_headerLayout->setSpacing(12);
+    buildHeader();
     column->addWidget(m_header);
 
     m_tabs = new QTabBar(detail);
@@ -585,16 +627,13 @@ void SessionHistoryScreen::renderDetail() {
     renderReport();
 }
 
-void SessionHistoryScreen::renderHeader(const Session& day) {
+void SessionHistoryScreen::buildHeader() {
+    // Made once, with every part any day shows, and brought up to date for
+    // each day chosen: made anew, its styled labels were matched against the
+    // style sheet one by one in the very turn the chosen day's log landed.
     const bool arabic = LocalizedBuildContext::isAr();
-    m_header->setProperty("dayId", day.id);
-    m_header->setProperty("dayOpen", day.isOpen);
-    clearLayout(m_headerLayout);
-    m_headerValues.clear();
-    // Filled apart and put in the header whole: a widget added to the shown
-    // header one at a time is shown on a turn of its own, and each such show
-    // asks the window system where the pointer is and waits for its answer.
     auto* content = new QWidget(m_header);
+    m_headerContent = content;
     auto* rows = new QVBoxLayout(content);
     rows->setContentsMargins(0, 0, 0, 0);
     rows->setSpacing(m_headerLayout->spacing());
@@ -606,64 +645,102 @@ void SessionHistoryScreen::renderHeader(const Session& day) {
     first->addWidget(icon, 0, Qt::AlignTop);
     auto* titles = new QVBoxLayout;
     titles->setSpacing(6);
-    m_detailTitle = label(pick(arabic, "يوم #", "Day #") + day.id.left(12), 18, 700, rgb(Palette::kText), content);
+    m_detailTitle = label(QString(), 18, 700, rgb(Palette::kText), content);
     m_detailTitle->setObjectName(QStringLiteral("historyDetailTitle"));
     titles->addWidget(m_detailTitle);
     auto* meta = new QHBoxLayout;
     meta->setSpacing(8);
-    const QColor statusColor = day.isOpen ? rgb(Palette::kGreen) : rgb(Palette::kMuted);
-    auto* pill = label(day.isOpen ? pick(arabic, "مفتوحة", "Open") : pick(arabic, "مغلقة", "Closed"), 11, 700,
-                       day.isOpen ? rgb(Palette::kFormGreen) : rgb(Palette::kMuted), content);
-    pill->setObjectName(QStringLiteral("historyDetailStatus"));
-    pill->setStyleSheet(QStringLiteral("background: %1; border-radius: 9px; padding: 2px 10px;")
-                            .arg(SettingsUi::faded(statusColor, 0.14).name(QColor::HexArgb)));
-    meta->addWidget(pill);
+    m_statusPill = new StatusPill(content);
+    m_statusPill->setObjectName(QStringLiteral("historyDetailStatus"));
+    meta->addWidget(m_statusPill);
     meta->addWidget(new IconView(KitIcon::person(), 14, rgb(Palette::kSoftGrey), content));
-    meta->addWidget(label(day.userId, 12, 500, rgb(Palette::kSlateGrey), content));
+    m_opener = label(QString(), 12, 500, rgb(Palette::kSlateGrey), content);
+    meta->addWidget(m_opener);
     meta->addStretch(1);
     titles->addLayout(meta);
     first->addLayout(titles, 1);
-    m_printAction = nullptr;
-    if (!day.isOpen) {
-        m_printAction = new SmallAction(KitIcon::print(), pick(arabic, "طباعة التقرير", "Print Report"),
-                                        rgb(Palette::kBrand), false, content);
-        m_printAction->setObjectName(QStringLiteral("historyPrintReport"));
-        connect(m_printAction, &QAbstractButton::clicked, this, [this, day] { printReport(day); });
-        first->addWidget(m_printAction, 0, Qt::AlignTop);
-    }
+    m_printAction = new SmallAction(KitIcon::print(), pick(arabic, "طباعة التقرير", "Print Report"),
+                                    rgb(Palette::kBrand), false, content);
+    m_printAction->setObjectName(QStringLiteral("historyPrintReport"));
+    connect(m_printAction, &QAbstractButton::clicked, this, [this] {
+        if (const auto& day = m_cubit->state().selectedSession) printReport(*day);
+    });
+    first->addWidget(m_printAction, 0, Qt::AlignTop);
     m_deleteAction =
         new SmallAction(KitIcon::trash(), pick(arabic, "حذف اليوم", "Delete Day"), rgb(Palette::kRed), false, content);
     m_deleteAction->setObjectName(QStringLiteral("historyDeleteDay"));
-    connect(m_deleteAction, &QAbstractButton::clicked, this, [this, day] { deleteDay(day); });
+    connect(m_deleteAction, &QAbstractButton::clicked, this, [this] {
+        if (const auto& day = m_cubit->state().selectedSession) deleteDay(*day);
+    });
     first->addWidget(m_deleteAction, 0, Qt::AlignTop);
     rows->addLayout(first);
 
     auto* second = new QHBoxLayout;
     second->setSpacing(24);
-    auto stat = [&](const KitIcon& glyph, const QString& caption, const QString& value, const QColor& color) {
-        auto* box = new QHBoxLayout;
-        box->setSpacing(8);
-        auto* tile = new IconView(glyph, 16, color, content);
+    auto stat = [&](const KitIcon& glyph, const QColor& color) {
+        auto* box = new QWidget(content);
+        auto* row = new QHBoxLayout(box);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(8);
+        auto* tile = new IconView(glyph, 16, color, box);
         tile->setTile(30, SettingsUi::faded(color, 0.12), 8);
-        box->addWidget(tile);
+        row->addWidget(tile);
         auto* texts = new QVBoxLayout;
         texts->setSpacing(0);
-        texts->addWidget(label(caption, 11, 500, rgb(Palette::kMuted), content));
-        texts->addWidget(label(value, 13, 700, rgb(Palette::kText), content));
-        box->addLayout(texts);
-        second->addLayout(box);
-        m_headerValues << caption + QStringLiteral(": ") + value;
+        HeaderStat made{box, label(QString(), 11, 500, rgb(Palette::kMuted), box),
+                        label(QString(), 13, 700, rgb(Palette::kText), box)};
+        texts->addWidget(made.caption);
+        texts->addWidget(made.value);
+        row->addLayout(texts);
+        second->addWidget(box);
+        return made;
     };
-    stat(openTimeIcon(), pick(arabic, "وقت الفتح", "Open Time"), dayStampText(day.openTime), rgb(Palette::kGreen));
-    if (day.closeTime) {
-        stat(closeTimeIcon(), pick(arabic, "وقت الإغلاق", "Close Time"), dayStampText(*day.closeTime),
-             rgb(Palette::kAmber));
-        stat(KitIcon::clock(), pick(arabic, "المدة", "Duration"), DayHistory::formatDuration(day, arabic),
-             rgb(Palette::kBrand));
-    }
+    m_stats[0] = stat(openTimeIcon(), rgb(Palette::kGreen));
+    m_stats[1] = stat(closeTimeIcon(), rgb(Palette::kAmber));
+    m_stats[2] = stat(KitIcon::clock(), rgb(Palette::kBrand));
     second->addStretch(1);
     rows->addLayout(second);
     m_headerLayout->addWidget(content);
+}
+
+void SessionHistoryScreen::renderHeader(const Session& day) {
+    const bool arabic = LocalizedBuildContext::isAr();
+    m_header->setProperty("dayId", day.id);
+    m_header->setProperty("dayOpen", day.isOpen);
+    m_headerValues.clear();
+    m_detailTitle->setText(pick(arabic, "يوم #", "Day #") + day.id.left(12));
+    m_statusPill->setStatus(day.isOpen ? pick(arabic, "مفتوحة", "Open") : pick(arabic, "مغلقة", "Closed"),
+                            day.isOpen ? rgb(Palette::kFormGreen) : rgb(Palette::kMuted),
+                            SettingsUi::faded(day.isOpen ? rgb(Palette::kGreen) : rgb(Palette::kMuted), 0.14));
+    m_opener->setText(day.userId);
+    auto fill = [&](const HeaderStat& stat, const QString& caption, const QString& value) {
+        stat.caption->setText(caption);
+        stat.value->setText(value);
+        m_headerValues << caption + QStringLiteral(": ") + value;
+    };
+    fill(m_stats[0], pick(arabic, "وقت الفتح", "Open Time"), dayStampText(day.openTime));
+    if (day.closeTime) {
+        fill(m_stats[1], pick(arabic, "وقت الإغلاق", "Close Time"), dayStampText(*day.closeTime));
+        fill(m_stats[2], pick(arabic, "المدة", "Duration"), DayHistory::formatDuration(day, arabic));
+    }
+    // A closed day shows its print action, close time and length; an open
+    // one does not. Changed under the hidden header and shown with it: each
+    // part shown on its own in the shown header asks the window system
+    // where the pointer is and waits for its answer.
+    const bool closedParts = !day.isOpen;
+    const bool closeTimes = day.closeTime.has_value();
+    if (m_printAction->isHidden() == closedParts || m_stats[1].box->isHidden() == closeTimes) {
+        const bool shown = m_headerContent->isVisibleTo(m_header);
+        m_headerContent->hide();
+        m_printAction->setVisible(closedParts);
+        m_stats[1].box->setVisible(closeTimes);
+        m_stats[2].box->setVisible(closeTimes);
+        m_headerContent->setVisible(shown);
+    }
+}
+
+QAbstractButton* SessionHistoryScreen::printAction() const {
+    return m_printAction && !m_printAction->isHidden() ? m_printAction : nullptr;
 }
 
 QStringList SessionHistoryScreen::headerValues() const { return m_headerValues; }

@@ -59,7 +59,8 @@ public:
     // Right pane.
     QLabel* detailTitle() const { return m_detailTitle; }
     QWidget* detailHeader() const { return withDetail().m_header; }
-    QAbstractButton* printAction() const { return m_printAction; }
+    // None while the day shown is open.
+    QAbstractButton* printAction() const;
     QAbstractButton* deleteAction() const { return m_deleteAction; }
     QTabBar* tabs() const { return withDetail().m_tabs; }
     QLineEdit* logSearch() const { return withDetail().m_search; }
@@ -125,6 +126,7 @@ private:
     void renderList();
     void renderFilters();
     void renderDetail();
+    void buildHeader();
     void renderHeader(const Session& day);
     void renderLog();
     void renderReport();
@@ -154,7 +156,18 @@ private:
     QStackedWidget* m_rightStack = nullptr;
     QWidget* m_header = nullptr;
     QVBoxLayout* m_headerLayout = nullptr;
+    QWidget* m_headerContent = nullptr;
     QLabel* m_detailTitle = nullptr;
+    class StatusPill;
+    StatusPill* m_statusPill = nullptr;
+    QLabel* m_opener = nullptr;
+    // The open time, close time and length, each a tile over two lines.
+    struct HeaderStat {
+        QWidget* box = nullptr;
+        QLabel* caption = nullptr;
+        QLabel* value = nullptr;
+    };
+    HeaderStat m_stats[3];
     QAbstractButton* m_printAction = nullptr;
     QAbstractButton* m_deleteAction = nullptr;
     QStringList m_headerValues;

@@ -13,6 +13,8 @@
 #include <QPixmapCache>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 namespace {
 
 // The white card the history sits in; its content stays clear of the
@@ -30,28 +32,31 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         // The lists inside repaint a row or a spinner at a time, and the card
-        // behind them with it: its shadow and rounded fill cost the whole
-        // card's outline on each such repaint, so it is drawn once per size
-        // over the page's colour and copied. The page is made anew at each
-        // visit: the drawing is kept in the pixmap cache, so the next visit's
-        // first frame copies it too.
-        const qreal ratio = devicePixelRatioF();
-        if (m_drawn.isNull() || m_drawn.deviceIndependentSize() != QSizeF(size()) ||
-            m_drawn.devicePixelRatio() != ratio) {
-            const QString key =
-                QStringLiteral("sessionsCard:%1x%2@%3:%4").arg(width()).arg(height()).arg(ratio).arg(m_ground.rgba());
-            if (!QPixmapCache::find(key, &m_drawn)) {
-                m_drawn = QPixmap(size() * ratio);
-                m_drawn.setDevicePixelRatio(ratio);
-                m_drawn.fill(m_ground);
-                QPainter drawing(&m_drawn);
-                paintCard(drawing);
-                drawing.end();
-                QPixmapCache::insert(key, m_drawn);
-            }
-        }
+        // behind them with it, so the card is never drawn in place. Away from
+        // its corners every row and column of its edges is the same, so it is
+        // laid down from a small drawing of its corners, with one column and
+        // one row of its edges stretched between them: a page-sized drawing
+        // was a shadow blended over a million pixels in the first visit's
+        // first frame. The small drawing is kept for every visit and size.
         QPainter p(this);
-        p.drawPixmap(0, 0, m_drawn);
+        const qreal ratio = devicePixelRatioF();
+        if (std::abs(ratio - std::round(ratio)) > 1e-9 || width() <= 2 * kCorner || height() <= 2 * kCorner) {
+            paintWhole(p, ratio);
+            return;
+        }
+        const QPixmap corners = cornersDrawing(ratio);
+        const int k = kCorner;
+        const int d = static_cast<int>(std::round(ratio));
+        const int xs[] = {0, k, width() - k, width()};
+        const int ys[] = {0, k, height() - k, height()};
+        // The source's columns and rows in device pixels: a corner, the one
+        // middle column or row, the other corner.
+        const int from[] = {0, k * d, (k + 1) * d, (2 * k + 1) * d};
+        for (int row = 0; row < 3; ++row)
+            for (int column = 0; column < 3; ++column)
+                p.drawPixmap(
+                    QRect(xs[column], ys[row], xs[column + 1] - xs[column], ys[row + 1] - ys[row]), corners,
+                    QRect(from[column], from[row], from[column + 1] - from[column], from[row + 1] - from[row]));
     }
     void resizeEvent(QResizeEvent* event) override {
         m_drawn = QPixmap();
@@ -59,23 +64,35 @@ protected:
     }
 
 private:
-    void paintCard(QPainter& p) const {
-        p.setRenderHint(QPainter::Antialiasing);
-        const QRectF card = QRectF(rect()).adjusted(6, 4, -6, -8);
-        // The shadow shows only around the card: inside its straight edges the
-        // white fill covers every layer, so they are not blended there.
-        p.save();
-        QRegion rim(rect());
-        rim -= card.adjusted(kRadius, kRadius, -kRadius, -kRadius).toAlignedRect();
-        p.setClipRegion(rim, Qt::IntersectClip);
-        KitPainting::paintBoxShadow(p, QRectF(rect()), card, kRadius, Palette::withAlpha(Palette::kBlack, 18), 12, 0,
-                                    QPointF(0, 3));
-        p.restore();
-        QPainterPath path;
-        path.addRoundedRect(card.adjusted(0.5, 0.5, -0.5, -0.5), kRadius, kRadius);
-        p.fillPath(path, QColor(Palette::kWhite));
-        p.setPen(QPen(QColor::fromRgba(Palette::kBorder), 1));
-        p.drawPath(path);
+    // How far in from each side the card's rounded corners, their shadow
+    // and its fall-off reach.
+    static constexpr int kCorner = 40;
+
+    QPixmap cornersDrawing(qreal ratio) const {
+        const QString key = QStringLiteral("sessionsCardCorners:%1:%2").arg(ratio).arg(m_ground.rgba());
+        QPixmap drawn;
+        if (QPixmapCache::find(key, &drawn)) return drawn;
+        const QSize side(2 * kCorner + 1, 2 * kCorner + 1);
+        drawn = QPixmap(side * ratio);
+        drawn.setDevicePixelRatio(ratio);
+        QPainter drawing(&drawn);
+        SessionsDashboardScreen::paintCard(drawing, QRect(QPoint(0, 0), side), m_ground);
+        drawing.end();
+        QPixmapCache::insert(key, drawn);
+        return drawn;
+    }
+
+    // At a fractional scale the stretched pieces would not meet on whole
+    // pixels: the card is drawn whole once per size and copied.
+    void paintWhole(QPainter& p, qreal ratio) {
+        if (m_drawn.isNull() || m_drawn.deviceIndependentSize() != QSizeF(size()) ||
+            m_drawn.devicePixelRatio() != ratio) {
+            m_drawn = QPixmap(size() * ratio);
+            m_drawn.setDevicePixelRatio(ratio);
+            QPainter drawing(&m_drawn);
+            SessionsDashboardScreen::paintCard(drawing, rect(), m_ground);
+        }
+        p.drawPixmap(0, 0, m_drawn);
     }
 
     QColor m_ground;
@@ -83,6 +100,29 @@ private:
 };
 
 }  // namespace
+
+void SessionsDashboardScreen::paintCard(QPainter& p, const QRect& area, const QColor& ground) {
+    p.save();
+    p.fillRect(area, ground);
+    p.setRenderHint(QPainter::Antialiasing);
+    constexpr double kRadius = HistoryCard::kRadius;
+    const QRectF card = QRectF(area).adjusted(6, 4, -6, -8);
+    // The shadow shows only around the card: inside its straight edges the
+    // white fill covers every layer, so they are not blended there.
+    p.save();
+    QRegion rim(area);
+    rim -= card.adjusted(kRadius, kRadius, -kRadius, -kRadius).toAlignedRect();
+    p.setClipRegion(rim, Qt::IntersectClip);
+    KitPainting::paintBoxShadow(p, QRectF(area), card, kRadius, Palette::withAlpha(Palette::kBlack, 18), 12, 0,
+                                QPointF(0, 3));
+    p.restore();
+    QPainterPath path;
+    path.addRoundedRect(card.adjusted(0.5, 0.5, -0.5, -0.5), kRadius, kRadius);
+    p.fillPath(path, QColor(Palette::kWhite));
+    p.setPen(QPen(QColor::fromRgba(Palette::kBorder), 1));
+    p.drawPath(path);
+    p.restore();
+}
 
 SessionsDashboardScreen::SessionsDashboardScreen(SessionHistoryScreen::Dependencies deps, QWidget* parent)
     : QWidget(parent) {

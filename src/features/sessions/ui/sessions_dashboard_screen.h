@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+class QPainter;
 class ScreenHeader;
 
 // The side bar's sessions page: the page header over a card holding the
@@ -15,6 +16,10 @@ public:
 
     // The even page margin for a window of logical width `windowWidth`.
     static int marginFor(int windowWidth);
+
+    // The white card the history sits in, drawn whole over the page's
+    // colour `ground` to fill `area`.
+    static void paintCard(QPainter& painter, const QRect& area, const QColor& ground);
 
     ScreenHeader* header() const { return m_header; }
     SessionHistoryScreen* history() const { return m_history; }
