@@ -529,15 +529,16 @@ void StockSummaryScreen::fillRowsFrom(int first, int render) {
     });
 }
 
-void StockSummaryScreen::drawHiddenFrom(int part, int render) {
+void StockSummaryScreen::drawHiddenFrom(int band, int render) {
     if (render != m_renders) return;
-    // The page is laid out at its size and drawn once off screen, a part per
+    // The page is laid out at its size and drawn once off screen, a band per
     // turn, before it shows: the turn that shows it then finds every layout
     // done and the glyphs, icons and styles it draws already at hand. Shown
     // cold, its first layout and drawing held the window for two frames.
+    // The table drawn whole on one turn held it for one frame and more: its
+    // ground alone is most of a megapixel.
     QWidget* body = m_scroll->widget();
-    const QList<QWidget*> parts{m_title, m_subtitle, m_cards, m_filterBar, m_tableCard};
-    if (part == 0) {
+    if (band == 0) {
         m_scroll->setGeometry(m_stack->contentsRect());
         // A hidden page's layout waits for its show; it is asked for here,
         // and the scroll area is told the page's height so that it settles
@@ -548,19 +549,29 @@ void StockSummaryScreen::drawHiddenFrom(int part, int render) {
         QCoreApplication::sendEvent(body, &request);
         QImage dot(1, 1, QImage::Format_ARGB32_Premultiplied);
         m_scroll->render(&dot, QPoint(), QRegion(0, 0, 1, 1));
-    } else if (part <= parts.size()) {
-        const QRect area = parts.at(part - 1)->geometry().intersected(body->rect());
-        const double ratio = devicePixelRatioF();
-        if (!area.isEmpty()) {
-            QImage image(area.size() * ratio, QImage::Format_ARGB32_Premultiplied);
-            image.setDevicePixelRatio(ratio);
-            body->render(&image, QPoint(), QRegion(area));
+        m_hiddenBands.clear();
+        int widest = 0;
+        for (QWidget* part :
+             {static_cast<QWidget*>(m_title), static_cast<QWidget*>(m_subtitle), static_cast<QWidget*>(m_cards),
+              static_cast<QWidget*>(m_filterBar), static_cast<QWidget*>(m_tableCard)}) {
+            const QRect area = part->geometry().intersected(body->rect());
+            for (int top = area.top(); top <= area.bottom(); top += kBandHeight)
+                m_hiddenBands.append(
+                    QRect(area.left(), top, area.width(), std::min(kBandHeight, area.bottom() - top + 1)));
+            widest = std::max(widest, area.width());
         }
+        const double ratio = devicePixelRatioF();
+        m_hiddenPicture = QImage(QSize(widest, kBandHeight) * ratio, QImage::Format_ARGB32_Premultiplied);
+        m_hiddenPicture.setDevicePixelRatio(ratio);
+    } else if (band <= m_hiddenBands.size()) {
+        body->render(&m_hiddenPicture, QPoint(), QRegion(m_hiddenBands.at(band - 1)));
     } else {
+        m_hiddenBands.clear();
+        m_hiddenPicture = QImage();
         m_stack->setCurrentWidget(m_scroll);
         return;
     }
-    runOnLaterTurn(this, [this, part, render] { drawHiddenFrom(part + 1, render); });
+    runOnLaterTurn(this, [this, band, render] { drawHiddenFrom(band + 1, render); });
 }
 
 void StockSummaryScreen::makeRow(int r) {

@@ -6,6 +6,9 @@
 #include "core/theme/responsive_helper.h"
 
 #include <QFrame>
+#include <QImage>
+#include <QList>
+#include <QRect>
 #include <QWidget>
 
 #include <memory>
@@ -106,6 +109,8 @@ private:
     static constexpr int kContentParts = 5;
     // Rows of the first figures made on one turn.
     static constexpr int kRowsPerTurn = 3;
+    // The tallest band of the page drawn off screen on one turn.
+    static constexpr int kBandHeight = 160;
 
     void render(const StockSummaryState& state);
     void buildContentLater();
@@ -121,7 +126,7 @@ private:
     void startFill();
     void fillRowsFrom(int first, int render);
     void makeRow(int r);
-    void drawHiddenFrom(int part, int render);
+    void drawHiddenFrom(int band, int render);
     void openDetails(int row);
     void chooseCategory(int index);
     void chooseSort(int index);
@@ -138,6 +143,10 @@ private:
     int m_built = 0;
     bool m_building = false;
     int m_renders = 0;
+    // The page's bands still to draw off screen before it shows, and the
+    // picture they are drawn into, one after another.
+    QList<QRect> m_hiddenBands;
+    QImage m_hiddenPicture;
 
     QLabel* m_title = nullptr;
     QLabel* m_subtitle = nullptr;
