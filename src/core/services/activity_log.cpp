@@ -136,7 +136,7 @@ ActivityLog ActivityLog::fromMap(const SqlRow& row) {
     log.sessionId = isNull(session) ? QString() : session.toString();
     const QVariant account = row.value(QStringLiteral("user_id"));
     log.userId = isNull(account) ? QString() : account.toString();
-    log.timestamp = parseIsoTimestamp(at);
+    log.timestamp = parseIsoTimestampAtOffset(at);
     if (!log.timestamp.isValid())
         throw std::runtime_error("activity_logs.timestamp does not parse: " + at.toStdString());
     const QVariant type = row.value(QStringLiteral("type"));

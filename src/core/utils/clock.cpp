@@ -1,6 +1,8 @@
 #include "core/utils/clock.h"
 
 #include <mutex>
+#include <optional>
+#include <utility>
 
 namespace {
 std::mutex g_mutex;
@@ -59,19 +61,41 @@ int digitsAt(const QString& text, qsizetype from, int count) {
 // The form this program writes ("yyyy-MM-ddTHH:mm:ss.zzz") read by hand:
 // a day's report reads thousands of them, and the general ISO reader spends
 // as long on the text as the local-time conversion does. Anything else gives
-// an invalid result and goes the general way.
-QDateTime parseStoredForm(const QString& text) {
+// nothing and goes the general way.
+std::optional<std::pair<QDate, QTime>> storedForm(const QString& text) {
     if (text.size() != 23 || text.at(4) != u'-' || text.at(7) != u'-' || text.at(10) != u'T' || text.at(13) != u':' ||
         text.at(16) != u':' || text.at(19) != u'.')
-        return {};
+        return std::nullopt;
     const int year = digitsAt(text, 0, 4), month = digitsAt(text, 5, 2), day = digitsAt(text, 8, 2);
     const int hour = digitsAt(text, 11, 2), minute = digitsAt(text, 14, 2), second = digitsAt(text, 17, 2);
     const int ms = digitsAt(text, 20, 3);
-    if (year < 0 || month < 0 || day < 0 || hour < 0 || minute < 0 || second < 0 || ms < 0) return {};
+    if (year < 0 || month < 0 || day < 0 || hour < 0 || minute < 0 || second < 0 || ms < 0) return std::nullopt;
     const QDate date(year, month, day);
     const QTime time(hour, minute, second, ms);
-    if (!date.isValid() || !time.isValid()) return {};
-    return QDateTime(date, time);
+    if (!date.isValid() || !time.isValid()) return std::nullopt;
+    return std::pair{date, time};
+}
+
+QDateTime parseStoredForm(const QString& text) {
+    const auto form = storedForm(text);
+    return form ? QDateTime(form->first, form->second) : QDateTime();
+}
+
+// The local offset from UTC through the whole of `hour` on `date`; nothing
+// when the clocks change within an hour of it, where a wall time may be
+// missing or come twice and only the local way tells which instant it is.
+std::optional<int> steadyOffset(QDate date, int hour) {
+    constexpr qint64 kHourMs = 3600 * 1000;
+    const QDateTime first(date, QTime(hour, 0));
+    const QDateTime last(date, QTime(hour, 59, 59, 999));
+    if (!first.isValid() || !last.isValid() || first.time() != QTime(hour, 0)) return std::nullopt;
+    const int offset = first.offsetFromUtc();
+    const qint64 before = first.toMSecsSinceEpoch() - kHourMs;
+    const qint64 after = last.toMSecsSinceEpoch() + kHourMs;
+    for (const qint64 at : {before, after})
+        if (QDateTime::fromMSecsSinceEpoch(at).offsetFromUtc() != offset) return std::nullopt;
+    if (last.offsetFromUtc() != offset) return std::nullopt;
+    return offset;
 }
 
 }  // namespace
@@ -83,4 +107,21 @@ QDateTime parseIsoTimestamp(const QString& text) {
     // Times written by older builds may carry microseconds; keep the milliseconds.
     if (!parsed.isValid() && text.size() > 23) parsed = QDateTime::fromString(text.left(23), Qt::ISODateWithMs);
     return parsed;
+}
+
+QDateTime parseIsoTimestampAtOffset(const QString& text) {
+    const auto form = storedForm(text);
+    if (!form) return parseIsoTimestamp(text);
+    const auto& [date, time] = *form;
+    struct Hour {
+        QDate date;
+        int hour = -1;
+        std::optional<int> offset;
+    };
+    // Entries come in time order, so most share the hour of the one before.
+    // The zone is the process's for its whole run, as the C library's is.
+    thread_local Hour known;
+    if (known.date != date || known.hour != time.hour()) known = {date, time.hour(), steadyOffset(date, time.hour())};
+    if (!known.offset) return QDateTime(date, time);
+    return QDateTime(date, time, Qt::OffsetFromUTC, *known.offset);
 }

@@ -24,3 +24,10 @@ public:
 QString isoTimestamp(const QDateTime& at);
 inline QString isoNow() { return isoTimestamp(Clock::now()); }
 QDateTime parseIsoTimestamp(const QString& text);
+// The same instant and wall time as parseIsoTimestamp, held at its fixed
+// offset from UTC instead of as local time when no clock change lies within
+// an hour of it. Qt turns every local time into an instant under one lock
+// for the whole process: readers taking thousands of entries apart on
+// several threads queued on it. The offset is found the local way once per
+// hour of a day on each thread.
+QDateTime parseIsoTimestampAtOffset(const QString& text);

@@ -30,6 +30,16 @@ private:
     std::optional<QByteArray> m_saved;
 };
 
+// A stored time at `minute` of `day`, its seconds and milliseconds varied with it.
+QString storedTextAt(QDate day, int minute) {
+    return QStringLiteral("%1T%2:%3:%4.%5")
+        .arg(day.toString(Qt::ISODate))
+        .arg(minute / 60, 2, 10, QLatin1Char('0'))
+        .arg(minute % 60, 2, 10, QLatin1Char('0'))
+        .arg(minute % 60, 2, 10, QLatin1Char('0'))
+        .arg(minute % 1000, 3, 10, QLatin1Char('0'));
+}
+
 }  // namespace
 
 // Stored times are read by hand in their usual form; across the days the
@@ -38,12 +48,7 @@ TEST(IsoTimestampTest, StoredTimesReadTheSameAsTheGeneralReaderAcrossTheDaysTheC
     const InZone berlin("Europe/Berlin");
     for (const QDate day : {QDate(2026, 3, 29), QDate(2026, 10, 25), QDate(2026, 6, 1)}) {
         for (int minute = 0; minute < 24 * 60; minute += 7) {
-            const QString text = QStringLiteral("%1T%2:%3:%4.%5")
-                                     .arg(day.toString(Qt::ISODate))
-                                     .arg(minute / 60, 2, 10, QLatin1Char('0'))
-                                     .arg(minute % 60, 2, 10, QLatin1Char('0'))
-                                     .arg(minute % 60, 2, 10, QLatin1Char('0'))
-                                     .arg(minute % 1000, 3, 10, QLatin1Char('0'));
+            const QString text = storedTextAt(day, minute);
             const QDateTime general = QDateTime::fromString(text, Qt::ISODateWithMs);
             const QDateTime read = parseIsoTimestamp(text);
             ASSERT_EQ(read.isValid(), general.isValid()) << text.toStdString();
@@ -56,6 +61,40 @@ TEST(IsoTimestampTest, StoredTimesReadTheSameAsTheGeneralReaderAcrossTheDaysTheC
     // Either side of the spring step: summer time an hour later than winter time.
     EXPECT_EQ(parseIsoTimestamp(QStringLiteral("2026-03-29T01:59:00.000")).offsetFromUtc(), 3600);
     EXPECT_EQ(parseIsoTimestamp(QStringLiteral("2026-03-29T03:00:00.000")).offsetFromUtc(), 7200);
+}
+
+// Entries read at their offset are the same instants with the same wall
+// times as read the local way, minute by minute through the days the clocks
+// move; in the hour the clocks change they are read the local way itself.
+TEST(IsoTimestampTest, TimesReadAtTheirOffsetAreTheLocalInstantsAcrossTheDaysTheClocksMove) {
+    const InZone berlin("Europe/Berlin");
+    for (const QDate day : {QDate(2026, 3, 29), QDate(2026, 10, 25), QDate(2026, 6, 1)}) {
+        for (int minute = 0; minute < 24 * 60; minute += 7) {
+            const QString text = storedTextAt(day, minute);
+            const QDateTime local = parseIsoTimestamp(text);
+            const QDateTime read = parseIsoTimestampAtOffset(text);
+            ASSERT_EQ(read.isValid(), local.isValid()) << text.toStdString();
+            if (!local.isValid()) continue;
+            // The hour that comes twice in autumn names two instants, and
+            // even the local way may pick either: its wall time is what holds.
+            const bool changing = (day == QDate(2026, 3, 29) || day == QDate(2026, 10, 25)) && minute / 60 == 2;
+            if (changing) {
+                EXPECT_EQ(read.timeSpec(), Qt::LocalTime) << text.toStdString();
+            } else {
+                EXPECT_EQ(read, local) << text.toStdString();
+                EXPECT_EQ(read.toMSecsSinceEpoch(), local.toMSecsSinceEpoch()) << text.toStdString();
+            }
+            EXPECT_EQ(read.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz")),
+                      local.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz")))
+                << text.toStdString();
+            EXPECT_EQ(isoTimestamp(read), isoTimestamp(local)) << text.toStdString();
+        }
+    }
+    // Away from any change the offset is held; other forms go the general way.
+    EXPECT_EQ(parseIsoTimestampAtOffset(QStringLiteral("2026-06-01T12:00:00.000")).timeSpec(), Qt::OffsetFromUTC);
+    EXPECT_EQ(parseIsoTimestampAtOffset(QStringLiteral("2026-06-01T12:00:00")),
+              QDateTime(QDate(2026, 6, 1), QTime(12, 0)));
+    EXPECT_FALSE(parseIsoTimestampAtOffset(QStringLiteral("2026-02-30T10:20:30.000")).isValid());
 }
 
 TEST(IsoTimestampTest, OtherFormsAndDamagedTextGoTheGeneralWay) {
