@@ -7,6 +7,8 @@
 // so the pause is not counted) until the product grid has been drawn with the
 // results. "ui_turn_max_ms" is the longest the window went without turning
 // from the key until that drawing, the key's own turn included.
+// "rows_in_max_ms" is the longest any keystroke waited for the search's rows
+// to reach the page, "drawn_after_rows_max_ms" the longest for the drawing after.
 #include "core/state/background_reload.h"
 #include "features/sales/state/sales_product_browser.h"
 #include "features/sales/ui/pos_product_grid.h"
@@ -76,7 +78,8 @@ public:
         auto* browser = page.findChild<SalesProductBrowser*>();
         if (!browser) throw std::runtime_error("the page has no catalogue browser");
         connect(browser, &SalesProductBrowser::productsChanged, this, [this](SalesProductBrowser::Change change) {
-            if (change == SalesProductBrowser::Change::filtered && m_asked >= 0) m_arrived = true;
+            if (change == SalesProductBrowser::Change::filtered && m_asked >= 0 && m_arrived < 0)
+                m_arrived = m_clock.nsecsElapsed();
         });
         pause->installEventFilter(this);
         qApp->installEventFilter(this);
@@ -86,12 +89,14 @@ public:
     bool asked() const { return m_asked >= 0; }
     bool drawn() const { return m_drawn >= 0; }
     double ms() const { return double(m_drawn - m_asked) / 1e6; }
+    // The part of it until the rows reached the page, the search's own.
+    double rowsMs() const { return double(m_arrived - m_asked) / 1e6; }
 
 protected:
     bool eventFilter(QObject* receiver, QEvent* event) override {
         // Seen before the timer's own handling, which starts the search.
         if (receiver == m_pause && event->type() == QEvent::Timer && m_asked < 0) m_asked = m_clock.nsecsElapsed();
-        if (receiver == m_viewport && event->type() == QEvent::Paint && m_arrived && !m_painted) {
+        if (receiver == m_viewport && event->type() == QEvent::Paint && m_arrived >= 0 && !m_painted) {
             m_painted = true;
             QTimer::singleShot(0, this, [this] { m_drawn = m_clock.nsecsElapsed(); });
         }
@@ -103,7 +108,7 @@ private:
     QPointer<QTimer> m_pause;
     QPointer<QWidget> m_viewport;
     qint64 m_asked = -1;
-    bool m_arrived = false;
+    qint64 m_arrived = -1;
     bool m_painted = false;
     qint64 m_drawn = -1;
 };
@@ -136,6 +141,7 @@ void pauseBetweenKeys() {
 
 struct Keystroke {
     double ms = 0;
+    double rowsMs = 0;
     bool searched = false;
 };
 
@@ -173,7 +179,7 @@ Keystroke typeTowards(SalesScreen& page, QTimer* pause, const QString& text, Sta
     if (!TillApp::waitFor([&] { return watch.drawn(); }))
         throw std::runtime_error(
             QStringLiteral("the grid was not drawn with the results of \"%1\"").arg(text).toStdString());
-    return {watch.ms(), true};
+    return {watch.ms(), watch.rowsMs(), true};
 }
 
 void BM_SalesSearchKeystroke(benchmark::State& state) {
@@ -190,13 +196,19 @@ void BM_SalesSearchKeystroke(benchmark::State& state) {
         SearchKeystrokes::Timed keystrokes;
         double longestTurn = 0;
         double longestTurnCpu = 0;
+        // The longest any keystroke spent on the search, and on the drawing.
+        double longestRows = 0;
+        double longestDrawing = 0;
         for (auto _ : state) {
             for (const QString& text : texts) {
                 StallWatch stalls;
                 const Keystroke keystroke = typeTowards(page, pause, text, stalls);
                 longestTurn = std::max(longestTurn, stalls.longestMs());
                 longestTurnCpu = std::max(longestTurnCpu, stalls.longestCpuMs());
-                if (keystroke.searched) keystrokes.emplace_back(keystroke.ms, text);
+                if (!keystroke.searched) continue;
+                keystrokes.emplace_back(keystroke.ms, text);
+                longestRows = std::max(longestRows, keystroke.rowsMs);
+                longestDrawing = std::max(longestDrawing, keystroke.ms - keystroke.rowsMs);
             }
         }
         // Back to the whole list for the next benchmark of the run.
@@ -204,6 +216,8 @@ void BM_SalesSearchKeystroke(benchmark::State& state) {
         BackgroundWork::settle(60000);
         state.counters["ui_turn_max_ms"] = longestTurn;
         state.counters["ui_turn_cpu_max_ms"] = longestTurnCpu;
+        state.counters["rows_in_max_ms"] = longestRows;
+        state.counters["drawn_after_rows_max_ms"] = longestDrawing;
         SearchKeystrokes::report(state, std::move(keystrokes));
     } catch (const std::exception& e) {
         state.SkipWithError(e.what());

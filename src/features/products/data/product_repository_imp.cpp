@@ -97,6 +97,11 @@ QList<Product> readProducts(const SqliteManager& store, const QString& sql) {
     return store.read([&](const SqlOperations& ops) { return selectProducts(ops, sql); });
 }
 
+// Rowids as a search index gives them. Kept as plain numbers: a common
+// letter gives its search tens of thousands of hits to count, and a variant
+// made and freed for each took most of that search's time.
+using RowIds = std::vector<qint64>;
+
 // Without the order of the names at hand (below), up to this many hits,
 // reading and sorting them is quicker than walking the names in order until
 // the page is full; past it the hits are common enough that the walk fills
@@ -153,13 +158,12 @@ std::shared_ptr<const NameOrder> nameOrder(const SqlOperations& ops, const QStri
 // reading only as many hits as the page needs, least placed first: the rows
 // the page holds come before every hit not read, so the page is the one all
 // the hits give. More are read while the filters turn too many down.
-QList<Product> placedPage(const SqlOperations& ops, const NameOrder& order, const QVariantList& hits,
-                          const QString& select, const QString& where, const QString& sort, const QVariantList& args,
-                          int pageSize, qint64 offset) {
+QList<Product> placedPage(const SqlOperations& ops, const NameOrder& order, const RowIds& hits, const QString& select,
+                          const QString& where, const QString& sort, const QVariantList& args, int pageSize,
+                          qint64 offset) {
     std::vector<std::pair<qint32, qint64>> placed;
     placed.reserve(size_t(hits.size()));
-    for (const QVariant& hit : hits) {
-        const qint64 rowid = hit.toLongLong();
+    for (const qint64 rowid : hits) {
         // An index row whose product is gone has no place and no row to show.
         if (const qint32 place = order.place(rowid); place >= 0) placed.emplace_back(place, rowid);
     }
@@ -245,25 +249,30 @@ QString searchIndexQuery(const QStringList& pieces, const QString& text) {
     return QStringLiteral("{name name_ar barcode} : (") + quoted.join(QStringLiteral(" AND ")) + QLatin1Char(')');
 }
 
+RowIds rowIds(const SqlOperations& ops, const QString& sql, const QVariantList& args) {
+    RowIds ids;
+    ops.forEach(sql, args, [&](const SqliteStatement& row) { ids.push_back(qint64(row.real(0))); });
+    return ids;
+}
+
 // The rowids of the rows that hold `run` (one or two characters) in one of
 // their names or their barcode, up to `limit`, from the index of such runs,
 // which writes each as the hex of its text folded as LIKE folds it.
-QVariantList shortRunHits(const SqlOperations& ops, const QString& run, int limit) {
-    QVariantList hits;
-    ops.forEach(QStringLiteral("SELECT rowid FROM derived_product_search_runs WHERE derived_product_search_runs "
-                               "MATCH '\"' || hex(lower(?)) || '\"' LIMIT ?"),
-                {run, limit}, [&](const SqliteStatement& row) { hits << qint64(row.real(0)); });
-    return hits;
+RowIds shortRunHits(const SqlOperations& ops, const QString& run, int limit) {
+    return rowIds(ops,
+                  QStringLiteral("SELECT rowid FROM derived_product_search_runs WHERE derived_product_search_runs "
+                                 "MATCH '\"' || hex(lower(?)) || '\"' LIMIT ?"),
+                  {run, limit});
 }
 
 // The rows (by rowid) that may hold the text, or nothing when they are more
 // than `most`, or the indexes cannot tell. The rows may be more than those
 // that hold it (a common piece is left out): the caller's LIKE decides.
-std::optional<QVariantList> fewHits(const SqlOperations& ops, const QString& file, const QString& text, bool literal,
-                                    int most) {
+std::optional<RowIds> fewHits(const SqlOperations& ops, const QString& file, const QString& text, bool literal,
+                              int most) {
     const QStringList runs =
         literal ? QStringList{text} : text.split(QRegularExpression(QStringLiteral("[%_]")), Qt::SkipEmptyParts);
-    std::optional<QVariantList> hits;
+    std::optional<RowIds> hits;
     const QStringList allPieces = searchPieces(runs);
     QStringList pieces;
     qint64 stamp = 0;
@@ -276,18 +285,18 @@ std::optional<QVariantList> fewHits(const SqlOperations& ops, const QString& fil
     }
     const QString indexQuery = searchIndexQuery(pieces, text);
     if (!indexQuery.isEmpty()) {
-        hits.emplace();
-        ops.forEach(
+        hits = rowIds(
+            ops,
             QStringLiteral("SELECT rowid FROM derived_product_search WHERE derived_product_search MATCH ? LIMIT ?"),
-            {indexQuery, most + 1}, [&](const SqliteStatement& row) { *hits << qint64(row.real(0)); });
-        if (hits->size() > most && pieces.size() == 1) commonPieces().add(file, stamp, pieces.first());
+            {indexQuery, most + 1});
+        if (qsizetype(hits->size()) > most && pieces.size() == 1) commonPieces().add(file, stamp, pieces.first());
     } else if (std::all_of(runs.cbegin(), runs.cend(), [](const QString& run) { return run.size() < 3; })) {
         // The longest run narrows most.
         const auto longest = std::max_element(runs.cbegin(), runs.cend(),
                                               [](const QString& a, const QString& b) { return a.size() < b.size(); });
         if (longest != runs.cend() && !longest->isEmpty()) hits = shortRunHits(ops, *longest, most + 1);
     }
-    if (hits && hits->size() > most) return std::nullopt;
+    if (hits && qsizetype(hits->size()) > most) return std::nullopt;
     return hits;
 }
 
@@ -413,10 +422,9 @@ Result<QList<Product>> ProductRepositoryImp::getProductsPaginated(const QString&
                 if (page == 0) nameOrder(ops, m_store.get().path());
                 return products;
             }
-            std::optional<QVariantList> hits =
-                fewHits(ops, m_store.get().path(), searchQuery, literal, kPlacedHitsAtMost);
-            if (hits && hits->isEmpty()) return {};
-            if (hits && hits->size() >= std::max<qsizetype>(kPlacedHitsAtLeast, 2 * (offset + pageSize))) {
+            std::optional<RowIds> hits = fewHits(ops, m_store.get().path(), searchQuery, literal, kPlacedHitsAtMost);
+            if (hits && hits->empty()) return {};
+            if (hits && qsizetype(hits->size()) >= std::max<qsizetype>(kPlacedHitsAtLeast, 2 * (offset + pageSize))) {
                 if (const auto placed = nameOrder(ops, m_store.get().path()))
                     return placedPage(
                         ops, *placed, *hits,
@@ -425,13 +433,13 @@ Result<QList<Product>> ProductRepositoryImp::getProductsPaginated(const QString&
             }
             if (hits && hits->size() > kFewHits) hits.reset();
             if (hits) {
-                QStringList marks(hits->size(), QStringLiteral("?"));
+                QStringList marks(qsizetype(hits->size()), QStringLiteral("?"));
                 // Each hit read by its rowid and the few sorted: left to itself
                 // the planner may walk the names in order for the sake of the
                 // sort, past every product that is not a hit.
                 from = QStringLiteral(" FROM products NOT INDEXED");
                 where += QStringLiteral(" AND rowid IN (") + marks.join(QLatin1Char(',')) + QLatin1Char(')');
-                args += *hits;
+                for (const qint64 rowid : *hits) args << rowid;
             }
             return selectProducts(ops, QStringLiteral("SELECT ") + kProductColumns + from + where + order,
                                   args << pageSize << offset);
