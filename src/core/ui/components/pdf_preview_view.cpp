@@ -115,27 +115,53 @@ void PreviewPages::showScaled(QList<QPixmap> scaled) {
     update();
 }
 
+QRect PreviewPages::edgeOf(const QRect& page) { return page.adjusted(-3, -2, 3, 4); }
+
+void PreviewPages::paintEdge(QPainter& painter, const QRect& page) {
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    for (int step = 3; step >= 1; --step) {
+        painter.setBrush(Palette::withAlpha(Palette::kBlack, 10 * (4 - step)));
+        painter.drawRoundedRect(QRectF(page).adjusted(-step, -step + 1, step, step + 1), step, step);
+    }
+    painter.setPen(QPen(QColor::fromRgba(AppColors::kLightGrey), 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(QRectF(page).adjusted(-0.5, -0.5, 0.5, 0.5));
+}
+
+// The edge is drawn once per page size, in the four strips around a page,
+// and put down as pictures: drawn as shapes the size of the page, it was
+// split over the painting's threads and waited for them in every frame.
+const QList<PreviewPages::EdgeStrip>& PreviewPages::edgeStrips(QSize page) {
+    const double ratio = devicePixelRatioF();
+    if (page == m_edgePage && std::abs(ratio - m_edgeRatio) < 1e-6) return m_edge;
+    m_edge.clear();
+    m_edgePage = page;
+    m_edgeRatio = ratio;
+    const QRect rect(QPoint(0, 0), page);
+    for (const QRect& strip : QRegion(edgeOf(rect)) - QRegion(rect)) {
+        QImage picture(strip.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+        picture.setDevicePixelRatio(ratio);
+        picture.fill(Qt::transparent);
+        QPainter painter(&picture);
+        painter.translate(-strip.topLeft());
+        paintEdge(painter, rect);
+        painter.end();
+        m_edge.append({strip.topLeft(), std::move(picture)});
+    }
+    return m_edge;
+}
+
 void PreviewPages::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
     for (int i = 0; i < m_scaled.size(); ++i) {
         const QRect rect = pageRect(i);
-        const QRect edge = rect.adjusted(-3, -2, 3, 4);
-        if (!event->rect().intersects(edge)) continue;
-        // A soft edge so a white page stands out from the grey around it.
-        // Only its rim is filled: the page covers the rest, and filling a
-        // page-sized shape three times over held the first drawing up.
-        painter.setClipRegion(QRegion(edge) - QRegion(rect));
-        for (int step = 3; step >= 1; --step) {
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(Palette::withAlpha(Palette::kBlack, 10 * (4 - step)));
-            painter.drawRoundedRect(QRectF(rect).adjusted(-step, -step + 1, step, step + 1), step, step);
-        }
-        painter.setClipping(false);
+        // A soft edge and a frame line so a white page stands out from the
+        // grey around it; they lie outside the page.
+        if (!event->rect().intersects(edgeOf(rect))) continue;
+        for (const EdgeStrip& strip : edgeStrips(rect.size()))
+            painter.drawImage(rect.topLeft() + strip.at, strip.picture);
         painter.drawPixmap(rect.topLeft(), m_scaled[i]);
-        painter.setPen(QPen(QColor::fromRgba(AppColors::kLightGrey), 1));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRect(QRectF(rect).adjusted(-0.5, -0.5, 0.5, 0.5));
     }
 }
 

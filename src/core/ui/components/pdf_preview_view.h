@@ -10,6 +10,7 @@
 #include "core/services/pdf/pdf_document.h"
 
 class QLabel;
+class QPainter;
 class QScrollArea;
 class QStackedLayout;
 
@@ -36,17 +37,32 @@ public:
 
     QSize sizeHint() const override;
 
+    // The soft edge and frame line around a page drawn at `page`, all of it
+    // within edgeOf(page) and outside the page.
+    static void paintEdge(QPainter& painter, const QRect& page);
+    static QRect edgeOf(const QRect& page);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // A piece of the edge around a page, placed from the page's top left.
+    struct EdgeStrip {
+        QPoint at;
+        QImage picture;
+    };
+
     void rescale();
     void showScaled(QList<QPixmap> scaled);
+    const QList<EdgeStrip>& edgeStrips(QSize page);
 
     QList<QImage> m_pages;
     QList<QPixmap> m_scaled;  // the pages at the drawn size, made once per size
     QSizeF m_pagePoints;
     double m_displayWidth = 0;
+    QList<EdgeStrip> m_edge;  // for pages of m_edgePage at m_edgeRatio
+    QSize m_edgePage;
+    double m_edgeRatio = 0;
 };
 
 // The on-screen preview of a document: it asks its builder for the page
