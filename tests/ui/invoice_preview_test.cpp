@@ -477,6 +477,17 @@ private slots:
         QCOMPARE(closed.size(), 1);
     }
 
+    // A page taken down lets go of its rendered pages soon after (on a
+    // worker, so the turn that takes it down does not free them).
+    void aPageTakenDownLetsGoOfItsPages() {
+        QPointer<InvoicePreviewScreen> screen = open(false);
+        QImage kept = renderedView(screen)->pageImages().first();
+        QVERIFY(!kept.isDetached());
+        AppNavigator::instance().replaceAll(new QLabel(QStringLiteral("login")));
+        QTRY_VERIFY(screen.isNull());
+        QTRY_VERIFY(kept.isDetached());
+    }
+
     // The real save dialog: it offers the name, adds the extension when the
     // user types none, and a cancel is no path.
     void qtSaveDialog() {

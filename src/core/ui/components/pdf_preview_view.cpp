@@ -50,14 +50,8 @@ void PreviewPages::setPages(QList<QImage> pages, QSizeF pagePoints, QList<QImage
         rescale();
         return;
     }
-    QList<QPixmap> shown;
-    shown.reserve(scaled.size());
-    for (QImage& image : scaled) {
-        QPixmap pixmap = QPixmap::fromImage(std::move(image));
-        pixmap.setDevicePixelRatio(ratio);
-        shown.append(pixmap);
-    }
-    showScaled(std::move(shown));
+    for (QImage& image : scaled) image.setDevicePixelRatio(ratio);
+    showScaled(std::move(scaled));
 }
 
 QImage PreviewPages::scaledPage(const QImage& page, QSizeF pagePoints, double width, double ratio) {
@@ -78,7 +72,7 @@ QRect PreviewPages::pageRect(int index) const {
     int y = kSpace;
     for (int i = 0; i < index; ++i)
         y += static_cast<int>(std::lround(m_scaled[i].deviceIndependentSize().height())) + kSpace;
-    const QPixmap& page = m_scaled[index];
+    const QImage& page = m_scaled[index];
     const QSizeF size = page.deviceIndependentSize();
     return {kSpace, y, static_cast<int>(std::lround(size.width())), static_cast<int>(std::lround(size.height()))};
 }
@@ -86,7 +80,7 @@ QRect PreviewPages::pageRect(int index) const {
 QSize PreviewPages::sizeHint() const {
     int height = kSpace;
     int width = 0;
-    for (const QPixmap& page : m_scaled) {
+    for (const QImage& page : m_scaled) {
         const QSizeF size = page.deviceIndependentSize();
         height += static_cast<int>(std::lround(size.height())) + kSpace;
         width = std::max(width, static_cast<int>(std::lround(size.width())));
@@ -96,19 +90,25 @@ QSize PreviewPages::sizeHint() const {
 
 // The pages are scaled once per drawn size, not on every paint.
 void PreviewPages::rescale() {
-    QList<QPixmap> scaled;
+    QList<QImage> scaled;
     if (m_displayWidth > 0 && m_pagePoints.width() > 0) {
         const double ratio = devicePixelRatioF();
         for (const QImage& image : std::as_const(m_pages)) {
-            QPixmap pixmap = QPixmap::fromImage(scaledPage(image, m_pagePoints, m_displayWidth, ratio));
-            pixmap.setDevicePixelRatio(ratio);
-            scaled.append(pixmap);
+            QImage page = scaledPage(image, m_pagePoints, m_displayWidth, ratio);
+            page.setDevicePixelRatio(ratio);
+            scaled.append(std::move(page));
         }
     }
     showScaled(std::move(scaled));
 }
 
-void PreviewPages::showScaled(QList<QPixmap> scaled) {
+QList<QImage> PreviewPages::takePictures() {
+    QList<QImage> taken = std::exchange(m_pages, {});
+    taken.append(std::exchange(m_scaled, {}));
+    return taken;
+}
+
+void PreviewPages::showScaled(QList<QImage> scaled) {
     m_scaled = std::move(scaled);
     const QSize size = sizeHint();
     setFixedSize(size);
@@ -161,7 +161,7 @@ void PreviewPages::paintEvent(QPaintEvent* event) {
         if (!event->rect().intersects(edgeOf(rect))) continue;
         for (const EdgeStrip& strip : edgeStrips(rect.size()))
             painter.drawImage(rect.topLeft() + strip.at, strip.picture);
-        painter.drawPixmap(rect.topLeft(), m_scaled[i]);
+        painter.drawImage(rect.topLeft(), m_scaled[i]);
     }
 }
 
@@ -228,6 +228,18 @@ PdfPreviewView::PdfPreviewView(Builder builder, double pageWidth, double dpi, QW
     connect(&Localization::instance(), &Localization::languageChanged, this, [this] { retranslate(); });
     // The page shows at once; the document is built on the next turn of the loop.
     QTimer::singleShot(0, this, [this] { build(); });
+}
+
+PdfPreviewView::~PdfPreviewView() {
+    // The pages at a fine raster are tens of megabytes: handing them back to
+    // the system held the turn that took the view down for milliseconds.
+    // They are let go of on a worker.
+    QList<QImage> pictures = m_pages->takePictures();
+    pictures.append(std::exchange(m_images, {}));
+    readPool().start([pictures = std::move(pictures), document = std::move(m_document)]() mutable {
+        pictures.clear();
+        document.reset();
+    });
 }
 
 QSizeF PdfPreviewView::pagePoints() const { return m_document ? m_document->pageSize : QSizeF(); }

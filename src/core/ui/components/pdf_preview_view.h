@@ -32,6 +32,8 @@ public:
     // of `ratio` device pixels per pixel. Safe on any thread.
     static QImage scaledPage(const QImage& page, QSizeF pagePoints, double width, double ratio);
     double displayWidth() const { return m_displayWidth; }
+    // Every picture it holds, handed over; it shows nothing after.
+    QList<QImage> takePictures();
     // Where page `index` is drawn, in this widget.
     QRect pageRect(int index) const;
 
@@ -53,11 +55,13 @@ private:
     };
 
     void rescale();
-    void showScaled(QList<QPixmap> scaled);
+    void showScaled(QList<QImage> scaled);
     const QList<EdgeStrip>& edgeStrips(QSize page);
 
     QList<QImage> m_pages;
-    QList<QPixmap> m_scaled;  // the pages at the drawn size, made once per size
+    // The pages at the drawn size, made once per size. Pictures, not pixmaps:
+    // a page let go of is freed on a worker.
+    QList<QImage> m_scaled;
     QSizeF m_pagePoints;
     double m_displayWidth = 0;
     QList<EdgeStrip> m_edge;  // for pages of m_edgePage at m_edgeRatio
@@ -83,6 +87,7 @@ public:
     // `pageWidth` is the drawn width of a page in logical pixels at zoom 1;
     // `dpi` the resolution the pages are rendered at.
     PdfPreviewView(Builder builder, double pageWidth, double dpi, QWidget* parent = nullptr);
+    ~PdfPreviewView() override;
 
     void setPageWidth(double pageWidth, double dpi);
     double pageWidth() const { return m_pageWidth; }
