@@ -111,6 +111,17 @@ class DailyReportScreensTest : public QObject {
         return screen;
     }
 
+    // A wide window on the screen with the settings page in it, before the
+    // close of a day makes its report page.
+    bool showWideWindow() {
+        m_window = std::make_unique<QStackedWidget>();
+        m_window->resize(1440, 860);
+        AppNavigator::instance().setHost(m_window.get());
+        AppNavigator::instance().push(new QLabel(QStringLiteral("settings")));
+        m_window->show();
+        return QTest::qWaitForWindowExposed(m_window.get());
+    }
+
 private slots:
     void init() {
         Localization::instance().setLanguageCode(QStringLiteral("en"));
@@ -166,12 +177,7 @@ private slots:
     // shown window: its first frame is laid out for that window already, not
     // for the page's own default size and again a turn later.
     void aPagePushedOverTheShownWindowIsLaidOutForItAtOnce() {
-        m_window = std::make_unique<QStackedWidget>();
-        m_window->resize(1440, 860);
-        AppNavigator::instance().setHost(m_window.get());
-        AppNavigator::instance().push(new QLabel(QStringLiteral("settings")));
-        m_window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        QVERIFY(showWideWindow());
         auto* screen = new DailyReportPreviewScreen(report(), std::nullopt, false, true, deps());
         AppNavigator::instance().push(screen);
         auto* document = screen->findChild<QWidget*>(QStringLiteral("reportDocumentCard"));
@@ -180,6 +186,24 @@ private slots:
         QCoreApplication::sendPostedEvents();
         QApplication::processEvents();
         QCOMPARE(first, document->geometry());
+        QCOMPARE(screen->widthClass(), DailyReportPreviewScreen::WidthClass::wide);
+    }
+
+    // The close of a day makes the page a turn before it pushes it, and the
+    // preview starts drawing meanwhile: its pages are drawn for the window
+    // they go onto, not first for the page's own default size.
+    void aPageMadeBeforeItIsPushedDrawsItsPagesForTheWindow() {
+        QVERIFY(showWideWindow());
+        auto* screen = new DailyReportPreviewScreen(report(), std::nullopt, false, true, deps());
+        PdfPreviewView* view = screen->previewView();
+        double firstRaster = 0;
+        connect(view, &PdfPreviewView::rendered, view, [&] { firstRaster = view->rasterDpi(); });
+        QCoreApplication::sendPostedEvents();
+        QApplication::processEvents();
+        AppNavigator::instance().push(screen);
+        QTRY_VERIFY(view->isRendered());
+        QCOMPARE(firstRaster, 200.0);
+        QCOMPARE(view->pages()->displayWidth(), 650.0);
         QCOMPARE(screen->widthClass(), DailyReportPreviewScreen::WidthClass::wide);
     }
 

@@ -14,7 +14,10 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolButton>
+#include <QPainter>
 #include <QtTest>
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <stdexcept>
 
@@ -418,6 +421,42 @@ private slots:
         QCOMPARE(shown.copy(inside), expected.copy(inside));
     }
 
+    // Around a page, a soft edge and a frame line, put down as they are
+    // drawn around a page of its size, for a receipt and an A4 page alike.
+    void eachPageHasItsEdgeAroundIt_data() {
+        QTest::addColumn<bool>("receipt");
+        QTest::addRow("receipt") << true;
+        QTest::addRow("A4") << false;
+    }
+    void eachPageHasItsEdgeAroundIt() {
+        QFETCH(bool, receipt);
+        PdfPreviewView* view = renderedView(open(receipt, 1280));
+        PreviewPages* pages = view->pages();
+        QTRY_VERIFY(!pages->pageRect(0).isEmpty());
+        const QRect page = pages->pageRect(0);
+        const QImage shown = pages->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        // On the ground around the pages, as it shows a few pixels off the edge.
+        QImage expected(shown.size(), QImage::Format_ARGB32_Premultiplied);
+        expected.fill(shown.pixelColor(PreviewPages::edgeOf(page).topLeft() - QPoint(2, 2)));
+        QPainter painter(&expected);
+        PreviewPages::paintEdge(painter, page);
+        painter.end();
+        const QRegion rim = QRegion(PreviewPages::edgeOf(page)) - QRegion(page);
+        QVERIFY(rim.rectCount() >= 4);
+        // The edge's layers are laid on each other before the ground: a
+        // channel may round one step apart.
+        int apart = 0;
+        for (const QRect& strip : rim)
+            for (int y = strip.top(); y <= strip.bottom(); ++y)
+                for (int x = strip.left(); x <= strip.right(); ++x) {
+                    const QRgb a = shown.pixel(x, y);
+                    const QRgb b = expected.pixel(x, y);
+                    apart = std::max({apart, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                      std::abs(qBlue(a) - qBlue(b))});
+                }
+        QVERIFY2(apart <= 1, qPrintable(QString::number(apart)));
+    }
+
     void backPopsThePage() {
         QPointer<InvoicePreviewScreen> screen = open(true);
         QSignalSpy closed(screen.data(), &InvoicePreviewScreen::closed);
@@ -436,6 +475,17 @@ private slots:
         AppNavigator::instance().replaceAll(new QLabel(QStringLiteral("login")));
         QTRY_VERIFY(screen.isNull());
         QCOMPARE(closed.size(), 1);
+    }
+
+    // A page taken down lets go of its rendered pages soon after (on a
+    // worker, so the turn that takes it down does not free them).
+    void aPageTakenDownLetsGoOfItsPages() {
+        QPointer<InvoicePreviewScreen> screen = open(false);
+        QImage kept = renderedView(screen)->pageImages().first();
+        QVERIFY(!kept.isDetached());
+        AppNavigator::instance().replaceAll(new QLabel(QStringLiteral("login")));
+        QTRY_VERIFY(screen.isNull());
+        QTRY_VERIFY(kept.isDetached());
     }
 
     // The real save dialog: it offers the name, adds the extension when the

@@ -19,6 +19,7 @@
 #include "features/sales/state/sales_screen_model.h"
 #include "features/sales/ui/sales_cart_panel.h"
 #include "features/sales/ui/sales_screen.h"
+#include "features/settings/ui/screen/settings_screen.h"
 #include "shared/business_day/session_manager.h"
 #include "features/sessions/ui/daily_report_preview_screen.h"
 #include "scale/scale_fixture.h"
@@ -82,7 +83,15 @@ void BM_CloseOfDayToReportShown(benchmark::State& state) {
         Longest longest;
         for (auto _ : state) {
             tapEntry(window, QStringLiteral("settings"));
+            // The close is tapped on a settings page that is on the screen,
+            // drawn, with the last run's report page gone: its show, drawing
+            // and teardown are not part of the close.
+            SettingsScreen* settings = nullptr;
+            if (!TillApp::waitFor([&] { return (settings = shownPage<SettingsScreen>()) != nullptr; }))
+                throw std::runtime_error("the settings page did not show");
+            if (!TillApp::waitForPaint(settings)) throw std::runtime_error("the settings page was not drawn");
             BackgroundWork::settle(60000);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             QElapsedTimer clock;
             StallWatch stalls;
             clock.start();

@@ -50,14 +50,8 @@ void PreviewPages::setPages(QList<QImage> pages, QSizeF pagePoints, QList<QImage
         rescale();
         return;
     }
-    QList<QPixmap> shown;
-    shown.reserve(scaled.size());
-    for (QImage& image : scaled) {
-        QPixmap pixmap = QPixmap::fromImage(std::move(image));
-        pixmap.setDevicePixelRatio(ratio);
-        shown.append(pixmap);
-    }
-    showScaled(std::move(shown));
+    for (QImage& image : scaled) image.setDevicePixelRatio(ratio);
+    showScaled(std::move(scaled));
 }
 
 QImage PreviewPages::scaledPage(const QImage& page, QSizeF pagePoints, double width, double ratio) {
@@ -78,7 +72,7 @@ QRect PreviewPages::pageRect(int index) const {
     int y = kSpace;
     for (int i = 0; i < index; ++i)
         y += static_cast<int>(std::lround(m_scaled[i].deviceIndependentSize().height())) + kSpace;
-    const QPixmap& page = m_scaled[index];
+    const QImage& page = m_scaled[index];
     const QSizeF size = page.deviceIndependentSize();
     return {kSpace, y, static_cast<int>(std::lround(size.width())), static_cast<int>(std::lround(size.height()))};
 }
@@ -86,7 +80,7 @@ QRect PreviewPages::pageRect(int index) const {
 QSize PreviewPages::sizeHint() const {
     int height = kSpace;
     int width = 0;
-    for (const QPixmap& page : m_scaled) {
+    for (const QImage& page : m_scaled) {
         const QSizeF size = page.deviceIndependentSize();
         height += static_cast<int>(std::lround(size.height())) + kSpace;
         width = std::max(width, static_cast<int>(std::lround(size.width())));
@@ -96,46 +90,78 @@ QSize PreviewPages::sizeHint() const {
 
 // The pages are scaled once per drawn size, not on every paint.
 void PreviewPages::rescale() {
-    QList<QPixmap> scaled;
+    QList<QImage> scaled;
     if (m_displayWidth > 0 && m_pagePoints.width() > 0) {
         const double ratio = devicePixelRatioF();
         for (const QImage& image : std::as_const(m_pages)) {
-            QPixmap pixmap = QPixmap::fromImage(scaledPage(image, m_pagePoints, m_displayWidth, ratio));
-            pixmap.setDevicePixelRatio(ratio);
-            scaled.append(pixmap);
+            QImage page = scaledPage(image, m_pagePoints, m_displayWidth, ratio);
+            page.setDevicePixelRatio(ratio);
+            scaled.append(std::move(page));
         }
     }
     showScaled(std::move(scaled));
 }
 
-void PreviewPages::showScaled(QList<QPixmap> scaled) {
+QList<QImage> PreviewPages::takePictures() {
+    QList<QImage> taken = std::exchange(m_pages, {});
+    taken.append(std::exchange(m_scaled, {}));
+    return taken;
+}
+
+void PreviewPages::showScaled(QList<QImage> scaled) {
     m_scaled = std::move(scaled);
     const QSize size = sizeHint();
     setFixedSize(size);
     update();
 }
 
+QRect PreviewPages::edgeOf(const QRect& page) { return page.adjusted(-3, -2, 3, 4); }
+
+void PreviewPages::paintEdge(QPainter& painter, const QRect& page) {
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    for (int step = 3; step >= 1; --step) {
+        painter.setBrush(Palette::withAlpha(Palette::kBlack, 10 * (4 - step)));
+        painter.drawRoundedRect(QRectF(page).adjusted(-step, -step + 1, step, step + 1), step, step);
+    }
+    painter.setPen(QPen(QColor::fromRgba(AppColors::kLightGrey), 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(QRectF(page).adjusted(-0.5, -0.5, 0.5, 0.5));
+}
+
+// The edge is drawn once per page size, in the four strips around a page,
+// and put down as pictures: drawn as shapes the size of the page, it was
+// split over the painting's threads and waited for them in every frame.
+const QList<PreviewPages::EdgeStrip>& PreviewPages::edgeStrips(QSize page) {
+    const double ratio = devicePixelRatioF();
+    if (page == m_edgePage && std::abs(ratio - m_edgeRatio) < 1e-6) return m_edge;
+    m_edge.clear();
+    m_edgePage = page;
+    m_edgeRatio = ratio;
+    const QRect rect(QPoint(0, 0), page);
+    for (const QRect& strip : QRegion(edgeOf(rect)) - QRegion(rect)) {
+        QImage picture(strip.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+        picture.setDevicePixelRatio(ratio);
+        picture.fill(Qt::transparent);
+        QPainter painter(&picture);
+        painter.translate(-strip.topLeft());
+        paintEdge(painter, rect);
+        painter.end();
+        m_edge.append({strip.topLeft(), std::move(picture)});
+    }
+    return m_edge;
+}
+
 void PreviewPages::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
     for (int i = 0; i < m_scaled.size(); ++i) {
         const QRect rect = pageRect(i);
-        const QRect edge = rect.adjusted(-3, -2, 3, 4);
-        if (!event->rect().intersects(edge)) continue;
-        // A soft edge so a white page stands out from the grey around it.
-        // Only its rim is filled: the page covers the rest, and filling a
-        // page-sized shape three times over held the first drawing up.
-        painter.setClipRegion(QRegion(edge) - QRegion(rect));
-        for (int step = 3; step >= 1; --step) {
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(Palette::withAlpha(Palette::kBlack, 10 * (4 - step)));
-            painter.drawRoundedRect(QRectF(rect).adjusted(-step, -step + 1, step, step + 1), step, step);
-        }
-        painter.setClipping(false);
-        painter.drawPixmap(rect.topLeft(), m_scaled[i]);
-        painter.setPen(QPen(QColor::fromRgba(AppColors::kLightGrey), 1));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRect(QRectF(rect).adjusted(-0.5, -0.5, 0.5, 0.5));
+        // A soft edge and a frame line so a white page stands out from the
+        // grey around it; they lie outside the page.
+        if (!event->rect().intersects(edgeOf(rect))) continue;
+        for (const EdgeStrip& strip : edgeStrips(rect.size()))
+            painter.drawImage(rect.topLeft() + strip.at, strip.picture);
+        painter.drawImage(rect.topLeft(), m_scaled[i]);
     }
 }
 
@@ -202,6 +228,18 @@ PdfPreviewView::PdfPreviewView(Builder builder, double pageWidth, double dpi, QW
     connect(&Localization::instance(), &Localization::languageChanged, this, [this] { retranslate(); });
     // The page shows at once; the document is built on the next turn of the loop.
     QTimer::singleShot(0, this, [this] { build(); });
+}
+
+PdfPreviewView::~PdfPreviewView() {
+    // The pages at a fine raster are tens of megabytes: handing them back to
+    // the system held the turn that took the view down for milliseconds.
+    // They are let go of on a worker.
+    QList<QImage> pictures = m_pages->takePictures();
+    pictures.append(std::exchange(m_images, {}));
+    readPool().start([pictures = std::move(pictures), document = std::move(m_document)]() mutable {
+        pictures.clear();
+        document.reset();
+    });
 }
 
 QSizeF PdfPreviewView::pagePoints() const { return m_document ? m_document->pageSize : QSizeF(); }

@@ -10,6 +10,7 @@
 #include "core/services/pdf/pdf_document.h"
 
 class QLabel;
+class QPainter;
 class QScrollArea;
 class QStackedLayout;
 
@@ -31,22 +32,41 @@ public:
     // of `ratio` device pixels per pixel. Safe on any thread.
     static QImage scaledPage(const QImage& page, QSizeF pagePoints, double width, double ratio);
     double displayWidth() const { return m_displayWidth; }
+    // Every picture it holds, handed over; it shows nothing after.
+    QList<QImage> takePictures();
     // Where page `index` is drawn, in this widget.
     QRect pageRect(int index) const;
 
     QSize sizeHint() const override;
 
+    // The soft edge and frame line around a page drawn at `page`, all of it
+    // within edgeOf(page) and outside the page.
+    static void paintEdge(QPainter& painter, const QRect& page);
+    static QRect edgeOf(const QRect& page);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // A piece of the edge around a page, placed from the page's top left.
+    struct EdgeStrip {
+        QPoint at;
+        QImage picture;
+    };
+
     void rescale();
-    void showScaled(QList<QPixmap> scaled);
+    void showScaled(QList<QImage> scaled);
+    const QList<EdgeStrip>& edgeStrips(QSize page);
 
     QList<QImage> m_pages;
-    QList<QPixmap> m_scaled;  // the pages at the drawn size, made once per size
+    // The pages at the drawn size, made once per size. Pictures, not pixmaps:
+    // a page let go of is freed on a worker.
+    QList<QImage> m_scaled;
     QSizeF m_pagePoints;
     double m_displayWidth = 0;
+    QList<EdgeStrip> m_edge;  // for pages of m_edgePage at m_edgeRatio
+    QSize m_edgePage;
+    double m_edgeRatio = 0;
 };
 
 // The on-screen preview of a document: it asks its builder for the page
@@ -67,6 +87,7 @@ public:
     // `pageWidth` is the drawn width of a page in logical pixels at zoom 1;
     // `dpi` the resolution the pages are rendered at.
     PdfPreviewView(Builder builder, double pageWidth, double dpi, QWidget* parent = nullptr);
+    ~PdfPreviewView() override;
 
     void setPageWidth(double pageWidth, double dpi);
     double pageWidth() const { return m_pageWidth; }

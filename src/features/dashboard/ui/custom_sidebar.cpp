@@ -412,12 +412,24 @@ SidebarUserPanel::SidebarUserPanel(CustomSidebar* bar, UserCubit* users, QWidget
 }
 
 void SidebarUserPanel::reload() {
-    m_photo = QPixmap();
+    // Every state of the users' holder comes here (a list read, the close of
+    // a day): the panel is drawn again only when what it shows changed.
+    Shown shown;
     if (m_users) {
         const User& user = m_users->user();
-        if (user.photoPath && !user.photoPath->isEmpty() && QFileInfo::exists(*user.photoPath))
-            m_photo = QPixmap(*user.photoPath);
+        shown.name = user.name;
+        shown.manager = user.isManager();
+        if (user.photoPath && !user.photoPath->isEmpty()) {
+            const QFileInfo photo(*user.photoPath);
+            if (photo.exists()) {
+                shown.photo = photo.filePath();
+                shown.photoChanged = photo.lastModified();
+            }
+        }
     }
+    if (m_shown && *m_shown == shown) return;
+    m_photo = shown.photo.isEmpty() ? QPixmap() : QPixmap(shown.photo);
+    m_shown = std::move(shown);
     update();
 }
 

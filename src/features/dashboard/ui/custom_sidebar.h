@@ -5,12 +5,14 @@
 #include "features/dashboard/ui/sidebar_item.h"
 
 #include <QColor>
+#include <QDateTime>
 #include <QList>
 #include <QPixmap>
 #include <QPointer>
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class CustomSidebar;
 class StockAlertsHub;
@@ -93,9 +95,19 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // What the panel was last drawn from.
+    struct Shown {
+        QString name;
+        bool manager = false;
+        QString photo;
+        QDateTime photoChanged;
+        bool operator==(const Shown&) const = default;
+    };
+
     CustomSidebar* m_bar;
     QPointer<UserCubit> m_users;
     QPixmap m_photo;
+    std::optional<Shown> m_shown;
 };
 
 // The edge of the entries' list where more entries lie beyond what shows: a

@@ -252,8 +252,18 @@ double DailyReportPreviewScreen::pageWidthFor(WidthClass widthClass) {
 
 double DailyReportPreviewScreen::dpiFor(WidthClass widthClass) { return widthClass == WidthClass::wide ? 200 : 150; }
 
+int DailyReportPreviewScreen::windowWidth() const {
+    // A page made on its own goes onto the navigator's window: its pages are
+    // drawn for that window's width from the start. Classed by its own
+    // default size, the close of a day drew them for a narrow window first,
+    // then scaled them up on the window's thread and drew them all again.
+    if (isWindow() && !isVisible())
+        if (const QWidget* host = AppNavigator::instance().host()) return host->window()->width();
+    return window()->width();
+}
+
 void DailyReportPreviewScreen::updateWidthClass() {
-    m_class = widthClassFor(window()->width());
+    m_class = widthClassFor(windowWidth());
     double pageWidth = pageWidthFor(m_class);
     // Embedded in a pane, the page is no wider than the pane (its scroll bar aside).
     if (m_embedded && width() > 0) pageWidth = std::clamp(width() - 40.0, 280.0, pageWidth);

@@ -79,6 +79,7 @@ private:
     QWidget* buildAppBar();
     QWidget* buildDetailsCard();
     QWidget* buildEmbeddedActions();
+    int windowWidth() const;
     void updateWidthClass();
     QString printJobName() const;
 

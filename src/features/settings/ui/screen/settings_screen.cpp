@@ -203,10 +203,13 @@ void SettingsScreen::onUserState(const UserState& state) {
         if (page->layout()) page->layout()->activate();
         auto held = std::make_shared<Unshown>(page);
         runOnLaterTurn(this, [this, held] {
-            closeProgress();
-            if (!isVisible()) return;
+            if (!isVisible()) return closeProgress();
             // The navigator owns it from here.
             SettingsRoutes::showDayReport(std::exchange(held->page, nullptr));
+            // The wait goes once the page is drawn under it: closed in the
+            // turn that shows the page, it bared the window, which was then
+            // drawn whole in that turn too.
+            runOnLaterTurn(this, [this] { closeProgress(); });
         });
         return;
     }
