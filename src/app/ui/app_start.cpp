@@ -23,6 +23,7 @@
 #include "features/activation/ui/startup_screen.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QFile>
 #include <QPointer>
 #include <QScreen>
@@ -42,7 +43,7 @@ namespace {
 // How long an undrawn window waits before the store opens anyway.
 constexpr int kStoreOpenFallbackMs = 250;
 // How long the till stays idle before its freed memory goes back.
-constexpr int kMemoryReleaseIdleMs = 1000;
+constexpr int kMemoryReleaseIdleMs = 3000;
 
 // The store opened on a worker; the splash held until it is, or replaced by its failure.
 void beginStore(const std::shared_ptr<AppServices>& services, const QPointer<StartupScreen>& screen) {
@@ -69,19 +70,47 @@ void beginStore(const std::shared_ptr<AppServices>& services, const QPointer<Sta
 #ifdef __GLIBC__
 std::atomic<int> g_memoryReleases{0};
 
+// Puts the release off while the cashier is at the till: a key, a tap or
+// the wheel starts its wait again.
+class InputWatch final : public QObject {
+public:
+    explicit InputWatch(QTimer* idle) : QObject(idle), m_idle(idle) {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+            case QEvent::KeyPress:
+            case QEvent::MouseButtonPress:
+            case QEvent::TouchBegin:
+            case QEvent::Wheel:
+                if (m_idle->isActive()) m_idle->start();
+                break;
+            default:
+                break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QTimer* m_idle;
+};
+
 // The allocator keeps the blocks a reload or a page freed for its next
 // requests, resident: after a hundred sales a third of the process was heap
-// held free. Once the till has been idle for a moment, its whole free pages
-// go back to the system, on a thread of their own so no turn of the window
-// pays for it. Not in the middle of a burst of work: the pages given back
-// are faulted in again by the next reads, which is time the till would
-// spend between a sale and its receipt.
+// held free. Once the till has been left alone for a few seconds, with no
+// work under way and no key or tap, its whole free pages go back to the
+// system, on a thread of their own. Never in the middle of a sale: the
+// release holds the allocator for tens of milliseconds on a large heap, and
+// the pages given back are faulted in again by the next reads.
 void releaseFreedMemoryOnceIdle() {
     static QPointer<QTimer> idle;
     if (!idle) {
         idle = new QTimer(QCoreApplication::instance());
         idle->setSingleShot(true);
         idle->setInterval(kMemoryReleaseIdleMs);
+        new InputWatch(idle);
         QObject::connect(idle, &QTimer::timeout, [] {
             if (BackgroundWork::pending() != 0) return;
             static QThreadPool* const pool = [] {

@@ -11,7 +11,8 @@ struct AppServices;
 // arenas binds only threads started after it.
 void tuneAllocator();
 // How many times the heap's free pages have gone back to the system: that
-// happens once the till has been idle for a second after its last work.
+// happens once the till has been left alone for a few seconds after its
+// last work.
 int freedMemoryReleases();
 
 // The start as far as the startup screen: the window prepared and shown, the
