@@ -18,7 +18,7 @@
 #include "shared/sale_record/sales_repository_impl.h"
 #include "app/checkout_wiring.h"
 #include "features/sales/domain/checkout_service.h"
-#include "scale/scale_fixture.h"
+#include "scale/ui/page_steps.h"
 #include "scale/ui/till_app.h"
 
 #include <QElapsedTimer>
@@ -27,25 +27,19 @@
 
 #include <algorithm>
 #include <exception>
-#include <memory>
 
 namespace {
 
 constexpr int kLines = 5;
 
-// One till, signed in and on its sales page, for all benchmarks of the run.
+// The program's one till, signed in, on its sales page. Shared with the
+// other benchmarks of the run: a second window of the application in the
+// same process would have two main windows answering for one.
 TillApp& till() {
-    static std::unique_ptr<TillApp> app = [] {
-        TillApp::placeStore();
-        auto made = std::make_unique<TillApp>();
-        made->start();
-        made->waitForLoginScreen();
-        made->signIn(QStringLiteral("admin"), ScaleFixture::kPassword);
-        made->openSales();
-        BackgroundWork::settle(60000);
-        return made;
-    }();
-    return *app;
+    TillApp& app = signedIn();
+    app.openSales();
+    BackgroundWork::settle(60000);
+    return app;
 }
 
 QStringList cart(const QStringList& codes, int sale) {

@@ -1,7 +1,10 @@
 // Resident memory of the application on the scale store: once the login
 // screen shows, once the sales page shows, and along 100 sales paid through
-// the payment dialog. Run it in a process of its own: "start" means nothing
-// after other benchmarks.
+// the payment dialog. Each figure is taken with the till at rest, as a
+// cashier's pause leaves it: its work settled and the memory it freed given
+// back. Run it in a process of its own: "start" means nothing after other
+// benchmarks.
+#include "app/ui/app_start.h"
 #include "core/state/background_reload.h"
 #include "scale/scale_fixture.h"
 #include "scale/ui/till_app.h"
@@ -13,6 +16,7 @@
 #include <malloc.h>
 
 #include <exception>
+#include <stdexcept>
 
 namespace {
 
@@ -39,6 +43,14 @@ void notePartsOfMemory(benchmark::State& state, const std::string& when) {
 constexpr int kSales = 100;
 constexpr int kLines = 5;
 
+// Settled, then idle until the freed memory has gone back to the system.
+void rest() {
+    BackgroundWork::settle(60000);
+    const int released = freedMemoryReleases();
+    if (!TillApp::waitFor([&] { return freedMemoryReleases() > released; }, 10000))
+        throw std::runtime_error("the freed memory was not given back once the till was idle");
+}
+
 void BM_ResidentMemory(benchmark::State& state) {
     try {
         for (auto _ : state) {
@@ -46,12 +58,12 @@ void BM_ResidentMemory(benchmark::State& state) {
             TillApp till;
             till.start();
             till.waitForLoginScreen();
-            BackgroundWork::settle(60000);
+            rest();
             state.counters["start_MiB"] = TillApp::residentMiB();
 
             till.signIn(QStringLiteral("admin"), ScaleFixture::kPassword);
             till.openSales();
-            BackgroundWork::settle(60000);
+            rest();
             state.counters["sales_page_MiB"] = TillApp::residentMiB();
             notePartsOfMemory(state, "sales_page");
 
@@ -59,7 +71,9 @@ void BM_ResidentMemory(benchmark::State& state) {
             double afterTen = 0;
             for (int sale = 0; sale < kSales; ++sale) {
                 till.sell(codes.mid(sale * kLines, kLines));
-                BackgroundWork::settle(60000);
+                const bool measured = sale + 1 == 1 || sale + 1 == 10 || sale + 1 == kSales;
+                if (measured) rest();
+                else BackgroundWork::settle(60000);
                 if (sale + 1 == 1) state.counters["after_1_sale_MiB"] = TillApp::residentMiB();
                 if (sale + 1 == 10) afterTen = TillApp::residentMiB();
             }

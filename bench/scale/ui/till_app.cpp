@@ -204,7 +204,10 @@ void TillApp::signIn(const QString& username, const QString& password, const std
         }))
         failed("the password dialog did not open");
     QTest::keyClicks(dialog->passwordInput(), password);
-    PaintWatch drawn(&onPage<DashboardScreen>);
+    // This application's main window: another's still on the screen must not answer for it.
+    PaintWatch drawn([window = m_window.get()](QWidget* painted) {
+        return painted->window() == window && onPage<DashboardScreen>(painted);
+    });
     if (entered) entered();
     QTest::keyClick(dialog->passwordInput(), Qt::Key_Return);
     if (!waitFor([&] { return drawn.drawn(); })) failed("the main window was not drawn");

@@ -13,6 +13,7 @@
 #include "core/logging/file_logger.h"
 #include "core/services/printing/printing_service.h"
 #include "core/services/printing/ui/system_print_service.h"
+#include "core/state/background_reload.h"
 #include "core/theme/font_loader.h"
 #include "core/theme/ui/theme_applier.h"
 #include "features/auth/state/user_cubit.h"
@@ -22,11 +23,16 @@
 #include "features/activation/ui/startup_screen.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QFile>
 #include <QPointer>
 #include <QScreen>
 #include <QStyle>
+#include <QThreadPool>
 #include <QTimer>
+
+#include <atomic>
+#include <memory>
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -36,6 +42,8 @@ namespace {
 
 // How long an undrawn window waits before the store opens anyway.
 constexpr int kStoreOpenFallbackMs = 250;
+// How long the till stays idle before its freed memory goes back.
+constexpr int kMemoryReleaseIdleMs = 3000;
 
 // The store opened on a worker; the splash held until it is, or replaced by its failure.
 void beginStore(const std::shared_ptr<AppServices>& services, const QPointer<StartupScreen>& screen) {
@@ -59,6 +67,68 @@ void beginStore(const std::shared_ptr<AppServices>& services, const QPointer<Sta
         });
 }
 
+#ifdef __GLIBC__
+std::atomic<int> g_memoryReleases{0};
+
+// Puts the release off while the cashier is at the till: a key, a tap or
+// the wheel starts its wait again.
+class InputWatch final : public QObject {
+public:
+    explicit InputWatch(QTimer* idle) : QObject(idle), m_idle(idle) {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+            case QEvent::KeyPress:
+            case QEvent::MouseButtonPress:
+            case QEvent::TouchBegin:
+            case QEvent::Wheel:
+                if (m_idle->isActive()) m_idle->start();
+                break;
+            default:
+                break;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QTimer* m_idle;
+};
+
+// The allocator keeps the blocks a reload or a page freed for its next
+// requests, resident: after a hundred sales a third of the process was heap
+// held free. Once the till has been left alone for a few seconds, with no
+// work under way and no key or tap, its whole free pages go back to the
+// system, on a thread of their own. Never in the middle of a sale: the
+// release holds the allocator for tens of milliseconds on a large heap, and
+// the pages given back are faulted in again by the next reads.
+void releaseFreedMemoryOnceIdle() {
+    static QPointer<QTimer> idle;
+    if (!idle) {
+        idle = new QTimer(QCoreApplication::instance());
+        idle->setSingleShot(true);
+        idle->setInterval(kMemoryReleaseIdleMs);
+        new InputWatch(idle);
+        QObject::connect(idle, &QTimer::timeout, [] {
+            if (BackgroundWork::pending() != 0) return;
+            static QThreadPool* const pool = [] {
+                auto* made = new QThreadPool;
+                made->setObjectName(QStringLiteral("memory"));
+                made->setMaxThreadCount(1);
+                return made;
+            }();
+            pool->start([] {
+                malloc_trim(0);
+                ++g_memoryReleases;
+            });
+        });
+    }
+    idle->start();
+}
+#endif
+
 }  // namespace
 
 void tuneAllocator() {
@@ -73,6 +143,23 @@ void tuneAllocator() {
     // page images read after a sale then come from the heap, whose freed
     // middle it keeps resident.
     mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+    static const bool releases = [] {
+        // Told on whichever thread's work ended last; the idle wait is the window's.
+        BackgroundWork::whenSettled([] {
+            if (QCoreApplication* app = QCoreApplication::instance())
+                QMetaObject::invokeMethod(app, &releaseFreedMemoryOnceIdle, Qt::QueuedConnection);
+        });
+        return true;
+    }();
+    Q_UNUSED(releases);
+#endif
+}
+
+int freedMemoryReleases() {
+#ifdef __GLIBC__
+    return g_memoryReleases.load();
+#else
+    return 0;
 #endif
 }
 

@@ -10,6 +10,10 @@ struct AppServices;
 // The allocator's settings: first thing in main(), as a limit on the heap's
 // arenas binds only threads started after it.
 void tuneAllocator();
+// How many times the heap's free pages have gone back to the system: that
+// happens once the till has been left alone for a few seconds after its
+// last work.
+int freedMemoryReleases();
 
 // The start as far as the startup screen: the window prepared and shown, the
 // services made, the storage started (waited for at most its limit),

@@ -9,11 +9,17 @@
 
 namespace {
 std::atomic<int> g_pending{0};
+// Set once at the start, before any work is counted, and read afterwards.
+std::function<void()> g_settled;
 }  // namespace
 
 int BackgroundWork::pending() { return g_pending.load(); }
 
-void BackgroundWork::add(int delta) { g_pending += delta; }
+void BackgroundWork::whenSettled(std::function<void()> settled) { g_settled = std::move(settled); }
+
+void BackgroundWork::add(int delta) {
+    if (g_pending.fetch_add(delta) + delta == 0 && delta < 0 && g_settled) g_settled();
+}
 
 bool BackgroundWork::settle(int timeoutMs) {
     const QDeadlineTimer deadline(timeoutMs);

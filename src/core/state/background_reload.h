@@ -20,6 +20,10 @@ public:
     // Runs the event loop until nothing is pending or `timeoutMs` has passed;
     // returns whether everything settled.
     static bool settle(int timeoutMs = 10000);
+    // Runs `settled` each time the count falls to 0, on the thread whose work
+    // ended last; it must be quick and safe on any thread. One at a time:
+    // another replaces it, none removes it.
+    static void whenSettled(std::function<void()> settled);
 
     // Counts as pending for as long as it lives: work handed to a worker
     // outside a reload (a sale being written).
