@@ -251,6 +251,70 @@ TEST(SessionHistoryCubit, AFilterChosenWhileTheDaysAreReadHoldsWhenTheyLand) {
     EXPECT_EQ(ids(cubit.state().filteredSessions), (QStringList{"d2", "d1"}));
 }
 
+// The open day shown first has its log read beside the closed days, once,
+// whether that read ends before the days land or after.
+TEST(SessionHistoryCubit, TheOpenDaysLogIsReadBesideTheClosedDaysAndNotAgain) {
+    for (const bool logLandsFirst : {true, false}) {
+        SCOPED_TRACE(logLandsFirst ? "log first" : "days first");
+        FakeStore store;
+        QSemaphore days, log;
+        store.slowDays = &days;
+        store.slowLog = &log;
+        Session open = closedDay(QStringLiteral("d1"), 10, QStringLiteral("Huda"));  // the log that waits
+        open.closeTime.reset();
+        open.isOpen = true;
+        store.current = open;
+        store.closed = {closedDay(QStringLiteral("d2"), 2, QStringLiteral("Omar"))};
+        SessionHistoryCubit cubit(store.deps());
+        cubit.loadSessions();
+        ASSERT_TRUE(waitFor([&] { return store.logReads == 1; }));
+        EXPECT_TRUE(cubit.state().isLoading);
+        if (logLandsFirst) {
+            log.release();
+            QThread::msleep(30);
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(cubit.state().activities.isEmpty());  // kept until the day is shown
+            days.release();
+        } else {
+            days.release();
+            ASSERT_TRUE(waitFor([&] { return !cubit.state().isLoading; }));
+            EXPECT_EQ(cubit.state().selectedSession->id, QStringLiteral("d1"));
+            EXPECT_TRUE(cubit.state().isLoadingActivities);
+            log.release();
+        }
+        ASSERT_TRUE(waitFor([&] { return settled(cubit); }));
+        EXPECT_EQ(cubit.state().selectedSession->id, QStringLiteral("d1"));
+        ASSERT_EQ(cubit.state().activities.size(), 2);
+        EXPECT_EQ(cubit.state().activities.last().sessionId, QStringLiteral("d1"));
+        EXPECT_EQ(store.logReads, 1);
+    }
+}
+
+// Filtered out when the days land, the open day's log read early never
+// takes the place of the day shown, even when it ends after that day's.
+TEST(SessionHistoryCubit, AnOpenDaysLogReadEarlyIsDroppedWhenAnotherDayIsShown) {
+    FakeStore store;
+    QSemaphore log;
+    store.slowLog = &log;
+    Session open = closedDay(QStringLiteral("d1"), 10, QStringLiteral("Huda"));
+    open.closeTime.reset();
+    open.isOpen = true;
+    store.current = open;
+    store.closed = {closedDay(QStringLiteral("d2"), 2, QStringLiteral("Omar"))};
+    SessionHistoryCubit cubit(store.deps());
+    cubit.setDateRange(DayHistory::DateRange{QDate(2026, 3, 1), QDate(2026, 3, 9)});
+    cubit.loadSessions();
+    ASSERT_TRUE(waitFor([&] { return settled(cubit) && cubit.state().selectedSession; }));
+    EXPECT_EQ(cubit.state().selectedSession->id, QStringLiteral("d2"));
+    log.release();
+    QThread::msleep(30);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(waitFor([&] { return settled(cubit); }));
+    EXPECT_EQ(store.logReads, 2);
+    ASSERT_FALSE(cubit.state().activities.isEmpty());
+    EXPECT_EQ(cubit.state().activities.last().sessionId, QStringLiteral("d2"));
+}
+
 TEST(SessionHistoryCubit, DeletionRulesAndWhatADeletionLeaves) {
     FakeStore store;
     SessionHistoryCubit cubit(store.deps());

@@ -45,6 +45,7 @@ SessionHistoryCubit::~SessionHistoryCubit() {
     // A long day's log is freed on a worker by whichever holder lets go last.
     releaseOffThread(std::move(m_state.filteredActivities));
     releaseOffThread(std::move(m_state.activities));
+    dropEarlyLog();
 }
 
 DayHistory::Viewer SessionHistoryCubit::viewer() const {
@@ -63,13 +64,22 @@ void SessionHistoryCubit::loadSessions() {
     Filters filters{viewer(), m_state.userFilter, m_state.dateRange};
     const QDateTime now = m_deps.now ? m_deps.now() : QDateTime::currentDateTime();
     auto deps = m_deps;
+    dropEarlyLog();
+    const bool readEarlyLog = !m_state.selectedSession && deps.activities;
     runOff<Loaded>(
         this, m_running,
-        [deps, filters, now]() -> Loaded {
+        [self = this, deps, filters, now, ticket, readEarlyLog]() -> Loaded {
             try {
                 Loaded loaded;
                 loaded.filters = filters;
                 const std::optional<Session> current = deps.currentDay ? deps.currentDay() : std::nullopt;
+                // Started from the cubit's thread, where its ticket is kept;
+                // the cubit waits for this read before it goes, and a call
+                // posted to it is dropped with it.
+                if (readEarlyLog && current)
+                    QMetaObject::invokeMethod(
+                        self, [self, ticket, id = current->id] { self->startEarlyLog(ticket, id); },
+                        Qt::QueuedConnection);
                 QList<Session> closed;
                 if (deps.closedDays) {
                     auto read = deps.closedDays();
@@ -88,12 +98,15 @@ void SessionHistoryCubit::loadSessions() {
             if (ticket != m_daysTicket) return;
             m_state.loadError = loaded.error;
             if (!loaded.error.isEmpty()) {
+                dropEarlyLog();
                 m_state.isLoading = false;
                 return emitChanged();
             }
             m_state.sessions = loaded.days;
             const Filters now{viewer(), m_state.userFilter, m_state.dateRange};
             applySessionFilters(now == loaded.filters ? std::optional<QList<Session>>(loaded.filtered) : std::nullopt);
+            // The open day was filtered out or something else was chosen.
+            dropEarlyLog();
         });
 }
 
@@ -170,29 +183,64 @@ void SessionHistoryCubit::selectSession(const Session& session, bool refreshLogs
 }
 
 void SessionHistoryCubit::loadActivities(const Session& session) {
-    m_state.isLoadingActivities = true;
     releaseOffThread(std::exchange(m_state.filteredActivities, {}));
     releaseOffThread(std::exchange(m_state.activities, {}));
+    if (m_earlyLog && m_earlyLog->dayId == session.id) {
+        // Taken over: its read, still under the newest ticket, lands as this one's.
+        EarlyLog early = std::move(*m_earlyLog);
+        m_earlyLog.reset();
+        if (early.landed) {
+            m_state.activities = std::move(early.entries);
+            m_state.isLoadingActivities = false;
+            return applyActivityFilters();
+        }
+        m_state.isLoadingActivities = true;
+        return emitChanged();
+    }
+    dropEarlyLog();
+    m_state.isLoadingActivities = true;
     emitChanged();
+    readLog(session.id);
+}
+
+void SessionHistoryCubit::readLog(const QString& dayId) {
     const quint64 ticket = ++m_logTicket;
     auto read = m_deps.activities;
-    const QString id = session.id;
     runOff<QList<ActivityLog>>(
         this, m_running,
-        [read, id]() -> QList<ActivityLog> {
+        [read, dayId]() -> QList<ActivityLog> {
             try {
                 // Ordered here too: a big day's sort stays off the UI thread.
-                return DayHistory::orderActivities(read ? read(id) : QList<ActivityLog>{});
+                return DayHistory::orderActivities(read ? read(dayId) : QList<ActivityLog>{});
             } catch (const std::exception&) {
                 return {};
             }
         },
         [this, ticket](QList<ActivityLog>&& entries) {
             if (ticket != m_logTicket) return releaseOffThread(std::move(entries));
+            if (m_earlyLog) {
+                m_earlyLog->landed = true;
+                m_earlyLog->entries = std::move(entries);
+                return;
+            }
             releaseOffThread(std::exchange(m_state.activities, std::move(entries)));
             m_state.isLoadingActivities = false;
             applyActivityFilters();
         });
+}
+
+void SessionHistoryCubit::startEarlyLog(quint64 daysTicket, const QString& dayId) {
+    if (daysTicket != m_daysTicket || m_state.selectedSession || m_earlyLog) return;
+    m_earlyLog = EarlyLog{.dayId = dayId};
+    readLog(dayId);
+}
+
+void SessionHistoryCubit::dropEarlyLog() {
+    if (!m_earlyLog) return;
+    // A read still going would otherwise land as the shown day's log.
+    if (!m_earlyLog->landed) ++m_logTicket;
+    releaseOffThread(std::move(m_earlyLog->entries));
+    m_earlyLog.reset();
 }
 
 void SessionHistoryCubit::setSearchQuery(const QString& query) {

@@ -103,6 +103,13 @@ private:
     // Filters the days anew, or takes them as filtered already.
     void applySessionFilters(std::optional<QList<Session>> filtered = std::nullopt);
     void loadActivities(const Session& session);
+    // The open day is the one shown first when nothing is chosen yet: its
+    // log is read beside the closed days rather than after them, and kept
+    // until the days land and select it.
+    void startEarlyLog(quint64 daysTicket, const QString& dayId);
+    void dropEarlyLog();
+    // Reads a day's log under a new ticket.
+    void readLog(const QString& dayId);
     void applyActivityFilters();
     void emitChanged() { emit stateChanged(); }
 
@@ -111,5 +118,11 @@ private:
     quint64 m_daysTicket = 0;
     quint64 m_logTicket = 0;
     quint64 m_reportTicket = 0;
+    struct EarlyLog {
+        QString dayId;
+        bool landed = false;
+        QList<ActivityLog> entries;
+    };
+    std::optional<EarlyLog> m_earlyLog;
     QList<QFutureWatcherBase*> m_running;
 };
