@@ -29,6 +29,7 @@
 #include "features/analytics/ui/smart_filter_toolbar.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -45,6 +46,11 @@ namespace {
 const QColor kBrand = QColor::fromRgb(Palette::kBrand);
 // Three notches of the wheel past the top of the page pull it to refresh.
 constexpr int kPullToRefresh = 3 * 120;
+// How long one turn of the filling page may run its sections' steps, and
+// how much of it may be spent for a section to still be made in that turn:
+// a year's bigger sections take most of a frame to make.
+constexpr qint64 kStepBudgetNs = 6'000'000;
+constexpr qint64 kMakeBeforeNs = 2'000'000;
 
 QWidget* centred(QWidget* parent, const QList<QWidget*>& items) {
     auto* box = new QWidget(parent);
@@ -491,17 +497,30 @@ void ArpScreen::showState(const ArpState& state) {
 
 void ArpScreen::addNextSection() {
     if (!m_sections || m_leaving) return;
-    if (!m_sectionSteps.isEmpty()) {
+    // Many of the steps take well under a millisecond, yet each cost a
+    // layout and a repaint of its own when given a turn: several run in one
+    // turn until a third of a frame is spent, leaving the rest for the layout and
+    // the drawing that follow. A section made in a turn is shown only in a
+    // later one.
+    QElapsedTimer turn;
+    turn.start();
+    while (!m_sectionSteps.isEmpty()) {
         m_sectionSteps.takeFirst()();
         keepRoomAhead();
-        m_nextSection.start();
-        return;
+        if (turn.nsecsElapsed() >= kStepBudgetNs) {
+            m_nextSection.start();
+            return;
+        }
     }
     if (m_pendingSections.isEmpty()) {
         auto* list = m_sections->layout();
         delete list->takeAt(list->count() - 1);  // the room kept below
         m_sections->setMinimumHeight(0);
         m_body->setProperty("state", QStringLiteral("loaded"));
+        return;
+    }
+    if (turn.nsecsElapsed() >= kMakeBeforeNs) {
+        m_nextSection.start();
         return;
     }
     ArpSteps steps;

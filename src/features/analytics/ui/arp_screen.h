@@ -155,9 +155,9 @@ private:
     QWidget* m_chips = nullptr;
     SmartFilterToolbar* m_toolbar = nullptr;
     QWidget* m_body = nullptr;
-    // A loaded page is made a section per turn, top first, so the window
-    // stays live while a year's charts are laid out; the body reads
-    // "loaded" once the last is in.
+    // A loaded page is made over several turns, top first, each running
+    // steps of it within a budget, so the window stays live while a year's
+    // charts are laid out; the body reads "loaded" once the last is in.
     QPointer<QWidget> m_sections;
     QList<SectionMaker> m_pendingSections;
     // The rest of the section made last, run before the next section.
