@@ -7,6 +7,7 @@
 #include "features/auth/state/user_cubit.h"
 #include "features/auth/ui/login_screen.h"
 #include "features/dashboard/state/stock_alerts_hub.h"
+#include "features/dashboard/ui/dashboard_home.h"
 #include "features/dashboard/ui/dashboard_screen.h"
 #include "features/notifications/state/notifications_cubit.h"
 #include "features/notifications/ui/notifications_screen.h"
@@ -30,7 +31,10 @@ LoginScreen* makeLoginPage(AppServices& services) {
     deps.settings = services.settings.get();
     deps.firstRunSetup = [set = &services] { return makeFirstRunSetup(*set); };
     deps.sessions = services.days;
-    deps.readMainWindowAhead = &DashboardScreen::readAhead;
+    deps.readMainWindowAhead = [] {
+        DashboardScreen::readAhead();
+        DashboardHome::drawAhead();
+    };
     return new LoginScreen(std::move(deps));
 }
 

@@ -2,9 +2,11 @@
 
 #include "core/locale/bilingual.h"
 #include "core/locale/localization.h"
+#include "core/state/background_reload.h"
 #include "core/theme/palette.h"
 #include "core/theme/ui/style_role.h"
 #include "core/ui/components/kit_painting.h"
+#include "core/ui/functions/later_turn.h"
 #include "features/dashboard/state/session_age_banner.h"
 #include "features/dashboard/ui/dashboard_card.h"
 #include "features/dashboard/ui/recent_operations.h"
@@ -12,6 +14,10 @@
 #include "core/theme/responsive_helper.h"
 
 #include <QFrame>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QScreen>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QResizeEvent>
@@ -21,6 +27,8 @@
 #include <QVariantAnimation>
 
 #include <cmath>
+#include <memory>
+#include <utility>
 
 using Bilingual::pick;
 
@@ -65,7 +73,55 @@ QList<CardDefinition> cardDefinitions(bool manager) {
     return definitions;
 }
 
+// Each size and weight the page, its header and its user card draw in.
+constexpr struct {
+    int size;
+    int weight;
+} kPageFonts[] = {
+    {18, QFont::Bold},   {13, QFont::Normal}, {13, QFont::Bold},   {14, QFont::DemiBold}, {14, QFont::Bold},
+    {11, 500},           {12, 500},           {12, 600},           {13, QFont::DemiBold}, {12, QFont::Normal},
+    {11, QFont::Normal}, {11, QFont::Bold},   {14, QFont::Normal}, {12, QFont::DemiBold}};
+
+// A new font size or weight is set up, and its letters shaped, on the turn
+// that first draws or measures with it: on the home page's first turns that
+// was most of their length. Ahead, each font takes a turn of its own.
+void drawAheadStep(qsizetype step, std::shared_ptr<BackgroundWork::Hold> hold) {
+    static const QString letters = QStringLiteral(
+        "ابتثجحخدذرزسشصضطظعغفقكلمنهويءآأؤإئةى بب ١٢٣ ABCDEFGHIJKLMNOPQRSTUVWXYZ "
+        "abcdefghijklmnopqrstuvwxyz 0123456789 .,:-/%");
+    static const QList<CardDefinition> cards = cardDefinitions(true) + cardDefinitions(false);
+    const qsizetype fonts = qsizetype(std::size(kPageFonts));
+    if (step >= fonts + cards.size()) return;
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const qreal ratio = screen ? screen->devicePixelRatio() : 1.0;
+    QImage scratch(QSize(1200, 48) * ratio, QImage::Format_ARGB32_Premultiplied);
+    scratch.setDevicePixelRatio(ratio);
+    scratch.fill(Qt::transparent);
+    QPainter p(&scratch);
+    p.setRenderHint(QPainter::Antialiasing);
+    if (step < fonts) {
+        p.setFont(KitPainting::themeFont(kPageFonts[step].size, kPageFonts[step].weight));
+        p.setPen(QColor::fromRgba(Palette::kText));
+        p.drawText(QRectF(0, 0, 1200, 48), Qt::AlignLeft | Qt::AlignVCenter, letters);
+    } else {
+        // Drawn at the card's size and colour, it is the very picture the
+        // card will copy.
+        const CardDefinition& card = cards[step - fonts];
+        card.icon().paint(p, QRectF(12, 12, 24, 24), QColor::fromRgba(card.accent));
+    }
+    p.end();
+    runOnLaterTurn(qApp, [step, hold = std::move(hold)]() mutable { drawAheadStep(step + 1, std::move(hold)); });
+}
+
 }  // namespace
+
+void DashboardHome::drawAhead() {
+    static bool started = false;
+    if (std::exchange(started, true)) return;
+    // Pending work until the last step, as the side bar drawn ahead is.
+    runOnLaterTurn(qApp,
+                   [hold = std::make_shared<BackgroundWork::Hold>()]() mutable { drawAheadStep(0, std::move(hold)); });
+}
 
 // ---------------------------------------------------------------- grid
 

@@ -90,6 +90,9 @@ public:
     // the stagger timer.
     QList<QObject*> movingParts() const;
     static QString cardSubtitleForClosedDays(std::optional<int> closedDays, bool arabic);
+    // Sets up the page's fonts and draws its card icons out of sight, a step
+    // a turn, while the login screen waits; once a run.
+    static void drawAhead();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
