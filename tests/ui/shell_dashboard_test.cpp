@@ -544,9 +544,19 @@ void ShellDashboardTest::aNewPageTakesTheOldOnesPlaceOnTheTurnAfterItIsMade() {
     QPointer<QWidget> products = dashboard->currentPage();
     QCOMPARE(products->objectName(), QStringLiteral("products"));
     QVERIFY(home->isVisible());
+    // The old page leaves the screen as the new one arrives, but is destroyed
+    // only on a turn after the new one was drawn, not among its first frame's
+    // events; the one never seen goes after a frame too.
+    bool productsDrawn = false;
+    std::optional<bool> drawnWhenHomeWent;
+    EventSpy paints(products, [&](QEvent* event) {
+        if (event->type() == QEvent::Paint) productsDrawn = true;
+    });
+    connect(home, &QObject::destroyed, this, [&] { drawnWhenHomeWent = productsDrawn; });
     QTRY_VERIFY(products->isVisible());
-    QVERIFY(invoices.isNull());
     QTRY_VERIFY(home.isNull());
+    QVERIFY(invoices.isNull());
+    QCOMPARE(drawnWhenHomeWent, std::optional<bool>(true));
     QCOMPARE(made, 3);
 
     // Back to the page on show before the new one is placed: it stays as it was.

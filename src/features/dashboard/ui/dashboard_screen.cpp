@@ -62,6 +62,27 @@ private:
     std::function<void()> m_afterPaint;
 };
 
+// Runs `atFrame` when `window` starts to draw its next frame.
+class OnNextFrame final : public QObject {
+public:
+    OnNextFrame(QWidget* window, QObject* context, std::function<void()> atFrame)
+        : QObject(context), m_atFrame(std::move(atFrame)) {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::UpdateRequest && m_atFrame) {
+            std::exchange(m_atFrame, nullptr)();
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_atFrame;
+};
+
 // A window that never gets its first frame (hidden at once, or too small to
 // draw the page area) still makes its page after this long.
 constexpr int kFirstPageFallbackMs = 250;
@@ -409,7 +430,24 @@ void DashboardScreen::dropPage(QWidget* page) {
     if (!page) return;
     m_pageArea->layout()->removeWidget(page);
     page->hide();
-    page->deleteLater();
+    m_dropped << page;
+    if (std::exchange(m_dropQueued, true)) return;
+    // A large page takes a frame's time to destroy (the home page's cards and
+    // their pictures). Let go of at once, it was destroyed with the posted
+    // events that show and draw the new page, and held that first frame back.
+    // A window that draws nothing has no frame to wait for.
+    if (!window()->isVisible()) deleteDroppedPages();
+    else new OnNextFrame(window(), this, [this] { deleteDroppedPages(); });
+}
+
+void DashboardScreen::deleteDroppedPages() {
+    m_dropQueued = false;
+    // Only the pages off the screen by now: one dropped later may be leaving
+    // for a page this frame does not draw yet. Not deleteLater, which would
+    // put them back among the posted events, maybe a frame's.
+    runOnLaterTurn(this, [pages = std::exchange(m_dropped, {})] {
+        for (const QPointer<QWidget>& page : pages) delete page.data();
+    });
 }
 
 void DashboardScreen::makePage(const SidebarItem& item) {

@@ -130,7 +130,10 @@ private:
     // Makes the page of `item` in place of the one shown; placePage shows it.
     void makePage(const SidebarItem& item);
     void placePage();
+    // Takes `page` off the screen at once; it is destroyed on a turn of its
+    // own after the window's next frame.
     void dropPage(QWidget* page);
+    void deleteDroppedPages();
     // The leaving page's running animations wait while it stays on show;
     // they go on if it is chosen again before the new page is placed.
     void pauseLeavingMotion();
@@ -163,6 +166,9 @@ private:
     QPointer<QWidget> m_leaving;
     QString m_leavingId;
     QList<QPointer<QAbstractAnimation>> m_pausedMotion;
+    // Pages off the screen, waiting to be destroyed.
+    QList<QPointer<QWidget>> m_dropped;
+    bool m_dropQueued = false;
     PosStatusBarHost* m_statusBar;
     DashboardDrawer* m_drawer;
 };
