@@ -15,8 +15,10 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollBar>
+#include <QTextLayout>
 #include <QVariantAnimation>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -438,6 +440,36 @@ PosProductGrid::Inside PosProductGrid::insideOf(const QRect& rect, const Product
     return tile;
 }
 
+namespace {
+// Shaping was most of drawing a screen of new tiles, and eliding then drawing
+// shaped each name twice. A left-to-right name in the scripts before Hebrew
+// is laid out once and drawn from that layout when it fits, which lands on
+// the same pixels; any other name, or one too wide, is elided as before.
+void paintName(QPainter& p, const QRect& rect, const QString& name, const QFontMetrics& metrics) {
+    const bool plain = p.layoutDirection() == Qt::LeftToRight &&
+                       std::all_of(name.cbegin(), name.cend(), [](QChar c) { return c.unicode() < 0x0590; });
+    if (plain) {
+        QTextOption option(Qt::AlignLeft);
+        option.setTextDirection(Qt::LeftToRight);
+        option.setWrapMode(QTextOption::NoWrap);
+        option.setFlags(QTextOption::IncludeTrailingSpaces);
+        QTextLayout layout(name, p.font(), p.device());
+        layout.setTextOption(option);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        line.setLineWidth(rect.width());
+        layout.endLayout();
+        if (line.naturalTextWidth() <= rect.width()) {
+            line.setPosition(QPointF(0, 0));
+            line.draw(&p, QPointF(rect.x(), rect.y() + (rect.height() - (line.ascent() + line.descent())) / 2));
+            return;
+        }
+    }
+    p.drawText(rect, Qt::AlignVCenter | Qt::AlignLeading | Qt::TextSingleLine,
+               metrics.elidedText(name, Qt::ElideRight, rect.width()));
+}
+}  // namespace
+
 void PosProductGrid::paintInside(QPainter& p, const Inside& tile, const TileFonts& fonts) {
     const QRect& rect = tile.rect;
     const bool rtl = tile.rtl;
@@ -470,8 +502,7 @@ void PosProductGrid::paintInside(QPainter& p, const Inside& tile, const TileFont
     const QRect nameRect(textArea.left(), textArea.top(), textArea.width(), nameHeight);
     p.setFont(fonts.bold);
     p.setPen(QColor::fromRgba(AppColors::kText));
-    p.drawText(nameRect, Qt::AlignVCenter | Qt::AlignLeading | Qt::TextSingleLine,
-               nameMetrics.elidedText(tile.name, Qt::ElideRight, nameRect.width()));
+    paintName(p, nameRect, tile.name, nameMetrics);
 
     const QRect bottomRect(textArea.left(), nameRect.bottom() + 4, textArea.width(), bottomHeight);
     p.setFont(fonts.stock);
