@@ -27,6 +27,7 @@
 #include "core/platform/ui/recording_file_dialogs.h"
 #include "core/services/pdf/pdf_fonts.h"
 #include "core/services/printing/printing_service.h"
+#include "core/state/worker_pools.h"
 #include "core/ui/functions/motion_snack_bar.h"
 #include "core/ui/navigation/app_navigator.h"
 #include "shared/documents/invoice_pdf_service.h"
@@ -133,6 +134,9 @@ private slots:
     void cleanup() {
         AppNavigator::instance().setHost(nullptr);
         m_window.reset();
+        // A page still drawn on a reader uses the fonts and the print service
+        // taken down next: it ends first.
+        readPool().waitForDone();
         PrintingService::setPrintService(nullptr);
         FileDialogs::setInstance(nullptr);
         PdfFonts::setAssets({}, {}, {});

@@ -72,8 +72,10 @@ void BM_ResidentMemory(benchmark::State& state) {
             for (int sale = 0; sale < kSales; ++sale) {
                 till.sell(codes.mid(sale * kLines, kLines));
                 const bool measured = sale + 1 == 1 || sale + 1 == 10 || sale + 1 == kSales;
+                BackgroundWork::settle(60000);
+                // Also the figure the till holds before its pause gives memory back.
+                if (sale + 1 == kSales) state.counters["after_100_sales_busy_MiB"] = TillApp::residentMiB();
                 if (measured) rest();
-                else BackgroundWork::settle(60000);
                 if (sale + 1 == 1) state.counters["after_1_sale_MiB"] = TillApp::residentMiB();
                 if (sale + 1 == 10) afterTen = TillApp::residentMiB();
             }
