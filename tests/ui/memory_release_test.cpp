@@ -48,6 +48,10 @@ void MemoryReleaseTest::freedHeapGoesBackOnceTheTillIsIdle() {
     const double freed = residentAnonMiB();
     work.reset();
     QTRY_VERIFY_WITH_TIMEOUT(freedMemoryReleases() > released, 5000);
+#ifdef __SANITIZE_ADDRESS__
+    // The sanitizer's allocator holds freed blocks back in its quarantine, where no release reaches them.
+    return;
+#endif
     QVERIFY2(residentAnonMiB() < freed - 24, qPrintable(QString::number(residentAnonMiB())));
 }
 
