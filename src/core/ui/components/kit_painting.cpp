@@ -3,7 +3,9 @@
 #include "core/locale/localization.h"
 #include "core/theme/app_theme.h"
 #include "core/theme/font_loader.h"
+#include "core/theme/palette.h"
 
+#include <QImage>
 #include <QPaintDevice>
 #include <QPainterPath>
 #include <QWidget>
@@ -100,6 +102,18 @@ QFont manropeFont(double pixelSize, int weight, double letterSpacing) {
 
 QFont themeFont(double pixelSize, int weight) {
     return AppTheme::makeFont(AppTheme::fontFamiliesFor(Localization::instance().languageCode()), pixelSize, weight);
+}
+
+void warmFont(const QFont& font, const QString& letters, qreal ratio) {
+    QImage scratch(QSize(1200, 48) * ratio, QImage::Format_ARGB32_Premultiplied);
+    scratch.setDevicePixelRatio(ratio);
+    scratch.fill(Qt::transparent);
+    QPainter p(&scratch);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    p.setFont(font);
+    p.setPen(QColor::fromRgba(Palette::kText));
+    p.drawText(QRectF(0, 0, 1200, 48), Qt::AlignLeft | Qt::AlignVCenter, letters);
 }
 
 }  // namespace KitPainting

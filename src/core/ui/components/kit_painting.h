@@ -28,5 +28,8 @@ QStringList manropeFamilies();
 QFont manropeFont(double pixelSize, int weight, double letterSpacing = 0);
 // The theme's families for the current interface language.
 QFont themeFont(double pixelSize, int weight);
+// Draws `letters` in `font` out of sight, so the font is set up and its
+// letters shaped before a turn that shows them needs them.
+void warmFont(const QFont& font, const QString& letters, qreal ratio);
 
 }  // namespace KitPainting

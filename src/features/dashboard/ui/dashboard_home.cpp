@@ -94,22 +94,18 @@ void drawAheadStep(qsizetype step, std::shared_ptr<BackgroundWork::Hold> hold) {
     if (step >= fonts + cards.size()) return;
     const QScreen* screen = QGuiApplication::primaryScreen();
     const qreal ratio = screen ? screen->devicePixelRatio() : 1.0;
-    QImage scratch(QSize(1200, 48) * ratio, QImage::Format_ARGB32_Premultiplied);
-    scratch.setDevicePixelRatio(ratio);
-    scratch.fill(Qt::transparent);
-    QPainter p(&scratch);
-    p.setRenderHint(QPainter::Antialiasing);
     if (step < fonts) {
-        p.setFont(KitPainting::themeFont(kPageFonts[step].size, kPageFonts[step].weight));
-        p.setPen(QColor::fromRgba(Palette::kText));
-        p.drawText(QRectF(0, 0, 1200, 48), Qt::AlignLeft | Qt::AlignVCenter, letters);
+        KitPainting::warmFont(KitPainting::themeFont(kPageFonts[step].size, kPageFonts[step].weight), letters, ratio);
     } else {
         // Drawn at the card's size and colour, it is the very picture the
         // card will copy.
+        QImage scratch(QSize(48, 48) * ratio, QImage::Format_ARGB32_Premultiplied);
+        scratch.setDevicePixelRatio(ratio);
+        scratch.fill(Qt::transparent);
+        QPainter p(&scratch);
         const CardDefinition& card = cards[step - fonts];
         card.icon().paint(p, QRectF(12, 12, 24, 24), QColor::fromRgba(card.accent));
     }
-    p.end();
     runOnLaterTurn(qApp, [step, hold = std::move(hold)]() mutable { drawAheadStep(step + 1, std::move(hold)); });
 }
 

@@ -725,17 +725,8 @@ void RecentOperations::warmNextFont() {
     const LineFont& font = kLineFonts[m_warmed / pieces];
     const QString piece = letters.mid((m_warmed % pieces) * kWarmPiece, kWarmPiece);
     ++m_warmed;
-    const qreal ratio = m_list->viewport()->devicePixelRatioF();
-    QImage scratch(QSize(1200, 24) * ratio, QImage::Format_ARGB32_Premultiplied);
-    scratch.setDevicePixelRatio(ratio);
-    scratch.fill(QColor::fromRgba(Palette::kWhite));
-    QPainter p(&scratch);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setRenderHint(QPainter::TextAntialiasing);
-    p.setFont(KitPainting::themeFont(font.size, font.weight));
-    p.setPen(QColor::fromRgba(Palette::kText));
-    p.drawText(QRectF(0, 0, 1200, 24), Qt::AlignLeft | Qt::AlignVCenter, piece);
-    p.end();
+    KitPainting::warmFont(KitPainting::themeFont(font.size, font.weight), piece,
+                          m_list->viewport()->devicePixelRatioF());
     QTimer::singleShot(0, this, &RecentOperations::warmNextFont);
 }
 
