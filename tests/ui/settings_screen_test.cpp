@@ -15,7 +15,9 @@
 #include "support/app_services_access.h"
 
 #include <QPushButton>
+#include <QShortcut>
 #include <QToolButton>
+#include <QWindow>
 
 using namespace settings_test;
 
@@ -28,6 +30,8 @@ private slots:
     void cardsFollowTheRole_data();
     void cardsFollowTheRole();
     void closingTheDayShowsProgressThenTheReportAndLogsOutOnLeaving();
+    void theWaitHoldsTheWindowsInputBackUntilTheReportShows_data();
+    void theWaitHoldsTheWindowsInputBackUntilTheReportShows();
     void closingTheDayLeavesTheUsersCardAsItWas();
     void aReportPageNotYetShownGoesWithTheSettingsPageLeft();
     void cancellingTheCloseChangesNothing();
@@ -52,13 +56,18 @@ private:
             .scalar(QStringLiteral("SELECT COUNT(*) FROM sessions WHERE is_open = 1"))
             .toInt();
     }
+    QList<BlockingProgressOverlay*> progressOverlays() const {
+        return m_env.window()->findChildren<BlockingProgressOverlay*>();
+    }
     void confirmClose(SettingsScreen* screen, bool confirm) {
         QTest::mouseClick(screen->closeDayCard(), Qt::LeftButton);
         auto* dialog = waitForDialog<ConfirmDialog>();
         QVERIFY(dialog);
-        QCOMPARE(dialog->titleText(), QStringLiteral("Close Shift"));
-        QCOMPARE(dialog->messageText(), QStringLiteral("Are you sure you want to close the current shift? You will be "
-                                                       "logged out after viewing the report."));
+        if (Localization::instance().languageCode() == QLatin1String("en")) {
+            QCOMPARE(dialog->titleText(), QStringLiteral("Close Shift"));
+            QCOMPARE(dialog->messageText(), QStringLiteral("Are you sure you want to close the current shift? You will "
+                                                           "be logged out after viewing the report."));
+        }
         QTest::mouseClick(confirm ? dialog->confirmButton() : dialog->cancelButton(), Qt::LeftButton);
     }
 
@@ -106,13 +115,13 @@ void SettingsScreenTest::closingTheDayShowsProgressThenTheReportAndLogsOutOnLeav
     bool progressShownWhileClosing = false;
     connect(&m_env.users(), &UserCubit::stateChanged, this, [&](const UserState& state) {
         if (std::holds_alternative<CloseSessionLoading>(state))
-            progressShownWhileClosing = screen->progressDialog() && screen->progressDialog()->isVisible() &&
-                                        screen->progressDialog()->isModal();
+            progressShownWhileClosing = screen->progressOverlay() && screen->progressOverlay()->isVisible() &&
+                                        screen->progressOverlay()->isBlocking();
     });
     confirmClose(screen, true);
 
     QVERIFY(progressShownWhileClosing);
-    QTRY_VERIFY(openDialogs<BlockingProgressDialog>().isEmpty());
+    QTRY_VERIFY(progressOverlays().isEmpty());
     QCOMPARE(openDays(), 0);
     auto* report = qobject_cast<DailyReportPreviewScreen*>(AppNavigator::instance().current());
     QVERIFY(report);
@@ -137,6 +146,72 @@ void SettingsScreenTest::closingTheDayShowsProgressThenTheReportAndLogsOutOnLeav
     QCOMPARE(m_env.loginPages(), 1);
     QCOMPARE(AppNavigator::instance().depth(), 1);
     QCOMPARE(AppNavigator::instance().current()->objectName(), QStringLiteral("loginPage"));
+}
+
+void SettingsScreenTest::theWaitHoldsTheWindowsInputBackUntilTheReportShows_data() {
+    QTest::addColumn<QString>("language");
+    QTest::addRow("en") << "en";
+    QTest::addRow("ar") << "ar";
+}
+
+// The wait is drawn inside the window: while the day closes, the clicks and
+// keys that reach the window, as the display server delivers them, and a
+// window shortcut do nothing, and the focus stays on the wait.
+void SettingsScreenTest::theWaitHoldsTheWindowsInputBackUntilTheReportShows() {
+    QFETCH(QString, language);
+    Localization::instance().setLanguageCode(language);
+    m_env.login(QStringLiteral("boss"));
+    SettingsScreen* screen = showScreen();
+    QWidget* window = m_env.window();
+    QWindow* handle = window->windowHandle();
+    QVERIFY(handle);
+    int shortcuts = 0;
+    auto* shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_L), window);
+    connect(shortcut, &QShortcut::activated, this, [&] { ++shortcuts; });
+
+    QPointer<BlockingProgressOverlay> overlay;
+    bool centred = false;
+    bool mirrored = false;
+    bool focusKept = false;
+    bool activeWhileWaiting = false;
+    connect(&m_env.users(), &UserCubit::stateChanged, this, [&](const UserState& state) {
+        if (!std::holds_alternative<CloseSessionLoading>(state)) return;
+        overlay = screen->progressOverlay();
+        if (!overlay || !overlay->isVisible()) return;
+        QCOMPARE(overlay->window(), window);
+        centred = overlay->geometry().center() == window->rect().center() ||
+                  (overlay->geometry().center() - window->rect().center()).manhattanLength() <= 1;
+        mirrored = overlay->layoutDirection() == (language == "ar" ? Qt::RightToLeft : Qt::LeftToRight);
+        // Keys first: the click lets the loop run, which may take the
+        // window's activation away in this test's platform.
+        activeWhileWaiting = QApplication::activeWindow() == window;
+        QTest::keyClick(handle, Qt::Key_L, Qt::ControlModifier);
+        QTest::keyClick(handle, Qt::Key_Tab);
+        QTest::keyClick(handle, Qt::Key_Escape);
+        QPushButton* logout = screen->banner()->logoutButton();
+        QTest::mouseClick(handle, Qt::LeftButton, {}, logout->mapTo(window, logout->rect().center()));
+        focusKept = window->focusWidget() == overlay;
+    });
+    confirmClose(screen, true);
+
+    QVERIFY(overlay);
+    QVERIFY(centred);
+    QVERIFY(mirrored);
+    QVERIFY(focusKept);
+    QVERIFY(activeWhileWaiting);
+    QCOMPARE(shortcuts, 0);
+    QVERIFY(openDialogs<LogoutConfirmationDialog>().isEmpty());
+    QTRY_VERIFY(progressOverlays().isEmpty());
+    auto* report = qobject_cast<DailyReportPreviewScreen*>(AppNavigator::instance().current());
+    QVERIFY(report);
+    QVERIFY(m_env.users().isLoggedIn());
+    QCOMPARE(m_env.loginPages(), 0);
+    // The report has the focus, and the window takes keys again.
+    QCOMPARE(window->focusWidget(), report);
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    QTest::keyClick(handle, Qt::Key_L, Qt::ControlModifier);
+    QCOMPARE(shortcuts, 1);
 }
 
 // The users card has nothing new to show while the day closes: it is not
@@ -172,12 +247,12 @@ void SettingsScreenTest::aReportPageNotYetShownGoesWithTheSettingsPageLeft() {
     connect(&m_env.users(), &UserCubit::stateChanged, this, [&](const UserState& state) {
         if (!std::holds_alternative<UserSuccessWithReport>(state)) return;
         madeUnderTheProgress =
-            made && !made->isVisible() && screen->progressDialog() && screen->progressDialog()->isVisible();
+            made && !made->isVisible() && screen->progressOverlay() && screen->progressOverlay()->isVisible();
         screen->hide();
     });
     confirmClose(screen, true);
 
-    QTRY_VERIFY(openDialogs<BlockingProgressDialog>().isEmpty());
+    QTRY_VERIFY(progressOverlays().isEmpty());
     QVERIFY(madeUnderTheProgress);
     QTRY_VERIFY(!made);
     QCOMPARE(AppNavigator::instance().current(), screen);
@@ -222,7 +297,7 @@ void SettingsScreenTest::aFailedCloseShowsWhyAndKeepsTheDayOpen() {
     SettingsScreen* screen = showScreen();
     confirmClose(screen, true);
 
-    QTRY_VERIFY(openDialogs<BlockingProgressDialog>().isEmpty());
+    QTRY_VERIFY(progressOverlays().isEmpty());
     QTRY_VERIFY(toastTexts().contains(toast));
     QCOMPARE(openDays(), openDaysAfter);
     QCOMPARE(AppNavigator::instance().current(), screen);

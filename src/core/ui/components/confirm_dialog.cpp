@@ -1,14 +1,11 @@
 #include "core/ui/components/confirm_dialog.h"
 
 #include "core/theme/palette.h"
-#include "core/ui/components/animated_value.h"
-#include "core/ui/components/kit_painting.h"
 #include "core/ui/components/settings_ui.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -73,27 +70,3 @@ ConfirmDialog::ConfirmDialog(Options options, QWidget* parent) : QDialog(parent)
 QString ConfirmDialog::titleText() const { return m_title->text(); }
 
 void ConfirmDialog::paintEvent(QPaintEvent*) { SettingsUi::paintPanel(this, 16); }
-
-BlockingProgressDialog::BlockingProgressDialog(QWidget* parent) : QDialog(parent) {
-    setObjectName(QStringLiteral("closeDayProgress"));
-    SettingsUi::prepareDialog(this);
-    setFixedSize(120, 120);
-    spinnerTurn(this, &m_phase)->start();
-}
-
-void BlockingProgressDialog::finish() {
-    m_finishing = true;
-    accept();
-}
-
-void BlockingProgressDialog::reject() {
-    if (m_finishing) QDialog::reject();
-}
-
-void BlockingProgressDialog::paintEvent(QPaintEvent*) {
-    SettingsUi::paintPanel(this, 16);
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    KitPainting::paintSpinner(p, QRectF(width() / 2.0 - 20, height() / 2.0 - 20, 40, 40), SettingsUi::kGreen, 4,
-                              m_phase);
-}

@@ -46,20 +46,3 @@ private:
     QPushButton* m_confirm;
     QPushButton* m_cancel;
 };
-
-// The modal wait shown while the day is being closed; only the code that
-// opened it closes it (no Escape, no click outside).
-class BlockingProgressDialog final : public QDialog {
-    Q_OBJECT
-public:
-    explicit BlockingProgressDialog(QWidget* parent = nullptr);
-    void finish();
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void reject() override;
-
-private:
-    bool m_finishing = false;
-    double m_phase = 0;
-};

@@ -172,8 +172,7 @@ void SettingsScreen::onUserState(const UserState& state) {
     if (std::holds_alternative<CloseSessionLoading>(state)) {
         if (!isVisible()) return;
         closeProgress();
-        m_progress = new BlockingProgressDialog(window());
-        m_progress->setAttribute(Qt::WA_DeleteOnClose);
+        m_progress = new BlockingProgressOverlay(window());
         m_progress->open();
         return;
     }

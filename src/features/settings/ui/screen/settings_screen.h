@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ui/components/confirm_dialog.h"
+#include "core/ui/components/blocking_progress_overlay.h"
 #include "features/auth/state/user_state.h"
 #include "core/theme/responsive_helper.h"
 
@@ -47,7 +47,7 @@ public:
     StoreInfoCard* storeInfoCard() const { return m_storeCard; }
     CloseDayCard* closeDayCard() const { return m_closeDayCard; }
     UsersManagementCard* usersCard() const { return m_usersCard; }
-    BlockingProgressDialog* progressDialog() const { return m_progress; }
+    BlockingProgressOverlay* progressOverlay() const { return m_progress; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -74,6 +74,6 @@ private:
     StoreInfoCard* m_storeCard = nullptr;
     CloseDayCard* m_closeDayCard = nullptr;
     UsersManagementCard* m_usersCard = nullptr;
-    QPointer<BlockingProgressDialog> m_progress;
+    QPointer<BlockingProgressOverlay> m_progress;
     bool m_builtAsManager = false;
 };
