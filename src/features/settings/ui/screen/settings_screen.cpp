@@ -205,10 +205,9 @@ void SettingsScreen::onUserState(const UserState& state) {
             if (!isVisible()) return closeProgress();
             // The navigator owns it from here.
             SettingsRoutes::showDayReport(std::exchange(held->page, nullptr));
-            // The wait goes once the page is drawn under it: closed in the
-            // turn that shows the page, it bared the window, which was then
-            // drawn whole in that turn too.
-            runOnLaterTurn(this, [this] { closeProgress(); });
+            // The wait goes in the same turn: what it covered is drawn with
+            // the new page, and a turn of its own drew that spot once more.
+            closeProgress();
         });
         return;
     }
