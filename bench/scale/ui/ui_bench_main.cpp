@@ -44,6 +44,7 @@ private:
 };
 
 int runApplication(int argc, char** argv) {
+    connectSessionBusAhead();
     GuardedApplication app(argc, argv);
     FileLogger::instance().initialize(AppPaths::logsDir());
     SplashReporter reporter;

@@ -23,15 +23,18 @@
 #include "features/activation/ui/startup_screen.h"
 
 #include <QApplication>
+#include <QDBusConnection>
 #include <QEvent>
 #include <QFile>
 #include <QPointer>
 #include <QScreen>
 #include <QStyle>
+#include <QThread>
 #include <QThreadPool>
 #include <QTimer>
 
 #include <atomic>
+#include <future>
 #include <memory>
 
 #ifdef __GLIBC__
@@ -153,6 +156,18 @@ void tuneAllocator() {
     }();
     Q_UNUSED(releases);
 #endif
+}
+
+void connectSessionBusAhead() {
+    // The window's first show sets up the screen readers' bridge, which
+    // connects to the session bus and waits for it; with no bus named in the
+    // environment the bus library even starts a process to look for one.
+    // Asked for here, the connection is made while the application object is,
+    // and the show finds it made. Qt takes the first thread that asks for its
+    // thread data as the main one, so this thread asks before the other starts.
+    QThread::currentThread();
+    static std::future<void> connecting =
+        std::async(std::launch::async, [] { (void)QDBusConnection::sessionBus().isConnected(); });
 }
 
 int freedMemoryReleases() {

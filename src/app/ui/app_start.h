@@ -15,6 +15,10 @@ void tuneAllocator();
 // last work.
 int freedMemoryReleases();
 
+// Starts the session bus's connection on a thread of its own: in main(),
+// before the application object, which is made meanwhile.
+void connectSessionBusAhead();
+
 // The start as far as the startup screen: the window prepared and shown, the
 // services made, the storage started (waited for at most its limit),
 // the startup screen in the window, fading to the root view when the splash
