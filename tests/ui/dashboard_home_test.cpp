@@ -99,6 +99,8 @@ private slots:
     void hoverLiftsTheCardAndLeavingRestoresIt();
     void aCardDrawnAgainAfterItsTextsOrWidthChangeMatchesAFreshOne();
     void aCardIsDrawnAgainWhenItsBadgeChanges();
+    void anEntryPictureDrawnInBandsMatchesOneDrawnWhole_data();
+    void anEntryPictureDrawnInBandsMatchesOneDrawnWhole();
     void standalonePageWidthWelcomeBannerAndEmptyPanel();
     void operationsDrawnAgainAtAnotherWidthOrLanguageMatchFreshOnes();
     void operationsTakenOnTopDrawAsAFreshListAndTheListAnswersWheelKeysAndPointer();
@@ -414,6 +416,63 @@ void DashboardHomeTest::aCardDrawnAgainAfterItsTextsOrWidthChangeMatchesAFreshOn
         }
         reused->setEntry(0.6);
     }
+}
+
+void DashboardHomeTest::anEntryPictureDrawnInBandsMatchesOneDrawnWhole_data() {
+    QTest::addColumn<double>("scale");
+    QTest::addColumn<double>("screenRatio");
+    // Growing in, overshooting, a tall picture on a fine screen, at odd
+    // fractions whose band edges fall between pixels.
+    QTest::addRow("growing") << 0.37 << 1.0;
+    QTest::addRow("half way") << 0.6131 << 1.0;
+    QTest::addRow("overshoot") << 1.083 << 1.0;
+    QTest::addRow("fine screen") << 0.7771 << 2.0;
+}
+
+// The entry draws its picture of the card a band at a time: a line missed
+// or drawn twice at the entry's opacity would show as a stripe across the
+// card, and the picture must look as it did drawn whole, antialiased.
+void DashboardHomeTest::anEntryPictureDrawnInBandsMatchesOneDrawnWhole() {
+    QFETCH(double, scale);
+    QFETCH(double, screenRatio);
+    const qreal pictureRatio = screenRatio * DashboardCard::kEntryPictureScale;
+    const QSize size(300, 470);  // a few hundred lines, as a tall card's
+    QPixmap picture(size * pictureRatio);
+    picture.setDevicePixelRatio(pictureRatio);
+    picture.fill(Qt::transparent);
+    {
+        // Every line different, inside a clear margin as the card's face.
+        QPainter p(&picture);
+        p.setRenderHint(QPainter::Antialiasing);
+        QLinearGradient ramp(0, 6, 0, size.height() - 6);
+        ramp.setColorAt(0, QColor::fromRgba(Palette::kBrand));
+        ramp.setColorAt(1, QColor::fromRgba(Palette::kAmber));
+        p.setBrush(ramp);
+        p.setPen(QPen(QColor::fromRgba(Palette::kBorder), 1));
+        p.drawRoundedRect(QRectF(6, 6, size.width() - 12, size.height() - 12), 16, 16);
+        for (int y = 20; y < size.height() - 20; y += 7) p.drawLine(QPointF(20, y), QPointF(size.width() - 20, y + 3));
+    }
+    auto draw = [&](bool inBands) {
+        QImage target(size * screenRatio, QImage::Format_ARGB32_Premultiplied);
+        target.setDevicePixelRatio(screenRatio);
+        target.fill(QColor::fromRgba(Palette::kPageGround));
+        QPainter p(&target);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setOpacity(std::min(scale, 1.0));
+        const QPointF centre = QRectF(QPointF(0, 0), QSizeF(size)).center();
+        p.translate(centre);
+        p.scale(scale, scale);
+        p.translate(-centre);
+        if (inBands) {
+            DashboardCard::drawScaledPicture(p, picture);
+        } else {
+            p.setRenderHint(QPainter::SmoothPixmapTransform);
+            p.drawPixmap(QPointF(0, 0), picture);
+        }
+        p.end();
+        return target;
+    };
+    QCOMPARE(draw(true), draw(false));
 }
 
 void DashboardHomeTest::aCardIsDrawnAgainWhenItsBadgeChanges() {

@@ -4,6 +4,8 @@
 #include "features/auth/ui/user_card.h"
 
 #include <QPainter>
+#include <QPushButton>
+#include <QWindow>
 #include <QtTest>
 
 #include <cmath>
@@ -20,6 +22,7 @@ private slots:
     void releaseOutsideRunsNothing_data();
     void releaseOutsideRunsNothing();
     void focusBorderWinsOverHover();
+    void aClosedVeilLetsTheWindowBehindGoAndBlocksItWhenShownAgain();
     void filledButtonsNeverTakeFocus();
     void blurredGlowHasTheGaussianFallOff();
     void glowsCircleOncePerCycle();
@@ -121,6 +124,36 @@ void LoginKitTest::releaseOutsideRunsNothing() {
     QCOMPARE(presses, 0);
     QTest::mouseClick(target.widget, Qt::LeftButton, {}, target.widget->rect().center());
     QCOMPARE(presses, 1);
+}
+
+// Closing, the dialog stops being modal part-way through its hiding: the
+// window behind must take taps again once it is gone, and the dialog must
+// hold it off again when shown anew, as often as it is.
+void LoginKitTest::aClosedVeilLetsTheWindowBehindGoAndBlocksItWhenShownAgain() {
+    QWidget window;
+    window.resize(640, 480);
+    auto* behind = new QPushButton(QStringLiteral("Behind"), &window);
+    behind->setGeometry(10, 10, 120, 40);
+    int taps = 0;
+    connect(behind, &QPushButton::clicked, &window, [&taps] { ++taps; });
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    VeilDialog dialog(behind, new QWidget(), VeilDialog::Style{.transitionMs = 0});
+    for (int showing = 0; showing < 2; ++showing) {
+        dialog.present();
+        QTRY_COMPARE(QApplication::activeModalWidget(), &dialog);
+        QVERIFY(dialog.windowHandle()->isModal());
+        QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, behind->geometry().center());
+        QCOMPARE(taps, showing);
+
+        dialog.done(QDialog::Accepted);
+        QVERIFY(!dialog.isVisible());
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
+        QVERIFY(dialog.windowHandle()->isModal());
+        QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, behind->geometry().center());
+        QTRY_COMPARE(taps, showing + 1);
+    }
 }
 
 void LoginKitTest::focusBorderWinsOverHover() {

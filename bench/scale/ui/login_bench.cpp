@@ -1,10 +1,7 @@
 // Signing in on the scale store: from Enter in the password dialog to the
 // main window on the screen, and how long the window went without drawing
 // from that Enter until everything the login set off had settled.
-#include "support/app_services_access.h"
 #include "core/state/background_reload.h"
-#include "features/auth/state/user_cubit.h"
-#include "scale/scale_fixture.h"
 #include "scale/ui/till_app.h"
 
 #include <QElapsedTimer>
@@ -18,28 +15,19 @@ namespace {
 
 void BM_LoginEnterToMainWindow(benchmark::State& state) {
     try {
-        TillApp::placeStore();
         TillApp till;
-        till.start();
-        till.waitForLoginScreen();
-        BackgroundWork::settle(60000);
+        till.startAtLoginScreen();
         double longestStall = 0;
         double longestTurnCpu = 0;
         for (auto _ : state) {
             QElapsedTimer clock;
             StallWatch stalls;
-            till.signIn(QStringLiteral("admin"), ScaleFixture::kPassword, [&] {
-                clock.start();
-                stalls.start();
-            });
+            till.signInAsManager(clock, stalls);
             state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
             BackgroundWork::settle(60000);
             longestStall = std::max(longestStall, stalls.longestMs());
             longestTurnCpu = std::max(longestTurnCpu, stalls.longestCpuMs());
-            // Back to the login screen for the next run, as the idle lock would.
-            appServices().users->logout();
-            till.waitForLoginScreen();
-            BackgroundWork::settle(60000);
+            till.signOut();
         }
         state.counters["longest_stall_ms"] = longestStall;
         state.counters["longest_turn_cpu_ms"] = longestTurnCpu;

@@ -4,6 +4,7 @@
 #include "app/ui/app_window.h"
 #include "support/app_services_access.h"
 #include "core/data/persistence/persistence_manager.h"
+#include "core/state/background_reload.h"
 #include "core/ui/components/gradient_icon_button.h"
 #include "core/ui/navigation/app_navigator.h"
 #include "core/utils/app_paths.h"
@@ -21,6 +22,7 @@
 #include "features/sales/ui/payment_dialog.h"
 #include "features/sales/ui/sales_cart_panel.h"
 #include "features/sales/ui/sales_screen.h"
+#include "scale/scale_fixture.h"
 #include "scale/scale_store.h"
 
 #include <QApplication>
@@ -189,6 +191,20 @@ void TillApp::waitForLoginScreen() {
     if (!shown) failed("the login screen did not show its cards");
 }
 
+void TillApp::startAtLoginScreen() {
+    placeStore();
+    start();
+    waitForLoginScreen();
+    BackgroundWork::settle(60000);
+}
+
+void TillApp::signOut() {
+    BackgroundWork::settle(60000);
+    appServices().users->logout();
+    waitForLoginScreen();
+    BackgroundWork::settle(60000);
+}
+
 void TillApp::signIn(const QString& username, const QString& password, const std::function<void()>& entered) {
     auto* login = qobject_cast<LoginScreen*>(AppNavigator::instance().current());
     if (!login) failed("no login screen");
@@ -211,6 +227,13 @@ void TillApp::signIn(const QString& username, const QString& password, const std
     if (entered) entered();
     QTest::keyClick(dialog->passwordInput(), Qt::Key_Return);
     if (!waitFor([&] { return drawn.drawn(); })) failed("the main window was not drawn");
+}
+
+void TillApp::signInAsManager(QElapsedTimer& clock, StallWatch& stalls) {
+    signIn(QStringLiteral("admin"), ScaleFixture::kPassword, [&] {
+        clock.start();
+        stalls.start();
+    });
 }
 
 DashboardScreen* TillApp::dashboard() const {

@@ -66,10 +66,18 @@ public:
     void start();
     // Waits until the splash has faded to the login screen and its cards show.
     void waitForLoginScreen();
+    // Places the store, starts the application and waits until its login
+    // screen shows its cards and what the start set off has settled.
+    void startAtLoginScreen();
+    // Back to the login screen, as the idle lock would bring it, once what
+    // the sign-in set off has settled; returns once that has settled too.
+    void signOut();
     // Chooses the account's card, types the password and presses Enter;
     // returns once the main window is on show and drawn. `entered` runs
     // right before Enter.
     void signIn(const QString& username, const QString& password, const std::function<void()>& entered = {});
+    // Signs the store's manager in, `clock` and `stalls` started right before Enter.
+    void signInAsManager(QElapsedTimer& clock, StallWatch& stalls);
     DashboardScreen* dashboard() const;
     // Clicks the side bar's Sales entry; returns once the page is drawn.
     SalesScreen* openSales();

@@ -304,6 +304,7 @@ public:
     void present();
     // The opening transition's progress, 0 to 1.
     double transition() const { return m_transition; }
+    void done(int result) override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -24,6 +24,14 @@ QColor blend(const QColor& from, const QColor& to, double t) {
                   mix(from.alpha(), to.alpha()));
 }
 
+// Lines of the screen a band of the entry's picture covers: well under the
+// raster engine's threshold for sharing a fill out.
+constexpr int kEntryBandLines = 32;
+
+QFont titleFont() { return KitPainting::themeFont(18, QFont::Bold); }
+QFont subtitleFont() { return KitPainting::themeFont(13, QFont::Normal); }
+QFont badgeFont() { return KitPainting::themeFont(13, QFont::Bold); }
+
 }  // namespace
 
 DashboardCard::DashboardCard(Options options, DashboardCounters* counters, QWidget* parent)
@@ -123,16 +131,39 @@ void DashboardCard::paintEvent(QPaintEvent*) {
     }
     // Text drawn at a new scale loads its glyphs anew, and the entry draws
     // every frame at a new scale: it scales one picture of the card instead.
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
-    p.drawPixmap(QPointF(0, 0), entryPicture());
+    drawScaledPicture(p, entryPicture());
 }
 
+void DashboardCard::drawScaledPicture(QPainter& p, const QPixmap& picture) {
+    // A scaled picture of more than about a hundred lines is split by the
+    // raster engine over Qt's shared thread pool, which the window's turn then
+    // waits for, a pool the readers' neighbours keep busy. Drawn in bands of
+    // fewer lines, clipped in whole pixels so that no line is drawn twice, it
+    // stays on this thread. The picture's edge is its clear margin: without
+    // antialiasing its quad's edge changes nothing that shows, and a line is
+    // one span.
+    p.save();
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.setRenderHint(QPainter::Antialiasing, false);
+    const QTransform scaled = p.worldTransform();
+    const QRect shown = scaled.mapRect(QRectF(QPointF(0, 0), picture.deviceIndependentSize())).toAlignedRect();
+    const qreal ratio = p.device() ? p.device()->devicePixelRatioF() : 1.0;
+    const int band = std::max(1, int(kEntryBandLines / ratio));
+    for (int top = shown.top(); top <= shown.bottom(); top += band) {
+        p.resetTransform();
+        p.setClipRect(QRect(shown.left(), top, shown.width(), band));
+        p.setTransform(scaled);
+        p.drawPixmap(QPointF(0, 0), picture);
+    }
+    p.restore();
+}
+
+QList<QFont> DashboardCard::faceFonts() { return {titleFont(), subtitleFont(), badgeFont()}; }
+
 const QPixmap& DashboardCard::entryPicture() {
-    // A little finer than the screen, for the frames the entry overshoots.
-    const qreal ratio = devicePixelRatioF() * 1.25;
-    EntryPicture::Look look{
-        size(),          ratio,    badgeText(), m_options.title,   m_options.subtitle,
-        m_hoverProgress, isDown(), hasFocus(),  layoutDirection(), KitPainting::themeFont(13, QFont::Normal)};
+    const qreal ratio = devicePixelRatioF() * kEntryPictureScale;
+    EntryPicture::Look look{size(),          ratio,    badgeText(), m_options.title,   m_options.subtitle,
+                            m_hoverProgress, isDown(), hasFocus(),  layoutDirection(), subtitleFont()};
     if (m_entryPicture && m_entryPicture->look == look) return m_entryPicture->pixmap;
     QPixmap pixmap(size() * ratio);
     pixmap.setDevicePixelRatio(ratio);
@@ -172,7 +203,7 @@ void DashboardCard::paintFace(QPainter& p) {
     const std::optional<QString> badge = badgeText();
     m_drawnBadge = badge;
     if (badge) {
-        QFont font = KitPainting::themeFont(13, QFont::Bold);
+        QFont font = badgeFont();
         const QFontMetricsF metrics(font);
         const double w = std::max(28.0, metrics.horizontalAdvance(*badge) + 20);
         const QRectF pill(rtl ? inner.left() : inner.right() - w, inner.top() + 2, w, 26);
@@ -186,16 +217,16 @@ void DashboardCard::paintFace(QPainter& p) {
 
     const Qt::Alignment start = Qt::AlignAbsolute | (rtl ? Qt::AlignRight : Qt::AlignLeft);
     double y = iconTile.bottom() + 14;
-    QFont titleFont = KitPainting::themeFont(18, QFont::Bold);
-    p.setFont(titleFont);
+    const QFont title = titleFont();
+    p.setFont(title);
     p.setPen(QColor::fromRgba(Palette::kDarkGrey));
-    const double titleHeight = QFontMetricsF(titleFont).height();
+    const double titleHeight = QFontMetricsF(title).height();
     const QRectF titleRect(inner.left(), y, inner.width(), titleHeight);
     p.drawText(titleRect, start | Qt::AlignVCenter,
-               QFontMetricsF(titleFont).elidedText(m_options.title, Qt::ElideRight, titleRect.width()));
+               QFontMetricsF(title).elidedText(m_options.title, Qt::ElideRight, titleRect.width()));
     y += titleHeight + 4;
 
-    QFont subFont = KitPainting::themeFont(13, QFont::Normal);
+    const QFont subFont = subtitleFont();
     p.setFont(subFont);
     p.setPen(QColor::fromRgba(Palette::kGrey));
     const QFontMetricsF sub(subFont);

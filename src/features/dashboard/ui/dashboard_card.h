@@ -23,6 +23,11 @@ class DashboardCard final : public QAbstractButton {
 public:
     static constexpr int kHoverMs = 200;
     static constexpr double kLift = 4;
+    // The entry's picture of the card is drawn this much finer than the
+    // screen, for the frames the entry overshoots.
+    static constexpr double kEntryPictureScale = 1.25;
+    // Each size and weight the card's face draws its texts in.
+    static QList<QFont> faceFonts();
     static inline const QRgb kRestBorder = Palette::kBorder;
 
     struct Options {
@@ -49,6 +54,11 @@ public:
     double entry() const { return m_entry; }
 
     QSize sizeHint() const override { return {260, 180}; }
+
+    // Draws `picture`, whose edge is a clear margin, at the painter's
+    // transform and smoothed, as the entry draws its picture of the card: on
+    // the calling thread alone.
+    static void drawScaledPicture(QPainter& p, const QPixmap& picture);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

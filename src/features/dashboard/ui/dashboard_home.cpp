@@ -84,26 +84,38 @@ constexpr struct {
 
 // A new font size or weight is set up, and its letters shaped, on the turn
 // that first draws or measures with it: on the home page's first turns that
-// was most of their length. Ahead, each font takes a turn of its own.
+// was most of their length. Ahead, each font takes a turn of its own: the
+// page's at the screen's scale, the cards' also at the finer scale of their
+// entry's pictures, which draw their texts and icons anew at that scale.
+// The recent operations' fonts follow, a piece of their letters a turn.
 void drawAheadStep(qsizetype step, std::shared_ptr<BackgroundWork::Hold> hold) {
     static const QString letters = QStringLiteral(
         "ابتثجحخدذرزسشصضطظعغفقكلمنهويءآأؤإئةى بب ١٢٣ ABCDEFGHIJKLMNOPQRSTUVWXYZ "
         "abcdefghijklmnopqrstuvwxyz 0123456789 .,:-/%");
     static const QList<CardDefinition> cards = cardDefinitions(true) + cardDefinitions(false);
+    static const QList<QFont> entryFonts = DashboardCard::faceFonts();
     const qsizetype fonts = qsizetype(std::size(kPageFonts));
-    if (step >= fonts + cards.size()) return;
     const QScreen* screen = QGuiApplication::primaryScreen();
     const qreal ratio = screen ? screen->devicePixelRatio() : 1.0;
+    const qreal entryRatio = ratio * DashboardCard::kEntryPictureScale;
+    if (step >= fonts + entryFonts.size() + 2 * cards.size()) {
+        RecentOperations::warmLettersAhead(ratio, [hold = std::move(hold)] {});
+        return;
+    }
     if (step < fonts) {
         KitPainting::warmFont(KitPainting::themeFont(kPageFonts[step].size, kPageFonts[step].weight), letters, ratio);
+    } else if (step < fonts + entryFonts.size()) {
+        KitPainting::warmFont(entryFonts[step - fonts], letters, entryRatio);
     } else {
         // Drawn at the card's size and colour, it is the very picture the
-        // card will copy.
-        QImage scratch(QSize(48, 48) * ratio, QImage::Format_ARGB32_Premultiplied);
-        scratch.setDevicePixelRatio(ratio);
+        // card will copy, once at each scale.
+        const qsizetype icon = step - fonts - entryFonts.size();
+        const qreal scale = icon < cards.size() ? ratio : entryRatio;
+        QImage scratch((QSizeF(48, 48) * scale).toSize(), QImage::Format_ARGB32_Premultiplied);
+        scratch.setDevicePixelRatio(scale);
         scratch.fill(Qt::transparent);
         QPainter p(&scratch);
-        const CardDefinition& card = cards[step - fonts];
+        const CardDefinition& card = cards[icon % cards.size()];
         card.icon().paint(p, QRectF(12, 12, 24, 24), QColor::fromRgba(card.accent));
     }
     runOnLaterTurn(qApp, [step, hold = std::move(hold)]() mutable { drawAheadStep(step + 1, std::move(hold)); });

@@ -8,8 +8,10 @@
 #include "core/state/release_off_thread.h"
 #include "core/theme/palette.h"
 #include "core/ui/components/kit_painting.h"
+#include "core/ui/functions/later_turn.h"
 #include "features/dashboard/state/recent_operations_cubit.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QHash>
 #include <QLabel>
@@ -715,18 +717,42 @@ RecentOperations::RecentOperations(RecentOperationsCubit* cubit, QWidget* parent
     QTimer::singleShot(0, this, &RecentOperations::warmNextFont);
 }
 
-// A list's first paint set up each of its fonts and loaded each letter it
-// shows, all in one turn of the loop, just as the days came. While they are
-// read, each font is set up and its letters drawn out of sight, a few a turn.
-void RecentOperations::warmNextFont() {
+namespace {
+
+// Pieces of the lines' letters drawn so far in this process. The fonts keep
+// what was drawn, so a panel made later has none of it left to do: warmed
+// anew for every visit of the home page, the pieces shared each turn of its
+// first fill with the frames of its cards.
+int g_warmedPieces = 0;
+
+// Draws the next piece out of sight; false once every font has all its letters.
+bool warmNextPiece(qreal ratio) {
     const QString& letters = lineLetters();
     const int pieces = int((letters.size() + kWarmPiece - 1) / kWarmPiece);
-    if (m_warmed >= int(std::size(kLineFonts)) * pieces || !m_cubit->isLoading()) return;
-    const LineFont& font = kLineFonts[m_warmed / pieces];
-    const QString piece = letters.mid((m_warmed % pieces) * kWarmPiece, kWarmPiece);
-    ++m_warmed;
-    KitPainting::warmFont(KitPainting::themeFont(font.size, font.weight), piece,
-                          m_list->viewport()->devicePixelRatioF());
+    if (g_warmedPieces >= int(std::size(kLineFonts)) * pieces) return false;
+    const LineFont& font = kLineFonts[g_warmedPieces / pieces];
+    const QString piece = letters.mid((g_warmedPieces % pieces) * kWarmPiece, kWarmPiece);
+    ++g_warmedPieces;
+    KitPainting::warmFont(KitPainting::themeFont(font.size, font.weight), piece, ratio);
+    return true;
+}
+
+}  // namespace
+
+void RecentOperations::warmLettersAhead(qreal ratio, std::function<void()> done) {
+    if (!warmNextPiece(ratio)) {
+        if (done) done();
+        return;
+    }
+    runOnLaterTurn(qApp, [ratio, done = std::move(done)]() mutable { warmLettersAhead(ratio, std::move(done)); });
+}
+
+// A list's first paint set up each of its fonts and loaded each letter it
+// shows, all in one turn of the loop, just as the days came. Unless done
+// ahead, while they are read each font is set up and its letters drawn out
+// of sight, a few a turn.
+void RecentOperations::warmNextFont() {
+    if (!m_cubit->isLoading() || !warmNextPiece(m_list->viewport()->devicePixelRatioF())) return;
     QTimer::singleShot(0, this, &RecentOperations::warmNextFont);
 }
 

@@ -9,6 +9,7 @@
 #include <QColor>
 #include <QWidget>
 
+#include <functional>
 #include <vector>
 
 class QStackedWidget;
@@ -103,6 +104,9 @@ public:
     QString emptyText() const;
     // The screen rectangle of the load-more line, in the list's viewport.
     QRect loadMoreRect() const;
+    // Sets up the lines' fonts with every letter they show, out of sight, a
+    // piece a turn, then runs `done`; what is done stays done for the process.
+    static void warmLettersAhead(qreal ratio, std::function<void()> done = {});
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -123,7 +127,6 @@ private:
     RecentOperationsView* m_list;
     RecentOperationsModel* m_model;
     quint64 m_shownVersion = 0;  // the state holder's list the model has
-    int m_warmed = 0;            // pieces of letters drawn
     bool m_preparing = false;
     int m_prepared = 0;  // lines of the first screen drawn out of sight
 };
