@@ -454,7 +454,11 @@ void SessionHistoryScreen::ensureDayList() {
     m_dayList = new DayListView(listPage);
     m_dayList->setObjectName(QStringLiteral("historyDayList"));
     m_dayList->setModel(m_days);
-    m_dayList->setItemDelegate(new DayItemDelegate(m_dayList));
+    auto* cards = new DayItemDelegate(m_dayList);
+    // What shows through the list: the white of the sessions page's card, or
+    // the ground of the page of its own.
+    cards->setGround(m_embedded ? QColor(Palette::kWhite) : rgb(Palette::kPageGround));
+    m_dayList->setItemDelegate(cards);
     m_dayList->setUniformItemSizes(true);
     m_dayList->setSelectionMode(QAbstractItemView::NoSelection);
     m_dayList->setFrameShape(QFrame::NoFrame);
