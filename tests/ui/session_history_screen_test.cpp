@@ -780,7 +780,7 @@ void SessionHistoryScreenTest::thePageGoesUpBeforeItsListIsMade() {
     QCOMPARE(screen.rightPage(), QStringLiteral("detail"));
 }
 
-// Days that land in the turn the list is made in wait for the next turn to
+// Days that land in the turn the list is made in wait for later turns to
 // fill it: made, filled with a year of days, laid out and drawn in one turn,
 // the window stalled.
 void SessionHistoryScreenTest::daysReadAsTheListIsMadeFillItOnTheNextTurn() {
@@ -802,6 +802,13 @@ void SessionHistoryScreenTest::daysReadAsTheListIsMadeFillItOnTheNextTurn() {
     QCoreApplication::sendPostedEvents();
     QVERIFY(!screen.cubit().state().isLoading);
     QCOMPARE(list->model()->rowCount(), 0);
+    // The user chips are made first, under the spinner, and the list filled
+    // on a turn after them.
+    while (screen.userChips()->property("labels").toStringList().isEmpty() && !deadline.hasExpired())
+        QCoreApplication::processEvents();
+    QVERIFY(screen.userChips()->property("labels").toStringList().contains(QStringLiteral("All Users")));
+    QCOMPARE(list->model()->rowCount(), 0);
+    QCOMPARE(screen.leftPage(), QStringLiteral("loading"));
 
     QTRY_COMPARE(list->model()->rowCount(), 4);
     QCOMPARE(screen.leftPage(), QStringLiteral("list"));
