@@ -212,17 +212,20 @@ protected:
     }
 };
 
-// One day's card as the list draws it, `width` wide.
-QImage cardImage(const Session& day, int width, Qt::LayoutDirection direction, double selectedness = 0) {
+// One day's card as the list draws it, `width` wide, over `ground`; the
+// delegate is told the ground when `toldGround`.
+QImage cardImage(const Session& day, int width, Qt::LayoutDirection direction, double selectedness = 0,
+                 const QColor& ground = Qt::white, bool toldGround = false) {
     DayListModel model;
     model.setDays({day});
     model.setSelectedness(day.id, selectedness);
     DayItemDelegate delegate;
+    if (toldGround) delegate.setGround(ground);
     QStyleOptionViewItem option;
     option.rect = QRect(0, 0, width, DayItemDelegate::kHeight);
     option.direction = direction;
     QImage image(option.rect.size(), QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::white);
+    image.fill(ground);
     QPainter painter(&image);
     delegate.paint(&painter, option, model.index(0));
     return image;
@@ -309,6 +312,7 @@ private slots:
     void aNoticeMeasuresItsWrappedLinesAgainWhenTheyChange();
     void theSelectedCardAtRestIsKeptApartFromTheRestingOne();
     void aTurningCardsShadowIsLaidDownAsDrawnInPlace();
+    void aCardOverAKnownGroundIsLaidDownWholeAsDrawnInPlace();
     void choosingADayRepaintsOnlyTheCardsThatTurn();
     void aLongLogIsMeasuredApartAsInPlace();
 };
@@ -776,7 +780,7 @@ void SessionHistoryScreenTest::thePageGoesUpBeforeItsListIsMade() {
     QCOMPARE(screen.rightPage(), QStringLiteral("detail"));
 }
 
-// Days that land in the turn the list is made in wait for the next turn to
+// Days that land in the turn the list is made in wait for later turns to
 // fill it: made, filled with a year of days, laid out and drawn in one turn,
 // the window stalled.
 void SessionHistoryScreenTest::daysReadAsTheListIsMadeFillItOnTheNextTurn() {
@@ -798,6 +802,13 @@ void SessionHistoryScreenTest::daysReadAsTheListIsMadeFillItOnTheNextTurn() {
     QCoreApplication::sendPostedEvents();
     QVERIFY(!screen.cubit().state().isLoading);
     QCOMPARE(list->model()->rowCount(), 0);
+    // The user chips are made first, under the spinner, and the list filled
+    // on a turn after them.
+    while (screen.userChips()->property("labels").toStringList().isEmpty() && !deadline.hasExpired())
+        QCoreApplication::processEvents();
+    QVERIFY(screen.userChips()->property("labels").toStringList().contains(QStringLiteral("All Users")));
+    QCOMPARE(list->model()->rowCount(), 0);
+    QCOMPARE(screen.leftPage(), QStringLiteral("loading"));
 
     QTRY_COMPARE(list->model()->rowCount(), 4);
     QCOMPARE(screen.leftPage(), QStringLiteral("list"));
@@ -958,6 +969,35 @@ void SessionHistoryScreenTest::aTurningCardsShadowIsLaidDownAsDrawnInPlace() {
         CardCanvas chosen(day, direction, 1.0);
         QCOMPARE(chosen.onWidget(), chosen.inPlace());
     }
+}
+
+// Over a ground the delegate is told of, a resting card is copied whole,
+// outline included, from a picture drawn over that ground: first drawn or
+// copied, open or closed, either way round and on either ground, it must
+// come out as the card drawn in place; the chosen one is no such card.
+void SessionHistoryScreenTest::aCardOverAKnownGroundIsLaidDownWholeAsDrawnInPlace() {
+    const Session closed = dayOf(QStringLiteral("1772784000000"), 5, QStringLiteral("Sara"), at(5, 16, 45));
+    Session open = closed;
+    open.isOpen = true;
+    open.closeTime.reset();
+    for (const QColor& ground : {QColor(Qt::white), QColor::fromRgba(Palette::kPageGround)})
+        for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft})
+            for (const Session& day : {closed, open}) {
+                QPixmapCache::clear();
+                const QImage inPlace = cardImage(day, 352, direction, 0, ground);
+                QPixmapCache::clear();
+                QCOMPARE(cardImage(day, 352, direction, 0, ground, true), inPlace);
+                QCOMPARE(cardImage(day, 352, direction, 0, ground, true), inPlace);
+                QPixmapCache::clear();
+                const QImage chosen = cardImage(day, 352, direction, 1.0, ground);
+                QCOMPARE(cardImage(day, 352, direction, 1.0, ground, true), chosen);
+            }
+    // A picture over one ground never stands in for a card over another.
+    const QColor ground = QColor::fromRgba(Palette::kPageGround);
+    QPixmapCache::clear();
+    (void)cardImage(closed, 352, Qt::LeftToRight, 0, Qt::white, true);
+    QCOMPARE(cardImage(closed, 352, Qt::LeftToRight, 0, ground, true),
+             cardImage(closed, 352, Qt::LeftToRight, 0, ground));
 }
 
 // The chosen card and the one it replaces turn over several frames; each

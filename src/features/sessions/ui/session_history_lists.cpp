@@ -240,7 +240,73 @@ QColor cardFill(double s) { return mix(QColor(Palette::kWhite), rgb(Palette::kCh
 
 bool isWhole(double value) { return std::abs(value - std::round(value)) < 1e-9; }
 
+// What a kept picture of a card is kept under: everything it shows. The
+// fonts follow the interface language, the texts the Arabic choice.
+QString keptCardKey(const QString& kind, const QRectF& card, const Session& day, const DayCardTexts& texts, bool arabic,
+                    Qt::LayoutDirection dir, qreal ratio, bool selected) {
+    return kind % Localization::instance().languageCode() % QString::number(int(arabic)) % QLatin1Char('|') %
+           QString::number(int(dir)) % QLatin1Char('|') % QString::number(card.width()) % QLatin1Char('x') %
+           QString::number(card.height()) % QLatin1Char('@') % QString::number(ratio) % QLatin1Char('|') %
+           QString::number(int(day.isOpen)) % QLatin1Char('|') % QString::number(int(selected)) % QLatin1Char('|') %
+           texts.status % QLatin1Char('|') % texts.duration % QLatin1Char('|') % texts.title % QLatin1Char('|') %
+           texts.by % QLatin1Char('|') % texts.opened % QLatin1Char('|') % texts.closed;
+}
+
+// A card's outline and fill, `s` of the way from resting to selected.
+void paintCardFace(QPainter& p, const QRectF& card, double s, int corner) {
+    const QColor brand = rgb(Palette::kBrand);
+    p.setBrush(cardFill(s));
+    p.setPen(QPen(mix(rgb(Palette::kBorder), faded(brand, 0.55), s), 1.0 + 0.5 * s));
+    p.drawRoundedRect(card, corner, corner);
+}
+
+// Whether copied pixels land where drawn ones would: on whole device pixels.
+bool landsOnWholePixels(const QPainter& p, const QRectF& card, qreal ratio) {
+    const QTransform& placed = p.worldTransform();
+    return placed.type() <= QTransform::TxTranslate && isWhole(placed.dx() * ratio) && isWhole(placed.dy() * ratio) &&
+           isWhole(ratio) && isWhole(card.left()) && isWhole(card.top()) && card.width() >= 40 && card.height() >= 40;
+}
+
 }  // namespace
+
+// A resting card over a plain ground is drawn once, ground, outline and all,
+// and copied at every repaint: its outline and fill drawn in place are
+// antialiased fills a card high, which the raster engine splits over worker
+// threads and waits for, several times for each repaint of the list. Drawn
+// over the very colour it is copied onto, every pixel is what drawing it in
+// place gives.
+bool DayItemDelegate::paintKeptCard(QPainter& p, const QRectF& card, const Session& day, bool arabic,
+                                    Qt::LayoutDirection dir) const {
+    const qreal ratio = p.device() ? p.device()->devicePixelRatio() : 1.0;
+    if (!m_ground.isValid() || m_ground.alpha() != 255 || !landsOnWholePixels(p, card, ratio)) return false;
+    const DayCardTexts texts = dayCardTexts(day, arabic);
+    const QString key =
+        keptCardKey(QStringLiteral("dayCardWhole:") % QString::number(m_ground.rgba()) % QLatin1Char('|'), card, day,
+                    texts, arabic, dir, ratio, false);
+    if (m_drawnInPlace.contains(key)) return false;
+    // The outline's antialiased edge reaches a little past the card.
+    const QRectF area = card.adjusted(-2, -2, 2, 2);
+    QPixmap kept;
+    if (!QPixmapCache::find(key, &kept)) {
+        kept = QPixmap((area.size() * ratio).toSize());
+        kept.setDevicePixelRatio(ratio);
+        kept.fill(m_ground);
+        QPainter drawing(&kept);
+        drawing.setRenderHint(QPainter::Antialiasing);
+        drawing.setLayoutDirection(dir);
+        drawing.translate(-area.topLeft());
+        paintCardFace(drawing, card, 0, kCorner);
+        const bool fits = paintDayCardInside(drawing, card, day, texts, 0, dir);
+        drawing.end();
+        if (!fits) {
+            m_drawnInPlace.insert(key);
+            return false;
+        }
+        QPixmapCache::insert(key, kept);
+    }
+    p.drawPixmap(area.topLeft(), kept);
+    return true;
+}
 
 // A resting card's inside is drawn once and copied at every repaint: the
 // list repaints whole under anything that moves over the page, and shaping
@@ -251,21 +317,10 @@ bool isWhole(double value) { return std::abs(value - std::round(value)) < 1e-9; 
 // drawing it in place gives.
 bool DayItemDelegate::paintKeptInside(QPainter& p, const QRectF& card, const Session& day, bool arabic,
                                       Qt::LayoutDirection dir, bool selected) const {
-    const QTransform& placed = p.worldTransform();
     const qreal ratio = p.device() ? p.device()->devicePixelRatio() : 1.0;
-    // Copied pixels land where drawn ones would only on whole device pixels.
-    if (placed.type() > QTransform::TxTranslate || !isWhole(placed.dx() * ratio) || !isWhole(placed.dy() * ratio) ||
-        !isWhole(ratio) || !isWhole(card.left()) || !isWhole(card.top()) || card.width() < 40 || card.height() < 40)
-        return false;
+    if (!landsOnWholePixels(p, card, ratio)) return false;
     const DayCardTexts texts = dayCardTexts(day, arabic);
-    // The fonts follow the interface language, the texts the Arabic choice.
-    const QString key =
-        QStringLiteral("dayCard:") % Localization::instance().languageCode() % QString::number(int(arabic)) %
-        QLatin1Char('|') % QString::number(int(dir)) % QLatin1Char('|') % QString::number(card.width()) %
-        QLatin1Char('x') % QString::number(card.height()) % QLatin1Char('@') % QString::number(ratio) %
-        QLatin1Char('|') % QString::number(int(day.isOpen)) % QLatin1Char('|') % QString::number(int(selected)) %
-        QLatin1Char('|') % texts.status % QLatin1Char('|') % texts.duration % QLatin1Char('|') % texts.title %
-        QLatin1Char('|') % texts.by % QLatin1Char('|') % texts.opened % QLatin1Char('|') % texts.closed;
+    const QString key = keptCardKey(QStringLiteral("dayCard:"), card, day, texts, arabic, dir, ratio, selected);
     if (m_drawnInPlace.contains(key)) return false;
     QPixmap kept;
     if (!QPixmapCache::find(key, &kept)) {
@@ -360,9 +415,11 @@ void DayItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
                                         kShadowOffset);
         p.restore();
     }
-    p.setBrush(cardFill(s));
-    p.setPen(QPen(mix(rgb(Palette::kBorder), faded(brand, 0.55), s), 1.0 + 0.5 * s));
-    p.drawRoundedRect(card, 14, 14);
+    if (s <= 0 && paintKeptCard(p, card, day, arabic, dir)) {
+        p.restore();
+        return;
+    }
+    paintCardFace(p, card, s, kCorner);
     // A card turning selected or back changes at every frame: drawn in place.
     // The selected one at rest is kept too: it stays on screen, drawn again
     // with every other change of the list.

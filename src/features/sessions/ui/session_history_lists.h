@@ -65,6 +65,10 @@ public:
     using QStyledItemDelegate::QStyledItemDelegate;
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    // The plain colour the list is drawn over, when it is one: a resting
+    // card is then laid down whole, outline and all, from a picture drawn
+    // over that colour.
+    void setGround(const QColor& ground) { m_ground = ground; }
 
 private:
     // The card's corner radius: the kept inside is laid down clear of it.
@@ -76,8 +80,10 @@ private:
     bool paintKeptShadow(QPainter& p, const QRectF& card, double s) const;
     bool paintKeptInside(QPainter& p, const QRectF& card, const Session& day, bool arabic, Qt::LayoutDirection dir,
                          bool selected) const;
+    bool paintKeptCard(QPainter& p, const QRectF& card, const Session& day, bool arabic, Qt::LayoutDirection dir) const;
     // Cards whose texts run past the inner box, drawn in place each time.
     mutable QSet<QString> m_drawnInPlace;
+    QColor m_ground;
 };
 
 // How the operation log draws each kind of entry.

@@ -290,30 +290,40 @@ SessionHistoryScreen::SessionHistoryScreen(Dependencies deps, bool embedded, QWi
     m_cubit->loadSessions();
     // The page goes up with its frame, a spinner and the placeholder; the
     // list is made and styled on a turn of its own after it, while the days
-    // are read, and filled on the next; the day's pane, its log's bar and
-    // the log itself are each made on a turn of their own after that, and
-    // the day is shown in the pane on the turn after them. A 5,000-entry day with a year of days
-    // beside it never builds the whole page in one go. Posted calls would
-    // all be delivered in one go, the first frame's paint with them.
+    // are read, its user chips on the next and the list filled on the one
+    // after; the day's pane, its log's bar and the log itself are each made
+    // on a turn of their own after that, and the day is shown in the pane on
+    // the turn after them. A 5,000-entry day with a year of days beside it
+    // never builds the whole page in one go. Posted calls would all be
+    // delivered in one go, the first frame's paint with them.
     runOnLaterTurn(this, [this] {
         ensureDayList();
         // Days landing after the list's making in the same turn wait for
         // the fill below, or the list is made, filled and drawn at once.
         m_listFillWaits = true;
         runOnLaterTurn(this, [this] {
-            m_listFillWaits = false;
-            renderList();
+            // The user chips are made and styled under the spinner, a turn
+            // before the list is filled and shown with them: made in the
+            // fill's turn, they lengthened the turn that first draws the list.
+            if (!m_cubit->state().isLoading) {
+                renderFilters();
+                m_filterRow->ensurePolished();
+            }
             runOnLaterTurn(this, [this] {
-                ensureDetailFrame();
-                // Drawn once per process: the first visit draws them on this
-                // light turn rather than with the bar that shows them.
-                for (int i = 0; i < kActivityTypeCount; ++i) (void)kindIcon(static_cast<ActivityType>(i));
+                m_listFillWaits = false;
+                renderList();
                 runOnLaterTurn(this, [this] {
-                    ensureLogBar();
+                    ensureDetailFrame();
+                    // Drawn once per process: the first visit draws them on this
+                    // light turn rather than with the bar that shows them.
+                    for (int i = 0; i < kActivityTypeCount; ++i) (void)kindIcon(static_cast<ActivityType>(i));
                     runOnLaterTurn(this, [this] {
-                        ensureDetail();
+                        ensureLogBar();
                         runOnLaterTurn(this, [this] {
-                            if (!m_cubit->state().isLoading) renderDetail();
+                            ensureDetail();
+                            runOnLaterTurn(this, [this] {
+                                if (!m_cubit->state().isLoading) renderDetail();
+                            });
                         });
                     });
                 });
@@ -454,7 +464,11 @@ void SessionHistoryScreen::ensureDayList() {
     m_dayList = new DayListView(listPage);
     m_dayList->setObjectName(QStringLiteral("historyDayList"));
     m_dayList->setModel(m_days);
-    m_dayList->setItemDelegate(new DayItemDelegate(m_dayList));
+    auto* cards = new DayItemDelegate(m_dayList);
+    // What shows through the list: the white of the sessions page's card, or
+    // the ground of the page of its own.
+    cards->setGround(m_embedded ? QColor(Palette::kWhite) : rgb(Palette::kPageGround));
+    m_dayList->setItemDelegate(cards);
     m_dayList->setUniformItemSizes(true);
     m_dayList->setSelectionMode(QAbstractItemView::NoSelection);
     m_dayList->setFrameShape(QFrame::NoFrame);
