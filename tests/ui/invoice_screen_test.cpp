@@ -4,6 +4,7 @@
 
 #include "app/checkout_wiring.h"
 #include "app/ui/invoices_page.h"
+#include "core/state/background_reload.h"
 #include "core/invoice/document_tools.h"
 #include "core/printing/fake_print_service.h"
 #include "core/services/printing/printing_service.h"
@@ -224,6 +225,7 @@ private slots:
     void theSearchBadgeSitsBesideOrUnderTheFieldFromTheFirstSearch();
     void aRestingCardOverAKnownGroundLooksAsIfDrawnInPlace_data();
     void aRestingCardOverAKnownGroundLooksAsIfDrawnInPlace();
+    void drawingThePageAheadSettlesAndLeavesNothingBehind();
     // With TALLORA_SCREENSHOT_DIR set: pictures of both tabs, wide and
     // narrow, and of the refund dialog, in Arabic and English.
     void pictures_data();
@@ -880,6 +882,17 @@ void InvoiceScreenTest::aRestingCardOverAKnownGroundLooksAsIfDrawnInPlace_data()
 // The kept outline must land pixel for pixel where the drawn one does,
 // wherever the list has scrolled the card to, its antialiased corners and
 // the joins of its edges included.
+// Drawn ahead while the login screen waits: the steps run to their end, the
+// till settles (a benchmark or a test waits for that), and the out-of-sight
+// bar and buttons are gone again.
+void InvoiceScreenTest::drawingThePageAheadSettlesAndLeavesNothingBehind() {
+    const qsizetype before = QApplication::allWidgets().size();
+    InvoiceScreen::drawAhead();
+    QVERIFY(BackgroundWork::pending() > 0);
+    QVERIFY(BackgroundWork::settle(10000));
+    QCOMPARE(QApplication::allWidgets().size(), before);
+}
+
 void InvoiceScreenTest::aRestingCardOverAKnownGroundLooksAsIfDrawnInPlace() {
     QFETCH(bool, refund);
     QFETCH(bool, manager);

@@ -1,6 +1,7 @@
 #include "app/ui/app_pages.h"
 #include "app/ui/app_screens.h"
 #include "app/ui/sales_page.h"
+#include "core/theme/palette.h"
 #include "core/ui/components/gradient_icon_button.h"
 #include "core/ui/functions/motion_snack_bar.h"
 #include "features/dashboard/ui/custom_sidebar.h"
@@ -123,6 +124,8 @@ private slots:
     void entriesBelowTheFoldAreShownAndReached();
     void theBarDrawnAheadLeavesNothingBehind();
     void theLogoReadAheadIsTheOneTheBarShows();
+    void theBarsEdgeShadeLooksAsIfBlendedOverItsGround_data();
+    void theBarsEdgeShadeLooksAsIfBlendedOverItsGround();
     void historyOpenedFromAnalyticsGoesBackToAnalytics_data();
     void historyOpenedFromAnalyticsGoesBackToAnalytics();
 
@@ -846,6 +849,59 @@ void ShellDashboardTest::theLogoReadAheadIsTheOneTheBarShows() {
     QVERIFY(whileReading);
     QCOMPARE(meanwhile, fromTheFile);
     QVERIFY(BackgroundWork::settle(10000));
+}
+
+void ShellDashboardTest::theBarsEdgeShadeLooksAsIfBlendedOverItsGround_data() {
+    QTest::addColumn<Qt::LayoutDirection>("direction");
+    QTest::addColumn<qreal>("ratio");
+    QTest::addColumn<QImage::Format>("format");
+    for (const auto direction : {Qt::LeftToRight, Qt::RightToLeft})
+        for (const qreal ratio : {1.0, 1.5, 2.0})
+            for (const auto format : {QImage::Format_ARGB32_Premultiplied, QImage::Format_RGB32, QImage::Format_RGB16})
+                QTest::addRow("%s, x%.1f, format %d", direction == Qt::LeftToRight ? "ltr" : "rtl", ratio, int(format))
+                    << direction << ratio << format;
+}
+
+// The bar's ground with the three translucent lines of shadow at the edge
+// that meets the page, each blended over the dark green: the bar, drawn by
+// itself, gives those very pixels on either side and at any pixel ratio.
+void ShellDashboardTest::theBarsEdgeShadeLooksAsIfBlendedOverItsGround() {
+    QFETCH(Qt::LayoutDirection, direction);
+    QFETCH(qreal, ratio);
+    QFETCH(QImage::Format, format);
+    CustomSidebar bar(
+        {SidebarItem{"dashboard", KitIcon::receipt(), "dashboard", {}}}, 0, [](int) {}, false);
+    bar.setLayoutDirection(direction);
+    bar.resize(270, 601);
+    const QSize pixels = (QSizeF(bar.size()) * ratio).toSize();
+    const auto blank = [&] {
+        QImage image(pixels, format);
+        image.setDevicePixelRatio(ratio);
+        image.fill(Qt::white);
+        return image;
+    };
+
+    QImage expected = blank();
+    {
+        QPainter p(&expected);
+        p.fillRect(bar.rect(), QColor::fromRgba(Palette::kBrand));
+        for (int line = 0; line < 3; ++line) {
+            const int x = direction == Qt::RightToLeft ? line : bar.width() - 1 - line;
+            p.fillRect(QRect(x, 0, 1, bar.height()), Palette::withAlpha(Palette::kBlack, 18 - line * 6));
+        }
+    }
+    // Drawn twice, so that the second drawing is the one with what the first kept.
+    for (int pass = 0; pass < 2; ++pass) {
+        QImage drawn = blank();
+        bar.render(&drawn, QPoint(), QRegion(), {});
+        QCOMPARE(drawn, expected);
+    }
+    // The shade is really there: its lines differ from the ground and from each other.
+    const int edge = direction == Qt::RightToLeft ? 0 : pixels.width() - 1;
+    const int inward = direction == Qt::RightToLeft ? 1 : -1;
+    const int step = qCeil(ratio);
+    QCOMPARE_NE(expected.pixel(edge, 10), expected.pixel(pixels.width() / 2, 10));
+    QCOMPARE_NE(expected.pixel(edge, 10), expected.pixel(edge + inward * step * 2, 10));
 }
 
 void ShellDashboardTest::historyOpenedFromAnalyticsGoesBackToAnalytics_data() {

@@ -9,6 +9,7 @@
 #include "features/dashboard/state/stock_alerts_hub.h"
 #include "features/dashboard/ui/dashboard_home.h"
 #include "features/dashboard/ui/dashboard_screen.h"
+#include "features/invoice/ui/invoice_screen.h"
 #include "features/notifications/state/notifications_cubit.h"
 #include "features/notifications/ui/notifications_screen.h"
 #include "features/products/state/product_cubit.h"
@@ -34,6 +35,7 @@ LoginScreen* makeLoginPage(AppServices& services) {
     deps.readMainWindowAhead = [] {
         DashboardScreen::readAhead();
         DashboardHome::drawAhead();
+        InvoiceScreen::drawAhead();
     };
     return new LoginScreen(std::move(deps));
 }

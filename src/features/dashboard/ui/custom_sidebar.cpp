@@ -18,8 +18,10 @@
 #include <QLinearGradient>
 #include <QFileInfo>
 #include <QFuture>
+#include <QHash>
 #include <QImage>
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmapCache>
@@ -30,6 +32,7 @@
 #include <QVariantAnimation>
 
 #include <algorithm>
+#include <array>
 #include <utility>
 #include <cmath>
 #include <memory>
@@ -748,14 +751,48 @@ bool CustomSidebar::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
+namespace {
+
+constexpr int kEdgeShades = 3;
+
+// The faint shadow along the edge that meets the page, line by line from the edge.
+QColor edgeShade(int line) { return Palette::withAlpha(Palette::kBlack, 18 - line * 6); }
+
+// The edge's shade lines as they come out blended over the ground in images
+// of `format`: filled translucent, each line of the bar's height was blended
+// span by span on the raster engine's worker threads while the window's
+// thread waited for them; filled with the blended colour they are a plain fill.
+const std::array<QColor, kEdgeShades>& edgeShadesOverGround(QImage::Format format) {
+    static QHash<int, std::array<QColor, kEdgeShades>> byFormat;
+    auto found = byFormat.constFind(format);
+    if (found != byFormat.cend()) return *found;
+    std::array<QColor, kEdgeShades> shades;
+    for (int line = 0; line < kEdgeShades; ++line) {
+        QImage pixel(1, 1, format);
+        pixel.fill(QColor::fromRgba(kGround));
+        QPainter p(&pixel);
+        p.fillRect(QRect(0, 0, 1, 1), edgeShade(line));
+        p.end();
+        shades[line] = pixel.pixelColor(0, 0);
+    }
+    return *byFormat.insert(format, shades);
+}
+
+}  // namespace
+
 void CustomSidebar::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), QColor::fromRgba(kGround));
-    // A faint shadow along the edge that meets the page.
     const bool rtl = layoutDirection() == Qt::RightToLeft;
-    for (int i = 0; i < 3; ++i) {
-        QColor shade = Palette::withAlpha(Palette::kBlack, 18 - i * 6);
-        const int x = rtl ? i : width() - 1 - i;
-        p.fillRect(QRect(x, 0, 1, height()), shade);
+    // The blended colours stand for the lines only where they land on the
+    // plain ground in an image; anywhere else they are blended as drawn.
+    QPaintDevice* target = p.paintEngine() ? p.paintEngine()->paintDevice() : nullptr;
+    const bool blendedAhead = target && target->devType() == QInternal::Image && p.opacity() == 1.0 &&
+                              p.compositionMode() == QPainter::CompositionMode_SourceOver;
+    const std::array<QColor, kEdgeShades>* ahead =
+        blendedAhead ? &edgeShadesOverGround(static_cast<QImage*>(target)->format()) : nullptr;
+    for (int line = 0; line < kEdgeShades; ++line) {
+        const int x = rtl ? line : width() - 1 - line;
+        p.fillRect(QRect(x, 0, 1, height()), ahead ? (*ahead)[line] : edgeShade(line));
     }
 }

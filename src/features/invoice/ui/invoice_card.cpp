@@ -7,6 +7,7 @@
 #include "core/utils/money.h"
 
 #include <QFontMetrics>
+#include <QImage>
 #include <QLocale>
 #include <QPainter>
 #include <QPainterPath>
@@ -280,4 +281,26 @@ void InvoiceCard::paint(QPainter& painter, const QRect& card, const Sale& sale, 
 
     if (frame.isNull()) paintActions(painter, card, shown, look);
     painter.restore();
+}
+
+bool InvoiceCard::drawAhead(int step, qreal ratio, bool ar) {
+    if (step < 0 || step > 1) return false;
+    Sale sale;
+    sale.id = QStringLiteral("SINV-20260101-0123456789");
+    sale.invoiceTypeIndex = step;
+    sale.total = 1234567.89;
+    sale.items = 12;
+    sale.date = QDateTime(QDate(2026, 1, 1), QTime(12, 34));
+    // Either script in the name: each sets up its own fallback font.
+    sale.cashierName = QStringLiteral("محمد أحمد Mohammed Ahmed");
+    Look look;
+    look.ar = ar;
+    look.rtl = ar;
+    const QRect card(0, 0, 1000, height(false));
+    QImage scratch(card.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    scratch.setDevicePixelRatio(ratio);
+    scratch.fill(Qt::transparent);
+    QPainter painter(&scratch);
+    paint(painter, card, sale, true, look);
+    return true;
 }

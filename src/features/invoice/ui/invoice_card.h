@@ -55,4 +55,9 @@ public:
         std::optional<QColor> ground;
     };
     static void paint(QPainter& painter, const QRect& card, const Sale& sale, bool isManager, const Look& look);
+
+    // Draws drawing-ahead step `step` out of sight (a sale's card, then a
+    // refund's), so that a list's first cards find their fonts, the
+    // fallbacks for either script and their icons set up; false past the last.
+    static bool drawAhead(int step, qreal ratio, bool ar);
 };

@@ -152,7 +152,9 @@ void InvoiceListView::paintEvent(QPaintEvent*) {
     for (int row = first; row <= last; ++row) {
         look.hovered = row == m_hoverRow;
         look.hoveredAction = row == m_hoverRow ? m_hoverAction : std::nullopt;
-        InvoiceCard::paint(painter, cardRect(row), m_sales[row], m_manager, look);
+        // Read through the shared list: a writable index would copy every
+        // sale the holder still shares with the list, on the first paint.
+        InvoiceCard::paint(painter, cardRect(row), m_sales.at(row), m_manager, look);
     }
 }
 

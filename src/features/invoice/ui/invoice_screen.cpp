@@ -1,11 +1,13 @@
 #include "features/invoice/ui/invoice_screen.h"
 
+#include "core/state/background_reload.h"
 #include "core/theme/palette.h"
 #include "core/locale/bilingual.h"
 #include "core/locale/localization.h"
 #include "core/services/printing/printing_service.h"
 #include "core/ui/components/gradient_icon_button.h"
 #include "core/ui/components/prompt.h"
+#include "core/ui/functions/later_turn.h"
 #include "core/ui/functions/motion_snack_bar.h"
 #include "core/utils/clock.h"
 #include "shared/documents/invoice_data.h"
@@ -22,15 +24,22 @@
 
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QGuiApplication>
+#include <QImage>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QTextEdit>
 #include <QVBoxLayout>
+
+#include <memory>
+#include <tuple>
+#include <utility>
 
 namespace {
 
@@ -55,6 +64,70 @@ ConfirmDialog::Options deleteQuestion(const QString& title, const QString& messa
     options.confirmLabel = Bilingual::pick("تأكيد الحذف", "Confirm Delete").toUpper();
     options.cancelLabel = Bilingual::pick("إلغاء", "Cancel").toUpper();
     return options;
+}
+
+QString invoicesTabLabel(bool ar) {
+    return Bilingual::pick(ar, QStringLiteral("الفواتير الضريبية"), QStringLiteral("Tax Invoices"));
+}
+
+QString notesTabLabel(bool ar) {
+    return Bilingual::pick(ar, QStringLiteral("الإشعارات الدائنة والمدينة"), QStringLiteral("Debit & Credit Notes"));
+}
+
+// The two tab buttons as the page makes them, the chosen one first.
+std::pair<GradientIconButton*, GradientIconButton*> makeTabButtons(QWidget* parent) {
+    auto* invoices = new GradientIconButton(QString(), parent);
+    invoices->setIcon(KitIcon::receipt());
+    auto* notes = new GradientIconButton(QString(), parent);
+    notes->setIcon(KitIcon::note());
+    for (GradientIconButton* button : {invoices, notes}) button->setButtonHeight(44);
+    return {invoices, notes};
+}
+
+// The steps of the page drawn ahead. The holder keeps the bar and the tab
+// buttons between the turn that makes and styles them and the one that
+// draws them.
+void drawAheadStep(int step, QWidget* holder, std::shared_ptr<BackgroundWork::Hold> hold) {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const qreal ratio = screen ? screen->devicePixelRatio() : 1.0;
+    const bool ar = uiIsArabic();
+    if (step == 0) {
+        holder = new QWidget;
+        holder->setAttribute(Qt::WA_DontShowOnScreen);
+        auto* column = new QVBoxLayout(holder);
+        auto* tabs = new QHBoxLayout;
+        const auto [invoices, notes] = makeTabButtons(holder);
+        invoices->setLabel(invoicesTabLabel(ar));
+        notes->setLabel(notesTabLabel(ar));
+        notes->applyVariant(GradientIconButton::Variant::Secondary);
+        // With their actions, as on the page: a button without one is drawn faded.
+        for (GradientIconButton* button : {invoices, notes}) {
+            button->setOnPressed([] {});
+            tabs->addWidget(button);
+        }
+        tabs->addStretch(1);
+        column->addLayout(tabs);
+        auto* bar = new InvoiceFilterSection(holder);
+        bar->setManager(true);
+        column->addWidget(bar);
+        holder->ensurePolished();
+        for (QWidget* child : holder->findChildren<QWidget*>()) child->ensurePolished();
+    } else if (step == 1) {
+        // The bar at a wide page's width: its buttons take their labels' room at any width.
+        holder->resize(QSize(1100, holder->sizeHint().height()));
+        holder->layout()->activate();
+        QImage scratch(holder->size() * ratio, QImage::Format_ARGB32_Premultiplied);
+        scratch.setDevicePixelRatio(ratio);
+        scratch.fill(Qt::transparent);
+        holder->render(&scratch, QPoint(), QRegion(), QWidget::DrawChildren);
+    } else if (step == 2) {
+        delete holder;
+        holder = nullptr;
+    } else if (!InvoiceCard::drawAhead(step - 3, ratio, ar)) {
+        return;
+    }
+    runOnLaterTurn(
+        qApp, [step, holder, hold = std::move(hold)]() mutable { drawAheadStep(step + 1, holder, std::move(hold)); });
 }
 
 // year-month-day without padding, as the question reads it out
@@ -95,6 +168,14 @@ InvoiceScreen::InvoiceScreen(Dependencies dependencies, QWidget* parent)
     qApp->installEventFilter(this);
 }
 
+void InvoiceScreen::drawAhead() {
+    static bool started = false;
+    if (std::exchange(started, true)) return;
+    runOnLaterTurn(qApp, [hold = std::make_shared<BackgroundWork::Hold>()]() mutable {
+        drawAheadStep(0, nullptr, std::move(hold));
+    });
+}
+
 InvoiceScreen::~InvoiceScreen() {
     qApp->removeEventFilter(this);
     m_scanner.cancel();
@@ -122,13 +203,10 @@ void InvoiceScreen::build() {
 
     auto* tabs = new QHBoxLayout;
     tabs->setSpacing(12);
-    m_invoicesTab = new GradientIconButton(QString(), this);
+    std::tie(m_invoicesTab, m_notesTabButton) = makeTabButtons(this);
     m_invoicesTab->setObjectName(QStringLiteral("invoicesTabButton"));
-    m_invoicesTab->setIcon(KitIcon::receipt());
     m_invoicesTab->setOnPressed([this] { selectTab(0); });
-    m_notesTabButton = new GradientIconButton(QString(), this);
     m_notesTabButton->setObjectName(QStringLiteral("notesTabButton"));
-    m_notesTabButton->setIcon(KitIcon::note());
     m_notesTabButton->setOnPressed([this] { selectTab(1); });
     m_issueNote = new GradientIconButton(QString(), GradientIconButton::Variant::Primary, this);
     m_issueNote->setObjectName(QStringLiteral("issueNoteButton"));
@@ -136,7 +214,7 @@ void InvoiceScreen::build() {
     m_issueNote->setOnPressed([this] {
         if (m_openNoteForm && m_notes) m_openNoteForm(*m_notes, QString());
     });
-    for (GradientIconButton* button : {m_invoicesTab, m_notesTabButton, m_issueNote}) button->setButtonHeight(44);
+    m_issueNote->setButtonHeight(44);
     tabs->addWidget(m_invoicesTab);
     tabs->addWidget(m_notesTabButton);
     tabs->addStretch(1);
@@ -197,9 +275,8 @@ void InvoiceScreen::retranslate() {
         page->insertWidget(0, header);
     }
     m_header = header;
-    m_invoicesTab->setLabel(Bilingual::pick(ar, QStringLiteral("الفواتير الضريبية"), QStringLiteral("Tax Invoices")));
-    m_notesTabButton->setLabel(
-        Bilingual::pick(ar, QStringLiteral("الإشعارات الدائنة والمدينة"), QStringLiteral("Debit & Credit Notes")));
+    m_invoicesTab->setLabel(invoicesTabLabel(ar));
+    m_notesTabButton->setLabel(notesTabLabel(ar));
     m_issueNote->setLabel(Bilingual::pick(ar, QStringLiteral("إصدار إشعار"), QStringLiteral("Issue Note")));
     selectTab(m_tab);
 }
@@ -219,12 +296,8 @@ void InvoiceScreen::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (m_loadedOnce) return;
     m_loadedOnce = true;
-    // After the first frame, so the page appears before the store is read;
-    // the notes tab, out of sight, after the read has started.
-    QTimer::singleShot(0, this, [this] {
-        m_invoices->loadSales();
-        QTimer::singleShot(0, this, [this] { notesTab(); });
-    });
+    // After the first frame, so the page appears before the store is read.
+    QTimer::singleShot(0, this, [this] { m_invoices->loadSales(); });
 }
 
 void InvoiceScreen::resizeEvent(QResizeEvent* event) {
@@ -238,6 +311,13 @@ void InvoiceScreen::resizeEvent(QResizeEvent* event) {
 void InvoiceScreen::render(const InvoiceState& state) {
     m_filters->setState(state);
     m_list->setState(state, m_manager);
+    // The notes tab, out of sight, is made once the first read's cards are
+    // drawn, on a turn of its own: made while the read ran, it landed in the
+    // same turn as the cards' first drawing and held the window past a frame.
+    if (m_loadedOnce && !state.loading && !m_notesTab && !m_notesTabQueued) {
+        m_notesTabQueued = true;
+        runOnLaterTurn(this, [this] { notesTab(); });
+    }
 }
 
 void InvoiceScreen::applySearch(const QString& text) { m_invoices->setSearchQuery(text); }

@@ -62,6 +62,11 @@ public:
     explicit InvoiceScreen(Dependencies dependencies, QWidget* parent = nullptr);
     ~InvoiceScreen() override;
 
+    // Draws the page's buttons, bar and cards once out of sight, a part per
+    // turn (while the login screen waits), so that the first visit finds
+    // their shadows, icons and fonts at hand. Pending work until done.
+    static void drawAhead();
+
     InvoiceCubit& invoices() const { return *m_invoices; }
     DebitCreditNoteCubit* notes() const { return m_notes.get(); }
     bool isManager() const { return m_manager; }
@@ -119,6 +124,7 @@ private:
     int m_tab = 0;
     bool m_wide = true;
     bool m_loadedOnce = false;
+    bool m_notesTabQueued = false;
     // The keys a scanner types while the search field is not focused.
     ScannerBuffer m_scanner;
     // When each key reached the page, for keys made without a time of their own.
