@@ -539,8 +539,13 @@ void ArpScreenTest::theReportsLibraryIsMadeWhileTheFiguresAreRead() {
     QVERIFY(!ahead->isVisible());
     QCOMPARE(m_screen->body()->property("state").toString(), QStringLiteral("loading"));
 
+    // Until its turn places it, the library stays out of sight.
+    bool shownEarly = false;
+    connect(m_screen->findChild<ArpCubit*>(), &ArpCubit::stateChanged, ahead,
+            [&] { shownEarly = shownEarly || ahead->isVisible(); });
     m_repo->inventoryGate->release();
     waitLoaded();
+    QVERIFY(!shownEarly);
     QCOMPARE(m_screen->body()->findChild<PrintableReportsLibrary*>(), ahead);
     QCOMPARE(m_screen->findChildren<PrintableReportsLibrary*>().size(), 1);
     QVERIFY(ahead->isVisible());

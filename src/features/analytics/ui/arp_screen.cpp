@@ -680,6 +680,9 @@ void ArpScreen::prepareAhead() {
     m_aheadSteps = {[this, sections] {
         ArpSteps steps;
         m_aheadLibrary = reportsLibrary(sections, steps);
+        // Hidden by name: shown with the body when the figures land, it would
+        // stand over the first sections until its own turn places it.
+        m_aheadLibrary->hide();
         m_aheadLibrary->ensurePolished();
         m_aheadSteps.append(steps);
     }};
