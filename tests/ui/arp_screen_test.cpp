@@ -102,7 +102,12 @@ public:
     Result<QList<CashierPerformanceModel>> getCashierPerformance(const QDateTime&, const QDateTime&) override {
         return figures.cashierPerformance;
     }
-    Result<QList<ArpInventoryRow>> getInventoryDepletionReport() override { return figures.inventoryReport; }
+    Result<QList<ArpInventoryRow>> getInventoryDepletionReport() override {
+        // A load is held here, on its reader, for as long as the test keeps the gate shut.
+        if (inventoryGate) inventoryGate->acquire();
+        return figures.inventoryReport;
+    }
+    std::shared_ptr<QSemaphore> inventoryGate;
     Result<Products> getTopProductsForSession(const QString&, int) override { return figures.topProducts; }
     Result<ArpAmounts<int>> getHourlySalesForSession(const QString&) override { return figures.hourlySales; }
     Result<ArpAmounts<QString>> getCategorySalesForSession(const QString&) override { return figures.categorySales; }
@@ -184,6 +189,7 @@ private slots:
     void loadedSectionsInArabic();
     void aLoadWhileThePageFillsReplacesIt();
     void shownSectionsKeepTheirSizeWhileThePageFills();
+    void theReportsLibraryIsMadeWhileTheFiguresAreRead();
     void theNewestMonthIsReadOnceFromTheFiguresOn();
     void sectionsMadeInStepsLookAsMadeWhole();
     void leavingThePageMidwayEndsBothPages();
@@ -465,10 +471,11 @@ void ArpScreenTest::loadedSectionsInArabic() {
              QStringLiteral("من 15/11/2026 إلى 15/12/2026"));
     QCOMPARE(m_screen->filterToolbar()->presetChip(DatePreset::thisMonth)->text(), QStringLiteral("هذا الشهر"));
     QWidget* body = m_screen->body();
-    // The sections in their order.
+    // The sections in the order they stand.
     QStringList order;
-    for (QObject* child : body->findChild<QWidget*>(QStringLiteral("arpSections"))->children()) {
-        auto* widget = qobject_cast<QWidget*>(child);
+    const QLayout* column = body->findChild<QWidget*>(QStringLiteral("arpSections"))->layout();
+    for (int i = 0; i < column->count(); ++i) {
+        QWidget* widget = column->itemAt(i)->widget();
         if (!widget) continue;
         if (widget->objectName() == QLatin1String("arpInset")) widget = widget->findChild<QWidget*>();
         order << QString::fromLatin1(widget->metaObject()->className());
@@ -502,19 +509,58 @@ void ArpScreenTest::aLoadWhileThePageFillsReplacesIt() {
     m_screen->findChild<ArpCubit*>()->refreshData();
     waitLoaded();
     QCOMPARE(sectionsOf().size(), 12);
-    // A section is made in one turn and placed in the next: by the time the
-    // page reads loaded, each is shown, in the column, in the order made.
+    // A section is made in one turn (the printable reports while the
+    // figures are read) and placed later: by the time the page reads
+    // loaded, each is shown and in the column, and nothing else is.
     const QList<QWidget*> sections = sectionsOf();
     const QLayout* column = sections.first()->parentWidget()->layout();
     QCOMPARE(column->count(), sections.size());
-    for (qsizetype i = 0; i < sections.size(); ++i) {
-        QVERIFY2(sections[i]->isVisible(), qPrintable(QString::number(i)));
-        QCOMPARE(column->itemAt(int(i))->widget(), sections[i]);
-    }
+    QSet<QWidget*> placed;
+    for (int i = 0; i < column->count(); ++i) placed.insert(column->itemAt(i)->widget());
+    QCOMPARE(placed, QSet<QWidget*>(sections.cbegin(), sections.cend()));
+    for (qsizetype i = 0; i < sections.size(); ++i) QVERIFY2(sections[i]->isVisible(), qPrintable(QString::number(i)));
     QCOMPARE(m_screen->body()->findChild<QLabel*>(QStringLiteral("kpiSubtitle"))->text(), QStringLiteral("7 orders"));
     // Nothing more comes after the page reads loaded.
     QTest::qWait(50);
     QCOMPARE(sectionsOf().size(), 12);
+}
+
+// The printable reports show no figure: they are made, hidden, while the
+// figures are read, and the loaded page places that very library in its
+// turn. A load that fails leaves nothing of it behind.
+void ArpScreenTest::theReportsLibraryIsMadeWhileTheFiguresAreRead() {
+    m_repo->inventoryGate = std::make_shared<QSemaphore>();
+    const auto release = qScopeGuard([gate = m_repo->inventoryGate] { gate->release(100); });
+    QVERIFY(open());
+    QCOMPARE(m_screen->body()->property("state").toString(), QStringLiteral("loading"));
+    PrintableReportsLibrary* ahead = nullptr;
+    QTRY_VERIFY((ahead = m_screen->findChild<PrintableReportsLibrary*>()) &&
+                ahead->findChildren<QWidget*>(QStringLiteral("reportCard")).size() == 6);
+    QVERIFY(!ahead->isVisible());
+    QCOMPARE(m_screen->body()->property("state").toString(), QStringLiteral("loading"));
+
+    // Until its turn places it, the library stays out of sight.
+    bool shownEarly = false;
+    connect(m_screen->findChild<ArpCubit*>(), &ArpCubit::stateChanged, ahead,
+            [&] { shownEarly = shownEarly || ahead->isVisible(); });
+    m_repo->inventoryGate->release();
+    waitLoaded();
+    QVERIFY(!shownEarly);
+    QCOMPARE(m_screen->body()->findChild<PrintableReportsLibrary*>(), ahead);
+    QCOMPARE(m_screen->findChildren<PrintableReportsLibrary*>().size(), 1);
+    QVERIFY(ahead->isVisible());
+    const QLayout* column = m_screen->body()->findChild<QWidget*>(QStringLiteral("arpSections"))->layout();
+    QCOMPARE(column->itemAt(4)->widget(), ahead->parentWidget());
+    QCOMPARE(ahead->findChildren<QWidget*>(QStringLiteral("reportCard")).size(), 6);
+
+    m_repo->failing.insert(QStringLiteral("summary"));
+    m_screen->findChild<ArpCubit*>()->refreshData();
+    const QPointer<PrintableReportsLibrary> shown(ahead);
+    QTRY_VERIFY(std::ranges::any_of(m_screen->findChildren<PrintableReportsLibrary*>(),
+                                    [&](const PrintableReportsLibrary* library) { return library != shown; }));
+    m_repo->inventoryGate->release();
+    QTRY_COMPARE(m_screen->body()->property("state").toString(), QStringLiteral("error"));
+    QTRY_VERIFY(m_screen->findChildren<PrintableReportsLibrary*>().isEmpty());
 }
 
 // Sections made a card per turn end as they would made at once: the same

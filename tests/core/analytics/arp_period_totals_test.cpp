@@ -342,7 +342,7 @@ TEST_F(ArpPeriodTotalsTest, ManyProductsUnderSeveralNamesAddUpAsTheirLines) {
 
 // The names' order is read on a connection of its own, so it may be older
 // than the totals it is read beside: names first sold after it still count,
-// each in its place among the products' ids, in a period and in a month.
+// each in its place among the products' ids.
 TEST_F(ArpPeriodTotalsTest, NamesFirstSoldAfterTheirOrderWasReadStillCount) {
     SqlOperations ops(db());
     const ArpPeriodTotals::NameOrder older = ArpPeriodTotals::nameOrder(ops);
@@ -369,6 +369,34 @@ TEST_F(ArpPeriodTotalsTest, NamesFirstSoldAfterTheirOrderWasReadStillCount) {
     const QStringList period = text(ArpPeriodTotals::products(ops, from, to));
     EXPECT_TRUE(period.contains(QStringLiteral("sold AB 2 6 2"))) << period.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(text(ArpPeriodTotals::products(ops, from, to, &older)), period);
-    EXPECT_EQ(text(ArpPeriodTotals::productsOfMonth(ops, QStringLiteral("2025-03"), &older)),
-              text(ArpPeriodTotals::productsOfMonth(ops, QStringLiteral("2025-03"))));
+}
+
+// A month's best sellers are read from its totals alone: each name's sales
+// less refunds are those of the month read as a period, to the last bit, and
+// a name whose lines were all taken out of the month is not there.
+TEST_F(ArpPeriodTotalsTest, AMonthsNetSalesAreThoseOfTheMonthReadAsAPeriod) {
+    sale(db(), {.id = "S5", .total = 5, .createdAt = "2025-03-20T10:00:00.000"});
+    line(db(), "S5", "B", "Chips Gone", 1, 5, 2);
+    db().execute(QStringLiteral("DELETE FROM sale_items WHERE sale_id = 'S5'"));
+    SqlOperations ops(db());
+    const auto text = [](std::vector<ArpPeriodTotals::NetSold> net) {
+        std::ranges::sort(net, {}, &ArpPeriodTotals::NetSold::key);
+        QStringList out;
+        for (const auto& n : net)
+            out << QStringLiteral("%1 %2 %3 %4")
+                       .arg(n.key)
+                       .arg(n.quantity, 0, 'g', 17)
+                       .arg(n.revenue, 0, 'g', 17)
+                       .arg(n.cost, 0, 'g', 17);
+        return out;
+    };
+    for (const auto& [month, from, to, names] :
+         {std::tuple("2025-02", "2025-02-01T00:00:00.000", "2025-02-28T23:59:59.999", 2),
+          std::tuple("2025-03", "2025-03-01T00:00:00.000", "2025-03-31T23:59:59.999", 3),
+          std::tuple("2025-04", "2025-04-01T00:00:00.000", "2025-04-30T23:59:59.999", 0)}) {
+        SCOPED_TRACE(month);
+        const QStringList ofMonth = text(ArpPeriodTotals::netOfMonth(ops, QLatin1String(month)));
+        EXPECT_EQ(ofMonth.size(), names);
+        EXPECT_EQ(ofMonth, text(ArpPeriodTotals::products(ops, QLatin1String(from), QLatin1String(to)).net));
+    }
 }

@@ -377,11 +377,26 @@ Products products(const SqlOperations& ops, const QString& start, const QString&
     return named(ops, sums, names);
 }
 
-Products productsOfMonth(const SqlOperations& ops, const QString& month, const NameOrder* names) {
-    KeySums sums = keySums(ops);
+std::vector<NetSold> netOfMonth(const SqlOperations& ops, const QString& month) {
+    std::vector<NetSold> net;
     ops.forEach(QStringLiteral("SELECT %1 FROM derived_product_months WHERE month = ?").arg(kFigures), {month},
-                [&](const SqliteStatement& row) { sums.add(row, 1); });
-    return named(ops, sums, names);
+                [&](const SqliteStatement& row) {
+                    // Added to nothing first, as the sums of a period are: a
+                    // stored -0 comes out as +0 there too.
+                    KeyFigures f;
+                    f.soldLines += qint64(row.real(1));
+                    f.soldQty += row.real(2);
+                    f.soldRevenue += row.real(3);
+                    f.soldCost += row.real(4);
+                    f.refundedLines += qint64(row.real(5));
+                    f.refundedQty += row.real(6);
+                    f.refundedRevenue += row.real(7);
+                    f.refundedCost += row.real(8);
+                    if (f.soldLines + f.refundedLines <= 0) return;
+                    net.push_back({qint64(row.real(0)), f.soldQty - f.refundedQty, f.soldRevenue - f.refundedRevenue,
+                                   f.soldCost - f.refundedCost});
+                });
+    return net;
 }
 
 QList<ProductPerformanceModel> mostSold(const SqlOperations& ops, std::vector<NetSold> net, int limit) {

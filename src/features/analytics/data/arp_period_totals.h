@@ -66,8 +66,10 @@ NameOrder nameOrder(const SqlOperations& ops);
 
 // Without `names`, the names are read from `ops` as the totals are.
 Products products(const SqlOperations& ops, const QString& start, const QString& end, const NameOrder* names = nullptr);
-// The lines of the sales of a calendar month, "yyyy-MM".
-Products productsOfMonth(const SqlOperations& ops, const QString& month, const NameOrder* names = nullptr);
+// Sales less refunds per product name of a calendar month, "yyyy-MM", as
+// `products` gives them over the month: the month's totals hold one row a
+// name, so neither the names nor their order need reading.
+std::vector<NetSold> netOfMonth(const SqlOperations& ops, const QString& month);
 
 // The best sellers of `net`, ranked as ArpSoldProducts::mostSold ranks them.
 QList<ProductPerformanceModel> mostSold(const SqlOperations& ops, std::vector<NetSold> net, int limit);

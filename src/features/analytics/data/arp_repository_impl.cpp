@@ -348,14 +348,10 @@ Result<ArpRepository::Products> ArpRepositoryImpl::getTopProducts(const QDateTim
 Result<ArpRepository::Products> ArpRepositoryImpl::getTopProductsForMonth(const QString& month) {
     // No sale's time falls in a month that cannot be read.
     if (!QDate::fromString(month + QStringLiteral("-01"), QStringLiteral("yyyy-MM-dd")).isValid()) return Products{};
-    // The names' order is as long a walk as the month's totals: read beside them.
-    auto names = readBeside<ArpPeriodTotals::NameOrder>(ArpPeriodTotals::nameOrder);
     return attempt<Products>({QStringLiteral("ArpRepository.getTopProductsForMonth failed"),
                               QStringLiteral("فشل في تحميل أفضل المنتجات للشهر: ")},
                              [&](SqlOperations& ops) -> Products {
-                                 const ArpPeriodTotals::NameOrder order = names.get();
-                                 return ArpPeriodTotals::mostSold(
-                                     ops, ArpPeriodTotals::productsOfMonth(ops, month, &order).net, 10);
+                                 return ArpPeriodTotals::mostSold(ops, ArpPeriodTotals::netOfMonth(ops, month), 10);
                              });
 }
 

@@ -64,6 +64,20 @@ QWidget* centred(QWidget* parent, const QList<QWidget*>& items) {
     return box;
 }
 
+// The loaded page's list of sections, in `body`'s `column`.
+QWidget* sectionsIn(QWidget* body, QVBoxLayout* column) {
+    auto* sections = new QWidget(body);
+    sections->setObjectName(QStringLiteral("arpSections"));
+    sections->setAttribute(Qt::WA_StaticContents);
+    auto* list = new QVBoxLayout(sections);
+    list->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(sections);
+    // While the page fills, the sections stand on room kept below them
+    // (see keepRoomAhead), taken up by this stretch until the last is in.
+    list->addStretch(1);
+    return sections;
+}
+
 }  // namespace
 
 ArpScreen::ArpScreen(Dependencies dependencies, QWidget* parent)
@@ -78,6 +92,9 @@ ArpScreen::ArpScreen(Dependencies dependencies, QWidget* parent)
     m_nextSection.setSingleShot(true);
     m_nextSection.setInterval(0);
     connect(&m_nextSection, &QTimer::timeout, this, &ArpScreen::addNextSection);
+    m_nextAhead.setSingleShot(true);
+    m_nextAhead.setInterval(0);
+    connect(&m_nextAhead, &QTimer::timeout, this, &ArpScreen::runAheadStep);
 
     const QDateTime now = Clock::now();
     m_defaultStart = now.addSecs(-30 * ArpPeriods::kDaySeconds);
@@ -239,6 +256,7 @@ bool ArpScreen::event(QEvent* event) {
     if (event->type() == QEvent::DeferredDelete && !m_leaving && parentWidget() && isHidden() && m_body) {
         m_leaving = true;
         m_nextSection.stop();
+        dropAhead();
         m_pendingSections.clear();
         m_sectionSteps.clear();
         connect(m_body, &QObject::destroyed, this, [this] { QTimer::singleShot(0, this, [this] { delete this; }); });
@@ -423,10 +441,15 @@ void ArpScreen::showState(const ArpState& state) {
     // Figures that land while the page goes are for no one.
     if (m_leaving) return;
     const auto pick = [this](const char* ar, const char* en) { return Bilingual::pick(m_isArabic, ar, en); };
-    auto* replacement = new QWidget;
+    // The loaded page takes the body made for it while its figures were read.
+    const bool loadedAhead = std::holds_alternative<ArpLoaded>(state) && m_aheadBody;
+    if (!loadedAhead) dropAhead();
+    m_nextAhead.stop();
+    QWidget* replacement = loadedAhead ? m_aheadBody.data() : new QWidget;
+    m_aheadBody = nullptr;
     replacement->setObjectName(QStringLiteral("arpBody"));
     replacement->setAttribute(Qt::WA_StaticContents);
-    auto* column = new QVBoxLayout(replacement);
+    auto* column = loadedAhead ? static_cast<QVBoxLayout*>(replacement->layout()) : new QVBoxLayout(replacement);
     column->setContentsMargins(0, 0, 0, 0);
     // Sections of a page this one replaces are no longer wanted.
     m_sections = nullptr;
@@ -440,6 +463,7 @@ void ArpScreen::showState(const ArpState& state) {
         column->addWidget(
             centred(replacement, {spinner, ArpUi::label(pick("جاري تحميل البيانات...", "Loading data..."), 15, 600,
                                                         QColor::fromRgb(Palette::kMuted), replacement)}));
+        prepareAhead();
     } else if (const auto* error = std::get_if<ArpError>(&state)) {
         replacement->setProperty("state", QStringLiteral("error"));
         auto* icon = new IconView(KitIcon::error(), 48, QColor::fromRgb(Palette::kRed), replacement);
@@ -455,16 +479,11 @@ void ArpScreen::showState(const ArpState& state) {
         column->addWidget(centred(replacement, {icon, message, retry}));
     } else if (const auto* loaded = std::get_if<ArpLoaded>(&state)) {
         replacement->setProperty("state", QStringLiteral("filling"));
-        auto* sections = new QWidget;
-        sections->setObjectName(QStringLiteral("arpSections"));
-        sections->setAttribute(Qt::WA_StaticContents);
-        auto* list = new QVBoxLayout(sections);
-        list->setContentsMargins(0, 0, 0, 0);
-        list->setSpacing(ArpUi::widthClassFor(ArpUi::pageWidthOf(this)) == ArpUi::WidthClass::desktop ? 32 : 24);
-        column->addWidget(sections);
-        // While the page fills, the sections stand on room kept below them
-        // (see keepRoomAhead), taken up by this stretch until the last is in.
-        list->addStretch(1);
+        QWidget* sections =
+            loadedAhead ? replacement->findChild<QWidget*>(QStringLiteral("arpSections"), Qt::FindDirectChildrenOnly)
+                        : sectionsIn(replacement, column);
+        static_cast<QVBoxLayout*>(sections->layout())
+            ->setSpacing(ArpUi::widthClassFor(ArpUi::pageWidthOf(this)) == ArpUi::WidthClass::desktop ? 32 : 24);
         m_sections = sections;
         keepRoomAhead();
         m_pendingSections = loadedSections(std::make_shared<const ArpLoaded>(*loaded));
@@ -597,16 +616,14 @@ QList<ArpScreen::SectionMaker> ArpScreen::loadedSections(const std::shared_ptr<c
         return new AiBusinessInsightsWidget(loaded->summary, loaded->topProducts, loaded->slowMovingProducts,
                                             loaded->hourlySales, loaded->cashierPerformance, m_isArabic, parent);
     });
-    inset([this](QWidget* parent, ArpSteps& steps) {
-        const auto print = [this](const QString& title) { _handleReportPrint(title); };
-        return new PrintableReportsLibrary(
-            m_isArabic,
-            {print, print, print,
-             [this](const QString& title) {
-                 _showNotice(Bilingual::pick(m_isArabic, "تصدير Excel لتقرير: ", "Exporting Excel for report: ") +
-                             title);
-             }},
-            parent, &steps);
+    sections.append([this](QWidget* parent, ArpSteps& steps) -> QWidget* {
+        if (m_aheadLibrary && m_aheadLibrary->parentWidget() == parent) {
+            steps = std::exchange(m_aheadSteps, {});
+            return std::exchange(m_aheadLibrary, nullptr);
+        }
+        // Not made ahead (the figures came first): made now, as any section.
+        m_aheadSteps.clear();
+        return reportsLibrary(parent, steps);
     });
     chart(ChartPanel::dailySales);
     if (!loaded->monthlySales.isEmpty()) {
@@ -630,6 +647,60 @@ QList<ArpScreen::SectionMaker> ArpScreen::loadedSections(const std::shared_ptr<c
     if (loaded->summary.grossRevenue > 0) chart(ChartPanel::salesVsRefunds);
     chart(ChartPanel::topProducts);
     return sections;
+}
+
+// The printable reports, standing in from the page's sides.
+QWidget* ArpScreen::reportsLibrary(QWidget* parent, ArpSteps& steps) {
+    auto* box = new QWidget(parent);
+    box->setObjectName(QStringLiteral("arpInset"));
+    auto* layout = new QVBoxLayout(box);
+    const auto print = [this](const QString& title) { _handleReportPrint(title); };
+    layout->addWidget(new PrintableReportsLibrary(
+        m_isArabic,
+        {print, print, print,
+         [this](const QString& title) {
+             _showNotice(Bilingual::pick(m_isArabic, "تصدير Excel لتقرير: ", "Exporting Excel for report: ") + title);
+         }},
+        box, &steps));
+    return box;
+}
+
+void ArpScreen::prepareAhead() {
+    // The window waits for the figures with little to do: the body of the
+    // loaded page and its printable reports, which show no figure, are
+    // made meanwhile, a piece a turn, instead of after the figures land.
+    // Made hidden where the body will stand, so nothing is styled again
+    // when it takes the body's place.
+    auto* body = new QWidget(m_scroll->widget());
+    body->hide();
+    auto* column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    QWidget* sections = sectionsIn(body, column);
+    m_aheadBody = body;
+    m_aheadSteps = {[this, sections] {
+        ArpSteps steps;
+        m_aheadLibrary = reportsLibrary(sections, steps);
+        // Hidden by name: shown with the body when the figures land, it would
+        // stand over the first sections until its own turn places it.
+        m_aheadLibrary->hide();
+        m_aheadLibrary->ensurePolished();
+        m_aheadSteps.append(steps);
+    }};
+    m_nextAhead.start();
+}
+
+void ArpScreen::runAheadStep() {
+    if (!m_aheadBody || m_aheadSteps.isEmpty()) return;
+    m_aheadSteps.takeFirst()();
+    if (!m_aheadSteps.isEmpty()) m_nextAhead.start();
+}
+
+void ArpScreen::dropAhead() {
+    m_nextAhead.stop();
+    m_aheadSteps.clear();
+    m_aheadLibrary = nullptr;
+    if (m_aheadBody) takeDown(m_aheadBody);
+    m_aheadBody = nullptr;
 }
 
 QWidget* ArpScreen::chartPanel(ChartPanel panel, const ArpLoaded& loaded, QWidget* parent, ArpSteps& steps) {

@@ -130,6 +130,13 @@ private:
     void keepRoomAhead(int coming = 0);
     // Hides a part that has left the page and deletes it over the next turns.
     void takeDown(QWidget* part);
+    // The loaded page's body and the sections that need no figures, made
+    // while the figures are read; `prepareAhead` starts them, `dropAhead`
+    // takes them down when the load ends otherwise.
+    void prepareAhead();
+    void dropAhead();
+    void runAheadStep();
+    QWidget* reportsLibrary(QWidget* parent, ArpSteps& steps);
 
     Dependencies m_deps;
     QPointer<ArpCubit> m_cubit;
@@ -167,6 +174,13 @@ private:
     // that panel when it is made.
     std::optional<ArpMonthlyProductsSection::StartedRead> m_newestMonth;
     QTimer m_nextSection;
+    // The body made ahead, hidden in the page until the figures land, with
+    // the printable reports in it (not yet placed among its sections) and
+    // the steps of theirs still to run.
+    QPointer<QWidget> m_aheadBody;
+    QPointer<QWidget> m_aheadLibrary;
+    ArpSteps m_aheadSteps;
+    QTimer m_nextAhead;
     int m_pull = 0;
     // Let go by the window and taking its body down before it goes.
     bool m_leaving = false;
