@@ -1,6 +1,8 @@
 #include "core/locale/localization.h"
 #include "core/platform/ui/recording_file_dialogs.h"
 #include "core/printing/fake_print_service.h"
+#include "core/theme/app_theme.h"
+#include "core/theme/palette.h"
 #include "core/services/printing/printing_service.h"
 #include "core/ui/components/pdf_preview_view.h"
 #include "core/ui/functions/motion_snack_bar.h"
@@ -17,6 +19,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QStackedWidget>
+#include <QScopeGuard>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -205,6 +208,41 @@ private slots:
         QCOMPARE(firstRaster, 200.0);
         QCOMPARE(view->pages()->displayWidth(), 650.0);
         QCOMPARE(screen->widthClass(), DailyReportPreviewScreen::WidthClass::wide);
+    }
+
+    // The page draws its own ground and tells the window not to draw what is
+    // under it: in either language it looks exactly as it does when the
+    // window and the style sheet draw that ground for it. The window under it
+    // is a colour of its own, so a spot the page leaves undrawn shows.
+    void thePageDrawnOpaqueLooksAsWithTheGroundDrawnForIt_data() {
+        QTest::addColumn<QString>("language");
+        QTest::addRow("english") << QStringLiteral("en");
+        QTest::addRow("arabic") << QStringLiteral("ar");
+    }
+    void thePageDrawnOpaqueLooksAsWithTheGroundDrawnForIt() {
+        QFETCH(QString, language);
+        Localization::instance().setLanguageCode(language);
+        QApplication::setLayoutDirection(Localization::instance().layoutDirection());
+        qApp->setStyleSheet(AppTheme::themeForLocale(language).styleSheet);
+        const auto plainSheet = qScopeGuard([] { qApp->setStyleSheet(QString()); });
+        Session day;
+        day.openTime = QDateTime(QDate(2026, 3, 5), QTime(8, 5));
+        day.closeTime = QDateTime(QDate(2026, 3, 5), QTime(22, 0));
+        DailyReportPreviewScreen* screen = open(false, false, day, 1024);
+        m_window->setStyleSheet(QStringLiteral("QStackedWidget { background: magenta; }"));
+        m_window->resize(1024, 768);
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        QTRY_VERIFY(screen->previewView()->isRendered());
+        QTRY_COMPARE(screen->size(), QSize(1024, 768));
+        QVERIFY(screen->testAttribute(Qt::WA_OpaquePaintEvent));
+        const QImage opaque = m_window->grab().toImage();
+
+        screen->setAttribute(Qt::WA_OpaquePaintEvent, false);
+        const QImage drawnUnder = m_window->grab().toImage();
+        QCOMPARE(opaque.size(), QSize(1024, 768));
+        QVERIFY(opaque == drawnUnder);
+        // Where the page has no child, its ground is what shows.
+        QCOMPARE(opaque.pixelColor(2, 766), QColor::fromRgb(Palette::kPageGround));
     }
 
     void embeddedIsTheDocumentWithItsOwnPrintAndShare() {

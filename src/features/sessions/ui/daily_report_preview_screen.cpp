@@ -20,7 +20,11 @@
 #include <QLabel>
 #include <QLocale>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPaintEvent>
 #include <QPointer>
+#include <QStyle>
+#include <QStyleOption>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -83,6 +87,9 @@ DailyReportPreviewScreen::DailyReportPreviewScreen(DailyReport report, std::opti
     setObjectName(QStringLiteral("dailyReportPreview"));
     setLayoutDirection(Localization::instance().layoutDirection());
     setAttribute(Qt::WA_StyledBackground, true);
+    // Its ground fills it edge to edge: marked opaque, the window and the page
+    // stack under it are not drawn first each time it is drawn.
+    setAttribute(Qt::WA_OpaquePaintEvent, true);
     setFocusPolicy(Qt::StrongFocus);
     m_class = widthClassFor(parent ? parent->window()->width() : 1440);
 
@@ -279,6 +286,15 @@ void DailyReportPreviewScreen::updateWidthClass() {
 void DailyReportPreviewScreen::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     updateWidthClass();
+}
+
+void DailyReportPreviewScreen::paintEvent(QPaintEvent* event) {
+    // Opaque, the page is not given its style sheet's ground before it paints.
+    Q_UNUSED(event);
+    QPainter painter(this);
+    QStyleOption option;
+    option.initFrom(this);
+    style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
 }
 
 void DailyReportPreviewScreen::showEvent(QShowEvent* event) {
