@@ -485,6 +485,53 @@ private slots:
         QTRY_COMPARE(calls.last(), QStringLiteral("price 1 8"));
     }
 
+    // On first show the cart fades in from the panel's white and grows to its
+    // size; a tap meanwhile still reaches the row under the finger.
+    void cartFadesInFromWhiteAndTakesTapsMeanwhile() {
+        // The white of the side panel it stands on.
+        const auto whitePanel = [](QWidget& panel) {
+            QPalette white = panel.palette();
+            white.setColor(QPalette::Window, Qt::white);
+            panel.setPalette(white);
+            panel.setAutoFillBackground(true);
+            panel.resize(360, 420);
+        };
+        QWidget panel;
+        whitePanel(panel);
+        auto* cart = new CartSection(&panel);
+        cart->setGeometry(panel.rect());
+        QStringList calls;
+        cart->setCallbacks({{}, [&](int i) { calls << QStringLiteral("add %1").arg(i); }, {}, {}});
+        cart->setLines({line(QStringLiteral("Tea"), 12.5, 3, std::nullopt)});
+        const auto whiteShare = [&panel] {
+            const QImage image = panel.grab().toImage().convertToFormat(QImage::Format_RGB32);
+            qsizetype white = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x) white += image.pixel(x, y) == qRgb(255, 255, 255);
+            return double(white) / double(image.width() * image.height());
+        };
+        panel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        QCOMPARE(whiteShare(), 1.0);
+        QToolButton* plus = cart->row(0)->plusButton();
+        QTest::mouseClick(panel.windowHandle(), Qt::LeftButton, {}, plus->mapTo(&panel, plus->rect().center()));
+        QCOMPARE(calls, QStringList{QStringLiteral("add 0")});
+        // Once the fade has run its course the cart is drawn as one that never
+        // faded.
+        QWidget stillPanel;
+        whitePanel(stillPanel);
+        auto* still = new CartSection(&stillPanel);
+        still->setGeometry(stillPanel.rect());
+        still->setLines({line(QStringLiteral("Tea"), 12.5, 3, std::nullopt)});
+        const QImage settled = stillPanel.grab().toImage();
+        QTRY_VERIFY_WITH_TIMEOUT(!cart->findChild<QVariantAnimation*>(), 3000);
+        // The pointer off the button, whose look follows it.
+        QTest::mouseMove(panel.windowHandle(), QPoint(panel.width() / 2, panel.height() - 4));
+        QTRY_COMPARE(panel.grab().toImage(), settled);
+        QTest::mouseClick(panel.windowHandle(), Qt::LeftButton, {}, plus->mapTo(&panel, plus->rect().center()));
+        QCOMPARE(calls.size(), 2);
+    }
+
     // The cart is shown again on every change of the sale; a row is made
     // again only when something it shows or keeps changed.
     void cartRowsAreMadeAgainOnlyForAChangedLine_data() {
