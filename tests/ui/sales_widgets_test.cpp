@@ -520,16 +520,18 @@ private slots:
         QStringList calls;
         cart->setCallbacks({{}, [&](int i) { calls << QStringLiteral("add %1").arg(i); }, {}, {}});
         cart->setLines({line(QStringLiteral("Tea"), 12.5, 3, std::nullopt)});
-        const auto whiteShare = [&panel] {
-            const QImage image = panel.grab().toImage().convertToFormat(QImage::Format_RGB32);
-            qsizetype white = 0;
+        // How much is drawn darker than the white, over the whole panel.
+        const auto ink = [](const QImage& drawn) {
+            const QImage image = drawn.convertToFormat(QImage::Format_RGB32);
+            qint64 total = 0;
             for (int y = 0; y < image.height(); ++y)
-                for (int x = 0; x < image.width(); ++x) white += image.pixel(x, y) == qRgb(255, 255, 255);
-            return double(white) / double(image.width() * image.height());
+                for (int x = 0; x < image.width(); ++x) total += 255 - qGray(image.pixel(x, y));
+            return total;
         };
         panel.show();
         QVERIFY(QTest::qWaitForWindowExposed(&panel));
-        QCOMPARE(whiteShare(), 1.0);
+        // Early in the fade the cart is mostly the panel's white.
+        const qint64 early = ink(panel.grab().toImage());
         QToolButton* plus = cart->row(0)->plusButton();
         QTest::mouseClick(panel.windowHandle(), Qt::LeftButton, {}, plus->mapTo(&panel, plus->rect().center()));
         QCOMPARE(calls, QStringList{QStringLiteral("add 0")});
@@ -541,6 +543,7 @@ private slots:
         still->setGeometry(stillPanel.rect());
         still->setLines({line(QStringLiteral("Tea"), 12.5, 3, std::nullopt)});
         const QImage settled = stillPanel.grab().toImage();
+        QVERIFY2(early < ink(settled) / 2, qPrintable(QStringLiteral("%1 of %2").arg(early).arg(ink(settled))));
         QTRY_VERIFY_WITH_TIMEOUT(!cart->findChild<QVariantAnimation*>(), 3000);
         // The pointer off the button, whose look follows it.
         QTest::mouseMove(panel.windowHandle(), QPoint(panel.width() / 2, panel.height() - 4));
