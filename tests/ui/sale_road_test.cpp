@@ -628,11 +628,12 @@ private slots:
         const double firstTotal = first->model().orderTotal();
         first->chooseMethod(PaymentMethod::card);
         QTest::mouseClick(first->confirmButton(), Qt::LeftButton);
+        // The next order's payment, once the first has closed.
         QPointer<PaymentDialog> second;
         QTRY_VERIFY((second = qobject_cast<PaymentDialog*>(QApplication::activeModalWidget())) != nullptr &&
-                    second != first);
+                    second->model().orderTotal() != firstTotal);
         const double secondTotal = second->model().orderTotal();
-        QVERIFY(secondTotal != firstTotal);
+        QVERIFY(second->tile(PaymentMethod::cash)->isSelected());
         QTest::mouseClick(second->cancelButton(), Qt::LeftButton);
 
         QTRY_VERIFY_WITH_TIMEOUT(shownToasts(screen->window())

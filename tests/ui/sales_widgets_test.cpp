@@ -64,6 +64,23 @@ CartLine line(const QString& name, double price, int qty, std::optional<double> 
     return l;
 }
 
+// The application read in `language` from now on.
+void readIn(const QString& language) {
+    Localization::instance().setLanguageCode(language);
+    ThemeApplier::applyCurrentLanguage();
+}
+
+// A window with a page of its own at `pageAt` on it, on the screen.
+struct PageWindow {
+    explicit PageWindow(const QRect& pageAt) : page(new QWidget(&window)) {
+        window.resize(1024, 768);
+        page->setGeometry(pageAt);
+        window.show();
+    }
+    QWidget window;
+    QWidget* page;
+};
+
 using StripOf = std::function<QRect(const PosProductGrid&)>;
 // A change made to a grid, or to the products it is then given.
 using GridChange = std::function<void(PosProductGrid&, QList<Product>&)>;
@@ -485,6 +502,56 @@ private slots:
         QTRY_COMPARE(calls.last(), QStringLiteral("price 1 8"));
     }
 
+    // On first show the cart fades in from the panel's white and grows to its
+    // size; a tap meanwhile still reaches the row under the finger.
+    void cartFadesInFromWhiteAndTakesTapsMeanwhile() {
+        // The white of the side panel it stands on.
+        const auto whitePanel = [](QWidget& panel) {
+            QPalette white = panel.palette();
+            white.setColor(QPalette::Window, Qt::white);
+            panel.setPalette(white);
+            panel.setAutoFillBackground(true);
+            panel.resize(360, 420);
+        };
+        QWidget panel;
+        whitePanel(panel);
+        auto* cart = new CartSection(&panel);
+        cart->setGeometry(panel.rect());
+        QStringList calls;
+        cart->setCallbacks({{}, [&](int i) { calls << QStringLiteral("add %1").arg(i); }, {}, {}});
+        cart->setLines({line(QStringLiteral("Tea"), 12.5, 3, std::nullopt)});
+        // How much is drawn darker than the white, over the whole panel.
+        const auto ink = [](const QImage& drawn) {
+            const QImage image = drawn.convertToFormat(QImage::Format_RGB32);
+            qint64 total = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x) total += 255 - qGray(image.pixel(x, y));
+            return total;
+        };
+        panel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        // Early in the fade the cart is mostly the panel's white.
+        const qint64 early = ink(panel.grab().toImage());
+        QToolButton* plus = cart->row(0)->plusButton();
+        QTest::mouseClick(panel.windowHandle(), Qt::LeftButton, {}, plus->mapTo(&panel, plus->rect().center()));
+        QCOMPARE(calls, QStringList{QStringLiteral("add 0")});
+        // Once the fade has run its course the cart is drawn as one that never
+        // faded.
+        QWidget stillPanel;
+        whitePanel(stillPanel);
+        auto* still = new CartSection(&stillPanel);
+        still->setGeometry(stillPanel.rect());
+        still->setLines({line(QStringLiteral("Tea"), 12.5, 3, std::nullopt)});
+        const QImage settled = stillPanel.grab().toImage();
+        QVERIFY2(early < ink(settled) / 2, qPrintable(QStringLiteral("%1 of %2").arg(early).arg(ink(settled))));
+        QTRY_VERIFY_WITH_TIMEOUT(!cart->findChild<QVariantAnimation*>(), 3000);
+        // The pointer off the button, whose look follows it.
+        QTest::mouseMove(panel.windowHandle(), QPoint(panel.width() / 2, panel.height() - 4));
+        QTRY_COMPARE(panel.grab().toImage(), settled);
+        QTest::mouseClick(panel.windowHandle(), Qt::LeftButton, {}, plus->mapTo(&panel, plus->rect().center()));
+        QCOMPARE(calls.size(), 2);
+    }
+
     // The cart is shown again on every change of the sale; a row is made
     // again only when something it shows or keeps changed.
     void cartRowsAreMadeAgainOnlyForAChangedLine_data() {
@@ -871,18 +938,11 @@ private slots:
     }
     void paymentDialogOpensWhereItStays() {
         QFETCH(QString, language);
-        const auto english = qScopeGuard([] {
-            Localization::instance().setLanguageCode(QStringLiteral("en"));
-            ThemeApplier::applyCurrentLanguage();
-        });
-        Localization::instance().setLanguageCode(language);
-        ThemeApplier::applyCurrentLanguage();
-        QWidget window;
-        window.resize(1024, 768);
-        auto* page = new QWidget(&window);
-        page->setGeometry(600, 40, 424, 728);
-        window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const auto english = qScopeGuard([] { readIn(QStringLiteral("en")); });
+        readIn(language);
+        PageWindow shown(QRect(600, 40, 424, 728));
+        QWidget* page = shown.page;
+        QVERIFY(QTest::qWaitForWindowExposed(&shown.window));
 
         QPoint plainAt;
         {
@@ -914,6 +974,76 @@ private slots:
         qApp->removeEventFilter(&moves);
         QCOMPARE(openedAt, plainAt);
         QCOMPARE(moves.count, 0);
+    }
+
+    // The page's dialog is opened for payment after payment: each opening
+    // shows the new order as a new dialog would, whatever the last one chose,
+    // typed or read in.
+    void paymentDialogOpensAfreshForEachPayment() {
+        const auto english = qScopeGuard([] { readIn(QStringLiteral("en")); });
+        PageWindow shown(QRect(0, 0, 1024, 768));
+        QWidget* page = shown.page;
+        QVERIFY(QTest::qWaitForWindowExposed(&shown.window));
+        const auto pay = [page](double discount, double total, const std::function<void(PaymentDialog*)>& act) {
+            std::optional<PaymentResult> answer;
+            bool closed = false;
+            whenModalOpens([&act](QWidget* modal) {
+                auto* dialog = qobject_cast<PaymentDialog*>(modal);
+                QVERIFY(dialog);
+                act(dialog);
+            });
+            showPaymentMethodDialog(page, discount, total, 0.15, [&](std::optional<PaymentResult> result) {
+                answer = result;
+                closed = true;
+            });
+            if (!QTest::qWaitFor([&closed] { return closed; }, 5000)) return std::optional<PaymentResult>();
+            return answer;
+        };
+
+        // The first: a card, a discount typed and some cash typed before.
+        const auto first = pay(0, 60, [](PaymentDialog* dialog) {
+            QTest::keyClicks(dialog->receivedField(), QStringLiteral("20"));
+            QTest::keyClicks(dialog->discountField(), QStringLiteral("5"));
+            dialog->chooseMethod(PaymentMethod::card);
+            QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
+        });
+        QCOMPARE(first, std::optional<PaymentResult>(PaymentResult{PaymentMethod::card, 5, 55}));
+
+        const auto second = pay(2, 80, [](PaymentDialog* dialog) {
+            QVERIFY(!dialog->result().has_value());
+            QCOMPARE(dialog->orderTotalValue()->text(), Money::format(80));
+            QVERIFY(dialog->tile(PaymentMethod::cash)->isSelected());
+            QVERIFY(!dialog->tile(PaymentMethod::card)->isSelected());
+            QCOMPARE(dialog->discountField()->text(), QStringLiteral("2.00"));
+            QVERIFY(dialog->receivedField()->text().isEmpty());
+            QCOMPARE(dialog->receivedField()->placeholderText(), Money::format(78));
+            QVERIFY(dialog->cashBlock()->isVisible());
+            QVERIFY(!dialog->cashBlock()->graphicsEffect());
+            QVERIFY(dialog->summary()->isVisible());
+            QCOMPARE(dialog->totalValue()->text(), Money::format(78));
+            QVERIFY(!dialog->insufficientLabel()->isVisible());
+            QVERIFY(!dialog->confirmButton()->isActionEnabled());
+            QCOMPARE(dialog->confirmButton()->label(), QStringLiteral("Confirm Payment  ") + Money::format(78));
+            QStringList chips;
+            for (QPushButton* chip : dialog->quickAmountChips()) chips << chip->text();
+            QCOMPARE(chips, (QStringList{Money::format(78), Money::format(80), Money::format(100)}));
+            QTest::keyClicks(dialog->receivedField(), QStringLiteral("100"));
+            QCOMPARE(dialog->changeValue()->text(), Money::format(22));
+            QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
+        });
+        QCOMPARE(second, std::optional<PaymentResult>(PaymentResult{PaymentMethod::cash, 2, 78}));
+
+        // Closed without paying, it answers nothing and opens again as well.
+        QCOMPARE(pay(0, 10, [](PaymentDialog* dialog) { dialog->cancelButton()->click(); }), std::nullopt);
+
+        // The language changed between two payments: the next speaks the new one.
+        readIn(QStringLiteral("ar"));
+        pay(0, 10, [](PaymentDialog* dialog) {
+            QCOMPARE(dialog->windowTitle(), QStringLiteral("طريقة الدفع"));
+            QCOMPARE(dialog->tile(PaymentMethod::cash)->labelText(), paymentMethodOptions().first().label.ar);
+            QCOMPARE(dialog->layoutDirection(), Qt::RightToLeft);
+            dialog->cancelButton()->click();
+        });
     }
 
     void paymentDialogDiscountSummary() {

@@ -42,18 +42,23 @@ void Prompt::error(QWidget* parent, ConfirmDialog::Options options, std::functio
 }
 
 void Prompt::openForm(QDialog* form, std::function<void(bool)> closed,
-                      std::function<void(const std::optional<std::any>&)> scripted) {
+                      std::function<void(const std::optional<std::any>&)> scripted, FormLife life) {
+    const bool kept = life == FormLife::kept;
     if (PromptScript* script = PromptScript::current()) {
         const std::optional<std::any> answer = script->takeInput({Kind::input, form->windowTitle(), QString()});
-        delete form;
+        if (!kept) delete form;
         if (scripted) scripted(answer);
         return;
     }
-    form->setAttribute(Qt::WA_DeleteOnClose);
+    if (!kept) form->setAttribute(Qt::WA_DeleteOnClose);
     // The value is read while the form still stands: it goes once this returns.
-    QObject::connect(form, &QDialog::finished, form, [closed = std::move(closed)](int result) {
-        if (closed) closed(result == QDialog::Accepted);
-    });
+    // A kept form answers this opening only; the next brings its own `closed`.
+    QObject::connect(
+        form, &QDialog::finished, form,
+        [closed = std::move(closed)](int result) {
+            if (closed) closed(result == QDialog::Accepted);
+        },
+        Qt::SingleShotConnection);
     form->open();
 }
 

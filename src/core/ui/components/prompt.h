@@ -36,17 +36,23 @@ void question(QWidget* parent, ConfirmDialog::Options options, std::function<voi
 void information(QWidget* parent, ConfirmDialog::Options options, std::function<void()> done = {});
 void error(QWidget* parent, ConfirmDialog::Options options, std::function<void()> done = {});
 
+// What becomes of a form once it is closed: deleted, or kept by its owner
+// to be opened again (a form asked for at every sale is not made anew each
+// time).
+enum class FormLife { deletedOnClose, kept };
+
 // A form that asks for a value (an amount, a note, a payment). It opens
 // window-modal over its parent's window, keeps its own look and keys, and is
-// deleted once closed; `done` gets what `read` takes from it when it was
-// accepted, nothing when it was closed any other way.
+// deleted once closed unless kept; `done` gets what `read` takes from it when
+// it was accepted, nothing when it was closed any other way.
 template <class T>
-void input(QDialog* form, std::function<T()> read, std::function<void(std::optional<T>)> done);
+void input(QDialog* form, std::function<T()> read, std::function<void(std::optional<T>)> done,
+           FormLife life = FormLife::deletedOnClose);
 
 // The part of `input` that knows no value type. `scripted` gets the script's
 // answer instead when a script is in force (and the form never shows).
 void openForm(QDialog* form, std::function<void(bool accepted)> closed,
-              std::function<void(const std::optional<std::any>&)> scripted);
+              std::function<void(const std::optional<std::any>&)> scripted, FormLife life = FormLife::deletedOnClose);
 
 }  // namespace Prompt
 
@@ -84,7 +90,7 @@ private:
 };
 
 template <class T>
-void Prompt::input(QDialog* form, std::function<T()> read, std::function<void(std::optional<T>)> done) {
+void Prompt::input(QDialog* form, std::function<T()> read, std::function<void(std::optional<T>)> done, FormLife life) {
     openForm(
         form,
         [read = std::move(read), done](bool accepted) {
@@ -92,5 +98,6 @@ void Prompt::input(QDialog* form, std::function<T()> read, std::function<void(st
         },
         [done](const std::optional<std::any>& answer) {
             if (done) done(answer ? std::optional<T>(std::any_cast<T>(*answer)) : std::nullopt);
-        });
+        },
+        life);
 }

@@ -9,11 +9,11 @@
 
 #include <QEasingCurve>
 #include <QFileInfo>
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QImageReader>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
@@ -273,29 +273,64 @@ CartItemRow* CartSection::makeRow(int i, const CartLine& line) {
     return row;
 }
 
+namespace {
+
+// The panel's white laid over the cart at a falling strength: the cart seen
+// through it is the cart faded in over the white panel, without drawing the
+// whole cart into a picture of its own on every frame as an opacity effect
+// does, which held up each frame of the fade (a sale paid meanwhile with it).
+class FadeVeil final : public QWidget {
+public:
+    explicit FadeVeil(QWidget* parent) : QWidget(parent) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+        setFocusPolicy(Qt::NoFocus);
+    }
+
+    void setStrength(double strength) {
+        m_strength = strength;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        QPainter p(this);
+        QColor white(Palette::kWhite);
+        white.setAlphaF(static_cast<float>(qBound(0.0, m_strength, 1.0)));
+        p.fillRect(event->rect(), white);
+    }
+
+private:
+    double m_strength = 1;
+};
+
+}  // namespace
+
 void CartSection::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (m_animated) return;
     m_animated = true;
     // Fades in while growing from 95 % to its full size, once.
-    auto* effect = new QGraphicsOpacityEffect(this);
-    effect->setOpacity(0);
-    setGraphicsEffect(effect);
+    auto* veil = new FadeVeil(this);
+    veil->setGeometry(rect());
+    veil->raise();
+    veil->show();
     auto* animation = new QVariantAnimation(this);
     animation->setDuration(1000);
     animation->setStartValue(0.0);
     animation->setEndValue(1.0);
     animation->setEasingCurve(QEasingCurve::OutCubic);
-    connect(animation, &QVariantAnimation::valueChanged, this, [this, effect](const QVariant& v) {
+    connect(animation, &QVariantAnimation::valueChanged, veil, [this, veil](const QVariant& v) {
         const double t = v.toDouble();
-        effect->setOpacity(t);
+        veil->setGeometry(rect());
+        veil->setStrength(1 - t);
         const int dx = static_cast<int>(width() * 0.025 * (1 - t));
         const int dy = static_cast<int>(height() * 0.025 * (1 - t));
         layout()->setContentsMargins(dx, dy, dx, dy);
     });
-    connect(animation, &QVariantAnimation::finished, this, [this] {
+    connect(animation, &QVariantAnimation::finished, this, [this, veil] {
         layout()->setContentsMargins(0, 0, 0, 0);
-        setGraphicsEffect(nullptr);
+        veil->deleteLater();
     });
     animation->start(QAbstractAnimation::DeleteWhenStopped);
 }

@@ -22,6 +22,7 @@
 #include <QPainterPath>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QSignalBlocker>
 #include <QToolButton>
 #include <QVariantAnimation>
 #include <QVBoxLayout>
@@ -115,7 +116,10 @@ void PaymentMethodTile::paintEvent(QPaintEvent*) {
 }
 
 PaymentDialog::PaymentDialog(double orderTotal, double initialDiscount, double vatRate, QWidget* parent)
-    : QDialog(parent), m_model(orderTotal, initialDiscount, vatRate), m_fade(new QVariantAnimation(this)) {
+    : QDialog(parent),
+      m_model(orderTotal, initialDiscount, vatRate),
+      m_fade(new QVariantAnimation(this)),
+      m_english(english()) {
     setModal(true);
     setWindowTitle(pick(QStringLiteral("طريقة الدفع"), QStringLiteral("Payment Method")));
     setMaximumWidth(520);
@@ -281,6 +285,29 @@ void PaymentDialog::addButtons(QVBoxLayout* layout) {
     layout->addLayout(buttons);
 }
 
+void PaymentDialog::reopen(double orderTotal, double initialDiscount, double vatRate) {
+    m_model = PaymentModel(orderTotal, initialDiscount, vatRate);
+    m_result.reset();
+    m_orderTotal->setText(Money::format(orderTotal));
+    m_taxLabel->setText(pick(Vat::taxLabel(vatRate)));
+    // The model holds these texts already: the fields take them quietly.
+    {
+        const QSignalBlocker quiet(m_discount);
+        m_discount->setText(m_model.discountText());
+    }
+    {
+        const QSignalBlocker quiet(m_received);
+        m_received->setText(m_model.receivedText());
+    }
+    for (PaymentMethodTile* tile : m_tiles) tile->setSelected(tile->method() == m_model.method());
+    // There at once, as in a new dialog, not faded in from the last sale's card.
+    m_cashBlock->setGraphicsEffect(nullptr);
+    m_cashBlock->setVisible(m_model.showsCashBlock());
+    refresh();
+}
+
+bool PaymentDialog::canReopen() const { return !isVisible() && m_english == english(); }
+
 PaymentMethodTile* PaymentDialog::tile(const QString& method) const {
     for (PaymentMethodTile* t : m_tiles)
         if (t->method() == method) return t;
@@ -415,9 +442,28 @@ void PaymentDialog::focusOutEvent(QFocusEvent* event) { event->accept(); }
 
 void showPaymentMethodDialog(QWidget* context, double currentDiscount, double orderTotal, double vatRate,
                              std::function<void(std::optional<PaymentResult>)> done) {
-    auto* dialog = new PaymentDialog(orderTotal, currentDiscount, vatRate, context);
+    // Asked for at every sale: made once per page and kept hidden between
+    // sales. Made and destroyed each time, its window was set up with the X
+    // server and taken down again in the turn of the click on Confirm.
+    auto* kept = context ? context->findChild<PaymentDialog*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+    if (kept && !kept->isVisible() && !kept->canReopen()) {
+        delete kept;
+        kept = nullptr;
+    }
+    PaymentDialog* dialog = nullptr;
+    auto life = Prompt::FormLife::deletedOnClose;
+    if (kept && !kept->isVisible()) {
+        kept->reopen(orderTotal, currentDiscount, vatRate);
+        dialog = kept;
+        life = Prompt::FormLife::kept;
+    } else {
+        // One still open answers its own payment: this one gets a dialog of
+        // its own, gone once closed.
+        dialog = new PaymentDialog(orderTotal, currentDiscount, vatRate, context);
+        if (context && !kept) life = Prompt::FormLife::kept;
+    }
     dialog->placeOverParent();
     // Confirmed only with a result, so there is always one here.
     Prompt::input<PaymentResult>(
-        dialog, [dialog] { return dialog->result().value_or(PaymentResult{}); }, std::move(done));
+        dialog, [dialog] { return dialog->result().value_or(PaymentResult{}); }, std::move(done), life);
 }

@@ -51,6 +51,13 @@ class PaymentDialog final : public QDialog {
 public:
     PaymentDialog(double orderTotal, double initialDiscount, double vatRate, QWidget* parent = nullptr);
 
+    // Sets a closed dialog up for the next payment as a new one would be:
+    // nothing chosen or typed, cash, the order's amounts.
+    void reopen(double orderTotal, double initialDiscount, double vatRate);
+    // Whether it may be opened again: closed, and its texts in the language
+    // now read.
+    bool canReopen() const;
+
     const PaymentModel& model() const { return m_model; }
     std::optional<PaymentResult> result() const { return m_result; }
 
@@ -128,10 +135,12 @@ private:
     GradientIconButton* m_confirm;
     QLabel* m_insufficient;
     QVariantAnimation* m_fade;
+    bool m_english;
 };
 
 // Opens the payment dialog over the window of `context`; `done` gets the
 // choice when the cashier confirms, nothing when the dialog is closed any
-// other way.
+// other way. The dialog stays with `context` between payments and opens
+// again from there.
 void showPaymentMethodDialog(QWidget* context, double currentDiscount, double orderTotal, double vatRate,
                              std::function<void(std::optional<PaymentResult>)> done);
