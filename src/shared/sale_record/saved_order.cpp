@@ -5,6 +5,7 @@
 #include "shared/sale_record/sale.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace {
 bool isNull(const QVariant& value) { return !value.isValid() || value.isNull(); }
@@ -62,8 +63,17 @@ SavedOrder SavedOrder::fromCart(const QList<CartLine>& lines, const std::optiona
         held.append(std::move(line));
     }
     const QDateTime now = Clock::now();
+    // The id is the hold's millisecond, but never one this till gave
+    // already: two holds in one millisecond (or under a clock held still)
+    // would otherwise share it, and the second would take the first's row.
+    static std::atomic<qint64> lastId = 0;
+    qint64 previous = lastId.load();
+    qint64 id = 0;
+    do {
+        id = std::max(now.toMSecsSinceEpoch(), previous + 1);
+    } while (!lastId.compare_exchange_weak(previous, id));
     SavedOrder order;
-    order.id = QString::number(now.toMSecsSinceEpoch());
+    order.id = QString::number(id);
     order.linesJson = encodeCartLines(held);
     order.orderType = isDineIn ? QStringLiteral("dine_in") : QStringLiteral("take_away");
     order.tableNumber = tableNumber;

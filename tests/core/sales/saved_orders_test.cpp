@@ -2,6 +2,8 @@
 
 #include "support/test_persistence.h"
 
+#include <algorithm>
+
 namespace {
 
 CartLine cartLine(const QString& id, double price, int qty) {
@@ -117,6 +119,31 @@ TEST_F(SavedOrdersRepositoryTest, HeldOrdersRoundTripNewestFirst) {
     EXPECT_TRUE(repo.completeOrder(takeAway.id).has_value());
     EXPECT_TRUE(repo.completeOrder(QStringLiteral("not-held")).has_value());
     EXPECT_EQ(repo.getPendingOrders()->size(), 1);
+}
+
+TEST_F(SavedOrdersRepositoryTest, OrdersHeldInOneMillisecondAreBothKeptAndAHeldIdIsNeverWrittenOver) {
+    Clock::setFixed(QDateTime(QDate(2025, 3, 5), QTime(12, 0)));
+    const SavedOrder first = SavedOrder::fromCart({cartLine(QStringLiteral("A"), 12.5, 2)}, QStringLiteral("Sara"), 1,
+                                                  false, std::nullopt, 0, std::nullopt, 0);
+    const SavedOrder second = SavedOrder::fromCart({cartLine(QStringLiteral("B"), 3, 1)}, QStringLiteral("Omar"), 1,
+                                                   false, std::nullopt, 0, std::nullopt, 0);
+    EXPECT_NE(first.id, second.id);
+    EXPECT_EQ(second.heldAt, first.heldAt);
+    ASSERT_TRUE(repo.saveOrder(first).has_value());
+    ASSERT_TRUE(repo.saveOrder(second).has_value());
+    EXPECT_EQ(repo.getPendingOrders()->size(), 2);
+
+    // Another till's order that came with the same id.
+    SavedOrder clash = SavedOrder::fromCart({cartLine(QStringLiteral("C"), 7, 3)}, QStringLiteral("Huda"), 1, false,
+                                            std::nullopt, 0, std::nullopt, 0);
+    clash.id = first.id;
+    EXPECT_FALSE(repo.saveOrder(clash).has_value());
+    const QList<SavedOrder> pending = repo.getPendingOrders().value();
+    ASSERT_EQ(pending.size(), 2);
+    const auto kept =
+        std::find_if(pending.begin(), pending.end(), [&](const SavedOrder& o) { return o.id == first.id; });
+    ASSERT_NE(kept, pending.end());
+    EXPECT_EQ(kept->toRow(), first.toRow());
 }
 
 TEST_F(SavedOrdersRepositoryTest, RowsWithMissingValuesReadWithDefaults) {

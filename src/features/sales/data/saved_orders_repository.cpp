@@ -32,7 +32,9 @@ Result<QString> SavedOrdersRepository::saveOrder(const SavedOrder& order) {
         return fail(CacheFailure(QStringLiteral("Failed to hold the order: ") + problem->en));
     }
     try {
-        m_store.get().insert(kTable, order.toRow());
+        // An id already held (another till's hold in the same millisecond)
+        // fails the hold rather than replacing that order.
+        m_store.get().insert(kTable, order.toRow(), ConflictAlgorithm::Abort);
         return order.id;
     } catch (const std::exception& e) {
         FileLogger::error(QStringLiteral("SavedOrdersRepo.saveOrder failed"), exceptionText(e));

@@ -134,7 +134,9 @@ std::optional<CheckoutToast> HeldOrderService::storeHeld(SavedOrdersRepository& 
     if (!env.store.available()) return failed;
     try {
         env.store->transaction([&](SqlOperations& tx) {
-            tx.insert(QStringLiteral("saved_orders"), order.toRow());
+            // Only the order held again may be written over, never another.
+            tx.insert(QStringLiteral("saved_orders"), order.toRow(),
+                      *replaced == order.id ? ConflictAlgorithm::Replace : ConflictAlgorithm::Abort);
             // Settled meanwhile (the settle-all run, another till): holding
             // the paid cart again would sell it a second time.
             if (*replaced != order.id &&
