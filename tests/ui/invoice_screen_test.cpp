@@ -5,6 +5,7 @@
 #include "app/checkout_wiring.h"
 #include "app/ui/invoices_page.h"
 #include "core/state/background_reload.h"
+#include "core/locale/bilingual.h"
 #include "core/invoice/document_tools.h"
 #include "core/printing/fake_print_service.h"
 #include "core/services/printing/printing_service.h"
@@ -42,6 +43,8 @@
 #include <QImage>
 #include <QScrollBar>
 #include <QStackedWidget>
+#include <QScopeGuard>
+#include <QSignalSpy>
 
 namespace {
 
@@ -182,6 +185,13 @@ void picture(QWidget* widget, const QString& name) {
     widget->grab().save(QDir(shots).filePath(name + QStringLiteral(".png")));
 }
 
+// A row for each interface language, by its code.
+void languageRows() {
+    QTest::addColumn<QString>("language");
+    QTest::newRow("English") << QStringLiteral("en");
+    QTest::newRow("Arabic") << QStringLiteral("ar");
+}
+
 void typeKeys(const QString& text) {
     for (const QChar c : text) QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
 }
@@ -226,6 +236,10 @@ private slots:
     void aRestingCardOverAKnownGroundLooksAsIfDrawnInPlace_data();
     void aRestingCardOverAKnownGroundLooksAsIfDrawnInPlace();
     void drawingThePageAheadSettlesAndLeavesNothingBehind();
+    void whileAReadRunsTheCardsGiveWayToTheBusyBarAndComeBack();
+    void theBusyListLooksAsTheLoadingViewDid_data();
+    void theBusyListLooksAsTheLoadingViewDid();
+    void theFirstReadShowsItsBusyBarWithoutShowingOrHidingAWidget();
     // With TALLORA_SCREENSHOT_DIR set: pictures of both tabs, wide and
     // narrow, and of the refund dialog, in Arabic and English.
     void pictures_data();
@@ -804,11 +818,7 @@ void InvoiceScreenTest::theNotesTabChosenBeforeThePageFirstShowsListsItsNotes() 
     AppNavigator::instance().setHost(nullptr);
 }
 
-void InvoiceScreenTest::pictures_data() {
-    QTest::addColumn<QString>("language");
-    QTest::newRow("English") << QStringLiteral("en");
-    QTest::newRow("Arabic") << QStringLiteral("ar");
-}
+void InvoiceScreenTest::pictures_data() { languageRows(); }
 
 void InvoiceScreenTest::pictures() {
     QFETCH(QString, language);
@@ -891,6 +901,108 @@ void InvoiceScreenTest::drawingThePageAheadSettlesAndLeavesNothingBehind() {
     QVERIFY(BackgroundWork::pending() > 0);
     QVERIFY(BackgroundWork::settle(10000));
     QCOMPARE(QApplication::allWidgets().size(), before);
+}
+
+void InvoiceScreenTest::whileAReadRunsTheCardsGiveWayToTheBusyBarAndComeBack() {
+    InvoiceListView list;
+    list.resize(1280, 600);
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    QSignalSpy opened(&list, &InvoiceListView::opened);
+    list.setSales(numberedSales(1, 40), false, false);
+    const QPoint onACard = list.cardRect(1).adjusted(80, 10, -400, -10).center();
+    PaintedRegion watch;
+    list.viewport()->installEventFilter(&watch);
+
+    // Nothing of the cards while busy: no scrolling through them, no tap on one.
+    list.setLoading(true, QStringLiteral("Loading invoices..."));
+    QCOMPARE(list.verticalScrollBar()->maximum(), 0);
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, onACard);
+    QCOMPARE(opened.count(), 0);
+    // The bar moves, and only the bar is drawn again for it.
+    QTRY_VERIFY(watch.paints > 0);
+    QTest::qWait(30);
+    watch.painted = QRegion();
+    watch.paints = 0;
+    QTRY_VERIFY(watch.paints > 0);
+    const QRect ticked = watch.painted.boundingRect();
+    QVERIFY2(ticked.width() <= 160 && ticked.height() <= 6 && list.viewport()->rect().contains(ticked),
+             qPrintable(QStringLiteral("drawn again: %1x%2").arg(ticked.width()).arg(ticked.height())));
+
+    // The read in: the bar stands still for good and the cards are back.
+    list.setLoading(false);
+    list.setSales(numberedSales(1, 40), false, false);
+    QTest::qWait(30);
+    watch.paints = 0;
+    QTest::qWait(200);
+    QCOMPARE(watch.paints, 0);
+    QVERIFY(list.verticalScrollBar()->maximum() > 0);
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, onACard);
+    QCOMPARE(opened.count(), 1);
+    QCOMPARE(opened.first().first().toInt(), 1);
+}
+
+void InvoiceScreenTest::theBusyListLooksAsTheLoadingViewDid_data() { languageRows(); }
+
+// The list draws what the loading view it replaces drew: a bar and its
+// caption in a centred column, as the application's style draws them.
+void InvoiceScreenTest::theBusyListLooksAsTheLoadingViewDid() {
+    QFETCH(QString, language);
+    ShellEnvironment::setLanguage(language);
+    ThemeApplier::applyCurrentLanguage();
+    const auto unstyled = qScopeGuard([] { qApp->setStyleSheet(QString()); });
+    const QString caption = Bilingual::pick(language == QStringLiteral("ar"), QStringLiteral("جاري تحميل الفواتير..."),
+                                            QStringLiteral("Loading invoices..."));
+    QWidget host;
+    host.resize(900, 500);
+    auto* label = new QLabel(caption);
+    label->setObjectName(QStringLiteral("invoiceListHint"));
+    QWidget* view = makeListLoadingView(&host, label);
+    view->setGeometry(host.rect());
+    auto* list = new InvoiceListView(&host);
+    list->setGeometry(host.rect());
+    list->setLoading(true, caption);
+    // Both at the first step of their bar's motion: drawn before any tick.
+    const QImage loadingView = view->grab().toImage();
+    const QImage busyList = list->grab().toImage();
+    QCOMPARE(busyList.size(), loadingView.size());
+    QCOMPARE(busyList, loadingView);
+}
+
+void InvoiceScreenTest::theFirstReadShowsItsBusyBarWithoutShowingOrHidingAWidget() {
+    ShellEnvironment::loginAs(QStringLiteral("sara"), UserType::cashier, QStringLiteral("Sara Ali"));
+    store(numberedSales(1, 3));
+    DashboardPageContext context;
+    context.currentUser = appServices().users->user();
+    std::unique_ptr<InvoiceScreen> screen(makeInvoicesPage(appServices(), context));
+    bool busyShown = false;
+    QObject::connect(&screen->invoices(), &InvoiceCubit::stateChanged, screen.get(), [&](const InvoiceState& state) {
+        if (state.loading)
+            busyShown = screen->listSection()->showsLoading() && screen->listSection()->listView()->isVisible();
+    });
+    screen->resize(1280, 860);
+    screen->show();
+    QVERIFY(QTest::qWaitForWindowExposed(screen.get()));
+    // Each widget shown or hidden under a resting pointer asks the display
+    // where the pointer is: the read changes what the list draws instead.
+    struct Shows : QObject {
+        QWidget* section = nullptr;
+        QStringList changed;
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            auto* widget = qobject_cast<QWidget*>(watched);
+            if ((event->type() == QEvent::Show || event->type() == QEvent::Hide) && widget &&
+                section->isAncestorOf(widget))
+                changed << QString::fromLatin1(widget->metaObject()->className());
+            return false;
+        }
+    } shows;
+    shows.section = screen->listSection();
+    qApp->installEventFilter(&shows);
+    QTRY_COMPARE(listedIds(*screen).size(), 3);
+    qApp->removeEventFilter(&shows);
+    QVERIFY(busyShown);
+    QCOMPARE(shows.changed, QStringList());
+    QVERIFY(!screen->listSection()->showsLoading());
 }
 
 void InvoiceScreenTest::aRestingCardOverAKnownGroundLooksAsIfDrawnInPlace() {

@@ -12,12 +12,19 @@
 #include <QProgressBar>
 #include <QScrollBar>
 #include <QStackedWidget>
+#include <QStyle>
+#include <QStyleOptionProgressBar>
 #include <QToolTip>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace {
 
 bool uiIsArabic() { return Localization::instance().isAr(); }
+
+// The busy bar's size in the loading views of the page's lists.
+constexpr QSize kBusyBar(160, 6);
 
 // What is left below the view before the next page is asked for: a few
 // screens' worth, so a steady scroll never reaches the end of what was read.
@@ -32,7 +39,7 @@ QWidget* makeListLoadingView(QWidget* parent, QLabel* caption) {
     auto* spinner = new QProgressBar(view);
     spinner->setRange(0, 0);
     spinner->setTextVisible(false);
-    spinner->setFixedSize(160, 6);
+    spinner->setFixedSize(kBusyBar);
     layout->addWidget(spinner, 0, Qt::AlignHCenter);
     if (caption) {
         caption->setParent(view);
@@ -50,6 +57,85 @@ InvoiceListView::InvoiceListView(QWidget* parent) : QAbstractScrollArea(parent) 
     viewport()->setMouseTracking(true);
     viewport()->setAutoFillBackground(false);
     verticalScrollBar()->setSingleStep(40);
+    m_busyBar = new QProgressBar(this);
+    m_busyBar->hide();
+    m_busyBar->setRange(0, 0);
+    m_busyBar->setTextVisible(false);
+    m_busyBar->setFixedSize(kBusyBar);
+    m_busyCaption = new QLabel(this);
+    m_busyCaption->hide();
+    m_busyCaption->setObjectName(QStringLiteral("invoiceListHint"));
+}
+
+void InvoiceListView::setLoading(bool loading, const QString& caption) {
+    if (loading == m_loading && (!loading || caption == m_caption)) return;
+    m_caption = caption;
+    if (loading != m_loading) {
+        m_loading = loading;
+        setHover(-1, std::nullopt);
+        m_pressRow = -1;
+        if (loading) {
+            m_busyTick = new QObject(this);
+            m_busyTick->installEventFilter(this);
+        } else {
+            delete std::exchange(m_busyTick, nullptr);
+        }
+        updateScrollRange();
+    }
+    viewport()->update();
+}
+
+bool InvoiceListView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_busyTick && event->type() == QEvent::StyleAnimationUpdate) {
+        viewport()->update(busyBarRect());
+        return true;
+    }
+    return QAbstractScrollArea::eventFilter(watched, event);
+}
+
+QFont InvoiceListView::captionFont() const {
+    m_busyCaption->ensurePolished();
+    return m_busyCaption->font();
+}
+
+// Where the loading view's column put the bar: the bar and the caption's
+// line, one layout space apart, centred between the margins.
+QRect InvoiceListView::busyBarRect() const {
+    const QStyle* look = style();
+    const int top = look->pixelMetric(QStyle::PM_LayoutTopMargin);
+    const int bottom = look->pixelMetric(QStyle::PM_LayoutBottomMargin);
+    const int gap = look->pixelMetric(QStyle::PM_LayoutVerticalSpacing);
+    const int column = kBusyBar.height() + gap + QFontMetrics(captionFont()).height();
+    const int y = top + (viewport()->height() - top - bottom - column) / 2;
+    return QRect(QPoint((viewport()->width() - kBusyBar.width()) / 2, y), kBusyBar);
+}
+
+void InvoiceListView::paintBusy(QPainter& painter) {
+    QStyleOptionProgressBar bar;
+    bar.initFrom(m_busyBar);
+    bar.rect = busyBarRect();
+    bar.state |= QStyle::State_Horizontal;
+    bar.minimum = 0;
+    bar.maximum = 0;
+    bar.progress = -1;
+    bar.textVisible = false;
+    bar.textAlignment = Qt::AlignLeft;
+    bar.styleObject = m_busyTick;
+    // Within its own bounds, as a widget of its own was: the style's frame
+    // reaches a pixel past them.
+    painter.save();
+    painter.setClipRect(bar.rect);
+    m_busyBar->style()->drawControl(QStyle::CE_ProgressBar, &bar, &painter, m_busyBar);
+    painter.restore();
+    if (m_caption.isEmpty()) return;
+    const int gap = style()->pixelMetric(QStyle::PM_LayoutVerticalSpacing);
+    const QFont font = captionFont();
+    const QRect line(0, bar.rect.bottom() + 1 + gap, viewport()->width(), QFontMetrics(font).height());
+    // Clipped to its line as the label it replaces was.
+    painter.setClipRect(line);
+    painter.setFont(font);
+    m_busyCaption->style()->drawItemText(&painter, line, Qt::AlignCenter, m_busyCaption->palette(), true, m_caption,
+                                         m_busyCaption->foregroundRole());
 }
 
 void InvoiceListView::setSales(QList<Sale> sales, bool hasMore, bool isManager) {
@@ -97,6 +183,7 @@ QRect InvoiceListView::actionRect(int row, InvoiceCard::Action action) const {
 }
 
 int InvoiceListView::rowAt(const QPoint& point) const {
+    if (m_loading) return -1;
     const int y = point.y() + verticalScrollBar()->value();
     if (y < 0) return -1;
     const int row = y / (cardHeight() + kGap);
@@ -116,11 +203,12 @@ std::optional<InvoiceCard::Action> InvoiceListView::actionAt(int row, const QPoi
 void InvoiceListView::updateScrollRange() {
     QScrollBar* bar = verticalScrollBar();
     bar->setPageStep(viewport()->height());
-    bar->setRange(0, std::max(0, contentHeight() - viewport()->height()));
+    // No bar beside the busy one: the cards it would scroll are not shown.
+    bar->setRange(0, m_loading ? 0 : std::max(0, contentHeight() - viewport()->height()));
 }
 
 void InvoiceListView::askForMoreWhenNearEnd() {
-    if (!m_hasMore) return;
+    if (!m_hasMore || m_loading) return;
     const int below = contentHeight() - verticalScrollBar()->value() - viewport()->height();
     if (below < kScreensAhead * std::max(1, viewport()->height())) emit nearEnd();
 }
@@ -138,6 +226,10 @@ void InvoiceListView::resizeEvent(QResizeEvent* event) {
 
 void InvoiceListView::paintEvent(QPaintEvent*) {
     QPainter painter(viewport());
+    if (m_loading) {
+        paintBusy(painter);
+        return;
+    }
     if (m_sales.isEmpty()) return;
     const int step = cardHeight() + kGap;
     const int top = verticalScrollBar()->value();
@@ -211,8 +303,17 @@ InvoiceListSection::InvoiceListSection(QWidget* parent) : QWidget(parent) {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_stack);
 
-    m_unread = new QWidget(m_stack);
-    m_stack->addWidget(m_unread);
+    // The list is on show from the page's first frame, blank until a read
+    // starts, then busy, then with its cards: none of these is a widget
+    // shown or hidden on the way, which asked the display server where the
+    // pointer was each time.
+    m_list = new InvoiceListView(m_stack);
+    m_stack->addWidget(m_list);
+    connect(m_list, &InvoiceListView::opened, this, [this](int row) { emit openRequested(m_list->sales().at(row)); });
+    connect(m_list, &InvoiceListView::actionTriggered, this,
+            [this](int row, InvoiceCard::Action action) { emit actionRequested(m_list->sales().at(row), action); });
+    connect(m_list, &InvoiceListView::nearEnd, this, &InvoiceListSection::moreWanted);
+
     m_empty = new QWidget(m_stack);
     auto* emptyLayout = new QVBoxLayout(m_empty);
     emptyLayout->addStretch(1);
@@ -233,43 +334,18 @@ InvoiceListSection::InvoiceListSection(QWidget* parent) : QWidget(parent) {
     emptyLayout->addStretch(1);
     m_stack->addWidget(m_empty);
 
-    // The loading view and the list come when first shown: every widget
-    // made with the page is styled on the side bar's tap, and neither is on
-    // the page's first frame.
     connect(&Localization::instance(), &Localization::languageChanged, this, [this] {
         retranslate();
-        if (m_list) m_list->viewport()->update();
+        m_list->viewport()->update();
     });
     retranslate();
 }
 
-QWidget* InvoiceListSection::loadingView() {
-    if (!m_loading) {
-        m_loadingText = new QLabel;
-        m_loadingText->setObjectName(QStringLiteral("invoiceListHint"));
-        m_loading = makeListLoadingView(m_stack, m_loadingText);
-        m_stack->addWidget(m_loading);
-        retranslate();
-    }
-    return m_loading;
-}
+InvoiceListView* InvoiceListSection::listView() { return m_list; }
 
-InvoiceListView* InvoiceListSection::listView() {
-    if (!m_list) {
-        m_list = new InvoiceListView(m_stack);
-        // At the stack's size from the start, as the stack lays it out: the
-        // cards it first draws are the ones it keeps.
-        m_list->resize(m_stack->size());
-        m_stack->addWidget(m_list);
-        // Where Tab reached it when it was made with the page.
-        QWidget::setTabOrder(m_emptyHint, m_list);
-        connect(m_list, &InvoiceListView::opened, this,
-                [this](int row) { emit openRequested(m_list->sales().at(row)); });
-        connect(m_list, &InvoiceListView::actionTriggered, this,
-                [this](int row, InvoiceCard::Action action) { emit actionRequested(m_list->sales().at(row), action); });
-        connect(m_list, &InvoiceListView::nearEnd, this, &InvoiceListSection::moreWanted);
-    }
-    return m_list;
+QString InvoiceListSection::loadingCaption() const {
+    return Bilingual::pick(uiIsArabic(), QStringLiteral("جاري تحميل الفواتير..."),
+                           QStringLiteral("Loading invoices..."));
 }
 
 void InvoiceListSection::setState(const InvoiceState& state, bool isManager) {
@@ -277,31 +353,24 @@ void InvoiceListSection::setState(const InvoiceState& state, bool isManager) {
     retranslate();
     if (state.loading) {
         m_readStarted = true;
-        m_stack->setCurrentWidget(loadingView());
+        m_list->setLoading(true, loadingCaption());
+        m_stack->setCurrentWidget(m_list);
         return;
     }
-    if (!m_readStarted && state.sales.isEmpty() && !state.isError()) {
-        m_stack->setCurrentWidget(m_unread);
-        return;
-    }
+    m_list->setLoading(false);
+    if (!m_readStarted && state.sales.isEmpty() && !state.isError()) return;
     m_readStarted = true;
-    if (state.sales.isEmpty() && !m_list) {
-        m_stack->setCurrentWidget(m_empty);
-        return;
-    }
-    listView()->setSales(state.sales, state.hasMore(), isManager);
+    m_list->setSales(state.sales, state.hasMore(), isManager);
     m_stack->setCurrentWidget(state.sales.isEmpty() ? m_empty : static_cast<QWidget*>(m_list));
 }
 
-bool InvoiceListSection::showsLoading() const { return m_loading && m_stack->currentWidget() == m_loading; }
+bool InvoiceListSection::showsLoading() const { return m_list->isLoading() && m_stack->currentWidget() == m_list; }
 bool InvoiceListSection::showsEmpty() const { return m_stack->currentWidget() == m_empty; }
 QString InvoiceListSection::emptyTitle() const { return m_emptyTitle->text(); }
 
 void InvoiceListSection::retranslate() {
     const bool ar = uiIsArabic();
-    if (m_loadingText)
-        m_loadingText->setText(
-            Bilingual::pick(ar, QStringLiteral("جاري تحميل الفواتير..."), QStringLiteral("Loading invoices...")));
+    if (m_list->isLoading()) m_list->setLoading(true, loadingCaption());
     m_emptyTitle->setText(
         m_period ? Bilingual::pick(ar, QStringLiteral("لا توجد فواتير في الفترة المحددة"),
                                    QStringLiteral("No invoices in the selected period"))

@@ -10,13 +10,15 @@
 #include <optional>
 
 class QLabel;
+class QProgressBar;
 class QStackedWidget;
 
 // The spinner of a list being read, centred, with `caption` (when given) under it.
 QWidget* makeListLoadingView(QWidget* parent, QLabel* caption = nullptr);
 
 // The painted list of invoice cards: only the cards in view are drawn, and
-// nearing the end of what was read asks for the next page.
+// nearing the end of what was read asks for the next page. While a read
+// runs it draws the busy bar and its caption in place of the cards.
 class InvoiceListView final : public QAbstractScrollArea {
     Q_OBJECT
 public:
@@ -29,6 +31,9 @@ public:
     void setSales(QList<Sale> sales, bool hasMore, bool isManager);
     const QList<Sale>& sales() const { return m_sales; }
     bool isManager() const { return m_manager; }
+    // The busy bar and `caption` under it instead of the cards, while a read runs.
+    void setLoading(bool loading, const QString& caption = QString());
+    bool isLoading() const { return m_loading; }
     bool compact() const;
 
     // A card's place in viewport coordinates.
@@ -53,9 +58,13 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
     bool viewportEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
 
 private:
+    void paintBusy(QPainter& painter);
+    QRect busyBarRect() const;
+    QFont captionFont() const;
     int cardHeight() const { return InvoiceCard::height(compact()); }
     int contentHeight() const;
     void updateScrollRange();
@@ -70,6 +79,17 @@ private:
     std::optional<InvoiceCard::Action> m_hoverAction;
     int m_pressRow = -1;
     std::optional<InvoiceCard::Action> m_pressAction;
+    bool m_loading = false;
+    QString m_caption;
+    // Never shown: the busy bar is drawn as this bar would draw itself, with
+    // its style and palette. Showing and hiding a widget of its own at each
+    // read asked the display server where the pointer was, twice a read.
+    QProgressBar* m_busyBar = nullptr;
+    // Never shown either: the caption's letters and colour, as styled.
+    QLabel* m_busyCaption = nullptr;
+    // What the style's busy-bar animation ticks, alive while a read runs:
+    // its going stops the animation.
+    QObject* m_busyTick = nullptr;
 };
 
 // The invoices tab below the filter bar: a loading view while the list is
@@ -92,18 +112,16 @@ signals:
 
 private:
     void retranslate();
-    QWidget* loadingView();
+    QString loadingCaption() const;
 
     QStackedWidget* m_stack;
-    QWidget* m_loading = nullptr;
-    QLabel* m_loadingText = nullptr;
-    // Shown until the page's first read starts: "no invoices" before anything
-    // was read would be a claim about the store nobody checked.
-    QWidget* m_unread;
+    // Until the page's first read starts the list is blank: "no invoices"
+    // before anything was read would be a claim about the store nobody
+    // checked.
     bool m_readStarted = false;
     QWidget* m_empty;
     QLabel* m_emptyTitle;
     QLabel* m_emptyHint;
-    InvoiceListView* m_list = nullptr;
+    InvoiceListView* m_list;
     bool m_period = false;
 };
