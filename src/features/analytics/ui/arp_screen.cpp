@@ -64,6 +64,17 @@ QWidget* centred(QWidget* parent, const QList<QWidget*>& items) {
     return box;
 }
 
+// A box in `parent` that stands what `make` makes in it in from the page's
+// sides (applyWidth sets the margins of every such box by name).
+template <class Make>
+QWidget* insetBox(QWidget* parent, Make make) {
+    auto* box = new QWidget(parent);
+    box->setObjectName(QStringLiteral("arpInset"));
+    auto* layout = new QVBoxLayout(box);
+    layout->addWidget(make(box));
+    return box;
+}
+
 // The loaded page's list of sections, in `body`'s `column`.
 QWidget* sectionsIn(QWidget* body, QVBoxLayout* column) {
     auto* sections = new QWidget(body);
@@ -592,11 +603,7 @@ QList<ArpScreen::SectionMaker> ArpScreen::loadedSections(const std::shared_ptr<c
     // The page's own sections stand in from its sides; the charts do so by themselves.
     const auto inset = [&sections](SectionMaker make) {
         sections.append([make = std::move(make)](QWidget* parent, ArpSteps& steps) {
-            auto* box = new QWidget(parent);
-            box->setObjectName(QStringLiteral("arpInset"));
-            auto* layout = new QVBoxLayout(box);
-            layout->addWidget(make(box, steps));
-            return box;
+            return insetBox(parent, [&](QWidget* box) { return make(box, steps); });
         });
     };
     const auto chart = [this, &sections, loaded](ChartPanel panel) {
@@ -651,18 +658,17 @@ QList<ArpScreen::SectionMaker> ArpScreen::loadedSections(const std::shared_ptr<c
 
 // The printable reports, standing in from the page's sides.
 QWidget* ArpScreen::reportsLibrary(QWidget* parent, ArpSteps& steps) {
-    auto* box = new QWidget(parent);
-    box->setObjectName(QStringLiteral("arpInset"));
-    auto* layout = new QVBoxLayout(box);
     const auto print = [this](const QString& title) { _handleReportPrint(title); };
-    layout->addWidget(new PrintableReportsLibrary(
-        m_isArabic,
-        {print, print, print,
-         [this](const QString& title) {
-             _showNotice(Bilingual::pick(m_isArabic, "تصدير Excel لتقرير: ", "Exporting Excel for report: ") + title);
-         }},
-        box, &steps));
-    return box;
+    return insetBox(parent, [&](QWidget* box) {
+        return new PrintableReportsLibrary(
+            m_isArabic,
+            {print, print, print,
+             [this](const QString& title) {
+                 _showNotice(Bilingual::pick(m_isArabic, "تصدير Excel لتقرير: ", "Exporting Excel for report: ") +
+                             title);
+             }},
+            box, &steps);
+    });
 }
 
 void ArpScreen::prepareAhead() {
