@@ -75,6 +75,8 @@ QWidget* insetBox(QWidget* parent, Make make) {
     return box;
 }
 
+void setSideMargin(QWidget* inset, int margin) { inset->layout()->setContentsMargins(margin, 0, margin, 0); }
+
 // The loaded page's list of sections, in `body`'s `column`.
 QWidget* sectionsIn(QWidget* body, QVBoxLayout* column) {
     auto* sections = new QWidget(body);
@@ -566,7 +568,10 @@ void ArpScreen::addNextSection() {
             if (!made) return;
             auto* list = static_cast<QVBoxLayout*>(m_sections->layout());
             list->insertWidget(list->count() - 1, made);
-            applyWidth();
+            // Only the new section lacks the page's side margin: those
+            // placed before took it then, and a resize gives it to all.
+            if (made->objectName() == QLatin1String("arpInset"))
+                setSideMargin(made, ArpUi::sideMargin(ArpUi::pageWidthOf(this)));
             // Laid out and shown now, in this turn, rather than all at once
             // on the layout's next pass.
             const int width = m_sections->contentsRect().width();
@@ -780,8 +785,7 @@ void ArpScreen::applyWidth() {
     const int windowWidth = ArpUi::pageWidthOf(this);
     const int margin = ArpUi::sideMargin(windowWidth);
     m_column->setContentsMargins(0, margin, 0, margin);
-    for (QWidget* inset : findChildren<QWidget*>(QStringLiteral("arpInset")))
-        inset->layout()->setContentsMargins(margin, 0, margin, 0);
+    for (QWidget* inset : findChildren<QWidget*>(QStringLiteral("arpInset"))) setSideMargin(inset, margin);
     m_quickActions->setVisible(ArpUi::widthClassFor(windowWidth) == ArpUi::WidthClass::desktop);
     if (auto* sections = m_body->findChild<QWidget*>(QStringLiteral("arpSections"))) {
         if (auto* column = qobject_cast<QVBoxLayout*>(sections->layout()))
