@@ -496,14 +496,15 @@ void ArpChartsTest::dailySalesLabelsAndCurveLeftToStepsDrawAsThoseGivenAtOnce() 
     }
 }
 
-// The card first comes empty, its curve is then laid out without being
-// drawn, and drawn on the last step: in the end as a card made at once.
+// The card first comes empty, its axes and then its curve's points are
+// laid out without being drawn, and drawn on a later step: in the end as a
+// card made at once.
 void ArpChartsTest::aYearsTrendIsLaidOutAndDrawnOnStepsOfTheirOwn() {
     const InteractiveChartsSection::Data year{daysOfSales(366), {}, {}, {}};
     auto atOnce = shown(new InteractiveChartsSection(year, false), 1024);
     ArpSteps steps;
     auto stepped = shown(new InteractiveChartsSection(year, false, nullptr, &steps), 1024);
-    QVERIFY(steps.size() >= 3);
+    QVERIFY(steps.size() >= 4);
     steps.takeFirst()();
     auto* view = stepped->findChild<ArpChartView*>(QStringLiteral("salesTrendChart"));
     QVERIFY(view);
@@ -511,9 +512,20 @@ void ArpChartsTest::aYearsTrendIsLaidOutAndDrawnOnStepsOfTheirOwn() {
     QCoreApplication::processEvents();
     const QImage empty = view->grab().toImage();
 
+    const auto curvePoints = [view] {
+        qsizetype points = 0;
+        for (QAbstractSeries* series : view->chart()->series())
+            if (auto* line = qobject_cast<QLineSeries*>(series)) points += line->count();
+        return points;
+    };
     steps.takeFirst()();
     QVERIFY(!view->chart()->series().isEmpty());
     QVERIFY(view->chart()->plotArea().width() > 0);
+    QCOMPARE(curvePoints(), 0);
+    QCOMPARE(view->grab().toImage(), empty);
+
+    steps.takeFirst()();
+    QVERIFY(curvePoints() >= 366);
     QCOMPARE(view->grab().toImage(), empty);
 
     for (const auto& step : steps) step();

@@ -197,6 +197,8 @@ private slots:
     void aPageLetGoMidwayGoesOverTheNextTurns();
     void errorStateRetries();
     void widthClassesOfThePage();
+    void sectionsStandInByTheWidthThePageFillsAt_data();
+    void sectionsStandInByTheWidthThePageFillsAt();
     void kpiColumnsByWidth_data();
     void kpiColumnsByWidth();
     void kpiBadgesAndSubtitles();
@@ -838,6 +840,30 @@ void ArpScreenTest::errorStateRetries() {
         QApplication::sendEvent(viewport, &wheel);
     }
     QTRY_COMPARE(m_repo->summaries().size(), loads + 2);
+}
+
+// Each section placed while the page fills takes the side margin of the
+// page's width class, not only those already there when it was last resized.
+void ArpScreenTest::sectionsStandInByTheWidthThePageFillsAt_data() {
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("margin");
+    QTest::newRow("desktop") << 1440 << 32;
+    QTest::newRow("tablet") << 800 << 24;
+    QTest::newRow("narrow") << 599 << 16;
+}
+
+void ArpScreenTest::sectionsStandInByTheWidthThePageFillsAt() {
+    QFETCH(int, width);
+    QFETCH(int, margin);
+    QVERIFY(open(width));
+    waitLoaded();
+    const QList<QWidget*> insets = m_screen->body()->findChildren<QWidget*>(QStringLiteral("arpInset"));
+    // The key figures, the business cards, the insights and the printable reports.
+    QVERIFY2(insets.size() >= 4, qPrintable(QString::number(insets.size())));
+    for (const QWidget* inset : insets) {
+        QVERIFY(inset->isVisible());
+        QCOMPARE(inset->layout()->contentsMargins(), QMargins(margin, 0, margin, 0));
+    }
 }
 
 void ArpScreenTest::widthClassesOfThePage() {

@@ -112,6 +112,10 @@ QString kit() {
         "QScrollBar[role=\"slim\"]::handle:vertical { background: $TicketRule; border-radius: 2px; min-height: 32px; }"
         "QScrollBar[role=\"slim\"]::add-line, QScrollBar[role=\"slim\"]::sub-line { width: 0; height: 0; }"
         "QScrollBar[role=\"slim\"]::add-page, QScrollBar[role=\"slim\"]::sub-page { background: transparent; }"
+        // A scroll area that lets what it sits on show through, styled by
+        // this rule rather than a sheet of its own, which would restyle
+        // everything in it one widget at a time.
+        "QScrollArea[role=\"clear\"] { background: transparent; }"
         // A large form field's bare input inside its painted box.
         "QLineEdit#premiumInput { border: none; background: transparent; color: $Ink; padding: 18px 0px; }"
         // The document preview's failure panel.
@@ -360,6 +364,7 @@ QString dashboard() {
 QString analytics() {
     return QStringLiteral(
         "QWidget#insightsDot { background: $Green; border-radius: 4px; }"
+        "QWidget#reportCard { background: $PaleGrey; border: 1px solid $Border; border-radius: 14px; }"
         "QWidget#topProductsRule { background: $FieldFill; }");
 }
 

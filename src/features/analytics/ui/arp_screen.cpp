@@ -64,6 +64,19 @@ QWidget* centred(QWidget* parent, const QList<QWidget*>& items) {
     return box;
 }
 
+// A box in `parent` that stands what `make` makes in it in from the page's
+// sides (applyWidth sets the margins of every such box by name).
+template <class Make>
+QWidget* insetBox(QWidget* parent, Make make) {
+    auto* box = new QWidget(parent);
+    box->setObjectName(QStringLiteral("arpInset"));
+    auto* layout = new QVBoxLayout(box);
+    layout->addWidget(make(box));
+    return box;
+}
+
+void setSideMargin(QWidget* inset, int margin) { inset->layout()->setContentsMargins(margin, 0, margin, 0); }
+
 // The loaded page's list of sections, in `body`'s `column`.
 QWidget* sectionsIn(QWidget* body, QVBoxLayout* column) {
     auto* sections = new QWidget(body);
@@ -555,7 +568,10 @@ void ArpScreen::addNextSection() {
             if (!made) return;
             auto* list = static_cast<QVBoxLayout*>(m_sections->layout());
             list->insertWidget(list->count() - 1, made);
-            applyWidth();
+            // Only the new section lacks the page's side margin: those
+            // placed before took it then, and a resize gives it to all.
+            if (made->objectName() == QLatin1String("arpInset"))
+                setSideMargin(made, ArpUi::sideMargin(ArpUi::pageWidthOf(this)));
             // Laid out and shown now, in this turn, rather than all at once
             // on the layout's next pass.
             const int width = m_sections->contentsRect().width();
@@ -592,11 +608,7 @@ QList<ArpScreen::SectionMaker> ArpScreen::loadedSections(const std::shared_ptr<c
     // The page's own sections stand in from its sides; the charts do so by themselves.
     const auto inset = [&sections](SectionMaker make) {
         sections.append([make = std::move(make)](QWidget* parent, ArpSteps& steps) {
-            auto* box = new QWidget(parent);
-            box->setObjectName(QStringLiteral("arpInset"));
-            auto* layout = new QVBoxLayout(box);
-            layout->addWidget(make(box, steps));
-            return box;
+            return insetBox(parent, [&](QWidget* box) { return make(box, steps); });
         });
     };
     const auto chart = [this, &sections, loaded](ChartPanel panel) {
@@ -651,18 +663,17 @@ QList<ArpScreen::SectionMaker> ArpScreen::loadedSections(const std::shared_ptr<c
 
 // The printable reports, standing in from the page's sides.
 QWidget* ArpScreen::reportsLibrary(QWidget* parent, ArpSteps& steps) {
-    auto* box = new QWidget(parent);
-    box->setObjectName(QStringLiteral("arpInset"));
-    auto* layout = new QVBoxLayout(box);
     const auto print = [this](const QString& title) { _handleReportPrint(title); };
-    layout->addWidget(new PrintableReportsLibrary(
-        m_isArabic,
-        {print, print, print,
-         [this](const QString& title) {
-             _showNotice(Bilingual::pick(m_isArabic, "تصدير Excel لتقرير: ", "Exporting Excel for report: ") + title);
-         }},
-        box, &steps));
-    return box;
+    return insetBox(parent, [&](QWidget* box) {
+        return new PrintableReportsLibrary(
+            m_isArabic,
+            {print, print, print,
+             [this](const QString& title) {
+                 _showNotice(Bilingual::pick(m_isArabic, "تصدير Excel لتقرير: ", "Exporting Excel for report: ") +
+                             title);
+             }},
+            box, &steps);
+    });
 }
 
 void ArpScreen::prepareAhead() {
@@ -774,8 +785,7 @@ void ArpScreen::applyWidth() {
     const int windowWidth = ArpUi::pageWidthOf(this);
     const int margin = ArpUi::sideMargin(windowWidth);
     m_column->setContentsMargins(0, margin, 0, margin);
-    for (QWidget* inset : findChildren<QWidget*>(QStringLiteral("arpInset")))
-        inset->layout()->setContentsMargins(margin, 0, margin, 0);
+    for (QWidget* inset : findChildren<QWidget*>(QStringLiteral("arpInset"))) setSideMargin(inset, margin);
     m_quickActions->setVisible(ArpUi::widthClassFor(windowWidth) == ArpUi::WidthClass::desktop);
     if (auto* sections = m_body->findChild<QWidget*>(QStringLiteral("arpSections"))) {
         if (auto* column = qobject_cast<QVBoxLayout*>(sections->layout()))

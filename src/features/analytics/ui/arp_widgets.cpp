@@ -1,6 +1,7 @@
 #include "features/analytics/ui/arp_widgets.h"
 
 #include "core/theme/palette.h"
+#include "core/theme/ui/style_role.h"
 #include "core/ui/components/kit_painting.h"
 #include "core/ui/components/settings_ui.h"
 #include "core/ui/components/slim_scroll_bar.h"
@@ -94,7 +95,7 @@ QWidget* sideways(QWidget* content, QWidget* parent) {
     area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     SlimScrollBar::applyHorizontal(area);
-    area->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    StyleRole::set(area, "clear");
     area->viewport()->setAutoFillBackground(false);
     content->setAutoFillBackground(false);
     // As high as the row itself, plus the thin bar when it shows.

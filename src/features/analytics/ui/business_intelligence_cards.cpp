@@ -3,6 +3,7 @@
 #include "core/locale/bilingual.h"
 #include "core/locale/localization.h"
 #include "core/theme/palette.h"
+#include "core/theme/ui/style_role.h"
 #include "core/ui/components/kit_text.h"
 #include "core/ui/components/settings_ui.h"
 #include "core/ui/components/slim_scroll_bar.h"
@@ -106,7 +107,7 @@ QWidget* table(const QList<Column>& columns, const QList<QList<std::pair<QString
     area->setWidget(body);
     area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     SlimScrollBar::applyHorizontal(area);
-    area->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    StyleRole::set(area, "clear");
     area->viewport()->setAutoFillBackground(false);
     body->setAutoFillBackground(false);
     area->setMinimumHeight(body->sizeHint().height() + 14);

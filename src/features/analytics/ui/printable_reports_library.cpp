@@ -213,9 +213,9 @@ QWidget* PrintableReportsLibrary::_buildReportCard(const Report& report) {
     auto* card = new QWidget(m_grid);
     card->setObjectName(QStringLiteral("reportCard"));
     card->setAccessibleName(report.title);
+    // Its panel comes from the theme's rule for its name: a sheet of its own
+    // would restyle every widget in it apart from the rest of the page.
     card->setAttribute(Qt::WA_StyledBackground, true);
-    card->setStyleSheet(QStringLiteral("#reportCard { background: %1; border: 1px solid %2; border-radius: 14px; }")
-                            .arg(QColor::fromRgb(Palette::kPaleGrey).name(), QColor::fromRgb(Palette::kBorder).name()));
     auto* column = new QVBoxLayout(card);
     column->setContentsMargins(16, 14, 16, 12);
     column->setSpacing(6);

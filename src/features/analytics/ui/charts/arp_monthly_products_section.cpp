@@ -1,6 +1,7 @@
 #include "features/analytics/ui/charts/arp_monthly_products_section.h"
 
 #include "core/theme/palette.h"
+#include "core/theme/ui/style_role.h"
 #include "core/locale/bilingual.h"
 #include "core/ui/components/animated_value.h"
 #include "core/ui/components/kit_painting.h"
@@ -124,7 +125,7 @@ ArpMonthlyProductsSection::ArpMonthlyProductsSection(Dependencies dependencies, 
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidgetResizable(true);
     scroll->setFixedHeight(48);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    StyleRole::set(scroll, "clear");
     m_chips = new QWidget;
     m_chips->setStyleSheet(QStringLiteral("background: transparent;"));
     m_chipRow = new QHBoxLayout(m_chips);

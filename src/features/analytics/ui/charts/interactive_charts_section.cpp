@@ -91,6 +91,7 @@ ArpSteps InteractiveChartsSection::startCards() {
     return {
         [this, add] { add(buildSalesTrendCard()); },
         [this] { plotSalesTrend(); },
+        [this] { pointSalesTrend(); },
         [this] { drawSalesTrend(); },
         [this, add] { add(buildPeakHoursCard()); },
         [this] {
@@ -146,16 +147,25 @@ QWidget* InteractiveChartsSection::buildSalesTrendCard() {
     return card;
 }
 
+namespace {
+
+QList<QPointF> trendPoints(const ArpAmounts<QString>& daily) {
+    QList<QPointF> points;
+    for (qsizetype i = 0; i < daily.size(); ++i) points.append({double(i), daily.entries()[i].second});
+    return points;
+}
+
+}  // namespace
+
 void InteractiveChartsSection::plotSalesTrend() {
     if (!m_trendView) return;
     ArpChartView* view = m_trendView;
     const auto& daily = m_data.dailySales;
-    QList<QPointF> points;
-    for (qsizetype i = 0; i < daily.size(); ++i) points.append({double(i), daily.entries()[i].second});
+    const QList<QPointF> points = trendPoints(daily);
     const double top = Rules::trendAxisTop(daily);
     // The curve comes in empty and gets its points once the axes are on:
     // a year's curve is then laid out once, not again for each axis.
-    QLineSeries* curve = ArpChartPlots::addCurve(view->chart(), {}, {kDarkGreen, 3.2, 0.30, 0.01});
+    m_trendCurve = ArpChartPlots::addCurve(view->chart(), {}, {kDarkGreen, 3.2, 0.30, 0.01});
     // A lone day draws no curve: its point is shown as a dot instead.
     if (points.size() == 1)
         ArpChartPlots::addPointSeries(view->chart(), points, 10, QColor::fromRgba(kDarkGreen), QColor(Palette::kWhite));
@@ -170,9 +180,17 @@ void InteractiveChartsSection::plotSalesTrend() {
     ArpChartPlots::attachAxes(
         view->chart(), labelledAxis(xTicks, ArpChartPlots::firstX(points.size()), ArpChartPlots::lastX(points.size())),
         labelledAxis(yTicks, 0, top), {false, true, Palette::kLightGrey, false});
-    ArpChartPlots::setCurvePoints(curve, points);
-    view->setPointTips(points, curve, 12, [](const QPointF& p) { return QString::number(p.y()); });
     view->chart()->layout()->activate();
+}
+
+void InteractiveChartsSection::pointSalesTrend() {
+    // The axes and their labels took a year's card most of a turn to lay
+    // out; the curve's points take another of their own.
+    if (!m_trendView || !m_trendCurve) return;
+    const QList<QPointF> points = trendPoints(m_data.dailySales);
+    ArpChartPlots::setCurvePoints(m_trendCurve, points);
+    m_trendView->setPointTips(points, m_trendCurve, 12, [](const QPointF& p) { return QString::number(p.y()); });
+    m_trendView->chart()->layout()->activate();
 }
 
 void InteractiveChartsSection::drawSalesTrend() {

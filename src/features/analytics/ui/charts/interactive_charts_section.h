@@ -9,6 +9,7 @@
 
 class ArpChartView;
 class QBoxLayout;
+class QLineSeries;
 class QVBoxLayout;
 
 // The analytics page's section of four charts: the sales trend, sales by
@@ -47,9 +48,11 @@ private:
     ArpSteps startCards();
     void followWindowWidth();
     QWidget* buildSalesTrendCard();
-    // The trend's curve and axes, laid out with the chart held back from
-    // drawing; the next step lets it draw.
+    // The trend's axes and an empty curve, then the curve's points, each
+    // laid out with the chart held back from drawing; the next step lets it
+    // draw.
     void plotSalesTrend();
+    void pointSalesTrend();
     void drawSalesTrend();
     QWidget* buildPeakHoursCard();
     QWidget* buildPaymentMethodCard();
@@ -63,4 +66,5 @@ private:
     QWidget* m_content = nullptr;
     bool m_sideBySide = true;
     QPointer<ArpChartView> m_trendView;
+    QPointer<QLineSeries> m_trendCurve;
 };
