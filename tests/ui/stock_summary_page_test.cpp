@@ -8,6 +8,7 @@
 #include "features/stock_summary/ui/product_details_dialog.h"
 #include "app/ui/stock_summary_page.h"
 #include "features/stock_summary/ui/stock_summary_screen.h"
+#include "features/stock_summary/ui/stock_summary_ui.h"
 #include "support/stock_rows.h"
 #include "app/app_services.h"
 #include "support/store_teardown.h"
@@ -294,6 +295,12 @@ void StockSummaryPageTest::sortOptionsAndDirection() {
     StockSummaryScreen* screen = openScreen();
     waitLoaded(screen);
     QComboBox* sort = screen->filterBar()->sortBox();
+    // Both choices draw their icons and text at the page's sizes, on
+    // whichever turn the page set them.
+    for (QComboBox* box : {screen->filterBar()->categoryBox(), sort}) {
+        QCOMPARE(box->iconSize(), QSize(18, 18));
+        QCOMPARE(box->font(), StockSummaryUi::uiFont(14));
+    }
     QCOMPARE(comboTexts(sort), (QStringList{"Total Value", "Historic Value", "Profit Margin %", "Quantity", "Name"}));
     QCOMPARE(sort->currentText(), QStringLiteral("Total Value"));
     QToolButton* direction = screen->filterBar()->directionButton();

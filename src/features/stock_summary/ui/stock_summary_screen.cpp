@@ -191,15 +191,18 @@ StockFilterBar::StockFilterBar(QWidget* parent) : QWidget(parent) {
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setHorizontalSpacing(12);
     m_layout->setVerticalSpacing(12);
+    // The choices take their font from the bar as they are made. Set on a
+    // choice after, the font change makes its whole list popup there and
+    // then, a list view with its scroll bars and styles, where otherwise it
+    // waits for the first opening.
+    setFont(uiFont(14));
     m_category = new QComboBox(this);
     m_category->setObjectName(QStringLiteral("categoryFilter"));
     m_sort = new QComboBox(this);
     m_sort->setObjectName(QStringLiteral("sortOption"));
     for (QComboBox* box : {m_category, m_sort}) {
         box->setProperty("role", QStringLiteral("summaryChoice"));
-        box->setFont(uiFont(14));
         box->setCursor(Qt::PointingHandCursor);
-        box->setIconSize(QSize(18, 18));
         box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         box->setMinimumContentsLength(8);
     }
@@ -341,11 +344,23 @@ bool StockSummaryScreen::buildContentPart() {
             m_body->addSpacing(16);
             break;
         case 3:
+        case 4:
+            // A choice's icon size is its list's: setting it makes the
+            // list, a view with its scroll bars and styles, one choice a
+            // turn.
+            (m_built == 3 ? m_filterBar->categoryBox() : m_filterBar->sortBox())->setIconSize(QSize(18, 18));
+            break;
+        case 5:
             made = m_tableCard = buildTableCard(m_scroll->widget());
             m_body->addWidget(made);
             m_body->addStretch(1);
             break;
-        case 4:
+        case 6:
+            // The table is made on a turn of its own and dressed on the
+            // next: together they held the window for a frame.
+            m_table = new ValuationTable(m_tableCard);
+            break;
+        case 7:
             made = buildTable(m_tableCard);
             break;
         default:
@@ -353,7 +368,7 @@ bool StockSummaryScreen::buildContentPart() {
     }
     // Styled as it is made, so that the page's first show has little left
     // to do on its turn.
-    made->ensurePolished();
+    if (made) made->ensurePolished();
     ++m_built;
     return m_built < kContentParts;
 }
@@ -392,10 +407,8 @@ QFrame* StockSummaryScreen::buildTableCard(QWidget* body) {
     return tableCard;
 }
 
-// The valuation table, in its card.
+// The valuation table dressed and placed in its card.
 QTableWidget* StockSummaryScreen::buildTable(QFrame* tableCard) {
-    auto* table = new ValuationTable(tableCard);
-    m_table = table;
     m_table->setObjectName(QStringLiteral("stockTable"));
     m_table->verticalHeader()->hide();
     m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
