@@ -21,6 +21,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -257,6 +258,12 @@ void StockSummaryPageTest::tableCellsAndMarginBoxes() {
     auto [noWarning, noInfo] = icons("Bakery");
     QVERIFY(!noWarning && !noInfo);
     QVERIFY(icons("Drinks").second);
+
+    // The name and margin cells are drawn without laying out the text their
+    // widgets show: the table looks exactly as when every cell's text is drawn.
+    const QImage drawn = table->viewport()->grab().toImage();
+    table->setItemDelegate(new QStyledItemDelegate(table));
+    QCOMPARE(table->viewport()->grab().toImage(), drawn);
 }
 
 void StockSummaryPageTest::emptyStoreShowsZerosAndOnlyAll() {

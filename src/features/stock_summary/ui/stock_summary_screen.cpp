@@ -11,6 +11,7 @@
 #include "features/stock_summary/ui/product_details_dialog.h"
 #include "features/stock_summary/ui/stock_summary_ui.h"
 
+#include <QApplication>
 #include <QBoxLayout>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -23,6 +24,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QToolButton>
 
@@ -58,11 +60,35 @@ private:
     double m_phase = 0;
 };
 
+// Draws the cells whose text a widget over them shows (the name and the
+// margin) without laying out that text, which is drawn in no colour: the
+// table's drawing is mostly laying out its cells' texts. Measured, they keep
+// their text, and the columns their widths.
+class ValuationDelegate final : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        if (index.column() != 0 && index.column() != kColumns - 1) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        QStyleOptionViewItem cell = option;
+        initStyleOption(&cell, index);
+        cell.text.clear();
+        cell.features &= ~QStyleOptionViewItem::HasDisplay;
+        const QWidget* view = option.widget;
+        (view ? view->style() : QApplication::style())->drawControl(QStyle::CE_ItemViewItem, &cell, painter, view);
+    }
+};
+
 // The valuation table: as tall as its rows (the page scrolls), as wide as its
 // card at least, and scrolling sideways when the columns need more room.
 class ValuationTable final : public QTableWidget {
 public:
-    explicit ValuationTable(QWidget* parent) : QTableWidget(0, kColumns, parent) {}
+    explicit ValuationTable(QWidget* parent) : QTableWidget(0, kColumns, parent) {
+        setItemDelegate(new ValuationDelegate(this));
+    }
 
     // Takes the columns' content widths as their least widths.
     void measureColumns() {
@@ -255,7 +281,12 @@ StockSummaryScreen::StockSummaryScreen(std::shared_ptr<StockSummaryCubit> cubit,
     m_blank = new QWidget(m_stack);
     m_loading = new QWidget(m_stack);
     auto* loadingLayout = new QVBoxLayout(m_loading);
-    loadingLayout->addWidget(new LoadingSpinner(m_loading), 0, Qt::AlignCenter);
+    auto* spinner = new LoadingSpinner(m_loading);
+    loadingLayout->addWidget(spinner, 0, Qt::AlignCenter);
+    // Never the widget under the pointer: hiding the one that is asks the
+    // display server where the pointer is, a round trip on the turn that
+    // shows the figures.
+    for (QWidget* w : {m_loading, static_cast<QWidget*>(spinner)}) w->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_error = label(QString(), 16, 600, kRed, m_stack);
     m_error->setObjectName(QStringLiteral("stockSummaryError"));
     m_error->setAlignment(Qt::AlignCenter);
