@@ -24,9 +24,11 @@
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 
 using namespace StockRows;
@@ -82,6 +84,8 @@ private slots:
     void showsLaidOutAtItsWidth_data();
     void showsLaidOutAtItsWidth();
     void aReloadWhileTheFiguresAreMadeShowsTheNewOnes();
+    void showsUnderTheLoadingViewFirst_data();
+    void showsUnderTheLoadingViewFirst();
     void tappingARowOpensItsDetails();
     void rowsWithoutDetailsDoNotOpen();
     void detailsDialogTextsAndTotals_data();
@@ -392,6 +396,76 @@ void StockSummaryPageTest::aReloadWhileTheFiguresAreMadeShowsTheNewOnes() {
     for (const StockSummaryCategoryModel& row : m_screen->rowsShown()) kitchen |= row.categoryId == "Kitchen";
     QVERIFY(kitchen);
     QCOMPARE(m_screen->cards()->card(1)->valueText(), QString(QChar(0x20C1)) + " 400.00");
+}
+
+namespace {
+// Tells each show of the figures' page.
+class ContentShows final : public QObject {
+public:
+    explicit ContentShows(std::function<void(QWidget*)> shown) : m_shown(std::move(shown)) {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && watched->objectName() == QLatin1String("stockSummaryContent"))
+            m_shown(static_cast<QWidget*>(watched));
+        return false;
+    }
+
+private:
+    std::function<void(QWidget*)> m_shown;
+};
+}  // namespace
+
+// The figures' page is shown a turn before it takes the place of the loading
+// view, under it, which covers it; a failure or another load coming on that
+// turn puts it away again.
+void StockSummaryPageTest::showsUnderTheLoadingViewFirst_data() {
+    QTest::addColumn<QString>("meanwhile");
+    QTest::addRow("nothing") << QString();
+    QTest::addRow("a failure") << "failure";
+    QTest::addRow("another load") << "load";
+}
+
+void StockSummaryPageTest::showsUnderTheLoadingViewFirst() {
+    QFETCH(QString, meanwhile);
+    seed();
+    bool allowed = true;
+    m_cubit = std::make_shared<StockSummaryCubit>(globalStoreAccess(), [&allowed] { return allowed; });
+    m_screen = std::make_unique<StockSummaryScreen>(m_cubit);
+    m_screen->resize(1280, 900);
+    m_screen->show();
+    auto* stack = m_screen->findChild<QStackedWidget*>();
+    QWidget* content = nullptr;
+    int shows = 0;
+    bool covered = false;
+    ContentShows watch([&](QWidget* shown) {
+        if (shows++) return;
+        content = shown;
+        QWidget* view = stack->currentWidget();
+        covered = view->findChild<QWidget*>(QStringLiteral("stockSummaryLoading")) &&
+                  stack->children().indexOf(view) > stack->children().indexOf(shown);
+        if (meanwhile.isEmpty()) return;
+        allowed = meanwhile != "failure";
+        QTimer::singleShot(0, m_screen.get(), [&] {
+            m_cubit->loadData();
+            QVERIFY(!content->isVisible());
+        });
+    });
+    m_cubit->loadData();
+    QTRY_VERIFY_WITH_TIMEOUT(shows > 0, 20000);
+    QVERIFY(covered);
+    if (meanwhile == "failure") {
+        QTRY_COMPARE(m_screen->currentView()->objectName(), QStringLiteral("stockSummaryError"));
+        // The turn that would have shown the figures has passed by now.
+        for (int turn = 0; turn < 3; ++turn) QCoreApplication::processEvents();
+        QCOMPARE(m_screen->currentView()->objectName(), QStringLiteral("stockSummaryError"));
+        QVERIFY(!content->isVisible());
+        return;
+    }
+    waitLoaded(m_screen.get());
+    QCOMPARE(shows, meanwhile.isEmpty() ? 1 : 2);
 }
 
 void StockSummaryPageTest::cardsAndFilterBarFollowTheWidth() {

@@ -60,6 +60,20 @@ private:
     double m_phase = 0;
 };
 
+// The view while the figures are read: the page's ground with the spinner.
+// It paints every pixel of it, so that the figures' page can be shown under
+// it a turn before it goes without being drawn.
+class LoadingView final : public QWidget {
+public:
+    explicit LoadingView(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        QPainter p(this);
+        p.fillRect(event->rect(), QColor::fromRgba(Palette::kPageGround));
+    }
+};
+
 // Draws the cells whose text a widget over them shows (the name and the
 // margin) without laying out that text, which is drawn in no colour: the
 // table's drawing is mostly laying out its cells' texts. Measured, they keep
@@ -279,7 +293,7 @@ StockSummaryScreen::StockSummaryScreen(std::shared_ptr<StockSummaryCubit> cubit,
     root->addWidget(m_stack);
 
     m_blank = new QWidget(m_stack);
-    m_loading = new QWidget(m_stack);
+    m_loading = new LoadingView(m_stack);
     auto* loadingLayout = new QVBoxLayout(m_loading);
     auto* spinner = new LoadingSpinner(m_loading);
     loadingLayout->addWidget(spinner, 0, Qt::AlignCenter);
@@ -311,12 +325,12 @@ void StockSummaryScreen::render(const StockSummaryState& state) {
     // A fill still going for an earlier state makes no more rows.
     ++m_renders;
     if (std::holds_alternative<StockSummaryLoading>(state)) {
-        m_stack->setCurrentWidget(m_loading);
+        showView(m_loading);
         buildContentLater();
     } else if (std::holds_alternative<StockSummaryError>(state)) {
         // The error's own text is for the log; the page says what failed.
         m_error->setText(pick(QStringLiteral("فشل في حساب الملخص"), QStringLiteral("Failed to calculate the summary")));
-        m_stack->setCurrentWidget(m_error);
+        showView(m_error);
     } else if (const auto* loaded = std::get_if<StockSummaryLoaded>(&state)) {
         m_loaded = *loaded;
         while (buildContentPart()) {}
@@ -328,11 +342,19 @@ void StockSummaryScreen::render(const StockSummaryState& state) {
         // The first figures: the rows are made a few per turn behind the
         // spinner and the page shows once all are in. Made, laid out and
         // drawn on one turn they held the window for several frames.
+        showView(m_stack->currentWidget());
         startFill();
         runOnLaterTurn(this, [this, render = m_renders] { fillRowsFrom(0, render); });
     } else {
-        m_stack->setCurrentWidget(m_blank);
+        showView(m_blank);
     }
+}
+
+void StockSummaryScreen::showView(QWidget* view) {
+    m_stack->setCurrentWidget(view);
+    // The figures' page may be on show under the loading view, a turn
+    // before it takes its place; another view puts it away.
+    if (m_scroll && view != m_scroll) m_scroll->hide();
 }
 
 void StockSummaryScreen::buildContentLater() {
@@ -609,10 +631,16 @@ void StockSummaryScreen::drawHiddenFrom(int band, int render) {
         m_hiddenPicture.setDevicePixelRatio(ratio);
     } else if (band <= m_hiddenBands.size()) {
         body->render(&m_hiddenPicture, QPoint(), QRegion(m_hiddenBands.at(band - 1)));
+    } else if (band == m_hiddenBands.size() + 1) {
+        m_hiddenPicture = QImage();
+        // Shown under the loading view, which covers it and draws alone:
+        // the page's show (its widgets told one by one, the pointer looked
+        // for) is a turn before its drawing instead of on the same one.
+        m_loading->raise();
+        m_scroll->show();
     } else {
         m_hiddenBands.clear();
-        m_hiddenPicture = QImage();
-        m_stack->setCurrentWidget(m_scroll);
+        showView(m_scroll);
         return;
     }
     runOnLaterTurn(this, [this, band, render] { drawHiddenFrom(band + 1, render); });

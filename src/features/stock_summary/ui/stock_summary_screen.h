@@ -113,6 +113,8 @@ private:
     static constexpr int kBandHeight = 160;
 
     void render(const StockSummaryState& state);
+    // Makes `view` the one on show.
+    void showView(QWidget* view);
     void buildContentLater();
     // Makes the next part of the figures' page; false once none is left.
     bool buildContentPart();
