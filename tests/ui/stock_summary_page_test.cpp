@@ -306,10 +306,12 @@ void StockSummaryPageTest::sortOptionsAndDirection() {
     StockSummaryScreen* screen = openScreen();
     waitLoaded(screen);
     QComboBox* sort = screen->filterBar()->sortBox();
-    // Both choices draw their icons and text at the page's sizes, on
-    // whichever turn the page set them.
+    // Both choices draw their icons and text at the page's sizes and are as
+    // wide as their contents ask, on whichever turn the page set them.
     for (QComboBox* box : {screen->filterBar()->categoryBox(), sort}) {
         QCOMPARE(box->iconSize(), QSize(18, 18));
+        QCOMPARE(box->sizeAdjustPolicy(), QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        QCOMPARE(box->minimumContentsLength(), 8);
         QCOMPARE(box->font(), StockSummaryUi::uiFont(14));
     }
     QCOMPARE(comboTexts(sort), (QStringList{"Total Value", "Historic Value", "Profit Margin %", "Quantity", "Name"}));

@@ -243,8 +243,6 @@ StockFilterBar::StockFilterBar(QWidget* parent) : QWidget(parent) {
     for (QComboBox* box : {m_category, m_sort}) {
         box->setProperty("role", QStringLiteral("summaryChoice"));
         box->setCursor(Qt::PointingHandCursor);
-        box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-        box->setMinimumContentsLength(8);
     }
     m_direction = new QToolButton(this);
     m_direction->setObjectName(QStringLiteral("sortDirection"));
@@ -252,6 +250,12 @@ StockFilterBar::StockFilterBar(QWidget* parent) : QWidget(parent) {
     m_direction->setIconSize(QSize(22, 22));
     m_direction->setCursor(Qt::PointingHandCursor);
     arrange(true);
+}
+
+void StockFilterBar::sizeChoice(QComboBox* box) {
+    box->setIconSize(QSize(18, 18));
+    box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    box->setMinimumContentsLength(8);
 }
 
 void StockFilterBar::arrange(bool oneLine) {
@@ -398,10 +402,7 @@ bool StockSummaryScreen::buildContentPart() {
             break;
         case 3:
         case 4:
-            // A choice's icon size is its list's: setting it makes the
-            // list, a view with its scroll bars and styles, one choice a
-            // turn.
-            (m_built == 3 ? m_filterBar->categoryBox() : m_filterBar->sortBox())->setIconSize(QSize(18, 18));
+            m_filterBar->sizeChoice(m_built == 3 ? m_filterBar->categoryBox() : m_filterBar->sortBox());
             break;
         case 5:
             made = m_tableCard = buildTableCard(m_scroll->widget());

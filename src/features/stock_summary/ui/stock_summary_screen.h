@@ -66,6 +66,11 @@ public:
     static constexpr int kOneLineFrom = Breakpoints::kMedium;
 
     explicit StockFilterBar(QWidget* parent = nullptr);
+    // Gives a choice its icon size and its width by its contents. Each of
+    // these makes the choice's list, a view with its scroll bars and styles,
+    // that otherwise waits for the first opening: the page asks for it one
+    // choice a turn.
+    void sizeChoice(QComboBox* box);
     QComboBox* categoryBox() const { return m_category; }
     QComboBox* sortBox() const { return m_sort; }
     QToolButton* directionButton() const { return m_direction; }
