@@ -391,30 +391,37 @@ bool StockSummaryScreen::buildContentPart() {
             break;
         }
         case 1:
-            made = m_cards = new SummaryCardsRow(m_scroll->widget());
+            m_cards = new SummaryCardsRow(m_scroll->widget());
             m_body->addWidget(m_cards);
             m_body->addSpacing(24);
             break;
         case 2:
+        case 3:
+        case 4:
+            // Styled a card a turn: the three together held the window for
+            // most of a frame.
+            made = m_built < 4 ? static_cast<QWidget*>(m_cards->card(m_built - 2)) : m_cards;
+            break;
+        case 5:
             made = buildFilterBar(m_scroll->widget());
             m_body->addWidget(made);
             m_body->addSpacing(16);
             break;
-        case 3:
-        case 4:
-            m_filterBar->sizeChoice(m_built == 3 ? m_filterBar->categoryBox() : m_filterBar->sortBox());
+        case 6:
+        case 7:
+            m_filterBar->sizeChoice(m_built == 6 ? m_filterBar->categoryBox() : m_filterBar->sortBox());
             break;
-        case 5:
+        case 8:
             made = m_tableCard = buildTableCard(m_scroll->widget());
             m_body->addWidget(made);
             m_body->addStretch(1);
             break;
-        case 6:
+        case 9:
             // The table is made on a turn of its own and dressed on the
             // next: together they held the window for a frame.
             m_table = new ValuationTable(m_tableCard);
             break;
-        case 7:
+        case 10:
             made = buildTable(m_tableCard);
             break;
         default:

@@ -111,7 +111,7 @@ public:
 private:
     // The figures' page is made in this many parts, on turns of their own
     // while the figures are read.
-    static constexpr int kContentParts = 8;
+    static constexpr int kContentParts = 11;
     // Rows of the first figures made on one turn.
     static constexpr int kRowsPerTurn = 3;
     // The tallest band of the page drawn off screen on one turn.
