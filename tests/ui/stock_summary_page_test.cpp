@@ -8,6 +8,7 @@
 #include "features/stock_summary/ui/product_details_dialog.h"
 #include "app/ui/stock_summary_page.h"
 #include "features/stock_summary/ui/stock_summary_screen.h"
+#include "features/stock_summary/ui/stock_summary_ui.h"
 #include "support/stock_rows.h"
 #include "app/app_services.h"
 #include "support/store_teardown.h"
@@ -20,11 +21,14 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QToolButton>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 
 using namespace StockRows;
@@ -80,6 +84,8 @@ private slots:
     void showsLaidOutAtItsWidth_data();
     void showsLaidOutAtItsWidth();
     void aReloadWhileTheFiguresAreMadeShowsTheNewOnes();
+    void showsUnderTheLoadingViewFirst_data();
+    void showsUnderTheLoadingViewFirst();
     void tappingARowOpensItsDetails();
     void rowsWithoutDetailsDoNotOpen();
     void detailsDialogTextsAndTotals_data();
@@ -256,6 +262,12 @@ void StockSummaryPageTest::tableCellsAndMarginBoxes() {
     auto [noWarning, noInfo] = icons("Bakery");
     QVERIFY(!noWarning && !noInfo);
     QVERIFY(icons("Drinks").second);
+
+    // The name and margin cells are drawn without laying out the text their
+    // widgets show: the table looks exactly as when every cell's text is drawn.
+    const QImage drawn = table->viewport()->grab().toImage();
+    table->setItemDelegate(new QStyledItemDelegate(table));
+    QCOMPARE(table->viewport()->grab().toImage(), drawn);
 }
 
 void StockSummaryPageTest::emptyStoreShowsZerosAndOnlyAll() {
@@ -294,6 +306,14 @@ void StockSummaryPageTest::sortOptionsAndDirection() {
     StockSummaryScreen* screen = openScreen();
     waitLoaded(screen);
     QComboBox* sort = screen->filterBar()->sortBox();
+    // Both choices draw their icons and text at the page's sizes and are as
+    // wide as their contents ask, on whichever turn the page set them.
+    for (QComboBox* box : {screen->filterBar()->categoryBox(), sort}) {
+        QCOMPARE(box->iconSize(), QSize(18, 18));
+        QCOMPARE(box->sizeAdjustPolicy(), QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        QCOMPARE(box->minimumContentsLength(), 8);
+        QCOMPARE(box->font(), StockSummaryUi::uiFont(14));
+    }
     QCOMPARE(comboTexts(sort), (QStringList{"Total Value", "Historic Value", "Profit Margin %", "Quantity", "Name"}));
     QCOMPARE(sort->currentText(), QStringLiteral("Total Value"));
     QToolButton* direction = screen->filterBar()->directionButton();
@@ -378,6 +398,76 @@ void StockSummaryPageTest::aReloadWhileTheFiguresAreMadeShowsTheNewOnes() {
     for (const StockSummaryCategoryModel& row : m_screen->rowsShown()) kitchen |= row.categoryId == "Kitchen";
     QVERIFY(kitchen);
     QCOMPARE(m_screen->cards()->card(1)->valueText(), QString(QChar(0x20C1)) + " 400.00");
+}
+
+namespace {
+// Tells each show of the figures' page.
+class ContentShows final : public QObject {
+public:
+    explicit ContentShows(std::function<void(QWidget*)> shown) : m_shown(std::move(shown)) {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && watched->objectName() == QLatin1String("stockSummaryContent"))
+            m_shown(static_cast<QWidget*>(watched));
+        return false;
+    }
+
+private:
+    std::function<void(QWidget*)> m_shown;
+};
+}  // namespace
+
+// The figures' page is shown a turn before it takes the place of the loading
+// view, under it, which covers it; a failure or another load coming on that
+// turn puts it away again.
+void StockSummaryPageTest::showsUnderTheLoadingViewFirst_data() {
+    QTest::addColumn<QString>("meanwhile");
+    QTest::addRow("nothing") << QString();
+    QTest::addRow("a failure") << "failure";
+    QTest::addRow("another load") << "load";
+}
+
+void StockSummaryPageTest::showsUnderTheLoadingViewFirst() {
+    QFETCH(QString, meanwhile);
+    seed();
+    bool allowed = true;
+    m_cubit = std::make_shared<StockSummaryCubit>(globalStoreAccess(), [&allowed] { return allowed; });
+    m_screen = std::make_unique<StockSummaryScreen>(m_cubit);
+    m_screen->resize(1280, 900);
+    m_screen->show();
+    auto* stack = m_screen->findChild<QStackedWidget*>();
+    QWidget* content = nullptr;
+    int shows = 0;
+    bool covered = false;
+    ContentShows watch([&](QWidget* shown) {
+        if (shows++) return;
+        content = shown;
+        QWidget* view = stack->currentWidget();
+        covered = view->findChild<QWidget*>(QStringLiteral("stockSummaryLoading")) &&
+                  stack->children().indexOf(view) > stack->children().indexOf(shown);
+        if (meanwhile.isEmpty()) return;
+        allowed = meanwhile != "failure";
+        QTimer::singleShot(0, m_screen.get(), [&] {
+            m_cubit->loadData();
+            QVERIFY(!content->isVisible());
+        });
+    });
+    m_cubit->loadData();
+    QTRY_VERIFY_WITH_TIMEOUT(shows > 0, 20000);
+    QVERIFY(covered);
+    if (meanwhile == "failure") {
+        QTRY_COMPARE(m_screen->currentView()->objectName(), QStringLiteral("stockSummaryError"));
+        // The turn that would have shown the figures has passed by now.
+        for (int turn = 0; turn < 3; ++turn) QCoreApplication::processEvents();
+        QCOMPARE(m_screen->currentView()->objectName(), QStringLiteral("stockSummaryError"));
+        QVERIFY(!content->isVisible());
+        return;
+    }
+    waitLoaded(m_screen.get());
+    QCOMPARE(shows, meanwhile.isEmpty() ? 1 : 2);
 }
 
 void StockSummaryPageTest::cardsAndFilterBarFollowTheWidth() {

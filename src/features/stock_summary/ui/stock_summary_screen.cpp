@@ -11,6 +11,7 @@
 #include "features/stock_summary/ui/product_details_dialog.h"
 #include "features/stock_summary/ui/stock_summary_ui.h"
 
+#include <QApplication>
 #include <QBoxLayout>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -23,6 +24,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QToolButton>
 
@@ -58,11 +60,49 @@ private:
     double m_phase = 0;
 };
 
+// The view while the figures are read: the page's ground with the spinner.
+// It paints every pixel of it, so that the figures' page can be shown under
+// it a turn before it goes without being drawn.
+class LoadingView final : public QWidget {
+public:
+    explicit LoadingView(QWidget* parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        QPainter p(this);
+        p.fillRect(event->rect(), QColor::fromRgba(Palette::kPageGround));
+    }
+};
+
+// Draws the cells whose text a widget over them shows (the name and the
+// margin) without laying out that text, which is drawn in no colour: the
+// table's drawing is mostly laying out its cells' texts. Measured, they keep
+// their text, and the columns their widths.
+class ValuationDelegate final : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        if (index.column() != 0 && index.column() != kColumns - 1) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        QStyleOptionViewItem cell = option;
+        initStyleOption(&cell, index);
+        cell.text.clear();
+        cell.features &= ~QStyleOptionViewItem::HasDisplay;
+        const QWidget* view = option.widget;
+        (view ? view->style() : QApplication::style())->drawControl(QStyle::CE_ItemViewItem, &cell, painter, view);
+    }
+};
+
 // The valuation table: as tall as its rows (the page scrolls), as wide as its
 // card at least, and scrolling sideways when the columns need more room.
 class ValuationTable final : public QTableWidget {
 public:
-    explicit ValuationTable(QWidget* parent) : QTableWidget(0, kColumns, parent) {}
+    explicit ValuationTable(QWidget* parent) : QTableWidget(0, kColumns, parent) {
+        setItemDelegate(new ValuationDelegate(this));
+    }
 
     // Takes the columns' content widths as their least widths.
     void measureColumns() {
@@ -191,17 +231,18 @@ StockFilterBar::StockFilterBar(QWidget* parent) : QWidget(parent) {
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setHorizontalSpacing(12);
     m_layout->setVerticalSpacing(12);
+    // The choices take their font from the bar as they are made. Set on a
+    // choice after, the font change makes its whole list popup there and
+    // then, a list view with its scroll bars and styles, where otherwise it
+    // waits for the first opening.
+    setFont(uiFont(14));
     m_category = new QComboBox(this);
     m_category->setObjectName(QStringLiteral("categoryFilter"));
     m_sort = new QComboBox(this);
     m_sort->setObjectName(QStringLiteral("sortOption"));
     for (QComboBox* box : {m_category, m_sort}) {
         box->setProperty("role", QStringLiteral("summaryChoice"));
-        box->setFont(uiFont(14));
         box->setCursor(Qt::PointingHandCursor);
-        box->setIconSize(QSize(18, 18));
-        box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-        box->setMinimumContentsLength(8);
     }
     m_direction = new QToolButton(this);
     m_direction->setObjectName(QStringLiteral("sortDirection"));
@@ -209,6 +250,12 @@ StockFilterBar::StockFilterBar(QWidget* parent) : QWidget(parent) {
     m_direction->setIconSize(QSize(22, 22));
     m_direction->setCursor(Qt::PointingHandCursor);
     arrange(true);
+}
+
+void StockFilterBar::sizeChoice(QComboBox* box) {
+    box->setIconSize(QSize(18, 18));
+    box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    box->setMinimumContentsLength(8);
 }
 
 void StockFilterBar::arrange(bool oneLine) {
@@ -250,9 +297,14 @@ StockSummaryScreen::StockSummaryScreen(std::shared_ptr<StockSummaryCubit> cubit,
     root->addWidget(m_stack);
 
     m_blank = new QWidget(m_stack);
-    m_loading = new QWidget(m_stack);
+    m_loading = new LoadingView(m_stack);
     auto* loadingLayout = new QVBoxLayout(m_loading);
-    loadingLayout->addWidget(new LoadingSpinner(m_loading), 0, Qt::AlignCenter);
+    auto* spinner = new LoadingSpinner(m_loading);
+    loadingLayout->addWidget(spinner, 0, Qt::AlignCenter);
+    // Never the widget under the pointer: hiding the one that is asks the
+    // display server where the pointer is, a round trip on the turn that
+    // shows the figures.
+    for (QWidget* w : {m_loading, static_cast<QWidget*>(spinner)}) w->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_error = label(QString(), 16, 600, kRed, m_stack);
     m_error->setObjectName(QStringLiteral("stockSummaryError"));
     m_error->setAlignment(Qt::AlignCenter);
@@ -277,12 +329,12 @@ void StockSummaryScreen::render(const StockSummaryState& state) {
     // A fill still going for an earlier state makes no more rows.
     ++m_renders;
     if (std::holds_alternative<StockSummaryLoading>(state)) {
-        m_stack->setCurrentWidget(m_loading);
+        showView(m_loading);
         buildContentLater();
     } else if (std::holds_alternative<StockSummaryError>(state)) {
         // The error's own text is for the log; the page says what failed.
         m_error->setText(pick(QStringLiteral("فشل في حساب الملخص"), QStringLiteral("Failed to calculate the summary")));
-        m_stack->setCurrentWidget(m_error);
+        showView(m_error);
     } else if (const auto* loaded = std::get_if<StockSummaryLoaded>(&state)) {
         m_loaded = *loaded;
         while (buildContentPart()) {}
@@ -294,11 +346,19 @@ void StockSummaryScreen::render(const StockSummaryState& state) {
         // The first figures: the rows are made a few per turn behind the
         // spinner and the page shows once all are in. Made, laid out and
         // drawn on one turn they held the window for several frames.
+        showView(m_stack->currentWidget());
         startFill();
         runOnLaterTurn(this, [this, render = m_renders] { fillRowsFrom(0, render); });
     } else {
-        m_stack->setCurrentWidget(m_blank);
+        showView(m_blank);
     }
+}
+
+void StockSummaryScreen::showView(QWidget* view) {
+    m_stack->setCurrentWidget(view);
+    // The figures' page may be on show under the loading view, a turn
+    // before it takes its place; another view puts it away.
+    if (m_scroll && view != m_scroll) m_scroll->hide();
 }
 
 void StockSummaryScreen::buildContentLater() {
@@ -331,21 +391,37 @@ bool StockSummaryScreen::buildContentPart() {
             break;
         }
         case 1:
-            made = m_cards = new SummaryCardsRow(m_scroll->widget());
+            m_cards = new SummaryCardsRow(m_scroll->widget());
             m_body->addWidget(m_cards);
             m_body->addSpacing(24);
             break;
         case 2:
+        case 3:
+        case 4:
+            // Styled a card a turn: the three together held the window for
+            // most of a frame.
+            made = m_built < 4 ? static_cast<QWidget*>(m_cards->card(m_built - 2)) : m_cards;
+            break;
+        case 5:
             made = buildFilterBar(m_scroll->widget());
             m_body->addWidget(made);
             m_body->addSpacing(16);
             break;
-        case 3:
+        case 6:
+        case 7:
+            m_filterBar->sizeChoice(m_built == 6 ? m_filterBar->categoryBox() : m_filterBar->sortBox());
+            break;
+        case 8:
             made = m_tableCard = buildTableCard(m_scroll->widget());
             m_body->addWidget(made);
             m_body->addStretch(1);
             break;
-        case 4:
+        case 9:
+            // The table is made on a turn of its own and dressed on the
+            // next: together they held the window for a frame.
+            m_table = new ValuationTable(m_tableCard);
+            break;
+        case 10:
             made = buildTable(m_tableCard);
             break;
         default:
@@ -353,7 +429,7 @@ bool StockSummaryScreen::buildContentPart() {
     }
     // Styled as it is made, so that the page's first show has little left
     // to do on its turn.
-    made->ensurePolished();
+    if (made) made->ensurePolished();
     ++m_built;
     return m_built < kContentParts;
 }
@@ -392,10 +468,8 @@ QFrame* StockSummaryScreen::buildTableCard(QWidget* body) {
     return tableCard;
 }
 
-// The valuation table, in its card.
+// The valuation table dressed and placed in its card.
 QTableWidget* StockSummaryScreen::buildTable(QFrame* tableCard) {
-    auto* table = new ValuationTable(tableCard);
-    m_table = table;
     m_table->setObjectName(QStringLiteral("stockTable"));
     m_table->verticalHeader()->hide();
     m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
@@ -565,10 +639,16 @@ void StockSummaryScreen::drawHiddenFrom(int band, int render) {
         m_hiddenPicture.setDevicePixelRatio(ratio);
     } else if (band <= m_hiddenBands.size()) {
         body->render(&m_hiddenPicture, QPoint(), QRegion(m_hiddenBands.at(band - 1)));
+    } else if (band == m_hiddenBands.size() + 1) {
+        m_hiddenPicture = QImage();
+        // Shown under the loading view, which covers it and draws alone:
+        // the page's show (its widgets told one by one, the pointer looked
+        // for) is a turn before its drawing instead of on the same one.
+        m_loading->raise();
+        m_scroll->show();
     } else {
         m_hiddenBands.clear();
-        m_hiddenPicture = QImage();
-        m_stack->setCurrentWidget(m_scroll);
+        showView(m_scroll);
         return;
     }
     runOnLaterTurn(this, [this, band, render] { drawHiddenFrom(band + 1, render); });

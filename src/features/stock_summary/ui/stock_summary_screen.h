@@ -66,6 +66,11 @@ public:
     static constexpr int kOneLineFrom = Breakpoints::kMedium;
 
     explicit StockFilterBar(QWidget* parent = nullptr);
+    // Gives a choice its icon size and its width by its contents. Each of
+    // these makes the choice's list, a view with its scroll bars and styles,
+    // that otherwise waits for the first opening: the page asks for it one
+    // choice a turn.
+    void sizeChoice(QComboBox* box);
     QComboBox* categoryBox() const { return m_category; }
     QComboBox* sortBox() const { return m_sort; }
     QToolButton* directionButton() const { return m_direction; }
@@ -106,13 +111,15 @@ public:
 private:
     // The figures' page is made in this many parts, on turns of their own
     // while the figures are read.
-    static constexpr int kContentParts = 5;
+    static constexpr int kContentParts = 11;
     // Rows of the first figures made on one turn.
     static constexpr int kRowsPerTurn = 3;
     // The tallest band of the page drawn off screen on one turn.
     static constexpr int kBandHeight = 160;
 
     void render(const StockSummaryState& state);
+    // Makes `view` the one on show.
+    void showView(QWidget* view);
     void buildContentLater();
     // Makes the next part of the figures' page; false once none is left.
     bool buildContentPart();
