@@ -490,6 +490,7 @@ void SessionHistoryScreen::ensureDayList() {
 }
 
 void SessionHistoryScreen::renderFilters() {
+    m_filtersShown = true;
     const bool manager = m_cubit->canFilter();
     m_filterRow->setVisible(manager);
     if (!manager) return;
@@ -520,6 +521,20 @@ void SessionHistoryScreen::renderList() {
     // Days read before the list is made wait for it under the spinner: made
     // in the turn they land, it was made, filled, laid out and drawn at once.
     if (!m_listStack || m_listFillWaits) return;
+    if (!m_filtersShown) {
+        // Days that land after the chips' own turn: the chips are made and
+        // styled on this turn, the list filled on the next and the day's pane
+        // brought up to date on the one after, rather than all in one turn.
+        renderFilters();
+        m_filterRow->ensurePolished();
+        m_listFillWaits = true;
+        runOnLaterTurn(this, [this] {
+            m_listFillWaits = false;
+            renderList();
+            runOnLaterTurn(this, [this] { renderDetailWhenMade(); });
+        });
+        return;
+    }
     m_leftStack->setCurrentIndex(1);
     renderFilters();
     if (!m_days->days().isSharedWith(state.filteredSessions)) m_days->setDays(state.filteredSessions);
@@ -762,7 +777,9 @@ QStringList SessionHistoryScreen::headerValues() const { return m_headerValues; 
 // ---------------------------------------------------------------- operation log
 
 QWidget* SessionHistoryScreen::buildLogTab() {
-    auto* tab = new QWidget(this);
+    // Made in the stack it shows in: moved there once made, the whole bar was
+    // styled again and the kind box built its popup on the spot.
+    auto* tab = new QWidget(m_tabStack);
     auto* column = new QVBoxLayout(tab);
     column->setContentsMargins(16, 12, 16, 0);
     column->setSpacing(10);
@@ -860,7 +877,7 @@ void SessionHistoryScreen::renderLog() {
 // ---------------------------------------------------------------- report tab
 
 QWidget* SessionHistoryScreen::buildReportTab() {
-    m_reportStack = new QStackedWidget(this);
+    m_reportStack = new QStackedWidget(m_tabStack);
     m_reportStack->addWidget(
         notice(closeTimeIcon(), rgb(Palette::kAmber),
                pick("التقرير اليومي يتاح فقط بعد إغلاق اليوم", "Daily report is only available after closing the day"),
@@ -992,6 +1009,13 @@ void SessionHistoryScreen::renderReport() {
 
 void SessionHistoryScreen::render() {
     renderList();
+    // A list whose fill waits for a later turn brings the day's pane up to
+    // date after it.
+    if (m_listFillWaits) return;
+    renderDetailWhenMade();
+}
+
+void SessionHistoryScreen::renderDetailWhenMade() {
     if (m_cubit->state().isLoading) return;
     // The day's pane is made on a turn of its own after the list's (see the
     // constructor); until then there is nothing of it to bring up to date.

@@ -126,6 +126,7 @@ private:
     void renderList();
     void renderFilters();
     void renderDetail();
+    void renderDetailWhenMade();
     void buildHeader();
     void renderHeader(const Session& day);
     void renderLog();
@@ -146,6 +147,7 @@ private:
     QAbstractButton* m_dateButton = nullptr;
     QStackedWidget* m_listStack = nullptr;
     bool m_listFillWaits = false;
+    bool m_filtersShown = false;
     QLabel* m_badge = nullptr;
     QListView* m_dayList = nullptr;
     DayListModel* m_days = nullptr;
