@@ -308,6 +308,17 @@ bool DayItemDelegate::paintKeptCard(QPainter& p, const QRectF& card, const Sessi
     return true;
 }
 
+void DayItemDelegate::drawAhead(const Session& day, int width, qreal ratio, Qt::LayoutDirection dir) const {
+    // The kept picture is all that is wanted: laid down on a pixel of scratch.
+    QImage scratch(1, 1, QImage::Format_ARGB32_Premultiplied);
+    scratch.setDevicePixelRatio(ratio);
+    QPainter p(&scratch);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setLayoutDirection(dir);
+    const QRectF card = QRectF(QRect(0, 0, width, kHeight)).adjusted(12, 6, -12, -6);
+    (void)paintKeptCard(p, card, day, LocalizedBuildContext::isAr(), dir);
+}
+
 // A resting card's inside is drawn once and copied at every repaint: the
 // list repaints whole under anything that moves over the page, and shaping
 // a screenful of cards' texts cost most of such a frame. The page is made

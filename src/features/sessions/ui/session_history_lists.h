@@ -69,6 +69,10 @@ public:
     // card is then laid down whole, outline and all, from a picture drawn
     // over that colour.
     void setGround(const QColor& ground) { m_ground = ground; }
+    // Lays down the picture of `day`'s card at rest, as a list `width` wide
+    // draws it, ahead of the list's first paint: drawing a screenful of them
+    // in that paint held the window for as long.
+    void drawAhead(const Session& day, int width, qreal ratio, Qt::LayoutDirection dir) const;
 
 private:
     // The card's corner radius: the kept inside is laid down clear of it.
