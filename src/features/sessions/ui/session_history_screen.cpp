@@ -560,10 +560,14 @@ void SessionHistoryScreen::drawCardsAhead(int from, std::function<void()> then) 
         // As wide as the list will be: the pane, less the scroll bar when the days run past it.
         const bool scrolls = days.size() * DayItemDelegate::kHeight > room;
         const int width = m_leftStack->width() - (scrolls ? m_dayList->verticalScrollBar()->sizeHint().width() : 0);
+        // Cards kept from an earlier visit cost nothing: only those drawn count.
         constexpr int kCardsATurn = 2;
-        for (int row = from; row < std::min(from + kCardsATurn, shown); ++row)
-            m_cards->drawAhead(days.at(row), width, devicePixelRatioF(), layoutDirection());
-        drawCardsAhead(from + kCardsATurn, std::move(then));
+        int drawn = 0;
+        int row = from;
+        for (; row < shown && drawn < kCardsATurn; ++row)
+            drawn += m_cards->drawAhead(days.at(row), width, devicePixelRatioF(), layoutDirection()) ? 1 : 0;
+        if (row >= shown && drawn == 0) return then();
+        drawCardsAhead(row, std::move(then));
     });
 }
 
