@@ -306,7 +306,8 @@ private slots:
     void theLogSearchHasItsClearButtonFromTheStart();
     void theSessionsCardFollowsThePageSize();
     void thePageGoesUpBeforeItsListIsMade();
-    void daysReadAsTheListIsMadeFillItOnTheNextTurn();
+    void daysReadLateFillTheListATurnAfterTheChips_data();
+    void daysReadLateFillTheListATurnAfterTheChips();
     void aDayCardDrawnAgainAfterAChangeMatchesAFreshOne_data();
     void aDayCardDrawnAgainAfterAChangeMatchesAFreshOne();
     void aNoticeMeasuresItsWrappedLinesAgainWhenTheyChange();
@@ -780,23 +781,29 @@ void SessionHistoryScreenTest::thePageGoesUpBeforeItsListIsMade() {
     QCOMPARE(screen.rightPage(), QStringLiteral("detail"));
 }
 
-// Days that land in the turn the list is made in wait for later turns to
-// fill it: made, filled with a year of days, laid out and drawn in one turn,
-// the window stalled.
-void SessionHistoryScreenTest::daysReadAsTheListIsMadeFillItOnTheNextTurn() {
+// Days that land once the list is made, whether in the turn it is made in or
+// after every step of the page has run, have the user chips made on a turn
+// of their own, the list filled on a later one: made, filled with a year of
+// days, laid out and drawn in one turn, the window stalled.
+void SessionHistoryScreenTest::daysReadLateFillTheListATurnAfterTheChips_data() {
+    QTest::addColumn<QString>("releasedOnceMade");
+    QTest::newRow("as the list is made") << QStringLiteral("historyDayList");
+    QTest::newRow("after the day's pane is made") << QStringLiteral("historyLogList");
+}
+
+void SessionHistoryScreenTest::daysReadLateFillTheListATurnAfterTheChips() {
+    QFETCH(QString, releasedOnceMade);
     HeldDays held;
     SessionHistoryScreen screen(held.deps(), true);
     const auto letGo = qScopeGuard([&] { held.release(); });
     screen.resize(1280, 800);
     screen.show();
-    // A turn at a time, so the list's own fill, a turn after it is made, has not run yet.
+    // A turn at a time, so nothing made after the awaited part has run yet.
     const QDeadlineTimer deadline(5000);
-    QListView* list = nullptr;
-    while (!list && !deadline.hasExpired()) {
-        QCoreApplication::processEvents();
-        list = screen.findChild<QListView*>(QStringLiteral("historyDayList"));
-    }
+    while (!screen.findChild<QListView*>(releasedOnceMade) && !deadline.hasExpired()) QCoreApplication::processEvents();
+    QListView* list = screen.findChild<QListView*>(QStringLiteral("historyDayList"));
     QVERIFY(list);
+    QVERIFY(screen.findChild<QListView*>(releasedOnceMade));
     held.release();
     readPool().waitForDone();
     QCoreApplication::sendPostedEvents();

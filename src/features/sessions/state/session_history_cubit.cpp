@@ -127,11 +127,14 @@ void SessionHistoryCubit::applySessionFilters(std::optional<QList<Session>> filt
         filtered ? std::move(*filtered)
                  : DayHistory::filterDays(m_state.sessions, viewer(), m_state.userFilter, m_state.dateRange);
     m_state.isLoading = false;
+    // Read through a const view: the list is shared with the day list's
+    // model, and a non-const access copied a year of days on the UI thread.
+    const QList<Session>& days = m_state.filteredSessions;
     if (!m_state.selectedSession) {
-        if (!m_state.filteredSessions.isEmpty()) return selectSession(m_state.filteredSessions.first(), true);
+        if (!days.isEmpty()) return selectSession(days.constFirst(), true);
         return emitChanged();
     }
-    for (const Session& day : m_state.filteredSessions)
+    for (const Session& day : days)
         if (day.id == m_state.selectedSession->id) return selectSession(day, false);
     m_state.selectedSession.reset();
     m_state.report = SessionHistoryState::Report::none;

@@ -276,7 +276,7 @@ bool landsOnWholePixels(const QPainter& p, const QRectF& card, qreal ratio) {
 // over the very colour it is copied onto, every pixel is what drawing it in
 // place gives.
 bool DayItemDelegate::paintKeptCard(QPainter& p, const QRectF& card, const Session& day, bool arabic,
-                                    Qt::LayoutDirection dir) const {
+                                    Qt::LayoutDirection dir, bool* drawn) const {
     const qreal ratio = p.device() ? p.device()->devicePixelRatio() : 1.0;
     if (!m_ground.isValid() || m_ground.alpha() != 255 || !landsOnWholePixels(p, card, ratio)) return false;
     const DayCardTexts texts = dayCardTexts(day, arabic);
@@ -288,6 +288,7 @@ bool DayItemDelegate::paintKeptCard(QPainter& p, const QRectF& card, const Sessi
     const QRectF area = card.adjusted(-2, -2, 2, 2);
     QPixmap kept;
     if (!QPixmapCache::find(key, &kept)) {
+        if (drawn) *drawn = true;
         kept = QPixmap((area.size() * ratio).toSize());
         kept.setDevicePixelRatio(ratio);
         kept.fill(m_ground);
@@ -306,6 +307,19 @@ bool DayItemDelegate::paintKeptCard(QPainter& p, const QRectF& card, const Sessi
     }
     p.drawPixmap(area.topLeft(), kept);
     return true;
+}
+
+bool DayItemDelegate::drawAhead(const Session& day, int width, qreal ratio, Qt::LayoutDirection dir) const {
+    // The kept picture is all that is wanted: laid down on a pixel of scratch.
+    QImage scratch(1, 1, QImage::Format_ARGB32_Premultiplied);
+    scratch.setDevicePixelRatio(ratio);
+    QPainter p(&scratch);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setLayoutDirection(dir);
+    const QRectF card = QRectF(QRect(0, 0, width, kHeight)).adjusted(12, 6, -12, -6);
+    bool drawn = false;
+    (void)paintKeptCard(p, card, day, LocalizedBuildContext::isAr(), dir, &drawn);
+    return drawn;
 }
 
 // A resting card's inside is drawn once and copied at every repaint: the

@@ -69,6 +69,11 @@ public:
     // card is then laid down whole, outline and all, from a picture drawn
     // over that colour.
     void setGround(const QColor& ground) { m_ground = ground; }
+    // Lays down the picture of `day`'s card at rest, as a list `width` wide
+    // draws it, ahead of the list's first paint: drawing a screenful of them
+    // in that paint held the window for as long.
+    // Whether it had to be drawn: false when it was kept already.
+    bool drawAhead(const Session& day, int width, qreal ratio, Qt::LayoutDirection dir) const;
 
 private:
     // The card's corner radius: the kept inside is laid down clear of it.
@@ -80,7 +85,8 @@ private:
     bool paintKeptShadow(QPainter& p, const QRectF& card, double s) const;
     bool paintKeptInside(QPainter& p, const QRectF& card, const Session& day, bool arabic, Qt::LayoutDirection dir,
                          bool selected) const;
-    bool paintKeptCard(QPainter& p, const QRectF& card, const Session& day, bool arabic, Qt::LayoutDirection dir) const;
+    bool paintKeptCard(QPainter& p, const QRectF& card, const Session& day, bool arabic, Qt::LayoutDirection dir,
+                       bool* drawn = nullptr) const;
     // Cards whose texts run past the inner box, drawn in place each time.
     mutable QSet<QString> m_drawnInPlace;
     QColor m_ground;

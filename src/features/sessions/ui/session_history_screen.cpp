@@ -290,8 +290,9 @@ SessionHistoryScreen::SessionHistoryScreen(Dependencies deps, bool embedded, QWi
     m_cubit->loadSessions();
     // The page goes up with its frame, a spinner and the placeholder; the
     // list is made and styled on a turn of its own after it, while the days
-    // are read, its user chips on the next and the list filled on the one
-    // after; the day's pane, its log's bar and the log itself are each made
+    // are read, its user chips on the next, the first screenful of cards
+    // drawn on the turns after, and the list filled on the one after them;
+    // the kind icons, the day's pane, its log's bar and the log itself are each made
     // on a turn of their own after that, and the day is shown in the pane on
     // the turn after them. A 5,000-entry day with a year of days beside it
     // never builds the whole page in one go. Posted calls would all be
@@ -309,20 +310,22 @@ SessionHistoryScreen::SessionHistoryScreen(Dependencies deps, bool embedded, QWi
                 renderFilters();
                 m_filterRow->ensurePolished();
             }
-            runOnLaterTurn(this, [this] {
+            drawCardsAhead(0, [this] {
                 m_listFillWaits = false;
                 renderList();
                 runOnLaterTurn(this, [this] {
-                    ensureDetailFrame();
-                    // Drawn once per process: the first visit draws them on this
-                    // light turn rather than with the bar that shows them.
+                    // Drawn once per process: the first visit draws them on a
+                    // turn of their own rather than with the bar that shows them.
                     for (int i = 0; i < kActivityTypeCount; ++i) (void)kindIcon(static_cast<ActivityType>(i));
                     runOnLaterTurn(this, [this] {
-                        ensureLogBar();
+                        ensureDetailFrame();
                         runOnLaterTurn(this, [this] {
-                            ensureDetail();
+                            ensureLogBar();
                             runOnLaterTurn(this, [this] {
-                                if (!m_cubit->state().isLoading) renderDetail();
+                                ensureDetail();
+                                runOnLaterTurn(this, [this] {
+                                    if (!m_cubit->state().isLoading) renderDetail();
+                                });
                             });
                         });
                     });
@@ -464,11 +467,11 @@ void SessionHistoryScreen::ensureDayList() {
     m_dayList = new DayListView(listPage);
     m_dayList->setObjectName(QStringLiteral("historyDayList"));
     m_dayList->setModel(m_days);
-    auto* cards = new DayItemDelegate(m_dayList);
+    m_cards = new DayItemDelegate(m_dayList);
     // What shows through the list: the white of the sessions page's card, or
     // the ground of the page of its own.
-    cards->setGround(m_embedded ? QColor(Palette::kWhite) : rgb(Palette::kPageGround));
-    m_dayList->setItemDelegate(cards);
+    m_cards->setGround(m_embedded ? QColor(Palette::kWhite) : rgb(Palette::kPageGround));
+    m_dayList->setItemDelegate(m_cards);
     m_dayList->setUniformItemSizes(true);
     m_dayList->setSelectionMode(QAbstractItemView::NoSelection);
     m_dayList->setFrameShape(QFrame::NoFrame);
@@ -490,6 +493,7 @@ void SessionHistoryScreen::ensureDayList() {
 }
 
 void SessionHistoryScreen::renderFilters() {
+    m_filtersShown = true;
     const bool manager = m_cubit->canFilter();
     m_filterRow->setVisible(manager);
     if (!manager) return;
@@ -520,6 +524,20 @@ void SessionHistoryScreen::renderList() {
     // Days read before the list is made wait for it under the spinner: made
     // in the turn they land, it was made, filled, laid out and drawn at once.
     if (!m_listStack || m_listFillWaits) return;
+    if (!m_filtersShown) {
+        // Days that land after the chips' own turn: the chips are made and
+        // styled on this turn, the list filled on the next and the day's pane
+        // brought up to date on the one after, rather than all in one turn.
+        renderFilters();
+        m_filterRow->ensurePolished();
+        m_listFillWaits = true;
+        drawCardsAhead(0, [this] {
+            m_listFillWaits = false;
+            renderList();
+            runOnLaterTurn(this, [this] { renderDetailWhenMade(); });
+        });
+        return;
+    }
     m_leftStack->setCurrentIndex(1);
     renderFilters();
     if (!m_days->days().isSharedWith(state.filteredSessions)) m_days->setDays(state.filteredSessions);
@@ -527,6 +545,30 @@ void SessionHistoryScreen::renderList() {
     m_badge->setText(QString::number(state.filteredSessions.size()));
     const QString selected = state.selectedSession ? state.selectedSession->id : QString();
     if (selected != m_shownSelection) animateSelection(selected);
+}
+
+void SessionHistoryScreen::drawCardsAhead(int from, std::function<void()> then) {
+    runOnLaterTurn(this, [this, from, then = std::move(then)]() mutable {
+        const SessionHistoryState& state = m_cubit->state();
+        const QList<Session>& days = state.filteredSessions;
+        // The list fills the pane under the filters: a screenful, and one
+        // more for a list scrolled part of a card.
+        const int room = m_leftStack->height();
+        const int shown =
+            state.isLoading ? 0 : int(std::min<qsizetype>(days.size(), room / DayItemDelegate::kHeight + 2));
+        if (from >= shown) return then();
+        // As wide as the list will be: the pane, less the scroll bar when the days run past it.
+        const bool scrolls = days.size() * DayItemDelegate::kHeight > room;
+        const int width = m_leftStack->width() - (scrolls ? m_dayList->verticalScrollBar()->sizeHint().width() : 0);
+        // Cards kept from an earlier visit cost nothing: only those drawn count.
+        constexpr int kCardsATurn = 2;
+        int drawn = 0;
+        int row = from;
+        for (; row < shown && drawn < kCardsATurn; ++row)
+            drawn += m_cards->drawAhead(days.at(row), width, devicePixelRatioF(), layoutDirection()) ? 1 : 0;
+        if (row >= shown && drawn == 0) return then();
+        drawCardsAhead(row, std::move(then));
+    });
 }
 
 void SessionHistoryScreen::animateSelection(const QString& id) {
@@ -762,7 +804,9 @@ QStringList SessionHistoryScreen::headerValues() const { return m_headerValues; 
 // ---------------------------------------------------------------- operation log
 
 QWidget* SessionHistoryScreen::buildLogTab() {
-    auto* tab = new QWidget(this);
+    // Made in the stack it shows in: moved there once made, the whole bar was
+    // styled again and the kind box built its popup on the spot.
+    auto* tab = new QWidget(m_tabStack);
     auto* column = new QVBoxLayout(tab);
     column->setContentsMargins(16, 12, 16, 0);
     column->setSpacing(10);
@@ -860,7 +904,7 @@ void SessionHistoryScreen::renderLog() {
 // ---------------------------------------------------------------- report tab
 
 QWidget* SessionHistoryScreen::buildReportTab() {
-    m_reportStack = new QStackedWidget(this);
+    m_reportStack = new QStackedWidget(m_tabStack);
     m_reportStack->addWidget(
         notice(closeTimeIcon(), rgb(Palette::kAmber),
                pick("التقرير اليومي يتاح فقط بعد إغلاق اليوم", "Daily report is only available after closing the day"),
@@ -992,6 +1036,13 @@ void SessionHistoryScreen::renderReport() {
 
 void SessionHistoryScreen::render() {
     renderList();
+    // A list whose fill waits for a later turn brings the day's pane up to
+    // date after it.
+    if (m_listFillWaits) return;
+    renderDetailWhenMade();
+}
+
+void SessionHistoryScreen::renderDetailWhenMade() {
     if (m_cubit->state().isLoading) return;
     // The day's pane is made on a turn of its own after the list's (see the
     // constructor); until then there is nothing of it to bring up to date.

@@ -11,6 +11,7 @@ class ActivityLogModel;
 class QBoxLayout;
 class ActivityRowDelegate;
 class CategoryTabs;
+class DayItemDelegate;
 class DayListModel;
 class QComboBox;
 class QLabel;
@@ -126,6 +127,10 @@ private:
     void renderList();
     void renderFilters();
     void renderDetail();
+    void renderDetailWhenMade();
+    // The first screenful of the days' cards drawn ahead, a few a turn from
+    // `from` on, then `then` on a turn of its own.
+    void drawCardsAhead(int from, std::function<void()> then);
     void buildHeader();
     void renderHeader(const Session& day);
     void renderLog();
@@ -146,9 +151,11 @@ private:
     QAbstractButton* m_dateButton = nullptr;
     QStackedWidget* m_listStack = nullptr;
     bool m_listFillWaits = false;
+    bool m_filtersShown = false;
     QLabel* m_badge = nullptr;
     QListView* m_dayList = nullptr;
     DayListModel* m_days = nullptr;
+    DayItemDelegate* m_cards = nullptr;
     QString m_shownSelection;
     QString m_fadingSelection;
     QVariantAnimation* m_selectionTurn = nullptr;
