@@ -73,6 +73,13 @@ QImage handOver(QImage& kept, bool madeArabic, const QSize& size, double t, bool
     return frame;
 }
 
+// A picture about to be drawn whole, its pages mapped ahead of the drawing.
+QImage blankImage(const QSize& size, QImage::Format format) {
+    QImage image(size, format);
+    mapPagesAhead(image.constBits(), image.sizeInBytes());
+    return image;
+}
+
 // The logos are PNG files. Read as PNG without guessing, as a reader left to
 // guess first loads every image plugin of the system to ask each whether it
 // reads PNG. Handed over premultiplied, the form a pixmap keeps: made ahead,
@@ -81,15 +88,14 @@ QImage handOver(QImage& kept, bool madeArabic, const QSize& size, double t, bool
 QImage readPng(const QString& path) {
     QImageReader reader(path, "png");
     reader.setAutoDetectImageFormat(false);
-    QImage image = reader.read();
+    // The reader fills a picture handed to it when it has the file's size
+    // and form: one with its pages mapped ahead.
+    QImage image;
+    const QSize size = reader.size();
+    const QImage::Format format = reader.imageFormat();
+    if (size.isValid() && format != QImage::Format_Invalid) image = blankImage(size, format);
+    if (!reader.read(&image)) image = QImage();
     if (!image.isNull() && image.hasAlphaChannel()) image.convertTo(QImage::Format_ARGB32_Premultiplied);
-    return image;
-}
-
-// A picture about to be drawn whole, its pages mapped ahead of the drawing.
-QImage blankImage(const QSize& size, QImage::Format format) {
-    QImage image(size, format);
-    mapPagesAhead(image.constBits(), image.sizeInBytes());
     return image;
 }
 
