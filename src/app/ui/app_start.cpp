@@ -16,7 +16,6 @@
 #include "core/state/background_reload.h"
 #include "core/theme/font_loader.h"
 #include "core/theme/ui/theme_applier.h"
-#include "core/utils/pages_ahead.h"
 #include "features/auth/state/user_cubit.h"
 #include "features/activation/ui/animated_startup_splash.h"
 #include "features/activation/ui/splash_pictures.h"
@@ -24,7 +23,6 @@
 #include "features/activation/ui/startup_screen.h"
 
 #include <QApplication>
-#include <QBackingStore>
 #include <QDBusConnection>
 #include <QEvent>
 #include <QFile>
@@ -34,8 +32,6 @@
 #include <QThread>
 #include <QThreadPool>
 #include <QTimer>
-
-#include <fontconfig/fontconfig.h>
 
 #include <atomic>
 #include <future>
@@ -72,19 +68,6 @@ void beginStore(const std::shared_ptr<AppServices>& services, const QPointer<Sta
         [screen] {
             if (screen) screen->showPreparingStore();
         });
-}
-
-// The window's pixels are memory shared with the display server, and its
-// first frame writes every page of them: mapped here, before that frame.
-void mapWindowPixelsAhead(QWidget& window) {
-    QBackingStore* store = window.backingStore();
-    if (!store || !window.isVisible()) return;
-    // The size the first frame asks for; the store is made for it only once.
-    if (store->size() != window.size()) store->resize(window.size());
-    const QPaintDevice* device = store->paintDevice();
-    if (!device || device->devType() != QInternal::Image) return;
-    const auto* pixels = static_cast<const QImage*>(device);
-    mapPagesAhead(pixels->constBits(), pixels->sizeInBytes());
 }
 
 #ifdef __GLIBC__
@@ -187,16 +170,6 @@ void connectSessionBusAhead() {
         std::async(std::launch::async, [] { (void)QDBusConnection::sessionBus().isConnected(); });
 }
 
-void readFontConfigurationAhead() {
-    // The bundled fonts are added on a thread once the application object
-    // is made, and the splash's text waits for them; the first font added
-    // reads the system's font configuration, tens of files parsed, which
-    // took most of that wait. Read here, meanwhile, the font system finds
-    // it read. The library keeps one configuration for the process and
-    // makes it safely from any thread.
-    static std::future<void> reading = std::async(std::launch::async, [] { FcInit(); });
-}
-
 int freedMemoryReleases() {
 #ifdef __GLIBC__
     return g_memoryReleases.load();
@@ -222,7 +195,6 @@ std::shared_ptr<AppServices> startApplication(AppWindow& window) {
     // while the window and the services are made; the theme waits for them.
     FontLoader::loadAhead();
     window.setupWindow();
-    mapWindowPixelsAhead(window);
 
     const std::shared_ptr<AppServices> services = setup();
     Localization::instance().follow(services->locale.get());

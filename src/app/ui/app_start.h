@@ -19,10 +19,6 @@ int freedMemoryReleases();
 // before the application object, which is made meanwhile.
 void connectSessionBusAhead();
 
-// Reads the system's font configuration on a thread of its own: in main(),
-// before the application object, which is made meanwhile.
-void readFontConfigurationAhead();
-
 // The start as far as the startup screen: the window prepared and shown, the
 // services made, the storage started (waited for at most its limit),
 // the startup screen in the window, fading to the root view when the splash
