@@ -23,6 +23,12 @@ public:
         m_state.counters["scans"] = double(m_waits.size());
         m_state.counters["median_ms"] = m_waits.empty() ? 0 : m_waits[m_waits.size() / 2];
         m_state.counters["max_ms"] = m_waits.empty() ? 0 : m_waits.back();
+        // The slowest of hundreds of thousands of scans is as often one the
+        // machine's scheduler held up with nothing behind it at all: how many
+        // passed 2 ms, and the slowest but one in a thousand, tell a pattern
+        // from a one-off.
+        m_state.counters["p999_ms"] = m_waits.empty() ? 0 : m_waits[m_waits.size() * 999 / 1000];
+        m_state.counters["over_2ms"] = double(m_waits.end() - std::upper_bound(m_waits.begin(), m_waits.end(), 2.0));
     }
     ScansMeanwhile(const ScansMeanwhile&) = delete;
     ScansMeanwhile& operator=(const ScansMeanwhile&) = delete;

@@ -2,6 +2,7 @@
 
 #include "core/theme/palette.h"
 #include "core/utils/app_paths.h"
+#include "core/utils/pages_ahead.h"
 #include "features/activation/ui/splash_painters.h"
 
 #include <QImageReader>
@@ -72,6 +73,13 @@ QImage handOver(QImage& kept, bool madeArabic, const QSize& size, double t, bool
     return frame;
 }
 
+// A picture about to be drawn whole, its pages mapped ahead of the drawing.
+QImage blankImage(const QSize& size, QImage::Format format) {
+    QImage image(size, format);
+    mapPagesAhead(image.constBits(), image.sizeInBytes());
+    return image;
+}
+
 // The logos are PNG files. Read as PNG without guessing, as a reader left to
 // guess first loads every image plugin of the system to ask each whether it
 // reads PNG. Handed over premultiplied, the form a pixmap keeps: made ahead,
@@ -80,7 +88,13 @@ QImage handOver(QImage& kept, bool madeArabic, const QSize& size, double t, bool
 QImage readPng(const QString& path) {
     QImageReader reader(path, "png");
     reader.setAutoDetectImageFormat(false);
-    QImage image = reader.read();
+    // The reader fills a picture handed to it when it has the file's size
+    // and form: one with its pages mapped ahead.
+    QImage image;
+    const QSize size = reader.size();
+    const QImage::Format format = reader.imageFormat();
+    if (size.isValid() && format != QImage::Format_Invalid) image = blankImage(size, format);
+    if (!reader.read(&image)) image = QImage();
     if (!image.isNull() && image.hasAlphaChannel()) image.convertTo(QImage::Format_ARGB32_Premultiplied);
     return image;
 }
@@ -89,7 +103,7 @@ QImage drawArtwork(QSvgRenderer& renderer, const QSize& panelSize) {
     if (!renderer.isValid() || panelSize.isEmpty()) return {};
     const QSizeF natural = renderer.defaultSize();
     const QSizeF cover = natural.scaled(QSizeF(panelSize) * 1.02, Qt::KeepAspectRatioByExpanding);
-    QImage image(cover.toSize(), QImage::Format_ARGB32_Premultiplied);
+    QImage image = blankImage(cover.toSize(), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -129,7 +143,7 @@ void prepare(const QSize& splashSize, bool isArabic) {
             // The column's shades cover it whole and cost the first frame more than
             // anything else in it; composed here, that frame only lays it down.
             if (!made.image.isNull()) {
-                made.firstFrame = QImage(panel, QImage::Format_RGB32);
+                made.firstFrame = blankImage(panel, QImage::Format_RGB32);
                 QPainter painter(&made.firstFrame);
                 paintArtworkPanel(painter, panel, made.image, pictureShift(0, isArabic), isArabic);
             }
@@ -143,7 +157,7 @@ void prepare(const QSize& splashSize, bool isArabic) {
             Waves made{{}, isArabic};
             if (column.isEmpty() || column.height() < kWavesHeight) return made;
             const QImage rows = groundRows(column.height());
-            made.frame = QImage(column.width(), kWavesHeight, QImage::Format_RGB32);
+            made.frame = blankImage(QSize(column.width(), kWavesHeight), QImage::Format_RGB32);
             QPainter painter(&made.frame);
             const int top = column.height() - kWavesHeight;
             for (int y = 0; y < kWavesHeight; ++y)
