@@ -58,6 +58,11 @@ std::function<QWidget*()>& mainWindowFactory() {
     return factory;
 }
 
+std::function<void(const User&)>& passwordAsked() {
+    static std::function<void(const User&)> asked;
+    return asked;
+}
+
 WindowController*& sharedWindowController() {
     static WindowController* controller = nullptr;
     return controller;
@@ -168,6 +173,7 @@ using Palette::kGlowBlue;
 
 void LoginScreen::setMainWindowFactory(std::function<QWidget*()> factory) { mainWindowFactory() = std::move(factory); }
 void LoginScreen::setWindowController(WindowController* controller) { sharedWindowController() = controller; }
+void LoginScreen::setOnPasswordAsked(std::function<void(const User&)> asked) { passwordAsked() = std::move(asked); }
 
 LoginScreen::LoginScreen(Dependencies dependencies, QWidget* parent)
     : QWidget(parent), m_deps(std::move(dependencies)) {
@@ -663,6 +669,7 @@ void LoginScreen::_showPasswordDialog(const User& user) {
     connect(dialog, &PasswordDialog::submitted, this,
             [this, username](const QString& password) { _attemptLogin(username, password); });
     dialog->present();
+    if (passwordAsked()) passwordAsked()(user);
 }
 
 void LoginScreen::_attemptLogin(const QString& username, const QString& password) {
