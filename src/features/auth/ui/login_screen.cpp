@@ -694,8 +694,13 @@ void LoginScreen::_attemptLogin(const QString& username, const QString& password
 void LoginScreen::_handleLoginSuccess(const LoginSuccess& success) {
     const QString text = userMsgText(success.message, isAr());
     if (success.dayWasOpen) {
-        motionSnackBarInfo(this, text);
+        // The toast goes up a turn after the main window has taken this
+        // screen's place. Shown while the screen where the last click landed
+        // was still there, it had Qt ask the X server where the pointer was,
+        // a round trip in the very turn that shows the main window.
+        const QPointer<QWidget> window(this->window());
         goToMainWindow();
+        runOnLaterTurn(window, [window, text] { motionSnackBarInfo(window, text); });
         return;
     }
     QPointer<LoginScreen> alive(this);
