@@ -104,6 +104,7 @@ private slots:
     void standalonePageWidthWelcomeBannerAndEmptyPanel();
     void operationsDrawnAgainAtAnotherWidthOrLanguageMatchFreshOnes();
     void operationsTakenOnTopDrawAsAFreshListAndTheListAnswersWheelKeysAndPointer();
+    void operationsHiddenBeforeTheyShowWaitAndComeUpWithWhatCameMeanwhile();
 
 private:
     DashboardScreen* open(int width = 1440);
@@ -733,6 +734,49 @@ void DashboardHomeTest::operationsTakenOnTopDrawAsAFreshListAndTheListAnswersWhe
     QTest::keyClick(list, Qt::Key_Return);
     QVERIFY(cubits.front()->isLoadingMore());
     QTRY_VERIFY(!cubits.front()->isLoadingMore());
+}
+
+// A panel hidden before its lines show (its page left, its window put away)
+// does not get them ready off the screen; shown again, it shows them, with
+// what was logged while it was away on top.
+void DashboardHomeTest::operationsHiddenBeforeTheyShowWaitAndComeUpWithWhatCameMeanwhile() {
+    const QDateTime opened = Clock::now().addSecs(-3600);
+    auto entry = [opened](int i) {
+        ActivityLog made;
+        made.id = QStringLiteral("e%1").arg(i);
+        made.sessionId = QStringLiteral("today");
+        made.timestamp = opened.addSecs(60 * i);
+        made.type = ActivityType::sale;
+        made.description = QStringLiteral("sale %1").arg(i);
+        made.userName = QStringLiteral("Mona");
+        return made;
+    };
+    SessionActivityGroup today{.openTime = opened, .userName = QStringLiteral("Mona"), .isOpen = true};
+    for (int i = 0; i < 40; ++i) today.activities << entry(i);
+    RecentOperationsCubit cubit(RecentOperationsCubit::Dependencies{
+        .readGroups = [today](int, const std::optional<QString>&) { return QList<SessionActivityGroup>{today}; }});
+    RecentOperations panel(&cubit);
+    panel.resize(360, 520);
+    panel.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    cubit.reload(false);
+    panel.hide();
+    QTRY_VERIFY(!cubit.isLoading());
+    for (int turn = 0; turn < 20; ++turn) QCoreApplication::processEvents();
+    QVERIFY(panel.showsSpinner());
+
+    cubit.onActivities({entry(50)});
+    panel.show();
+    QTRY_VERIFY(!panel.showsSpinner());
+    QCOMPARE(operationDescriptions(&panel).value(0), QStringLiteral("sale 50"));
+    QCOMPARE(operationDescriptions(&panel).size(), 41);
+    QVERIFY(panel.list()->indexAt(QPoint(10, 10)).isValid());
+
+    // Hidden and shown again once the lines are up, it keeps them as they are.
+    panel.hide();
+    panel.show();
+    QVERIFY(!panel.showsSpinner());
+    QCOMPARE(operationDescriptions(&panel).value(0), QStringLiteral("sale 50"));
 }
 
 QTEST_MAIN(DashboardHomeTest)

@@ -491,7 +491,8 @@ void LoginScreenTest::continuedDayGoesStraightToTheMainWindow() {
     chooseCard(0);
     signIn(kRight);
     QTRY_VERIFY(m_mainWindow && AppNavigator::instance().current() == m_mainWindow.data());
-    QVERIFY(m_window->toastTexts().contains(
+    // Over the main window, once it has taken the login screen's place.
+    QTRY_VERIFY(m_window->toastTexts().contains(
         QStringLiteral("Logged in. Continuing on the already-open day until it is closed.")));
     QTest::qWait(50);
     QVERIFY(!qobject_cast<OpeningCashDialog*>(QApplication::activeModalWidget()));

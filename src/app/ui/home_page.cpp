@@ -1,6 +1,7 @@
 #include "app/ui/home_page.h"
 
 #include "app/app_services.h"
+#include "core/auth/permissions.h"
 #include "core/logging/file_logger.h"
 #include "core/services/activity_logger.h"
 #include "features/dashboard/ui/dashboard_home.h"
@@ -24,7 +25,23 @@ std::optional<std::chrono::milliseconds> openDayAge() {
     return std::nullopt;
 }
 
+// The recent operations as the home page reads them for `user`: a cashier's
+// only their own, found by their account.
+RecentOperationsCubit::Dependencies recentOperationsFor(const std::optional<User>& user, bool manager) {
+    RecentOperationsCubit::Dependencies recent;
+    if (user && !manager) recent.onlyAccount = user->username;
+    recent.readGroups = [](int days, const std::optional<QString>& account) {
+        return ActivityLogger::instance().getActivitiesGroupedBySession(days, account);
+    };
+    recent.recentEntries = [] { return ActivityLogger::instance().recentActivities(); };
+    return recent;
+}
+
 }  // namespace
+
+void readHomePageAhead(const User& user) {
+    RecentOperationsCubit::readAhead(recentOperationsFor(user, Permissions::isManager(roleOf(&user))));
+}
 
 QWidget* makeHomePage(AppServices& services, const DashboardPageContext& context) {
     DashboardHome::Dependencies deps;
@@ -35,9 +52,8 @@ QWidget* makeHomePage(AppServices& services, const DashboardPageContext& context
     if (context.currentUser) {
         const User& user = *context.currentUser;
         deps.currentUser = HeaderUser{user.name, user.photoPath.value_or(QString()), user.isManager()};
-        // A cashier sees only what they did themselves, found by their account.
-        if (!context.isManager) deps.recent.onlyAccount = user.username;
     }
+    deps.recent = recentOperationsFor(context.currentUser, context.isManager);
     deps.sessionAge = openDayAge;
 
     auto* invoices = services.invoices.get();
@@ -54,9 +70,6 @@ QWidget* makeHomePage(AppServices& services, const DashboardPageContext& context
     deps.refreshSources = [invoices, products] {
         if (invoices) invoices->loadSales();
         if (products) products->getAllCategories();
-    };
-    deps.recent.readGroups = [](int days, const std::optional<QString>& account) {
-        return ActivityLogger::instance().getActivitiesGroupedBySession(days, account);
     };
     return new DashboardHome(std::move(deps), context.host);
 }

@@ -3,6 +3,7 @@
 #include "app/ui/app_language.h"
 #include "app/ui/app_pages.h"
 #include "app/ui/app_window.h"
+#include "app/ui/home_page.h"
 #include "app/app_services.h"
 #include "core/locale/localization.h"
 #include "core/logging/file_logger.h"
@@ -37,6 +38,7 @@ MyApp::MyApp(std::shared_ptr<AppServices> services, QWidget* parent)
     // Made in the page stack that shows it, so that it is styled once.
     LoginScreen::setMainWindowFactory(
         [set = m_services.get()] { return makeDashboardScreen(*set, AppNavigator::instance().host()); });
+    LoginScreen::setOnPasswordAsked(&readHomePageAhead);
     LoginScreen::setWindowController(AppWindow::controller());
     registerAppPages(*m_services);
 
@@ -55,6 +57,7 @@ MyApp::MyApp(std::shared_ptr<AppServices> services, QWidget* parent)
 
 MyApp::~MyApp() {
     LoginScreen::setWindowController(nullptr);
+    LoginScreen::setOnPasswordAsked({});
     if (AppNavigator::instance().host() == m_host) AppNavigator::instance().setHost(nullptr);
     if (GlobalMessage::rootContext() == this) GlobalMessage::setRootContext(nullptr);
 }

@@ -11,6 +11,7 @@
 
 #include <QThreadPool>
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 
@@ -209,6 +210,88 @@ TEST(RecentOperationsCubitTest, NewEntriesOfTheOpenDayGoIntoItsLinesAndAnythingE
     cubit.onActivities({entry("close", "D", ActivityType::sessionClose, 30, "sara.a")});
     ASSERT_TRUE(waitFor([&] { return !cubit.isReading(); }));
     EXPECT_EQ(reads.load(), 2);
+    Clock::reset();
+}
+
+// A read started while the password is checked is taken over by the panel
+// made for the same account, which puts in what was logged since before it
+// shows any line; another account's panel, or a day opened meanwhile, reads
+// the days itself.
+TEST(RecentOperationsCubitTest, APanelTakesOverTheReadAheadForItsAccountAndCatchesUpWithTheLog) {
+    const QDateTime base(QDate(2031, 3, 1), QTime(9, 0));
+    Clock::setFixed(base);
+    auto entry = [&](const QString& id, ActivityType type, qint64 secs) {
+        ActivityLog log;
+        log.id = id;
+        log.sessionId = QStringLiteral("D");
+        log.type = type;
+        log.timestamp = base.addSecs(secs);
+        log.description = id;
+        log.userName = QStringLiteral("Sara");
+        log.userId = QStringLiteral("sara.a");
+        return log;
+    };
+    SessionActivityGroup open;
+    open.isOpen = true;
+    open.activities = {entry(QStringLiteral("ahead-open"), ActivityType::sessionOpen, -60),
+                       entry(QStringLiteral("ahead-s1"), ActivityType::sale, -30)};
+    std::atomic<int> reads{0};
+    QList<ActivityLog> log = open.activities;  // newest first, as the log keeps it
+    std::reverse(log.begin(), log.end());
+    const RecentOperationsCubit::Dependencies sara{.readGroups =
+                                                       [&](int, const std::optional<QString>&) {
+                                                           ++reads;
+                                                           return QList<SessionActivityGroup>{open};
+                                                       },
+                                                   .onlyAccount = QStringLiteral("sara.a"),
+                                                   .recentEntries = [&] { return log; }};
+    auto operations = [](const RecentOperationsCubit& cubit) {
+        QStringList ids;
+        for (const RecentOperationsRow& row : cubit.rows())
+            if (row.kind == RecentOperationsRow::Kind::operation) ids << row.entry.id;
+        return ids;
+    };
+
+    struct Case {
+        const char* what;
+        std::optional<QString> panelAccount;
+        std::optional<ActivityType> loggedMeanwhile;
+        int reads;
+        QStringList shown;
+    };
+    const QList<Case> cases{
+        {"nothing logged meanwhile", QStringLiteral("sara.a"), std::nullopt, 1, {"ahead-s1"}},
+        {"the login's entry", QStringLiteral("sara.a"), ActivityType::login, 1, {"logged-1", "ahead-s1"}},
+        {"another account's panel", QStringLiteral("omar.b"), std::nullopt, 2, {"ahead-s1"}},
+        {"a day opened meanwhile", QStringLiteral("sara.a"), ActivityType::sessionOpen, 2, {"ahead-s1"}},
+    };
+    int logged = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Clock::advance(60'000);
+        reads = 0;
+        RecentOperationsCubit::readAhead(sara);
+        ASSERT_TRUE(waitFor([&] { return BackgroundWork::pending() == 0; }));
+        Clock::advance(1000);
+        if (c.loggedMeanwhile) {
+            const QString id = QStringLiteral("logged-%1").arg(++logged);
+            log.prepend(entry(id, *c.loggedMeanwhile, base.secsTo(Clock::now())));
+        }
+        RecentOperationsCubit::Dependencies panel = sara;
+        panel.onlyAccount = c.panelAccount;
+        RecentOperationsCubit cubit(panel);
+        // What the panel has each time it stops loading: the spinner gives
+        // way only to lines that have caught up.
+        QList<QStringList> settled;
+        QObject::connect(&cubit, &RecentOperationsCubit::changed, [&] {
+            if (!cubit.isLoading()) settled << operations(cubit);
+        });
+        cubit.start();
+        ASSERT_TRUE(waitFor([&] { return !cubit.isLoading() && BackgroundWork::pending() == 0; }));
+        EXPECT_EQ(reads.load(), c.reads);
+        EXPECT_EQ(settled.value(0), c.shown);
+        EXPECT_EQ(operations(cubit), c.shown);
+    }
     Clock::reset();
 }
 

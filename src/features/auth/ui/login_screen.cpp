@@ -58,6 +58,11 @@ std::function<QWidget*()>& mainWindowFactory() {
     return factory;
 }
 
+std::function<void(const User&)>& passwordAsked() {
+    static std::function<void(const User&)> asked;
+    return asked;
+}
+
 WindowController*& sharedWindowController() {
     static WindowController* controller = nullptr;
     return controller;
@@ -168,6 +173,7 @@ using Palette::kGlowBlue;
 
 void LoginScreen::setMainWindowFactory(std::function<QWidget*()> factory) { mainWindowFactory() = std::move(factory); }
 void LoginScreen::setWindowController(WindowController* controller) { sharedWindowController() = controller; }
+void LoginScreen::setOnPasswordAsked(std::function<void(const User&)> asked) { passwordAsked() = std::move(asked); }
 
 LoginScreen::LoginScreen(Dependencies dependencies, QWidget* parent)
     : QWidget(parent), m_deps(std::move(dependencies)) {
@@ -663,6 +669,7 @@ void LoginScreen::_showPasswordDialog(const User& user) {
     connect(dialog, &PasswordDialog::submitted, this,
             [this, username](const QString& password) { _attemptLogin(username, password); });
     dialog->present();
+    if (passwordAsked()) passwordAsked()(user);
 }
 
 void LoginScreen::_attemptLogin(const QString& username, const QString& password) {
@@ -687,8 +694,13 @@ void LoginScreen::_attemptLogin(const QString& username, const QString& password
 void LoginScreen::_handleLoginSuccess(const LoginSuccess& success) {
     const QString text = userMsgText(success.message, isAr());
     if (success.dayWasOpen) {
-        motionSnackBarInfo(this, text);
+        // The toast goes up a turn after the main window has taken this
+        // screen's place. Shown while the screen where the last click landed
+        // was still there, it had Qt ask the X server where the pointer was,
+        // a round trip in the very turn that shows the main window.
+        const QPointer<QWidget> window(this->window());
         goToMainWindow();
+        runOnLaterTurn(window, [window, text] { motionSnackBarInfo(window, text); });
         return;
     }
     QPointer<LoginScreen> alive(this);

@@ -62,6 +62,10 @@ public:
     // The page that a successful login opens (the main window); set by the
     // application frame.
     static void setMainWindowFactory(std::function<QWidget*()> factory);
+    // Runs as `user` is asked for the password: what the main window reads
+    // first can start while it is typed and checked. Set by the application
+    // frame.
+    static void setOnPasswordAsked(std::function<void(const User&)> asked);
     // The window the screen lives in, for the setup wizard's window bar and
     // for Exit; without one, the screen's own top-level window is used.
     static void setWindowController(WindowController* controller);

@@ -26,7 +26,7 @@ RecentOperationsCubit::~RecentOperationsCubit() {
 }
 
 void RecentOperationsCubit::start() {
-    reload(false);
+    if (!adoptAhead()) reload(false);
     ActivityLogger::listen(this, [this](const QList<ActivityLog>& recent) { onActivities(recent); });
 }
 
@@ -102,6 +102,7 @@ void RecentOperationsCubit::mergeFinished() {
             m_merged.remove(id);
         }
         show(std::move(merged.rows), std::move(merged.change));
+        if (std::exchange(m_catchingUp, false) && !m_reading) m_loading = false;
         emit changed();
     } else {
         releaseOffThread(std::move(merged.rows));
@@ -126,27 +127,102 @@ void RecentOperationsCubit::startRead() {
         emit changed();
         return;
     }
+    follow(runRead(m_deps, m_limit, m_rows), Clock::now());
+}
+
+void RecentOperationsCubit::follow(QFuture<Snapshot> read, QDateTime horizon) {
     m_reading = true;
     ++m_reads;
     m_waiting.clear();
     m_merged.clear();
+    m_catchingUp = false;
     m_readLimit = m_limit;
     m_readVersion = m_version;
-    m_horizon = Clock::now();
+    m_horizon = std::move(horizon);
+    m_read.setFuture(std::move(read));
+}
+
+QFuture<RecentOperationsCubit::Snapshot> RecentOperationsCubit::runRead(const Dependencies& dependencies, int days,
+                                                                        QList<RecentOperationsRow> shown) {
     // Pending until it ends, whether or not the page is still there: a read
     // left running by a page that went holds the readers the next page wants.
-    m_read.setFuture(
-        QtConcurrent::run(&readPool(), [read = m_deps.readGroups, days = m_limit, account = m_deps.onlyAccount,
-                                        shown = m_rows, pending = std::make_shared<BackgroundWork::Hold>()] {
-            const QList<SessionActivityGroup> groups = read(days, account);
-            Snapshot snapshot;
-            snapshot.days = static_cast<int>(groups.size());
-            for (const SessionActivityGroup& group : groups)
-                for (const ActivityLog& entry : group.activities) snapshot.ids.insert(entry.id);
-            snapshot.rows = RecentOperationsRow::build(groups);
-            snapshot.change = RecentOperationsChange::between(shown, snapshot.rows);
-            return snapshot;
-        }));
+    return QtConcurrent::run(&readPool(),
+                             [read = dependencies.readGroups, days, account = dependencies.onlyAccount,
+                              shown = std::move(shown), pending = std::make_shared<BackgroundWork::Hold>()] {
+                                 const QList<SessionActivityGroup> groups = read(days, account);
+                                 Snapshot snapshot;
+                                 snapshot.days = static_cast<int>(groups.size());
+                                 for (const SessionActivityGroup& group : groups)
+                                     for (const ActivityLog& entry : group.activities) snapshot.ids.insert(entry.id);
+                                 snapshot.rows = RecentOperationsRow::build(groups);
+                                 snapshot.change = RecentOperationsChange::between(shown, snapshot.rows);
+                                 return snapshot;
+                             });
+}
+
+std::optional<RecentOperationsCubit::Ahead>& RecentOperationsCubit::pendingAhead() {
+    static std::optional<Ahead> ahead;
+    return ahead;
+}
+
+namespace {
+
+// Lets go of a read nobody takes on a worker once it ends: its days are tens
+// of thousands of lines.
+template <class Result>
+void dropOffThread(QFuture<Result> read) {
+    (void)read.then(&readPool(), [](Result result) { releaseOffThread(std::move(result.rows)); });
+}
+
+}  // namespace
+
+void RecentOperationsCubit::readAhead(const Dependencies& dependencies) {
+    if (std::optional<Ahead> older = std::exchange(pendingAhead(), std::nullopt)) dropOffThread(older->read);
+    if (!dependencies.readGroups) return;
+    Ahead ahead{kDaysPerStep, dependencies.onlyAccount, Clock::now(), {}};
+    ahead.read = runRead(dependencies, kDaysPerStep, {});
+    pendingAhead() = std::move(ahead);
+}
+
+bool RecentOperationsCubit::adoptAhead() {
+    std::optional<Ahead> ahead = std::exchange(pendingAhead(), std::nullopt);
+    if (!ahead) return false;
+    if (!m_deps.readGroups || m_reading || ahead->days != m_limit || ahead->account != m_deps.onlyAccount) {
+        dropOffThread(ahead->read);
+        return false;
+    }
+    m_loading = true;
+    emit changed();
+    m_adopted = true;
+    follow(ahead->read, ahead->horizon);
+    return true;
+}
+
+void RecentOperationsCubit::catchUp() {
+    // The log's broadcasts before this panel listened never reached it: what
+    // it keeps of its newest entries tells what came since the read began.
+    const QList<ActivityLog> recent = m_deps.recentEntries ? m_deps.recentEntries() : QList<ActivityLog>{};
+    QList<ActivityLog> fresh;  // oldest first
+    bool reachesHorizon = false;
+    for (const ActivityLog& entry : recent) {
+        if (entry.timestamp < m_horizon) {
+            reachesHorizon = true;
+            break;
+        }
+        if (!m_ids.contains(entry.id) && !m_merged.contains(entry.id)) fresh.prepend(entry);
+    }
+    // More came than the log keeps, or what came changes which days or lines
+    // there are: the days are read anew.
+    const bool complete = m_deps.recentEntries && (reachesHorizon || recent.size() < ActivityLogger::kRecentLimit);
+    if (!complete || (!fresh.isEmpty() && !mergeable(fresh))) {
+        m_readAgain = true;
+        return;
+    }
+    if (fresh.isEmpty()) return;
+    for (const ActivityLog& entry : fresh) m_merged.insert(entry.id);
+    m_waiting << fresh;
+    m_catchingUp = true;
+    if (!m_merging) startMerge();
 }
 
 void RecentOperationsCubit::readFinished() {
@@ -157,7 +233,8 @@ void RecentOperationsCubit::readFinished() {
     show(std::move(snapshot.rows), std::move(snapshot.change));
     m_days = snapshot.days;
     m_ids = std::move(snapshot.ids);
-    if (!m_readAgain) m_loading = false;
+    if (std::exchange(m_adopted, false) && !m_readAgain) catchUp();
+    if (!m_readAgain && !m_catchingUp) m_loading = false;
     // "Load more" ends with the first read that asked for the raised limit.
     if (m_readLimit >= m_limit) m_loadingMore = false;
     if (m_readAgain) {

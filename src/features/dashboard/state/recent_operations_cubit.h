@@ -4,6 +4,7 @@
 #include "features/dashboard/state/recent_operations_rows.h"
 
 #include <QDateTime>
+#include <QFuture>
 #include <QFutureWatcher>
 #include <QObject>
 #include <QSet>
@@ -31,6 +32,9 @@ public:
         std::function<QList<SessionActivityGroup>(int days, const std::optional<QString>& account)> readGroups;
         // A cashier's account: the panel shows only their own entries.
         std::optional<QString> onlyAccount;
+        // The activity log's newest entries, newest first, as its broadcast
+        // has them: what a read taken over catches up with.
+        std::function<QList<ActivityLog>()> recentEntries;
     };
 
     explicit RecentOperationsCubit(Dependencies dependencies, QObject* parent = nullptr);
@@ -52,7 +56,14 @@ public:
     int readCount() const { return m_reads; }
 
     // The first load (with the spinner) and the subscription to the activity log.
+    // A read started ahead for the same days and account is taken over: its
+    // lines are shown once the entries logged since it began are put in.
     void start();
+    // Starts the first read of a panel about to be made, while the login's
+    // password is typed and checked: the panel made next with the same
+    // account takes it over instead of reading the days again. A read ahead
+    // that no panel takes is dropped by the next one.
+    static void readAhead(const Dependencies& dependencies);
     void reload(bool silent);
     void loadMore();
     // The activity log's broadcast: its newest entries, newest first.
@@ -74,7 +85,22 @@ private:
         QStringList ids;
     };
 
+    struct Ahead {
+        int days = 0;
+        std::optional<QString> account;
+        QDateTime horizon;
+        QFuture<Snapshot> read;
+    };
+    static std::optional<Ahead>& pendingAhead();
+    static QFuture<Snapshot> runRead(const Dependencies& dependencies, int days, QList<RecentOperationsRow> shown);
+    bool adoptAhead();
+    // Puts in the entries logged since the read taken over began, or reads
+    // the days anew when they cannot simply go in.
+    void catchUp();
+
     void startRead();
+    // Takes `read` as the running read: entries logged from `horizon` on are not in it.
+    void follow(QFuture<Snapshot> read, QDateTime horizon);
     void readFinished();
     // Whether entries of the open day can go into its lines without a new read.
     bool mergeable(const QList<ActivityLog>& fresh) const;
@@ -97,6 +123,8 @@ private:
     QFutureWatcher<Snapshot> m_read;
     bool m_reading = false;
     bool m_readAgain = false;
+    bool m_adopted = false;     // the running read was started ahead
+    bool m_catchingUp = false;  // the first lines wait for this merge
     QFutureWatcher<Merged> m_merge;
     bool m_merging = false;
     QList<ActivityLog> m_waiting;  // oldest first, for the merge after the running one

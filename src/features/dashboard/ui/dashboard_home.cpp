@@ -363,6 +363,26 @@ void DashboardHome::updateBanner() {
 
 QString DashboardHome::bannerText() const { return m_banner->isHidden() ? QString() : m_bannerText->text(); }
 
+// Off the screen the cards' entrance only takes turns from what is on it
+// (the page that took this one's place draws its first frames meanwhile):
+// it stands still and goes on from there when the page shows again.
+void DashboardHome::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    for (QVariantAnimation* entry : m_entries)
+        if (entry->state() == QAbstractAnimation::Running) entry->pause();
+    if (m_stagger->isActive()) {
+        m_staggerLeft = m_stagger->remainingTime();
+        m_stagger->stop();
+    }
+}
+
+void DashboardHome::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    for (QVariantAnimation* entry : m_entries)
+        if (entry->state() == QAbstractAnimation::Paused) entry->resume();
+    if (m_staggerLeft >= 0) m_stagger->start(std::exchange(m_staggerLeft, -1));
+}
+
 void DashboardHome::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     m_grid->setPageWidth(width());

@@ -96,6 +96,8 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void buildCards();
@@ -118,4 +120,5 @@ private:
     QList<QVariantAnimation*> m_entries;
     QTimer* m_stagger;
     int m_nextEntry = 0;
+    int m_staggerLeft = -1;  // of the stagger's wait, while the page is hidden
 };

@@ -5,6 +5,7 @@
 #include "core/auth/permissions.h"
 #include "core/locale/localization.h"
 #include "core/ui/components/kit_painting.h"
+#include "core/state/background_reload.h"
 #include "core/ui/functions/later_turn.h"
 #include "core/ui/functions/motion_snack_bar.h"
 #include "core/ui/navigation/app_navigator.h"
@@ -30,6 +31,7 @@
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
+#include <memory>
 #include <utility>
 
 namespace {
@@ -62,25 +64,39 @@ private:
     std::function<void()> m_afterPaint;
 };
 
-// Runs `atFrame` when `window` starts to draw its next frame.
-class OnNextFrame final : public QObject {
+// Runs `atQuiet` once `window` has drawn no frame for a while (the page on
+// show filled and drawn), or at the latest after `kQuietAtMostMs`. Counts as
+// pending work until then.
+class OnQuietWindow final : public QObject {
 public:
-    OnNextFrame(QWidget* window, QObject* context, std::function<void()> atFrame)
-        : QObject(context), m_atFrame(std::move(atFrame)) {
+    OnQuietWindow(QWidget* window, QObject* context, std::function<void()> atQuiet)
+        : QObject(context), m_atQuiet(std::move(atQuiet)) {
+        m_quiet.setSingleShot(true);
+        connect(&m_quiet, &QTimer::timeout, this, &OnQuietWindow::run);
+        m_quiet.start(kQuietMs);
+        QTimer::singleShot(kQuietAtMostMs, this, &OnQuietWindow::run);
         window->installEventFilter(this);
     }
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::UpdateRequest && m_atFrame) {
-            std::exchange(m_atFrame, nullptr)();
-            deleteLater();
-        }
+        if (event->type() == QEvent::UpdateRequest && m_atQuiet) m_quiet.start(kQuietMs);
         return false;
     }
 
 private:
-    std::function<void()> m_atFrame;
+    static constexpr int kQuietMs = 100;
+    static constexpr int kQuietAtMostMs = 1500;
+
+    void run() {
+        if (!m_atQuiet) return;
+        std::exchange(m_atQuiet, nullptr)();
+        deleteLater();
+    }
+
+    std::function<void()> m_atQuiet;
+    QTimer m_quiet;
+    BackgroundWork::Hold m_hold;
 };
 
 // A window that never gets its first frame (hidden at once, or too small to
@@ -432,12 +448,13 @@ void DashboardScreen::dropPage(QWidget* page) {
     page->hide();
     m_dropped << page;
     if (std::exchange(m_dropQueued, true)) return;
-    // A large page takes a frame's time to destroy (the home page's cards and
-    // their pictures). Let go of at once, it was destroyed with the posted
-    // events that show and draw the new page, and held that first frame back.
-    // A window that draws nothing has no frame to wait for.
+    // A large page takes a few milliseconds to destroy (the home page's cards
+    // and their pictures). Let go of at once, it was destroyed with the posted
+    // events that show and draw the new page; after the new page's first
+    // frame, it met the turns that fill and draw it. It goes once the window
+    // has settled. A window that draws nothing has no frame to wait for.
     if (!window()->isVisible()) deleteDroppedPages();
-    else new OnNextFrame(window(), this, [this] { deleteDroppedPages(); });
+    else new OnQuietWindow(window(), this, [this] { deleteDroppedPages(); });
 }
 
 void DashboardScreen::deleteDroppedPages() {
@@ -445,7 +462,7 @@ void DashboardScreen::deleteDroppedPages() {
     // Only the pages off the screen by now: one dropped later may be leaving
     // for a page this frame does not draw yet. Not deleteLater, which would
     // put them back among the posted events, maybe a frame's.
-    runOnLaterTurn(this, [pages = std::exchange(m_dropped, {})] {
+    runOnLaterTurn(this, [pages = std::exchange(m_dropped, {}), hold = std::make_shared<BackgroundWork::Hold>()] {
         for (const QPointer<QWidget>& page : pages) delete page.data();
     });
 }

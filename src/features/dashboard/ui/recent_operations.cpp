@@ -712,9 +712,30 @@ RecentOperations::RecentOperations(RecentOperationsCubit* cubit, QWidget* parent
         refresh();
         m_list->viewport()->update();
     });
+    m_warmTurn = new QTimer(this);
+    m_warmTurn->setSingleShot(true);
+    connect(m_warmTurn, &QTimer::timeout, this, &RecentOperations::warmNextFont);
+    m_prepareTurn = new QTimer(this);
+    m_prepareTurn->setSingleShot(true);
+    connect(m_prepareTurn, &QTimer::timeout, this, &RecentOperations::prepareNextLines);
     applyFonts();
     refresh();
-    QTimer::singleShot(0, this, &RecentOperations::warmNextFont);
+    m_warmTurn->start(0);
+}
+
+// A page left for another stays alive a few turns, and one hidden with its
+// window may come back: what it draws ahead would take turns from the page
+// on show. It takes up where it stopped once the panel shows again.
+void RecentOperations::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (m_cubit->isLoading()) m_warmTurn->start(0);
+    if (m_preparing) m_prepareTurn->start(0);
+}
+
+void RecentOperations::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    m_warmTurn->stop();
+    m_prepareTurn->stop();
 }
 
 namespace {
@@ -752,8 +773,8 @@ void RecentOperations::warmLettersAhead(qreal ratio, std::function<void()> done)
 // ahead, while they are read each font is set up and its letters drawn out
 // of sight, a few a turn.
 void RecentOperations::warmNextFont() {
-    if (!m_cubit->isLoading() || !warmNextPiece(m_list->viewport()->devicePixelRatioF())) return;
-    QTimer::singleShot(0, this, &RecentOperations::warmNextFont);
+    if (!isVisible() || !m_cubit->isLoading() || !warmNextPiece(m_list->viewport()->devicePixelRatioF())) return;
+    m_warmTurn->start(0);
 }
 
 // Each language has its own family: a title kept in the family it was made
@@ -804,7 +825,7 @@ void RecentOperations::refresh() {
     if (!m_preparing) {
         m_preparing = true;
         m_prepared = 0;
-        QTimer::singleShot(0, this, &RecentOperations::prepareNextLines);
+        if (isVisible()) m_prepareTurn->start(0);
     }
 }
 
@@ -813,7 +834,7 @@ void RecentOperations::refresh() {
 // Each line is drawn as the list will draw it, at its width, so the cut texts
 // and letters are ready for the list's own paint.
 void RecentOperations::prepareNextLines() {
-    if (!m_preparing) return;
+    if (!m_preparing || !isVisible()) return;
     // The list, hidden until now, has not been given its place: it will take the body's.
     const QSize area = m_body->contentsRect().size();
     const int height = area.height();
@@ -845,7 +866,7 @@ void RecentOperations::prepareNextLines() {
         ++m_prepared;
     }
     if (m_prepared < rows.size() && top < height) {
-        QTimer::singleShot(0, this, &RecentOperations::prepareNextLines);
+        m_prepareTurn->start(0);
         return;
     }
     m_preparing = false;

@@ -13,6 +13,7 @@
 #include <vector>
 
 class QStackedWidget;
+class QTimer;
 class QLabel;
 class RecentOperationsCubit;
 class BusySpinner;
@@ -110,6 +111,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void refresh();
@@ -129,4 +132,8 @@ private:
     quint64 m_shownVersion = 0;  // the state holder's list the model has
     bool m_preparing = false;
     int m_prepared = 0;  // lines of the first screen drawn out of sight
+    // The turns of the work above: stopped while the panel is off the
+    // screen, which they are only getting ready for.
+    QTimer* m_warmTurn;
+    QTimer* m_prepareTurn;
 };
