@@ -28,6 +28,7 @@
 #include <QScopeGuard>
 #include <QTextCursor>
 #include <QPushButton>
+#include <QWindow>
 #include <QTemporaryDir>
 #include <QScrollBar>
 #include <QSet>
@@ -974,6 +975,43 @@ private slots:
         qApp->removeEventFilter(&moves);
         QCOMPARE(openedAt, plainAt);
         QCOMPARE(moves.count, 0);
+    }
+
+    // Confirmed, the kept dialog lets the window behind take taps again and
+    // holds it off once more at the next payment, sale after sale: its
+    // window stops being modal only while it hides.
+    void aConfirmedPaymentLetsTheWindowGoAndBlocksItAtTheNext() {
+        PageWindow shown(QRect(0, 0, 1024, 768));
+        QVERIFY(QTest::qWaitForWindowExposed(&shown.window));
+        auto* behind = new QPushButton(QStringLiteral("Behind"), shown.page);
+        behind->setGeometry(10, 10, 120, 40);
+        behind->show();
+        int taps = 0;
+        connect(behind, &QPushButton::clicked, behind, [&taps] { ++taps; });
+        const auto tapBehind = [&] {
+            QTest::mouseClick(shown.window.windowHandle(), Qt::LeftButton, {},
+                              behind->mapTo(&shown.window, behind->rect().center()));
+        };
+        for (int sale = 0; sale < 2; ++sale) {
+            QPointer<PaymentDialog> opened;
+            whenModalOpens([&](QWidget* modal) {
+                opened = qobject_cast<PaymentDialog*>(modal);
+                QVERIFY(opened && opened->windowHandle()->isModal());
+                tapBehind();
+                opened->chooseMethod(PaymentMethod::card);
+                QTest::mouseClick(opened->confirmButton(), Qt::LeftButton);
+            });
+            bool closed = false;
+            showPaymentMethodDialog(shown.page, 0, 40, 0.15,
+                                    [&closed](const std::optional<PaymentResult>& paid) { closed = paid.has_value(); });
+            QTRY_VERIFY(closed);
+            QCOMPARE(taps, sale);
+            QVERIFY(opened && !opened->isVisible());
+            QCOMPARE(QApplication::activeModalWidget(), nullptr);
+            QVERIFY(opened->windowHandle()->isModal());
+            tapBehind();
+            QTRY_COMPARE(taps, sale + 1);
+        }
     }
 
     // The page's dialog is opened for payment after payment: each opening

@@ -13,6 +13,7 @@
 #include "features/sessions/ui/session_history_lists.h"
 #include "features/sessions/ui/session_history_screen.h"
 #include "features/sessions/ui/sessions_dashboard_screen.h"
+#include "support/image_difference.h"
 #include "support/shown_toasts.h"
 
 #include <QAbstractButton>
@@ -267,18 +268,6 @@ private:
     DayListModel m_model;
     Qt::LayoutDirection m_direction;
 };
-
-int largestChannelDifference(const QImage& a, const QImage& b) {
-    int largest = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y);
-            const QRgb q = b.pixel(x, y);
-            largest = std::max({largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                                std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
-        }
-    return largest;
-}
 
 }  // namespace
 

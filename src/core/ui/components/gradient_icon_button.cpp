@@ -368,8 +368,6 @@ void GradientIconButton::paintBackground(QPainter& p, const QRectF& room, double
 
     QPainterPath shape;
     shape.addRoundedRect(pill, radius, radius);
-    p.save();
-    p.setClipPath(shape);
 
     const ButtonGradient g = hoverShiftedGradient(v);
     const bool rtl = layoutDirection() == Qt::RightToLeft;
@@ -379,20 +377,26 @@ void GradientIconButton::paintBackground(QPainter& p, const QRectF& room, double
     };
     QLinearGradient fill(toPoint(g.begin), toPoint(g.end));
     fill.setStops(g.stops);
-    p.fillRect(pill, fill);
 
     QLinearGradient gloss(pill.topLeft(), pill.bottomLeft());
     gloss.setColorAt(0, withAlpha(QColor(Palette::kWhite), 0.12));
     gloss.setColorAt(0.55, withAlpha(QColor(Palette::kWhite), 0.04));
     gloss.setColorAt(1, withAlpha(QColor(Palette::kBlack), 0.05));
-    p.fillRect(pill, gloss);
 
     double overlay = 0;
     if (isPressedDown()) overlay = 0.08;
     else if (isHovered() && isActionEnabled()) overlay = 0.03;
     else if (hasFocusRing()) overlay = 0.06;
-    if (overlay > 0) p.fillRect(pill, withAlpha(QColor(Palette::kWhite), overlay));
-    p.restore();
+    // A band at a time, so the gradients' fills are not handed to the shared
+    // thread pool and waited for (see paintInBands).
+    KitPainting::paintInBands(p, pill, [&] {
+        p.save();
+        p.setClipPath(shape, Qt::IntersectClip);
+        p.fillRect(pill, fill);
+        p.fillRect(pill, gloss);
+        if (overlay > 0) p.fillRect(pill, withAlpha(QColor(Palette::kWhite), overlay));
+        p.restore();
+    });
 
     const QColor border = m_borderColor.isValid() ? m_borderColor : QColor(Qt::transparent);
     QColor borderNow = border;

@@ -48,15 +48,17 @@ void paintShadowLayers(QPainter& painter, const std::optional<QRectF>& deviceRoo
     const int layers = qBound(1, static_cast<int>(std::ceil(blur / 2.0)), 12);
     const double step = blur / layers;
     const double alphaPerLayer = color.alphaF() / layers;
-    for (int i = 0; i < layers; ++i) {
-        const double grow = blur / 2.0 - step * i;
-        QColor c = color;
-        c.setAlphaF(static_cast<float>(alphaPerLayer));
-        painter.setBrush(c);
-        const QRectF r = base.adjusted(-grow, -grow, grow, grow);
-        const double rr = qMax(0.0, radius + grow);
-        painter.drawRoundedRect(r, rr, rr);
-    }
+    QColor layerColor = color;
+    layerColor.setAlphaF(static_cast<float>(alphaPerLayer));
+    painter.setBrush(layerColor);
+    paintInBands(painter, base.adjusted(-blur / 2.0, -blur / 2.0, blur / 2.0, blur / 2.0), [&] {
+        for (int i = 0; i < layers; ++i) {
+            const double grow = blur / 2.0 - step * i;
+            const QRectF r = base.adjusted(-grow, -grow, grow, grow);
+            const double rr = qMax(0.0, radius + grow);
+            painter.drawRoundedRect(r, rr, rr);
+        }
+    });
     painter.restore();
 }
 
@@ -75,6 +77,30 @@ void paintBoxShadow(QPainter& painter, const QRectF& room, const QRectF& rect, d
     paintShadowLayers(painter, room, rect, radius, color, blur, spread, offset);
 }
 
+void paintInBands(QPainter& painter, const QRectF& area, const std::function<void()>& draw) {
+    // Under about a hundred spans a fill stays on the calling thread; an
+    // antialiased edge gives a row a handful of them.
+    constexpr int kDeviceRows = 8;
+    const QTransform toDevice = painter.deviceTransform();
+    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    if (toDevice.type() > QTransform::TxScale || ratio <= 0) {
+        draw();
+        return;
+    }
+    // Bands of whole device rows, so no row is filled twice or missed.
+    const QRect rows = toDevice.mapRect(area).toAlignedRect().adjusted(-1, -1, 1, 1);
+    const QTransform world = painter.worldTransform();
+    for (int top = rows.top(); top <= rows.bottom(); top += kDeviceRows) {
+        painter.save();
+        painter.setWorldTransform(QTransform::fromScale(1 / ratio, 1 / ratio));
+        painter.setClipRect(QRect(rows.left(), top, rows.width(), std::min(kDeviceRows, rows.bottom() + 1 - top)),
+                            Qt::IntersectClip);
+        painter.setWorldTransform(world);
+        draw();
+        painter.restore();
+    }
+}
+
 void paintSpinner(QPainter& painter, const QRectF& rect, const QColor& color, double strokeWidth, double phase) {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
@@ -85,7 +111,9 @@ void paintSpinner(QPainter& painter, const QRectF& rect, const QColor& color, do
     // The arc turns and breathes between a quarter and three quarters of a circle.
     const double sweep = 90 + 180 * (0.5 - 0.5 * std::cos(phase * 2 * M_PI));
     const int start = static_cast<int>(-phase * 360 * 2 * 16);
-    painter.drawArc(r, start, static_cast<int>(-sweep * 16));
+    // Drawn on every frame while a button waits: a band at a time, so no
+    // frame waits for the shared thread pool.
+    paintInBands(painter, rect, [&] { painter.drawArc(r, start, static_cast<int>(-sweep * 16)); });
     painter.restore();
 }
 

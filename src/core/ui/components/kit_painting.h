@@ -6,6 +6,8 @@
 #include <QRectF>
 #include <QStringList>
 
+#include <functional>
+
 // Small painting helpers shared by the custom-drawn views of the kit.
 namespace KitPainting {
 
@@ -18,6 +20,14 @@ void paintBoxShadow(QPainter& painter, const QRectF& rect, double radius, const 
 // ahead into an image the size of the widget.
 void paintBoxShadow(QPainter& painter, const QRectF& room, const QRectF& rect, double radius, const QColor& color,
                     double blur, double spread = 0, QPointF offset = {});
+
+// Runs `draw` once for each band of a few device rows across `area`, the
+// painter clipped to the band. Qt's raster engine hands a fill of many spans
+// (an antialiased or gradient shape some tens of rows tall) to the
+// application-wide thread pool and waits for it; while the machine is busy
+// that wait is far longer than the fill. Filled a band at a time, each fill is
+// small enough to be done at once on this thread; the pixels are the same.
+void paintInBands(QPainter& painter, const QRectF& area, const std::function<void()>& draw);
 
 // An indeterminate circular spinner; `phase` runs 0..1 once per turn.
 void paintSpinner(QPainter& painter, const QRectF& rect, const QColor& color, double strokeWidth, double phase);

@@ -188,7 +188,8 @@ void MotionToast::paintCard(QPainter& p) const {
     const QColor color = QColor::fromRgba(m_style.color);
     QPainterPath shape;
     shape.addRoundedRect(card, 14, 14);
-    p.fillPath(shape, color);
+    // A band at a time: the fills stay on this thread (see paintInBands).
+    KitPainting::paintInBands(p, card, [&] { p.fillPath(shape, color); });
 
     // Dark type on amber, white on the darker colours.
     const QColor ink = m_style.kind == ToastKind::warning ? QColor(Palette::kToastInk) : QColor(Palette::kWhite);
@@ -201,7 +202,7 @@ void MotionToast::paintCard(QPainter& p) const {
     discColor.setAlpha(40);
     p.setPen(Qt::NoPen);
     p.setBrush(discColor);
-    p.drawEllipse(discRect);
+    KitPainting::paintInBands(p, discRect, [&] { p.drawEllipse(discRect); });
     m_style.icon.paint(p, discRect.adjusted(8, 8, -8, -8), ink);
 
     const double textStart = pad + disc + 14;

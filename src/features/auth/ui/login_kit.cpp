@@ -7,8 +7,8 @@
 #include "core/theme/palette.h"
 #include "core/ui/components/animated_value.h"
 #include "core/ui/components/kit_painting.h"
+#include "core/ui/components/modality_let_go.h"
 
-#include <QApplication>
 #include <QEnterEvent>
 #include <QFocusEvent>
 #include <QGraphicsEffect>
@@ -19,12 +19,10 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
-#include <QWindow>
 
 #include <cmath>
 #include <utility>
@@ -748,37 +746,6 @@ void VeilDialog::keyPressEvent(QKeyEvent* event) {
     }
     QDialog::keyPressEvent(event);
 }
-
-namespace {
-
-// While a modal dialog hides: once the windows it blocked have been let go,
-// which Qt does first, the dialog's window stops being modal for the rest of
-// its hiding. Hiding a modal window, Qt's X11 platform asks the X server
-// where the pointer is and which window lies beneath it, to give that window
-// an entry the server gives it anyway: round trips that held the turn of the
-// password's Enter for as long as the server waited for a core.
-class ModalityLetGo final : public QObject {
-public:
-    explicit ModalityLetGo(QWidget* dialog) : m_dialog(dialog) { qApp->installEventFilter(this); }
-    ~ModalityLetGo() override {
-        qApp->removeEventFilter(this);
-        // Modal again, hidden, for the dialog's next showing.
-        if (m_dialog && m_dialog->windowHandle()) m_dialog->windowHandle()->setModality(m_dialog->windowModality());
-    }
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::WindowUnblocked && m_dialog && m_dialog->windowHandle() &&
-            !m_dialog->windowHandle()->isVisible())
-            m_dialog->windowHandle()->setModality(Qt::NonModal);
-        return false;
-    }
-
-private:
-    QPointer<QWidget> m_dialog;
-};
-
-}  // namespace
 
 void VeilDialog::done(int result) {
     const ModalityLetGo letGo(this);

@@ -1,5 +1,7 @@
 #include "features/sales/ui/cart_section.h"
 
+#include "core/ui/components/kit_painting.h"
+
 #include "core/theme/palette.h"
 #include "core/utils/money.h"
 #include "features/sales/domain/cart.h"
@@ -297,7 +299,9 @@ protected:
         QPainter p(this);
         QColor white(Palette::kWhite);
         white.setAlphaF(static_cast<float>(qBound(0.0, m_strength, 1.0)));
-        p.fillRect(event->rect(), white);
+        // A band at a time: a see-through fill as tall as the cart is
+        // otherwise handed to the shared thread pool and waited for.
+        KitPainting::paintInBands(p, event->rect(), [&] { p.fillRect(event->rect(), white); });
     }
 
 private:

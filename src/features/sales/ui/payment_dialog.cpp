@@ -1,5 +1,6 @@
 #include "features/sales/ui/payment_dialog.h"
 
+#include "core/ui/components/modality_let_go.h"
 #include "core/theme/palette.h"
 #include "core/ui/components/rounded_dialog.h"
 #include "core/theme/ui/style_role.h"
@@ -437,6 +438,11 @@ void PaymentDialog::showEvent(QShowEvent* event) {
 // or loses the focus: Confirm takes the focus as it is pressed, and that
 // repaint ran in the press's own synchronous paint.
 void PaymentDialog::focusInEvent(QFocusEvent* event) { event->accept(); }
+
+void PaymentDialog::done(int result) {
+    const ModalityLetGo letGo(this);
+    QDialog::done(result);
+}
 
 void PaymentDialog::focusOutEvent(QFocusEvent* event) { event->accept(); }
 

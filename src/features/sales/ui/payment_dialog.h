@@ -86,6 +86,10 @@ public:
     QPushButton* cancelButton() const { return m_cancel; }
     QToolButton* closeButton() const { return m_close; }
 
+    // Closes without asking the X server where the pointer went (see
+    // ModalityLetGo): Confirm's click would wait for it.
+    void done(int result) override;
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;

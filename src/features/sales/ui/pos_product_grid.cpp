@@ -1,5 +1,6 @@
 #include "features/sales/ui/pos_product_grid.h"
 
+#include "core/ui/components/kit_painting.h"
 #include "core/theme/palette.h"
 #include "core/locale/localization.h"
 #include "core/theme/app_theme.h"
@@ -287,10 +288,14 @@ QString PosProductGrid::TileTexts::fittedPrice(const QString& price, int width, 
 }
 
 void PosProductGrid::paintCard(QPainter& p, const QPainterPath& card) {
-    p.fillPath(card.translated(0, 1.5), Palette::withAlpha(Palette::kBlack, 18));
-    p.fillPath(card, QColor(Palette::kWhite));
-    p.setPen(QPen(QColor(Palette::kBorder), 1));
-    p.drawPath(card);
+    // A band at a time, so the fills stay on this thread (see paintInBands);
+    // the band's area takes in the shadow below and the stroke's outer half.
+    KitPainting::paintInBands(p, card.boundingRect().adjusted(-1, -1, 1, 2.5), [&] {
+        p.fillPath(card.translated(0, 1.5), Palette::withAlpha(Palette::kBlack, 18));
+        p.fillPath(card, QColor(Palette::kWhite));
+        p.setPen(QPen(QColor(Palette::kBorder), 1));
+        p.drawPath(card);
+    });
 }
 
 QPixmap PosProductGrid::cardPicture(const QSize& size) {

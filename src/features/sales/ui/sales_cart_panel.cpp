@@ -10,6 +10,7 @@
 #include "features/sales/ui/cart_section.h"
 #include "features/sales/ui/pending_orders_panel.h"
 #include "core/ui/components/kit_icon.h"
+#include "core/ui/components/kit_painting.h"
 #include "features/sales/ui/sales_ui_helpers.h"
 
 #include <QHBoxLayout>
@@ -63,16 +64,20 @@ void OrderTypeButton::paintEvent(QPaintEvent*) {
     const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     QPainterPath path;
     path.addRoundedRect(r, 10, 10);
-    if (m_selected) {
-        QLinearGradient gradient(r.topLeft(), r.topRight());
-        gradient.setColorAt(0, QColor::fromRgba(kGreen));
-        gradient.setColorAt(1, QColor::fromRgba(kBrand));
-        p.fillPath(path, gradient);
-    } else {
-        p.fillPath(path, underMouse() ? QColor(Palette::kPaleGrey) : QColor(Palette::kWhite));
-        p.setPen(QPen(QColor::fromRgba(kBorder), 1));
-        p.drawPath(path);
-    }
+    // A band at a time, so the gradient's fill is not handed to the shared
+    // thread pool and waited for (see paintInBands).
+    KitPainting::paintInBands(p, r, [&] {
+        if (m_selected) {
+            QLinearGradient gradient(r.topLeft(), r.topRight());
+            gradient.setColorAt(0, QColor::fromRgba(kGreen));
+            gradient.setColorAt(1, QColor::fromRgba(kBrand));
+            p.fillPath(path, gradient);
+        } else {
+            p.fillPath(path, underMouse() ? QColor(Palette::kPaleGrey) : QColor(Palette::kWhite));
+            p.setPen(QPen(QColor::fromRgba(kBorder), 1));
+            p.drawPath(path);
+        }
+    });
     const QColor ink = m_selected ? QColor(Palette::kWhite) : QColor::fromRgba(kMuted);
     const QFont f = SalesUi::font(14, m_selected ? 700 : 500);
     const int textWidth = QFontMetrics(f).horizontalAdvance(text());
