@@ -9,6 +9,7 @@
 #include "core/ui/components/date_range_picker.h"
 #include "core/ui/components/prompt.h"
 #include "core/ui/components/screen_header.h"
+#include "core/ui/components/settings_ui.h"
 #include "features/sessions/ui/daily_report_datasheet_screen.h"
 #include "features/sessions/ui/session_history_lists.h"
 #include "features/sessions/ui/session_history_screen.h"
@@ -291,6 +292,7 @@ private slots:
     void theSessionsPageFramesTheHistory();
     void arabicMirrorsTheScreen();
     void aDayChosenWhileThePageIsStillMadeShowsItsOwnLog();
+    void anotherDaysLogLoadsUnderASpinnerWithNoRowOfTheDayLeft();
     void aLogRowIsMeasuredAgainWhenTheWidthChanges();
     void theLogSearchHasItsClearButtonFromTheStart();
     void theSessionsCardFollowsThePageSize();
@@ -865,6 +867,52 @@ void SessionHistoryScreenTest::aDayChosenWhileThePageIsStillMadeShowsItsOwnLog()
     clickRow(screen->dayList(), 0);
     screen.reset();
     QTest::qWait(50);
+}
+
+// Choosing a day over a shown log: while its log is read, the log's place
+// shows a turning spinner and nothing of the day left, whichever widget
+// draws it.
+void SessionHistoryScreenTest::anotherDaysLogLoadsUnderASpinnerWithNoRowOfTheDayLeft() {
+    FakeStore store;
+    SessionHistoryScreen::Dependencies deps = store.deps();
+    const QString shortDay = QStringLiteral("1772956800000");
+    QSemaphore held;
+    std::atomic<bool> holding = false;
+    deps.history.activities = [&](const QString& id) {
+        if (id == shortDay && holding) held.acquire();
+        return QList<ActivityLog>{
+            entry(ActivityType::sale, 9, QStringLiteral("Sale of ") + id, QStringLiteral("Sara"))};
+    };
+    SessionHistoryScreen screen(deps, false);
+    const auto letGo = qScopeGuard([&] { held.release(); });
+    showLoaded(screen, screen);
+    QCOMPARE(loggedDescriptions(screen), QStringList{QStringLiteral("Sale of ") + store.current->id});
+    const int shortRow = listedIds(screen).indexOf(shortDay);
+    QVERIFY(shortRow > 0);
+
+    holding = true;
+    clickRow(screen.dayList(), shortRow);
+    QTRY_COMPARE(screen.logPage(), QStringLiteral("loading"));
+    const QColor brand = QColor::fromRgba(Palette::kBrand);
+    auto spinnerShown = [&] {
+        for (SpinnerView* spinner : screen.findChildren<SpinnerView*>())
+            if (spinner->isVisible() && screen.logList()->parentWidget()->isAncestorOf(spinner)) return true;
+        QWidget* viewport = screen.logList()->viewport();
+        if (!viewport->isVisible()) return false;
+        const QImage drawn = viewport->grab().toImage();
+        const QRect middle(drawn.width() / 2 - 18, drawn.height() / 2 - 18, 36, 36);
+        for (int y = middle.top(); y <= middle.bottom(); ++y)
+            for (int x = middle.left(); x <= middle.right(); ++x)
+                if (drawn.pixelColor(x, y).rgb() == brand.rgb()) return true;
+        return false;
+    };
+    QVERIFY(spinnerShown());
+    QVERIFY(!screen.logList()->isVisible() || screen.logList()->model()->rowCount() == 0);
+
+    held.release();
+    QTRY_COMPARE(screen.logPage(), QStringLiteral("list"));
+    QCOMPARE(loggedDescriptions(screen), QStringList{QStringLiteral("Sale of ") + shortDay});
+    QVERIFY(!spinnerShown());
 }
 
 using CardChange = std::function<void(Session&, int&, Qt::LayoutDirection&)>;

@@ -3,6 +3,7 @@
 #include "core/locale/bilingual.h"
 #include "core/services/activity_kind_label.h"
 #include "core/theme/palette.h"
+#include "core/ui/components/animated_value.h"
 #include "core/ui/components/category_tabs.h"
 #include "core/ui/components/date_range_picker.h"
 #include "core/ui/components/kit_painting.h"
@@ -381,6 +382,18 @@ void SessionHistoryScreen::changeEvent(QEvent* event) {
 }
 
 bool SessionHistoryScreen::eventFilter(QObject* watched, QEvent* event) {
+    if (m_logSpinning && event->type() == QEvent::Paint && m_logList && watched == m_logList->viewport()) {
+        // Where the loading page's spinner stands, so the two look the same.
+        constexpr int kSide = 36;
+        constexpr double kStroke = kSide / 10.0;
+        auto* viewport = m_logList->viewport();
+        const QRectF box((viewport->width() - kSide) / 2, (viewport->height() - kSide) / 2, kSide, kSide);
+        QPainter p(viewport);
+        p.setRenderHint(QPainter::Antialiasing);
+        KitPainting::paintSpinner(p, box.adjusted(kStroke, kStroke, -kStroke, -kStroke), rgb(Palette::kBrand), kStroke,
+                                  m_logSpinPhase);
+        return true;
+    }
     if (watched == m_figuresBar && event->type() == QEvent::Resize)
         m_figuresLayout->setDirection(m_figuresBar->width() < m_figuresOneRowWidth ? QBoxLayout::TopToBottom
                                                                                    : QBoxLayout::LeftToRight);
@@ -871,13 +884,15 @@ void SessionHistoryScreen::buildLogStack() {
     m_logList->setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
     m_logList->viewport()->setAutoFillBackground(false);
     m_logStack->addWidget(m_logList);
+    m_logList->viewport()->installEventFilter(this);
+    m_logSpin = spinnerTurn(m_logList->viewport(), &m_logSpinPhase);
     static_cast<QBoxLayout*>(m_logTab->layout())->addWidget(m_logStack, 1);
     // Now, not on the layout's posted show, so the turn that makes it styles it.
     m_logStack->show();
 }
 
 QString SessionHistoryScreen::logPage() const {
-    if (!m_logStack) return QStringLiteral("loading");
+    if (!m_logStack || m_logSpinning) return QStringLiteral("loading");
     switch (m_logStack->currentIndex()) {
         case 0:
             return QStringLiteral("loading");
@@ -890,8 +905,23 @@ QString SessionHistoryScreen::logPage() const {
 
 void SessionHistoryScreen::renderLog() {
     const SessionHistoryState& state = m_cubit->state();
+    // Switching pages shows one and hides another, and each asks the window
+    // system where the pointer is and waits for the answer, twice a choice:
+    // a log shown stays up, emptied, with the spinner drawn in it.
+    const bool spinInList = state.isLoadingActivities && m_logStack->currentIndex() == 2;
+    if (spinInList != m_logSpinning) {
+        m_logSpinning = spinInList;
+        if (spinInList) {
+            m_logDelegate->forgetHeights();
+            m_log->setEntries({});
+            m_logSpin->start();
+        } else {
+            m_logSpin->stop();
+        }
+        m_logList->viewport()->update();
+    }
     if (state.isLoadingActivities) {
-        m_logStack->setCurrentIndex(0);
+        if (!spinInList) m_logStack->setCurrentIndex(0);
         return;
     }
     if (!m_log->entries().isSharedWith(state.filteredActivities)) {

@@ -188,6 +188,11 @@ private:
     QComboBox* m_kind = nullptr;
     QStackedWidget* m_logStack = nullptr;
     QListView* m_logList = nullptr;
+    // A later day's log loading over a shown one: the spinner is drawn in the
+    // emptied list rather than on a page of its own.
+    QVariantAnimation* m_logSpin = nullptr;
+    double m_logSpinPhase = 0;
+    bool m_logSpinning = false;
     ActivityLogModel* m_log = nullptr;
     ActivityRowDelegate* m_logDelegate = nullptr;
 
