@@ -3,6 +3,7 @@
 
 #include <QLinearGradient>
 #include <QPainterPath>
+#include <QWidget>
 #include <QtTest>
 
 #include <functional>
@@ -24,6 +25,38 @@ QImage paint(const Scene& scene, qreal ratio, const QTransform& world, bool band
     p.setRenderHint(QPainter::Antialiasing);
     p.setWorldTransform(world);
     scene(p, banded);
+    return image;
+}
+
+// A see-through disc on a widget of its own, drawn whole or in bands.
+class DiscWidget final : public QWidget {
+public:
+    DiscWidget(bool banded, QWidget* parent) : QWidget(parent), m_banded(banded) {}
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0, 90, 200, 120));
+        const QRectF disc(6.5, 4.5, 70, 70);
+        run(p, m_banded, disc, [&] { p.drawEllipse(disc); });
+    }
+
+private:
+    bool m_banded;
+};
+
+QImage paintChild(bool banded, bool rendered) {
+    QWidget window;
+    window.resize(200, 150);
+    window.setAutoFillBackground(true);
+    auto* child = new DiscWidget(banded, &window);
+    child->setGeometry(57, 41, 90, 90);
+    if (!rendered) return window.grab().toImage();
+    QImage image(260, 200, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    window.render(&image, QPoint(31, 17));
     return image;
 }
 
@@ -50,7 +83,7 @@ private slots:
         };
         for (qreal ratio : ratios)
             for (const auto& [name, world] : worlds)
-                for (int scene = 0; scene < 5; ++scene)
+                for (int scene = 0; scene < 6; ++scene)
                     QTest::addRow("%s x%.2f scene %d", name, ratio, scene) << ratio << world << scene;
     }
     void bandsDrawTheSamePixels() {
@@ -114,13 +147,37 @@ private slots:
                 p.setBrush(QColor(0, 0, 200, 120));
                 run(p, banded, disc, [&] { p.drawEllipse(disc); });
             },
+            // A picture scaled into a round, antialiased clip, as an avatar's
+            // photo: the clip's soft edge must come out as drawn whole.
+            [](QPainter& p, bool banded) {
+                QImage photo(7, 5, QImage::Format_ARGB32_Premultiplied);
+                for (int y = 0; y < photo.height(); ++y)
+                    for (int x = 0; x < photo.width(); ++x) photo.setPixel(x, y, qRgb(30 * x, 200 - 40 * y, 90));
+                const QRectF circle(70.5, 12.25, 96, 96);
+                QPainterPath round;
+                round.addEllipse(circle);
+                p.setRenderHint(QPainter::SmoothPixmapTransform);
+                p.setClipPath(round);
+                run(p, banded, circle, [&] { p.drawImage(circle.adjusted(-20, 0, 20, 0), photo); });
+            },
         };
         const QImage whole = paint(scenes[scene], ratio, world, false);
         const QImage banded = paint(scenes[scene], ratio, world, true);
         QVERIFY(whole != paint([](QPainter&, bool) {}, ratio, world, false));
-        const bool gradient = scene == 1;
+        // A gradient or a scaled picture may be a step apart (see above).
+        const bool gradient = scene == 1 || scene == 5;
         QVERIFY2(largestChannelDifference(banded, whole) <= (gradient ? 1 : 0),
                  qPrintable(QStringLiteral("%1 apart").arg(largestChannelDifference(banded, whole))));
+    }
+
+    // A widget inside a window is painted where it stands in the window's
+    // image: its bands must be its own rows there, not the rows it would
+    // have at the window's corner (which clipped its shapes away).
+    void bandsOfAChildWidgetFollowItsPlace() {
+        for (const bool rendered : {false, true}) {
+            const QImage whole = paintChild(false, rendered);
+            QCOMPARE(paintChild(true, rendered), whole);
+        }
     }
 };
 

@@ -90,9 +90,15 @@ void paintInBands(QPainter& painter, const QRectF& area, const std::function<voi
     // Bands of whole device rows, so no row is filled twice or missed.
     const QRect rows = toDevice.mapRect(area).toAlignedRect().adjusted(-1, -1, 1, 1);
     const QTransform world = painter.worldTransform();
+    // What lies under the world transform: the pixel ratio, and for a child
+    // widget painted into its window the widget's place in it. A band is
+    // clipped through its inverse, so the band's rows are the device's own.
+    painter.setWorldTransform(QTransform());
+    const QTransform fromDevice = painter.deviceTransform().inverted();
+    painter.setWorldTransform(world);
     for (int top = rows.top(); top <= rows.bottom(); top += kDeviceRows) {
         painter.save();
-        painter.setWorldTransform(QTransform::fromScale(1 / ratio, 1 / ratio));
+        painter.setWorldTransform(fromDevice);
         painter.setClipRect(QRect(rows.left(), top, rows.width(), std::min(kDeviceRows, rows.bottom() + 1 - top)),
                             Qt::IntersectClip);
         painter.setWorldTransform(world);

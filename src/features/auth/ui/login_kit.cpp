@@ -258,8 +258,13 @@ void LoginBackdrop::paintEvent(QPaintEvent* event) {
     for (int i = 0; i < 2; ++i) {
         const QRectF disc = orbRect(i);
         m_drawnOrbs[i] = disc.center();
-        if (!glowReach(disc.center(), i).intersects(exposed)) continue;
-        paintBlurredDisc(p, disc, withOpacity(orbs[i].color, orbs[i].opacity), kOrbSigma);
+        const QRect reach = glowReach(disc.center(), i);
+        if (!reach.intersects(exposed)) continue;
+        // A band at a time (see paintInBands), over no more of the glow than
+        // is exposed: each band lays the whole disc out again.
+        KitPainting::paintInBands(p, QRectF(reach & exposed), [&] {
+            paintBlurredDisc(p, disc, withOpacity(orbs[i].color, orbs[i].opacity), kOrbSigma);
+        });
     }
 
     const QList<Shown> cards = glassShown();
@@ -268,7 +273,7 @@ void LoginBackdrop::paintEvent(QPaintEvent* event) {
         if (insideRoundedRect(exposed, card.at, card.radius)) return;
     p.setClipPath(meshArea(cards));
     p.setRenderHint(QPainter::Antialiasing, false);
-    p.drawPixmap(0, 0, m_mesh);
+    KitPainting::paintInBands(p, QRectF(exposed), [&] { p.drawPixmap(0, 0, m_mesh); });
 }
 
 // ---------------------------------------------------------------- glass card
@@ -292,16 +297,22 @@ void GlassCard::paintEvent(QPaintEvent* event) {
         // Away from the edge the outline covers whole pixels, which a plain
         // rectangle fills the same; rasterising the whole outline was most of
         // the cost of a spinner's frame.
-        p.fillRect(exposed, m_fill);
-        p.fillRect(exposed, sheen);
+        KitPainting::paintInBands(p, QRectF(exposed), [&] {
+            p.fillRect(exposed, m_fill);
+            p.fillRect(exposed, sheen);
+        });
         return;
     }
     QPainterPath path;
     path.addRoundedRect(box, m_radius, m_radius);
-    p.fillPath(path, m_fill);
-    p.fillPath(path, sheen);
-    p.setPen(QPen(glassBorderRest(), 1));
-    p.drawPath(path);
+    // A band at a time over what is exposed, so no fill of the card is handed
+    // to Qt's shared thread pool and waited for (see paintInBands).
+    KitPainting::paintInBands(p, QRectF(exposed), [&] {
+        p.fillPath(path, m_fill);
+        p.fillPath(path, sheen);
+        p.setPen(QPen(glassBorderRest(), 1));
+        p.drawPath(path);
+    });
 }
 
 // ---------------------------------------------------------------- buttons
@@ -768,29 +779,38 @@ void VeilDialog::hideEvent(QHideEvent* event) {
     });
 }
 
-void VeilDialog::paintEvent(QPaintEvent*) {
+void VeilDialog::paintEvent(QPaintEvent* event) {
     QPainter p(this);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
-    if (m_page.isNull()) p.fillRect(rect(), QColor::fromRgb(kNightGround));
-    else p.drawImage(QRectF(rect()), m_page);
-    if (m_style.blurPage && !m_pageSoft.isNull()) {
-        p.setOpacity(m_transition);
-        p.drawImage(QRectF(rect()), m_pageSoft);
-        p.setOpacity(1);
-    }
     QColor veil = m_style.veil;
     veil.setAlphaF(static_cast<float>(veil.alphaF() * m_transition));
-    p.fillRect(rect(), veil);
+    // The page, its blurred copy and the veil are drawn a band at a time over
+    // what is exposed, so none of these window-wide fills is handed to Qt's
+    // shared thread pool and waited for (see paintInBands).
+    const QRectF exposed(event->rect());
+    KitPainting::paintInBands(p, exposed, [&] {
+        if (m_page.isNull()) p.fillRect(rect(), QColor::fromRgb(kNightGround));
+        else p.drawImage(QRectF(rect()), m_page);
+        if (m_style.blurPage && !m_pageSoft.isNull()) {
+            p.setOpacity(m_transition);
+            p.drawImage(QRectF(rect()), m_pageSoft);
+            p.setOpacity(1);
+        }
+        p.fillRect(rect(), veil);
+    });
     if (m_style.blurPage && !m_pageFrost.isNull()) {
         // Under a glass card the page shows through frosted.
         p.setRenderHint(QPainter::Antialiasing);
         QPainterPath card;
         const double radius = dynamic_cast<GlassCard*>(m_card) ? static_cast<GlassCard*>(m_card)->radius() : 0;
-        card.addRoundedRect(visualCardRect(), radius, radius);
+        const QRectF cardRect = visualCardRect();
+        card.addRoundedRect(cardRect, radius, radius);
         p.setClipPath(card);
         p.setOpacity(m_transition);
-        p.drawImage(QRectF(rect()), m_pageFrost);
-        p.fillRect(rect(), veil);
+        KitPainting::paintInBands(p, cardRect & exposed, [&] {
+            p.drawImage(QRectF(rect()), m_pageFrost);
+            p.fillRect(rect(), veil);
+        });
     }
 }
 

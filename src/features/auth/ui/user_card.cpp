@@ -46,12 +46,13 @@ void paintUserAvatar(QPainter& painter, const QRectF& circle, const QPixmap& pho
         const QSizeF filled = QSizeF(photo.size()).scaled(circle.size(), Qt::KeepAspectRatioByExpanding);
         const QRectF target(circle.center().x() - filled.width() / 2, circle.center().y() - filled.height() / 2,
                             filled.width(), filled.height());
-        painter.drawPixmap(target, photo, QRectF(photo.rect()));
+        // A band at a time (see paintInBands), inside the circle's clip.
+        KitPainting::paintInBands(painter, circle, [&] { painter.drawPixmap(target, photo, QRectF(photo.rect())); });
     } else {
         QLinearGradient gradient(circle.topLeft(), circle.bottomRight());
         gradient.setColorAt(0, QColor(Palette::kUserCardGreen));
         gradient.setColorAt(1, QColor::fromRgb(kGlowGreen));
-        painter.fillPath(clip, gradient);
+        KitPainting::paintInBands(painter, circle, [&] { painter.fillPath(clip, gradient); });
         painter.setFont(LoginPalette::font(initialSize, 800));
         painter.setPen(QColor(Palette::kWhite));
         painter.drawText(circle, Qt::AlignCenter, initial);
@@ -136,12 +137,16 @@ void UserCard::paintEvent(QPaintEvent*) {
         KitPainting::paintBoxShadow(p, face, 22, withOpacity(kGlowGreen, 0.18 * active), 14, 0, QPointF(0, 6));
     QPainterPath shape;
     shape.addRoundedRect(face, 22, 22);
-    p.fillPath(shape, mixColor(glassFillSoft(), withOpacity(kGlowGreen, 0.09), active));
     const QColor hoverBorder = mixColor(white(0.08), withOpacity(kGlowGreen, 0.4), hover);
     const QColor border = mixColor(hoverBorder, QColor::fromRgb(kGlowGreen), focus);
     const double bw = lerp(1, 2, focus);
-    p.setPen(QPen(border, bw));
-    p.drawRoundedRect(face.adjusted(bw / 2, bw / 2, -bw / 2, -bw / 2), 22, 22);
+    // The face and every shape on it are filled a band at a time, so no fill
+    // is handed to Qt's shared thread pool and waited for (see paintInBands).
+    KitPainting::paintInBands(p, face, [&] {
+        p.fillPath(shape, mixColor(glassFillSoft(), withOpacity(kGlowGreen, 0.09), active));
+        p.setPen(QPen(border, bw));
+        p.drawRoundedRect(face.adjusted(bw / 2, bw / 2, -bw / 2, -bw / 2), 22, 22);
+    });
 
     // The column: avatar, name, badge, centred in the face.
     const bool large = m_metrics.avatar > 80;
@@ -157,7 +162,9 @@ void UserCard::paintEvent(QPaintEvent*) {
         glow.setColorAt(1, withOpacity(kGlowGreen, 0));
         p.setPen(Qt::NoPen);
         p.setBrush(glow);
-        p.drawEllipse(avatar.center(), m_metrics.avatar * 0.75, m_metrics.avatar * 0.75);
+        const double reach = m_metrics.avatar * 0.75;
+        KitPainting::paintInBands(p, QRectF(avatar.center() - QPointF(reach, reach), QSizeF(2 * reach, 2 * reach)),
+                                  [&] { p.drawEllipse(avatar.center(), reach, reach); });
     }
     paintUserAvatar(p, avatar, m_photo, initial(), m_metrics.initialSize);
     y += m_metrics.avatar + (large ? 16 : 10);
@@ -175,7 +182,7 @@ void UserCard::paintEvent(QPaintEvent*) {
     const QRectF badge(face.center().x() - badgeW / 2, y, badgeW, badgeH);
     p.setPen(QPen(withOpacity(kGlowGreen, 0.25), 1));
     p.setBrush(withOpacity(kGlowGreen, 0.12));
-    p.drawRoundedRect(badge, badgeH / 2, badgeH / 2);
+    KitPainting::paintInBands(p, badge, [&] { p.drawRoundedRect(badge, badgeH / 2, badgeH / 2); });
     p.setFont(badgeFont);
     p.setPen(QColor::fromRgb(kGlowGreenLight));
     p.drawText(badge, Qt::AlignCenter, role);

@@ -101,13 +101,15 @@ void paintAvatar(QPainter& p, const QRectF& rect, const QPixmap& photo) {
         const QSizeF target = rect.size() * p.device()->devicePixelRatioF();
         source = QRectF((scaled.width() - target.width()) / 2, (scaled.height() - target.height()) / 2, target.width(),
                         target.height());
-        p.drawPixmap(rect, scaled, source);
+        // A band at a time (see paintInBands): the circle's clip is kept and
+        // only narrowed by each band.
+        KitPainting::paintInBands(p, rect, [&] { p.drawPixmap(rect, scaled, source); });
         p.restore();
         return;
     }
     p.setPen(Qt::NoPen);
     p.setBrush(white(0.15));
-    p.drawPath(circle);
+    KitPainting::paintInBands(p, rect, [&] { p.drawPath(circle); });
     const double inset = rect.width() * 0.22;
     KitIcon::person().paint(p, rect.adjusted(inset, inset, -inset, -inset), QColor(Palette::kWhite));
 }
@@ -180,7 +182,7 @@ protected:
         if (m_hovered) {
             p.setPen(Qt::NoPen);
             p.setBrush(white(0.06));
-            p.drawRoundedRect(tile, 12, 12);
+            KitPainting::paintInBands(p, tile, [&] { p.drawRoundedRect(tile, 12, 12); });
         }
         const QColor red = QColor::fromRgba(kRed);
         const bool labels = m_bar->showsLabels();
@@ -352,7 +354,10 @@ void SidebarRow::paintEvent(QPaintEvent*) {
     if (m_background.alpha() > 0 || hasFocusRing()) {
         p.setPen(hasFocusRing() ? QPen(white(0.7), 1.5) : Qt::NoPen);
         p.setBrush(m_background);
-        p.drawRoundedRect(tile, 12, 12);
+        // A band at a time, so the highlight's fill is not handed to Qt's
+        // shared thread pool and waited for; the band's area takes in the
+        // focus ring's outer half.
+        KitPainting::paintInBands(p, tile.adjusted(-1, -1, 1, 1), [&] { p.drawRoundedRect(tile, 12, 12); });
     }
     const bool selected = isSelected();
     const QColor ink = selected ? QColor(Palette::kWhite) : white(0.7);
@@ -454,7 +459,7 @@ void SidebarUserPanel::paintEvent(QPaintEvent*) {
     const QRectF panel = QRectF(rect()).adjusted(kSideMargin, 6, -kSideMargin, -6);
     p.setPen(Qt::NoPen);
     p.setBrush(white(0.06));
-    p.drawRoundedRect(panel, 14, 14);
+    KitPainting::paintInBands(p, panel, [&] { p.drawRoundedRect(panel, 14, 14); });
     const double avatar = 44;
     const double avatarX = kSideMargin + 10;
     paintAvatar(p, fromStart(this, avatarX, (height() - avatar) / 2.0, avatar, avatar), m_photo);
