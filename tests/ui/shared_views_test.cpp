@@ -12,6 +12,7 @@
 #include "core/ui/components/subtle_switcher.h"
 #include "core/ui/functions/message_overlay.h"
 
+#include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QPainter>
 #include <QSvgRenderer>
@@ -57,6 +58,7 @@ private slots:
     void appLogoFallsBackToTheBuiltInLogo();
     void fadeSlideInEndsInPlace();
     void aKeptFadeDrawsAsOneDrawnAtEveryFrame();
+    void aFadeLooksAsTheStockOpacityEffect();
     void subtleSwitcherReplacesByKey();
     void hoverWrapperRebuildsWithTheFlag();
     void aMirroredIconIsDrawnInTheColourAsked();
@@ -285,14 +287,20 @@ protected:
     }
 };
 
+QWidget* headerBody(const QString& text, CountedLabel** label = nullptr) {
+    auto* body = new QWidget;
+    auto* layout = new QVBoxLayout(body);
+    auto* shown = new CountedLabel(text, body);
+    shown->setStyleSheet(QStringLiteral("color: #1f6f5c; font-size: 20px;"));
+    layout->addWidget(shown);
+    if (label) *label = shown;
+    return body;
+}
+
 // A fading, sliding panel held at one moment of its entrance.
 struct HeldFade {
-    explicit HeldFade(bool kept) {
-        auto* body = new QWidget;
-        auto* layout = new QVBoxLayout(body);
-        label = new CountedLabel(QStringLiteral("Invoices"), body);
-        label->setStyleSheet(QStringLiteral("color: #1f6f5c; font-size: 20px;"));
-        layout->addWidget(label);
+    explicit HeldFade(bool kept, const QString& text = QStringLiteral("Invoices")) {
+        QWidget* body = headerBody(text, &label);
         fade = std::make_unique<FadeSlideIn>(body, 700, QPointF(0, 0.4));
         if (kept) fade->keepChildDrawn();
         fade->resize(240, 80);
@@ -305,6 +313,25 @@ struct HeldFade {
         QImage image(fade->size(), QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::white);
         fade->render(&image);
+        return image;
+    }
+    // The same panel under the stock opacity effect, at this moment's place
+    // and opacity.
+    QImage stock() const {
+        QWidget frame;
+        frame.resize(fade->size());
+        QWidget* body = headerBody(label->text());
+        body->setParent(&frame);
+        const QPointF shift = fade->currentShift();
+        body->setGeometry(QRect(QPoint(qRound(shift.x()), qRound(shift.y())), frame.size()));
+        auto* effect = new QGraphicsOpacityEffect(body);
+        effect->setOpacity(fade->progress());
+        body->setGraphicsEffect(effect);
+        frame.show();
+        if (!QTest::qWaitForWindowExposed(&frame)) return {};
+        QImage image(frame.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        frame.render(&image);
         return image;
     }
     std::unique_ptr<FadeSlideIn> fade;
@@ -332,6 +359,31 @@ void SharedViewsTest::aKeptFadeDrawsAsOneDrawnAtEveryFrame() {
     const QImage changed = kept.at(400);
     QVERIFY(changed != before);
     QCOMPARE(changed, drawn.at(400));
+}
+
+// Drawn through a picture of its own, a fade still shows what the stock
+// effect would at each frame, kept or not, and a fade after a finished one
+// shows its own panel, not what the one before left in a reused picture.
+void SharedViewsTest::aFadeLooksAsTheStockOpacityEffect() {
+    for (const bool kept : {true, false}) {
+        HeldFade first(kept);
+        QVERIFY(QTest::qWaitForWindowExposed(first.fade.get()));
+        QCoreApplication::processEvents();
+        for (const int ms : {30, 150, 400, 650}) {
+            const QImage drawn = first.at(ms);
+            QCOMPARE(drawn, first.stock());
+        }
+        first.at(700);
+        QTRY_VERIFY(!first.label->parentWidget()->graphicsEffect());
+
+        HeldFade next(kept, QStringLiteral("Stock"));
+        QVERIFY(QTest::qWaitForWindowExposed(next.fade.get()));
+        QCoreApplication::processEvents();
+        for (const int ms : {60, 300}) {
+            const QImage drawn = next.at(ms);
+            QCOMPARE(drawn, next.stock());
+        }
+    }
 }
 
 void SharedViewsTest::subtleSwitcherReplacesByKey() {

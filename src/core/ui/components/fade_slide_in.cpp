@@ -2,18 +2,32 @@
 
 #include <QChildEvent>
 #include <QGraphicsEffect>
+#include <QImage>
 #include <QPaintDevice>
 #include <QPainter>
-#include <QPixmap>
 #include <QVariantAnimation>
+
+namespace {
+// The picture of a finished fade, handed to the next one of its size: each
+// page's header fades in at the same width, and fresh memory for every one
+// cost more in page faults than drawing into it.
+QImage& spareBuffer() {
+    static QImage spare;
+    return spare;
+}
+}  // namespace
 
 // Draws its source at an opacity as the stock opacity effect does: the
 // source drawn into a picture, laid down at that opacity. The stock effect
 // draws a widget anew at every frame; this one may keep the picture while the
-// source only moves, which is all a header sliding in does for 700 ms.
+// source only moves, which is all a header sliding in does for 700 ms. It
+// draws into one buffer of its own rather than a new picture each frame.
 class KeptFadeEffect final : public QGraphicsEffect {
 public:
-    using QGraphicsEffect::QGraphicsEffect;
+    explicit KeptFadeEffect(QWidget* source) : QGraphicsEffect(source), m_source(source) {}
+    ~KeptFadeEffect() override {
+        if (!m_buffer.isNull()) spareBuffer() = std::move(m_buffer);
+    }
 
     void setOpacity(double opacity) {
         opacity = qBound(0.0, opacity, 1.0);
@@ -40,27 +54,24 @@ protected:
         }
         const QTransform transform = painter->worldTransform();
         const qreal ratio = painter->device() ? painter->device()->devicePixelRatio() : 1.0;
-        QPoint offset;
-        QPixmap picture;
         // Kept only across whole-pixel moves: the picture is then the one
         // the source would give again, at another place.
         const QPointF moved = transform.map(QPointF()) - m_kept.transform.map(QPointF());
-        const bool samePlacing = !m_kept.picture.isNull() && m_kept.ratio == ratio &&
-                                 transform.type() <= QTransform::TxTranslate &&
+        const bool samePlacing = m_kept.valid && m_kept.ratio == ratio && transform.type() <= QTransform::TxTranslate &&
                                  m_kept.transform.type() <= QTransform::TxTranslate &&
                                  moved == QPointF(QPoint(qRound(moved.x()), qRound(moved.y())));
+        QPoint offset;
         if (m_keeping && samePlacing) {
-            picture = m_kept.picture;
             offset = m_kept.offset + moved.toPoint();
         } else {
-            picture = sourcePixmap(Qt::DeviceCoordinates, &offset, QGraphicsEffect::NoPad);
-            if (m_keeping) m_kept = {picture, offset, transform, ratio};
+            m_kept = {};
+            if (!drawSourceAt(transform, ratio, &offset)) return;
+            if (m_keeping) m_kept = {offset, transform, ratio, true};
         }
-        if (picture.isNull()) return;
         painter->save();
         painter->setOpacity(m_opacity);
         painter->setWorldTransform(QTransform());
-        painter->drawPixmap(offset, picture);
+        painter->drawImage(offset, m_buffer);
         painter->restore();
     }
 
@@ -87,6 +98,25 @@ protected:
     }
 
 private:
+    // The source in device pixels, as the stock effect's picture of it:
+    // its children only, on clear ground, over the whole pixels it covers.
+    bool drawSourceAt(const QTransform& transform, qreal ratio, QPoint* offset) {
+        const QRect covered = transform.mapRect(QRectF(m_source->rect())).toAlignedRect();
+        if (covered.isEmpty()) return false;
+        const QSize size = covered.size() * ratio;
+        if (m_buffer.size() != size) {
+            QImage& spare = spareBuffer();
+            if (spare.size() == size) m_buffer = std::move(spare);
+            else m_buffer = QImage(size, QImage::Format_ARGB32_Premultiplied);
+            spare = QImage();
+        }
+        if (m_buffer.isNull()) return false;
+        m_buffer.setDevicePixelRatio(ratio);
+        m_buffer.fill(Qt::transparent);
+        m_source->render(&m_buffer, transform.map(QPoint()) - covered.topLeft(), QRegion(), QWidget::DrawChildren);
+        *offset = covered.topLeft();
+        return true;
+    }
     void watch(QWidget* widget) {
         widget->installEventFilter(this);
         for (QWidget* child : widget->findChildren<QWidget*>()) child->installEventFilter(this);
@@ -94,11 +124,13 @@ private:
     void forget() { m_kept = {}; }
 
     struct Kept {
-        QPixmap picture;
         QPoint offset;
         QTransform transform;
         qreal ratio = 1;
+        bool valid = false;
     };
+    QWidget* m_source;
+    QImage m_buffer;
     double m_opacity = 1;
     QWidget* m_root = nullptr;
     bool m_keeping = false;

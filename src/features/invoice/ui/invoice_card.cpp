@@ -12,8 +12,9 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
-#include <QPixmapCache>
+#include <QHash>
 
+#include <array>
 #include <cmath>
 
 namespace {
@@ -169,6 +170,25 @@ constexpr int kFrameMargin = 4;
 
 bool isWhole(qreal value) { return std::abs(value - std::round(value)) < 1e-9; }
 
+// The frames of the cards of one size. The list keeps its own, not in the
+// shared picture cache, where other pages' pictures pushed them out between
+// visits; only its last two widths (with its scroll bar and without) are
+// kept, so the store stays a handful of frames.
+QHash<QString, QPixmap>& framesOfSize(const QSize& size) {
+    struct Frames {
+        QSize size;
+        QHash<QString, QPixmap> frames;
+    };
+    static std::array<Frames, 2> stores;
+    static std::size_t oldest = 0;
+    for (Frames& store : stores)
+        if (store.size == size) return store.frames;
+    Frames& taken = stores[oldest];
+    oldest = (oldest + 1) % stores.size();
+    taken = {size, {}};
+    return taken.frames;
+}
+
 // The outline, tile and buttons of a card at rest, drawn over `ground` once
 // per look and size. Their antialiased edges cost most of a card's paint,
 // and every card of a kind has the same ones; the texts never reach them.
@@ -189,8 +209,8 @@ QPixmap keptFrame(QPainter& painter, const QSize& size, bool refund, const QColo
                       .arg(int(look.compact))
                       .arg(int(look.rtl));
     for (const InvoiceCard::Action action : shown) key += QString::number(int(action));
-    QPixmap kept;
-    if (QPixmapCache::find(key, &kept)) return kept;
+    QPixmap& kept = framesOfSize(size)[key];
+    if (!kept.isNull()) return kept;
     // Drawn clear of the picture's own edges, which would clip the outline's
     // antialiasing differently from a card in the middle of the list.
     kept = QPixmap((size + QSize(2 * kFrameMargin, 2 * kFrameMargin)) * ratio);
@@ -202,7 +222,6 @@ QPixmap keptFrame(QPainter& painter, const QSize& size, bool refund, const QColo
     paintFrame(drawing, card, refund, accent, look);
     paintActions(drawing, card, shown, look);
     drawing.end();
-    QPixmapCache::insert(key, kept);
     return kept;
 }
 
