@@ -157,6 +157,7 @@ private slots:
     void topCategories();
     void salesTrend();
     void aYearsTrendIsLaidOutAndDrawnOnStepsOfTheirOwn();
+    void peakHoursBarsAndAxesAreLaidOutOnStepsOfTheirOwn();
     void sectionPairsCardsOnWideWindows();
 
     void dailySalesLabelsAndTooltip();
@@ -534,6 +535,40 @@ void ArpChartsTest::aYearsTrendIsLaidOutAndDrawnOnStepsOfTheirOwn() {
     QVERIFY(view->grab().toImage() != empty);
     QCOMPARE(view->grab().toImage(),
              atOnce->findChild<ArpChartView*>(QStringLiteral("salesTrendChart"))->grab().toImage());
+}
+
+// The hours' card comes with its bars but not drawn, its axes are laid out
+// without being drawn, and it is drawn on a later step: in the end as a card
+// made at once.
+void ArpChartsTest::peakHoursBarsAndAxesAreLaidOutOnStepsOfTheirOwn() {
+    const InteractiveChartsSection::Data hours{{}, amounts<int>({{15, 1250}, {9, 200}, {21, 640}}), {}, {}};
+    auto atOnce = shown(new InteractiveChartsSection(hours, false), 1200);
+    ArpSteps steps;
+    auto stepped = shown(new InteractiveChartsSection(hours, false, nullptr, &steps), 1200);
+    ArpChartView* view = nullptr;
+    while (!view && !steps.isEmpty()) {
+        steps.takeFirst()();
+        view = stepped->findChild<ArpChartView*>(QStringLiteral("peakHoursChart"));
+    }
+    QVERIFY(view);
+    QBarSet* amber = barSet(view->chart(), QStringLiteral("rush"));
+    QVERIFY(amber);
+    QCOMPARE(amber->at(15), 1250.0);
+    QVERIFY(view->chart()->axes().isEmpty());
+    QCoreApplication::processEvents();
+    const QImage empty = view->grab().toImage();
+
+    steps.takeFirst()();
+    QCOMPARE(axisLabels(view->chart(), Qt::Horizontal),
+             axisLabels(atOnce->findChild<ArpChartView*>(QStringLiteral("peakHoursChart"))->chart(), Qt::Horizontal));
+    QVERIFY(view->chart()->plotArea().width() > 0);
+    QCOMPARE(view->grab().toImage(), empty);
+
+    for (const auto& step : steps) step();
+    for (int pass = 0; pass < 4; ++pass) QCoreApplication::processEvents();
+    QVERIFY(view->grab().toImage() != empty);
+    QCOMPARE(view->grab().toImage(),
+             atOnce->findChild<ArpChartView*>(QStringLiteral("peakHoursChart"))->grab().toImage());
 }
 
 void ArpChartsTest::dailySalesHeightFollowsTheWindow_data() {

@@ -38,6 +38,11 @@ QLabel* centredNote(const QString& text, int height) {
     return note;
 }
 
+// A chart made see-through while it was laid out is let draw.
+void letDraw(ArpChartView* view) {
+    if (view) view->chart()->setOpacity(1);
+}
+
 QLabel* tagChip(const QString& text, QRgb colour, QRgb fill) {
     auto* tag = KitText::label(text, 12, QFont::DemiBold, colour);
     tag->setStyleSheet(QStringLiteral("background: %1; border-radius: 10px; padding: 4px 10px;")
@@ -92,8 +97,10 @@ ArpSteps InteractiveChartsSection::startCards() {
         [this, add] { add(buildSalesTrendCard()); },
         [this] { plotSalesTrend(); },
         [this] { pointSalesTrend(); },
-        [this] { drawSalesTrend(); },
+        [this] { letDraw(m_trendView); },
         [this, add] { add(buildPeakHoursCard()); },
+        [this] { labelPeakHours(); },
+        [this] { letDraw(m_peakView); },
         [this] {
             m_pair = new QBoxLayout(m_sideBySide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
             m_pair->setSpacing(20);
@@ -193,10 +200,6 @@ void InteractiveChartsSection::pointSalesTrend() {
     m_trendView->chart()->layout()->activate();
 }
 
-void InteractiveChartsSection::drawSalesTrend() {
-    if (m_trendView) m_trendView->chart()->setOpacity(1);
-}
-
 QWidget* InteractiveChartsSection::buildPeakHoursCard() {
     auto* card =
         sectionCard(KitIcon::clock(), kAmber,
@@ -212,6 +215,11 @@ QWidget* InteractiveChartsSection::buildPeakHoursCard() {
     auto* view = new ArpChartView;
     view->setObjectName(QStringLiteral("peakHoursChart"));
     view->setFixedHeight(240);
+    // As the trend's: the card comes in with its bars but without axes and
+    // held back from drawing, the axes are laid out on a turn of their own,
+    // and the chart is let draw on the next.
+    view->chart()->setOpacity(0);
+    m_peakView = view;
     auto* series = new QStackedBarSeries;
     auto* green = new QBarSet(QStringLiteral("hours"));
     auto* amber = new QBarSet(QStringLiteral("rush"));
@@ -229,15 +237,7 @@ QWidget* InteractiveChartsSection::buildPeakHoursCard() {
     series->append(green);
     series->append(amber);
     view->chart()->addSeries(series);
-
-    QList<Tick> xTicks;
-    for (int hour = 0; hour < 24; hour += 3) xTicks.append({double(hour), Rules::formatHour(hour)});
-    QList<Tick> yTicks;
-    const double step = niceStep(peak.axisTop, 4);
-    for (double v = 0; v <= peak.axisTop + 1e-9; v += step) yTicks.append({v, Rules::noDecimals(std::trunc(v))});
-    ArpChartPlots::attachAxes(view->chart(), labelledAxis(xTicks, -0.5, 23.5), labelledAxis(yTicks, 0, peak.axisTop),
-                              {true, true, Palette::kLightGrey, false});
-    ArpChartPlots::keepBarWidth(view, series, 24, 10);
+    m_peakBars = series;
     const auto onHover = [view, series, peak](bool on, int hour) {
         if (!on) return view->hideTip();
         const double amount = peak.amounts[size_t(hour)];
@@ -247,6 +247,21 @@ QWidget* InteractiveChartsSection::buildPeakHoursCard() {
     connect(amber, &QBarSet::hovered, view, onHover);
     card->body()->addWidget(view);
     return card;
+}
+
+void InteractiveChartsSection::labelPeakHours() {
+    if (!m_peakView || !m_peakBars) return;
+    ArpChartView* view = m_peakView;
+    const Rules::PeakHours peak = Rules::peakHours(m_data.hourlySales);
+    QList<Tick> xTicks;
+    for (int hour = 0; hour < 24; hour += 3) xTicks.append({double(hour), Rules::formatHour(hour)});
+    QList<Tick> yTicks;
+    const double step = niceStep(peak.axisTop, 4);
+    for (double v = 0; v <= peak.axisTop + 1e-9; v += step) yTicks.append({v, Rules::noDecimals(std::trunc(v))});
+    ArpChartPlots::attachAxes(view->chart(), labelledAxis(xTicks, -0.5, 23.5), labelledAxis(yTicks, 0, peak.axisTop),
+                              {true, true, Palette::kLightGrey, false});
+    ArpChartPlots::keepBarWidth(view, m_peakBars, 24, 10);
+    view->chart()->layout()->activate();
 }
 
 QWidget* InteractiveChartsSection::buildPaymentMethodCard() {

@@ -10,6 +10,7 @@
 class ArpChartView;
 class QBoxLayout;
 class QLineSeries;
+class QStackedBarSeries;
 class QVBoxLayout;
 
 // The analytics page's section of four charts: the sales trend, sales by
@@ -53,8 +54,9 @@ private:
     // draw.
     void plotSalesTrend();
     void pointSalesTrend();
-    void drawSalesTrend();
     QWidget* buildPeakHoursCard();
+    // The hours' axes, laid out as the trend's are.
+    void labelPeakHours();
     QWidget* buildPaymentMethodCard();
     QWidget* buildTopCategoriesCard();
 
@@ -67,4 +69,6 @@ private:
     bool m_sideBySide = true;
     QPointer<ArpChartView> m_trendView;
     QPointer<QLineSeries> m_trendCurve;
+    QPointer<ArpChartView> m_peakView;
+    QPointer<QStackedBarSeries> m_peakBars;
 };
