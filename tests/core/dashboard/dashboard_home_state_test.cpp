@@ -215,8 +215,8 @@ TEST(RecentOperationsCubitTest, NewEntriesOfTheOpenDayGoIntoItsLinesAndAnythingE
 
 // A read started while the password is checked is taken over by the panel
 // made for the same account, which puts in what was logged since before it
-// shows any line; another account's panel, or a day opened meanwhile, reads
-// the days itself.
+// shows any line; another account's panel, a day opened meanwhile, or a read
+// begun long before, has the days read afresh.
 TEST(RecentOperationsCubitTest, APanelTakesOverTheReadAheadForItsAccountAndCatchesUpWithTheLog) {
     const QDateTime base(QDate(2031, 3, 1), QTime(9, 0));
     Clock::setFixed(base);
@@ -258,12 +258,15 @@ TEST(RecentOperationsCubitTest, APanelTakesOverTheReadAheadForItsAccountAndCatch
         std::optional<ActivityType> loggedMeanwhile;
         int reads;
         QStringList shown;
+        qint64 typingMs = 1000;  // from the read's start to the panel
     };
     const QList<Case> cases{
         {"nothing logged meanwhile", QStringLiteral("sara.a"), std::nullopt, 1, {"ahead-s1"}},
         {"the login's entry", QStringLiteral("sara.a"), ActivityType::login, 1, {"logged-1", "ahead-s1"}},
         {"another account's panel", QStringLiteral("omar.b"), std::nullopt, 2, {"ahead-s1"}},
         {"a day opened meanwhile", QStringLiteral("sara.a"), ActivityType::sessionOpen, 2, {"ahead-s1"}},
+        // Other tills' entries since then never reached this till's log.
+        {"a read begun long before the panel", QStringLiteral("sara.a"), std::nullopt, 2, {"ahead-s1"}, 45'000},
     };
     int logged = 0;
     for (const Case& c : cases) {
@@ -272,7 +275,7 @@ TEST(RecentOperationsCubitTest, APanelTakesOverTheReadAheadForItsAccountAndCatch
         reads = 0;
         RecentOperationsCubit::readAhead(sara);
         ASSERT_TRUE(waitFor([&] { return BackgroundWork::pending() == 0; }));
-        Clock::advance(1000);
+        Clock::advance(c.typingMs);
         if (c.loggedMeanwhile) {
             const QString id = QStringLiteral("logged-%1").arg(++logged);
             log.prepend(entry(id, *c.loggedMeanwhile, base.secsTo(Clock::now())));

@@ -187,7 +187,11 @@ void RecentOperationsCubit::readAhead(const Dependencies& dependencies) {
 bool RecentOperationsCubit::adoptAhead() {
     std::optional<Ahead> ahead = std::exchange(pendingAhead(), std::nullopt);
     if (!ahead) return false;
-    if (!m_deps.readGroups || m_reading || ahead->days != m_limit || ahead->account != m_deps.onlyAccount) {
+    // The read sees only what this till's log broadcast since it began; one
+    // begun long ago (a password dialog left open) would miss what other
+    // tills logged meanwhile, so the days are read afresh instead.
+    const bool stale = ahead->horizon.msecsTo(Clock::now()) > kAheadFreshForMs;
+    if (!m_deps.readGroups || m_reading || stale || ahead->days != m_limit || ahead->account != m_deps.onlyAccount) {
         dropOffThread(ahead->read);
         return false;
     }

@@ -25,6 +25,8 @@ class RecentOperationsCubit final : public QObject {
     Q_OBJECT
 public:
     static constexpr int kDaysPerStep = 5;
+    // How long a read started ahead of the panel stays worth taking over.
+    static constexpr qint64 kAheadFreshForMs = 30'000;
 
     struct Dependencies {
         // The `days` most recently active days; with an account, only its own
