@@ -765,7 +765,9 @@ void DashboardHomeTest::operationsHiddenBeforeTheyShowWaitAndComeUpWithWhatCameM
     for (int turn = 0; turn < 20; ++turn) QCoreApplication::processEvents();
     QVERIFY(panel.showsSpinner());
 
-    cubit.onActivities({entry(50)});
+    ActivityLog meanwhile = entry(50);
+    meanwhile.timestamp = Clock::now();  // logged after the read began
+    cubit.onActivities({meanwhile});
     panel.show();
     QTRY_VERIFY(!panel.showsSpinner());
     QCOMPARE(operationDescriptions(&panel).value(0), QStringLiteral("sale 50"));
