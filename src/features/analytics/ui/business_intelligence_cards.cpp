@@ -172,6 +172,12 @@ BusinessIntelligenceCards::BusinessIntelligenceCards(const QList<ProductPerforma
         for (const auto& step : cards) step();
 }
 
+BusinessIntelligenceCards::~BusinessIntelligenceCards() {
+    // The pair joins the column with the first card's step: a page taken down
+    // before that step ran still owns it here.
+    if (!m_pair->parent()) delete m_pair;
+}
+
 bool BusinessIntelligenceCards::sideBySide() const { return m_pair->direction() == QBoxLayout::LeftToRight; }
 
 void BusinessIntelligenceCards::arrange() {

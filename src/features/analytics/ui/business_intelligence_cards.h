@@ -19,6 +19,7 @@ public:
                               const QList<ArpInventoryRow>& inventoryReport,
                               const QList<CashierPerformanceModel>& cashierPerformance, bool isArabic,
                               QWidget* parent = nullptr, ArpSteps* steps = nullptr);
+    ~BusinessIntelligenceCards() override;
 
     // The slow-moving and inventory cards stand side by side from a 1024 px window.
     bool sideBySide() const;
