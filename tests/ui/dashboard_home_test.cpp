@@ -770,7 +770,8 @@ void DashboardHomeTest::operationsHiddenBeforeTheyShowWaitAndComeUpWithWhatCameM
     cubit.onActivities({meanwhile});
     panel.show();
     QTRY_VERIFY(!panel.showsSpinner());
-    QCOMPARE(operationDescriptions(&panel).value(0), QStringLiteral("sale 50"));
+    // The entry logged meanwhile goes in off the window's thread.
+    QTRY_COMPARE(operationDescriptions(&panel).value(0), QStringLiteral("sale 50"));
     QCOMPARE(operationDescriptions(&panel).size(), 41);
     QVERIFY(panel.list()->indexAt(QPoint(10, 10)).isValid());
 
