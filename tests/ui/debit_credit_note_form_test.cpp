@@ -315,8 +315,10 @@ void DebitCreditNoteFormTest::debitNoteFoundBySuggestions() {
     QTest::mouseClick(form->invoiceField(), Qt::LeftButton);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("0006"));
-    // The list still holds the earlier search's one row until the new answer comes.
-    QTRY_VERIFY(list->count() == 1 && list->item(0)->text().startsWith(QStringLiteral("SINV-260600006")));
+    // The list still holds the earlier search's one row until the new answer comes. Five searches run here
+    // (the tap and four keys); on a loaded or instrumented build the last answer can take seconds.
+    QTRY_VERIFY_WITH_TIMEOUT(list->count() == 1 && list->item(0)->text().startsWith(QStringLiteral("SINV-260600006")),
+                             20000);
     // The popup may still be placing its rows on a busy machine.
     QTRY_VERIFY(list->isVisible() && list->visualItemRect(list->item(0)).isValid());
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
