@@ -42,3 +42,48 @@ TEST(SpreadOverFreeReadersTest, TheCallersOwnWorkRunsBesideThePiecesAndItsFailur
         for (qsizetype i = 0; i < kCount; ++i) EXPECT_EQ(done[size_t(i)].load(), 1) << i;
     }
 }
+
+// A budget bounds the read threads its spreads take between them, nested
+// spreads started on those threads included; the calling thread always
+// works. Out of its scope the spreads take what is free again.
+TEST(SpreadOverFreeReadersTest, ABudgetBoundsTheThreadsItsSpreadsTakeNestedOnesIncluded) {
+    struct Case {
+        int helpers;
+        int mostAtOnce;
+    };
+    for (const Case& c : {Case{0, 1}, Case{1, 2}}) {
+        SCOPED_TRACE(c.helpers);
+        std::atomic<int> running{0};
+        std::atomic<int> most{0};
+        std::atomic<int> done{0};
+        const auto piece = [&] {
+            const int now = ++running;
+            for (int seen = most.load(); now > seen && !most.compare_exchange_weak(seen, now);) {}
+            QThread::usleep(300);
+            --running;
+            ++done;
+        };
+        {
+            const SpreadBudget budget(c.helpers);
+            spreadOverFreeReaders(8, 1, [&](qsizetype begin, qsizetype end) {
+                // Each piece spreads in turn, as a day's read spreads its rows.
+                for (qsizetype at = begin; at < end; ++at)
+                    spreadOverFreeReaders(4, 1, [&](qsizetype b, qsizetype e) {
+                        for (qsizetype i = b; i < e; ++i) piece();
+                    });
+            });
+        }
+        EXPECT_EQ(done.load(), 8 * 4);
+        EXPECT_LE(most.load(), c.mostAtOnce);
+    }
+    // Unbounded again: a slow spread on a free pool takes more than the caller.
+    std::atomic<int> running{0};
+    std::atomic<int> most{0};
+    spreadOverFreeReaders(16, 1, [&](qsizetype, qsizetype) {
+        const int now = ++running;
+        for (int seen = most.load(); now > seen && !most.compare_exchange_weak(seen, now);) {}
+        QThread::msleep(20);
+        --running;
+    });
+    EXPECT_GT(most.load(), 1);
+}

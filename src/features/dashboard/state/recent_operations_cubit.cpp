@@ -143,12 +143,15 @@ void RecentOperationsCubit::follow(QFuture<Snapshot> read, QDateTime horizon) {
 }
 
 QFuture<RecentOperationsCubit::Snapshot> RecentOperationsCubit::runRead(const Dependencies& dependencies, int days,
-                                                                        QList<RecentOperationsRow> shown) {
+                                                                        QList<RecentOperationsRow> shown,
+                                                                        std::optional<int> helpers) {
     // Pending until it ends, whether or not the page is still there: a read
     // left running by a page that went holds the readers the next page wants.
     return QtConcurrent::run(&readPool(),
                              [read = dependencies.readGroups, days, account = dependencies.onlyAccount,
-                              shown = std::move(shown), pending = std::make_shared<BackgroundWork::Hold>()] {
+                              shown = std::move(shown), helpers, pending = std::make_shared<BackgroundWork::Hold>()] {
+                                 std::optional<SpreadBudget> budget;
+                                 if (helpers) budget.emplace(*helpers);
                                  const QList<SessionActivityGroup> groups = read(days, account);
                                  Snapshot snapshot;
                                  snapshot.days = static_cast<int>(groups.size());
@@ -180,7 +183,7 @@ void RecentOperationsCubit::readAhead(const Dependencies& dependencies) {
     if (std::optional<Ahead> older = std::exchange(pendingAhead(), std::nullopt)) dropOffThread(older->read);
     if (!dependencies.readGroups) return;
     Ahead ahead{kDaysPerStep, dependencies.onlyAccount, Clock::now(), {}};
-    ahead.read = runRead(dependencies, kDaysPerStep, {});
+    ahead.read = runRead(dependencies, kDaysPerStep, {}, kAheadHelpers);
     pendingAhead() = std::move(ahead);
 }
 

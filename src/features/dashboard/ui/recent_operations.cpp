@@ -543,9 +543,13 @@ private:
         const QColor color = row.dayOpen ? QColor::fromRgba(kOpenGreen) : QColor::fromRgba(Palette::kGrey);
         QPainterPath box;
         box.addRoundedRect(r, 10, 10);
-        p.fillPath(box, tint(color.rgba(), 0.08));
+        // A band at a time, so neither the fill nor its edge is handed to
+        // Qt's shared thread pool and waited for (see paintInBands).
         p.setPen(QPen(tint(color.rgba(), 0.3), 1));
-        p.drawPath(box);
+        KitPainting::paintInBands(p, r.adjusted(-1, -1, 1, 1), [&] {
+            p.fillPath(box, tint(color.rgba(), 0.08));
+            p.drawPath(box);
+        });
         const QRectF inner = r.adjusted(12, 6, -12, -6);
         const double dateWidth = 84;
         const QRectF textBox = rtl ? inner.adjusted(dateWidth, 0, 0, 0) : inner.adjusted(0, 0, -dateWidth, 0);
@@ -576,7 +580,7 @@ private:
     void paintLogins(QPainter& p, const QRectF& r, const RecentOperationsRow& row, bool arabic, bool rtl) const {
         QPainterPath box;
         box.addRoundedRect(r, 8, 8);
-        p.fillPath(box, QColor::fromRgba(kLoginTint));
+        KitPainting::paintInBands(p, r, [&] { p.fillPath(box, QColor::fromRgba(kLoginTint)); });
         const QColor blue = QColor::fromRgba(Palette::kBlue);
         const QRectF icon(rtl ? r.right() - 30 : r.left() + 10, r.center().y() - 10, 20, 20);
         KitIcon::login().paint(p, icon, blue);
@@ -593,7 +597,7 @@ private:
         const QRectF icon(rtl ? r.right() - tile : r.left(), r.top() + 4, tile, tile);
         QPainterPath square;
         square.addRoundedRect(icon, 8, 8);
-        p.fillPath(square, tint(look.color, 0.12));
+        KitPainting::paintInBands(p, icon, [&] { p.fillPath(square, tint(look.color, 0.12)); });
         look.icon.paint(p, icon.adjusted(8, 8, -8, -8), color);
 
         const double timeWidth = 64;
