@@ -20,6 +20,7 @@
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
@@ -608,20 +609,75 @@ private slots:
         fresh.show();
         QTRY_VERIFY(cart.row(2)->isVisible() && fresh.row(2)->isVisible());
         for (int i = 0; i < 3; ++i) QTRY_COMPARE(cart.row(i)->geometry(), fresh.row(i)->geometry());
-        // The last line taken off: its row and the separator above it go.
+        // The last line taken off: its row goes, and nothing else of the list.
         cart.setLines({changed, cake});
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCOMPARE(cart.rowCount(), 2);
         QCOMPARE(cart.row(1), second.data());
         QCOMPARE(cart.findChildren<CartItemRow*>().size(), 2);
-        const QList<QFrame*> frames = cart.row(0)->parentWidget()->findChildren<QFrame*>(Qt::FindDirectChildrenOnly);
-        QCOMPARE(std::count_if(frames.begin(), frames.end(),
-                               [](const QFrame* f) { return f->property("role").toString() == "salesDivider"; }),
-                 1);
+        QCOMPARE(cart.row(0)->parentWidget()->layout()->count(), 3);
         // Emptied, the cart shows its empty view whatever it showed before.
         cart.setLines({});
         QVERIFY(cart.showsEmptyState());
         QCOMPARE(cart.rowCount(), 0);
+    }
+
+    // The cart's lines are parted by a one-pixel rule of the border colour
+    // across the whole list: between two lines, never above the first or
+    // below the last, and every line drawn alike whatever its place. A line
+    // scanned in or taken off leaves the rules as a cart given its lines at
+    // once has them.
+    void cartLinesArePartedByOneRuleEach() {
+        const CartLine tea = line(QStringLiteral("Tea"), 12.5, 3, std::nullopt);
+        // The rows of y where the whole width is the border colour, and the
+        // bands between them.
+        struct Ruled {
+            QList<int> rules;
+            QList<QImage> bands;
+        };
+        const auto ruled = [](QWidget* list, int listed) {
+            const QImage image = list->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            Ruled found;
+            for (int y = 0; y < image.height(); ++y) {
+                bool rule = true;
+                for (int x = 0; x < image.width() && rule; ++x)
+                    rule = image.pixel(x, y) == QColor::fromRgba(Palette::kBorder).rgb();
+                if (rule) found.rules << y;
+            }
+            int top = 0;
+            for (int i = 0; i <= found.rules.size() && i < listed; ++i) {
+                const int bottom = i < found.rules.size() ? found.rules[i] : top + found.bands.value(0).height();
+                found.bands << image.copy(0, top, image.width(), bottom - top);
+                if (i < found.rules.size()) top = found.rules[i] + 1;
+            }
+            return found;
+        };
+        const auto check = [&](CartSection& cart, int listed) {
+            QTRY_VERIFY(cart.row(listed - 1)->isVisible());
+            QWidget* list = cart.row(0)->parentWidget();
+            const Ruled found = ruled(list, listed);
+            // The list below the last line holds no rule either.
+            QCOMPARE(found.rules.size(), listed - 1);
+            if (listed > 1) QVERIFY(found.rules[0] > 0);
+            for (int i = 1; i < listed; ++i) QCOMPARE(found.bands[i], found.bands[0]);
+        };
+        CartSection cart;
+        cart.resize(340, 480);
+        cart.setLines({tea});
+        cart.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&cart));
+        QTRY_VERIFY_WITH_TIMEOUT(!cart.findChild<QVariantAnimation*>(), 3000);
+        check(cart, 1);
+        cart.setLines({tea, tea, tea});
+        check(cart, 3);
+        cart.setLines({tea, tea});
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        check(cart, 2);
+        // A changed first line is made again in its place: still no rule above it.
+        cart.setLines({line(QStringLiteral("Tea"), 12.5, 4, std::nullopt), tea});
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QTRY_VERIFY(cart.row(0)->isVisible());
+        QCOMPARE(ruled(cart.row(0)->parentWidget(), 2).rules.size(), 1);
     }
 
     void priceEditorTakesDigitsAndTwoDecimalsOnly() {

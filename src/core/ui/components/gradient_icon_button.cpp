@@ -345,7 +345,8 @@ void GradientIconButton::paintBackground(QPainter& p, const QRectF& room, double
         p.setPen(ring);
         p.setBrush(Qt::NoBrush);
         const QRectF outer = pill.adjusted(-kRing + 1, -kRing + 1, kRing - 1, kRing - 1);
-        p.drawRoundedRect(outer, radius + kRing - 1, radius + kRing - 1);
+        KitPainting::paintInBands(p, outer.adjusted(-1, -1, 1, 1),
+                                  [&] { p.drawRoundedRect(outer, radius + kRing - 1, radius + kRing - 1); });
     }
 
     p.setOpacity(opacity);
@@ -408,7 +409,11 @@ void GradientIconButton::paintBackground(QPainter& p, const QRectF& room, double
     p.setPen(QPen(borderNow, kBorderWidth));
     p.setBrush(Qt::NoBrush);
     const double half = kBorderWidth / 2;
-    p.drawRoundedRect(pill.adjusted(half, half, -half, -half), radius - half, radius - half);
+    // Banded like the fill: a stroke is filled as a shape as well, and the
+    // border drawn anew as a tapped button rises waited for the pool in the
+    // tap's own turn.
+    KitPainting::paintInBands(
+        p, pill, [&] { p.drawRoundedRect(pill.adjusted(half, half, -half, -half), radius - half, radius - half); });
 }
 
 void GradientIconButton::paintEvent(QPaintEvent*) {

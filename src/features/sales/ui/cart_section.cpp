@@ -31,6 +31,7 @@ using namespace SalesUi;
 
 namespace {
 constexpr int kPicture = 36;
+constexpr int kRowPadding = 8;
 
 QPixmap roundedPicture(const QString& path) {
     if (!QFileInfo(path).isFile()) return {};
@@ -59,7 +60,7 @@ CartItemRow::CartItemRow(const QString& name, double price, int qty, double minP
                          const std::optional<QString>& imagePath, Callbacks callbacks, QWidget* parent)
     : QWidget(parent), m_price(price), m_minPrice(minPrice), m_callbacks(std::move(callbacks)) {
     auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(4, 8, 4, 8);
+    row->setContentsMargins(4, kRowPadding, 4, kRowPadding);
     row->setSpacing(8);
 
     auto* picture = new QLabel(this);
@@ -132,6 +133,21 @@ bool CartItemRow::eventFilter(QObject* watched, QEvent* event) {
         m_name->setText(m_name->fontMetrics().elidedText(full, Qt::ElideRight, m_name->width()));
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void CartItemRow::setRuleAbove(bool ruled) {
+    if (ruled == m_ruleAbove) return;
+    m_ruleAbove = ruled;
+    const QMargins margins = layout()->contentsMargins();
+    layout()->setContentsMargins(margins.left(), kRowPadding + (ruled ? 1 : 0), margins.right(), margins.bottom());
+    update();
+}
+
+void CartItemRow::paintEvent(QPaintEvent* event) {
+    QWidget::paintEvent(event);
+    if (!m_ruleAbove) return;
+    QPainter p(this);
+    p.fillRect(QRect(0, 0, width(), 1), QColor::fromRgba(kBorder));
 }
 
 void CartItemRow::showEditPriceDialog() {
@@ -233,20 +249,14 @@ void CartSection::setLines(const QList<CartLine>& lines) {
         m_rows[i]->deleteLater();
         m_rows[i] = row;
     }
-    // Rows gone from the end, each with the separator above it; the
-    // trailing stretch stays.
+    // Rows gone from the end; the trailing stretch stays.
     while (m_rows.size() > lines.size()) {
         CartItemRow* gone = m_rows.takeLast();
-        const int at = m_list->indexOf(gone);
-        for (int item = at; item >= std::max(0, at - 1); --item) {
-            QLayoutItem* taken = m_list->takeAt(item);
-            if (QWidget* w = taken->widget()) w->deleteLater();
-            delete taken;
-        }
+        delete m_list->takeAt(m_list->indexOf(gone));
+        gone->deleteLater();
     }
     for (int i = static_cast<int>(m_rows.size()); i < lines.size(); ++i) {
         CartItemRow* row = makeRow(i, lines[i]);
-        if (i > 0) m_list->insertWidget(m_list->count() - 1, divider());
         m_list->insertWidget(m_list->count() - 1, row);
         m_rows.append(row);
     }
@@ -272,6 +282,10 @@ CartItemRow* CartSection::makeRow(int i, const CartLine& line) {
         image.isNull() || !image.isValid() ? std::nullopt : std::optional<QString>(image.toString());
     auto* row = new CartItemRow(line.value(CartLineKey::name).toString(), cartLinePrice(line), cartLineQty(line),
                                 cartLineMinPrice(line), imagePath, std::move(callbacks));
+    // Each line after the first carries its rule rather than a rule widget
+    // of its own: every widget shown under the pointer costs the window a
+    // query of the pointer's place, and a scan shows a line at a time.
+    row->setRuleAbove(i > 0);
     return row;
 }
 

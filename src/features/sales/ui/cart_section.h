@@ -42,13 +42,19 @@ public:
     // Opens the price editor; a saved price goes to the callback.
     void showEditPriceDialog();
 
+    // The rule that parts this line from the one above, drawn on the row's
+    // own top edge, which grows by it.
+    void setRuleAbove(bool ruled);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     double m_price;
     double m_minPrice;
     Callbacks m_callbacks;
+    bool m_ruleAbove = false;
     QPixmap m_picture;
     QLabel* m_name;
     QLabel* m_lineTotal;
