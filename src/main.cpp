@@ -28,6 +28,7 @@ int main(int argc, char** argv) {
     QCoreApplication::setOrganizationName(QStringLiteral("Tallora"));
     QCoreApplication::setApplicationName(QStringLiteral("tallora-pos"));
     connectSessionBusAhead();
+    readFontConfigurationAhead();
     // Errors escaping the event loop's work are caught, logged critical and
     // written as crash reports by the application object.
     GuardedApplication app(argc, argv);

@@ -7,6 +7,7 @@
 #include "scale/scale_store.h"
 #include "scale/scans_meanwhile.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 
 #include <benchmark/benchmark.h>
@@ -40,5 +41,27 @@ void BM_ScanWhileStoreCheckRuns(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ScanWhileStoreCheckRuns)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+
+// The same scans for as long as a check takes, with nothing read behind them:
+// what the machine's own scheduling costs a scan, to set beside the row above.
+// Each iteration times one check alone first, then scans for that long.
+void BM_ScansWithNothingBehind(benchmark::State& state) {
+    ScaleStore::get().install();
+    const PersistenceManager& manager = *globalPersistenceManager();
+    SalesRepositoryImpl repository(globalStoreAccess());
+    ScansMeanwhile scans(state);
+    for (auto _ : state) {
+        state.PauseTiming();
+        QElapsedTimer check;
+        check.start();
+        StoreCheck::check(manager.databasePath(), manager.backupManager().backupsPath());
+        const qint64 checkMs = check.elapsed();
+        state.ResumeTiming();
+        QElapsedTimer scanning;
+        scanning.start();
+        scans.scanWhile(repository, [&] { return scanning.elapsed() < checkMs; });
+    }
+}
+BENCHMARK(BM_ScansWithNothingBehind)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
 }  // namespace

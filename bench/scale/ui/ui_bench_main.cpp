@@ -45,6 +45,7 @@ private:
 
 int runApplication(int argc, char** argv) {
     connectSessionBusAhead();
+    readFontConfigurationAhead();
     GuardedApplication app(argc, argv);
     FileLogger::instance().initialize(AppPaths::logsDir());
     SplashReporter reporter;

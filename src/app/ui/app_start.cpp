@@ -33,6 +33,8 @@
 #include <QThreadPool>
 #include <QTimer>
 
+#include <fontconfig/fontconfig.h>
+
 #include <atomic>
 #include <future>
 #include <memory>
@@ -168,6 +170,15 @@ void connectSessionBusAhead() {
     QThread::currentThread();
     static std::future<void> connecting =
         std::async(std::launch::async, [] { (void)QDBusConnection::sessionBus().isConnected(); });
+}
+
+void readFontConfigurationAhead() {
+    // The bundled fonts are registered once the application object is made,
+    // and the first registration reads the system's font configuration: some
+    // sixty files of rules, tens of milliseconds that the splash's labels and
+    // the theme wait for. Read here, it is ready by then; the font system
+    // then finds it read and uses it.
+    static std::future<void> reading = std::async(std::launch::async, [] { (void)FcInit(); });
 }
 
 int freedMemoryReleases() {

@@ -18,6 +18,9 @@ int freedMemoryReleases();
 // Starts the session bus's connection on a thread of its own: in main(),
 // before the application object, which is made meanwhile.
 void connectSessionBusAhead();
+// Reads the system's font configuration on a thread of its own: in main(),
+// before the application object, which is made meanwhile.
+void readFontConfigurationAhead();
 
 // The start as far as the startup screen: the window prepared and shown, the
 // services made, the storage started (waited for at most its limit),
