@@ -10,7 +10,7 @@ PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config git
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev qt6-svg-dev qt6-charts-dev
   qt6-tools-dev qt6-tools-dev-tools qt6-translations-l10n qt6-qpa-plugins libgl-dev
-  libsqlite3-dev sqlite3 libssl-dev libqrencode-dev libxlsxwriter-dev libcups2-dev cups
+  libsqlite3-dev sqlite3 libfontconfig-dev libssl-dev libqrencode-dev libxlsxwriter-dev libcups2-dev cups
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   qt6-image-formats-plugins fonts-manrope fonts-noto-color-emoji fontconfig xvfb xauth poppler-utils zbar-tools
   curl ca-certificates
