@@ -14,6 +14,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPalette>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -148,13 +149,19 @@ ScreenHeader::ScreenHeader(Options options, QWidget* parent) : QWidget(parent), 
 
     auto* column = new QVBoxLayout;
     column->setSpacing(4);
+    // Coloured through the palette: a sheet of their own would be parsed
+    // again as soon as the body is handed to its fade.
+    const auto colored = [](QLabel* label, QColor color) {
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, color);
+        label->setPalette(palette);
+    };
     m_title = new QLabel(m_options.title, body);
-    m_title->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(titleColor.name()));
+    colored(m_title, titleColor);
     m_title->setWordWrap(false);
     m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_subtitle = new QLabel(m_options.subtitle, body);
-    m_subtitle->setStyleSheet(QStringLiteral("color: %1; background: transparent;")
-                                  .arg(m_options.subtitleColor.value_or(QColor(Palette::kGrey)).name()));
+    colored(m_subtitle, m_options.subtitleColor.value_or(QColor(Palette::kGrey)));
     m_subtitle->setWordWrap(true);
     m_subtitle->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     column->addWidget(m_title);
