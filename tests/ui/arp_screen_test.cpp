@@ -15,6 +15,7 @@
 #include "features/analytics/ui/ai_business_insights_widget.h"
 #include "features/analytics/ui/arp_screen.h"
 #include "features/analytics/ui/arp_widgets.h"
+#include "features/analytics/ui/charts/arp_chart_kit.h"
 #include "features/analytics/ui/charts/arp_monthly_products_section.h"
 #include "features/analytics/ui/charts/interactive_charts_section.h"
 #include "features/analytics/ui/arp_yearly_summary.h"
@@ -192,6 +193,7 @@ private slots:
     void theReportsLibraryIsMadeWhileTheFiguresAreRead();
     void theNewestMonthIsReadOnceFromTheFiguresOn();
     void sectionsMadeInStepsLookAsMadeWhole();
+    void chartsOfTheFilledPageAnswerThePointer();
     void leavingThePageMidwayEndsBothPages();
     void aNewLoadWhileTheOldPageIsTakenDown();
     void aPageLetGoMidwayGoesOverTheNextTurns();
@@ -659,6 +661,39 @@ void ArpScreenTest::theNewestMonthIsReadOnceFromTheFiguresOn() {
     QTRY_VERIFY(!panel->isLoading());
     QCOMPARE(panel->products().value(0).productName, QStringLiteral("Croissant"));
     QCOMPARE(m_repo->monthReads().last(), QStringLiteral("2026-11"));
+}
+
+// The charts of a page made in steps, each section shown before its chart
+// is finished, tell the figure under the pointer as a chart made whole does.
+void ArpScreenTest::chartsOfTheFilledPageAnswerThePointer() {
+    QVERIFY(open(1440, 900));
+    waitLoaded();
+    m_screen->findChild<ArpCubit*>()->refreshData();
+    QTRY_COMPARE(m_screen->body()->property("state").toString(), QStringLiteral("filling"));
+    waitLoaded();
+    struct Case {
+        const char* chart;
+        QPointF point;  // in the chart's own values
+        QString tip;
+    };
+    const QList<Case> cases = {
+        {"peakHoursChart", {15, 150}, QStringLiteral("3 PM\n300.00 SAR")},
+        {"salesTrendChart", {0, 200}, QStringLiteral("200")},
+    };
+    QWidget* window = m_screen->window();
+    for (const Case& c : cases) {
+        auto* view = m_screen->findChild<ArpChartView*>(QString::fromLatin1(c.chart));
+        QVERIFY2(view, c.chart);
+        m_screen->scrollArea()->ensureWidgetVisible(view, 0, 200);
+        QTRY_VERIFY(!view->visibleRegion().isEmpty());
+        QAbstractSeries* series = view->chart()->series().value(0);
+        const QPointF inChart = view->chart()->mapToPosition(c.point, series);
+        const QPoint at = view->mapFromScene(view->chart()->mapToScene(inChart));
+        // In from outside the chart, as a hand moves the pointer onto it.
+        QTest::mouseMove(window, view->mapTo(window, QPoint(view->width() / 2, -20)));
+        QTest::mouseMove(window, view->mapTo(window, at));
+        QTRY_COMPARE(view->tipText(), c.tip);
+    }
 }
 
 void ArpScreenTest::sectionsMadeInStepsLookAsMadeWhole() {

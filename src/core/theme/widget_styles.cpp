@@ -112,10 +112,10 @@ QString kit() {
         "QScrollBar[role=\"slim\"]::handle:vertical { background: $TicketRule; border-radius: 2px; min-height: 32px; }"
         "QScrollBar[role=\"slim\"]::add-line, QScrollBar[role=\"slim\"]::sub-line { width: 0; height: 0; }"
         "QScrollBar[role=\"slim\"]::add-page, QScrollBar[role=\"slim\"]::sub-page { background: transparent; }"
-        // A scroll area that lets what it sits on show through, styled by
+        // A scroll area or a chart's view that lets what it sits on show through, styled by
         // this rule rather than a sheet of its own, which would restyle
         // everything in it one widget at a time.
-        "QScrollArea[role=\"clear\"] { background: transparent; }"
+        "QScrollArea[role=\"clear\"], QGraphicsView[role=\"clear\"] { background: transparent; }"
         // A large form field's bare input inside its painted box.
         "QLineEdit#premiumInput { border: none; background: transparent; color: $Ink; padding: 18px 0px; }"
         // The document preview's failure panel.

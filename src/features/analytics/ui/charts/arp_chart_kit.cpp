@@ -2,6 +2,7 @@
 #include "core/theme/palette.h"
 #include "features/analytics/ui/arp_widgets.h"
 
+#include "core/theme/ui/style_role.h"
 #include "core/ui/components/kit_painting.h"
 #include "core/ui/components/kit_text.h"
 
@@ -236,7 +237,10 @@ ArpChartView::ArpChartView(QWidget* parent) : QChartView(parent) {
     scene()->setItemIndexMethod(QGraphicsScene::NoIndex);
     setRenderHint(QPainter::Antialiasing);
     setFrameShape(QFrame::NoFrame);
-    setStyleSheet(QStringLiteral("background: transparent;"));
+    // See-through by the theme's rule: a sheet of its own styled the view,
+    // its viewport and its scroll bars apart, for every chart on the page.
+    StyleRole::set(this, "clear");
+    viewport()->setAutoFillBackground(false);
     setMouseTracking(true);
     // Hover without a button pressed reaches the bars and slices.
     viewport()->setMouseTracking(true);
