@@ -424,21 +424,16 @@ void DayItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
         QRegion rim(option.rect.adjusted(-12, -12, 12, 12));
         rim -= card.adjusted(kCorner, kCorner, -kCorner, -kCorner).toAlignedRect();
         p.setClipRegion(rim, Qt::IntersectClip);
-        // The shadow's layers and the card's outline are antialiased fills
-        // a card high, which the raster engine hands to its shared thread
-        // pool and waits for: filled a few rows at a time instead.
         if (s >= 1 || !paintKeptShadow(p, card, s))
-            KitPainting::paintInBands(p, rim.boundingRect(), [&] {
-                KitPainting::paintBoxShadow(p, card, kCorner, faded(brand, kShadowAlpha * s), kShadowBlur, 0,
-                                            kShadowOffset);
-            });
+            KitPainting::paintBoxShadow(p, card, kCorner, faded(brand, kShadowAlpha * s), kShadowBlur, 0,
+                                        kShadowOffset);
         p.restore();
     }
     if (s <= 0 && paintKeptCard(p, card, day, arabic, dir)) {
         p.restore();
         return;
     }
-    KitPainting::paintInBands(p, card.adjusted(-2, -2, 2, 2), [&] { paintCardFace(p, card, s, kCorner); });
+    paintCardFace(p, card, s, kCorner);
     // A card turning selected or back changes at every frame: drawn in place.
     // The selected one at rest is kept too: it stays on screen, drawn again
     // with every other change of the list.
