@@ -28,6 +28,7 @@
 #include <QPainter>
 #include <QPixmapCache>
 #include <QScopeGuard>
+#include <QScrollBar>
 #include <QSemaphore>
 #include <QStyle>
 #include <QStyleFactory>
@@ -147,6 +148,22 @@ struct HeldDays {
         released = true;
         read.release();
     }
+};
+
+// Counts one kind of event reaching a widget while it lives.
+class EventCounter final : public QObject {
+public:
+    EventCounter(QObject* watched, QEvent::Type type, int* count) : QObject(watched), m_type(type), m_count(count) {
+        watched->installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == m_type) ++*m_count;
+        return false;
+    }
+
+private:
+    QEvent::Type m_type;
+    int* m_count;
 };
 
 QStringList listedIds(const SessionHistoryScreen& screen) {
@@ -293,6 +310,7 @@ private slots:
     void arabicMirrorsTheScreen();
     void aDayChosenWhileThePageIsStillMadeShowsItsOwnLog();
     void anotherDaysLogLoadsUnderASpinnerWithNoRowOfTheDayLeft();
+    void theLogsScrollBarStaysThroughAReloadAndHidesWhenTheDayFits();
     void aLogRowIsMeasuredAgainWhenTheWidthChanges();
     void theLogSearchHasItsClearButtonFromTheStart();
     void theSessionsCardFollowsThePageSize();
@@ -913,6 +931,69 @@ void SessionHistoryScreenTest::anotherDaysLogLoadsUnderASpinnerWithNoRowOfTheDay
     QTRY_COMPARE(screen.logPage(), QStringLiteral("list"));
     QCOMPARE(loggedDescriptions(screen), QStringList{QStringLiteral("Sale of ") + shortDay});
     QVERIFY(!spinnerShown());
+}
+
+// The log's scroll bar, shown for a long day, stays up while another day's
+// log loads: never hidden and shown again when that day is long too, and gone
+// once laid out when the new day's few entries fit.
+void SessionHistoryScreenTest::theLogsScrollBarStaysThroughAReloadAndHidesWhenTheDayFits() {
+    FakeStore store;
+    SessionHistoryScreen::Dependencies deps = store.deps();
+    const QString shortDay = QStringLiteral("1772956800000");
+    QSemaphore held;
+    std::atomic<bool> holding = false;
+    deps.history.activities = [&](const QString& id) {
+        if (holding) held.acquire();
+        QList<ActivityLog> log;
+        for (int i = 0, count = id == shortDay ? 2 : 300; i < count; ++i)
+            log << entry(ActivityType::sale, 8 + i % 10, QStringLiteral("Sale %1 of %2").arg(i).arg(id),
+                         QStringLiteral("Sara"));
+        return log;
+    };
+    SessionHistoryScreen screen(deps, false);
+    const auto letGo = qScopeGuard([&] {
+        holding = false;
+        held.release();
+    });
+    showLoaded(screen, screen);
+    QScrollBar* bar = screen.logList()->verticalScrollBar();
+    QTRY_VERIFY(bar->isVisible());
+    const QStringList ids = listedIds(screen);
+    const int shortRow = ids.indexOf(shortDay);
+    int longRow = 1;
+    while (longRow == shortRow) ++longRow;
+    QVERIFY(shortRow > 0 && longRow < ids.size());
+
+    int hides = 0;
+    auto* counter = new EventCounter(bar, QEvent::Hide, &hides);
+    auto choose = [&](int row) {
+        const bool barWasShown = bar->isVisible();
+        holding = true;
+        clickRow(screen.dayList(), row);
+        QTRY_COMPARE(screen.logPage(), QStringLiteral("loading"));
+        QCoreApplication::processEvents();
+        const bool shownMeanwhile = bar->isVisible();
+        holding = false;
+        held.release();
+        QCOMPARE(shownMeanwhile, barWasShown);
+        QTRY_VERIFY(settled(screen));
+        QTRY_COMPARE(screen.logPage(), QStringLiteral("list"));
+    };
+
+    choose(longRow);
+    QCOMPARE(screen.logList()->model()->rowCount(), 300);
+    QTRY_VERIFY(bar->maximum() > 0);
+    QCOMPARE(hides, 0);
+    QVERIFY(bar->isVisible());
+
+    choose(shortRow);
+    QCOMPARE(screen.logList()->model()->rowCount(), 2);
+    QTRY_VERIFY(!bar->isVisible());
+    delete counter;
+
+    // From a day that fits, the bar comes with the long day's rows.
+    choose(0);
+    QTRY_VERIFY(bar->isVisible());
 }
 
 using CardChange = std::function<void(Session&, int&, Qt::LayoutDirection&)>;

@@ -35,8 +35,23 @@
 #include <QVariantAnimation>
 
 #include <cmath>
+#include <functional>
 
 namespace {
+
+// A log list that says when its rows have been laid out, so a scroll bar kept
+// up over a reload can be let go only once it knows whether it is needed.
+class LogListView final : public QListView {
+public:
+    using QListView::QListView;
+    std::function<void()> laidOut;
+
+protected:
+    void updateGeometries() override {
+        QListView::updateGeometries();
+        if (laidOut && model() && model()->rowCount() > 0 && contentsSize().height() > 0) laidOut();
+    }
+};
 
 using Bilingual::pick;
 using SettingsUi::label;
@@ -387,13 +402,17 @@ bool SessionHistoryScreen::eventFilter(QObject* watched, QEvent* event) {
         constexpr int kSide = 36;
         constexpr double kStroke = kSide / 10.0;
         auto* viewport = m_logList->viewport();
-        const QRectF box((viewport->width() - kSide) / 2, (viewport->height() - kSide) / 2, kSide, kSide);
+        // Centred on the whole list, so a scroll bar kept beside it moves nothing.
+        const int middle = viewport->mapFrom(m_logList, QPoint(m_logList->width() / 2, 0)).x();
+        const QRectF box(middle - kSide / 2, (viewport->height() - kSide) / 2, kSide, kSide);
         QPainter p(viewport);
         p.setRenderHint(QPainter::Antialiasing);
         KitPainting::paintSpinner(p, box.adjusted(kStroke, kStroke, -kStroke, -kStroke), rgb(Palette::kBrand), kStroke,
                                   m_logSpinPhase);
         return true;
     }
+    if (m_logBarKept && event->type() == QEvent::Paint && m_logList && watched == m_logList->verticalScrollBar())
+        return true;
     if (watched == m_figuresBar && event->type() == QEvent::Resize)
         m_figuresLayout->setDirection(m_figuresBar->width() < m_figuresOneRowWidth ? QBoxLayout::TopToBottom
                                                                                    : QBoxLayout::LeftToRight);
@@ -866,7 +885,9 @@ void SessionHistoryScreen::buildLogStack() {
                                  pick("لا توجد عمليات تطابق البحث", "No operations match the search"), QString(),
                                  m_logStack));
     m_log = new ActivityLogModel(this);
-    m_logList = new QListView(m_logStack);
+    auto* logList = new LogListView(m_logStack);
+    logList->laidOut = [this] { keepLogBar(false); };
+    m_logList = logList;
     m_logList->setObjectName(QStringLiteral("historyLogList"));
     m_logList->setModel(m_log);
     m_logDelegate = new ActivityRowDelegate(m_logList);
@@ -885,6 +906,7 @@ void SessionHistoryScreen::buildLogStack() {
     m_logList->viewport()->setAutoFillBackground(false);
     m_logStack->addWidget(m_logList);
     m_logList->viewport()->installEventFilter(this);
+    m_logList->verticalScrollBar()->installEventFilter(this);
     m_logSpin = spinnerTurn(m_logList->viewport(), &m_logSpinPhase);
     static_cast<QBoxLayout*>(m_logTab->layout())->addWidget(m_logStack, 1);
     // Now, not on the layout's posted show, so the turn that makes it styles it.
@@ -912,6 +934,7 @@ void SessionHistoryScreen::renderLog() {
     if (spinInList != m_logSpinning) {
         m_logSpinning = spinInList;
         if (spinInList) {
+            keepLogBar(m_logList->verticalScrollBar()->isVisible());
             m_logDelegate->forgetHeights();
             m_log->setEntries({});
             m_logSpin->start();
@@ -928,7 +951,20 @@ void SessionHistoryScreen::renderLog() {
         m_logDelegate->forgetHeights();
         m_log->setEntries(state.filteredActivities);
     }
+    // A kept bar waits for the rows' layout to say whether it is still needed.
+    if (state.filteredActivities.isEmpty()) keepLogBar(false);
     m_logStack->setCurrentIndex(state.filteredActivities.isEmpty() ? 1 : 2);
+}
+
+void SessionHistoryScreen::keepLogBar(bool keep) {
+    // Emptied under the spinner, the list would hide its bar, and show it
+    // again when the rows land, each a wait on the window system for where
+    // the pointer is. Kept up, blank, it goes back to showing as needed once
+    // the new rows are laid out, so it hides only if they fit.
+    if (keep == m_logBarKept) return;
+    m_logBarKept = keep;
+    m_logList->setVerticalScrollBarPolicy(keep ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded);
+    m_logList->verticalScrollBar()->update();
 }
 
 // ---------------------------------------------------------------- report tab

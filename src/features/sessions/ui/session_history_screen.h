@@ -134,6 +134,7 @@ private:
     void buildHeader();
     void renderHeader(const Session& day);
     void renderLog();
+    void keepLogBar(bool keep);
     void renderReport();
     void pickDateRange();
     void animateSelection(const QString& id);
@@ -193,6 +194,7 @@ private:
     QVariantAnimation* m_logSpin = nullptr;
     double m_logSpinPhase = 0;
     bool m_logSpinning = false;
+    bool m_logBarKept = false;
     ActivityLogModel* m_log = nullptr;
     ActivityRowDelegate* m_logDelegate = nullptr;
 
