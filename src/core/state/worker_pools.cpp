@@ -7,7 +7,6 @@
 #include <exception>
 #include <memory>
 #include <mutex>
-#include <utility>
 
 #include <algorithm>
 
@@ -20,28 +19,7 @@ QThreadPool* makePool(const QString& name, int threads) {
     return pool;
 }
 
-// The helper threads the spreads on this thread may still take; none is no bound.
-thread_local std::shared_ptr<std::atomic<int>> t_budget;
-
-// Takes one helper from the budget in force, if it has one left.
-bool takeHelper(const std::shared_ptr<std::atomic<int>>& budget) {
-    if (!budget) return true;
-    int left = budget->load();
-    while (left > 0)
-        if (budget->compare_exchange_weak(left, left - 1)) return true;
-    return false;
-}
-
-void giveHelperBack(const std::shared_ptr<std::atomic<int>>& budget) {
-    if (budget) ++*budget;
-}
-
 }  // namespace
-
-SpreadBudget::SpreadBudget(int helpers)
-    : m_before(std::exchange(t_budget, std::make_shared<std::atomic<int>>(std::max(0, helpers)))) {}
-
-SpreadBudget::~SpreadBudget() { t_budget = std::move(m_before); }
 
 QThreadPool& readPool() {
     static QThreadPool* pool = makePool(QStringLiteral("reads"), std::clamp(QThread::idealThreadCount() / 2, 2, 4));
@@ -85,25 +63,18 @@ void spreadOverFreeReaders(qsizetype count, qsizetype piece,
             work(at * piece, std::min(count, (at + 1) * piece));
     };
     QThreadPool& pool = readPool();
-    const std::shared_ptr<std::atomic<int>> budget = t_budget;
     for (qsizetype helper = 1; helper < pieces && helper < pool.maxThreadCount(); ++helper) {
-        if (!takeHelper(budget)) break;
         {
             const std::lock_guard lock(shared->mutex);
             ++shared->helping;
         }
-        const bool started = pool.tryStart([shared, drain, budget] {
-            // Spreads of its own keep to the same budget; the thread goes back to it once done.
-            const std::shared_ptr<std::atomic<int>> before = std::exchange(t_budget, budget);
+        const bool started = pool.tryStart([shared, drain] {
             drain();
-            t_budget = before;
-            giveHelperBack(budget);
             const std::lock_guard lock(shared->mutex);
             --shared->helping;
             shared->done.notify_all();
         });
         if (!started) {
-            giveHelperBack(budget);
             const std::lock_guard lock(shared->mutex);
             --shared->helping;
             break;

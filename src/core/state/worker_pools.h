@@ -2,9 +2,7 @@
 
 #include <QThreadPool>
 
-#include <atomic>
 #include <functional>
-#include <memory>
 
 // The threads that read the store and work out what a page shows from it
 // (lists, counts, reports, the password check), apart from Qt's global pool:
@@ -25,21 +23,6 @@ QThreadPool& writePool();
 // its priority is lowered for that alone, and neither the painting's pool nor
 // the reads wait behind it.
 QThreadPool& storeCheckPool();
-
-// While one lives on a thread, the spreads below started there, and those
-// their read threads start in turn, take at most `helpers` read threads
-// between them besides the threads already at work: a read done ahead of
-// need leaves the other readers, and the cores, to what the window waits for.
-class SpreadBudget {
-public:
-    explicit SpreadBudget(int helpers);
-    ~SpreadBudget();
-    SpreadBudget(const SpreadBudget&) = delete;
-    SpreadBudget& operator=(const SpreadBudget&) = delete;
-
-private:
-    std::shared_ptr<std::atomic<int>> m_before;
-};
 
 // Runs `work` over the indexes [0, count), a piece of at most `piece` of them
 // at a time, on the calling thread and on whichever read threads are free

@@ -143,15 +143,12 @@ void RecentOperationsCubit::follow(QFuture<Snapshot> read, QDateTime horizon) {
 }
 
 QFuture<RecentOperationsCubit::Snapshot> RecentOperationsCubit::runRead(const Dependencies& dependencies, int days,
-                                                                        QList<RecentOperationsRow> shown,
-                                                                        std::optional<int> helpers) {
+                                                                        QList<RecentOperationsRow> shown) {
     // Pending until it ends, whether or not the page is still there: a read
     // left running by a page that went holds the readers the next page wants.
     return QtConcurrent::run(&readPool(),
                              [read = dependencies.readGroups, days, account = dependencies.onlyAccount,
-                              shown = std::move(shown), helpers, pending = std::make_shared<BackgroundWork::Hold>()] {
-                                 std::optional<SpreadBudget> budget;
-                                 if (helpers) budget.emplace(*helpers);
+                              shown = std::move(shown), pending = std::make_shared<BackgroundWork::Hold>()] {
                                  const QList<SessionActivityGroup> groups = read(days, account);
                                  Snapshot snapshot;
                                  snapshot.days = static_cast<int>(groups.size());
@@ -183,7 +180,7 @@ void RecentOperationsCubit::readAhead(const Dependencies& dependencies) {
     if (std::optional<Ahead> older = std::exchange(pendingAhead(), std::nullopt)) dropOffThread(older->read);
     if (!dependencies.readGroups) return;
     Ahead ahead{kDaysPerStep, dependencies.onlyAccount, Clock::now(), {}};
-    ahead.read = runRead(dependencies, kDaysPerStep, {}, kAheadHelpers);
+    ahead.read = runRead(dependencies, kDaysPerStep, {});
     pendingAhead() = std::move(ahead);
 }
 

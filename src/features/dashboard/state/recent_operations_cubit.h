@@ -27,11 +27,6 @@ public:
     static constexpr int kDaysPerStep = 5;
     // How long a read started ahead of the panel stays worth taking over.
     static constexpr qint64 kAheadFreshForMs = 30'000;
-    // Read threads a read ahead takes besides its own. Its busy day takes
-    // one thread from start to end and the other days fit beside it on a
-    // second, so it ends about as soon; the others stay free for the
-    // password check and the fills of the login's frames.
-    static constexpr int kAheadHelpers = 1;
 
     struct Dependencies {
         // The `days` most recently active days; with an account, only its own
@@ -99,9 +94,7 @@ private:
         QFuture<Snapshot> read;
     };
     static std::optional<Ahead>& pendingAhead();
-    // `helpers` bounds the read threads it takes besides its own; none is no bound.
-    static QFuture<Snapshot> runRead(const Dependencies& dependencies, int days, QList<RecentOperationsRow> shown,
-                                     std::optional<int> helpers = std::nullopt);
+    static QFuture<Snapshot> runRead(const Dependencies& dependencies, int days, QList<RecentOperationsRow> shown);
     bool adoptAhead();
     // Puts in the entries logged since the read taken over began, or reads
     // the days anew when they cannot simply go in.
