@@ -222,6 +222,15 @@ private:
     void waitLoaded() {
         QTRY_VERIFY_WITH_TIMEOUT(m_screen->body()->property("state").toString() == QStringLiteral("loaded"), 10000);
     }
+    // A turn at a time until a load's figures have come, so the page is
+    // caught as they land: a quick fill can be over between two polls.
+    void untilFiguresArrive() {
+        const auto* cubit = m_screen->findChild<ArpCubit*>();
+        QElapsedTimer clock;
+        clock.start();
+        while (!std::holds_alternative<ArpLoaded>(cubit->state()) && clock.elapsed() < 10000)
+            QCoreApplication::processEvents();
+    }
     // A window of `width` holding `content` alone.
     QWidget* host(QWidget* content, int width);
 
@@ -502,7 +511,8 @@ void ArpScreenTest::loadedSectionsInArabic() {
 // sections in it.
 void ArpScreenTest::aLoadWhileThePageFillsReplacesIt() {
     QVERIFY(open());
-    QTRY_COMPARE(m_screen->body()->property("state").toString(), QStringLiteral("filling"));
+    untilFiguresArrive();
+    QCOMPARE(m_screen->body()->property("state").toString(), QStringLiteral("filling"));
     const auto sectionsOf = [this] {
         return m_screen->body()
             ->findChild<QWidget*>(QStringLiteral("arpSections"))
@@ -669,7 +679,8 @@ void ArpScreenTest::chartsOfTheFilledPageAnswerThePointer() {
     QVERIFY(open(1440, 900));
     waitLoaded();
     m_screen->findChild<ArpCubit*>()->refreshData();
-    QTRY_COMPARE(m_screen->body()->property("state").toString(), QStringLiteral("filling"));
+    untilFiguresArrive();
+    QCOMPARE(m_screen->body()->property("state").toString(), QStringLiteral("filling"));
     waitLoaded();
     struct Case {
         const char* chart;
@@ -787,7 +798,8 @@ void ArpScreenTest::aNewLoadWhileTheOldPageIsTakenDown() {
     cubit->refreshData();
     QVERIFY(first && first != m_screen->body());
     QVERIFY(!first->isVisible());
-    QTRY_COMPARE(m_screen->body()->property("state").toString(), QStringLiteral("filling"));
+    untilFiguresArrive();
+    QCOMPARE(m_screen->body()->property("state").toString(), QStringLiteral("filling"));
     const QPointer<QWidget> second = m_screen->body();
     m_repo->figures.summary.refundCount = 9;
     cubit->refreshData();
