@@ -3,6 +3,7 @@
 // names keeps its own look, and nothing off the page changes.
 #include "core/theme/ui/style_role.h"
 #include "core/theme/ui/theme_applier.h"
+#include "support/ground_host.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -36,10 +37,7 @@ QColor middleOf(const QImage& shot, const QWidget* widget, const QWidget* host) 
 void ClearPageTest::everythingOnThePageShowsTheGroundUnlessNamed() {
     const QColor ground(200, 30, 30);
     QWidget host;
-    host.setAutoFillBackground(true);
-    QPalette palette = host.palette();
-    palette.setColor(QPalette::Window, ground);
-    host.setPalette(palette);
+    fillWithGround(host, ground);
     new QVBoxLayout(&host);
     QLineEdit* off = field(&host);
 

@@ -32,6 +32,7 @@
 #include "shared/sale_record/sales_repository_impl.h"
 #include "support/app_services_access.h"
 #include "support/invoice_preview_test_access.h"
+#include "support/ground_host.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -229,6 +230,7 @@ private slots:
     void aRefundReprintsAndOpensAsACreditNoteNamingItsSale();
     void theNotesTabListsSignedAmountsAndItsOwnIssueButton();
     void theNotesTabChosenBeforeThePageFirstShowsListsItsNotes();
+    void theNotesListStandsOnThePageGroundBetweenItsCards();
     void aFurtherPageDrawsOnlyTheCardsItBringsIntoView();
     void theFilterBarIsLeftAsItIsWhileOnlyTheCardsChange();
     void theSearchBadgeSitsBesideOrUnderTheFieldFromTheFirstSearch_data();
@@ -792,6 +794,37 @@ void InvoiceScreenTest::theNotesTabListsSignedAmountsAndItsOwnIssueButton() {
 
     QTest::mouseClick(page.screen->invoicesTabButton(), Qt::LeftButton);
     QVERIFY(!page.screen->issueNoteButton()->isVisible());
+}
+
+// The list of notes is see-through around and below its cards, in either
+// language: what shows there is the page under it, not a fill of its own.
+void InvoiceScreenTest::theNotesListStandsOnThePageGroundBetweenItsCards() {
+    const auto unstyled = qScopeGuard([] { qApp->setStyleSheet(QString()); });
+    for (const QString& language : {QStringLiteral("en"), QStringLiteral("ar")}) {
+        ShellEnvironment::setLanguage(language);
+        ThemeApplier::applyCurrentLanguage();
+        const QColor ground(255, 0, 255);
+        QWidget host;
+        fillWithGround(host, ground);
+        host.resize(900, 500);
+        auto* tab = new NotesTab([](const DebitCreditNote&) {}, &host);
+        tab->setGeometry(host.rect());
+        DebitCreditNoteState state;
+        DebitCreditNote note;
+        note.id = QStringLiteral("DN-2506-00001");
+        note.type = DebitCreditNote::kDebit;
+        note.originalInvoiceId = QStringLiteral("SINV-2506-00001");
+        note.grandTotalChange = 11.5;
+        note.createdAt = kNow;
+        state.notes << note;
+        tab->setState(state);
+        QCOMPARE(tab->cards().size(), 1);
+        const QImage shot = host.grab().toImage();
+        const QRect card = tab->cards().first()->geometry();
+        QVERIFY(card.bottom() < 400);
+        for (const QPoint& at : {QPoint(450, 480), QPoint(5, 450), QPoint(890, 450)})
+            QCOMPARE(shot.pixelColor(at), ground);
+    }
 }
 
 void InvoiceScreenTest::theNotesTabChosenBeforeThePageFirstShowsListsItsNotes() {

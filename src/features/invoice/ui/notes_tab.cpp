@@ -3,6 +3,7 @@
 #include "core/locale/bilingual.h"
 #include "core/locale/localization.h"
 #include "core/theme/palette.h"
+#include "core/theme/ui/style_role.h"
 #include "core/ui/components/gradient_icon_button.h"
 #include "core/ui/components/kit_icon.h"
 #include "core/utils/money.h"
@@ -45,7 +46,8 @@ NotesTab::NotesTab(std::function<void(const DebitCreditNote&)> onPrint, QWidget*
     auto* scroll = new QScrollArea(m_stack);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    // By the theme's rule: a sheet of its own was parsed again for each tab made.
+    StyleRole::set(scroll, "clear");
     m_listHost = new QWidget;
     m_listHost->setObjectName(QStringLiteral("notesList"));
     m_listLayout = new QVBoxLayout(m_listHost);
