@@ -220,6 +220,20 @@ void LoginKitTest::blurredGlowHasTheGaussianFallOff() {
         // Nothing left three sigmas beyond the rim.
         QVERIFY(image.pixelColor(size / 2 + static_cast<int>(c.radius + 3 * c.sigma) - 1, size / 2).alpha() <= 1);
     }
+    // Over a ground, beyond the glow's reach (the corners of the square
+    // around it) the ground stays exactly as it was.
+    const QColor ground = QColor::fromRgb(0xFF0B2A1C);
+    QImage image(400, 400, QImage::Format_ARGB32_Premultiplied);
+    image.fill(ground);
+    {
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        paintBlurredDisc(p, QRectF(150, 150, 100, 100), QColor(0, 255, 0, 200), 30);
+    }
+    // The glow reaches 140 around (200, 200): the square's corners lie past it.
+    for (const QPoint corner : {QPoint(61, 61), QPoint(338, 61), QPoint(61, 338), QPoint(338, 338), QPoint(20, 200)})
+        QCOMPARE(image.pixelColor(corner), ground);
+    QVERIFY(image.pixelColor(200, 200) != ground);
 }
 
 void LoginKitTest::glowsCircleOncePerCycle() {

@@ -97,11 +97,11 @@ void paintBlurredDisc(QPainter& painter, const QRectF& disc, const QColor& color
         c.setAlphaF(static_cast<float>(color.alphaF() * share));
         gradient.setColorAt(at, c);
     }
-    painter.save();
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(gradient);
-    painter.drawEllipse(disc.center(), outer, outer);
-    painter.restore();
+    // The square around the gradient's reach rather than its circle: past
+    // the circle the gradient pads with its last stop, which is clear, so the
+    // corners change nothing. Filled a few rows at a time, a circle's outline
+    // was laid out again for every band, which cost more than the fill.
+    painter.fillRect(QRectF(disc.center() - QPointF(outer, outer), QSizeF(2 * outer, 2 * outer)), gradient);
 }
 
 LoginBackdrop::LoginBackdrop(QWidget* parent) : QWidget(parent) {
