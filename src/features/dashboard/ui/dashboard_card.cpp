@@ -10,6 +10,7 @@
 #include <QVariantAnimation>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -165,7 +166,15 @@ const QPixmap& DashboardCard::entryPicture() {
     EntryPicture::Look look{size(),          ratio,    badgeText(), m_options.title,   m_options.subtitle,
                             m_hoverProgress, isDown(), hasFocus(),  layoutDirection(), subtitleFont()};
     if (m_entryPicture && m_entryPicture->look == look) return m_entryPicture->pixmap;
-    QPixmap pixmap(size() * ratio);
+    // A new look (the badge's count arriving mid-entry) is drawn over the
+    // last picture's pixels when it has the same size: a picture of its own
+    // each time was a block fresh from the system, and the faults of first
+    // touching its pages cost more than drawing the card.
+    QPixmap pixmap;
+    if (m_entryPicture && m_entryPicture->look.size == look.size && m_entryPicture->look.ratio == look.ratio)
+        pixmap = std::move(m_entryPicture->pixmap);
+    else pixmap = QPixmap(size() * ratio);
+    m_entryPicture.reset();
     pixmap.setDevicePixelRatio(ratio);
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);
