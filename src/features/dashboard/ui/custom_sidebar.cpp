@@ -273,8 +273,10 @@ void _SidebarHeader::paintEvent(QPaintEvent*) {
     if (!m_logo.isNull()) {
         const double maxHeight = std::min<double>(m_compact ? 44 : 104, height() - 8);
         QSizeF size = QSizeF(m_logo.size()).scaled(QSizeF(width() - 16, maxHeight), Qt::KeepAspectRatio);
-        p.drawPixmap(QRectF(QPointF((width() - size.width()) / 2, (height() - size.height()) / 2), size), m_logo,
-                     QRectF(m_logo.rect()));
+        const QRectF logo(QPointF((width() - size.width()) / 2, (height() - size.height()) / 2), size);
+        // Scaled smoothly over a hundred rows, the logo was handed to Qt's
+        // shared thread pool and waited for (see paintInBands).
+        KitPainting::paintInBands(p, logo, [&] { p.drawPixmap(logo, m_logo, QRectF(m_logo.rect())); });
         return;
     }
     if (m_compact) {
