@@ -110,7 +110,7 @@ TEST_F(StockSummaryTest, CategoryFiguresCountNetSalesAtTheirStoredCost) {
     EXPECT_EQ(drinks->totalOutputs, 2);
     EXPECT_DOUBLE_EQ(drinks->totalHistoricValue, 46 + 2 * 4);
     EXPECT_FALSE(drinks->isDeletedProducts);
-    EXPECT_EQ(drinks->productDetails, (QList<ProductSalesDetail>{{"Cola", 3, 1, 2}}));
+    EXPECT_EQ(drinks->productDetails.toList(), (QList<ProductSalesDetail>{{"Cola", 3, 1, 2}}));
     EXPECT_DOUBLE_EQ(loaded.grandTotalHistoricValue, 54);
     EXPECT_DOUBLE_EQ(loaded.grandTotalCurrentValue, 46);
     EXPECT_DOUBLE_EQ(loaded.totalExpectedProfit, 14);
@@ -155,7 +155,7 @@ TEST_F(StockSummaryTest, DeletedProductsHaveTheirOwnRowAfterTheStockRows) {
     EXPECT_EQ(deleted->totalCurrentValue, 0);
     EXPECT_EQ(deleted->totalOutputs, 2);
     EXPECT_DOUBLE_EQ(deleted->totalHistoricValue, 1.0);
-    EXPECT_EQ(deleted->productDetails,
+    EXPECT_EQ(deleted->productDetails.toList(),
               (QList<ProductSalesDetail>{{"Discontinued bar", 4, 4, 0}, {"Old gum", 2, 0, 2}}));
     EXPECT_DOUBLE_EQ(loaded.grandTotalHistoricValue, 48 + 10 + 1);
 }
@@ -178,20 +178,20 @@ TEST_F(StockSummaryTest, CategoriesTakingTurnsInProductOrderEachGatherTheirOwnSa
     EXPECT_EQ(names(loaded), (QStringList{"Drinks", "Snacks", "Care", kDeleted}));
     const auto* drinks = row(loaded, QStringLiteral("Drinks"));
     ASSERT_TRUE(drinks);
-    EXPECT_EQ(drinks->productDetails, (QList<ProductSalesDetail>{{"Cola", 3, 1, 2}, {"Water", 5, 0, 5}}));
+    EXPECT_EQ(drinks->productDetails.toList(), (QList<ProductSalesDetail>{{"Cola", 3, 1, 2}, {"Water", 5, 0, 5}}));
     EXPECT_EQ(drinks->totalOutputs, 7);
     EXPECT_DOUBLE_EQ(drinks->totalHistoricValue, 10 * 4 + 8 * 1 + 2 * 4 + 5 * 1);
     const auto* snacks = row(loaded, QStringLiteral("Snacks"));
     ASSERT_TRUE(snacks);
-    EXPECT_EQ(snacks->productDetails, (QList<ProductSalesDetail>{{"Chips", 2, 0, 2}}));
+    EXPECT_EQ(snacks->productDetails.toList(), (QList<ProductSalesDetail>{{"Chips", 2, 0, 2}}));
     EXPECT_DOUBLE_EQ(snacks->totalHistoricValue, 5 * 2 + 2 * 2);
     const auto* care = row(loaded, QStringLiteral("Care"));
     ASSERT_TRUE(care);
     EXPECT_EQ(care->productCount, 0);
-    EXPECT_EQ(care->productDetails, (QList<ProductSalesDetail>{{"Soap", 1, 0, 1}}));
+    EXPECT_EQ(care->productDetails.toList(), (QList<ProductSalesDetail>{{"Soap", 1, 0, 1}}));
     const auto* deleted = row(loaded, kDeleted);
     ASSERT_TRUE(deleted);
-    EXPECT_EQ(deleted->productDetails, (QList<ProductSalesDetail>{{"Gone gum", 4, 0, 4}}));
+    EXPECT_EQ(deleted->productDetails.toList(), (QList<ProductSalesDetail>{{"Gone gum", 4, 0, 4}}));
 }
 
 // Each sold product finds its own product among ids that sort around it:
@@ -218,7 +218,7 @@ TEST_F(StockSummaryTest, EachSoldProductFindsItsOwnCategoryAmongNearbyIds) {
     const auto detailNames = [&](const QString& category) {
         QStringList out;
         if (const auto* found = row(loaded, category))
-            for (const auto& detail : found->productDetails) out << detail.productName;
+            for (const auto& detail : found->productDetails.toList()) out << detail.productName;
         return out;
     };
     EXPECT_EQ(detailNames("Drinks"), (QStringList{"Apple juice", "Zesty water"}));
@@ -259,7 +259,7 @@ TEST_F(StockSummaryTest, ThousandsOfSoldProductsEachKeepTheirNameAndPlaceInTheir
     for (const QString& category : expected.keys()) {
         const auto* found = row(loaded, category);
         ASSERT_TRUE(found) << category.toStdString();
-        EXPECT_EQ(found->productDetails, expected.value(category)) << category.toStdString();
+        EXPECT_EQ(found->productDetails.toList(), expected.value(category)) << category.toStdString();
         qint64 net = 0;
         for (const auto& detail : expected.value(category)) net += detail.netQuantity;
         EXPECT_EQ(found->totalOutputs, net) << category.toStdString();
@@ -345,4 +345,29 @@ TEST_F(StockSummaryTest, ALaterLoadShowsNewSales) {
     EXPECT_EQ(row(load(), QStringLiteral("Drinks"))->totalOutputs, 7);
     ASSERT_EQ(m_emitted.size(), 4);
     EXPECT_TRUE(std::holds_alternative<StockSummaryLoading>(m_emitted[2]));
+}
+
+// Two reads keep their products apart: they are the same figures while
+// nothing changed between them, and differ once a sold product's name or
+// quantity did, though their categories' totals may not.
+TEST_F(StockSummaryTest, ValuationsReadApartCompareByTheirProducts) {
+    seedDrinks();
+    product(db(), {"D4", "Tonic", "Drinks", 3, 2, 1});
+    sale(db(), "SINV-2");
+    line(db(), "SINV-2", "D2", "Water", 2, 4);
+    line(db(), "SINV-2", "D4", "Tonic", 1, 2);
+    const StockSummaryLoaded first = load();
+    const StockSummaryLoaded again = load();
+    EXPECT_EQ(again, first);
+
+    // Another line of the same product under a new name: the newest line names it.
+    sale(db(), "SINV-3");
+    line(db(), "SINV-3", "D4", "Tonic water", 0, 2);
+    const StockSummaryLoaded renamed = load();
+    const auto* before = row(first, QStringLiteral("Drinks"));
+    const auto* after = row(renamed, QStringLiteral("Drinks"));
+    ASSERT_TRUE(before && after);
+    EXPECT_EQ(after->totalOutputs, before->totalOutputs);
+    EXPECT_FALSE(after->productDetails == before->productDetails);
+    EXPECT_EQ(after->productDetails.at(2).productName, QStringLiteral("Tonic water"));
 }

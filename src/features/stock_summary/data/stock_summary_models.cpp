@@ -1,6 +1,39 @@
 #include "features/stock_summary/data/stock_summary_models.h"
 
+#include <utility>
+
 double StockSummaryCategoryModel::profitMarginPercent() const {
     if (totalCurrentValue == 0) return 0;
     return (expectedSellValue - totalCurrentValue) / totalCurrentValue * 100;
+}
+
+SoldProducts::SoldProducts(std::shared_ptr<const SoldProductsBlock> block, qsizetype begin, qsizetype end)
+    : m_block(std::move(block)), m_begin(begin), m_end(end) {}
+
+ProductSalesDetail SoldProducts::at(qsizetype index) const {
+    const SoldProductsBlock::Row& row = m_block->rows[size_t(m_begin + index)];
+    return {QString::fromUtf8(m_block->names.constData() + row.nameAt, row.nameSize), row.soldQuantity,
+            row.refundedQuantity, row.soldQuantity - row.refundedQuantity};
+}
+
+QList<ProductSalesDetail> SoldProducts::toList() const {
+    QList<ProductSalesDetail> details;
+    details.reserve(size());
+    for (qsizetype i = 0; i < size(); ++i) details.append(at(i));
+    return details;
+}
+
+bool SoldProducts::operator==(const SoldProducts& other) const {
+    if (size() != other.size()) return false;
+    if (m_block == other.m_block && m_begin == other.m_begin) return true;
+    // By the stored bytes: no name is made into text to be compared.
+    for (qsizetype i = 0; i < size(); ++i) {
+        const SoldProductsBlock::Row& a = m_block->rows[size_t(m_begin + i)];
+        const SoldProductsBlock::Row& b = other.m_block->rows[size_t(other.m_begin + i)];
+        if (a.soldQuantity != b.soldQuantity || a.refundedQuantity != b.refundedQuantity ||
+            QByteArrayView(m_block->names).sliced(a.nameAt, a.nameSize) !=
+                QByteArrayView(other.m_block->names).sliced(b.nameAt, b.nameSize))
+            return false;
+    }
+    return true;
 }

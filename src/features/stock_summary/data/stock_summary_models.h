@@ -1,7 +1,11 @@
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
+
+#include <memory>
+#include <vector>
 
 // One sold product of a category: what left the stock through sales and what
 // came back through refunds of those sales.
@@ -13,9 +17,46 @@ struct ProductSalesDetail {
 
     bool operator==(const ProductSalesDetail&) const = default;
 };
-// A category's list grows to one entry per product it ever sold: moved in
-// bulk when it grows rather than copied entry by entry.
 Q_DECLARE_TYPEINFO(ProductSalesDetail, Q_RELOCATABLE_TYPE);
+
+// Every product a valuation found sold, of all its categories, in one block:
+// the names in one buffer as the store gave them, the figures in one array,
+// each category's products side by side. A supermarket sold a hundred
+// thousand products; kept as a string each, letting go of a valuation freed
+// them one by one while the window waited on the allocator behind it.
+struct SoldProductsBlock {
+    struct Row {
+        qsizetype nameAt = 0;
+        qsizetype nameSize = 0;
+        qint64 soldQuantity = 0;
+        qint64 refundedQuantity = 0;
+    };
+    // UTF-8.
+    QByteArray names;
+    std::vector<Row> rows;
+};
+
+// The products one category sold, in product order: its stretch of the
+// valuation's block, each made into a detail only when asked for.
+class SoldProducts {
+public:
+    SoldProducts() = default;
+    // Rows [begin, end) of `block`.
+    SoldProducts(std::shared_ptr<const SoldProductsBlock> block, qsizetype begin, qsizetype end);
+
+    qsizetype size() const { return m_end - m_begin; }
+    bool isEmpty() const { return m_end == m_begin; }
+    ProductSalesDetail at(qsizetype index) const;
+    QList<ProductSalesDetail> toList() const;
+
+    // The same products with the same figures, wherever they are kept.
+    bool operator==(const SoldProducts& other) const;
+
+private:
+    std::shared_ptr<const SoldProductsBlock> m_block;
+    qsizetype m_begin = 0;
+    qsizetype m_end = 0;
+};
 
 // One category row of the stock valuation.
 struct StockSummaryCategoryModel {
@@ -32,7 +73,7 @@ struct StockSummaryCategoryModel {
     double totalCurrentValue = 0;
     double expectedSellValue = 0;
     bool isDeletedProducts = false;
-    QList<ProductSalesDetail> productDetails;
+    SoldProducts productDetails;
 
     // (sell − cost) ÷ cost × 100; 0 when the stock is worth nothing at cost.
     double profitMarginPercent() const;

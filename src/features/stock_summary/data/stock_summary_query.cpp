@@ -1,7 +1,6 @@
 #include "features/stock_summary/data/stock_summary_query.h"
 
 #include "core/data/sqlite/sql_operations.h"
-#include "core/state/worker_pools.h"
 
 #include <QHash>
 
@@ -83,23 +82,17 @@ struct SoldTotals {
     qint64 netUnits = 0;
     double soldCost = 0;
     qsizetype products = 0;
-    QList<ProductSalesDetail> details;
+    // Where its products begin in the block.
+    qsizetype first = 0;
 };
 
-// A sold product's row as read, its name still the store's bytes: they are
-// made into text on the free readers while this one reads the stock.
+// A sold product's row as read, before its category's products have their
+// place in the block.
 struct SoldRow {
-    qsizetype nameAt = 0;
-    qsizetype nameSize = 0;
-    qint64 soldUnits = 0;
-    qint64 refundedUnits = 0;
+    SoldProductsBlock::Row row;
     SoldTotals* totals = nullptr;
     qsizetype place = 0;
 };
-
-// Names are made into text this many at a time: enough to be worth handing
-// to another thread.
-constexpr qsizetype kNamesPiece = 4096;
 
 }  // namespace
 
@@ -112,7 +105,7 @@ StockSummaryFigures computeStockSummary(SqliteConnection& db) {
     // Totals stay where they were put as categories are added.
     std::deque<SoldTotals> soldTotals;
     std::vector<SoldRow> soldRows;
-    QByteArray names;
+    auto block = std::make_shared<SoldProductsBlock>();
     {
         // Both reads under the connection's lock (and, on a reader, in one read
         // transaction): no sale is stored between them, so a unit sold
@@ -163,34 +156,25 @@ StockSummaryFigures computeStockSummary(SqliteConnection& db) {
             totals->netUnits += soldUnits - refundedUnits;
             totals->soldCost += sold.real(kSoldCost);
             const QByteArrayView name = sold.text(kProductName);
-            soldRows.push_back({names.size(), name.size(), soldUnits, refundedUnits, totals, totals->products++});
-            names.append(name);
+            soldRows.push_back(
+                {{block->names.size(), name.size(), soldUnits, refundedUnits}, totals, totals->products++});
+            block->names.append(name);
         }
 
-        // Each category's list is made at its full length before any name
-        // goes in: the pieces then write into lists that no longer move.
-        for (SoldTotals& category : soldTotals) category.details.resize(category.products);
-        std::vector<ProductSalesDetail*> places;
-        places.reserve(soldRows.size());
-        for (const SoldRow& row : soldRows) places.push_back(row.totals->details.data() + row.place);
-        spreadOverFreeReaders(
-            qsizetype(soldRows.size()), kNamesPiece,
-            [&](qsizetype begin, qsizetype end) {
-                for (qsizetype at = begin; at < end; ++at) {
-                    const SoldRow& row = soldRows[size_t(at)];
-                    *places[size_t(at)] =
-                        ProductSalesDetail{QString::fromUtf8(names.constData() + row.nameAt, row.nameSize),
-                                           row.soldUnits, row.refundedUnits, row.soldUnits - row.refundedUnits};
-                }
-            },
-            [&] {
-                for (const SqlRow& row : db.select(kStockByCategory, {general, 1})) {
-                    const QString key = row.value(QStringLiteral("category")).toString();
-                    if (!stockRows.contains(key)) order.append(key);
-                    stockRows.insert(key, row);
-                }
-            });
+        for (const SqlRow& row : db.select(kStockByCategory, {general, 1})) {
+            const QString key = row.value(QStringLiteral("category")).toString();
+            if (!stockRows.contains(key)) order.append(key);
+            stockRows.insert(key, row);
+        }
     }
+    // Each category's products side by side in the block, in product order.
+    qsizetype placed = 0;
+    for (SoldTotals& category : soldTotals) {
+        category.first = placed;
+        placed += category.products;
+    }
+    block->rows.resize(soldRows.size());
+    for (const SoldRow& sold : soldRows) block->rows[size_t(sold.totals->first + sold.place)] = sold.row;
     QHash<QString, const SoldTotals*> soldByKey;
     QStringList soldOnly;
     for (const SoldTotals& category : soldTotals) {
@@ -217,7 +201,7 @@ StockSummaryFigures computeStockSummary(SqliteConnection& db) {
         category.totalOutputs = totals ? totals->netUnits : 0;
         category.totalHistoricValue = category.totalCurrentValue + (totals ? totals->soldCost : 0.0);
         category.isDeletedProducts = key == deleted;
-        if (totals) category.productDetails = totals->details;
+        if (totals) category.productDetails = SoldProducts(block, totals->first, totals->first + totals->products);
 
         figures.grandTotalHistoricValue += category.totalHistoricValue;
         figures.grandTotalCurrentValue += category.totalCurrentValue;

@@ -721,7 +721,7 @@ void StockSummaryScreen::openDetails(int row) {
     if (row < 0 || row >= m_shown.size()) return;
     const StockSummaryCategoryModel& category = m_shown.at(row);
     if (category.productDetails.isEmpty()) return;
-    auto* dialog = new ProductDetailsDialog(category.categoryId, category.productDetails, this);
+    auto* dialog = new ProductDetailsDialog(category.categoryId, category.productDetails.toList(), this);
     dialog->open();
 }
 
