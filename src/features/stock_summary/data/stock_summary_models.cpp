@@ -7,11 +7,11 @@ double StockSummaryCategoryModel::profitMarginPercent() const {
     return (expectedSellValue - totalCurrentValue) / totalCurrentValue * 100;
 }
 
-SoldProducts::SoldProducts(std::shared_ptr<const SoldProductsBlock> block, qsizetype begin, qsizetype end)
-    : m_block(std::move(block)), m_begin(begin), m_end(end) {}
+SoldProducts::SoldProducts(std::shared_ptr<const SoldProductsBlock> block, QList<quint32> rows)
+    : m_block(std::move(block)), m_rows(std::move(rows)) {}
 
 ProductSalesDetail SoldProducts::at(qsizetype index) const {
-    const SoldProductsBlock::Row& row = m_block->rows[size_t(m_begin + index)];
+    const SoldProductsBlock::Row& row = m_block->rows.at(m_rows.at(index));
     return {QString::fromUtf8(m_block->names.constData() + row.nameAt, row.nameSize), row.soldQuantity,
             row.refundedQuantity, row.soldQuantity - row.refundedQuantity};
 }
@@ -25,11 +25,11 @@ QList<ProductSalesDetail> SoldProducts::toList() const {
 
 bool SoldProducts::operator==(const SoldProducts& other) const {
     if (size() != other.size()) return false;
-    if (m_block == other.m_block && m_begin == other.m_begin) return true;
+    if (m_block == other.m_block && m_rows == other.m_rows) return true;
     // By the stored bytes: no name is made into text to be compared.
     for (qsizetype i = 0; i < size(); ++i) {
-        const SoldProductsBlock::Row& a = m_block->rows[size_t(m_begin + i)];
-        const SoldProductsBlock::Row& b = other.m_block->rows[size_t(other.m_begin + i)];
+        const SoldProductsBlock::Row& a = m_block->rows.at(m_rows.at(i));
+        const SoldProductsBlock::Row& b = other.m_block->rows.at(other.m_rows.at(i));
         if (a.soldQuantity != b.soldQuantity || a.refundedQuantity != b.refundedQuantity ||
             QByteArrayView(m_block->names).sliced(a.nameAt, a.nameSize) !=
                 QByteArrayView(other.m_block->names).sliced(b.nameAt, b.nameSize))

@@ -5,7 +5,6 @@
 #include <QString>
 
 #include <memory>
-#include <vector>
 
 // One sold product of a category: what left the stock through sales and what
 // came back through refunds of those sales.
@@ -21,31 +20,33 @@ Q_DECLARE_TYPEINFO(ProductSalesDetail, Q_RELOCATABLE_TYPE);
 
 // Every product a valuation found sold, of all its categories, in one block:
 // the names in one buffer as the store gave them, the figures in one array,
-// each category's products side by side. A supermarket sold a hundred
-// thousand products; kept as a string each, letting go of a valuation freed
-// them one by one while the window waited on the allocator behind it.
+// in product order. A supermarket sold a hundred thousand products; kept as
+// a string each, letting go of a valuation freed them one by one while the
+// window waited on the allocator behind it.
 struct SoldProductsBlock {
     struct Row {
-        qsizetype nameAt = 0;
-        qsizetype nameSize = 0;
         qint64 soldQuantity = 0;
         qint64 refundedQuantity = 0;
+        quint32 nameAt = 0;
+        quint32 nameSize = 0;
     };
     // UTF-8.
     QByteArray names;
-    std::vector<Row> rows;
+    QList<Row> rows;
 };
+// Grown in place as rows are read: the array is moved by the system, not
+// copied, each time it grows.
+Q_DECLARE_TYPEINFO(SoldProductsBlock::Row, Q_PRIMITIVE_TYPE);
 
-// The products one category sold, in product order: its stretch of the
-// valuation's block, each made into a detail only when asked for.
+// The products one category sold, in product order: the places of its rows
+// in the valuation's block, each made into a detail only when asked for.
 class SoldProducts {
 public:
     SoldProducts() = default;
-    // Rows [begin, end) of `block`.
-    SoldProducts(std::shared_ptr<const SoldProductsBlock> block, qsizetype begin, qsizetype end);
+    SoldProducts(std::shared_ptr<const SoldProductsBlock> block, QList<quint32> rows);
 
-    qsizetype size() const { return m_end - m_begin; }
-    bool isEmpty() const { return m_end == m_begin; }
+    qsizetype size() const { return m_rows.size(); }
+    bool isEmpty() const { return m_rows.isEmpty(); }
     ProductSalesDetail at(qsizetype index) const;
     QList<ProductSalesDetail> toList() const;
 
@@ -54,8 +55,7 @@ public:
 
 private:
     std::shared_ptr<const SoldProductsBlock> m_block;
-    qsizetype m_begin = 0;
-    qsizetype m_end = 0;
+    QList<quint32> m_rows;
 };
 
 // One category row of the stock valuation.

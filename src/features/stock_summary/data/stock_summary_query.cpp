@@ -9,7 +9,6 @@
 #include <cstring>
 #include <deque>
 #include <mutex>
-#include <vector>
 
 namespace {
 
@@ -81,17 +80,8 @@ struct SoldTotals {
     QString category;
     qint64 netUnits = 0;
     double soldCost = 0;
-    qsizetype products = 0;
-    // Where its products begin in the block.
-    qsizetype first = 0;
-};
-
-// A sold product's row as read, before its category's products have their
-// place in the block.
-struct SoldRow {
-    SoldProductsBlock::Row row;
-    SoldTotals* totals = nullptr;
-    qsizetype place = 0;
+    // Its products' places in the block.
+    QList<quint32> rows;
 };
 
 }  // namespace
@@ -104,7 +94,6 @@ StockSummaryFigures computeStockSummary(SqliteConnection& db) {
     QHash<QString, SqlRow> stockRows;
     // Totals stay where they were put as categories are added.
     std::deque<SoldTotals> soldTotals;
-    std::vector<SoldRow> soldRows;
     auto block = std::make_shared<SoldProductsBlock>();
     {
         // Both reads under the connection's lock (and, on a reader, in one read
@@ -156,8 +145,8 @@ StockSummaryFigures computeStockSummary(SqliteConnection& db) {
             totals->netUnits += soldUnits - refundedUnits;
             totals->soldCost += sold.real(kSoldCost);
             const QByteArrayView name = sold.text(kProductName);
-            soldRows.push_back(
-                {{block->names.size(), name.size(), soldUnits, refundedUnits}, totals, totals->products++});
+            totals->rows.append(quint32(block->rows.size()));
+            block->rows.append({soldUnits, refundedUnits, quint32(block->names.size()), quint32(name.size())});
             block->names.append(name);
         }
 
@@ -167,14 +156,6 @@ StockSummaryFigures computeStockSummary(SqliteConnection& db) {
             stockRows.insert(key, row);
         }
     }
-    // Each category's products side by side in the block, in product order.
-    qsizetype placed = 0;
-    for (SoldTotals& category : soldTotals) {
-        category.first = placed;
-        placed += category.products;
-    }
-    block->rows.resize(soldRows.size());
-    for (const SoldRow& sold : soldRows) block->rows[size_t(sold.totals->first + sold.place)] = sold.row;
     QHash<QString, const SoldTotals*> soldByKey;
     QStringList soldOnly;
     for (const SoldTotals& category : soldTotals) {
@@ -201,7 +182,7 @@ StockSummaryFigures computeStockSummary(SqliteConnection& db) {
         category.totalOutputs = totals ? totals->netUnits : 0;
         category.totalHistoricValue = category.totalCurrentValue + (totals ? totals->soldCost : 0.0);
         category.isDeletedProducts = key == deleted;
-        if (totals) category.productDetails = SoldProducts(block, totals->first, totals->first + totals->products);
+        if (totals) category.productDetails = SoldProducts(block, totals->rows);
 
         figures.grandTotalHistoricValue += category.totalHistoricValue;
         figures.grandTotalCurrentValue += category.totalCurrentValue;
