@@ -10,10 +10,15 @@ double StockSummaryCategoryModel::profitMarginPercent() const {
 SoldProducts::SoldProducts(std::shared_ptr<const SoldProductsBlock> block, QList<quint32> rows)
     : m_block(std::move(block)), m_rows(std::move(rows)) {}
 
+QByteArrayView SoldProductsBlock::name(qsizetype row) const {
+    const qsizetype end = row + 1 < rows.size() ? rows.at(row + 1).nameAt : names.size();
+    return QByteArrayView(names).sliced(rows.at(row).nameAt, end - rows.at(row).nameAt);
+}
+
 ProductSalesDetail SoldProducts::at(qsizetype index) const {
     const SoldProductsBlock::Row& row = m_block->rows.at(m_rows.at(index));
-    return {QString::fromUtf8(m_block->names.constData() + row.nameAt, row.nameSize), row.soldQuantity,
-            row.refundedQuantity, row.soldQuantity - row.refundedQuantity};
+    return {QString::fromUtf8(m_block->name(m_rows.at(index))), row.soldQuantity, row.refundedQuantity,
+            row.soldQuantity - row.refundedQuantity};
 }
 
 QList<ProductSalesDetail> SoldProducts::toList() const {
@@ -31,8 +36,7 @@ bool SoldProducts::operator==(const SoldProducts& other) const {
         const SoldProductsBlock::Row& a = m_block->rows.at(m_rows.at(i));
         const SoldProductsBlock::Row& b = other.m_block->rows.at(other.m_rows.at(i));
         if (a.soldQuantity != b.soldQuantity || a.refundedQuantity != b.refundedQuantity ||
-            QByteArrayView(m_block->names).sliced(a.nameAt, a.nameSize) !=
-                QByteArrayView(other.m_block->names).sliced(b.nameAt, b.nameSize))
+            m_block->name(m_rows.at(i)) != other.m_block->name(other.m_rows.at(i)))
             return false;
     }
     return true;

@@ -27,12 +27,16 @@ struct SoldProductsBlock {
     struct Row {
         qint64 soldQuantity = 0;
         qint64 refundedQuantity = 0;
+        // Where its name begins; it ends where the next row's begins.
         quint32 nameAt = 0;
-        quint32 nameSize = 0;
+        // Which of the valuation's categories it sold in, by the order they were met.
+        quint32 category = 0;
     };
     // UTF-8.
     QByteArray names;
     QList<Row> rows;
+
+    QByteArrayView name(qsizetype row) const;
 };
 // Grown in place as rows are read: the array is moved by the system, not
 // copied, each time it grows.

@@ -78,11 +78,22 @@ qint64 wholeUnits(const SqliteStatement& row, int column) { return std::llround(
 
 struct SoldTotals {
     QString category;
+    // Its place among the categories, in the order they were met.
+    quint32 number = 0;
     qint64 netUnits = 0;
     double soldCost = 0;
+    qsizetype products = 0;
     // Its products' places in the block.
     QList<quint32> rows;
 };
+
+// What the sold products' rows and names are first given room for. Both are
+// grown by the allocator inside its shared heap while they are small, copied
+// under its lock each time, and the window's own allocations wait for that;
+// given this much from the start they are mapped apart, and grow without
+// being copied or the lock being taken.
+constexpr qsizetype kRowsAhead = 16384;
+constexpr qsizetype kNameBytesAhead = 512 * 1024;
 
 }  // namespace
 
@@ -95,6 +106,8 @@ StockSummaryFigures computeStockSummary(SqliteConnection& db) {
     // Totals stay where they were put as categories are added.
     std::deque<SoldTotals> soldTotals;
     auto block = std::make_shared<SoldProductsBlock>();
+    block->rows.reserve(kRowsAhead);
+    block->names.reserve(kNameBytesAhead);
     {
         // Both reads under the connection's lock (and, on a reader, in one read
         // transaction): no sale is stored between them, so a unit sold
@@ -134,7 +147,7 @@ StockSummaryFigures computeStockSummary(SqliteConnection& db) {
                     // Categories are told apart by their text, as they are shown.
                     const QString name = QString::fromUtf8(key);
                     SoldTotals*& named = totalsByName[name];
-                    if (!named) named = &soldTotals.emplace_back(SoldTotals{name});
+                    if (!named) named = &soldTotals.emplace_back(SoldTotals{name, quint32(soldTotals.size())});
                     found = totalsOf.insert(key.toByteArray(), named);
                 }
                 totals = *found;
@@ -144,10 +157,9 @@ StockSummaryFigures computeStockSummary(SqliteConnection& db) {
             const qint64 refundedUnits = wholeUnits(sold, kRefundedQty);
             totals->netUnits += soldUnits - refundedUnits;
             totals->soldCost += sold.real(kSoldCost);
-            const QByteArrayView name = sold.text(kProductName);
-            totals->rows.append(quint32(block->rows.size()));
-            block->rows.append({soldUnits, refundedUnits, quint32(block->names.size()), quint32(name.size())});
-            block->names.append(name);
+            ++totals->products;
+            block->rows.append({soldUnits, refundedUnits, quint32(block->names.size()), totals->number});
+            block->names.append(sold.text(kProductName));
         }
 
         for (const SqlRow& row : db.select(kStockByCategory, {general, 1})) {
@@ -156,6 +168,11 @@ StockSummaryFigures computeStockSummary(SqliteConnection& db) {
             stockRows.insert(key, row);
         }
     }
+    // Each category's list of its products is made at its full length.
+    for (SoldTotals& category : soldTotals) category.rows.reserve(category.products);
+    for (qsizetype at = 0; at < block->rows.size(); ++at)
+        soldTotals[block->rows.at(at).category].rows.append(quint32(at));
+
     QHash<QString, const SoldTotals*> soldByKey;
     QStringList soldOnly;
     for (const SoldTotals& category : soldTotals) {
