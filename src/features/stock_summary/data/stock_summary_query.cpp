@@ -95,6 +95,15 @@ struct SoldTotals {
 constexpr qsizetype kRowsAhead = 16384;
 constexpr qsizetype kNameBytesAhead = 512 * 1024;
 
+// Appends `name` to `names`, doubling their room when it is full. Appending
+// alone would move the bytes to a fresh block and copy them there, and each
+// page of fresh memory is a fault; made room for, the block is grown in place.
+void appendName(QByteArray& names, QByteArrayView name) {
+    if (names.size() + name.size() > names.capacity())
+        names.reserve(std::max(2 * names.capacity(), names.size() + name.size()));
+    names.append(name);
+}
+
 }  // namespace
 
 StockSummaryFigures computeStockSummary(SqliteConnection& db) {
@@ -159,7 +168,7 @@ StockSummaryFigures computeStockSummary(SqliteConnection& db) {
             totals->soldCost += sold.real(kSoldCost);
             ++totals->products;
             block->rows.append({soldUnits, refundedUnits, quint32(block->names.size()), totals->number});
-            block->names.append(sold.text(kProductName));
+            appendName(block->names, sold.text(kProductName));
         }
 
         for (const SqlRow& row : db.select(kStockByCategory, {general, 1})) {
