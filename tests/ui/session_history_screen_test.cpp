@@ -314,6 +314,7 @@ private slots:
     void aLogRowIsMeasuredAgainWhenTheWidthChanges();
     void theLogSearchHasItsClearButtonFromTheStart();
     void theSessionsCardFollowsThePageSize();
+    void theSessionsCardIsAsDrawnInPlaceUnderTheClipOfAFewRows();
     void thePageGoesUpBeforeItsListIsMade();
     void daysReadLateFillTheListATurnAfterTheChips_data();
     void daysReadLateFillTheListATurnAfterTheChips();
@@ -770,6 +771,37 @@ void SessionHistoryScreenTest::theSessionsCardFollowsThePageSize() {
     QCOMPARE(after, inPlace(fresh));
 }
 
+// The card behind the lists is repainted under the clip of the few rows that
+// changed: laid down whole or so, sides and middle, it is the card drawn in place.
+void SessionHistoryScreenTest::theSessionsCardIsAsDrawnInPlaceUnderTheClipOfAFewRows() {
+    FakeStore store;
+    SessionsDashboardScreen page(store.deps());
+    page.resize(1280, 800);
+    page.show();
+    QTRY_VERIFY(settled(*page.history()));
+    auto* card = page.findChild<QWidget*>(QStringLiteral("sessionsCard"));
+    QImage inPlace(card->size(), QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&inPlace);
+    SessionsDashboardScreen::paintCard(painter, card->rect(), QColor::fromRgba(Palette::kPageGround));
+    painter.end();
+    // Two rows apart from the card's top to its bottom edge, in from its side.
+    const QRegion rows = QRegion(2, 60, 320, DayItemDelegate::kHeight) +
+                         QRegion(2, card->height() - DayItemDelegate::kHeight, 320, DayItemDelegate::kHeight);
+    for (const QRegion& clip : {QRegion(card->rect()), rows}) {
+        QImage laid(card->size(), QImage::Format_ARGB32_Premultiplied);
+        laid.fill(Qt::transparent);
+        // The region's top left corner goes where it is told.
+        card->render(&laid, clip.boundingRect().topLeft(), clip, QWidget::DrawWindowBackground);
+        QImage expected(card->size(), QImage::Format_ARGB32_Premultiplied);
+        expected.fill(Qt::transparent);
+        QPainter clipped(&expected);
+        clipped.setClipRegion(clip);
+        clipped.drawImage(0, 0, inPlace);
+        clipped.end();
+        QCOMPARE(laid, expected);
+    }
+}
+
 // The first frame shows the page's frame alone: the list and the day's pane
 // come on turns of their own after it, not in the posted calls delivered
 // with that frame's repaint.
@@ -1096,10 +1128,13 @@ void SessionHistoryScreenTest::aTurningCardsShadowIsLaidDownAsDrawnInPlace() {
     }
 }
 
-// Over a ground the delegate is told of, a resting card is copied whole,
-// outline included, from a picture drawn over that ground: first drawn or
-// copied, open or closed, either way round and on either ground, it must
-// come out as the card drawn in place; the chosen one is no such card.
+// Over a ground the delegate is told of, a card is copied whole, outline and
+// shadow included, from pictures of it at rest and chosen drawn over that
+// ground: first drawn or copied, open or closed, either way round and on
+// either ground, at rest it must come out as the card drawn in place, and on
+// its way from one look to the other (the chosen one faded in over the
+// resting one) close to it: the outline's width turns too, which a fade of
+// the two outlines only comes near.
 void SessionHistoryScreenTest::aCardOverAKnownGroundIsLaidDownWholeAsDrawnInPlace() {
     const Session closed = dayOf(QStringLiteral("1772784000000"), 5, QStringLiteral("Sara"), at(5, 16, 45));
     Session open = closed;
@@ -1116,6 +1151,11 @@ void SessionHistoryScreenTest::aCardOverAKnownGroundIsLaidDownWholeAsDrawnInPlac
                 QPixmapCache::clear();
                 const QImage chosen = cardImage(day, 352, direction, 1.0, ground);
                 QCOMPARE(cardImage(day, 352, direction, 1.0, ground, true), chosen);
+                for (const double s : {0.1, 0.5, 0.9}) {
+                    const QImage laid = cardImage(day, 352, direction, s, ground, true);
+                    QVERIFY2(largestChannelDifference(laid, cardImage(day, 352, direction, s, ground)) <= 28,
+                             qPrintable(QString::number(s)));
+                }
             }
     // A picture over one ground never stands in for a card over another.
     const QColor ground = QColor::fromRgba(Palette::kPageGround);

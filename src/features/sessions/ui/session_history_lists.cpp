@@ -269,48 +269,118 @@ bool landsOnWholePixels(const QPainter& p, const QRectF& card, qreal ratio) {
 
 }  // namespace
 
-// A resting card over a plain ground is drawn once, ground, outline and all,
-// and copied at every repaint: its outline and fill drawn in place are
-// antialiased fills a card high, which the raster engine splits over worker
-// threads and waits for, several times for each repaint of the list. Drawn
-// over the very colour it is copied onto, every pixel is what drawing it in
-// place gives.
-bool DayItemDelegate::paintKeptCard(QPainter& p, const QRectF& card, const Session& day, bool arabic,
-                                    Qt::LayoutDirection dir, bool* drawn) const {
+// The rim around a card its shadow is blended in: inside the card's straight
+// edges the opaque fill covers it.
+QRegion DayItemDelegate::shadowRim(const QRectF& card) {
+    QRegion rim(card.adjusted(-24, -18, 24, 18).toRect());
+    rim -= card.adjusted(kCorner, kCorner, -kCorner, -kCorner).toAlignedRect();
+    return rim;
+}
+
+// How far the chosen card's shadow reaches, its antialiased edge included.
+QRect DayItemDelegate::shadowReach(const QRectF& card) {
+    return card.translated(kShadowOffset)
+        .adjusted(-kShadowBlur / 2, -kShadowBlur / 2, kShadowBlur / 2, kShadowBlur / 2)
+        .toAlignedRect()
+        .adjusted(-1, -1, 1, 1);
+}
+
+// A card over a plain ground is drawn once at rest and once chosen, ground,
+// outline, shadow and all, and copied at every repaint: its outline, fill and
+// shadow drawn in place are antialiased fills a card high, which the raster
+// engine splits over worker threads and waits for, several times for each
+// repaint of the list. Drawn over the very colour it is copied onto, every
+// pixel is what drawing it in place gives.
+std::optional<DayItemDelegate::Kept> DayItemDelegate::keptCard(QPainter& p, const QRectF& card, const Session& day,
+                                                               bool arabic, Qt::LayoutDirection dir, bool chosen,
+                                                               bool* drawn) const {
     const qreal ratio = p.device() ? p.device()->devicePixelRatio() : 1.0;
-    if (!m_ground.isValid() || m_ground.alpha() != 255 || !landsOnWholePixels(p, card, ratio)) return false;
+    if (!m_ground.isValid() || m_ground.alpha() != 255 || !landsOnWholePixels(p, card, ratio)) return std::nullopt;
+    // The outline's antialiased edge reaches a little past the card, the
+    // chosen one's shadow further.
+    QRect area = card.adjusted(-2, -2, 2, 2).toAlignedRect();
+    if (chosen) {
+        const QRect reach = shadowReach(card);
+        // Near the view's edges the shadow in place is narrowed to fit: drawn so.
+        const QPaintDevice* device = p.device();
+        if (device && device->devType() == QInternal::Widget) {
+            const QRectF room = QRectF(static_cast<const QWidget*>(device)->rect()).adjusted(1, 1, -1, -1);
+            if (!room.contains(p.worldTransform().mapRect(QRectF(reach)))) return std::nullopt;
+        }
+        area |= reach;
+    }
     const DayCardTexts texts = dayCardTexts(day, arabic);
     const QString key =
         keptCardKey(QStringLiteral("dayCardWhole:") % QString::number(m_ground.rgba()) % QLatin1Char('|'), card, day,
-                    texts, arabic, dir, ratio, false);
-    if (m_drawnInPlace.contains(key)) return false;
-    // The outline's antialiased edge reaches a little past the card.
-    const QRectF area = card.adjusted(-2, -2, 2, 2);
+                    texts, arabic, dir, ratio, chosen);
+    if (m_drawnInPlace.contains(key)) return std::nullopt;
     QPixmap kept;
     if (!QPixmapCache::find(key, &kept)) {
         if (drawn) *drawn = true;
-        kept = QPixmap((area.size() * ratio).toSize());
+        kept = QPixmap(area.size() * ratio);
         kept.setDevicePixelRatio(ratio);
         kept.fill(m_ground);
         QPainter drawing(&kept);
         drawing.setRenderHint(QPainter::Antialiasing);
         drawing.setLayoutDirection(dir);
         drawing.translate(-area.topLeft());
-        paintCardFace(drawing, card, 0, kCorner);
-        const bool fits = paintDayCardInside(drawing, card, day, texts, 0, dir);
+        const double s = chosen ? 1 : 0;
+        if (chosen) {
+            drawing.save();
+            drawing.setClipRegion(shadowRim(card), Qt::IntersectClip);
+            KitPainting::paintBoxShadow(drawing, card, kCorner, faded(rgb(Palette::kBrand), kShadowAlpha), kShadowBlur,
+                                        0, kShadowOffset);
+            drawing.restore();
+        }
+        paintCardFace(drawing, card, s, kCorner);
+        const bool fits = paintDayCardInside(drawing, card, day, texts, s, dir);
         drawing.end();
         if (!fits) {
             m_drawnInPlace.insert(key);
-            return false;
+            return std::nullopt;
         }
         QPixmapCache::insert(key, kept);
     }
-    p.drawPixmap(area.topLeft(), kept);
+    return Kept{QPointF(area.topLeft()), kept};
+}
+
+namespace {
+
+// Copies `picture` a band of rows at a time. Copied under a clip that is not
+// one rectangle, or faded, a picture is blended row by row, and a hundred
+// rows or more are handed to Qt's shared thread pool and waited for; a band
+// is done at once on this thread, and the pixels are the same.
+void layDownInBands(QPainter& p, const QPointF& at, const QPixmap& picture, double opacity) {
+    constexpr int kDeviceRows = 48;
+    const qreal ratio = picture.devicePixelRatio();
+    const qreal was = p.opacity();
+    p.setOpacity(was * opacity);
+    for (int top = 0; top < picture.height(); top += kDeviceRows) {
+        const int rows = std::min(kDeviceRows, picture.height() - top);
+        p.drawPixmap(at + QPointF(0, top / ratio), picture, QRectF(0, top, picture.width(), rows));
+    }
+    p.setOpacity(was);
+}
+
+}  // namespace
+
+// Over a known plain ground a card is laid down from its kept pictures at
+// every point of its turn: at rest the resting or the chosen one, and on the
+// way the chosen one faded in over the resting one, as far as it has turned.
+bool DayItemDelegate::paintKeptCard(QPainter& p, const QRectF& card, const Session& day, bool arabic,
+                                    Qt::LayoutDirection dir, double s) const {
+    std::optional<Kept> resting;
+    std::optional<Kept> chosen;
+    if (s < 1 && !(resting = keptCard(p, card, day, arabic, dir, false))) return false;
+    if (s > 0 && !(chosen = keptCard(p, card, day, arabic, dir, true))) return false;
+    if (resting) layDownInBands(p, resting->at, resting->picture, 1);
+    if (chosen) layDownInBands(p, chosen->at, chosen->picture, std::min(s, 1.0));
     return true;
 }
 
-bool DayItemDelegate::drawAhead(const Session& day, int width, qreal ratio, Qt::LayoutDirection dir) const {
-    // The kept picture is all that is wanted: laid down on a pixel of scratch.
+bool DayItemDelegate::drawAhead(const Session& day, int width, qreal ratio, Qt::LayoutDirection dir,
+                                bool chosen) const {
+    // The kept picture is all that is wanted: made on a pixel of scratch.
     QImage scratch(1, 1, QImage::Format_ARGB32_Premultiplied);
     scratch.setDevicePixelRatio(ratio);
     QPainter p(&scratch);
@@ -318,7 +388,7 @@ bool DayItemDelegate::drawAhead(const Session& day, int width, qreal ratio, Qt::
     p.setLayoutDirection(dir);
     const QRectF card = QRectF(QRect(0, 0, width, kHeight)).adjusted(12, 6, -12, -6);
     bool drawn = false;
-    (void)paintKeptCard(p, card, day, LocalizedBuildContext::isAr(), dir, &drawn);
+    (void)keptCard(p, card, day, LocalizedBuildContext::isAr(), dir, chosen, &drawn);
     return drawn;
 }
 
@@ -417,21 +487,17 @@ void DayItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     p.setRenderHint(QPainter::Antialiasing);
     p.setLayoutDirection(dir);
     const QRectF card = QRectF(option.rect).adjusted(12, 6, -12, -6);
+    if (paintKeptCard(p, card, day, arabic, dir, s)) {
+        p.restore();
+        return;
+    }
     if (s > 0) {
-        // The opaque fill covers the shadow inside the card's straight edges:
-        // only the rim around it is blended.
         p.save();
-        QRegion rim(option.rect.adjusted(-12, -12, 12, 12));
-        rim -= card.adjusted(kCorner, kCorner, -kCorner, -kCorner).toAlignedRect();
-        p.setClipRegion(rim, Qt::IntersectClip);
+        p.setClipRegion(shadowRim(card), Qt::IntersectClip);
         if (s >= 1 || !paintKeptShadow(p, card, s))
             KitPainting::paintBoxShadow(p, card, kCorner, faded(brand, kShadowAlpha * s), kShadowBlur, 0,
                                         kShadowOffset);
         p.restore();
-    }
-    if (s <= 0 && paintKeptCard(p, card, day, arabic, dir)) {
-        p.restore();
-        return;
     }
     paintCardFace(p, card, s, kCorner);
     // A card turning selected or back changes at every frame: drawn in place.

@@ -10,6 +10,8 @@
 #include <QFont>
 #include <QHash>
 #include <QListView>
+#include <QPixmap>
+#include <QRegion>
 #include <QStyledItemDelegate>
 #include <QThreadPool>
 
@@ -65,15 +67,15 @@ public:
     using QStyledItemDelegate::QStyledItemDelegate;
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
-    // The plain colour the list is drawn over, when it is one: a resting
-    // card is then laid down whole, outline and all, from a picture drawn
-    // over that colour.
+    // The plain colour the list is drawn over, when it is one: a card is
+    // then laid down whole, outline and shadow and all, from pictures of it
+    // at rest and chosen drawn over that colour.
     void setGround(const QColor& ground) { m_ground = ground; }
-    // Lays down the picture of `day`'s card at rest, as a list `width` wide
-    // draws it, ahead of the list's first paint: drawing a screenful of them
-    // in that paint held the window for as long.
+    // Lays down the picture of `day`'s card at rest, or chosen, as a list
+    // `width` wide draws it, ahead of the list's first paint: drawing a
+    // screenful of them in that paint held the window for as long.
     // Whether it had to be drawn: false when it was kept already.
-    bool drawAhead(const Session& day, int width, qreal ratio, Qt::LayoutDirection dir) const;
+    bool drawAhead(const Session& day, int width, qreal ratio, Qt::LayoutDirection dir, bool chosen = false) const;
 
 private:
     // The card's corner radius: the kept inside is laid down clear of it.
@@ -82,11 +84,20 @@ private:
     static constexpr double kShadowAlpha = 0.14;
     static constexpr double kShadowBlur = 10;
     static constexpr QPointF kShadowOffset{0, 3};
+    static QRegion shadowRim(const QRectF& card);
+    static QRect shadowReach(const QRectF& card);
+    // A card's kept picture and where it goes.
+    struct Kept {
+        QPointF at;
+        QPixmap picture;
+    };
+    std::optional<Kept> keptCard(QPainter& p, const QRectF& card, const Session& day, bool arabic,
+                                 Qt::LayoutDirection dir, bool chosen, bool* drawn = nullptr) const;
     bool paintKeptShadow(QPainter& p, const QRectF& card, double s) const;
     bool paintKeptInside(QPainter& p, const QRectF& card, const Session& day, bool arabic, Qt::LayoutDirection dir,
                          bool selected) const;
     bool paintKeptCard(QPainter& p, const QRectF& card, const Session& day, bool arabic, Qt::LayoutDirection dir,
-                       bool* drawn = nullptr) const;
+                       double s) const;
     // Cards whose texts run past the inner box, drawn in place each time.
     mutable QSet<QString> m_drawnInPlace;
     QColor m_ground;

@@ -596,8 +596,14 @@ void SessionHistoryScreen::drawCardsAhead(int from, std::function<void()> then) 
         constexpr int kCardsATurn = 2;
         int drawn = 0;
         int row = from;
-        for (; row < shown && drawn < kCardsATurn; ++row)
-            drawn += m_cards->drawAhead(days.at(row), width, devicePixelRatioF(), layoutDirection()) ? 1 : 0;
+        // The chosen day's card turns to its chosen look as the list shows.
+        const QString chosen = state.selectedSession ? state.selectedSession->id : QString();
+        for (; row < shown && drawn < kCardsATurn; ++row) {
+            const Session& day = days.at(row);
+            drawn += m_cards->drawAhead(day, width, devicePixelRatioF(), layoutDirection()) ? 1 : 0;
+            if (day.id == chosen)
+                drawn += m_cards->drawAhead(day, width, devicePixelRatioF(), layoutDirection(), true) ? 1 : 0;
+        }
         if (row >= shown && drawn == 0) return then();
         drawCardsAhead(row, std::move(then));
     });

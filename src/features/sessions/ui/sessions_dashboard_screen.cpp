@@ -13,6 +13,7 @@
 #include <QPixmapCache>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -53,10 +54,23 @@ protected:
         // middle column or row, the other corner.
         const int from[] = {0, k * d, (k + 1) * d, (2 * k + 1) * d};
         for (int row = 0; row < 3; ++row)
-            for (int column = 0; column < 3; ++column)
-                p.drawPixmap(
-                    QRect(xs[column], ys[row], xs[column + 1] - xs[column], ys[row + 1] - ys[row]), corners,
-                    QRect(from[column], from[row], from[column + 1] - from[column], from[row + 1] - from[row]));
+            for (int column = 0; column < 3; ++column) {
+                const QRect piece(xs[column], ys[row], xs[column + 1] - xs[column], ys[row + 1] - ys[row]);
+                // The middle is the card's plain white: filled, not stretched.
+                if (row == 1 && column == 1) {
+                    p.fillRect(piece, QColor(Palette::kWhite));
+                    continue;
+                }
+                const QRect source(from[column], from[row], from[column + 1] - from[column], from[row + 1] - from[row]);
+                // The sides run the card's height: under the clip of a list's
+                // few changed rows a stretch that tall is blended row by row
+                // on Qt's shared thread pool, and waited for. A band at a time
+                // stays on this thread.
+                const int band = std::max(1, kBandRows / d);
+                for (int top = piece.top(); top <= piece.bottom(); top += band)
+                    p.drawPixmap(QRect(piece.left(), top, piece.width(), std::min(band, piece.bottom() + 1 - top)),
+                                 corners, source);
+            }
     }
     void resizeEvent(QResizeEvent* event) override {
         m_drawn = QPixmap();
@@ -67,6 +81,9 @@ private:
     // How far in from each side the card's rounded corners, their shadow
     // and its fall-off reach.
     static constexpr int kCorner = 40;
+    // Device rows of a side laid down at once: under the count at which Qt
+    // hands a blend to its pool.
+    static constexpr int kBandRows = 48;
 
     QPixmap cornersDrawing(qreal ratio) const {
         const QString key = QStringLiteral("sessionsCardCorners:%1:%2").arg(ratio).arg(m_ground.rgba());
