@@ -196,7 +196,9 @@ void IconView::paintEvent(QPaintEvent*) {
     if (m_side > 0 && m_background.isValid()) {
         QPainterPath path;
         path.addRoundedRect(QRectF(rect()), m_radius, m_radius);
-        p.fillPath(path, m_background);
+        // A few rows at a time: a see-through tile of some tens of rows is
+        // otherwise handed to Qt's shared thread pool and waited for.
+        KitPainting::paintInBands(p, QRectF(rect()), [&] { p.fillPath(path, m_background); });
     }
     const QRectF box((width() - m_iconSize) / 2.0, (height() - m_iconSize) / 2.0, m_iconSize, m_iconSize);
     if (drawnMirrored()) {

@@ -75,6 +75,7 @@ public:
         setFont(KitPainting::themeFont(13, 600));
     }
     void setColor(const QColor& color) {
+        if (color == m_color) return;
         m_color = color;
         update();
     }
@@ -88,7 +89,10 @@ protected:
         ground.setAlphaF(isPressedDown() ? 0.22 : isHovered() ? 0.16 : 0.10);
         p.setPen(hasFocusRing() ? QPen(m_color, 1.5) : Qt::NoPen);
         p.setBrush(ground);
-        p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 10, 10);
+        // A few rows at a time: a see-through fill this tall is otherwise
+        // handed to Qt's shared thread pool and waited for.
+        const QRectF face = QRectF(rect()).adjusted(1, 1, -1, -1);
+        KitPainting::paintInBands(p, QRectF(rect()), [&] { p.drawRoundedRect(face, 10, 10); });
         const bool rtl = layoutDirection() == Qt::RightToLeft;
         const QRectF iconBox = m_showLabel ? QRectF(rtl ? width() - 30 : 10, 10, 18, 18) : QRectF(10, 10, 18, 18);
         m_icon.paint(p, iconBox, m_color);
