@@ -859,14 +859,19 @@ void ActivityRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     tint.setColorAt(1, faded(look.color, 0.08));
     p.setPen(Qt::NoPen);
     p.setBrush(tint);
-    p.drawRoundedRect(tile, 10, 10);
+    // See-through fills a tile or a card high are handed to Qt's shared
+    // thread pool and waited for, one wait each: filled a few rows at a time,
+    // they stay on this thread. A white card is opaque and stays anyway.
+    KitPainting::paintInBands(p, tile, [&] { p.drawRoundedRect(tile, 10, 10); });
     look.icon.paint(p, tile.adjusted(9, 9, -9, -9), look.color);
 
     // The card.
     const QRectF card = side(layout.card);
     p.setBrush(dayEvent ? faded(look.color, 0.08) : QColor(Palette::kWhite));
     p.setPen(QPen(dayEvent ? faded(look.color, 0.35) : rgb(Palette::kBorder), 1));
-    p.drawRoundedRect(card.adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
+    const QRectF outline = card.adjusted(0.5, 0.5, -0.5, -0.5);
+    if (dayEvent) KitPainting::paintInBands(p, card, [&] { p.drawRoundedRect(outline, 12, 12); });
+    else p.drawRoundedRect(outline, 12, 12);
     const QRectF inner = card.adjusted(kPad, kPad, -kPad, -kPad);
     auto inCard = [&](double x, double y, double w, double h) {
         return onReadingSide(dir, inner, QRectF(inner.left() + x, inner.top() + y, w, h));
