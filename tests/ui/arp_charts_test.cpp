@@ -172,6 +172,7 @@ private slots:
     void hourlyChartTracksAxisAndTooltip();
     void categoryRingSlicesAndTouch();
     void refundRing();
+    void ringsLeftToAStepDrawAsThoseGivenAtOnce();
 
     void topProductsRanksAndBars();
     void topProductsEmptyAndLongNames();
@@ -669,6 +670,45 @@ void ArpChartsTest::refundRing() {
     card->setFigures(1000, 150);
     QVERIFY(!card->isBlank());
     QCOMPARE(texts(card.get(), QStringLiteral("legendLabel")).last(), QString::fromUtf8("مرتجعات (150)"));
+}
+
+// The page leaves a ring's slices to a step of their own: the card comes in
+// at its final size with its legend and an empty ring, and once the step
+// has run it is the card made at once, badges and all. A step outlived by
+// new figures adds nothing.
+void ArpChartsTest::ringsLeftToAStepDrawAsThoseGivenAtOnce() {
+    const ArpAmounts<QString> categories = amounts<QString>({{"A", 300}, {"B", 100}, {"C", 40}});
+    const QList<std::function<ArpRingCard*(ArpSteps*)>> makers = {
+        [&](ArpSteps* steps) { return new ArpCategoryPieChart(categories, false, nullptr, steps); },
+        [](ArpSteps* steps) { return new ArpSalesVsRefundChart(1000, 150, true, nullptr, steps); },
+    };
+    const auto titles = [](const ArpRingCard* card) {
+        QStringList out;
+        for (QPieSlice* slice : card->series()->slices()) out << slice->label();
+        return out;
+    };
+    for (const auto& make : makers) {
+        auto atOnce = shown(make(nullptr), 1200);
+        ArpSteps steps;
+        auto stepped = shown(make(&steps), 1200);
+        QCOMPARE(steps.size(), 1);
+        QVERIFY(stepped->series()->slices().isEmpty());
+        QCOMPARE(texts(stepped.get(), QStringLiteral("legendLabel")),
+                 texts(atOnce.get(), QStringLiteral("legendLabel")));
+        QCOMPARE(stepped->size(), atOnce->size());
+
+        steps.takeFirst()();
+        QCOMPARE(titles(stepped.get()), titles(atOnce.get()));
+        QCoreApplication::processEvents();
+        QCOMPARE(stepped->grab().toImage(), atOnce->grab().toImage());
+    }
+
+    ArpSteps steps;
+    ArpCategoryPieChart late(categories, false, nullptr, &steps);
+    late.setCategorySales(amounts<QString>({{"A", 1}, {"B", 3}}));
+    QCOMPARE(titles(&late), (QStringList{"25%", "75%"}));
+    for (const auto& step : steps) step();
+    QCOMPARE(titles(&late), (QStringList{"25%", "75%"}));
 }
 
 void ArpChartsTest::topProductsRanksAndBars() {

@@ -732,10 +732,10 @@ QWidget* ArpScreen::chartPanel(ChartPanel panel, const ArpLoaded& loaded, QWidge
         case ChartPanel::hourlySales:
             return new ArpHourlyChart(loaded.hourlySales, m_isArabic, parent);
         case ChartPanel::categoryShares:
-            return new ArpCategoryPieChart(loaded.categorySales, m_isArabic, parent);
+            return new ArpCategoryPieChart(loaded.categorySales, m_isArabic, parent, &steps);
         case ChartPanel::salesVsRefunds:
             return new ArpSalesVsRefundChart(loaded.summary.grossRevenue, loaded.summary.refundAmount, m_isArabic,
-                                             parent);
+                                             parent, &steps);
         case ChartPanel::topProducts:
             return new ArpTopProducts(loaded.topProducts, m_isArabic, parent);
     }

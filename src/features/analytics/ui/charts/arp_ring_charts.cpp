@@ -8,6 +8,7 @@
 #include <QGraphicsItem>
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QPointer>
 #include <QPieSeries>
 #include <QPieSlice>
 #include <QVBoxLayout>
@@ -55,7 +56,7 @@ void ArpRingCard::dropRing() {
     delete old;
 }
 
-void ArpRingCard::setSlices(const QList<Slice>& slices, QWidget* legend) {
+void ArpRingCard::setSlices(const QList<Slice>& slices, QWidget* legend, ArpSteps* steps) {
     dropRing();
     m_slices = slices;
     setBlank(slices.isEmpty());
@@ -71,16 +72,6 @@ void ArpRingCard::setSlices(const QList<Slice>& slices, QWidget* legend) {
     m_view = new ArpChartView;
     m_view->setObjectName(QStringLiteral("ringChart"));
     m_series = new QPieSeries;
-    for (const Slice& slice : slices) {
-        // A ring cannot draw a negative share; the title still tells it.
-        auto* item = m_series->append(slice.title, std::max(0.0, slice.value));
-        item->setColor(QColor(slice.colour));
-        item->setBorderColor(QColor(Palette::kWhite));
-        item->setBorderWidth(2);
-        item->setLabelVisible(slice.value > 0);
-        item->setLabelPosition(QPieSlice::LabelInsideHorizontal);
-        item->setLabelColor(QColor(Palette::kWhite));
-    }
     m_view->chart()->addSeries(m_series);
     connect(m_series, &QPieSeries::hovered, this,
             [this](QPieSlice* slice, bool on) { setTouched(on ? int(m_series->slices().indexOf(slice)) : -1); });
@@ -94,6 +85,26 @@ void ArpRingCard::setSlices(const QList<Slice>& slices, QWidget* legend) {
     legendBox->addStretch();
     row->addLayout(legendBox, 1);
     body()->addWidget(m_area);
+    if (!steps) return addSlices();
+    // The slices and their titles took a year's card most of a frame on the
+    // turn that made it: the card and its legend come first, the ring a
+    // step later, in an area of its final size.
+    steps->append([self = QPointer<ArpRingCard>(this), series = QPointer<QPieSeries>(m_series)] {
+        if (self && series && self->m_series == series) self->addSlices();
+    });
+}
+
+void ArpRingCard::addSlices() {
+    for (const Slice& slice : std::as_const(m_slices)) {
+        // A ring cannot draw a negative share; the title still tells it.
+        auto* item = m_series->append(slice.title, std::max(0.0, slice.value));
+        item->setColor(QColor(slice.colour));
+        item->setBorderColor(QColor(Palette::kWhite));
+        item->setBorderWidth(2);
+        item->setLabelVisible(slice.value > 0);
+        item->setLabelPosition(QPieSlice::LabelInsideHorizontal);
+        item->setLabelColor(QColor(Palette::kWhite));
+    }
     applyTouched();
 }
 
@@ -127,13 +138,14 @@ void ArpRingCard::applyTouched() {
 
 // --- ArpCategoryPieChart ---
 
-ArpCategoryPieChart::ArpCategoryPieChart(ArpAmounts<QString> categorySales, bool isArabic, QWidget* parent)
+ArpCategoryPieChart::ArpCategoryPieChart(ArpAmounts<QString> categorySales, bool isArabic, QWidget* parent,
+                                         ArpSteps* steps)
     : ArpRingCard(
           {KitIcon::categoryShapes(), kDarkGreen, Bilingual::pick(isArabic, "المبيعات حسب القسم", "Sales by Category")},
           isArabic, parent),
       m_categorySales(std::move(categorySales)) {
     setObjectName(QStringLiteral("categoryPieCard"));
-    rebuild();
+    rebuild(steps);
 }
 
 void ArpCategoryPieChart::setCategorySales(ArpAmounts<QString> categorySales) {
@@ -141,7 +153,7 @@ void ArpCategoryPieChart::setCategorySales(ArpAmounts<QString> categorySales) {
     rebuild();
 }
 
-void ArpCategoryPieChart::rebuild() {
+void ArpCategoryPieChart::rebuild(ArpSteps* steps) {
     double total = 0;
     for (const auto& [name, amount] : m_categorySales) total += amount;
     QList<Slice> slices;
@@ -155,7 +167,7 @@ void ArpCategoryPieChart::rebuild() {
         slices.append({amount, Rules::wholePercent(amount, total), colour, 13, 16});
         lines->addWidget(arpLegendLine(colour, name, {}, 12, 14, QFont::Normal));
     }
-    setSlices(slices, legend);
+    setSlices(slices, legend, steps);
 }
 
 // --- ArpSalesVsRefundChart ---
@@ -187,13 +199,14 @@ private:
 
 }  // namespace
 
-ArpSalesVsRefundChart::ArpSalesVsRefundChart(double grossRevenue, double refundAmount, bool isArabic, QWidget* parent)
+ArpSalesVsRefundChart::ArpSalesVsRefundChart(double grossRevenue, double refundAmount, bool isArabic, QWidget* parent,
+                                             ArpSteps* steps)
     : ArpRingCard({KitIcon::refund(), kRed, Bilingual::pick(isArabic, "نسبة المرتجعات", "Refund Rate")}, isArabic,
                   parent),
       m_grossRevenue(grossRevenue),
       m_refundAmount(refundAmount) {
     setObjectName(QStringLiteral("salesVsRefundCard"));
-    rebuild();
+    rebuild(steps);
 }
 
 void ArpSalesVsRefundChart::setFigures(double grossRevenue, double refundAmount) {
@@ -202,7 +215,7 @@ void ArpSalesVsRefundChart::setFigures(double grossRevenue, double refundAmount)
     rebuild();
 }
 
-void ArpSalesVsRefundChart::rebuild() {
+void ArpSalesVsRefundChart::rebuild(ArpSteps* steps) {
     if (m_grossRevenue == 0 && m_refundAmount == 0) {
         setSlices({}, nullptr);
         return;
@@ -222,7 +235,7 @@ void ArpSalesVsRefundChart::rebuild() {
         12, 14, QFont::DemiBold));
     setSlices({{net, Rules::wholePercent(net, m_grossRevenue), kEmerald, 14, 14},
                {m_refundAmount, Rules::wholePercent(m_refundAmount, m_grossRevenue), kRed, 14, 14}},
-              legend);
+              legend, steps);
 }
 
 void ArpSalesVsRefundChart::ringDrawn() {

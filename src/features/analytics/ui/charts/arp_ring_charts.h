@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/analytics/data/arp_models.h"
+#include "features/analytics/ui/arp_widgets.h"
 #include "features/analytics/ui/charts/arp_chart_kit.h"
 
 class QPieSeries;
@@ -30,7 +31,8 @@ protected:
         int touchedTitleSize = 16;
     };
     // Draws the ring and the legend anew; no slices leaves the card empty.
-    void setSlices(const QList<Slice>& slices, QWidget* legend);
+    // Given `steps`, the ring comes in empty and gets its slices on a step.
+    void setSlices(const QList<Slice>& slices, QWidget* legend, ArpSteps* steps = nullptr);
     // Called after each redraw of the ring, for what sits on top of it.
     virtual void ringDrawn() {}
 
@@ -40,6 +42,7 @@ private:
     void setTouched(int index);
     void applyTouched();
     void dropRing();
+    void addSlices();
 
     int m_touchedIndex = -1;
     QList<Slice> m_slices;
@@ -52,11 +55,12 @@ private:
 class ArpCategoryPieChart final : public ArpRingCard {
     Q_OBJECT
 public:
-    ArpCategoryPieChart(ArpAmounts<QString> categorySales, bool isArabic, QWidget* parent = nullptr);
+    ArpCategoryPieChart(ArpAmounts<QString> categorySales, bool isArabic, QWidget* parent = nullptr,
+                        ArpSteps* steps = nullptr);
     void setCategorySales(ArpAmounts<QString> categorySales);
 
 private:
-    void rebuild();
+    void rebuild(ArpSteps* steps = nullptr);
     ArpAmounts<QString> m_categorySales;
 };
 
@@ -64,14 +68,15 @@ private:
 class ArpSalesVsRefundChart final : public ArpRingCard {
     Q_OBJECT
 public:
-    ArpSalesVsRefundChart(double grossRevenue, double refundAmount, bool isArabic, QWidget* parent = nullptr);
+    ArpSalesVsRefundChart(double grossRevenue, double refundAmount, bool isArabic, QWidget* parent = nullptr,
+                          ArpSteps* steps = nullptr);
     void setFigures(double grossRevenue, double refundAmount);
 
 protected:
     void ringDrawn() override;
 
 private:
-    void rebuild();
+    void rebuild(ArpSteps* steps = nullptr);
     double m_grossRevenue;
     double m_refundAmount;
 };
