@@ -427,3 +427,41 @@ TEST_F(InvoiceCubitTest, DeletesAreAManagersAndABulkDeleteTakesAWholeDateRange) 
     ASSERT_TRUE(QTest::qWaitFor([&] { return !cubit.state().loading && cubit.state().sales.size() == 1; }, 5000));
     EXPECT_EQ(cubit.state().totals.documents, 1);
 }
+
+// A delete the list made itself is read back once: its activity entry, which
+// comes a turn later, folds into that read instead of marking the list busy
+// again after it has landed, when a tap on a card would find no card.
+TEST_F(InvoiceCubitTest, ADeleteFromTheListIsReadBackOnceAndTheListStaysSettled) {
+    auto repository = std::make_shared<FakeSalesRepository>();
+    repository->stored = {sale(QStringLiteral("SINV-250600002"), QDateTime(kDay, QTime(12, 0)), {line("P1", "Tea")}),
+                          sale(QStringLiteral("SINV-250600001"), QDateTime(kDay, QTime(9, 0)), {line("P1", "Tea")})};
+    InvoiceCubit cubit(InvoiceCubit::Dependencies{
+        .repository = repository,
+        .signedInUser =
+            [] {
+                return std::optional<User>(User{
+                    .username = QStringLiteral("mona"), .name = QStringLiteral("Mona"), .userType = UserType::manager});
+            },
+        .ensureBusinessDay = [](const QString&) { return Result<QString>(QStringLiteral("1")); },
+        .store = storeAccess(),
+        .activityLog = &ActivityLogger::instance(),
+    });
+    cubit.loadSales();
+    ASSERT_TRUE(waitUntilLoaded(cubit));
+
+    int busyAfterLanding = 0;
+    bool landed = false;
+    QObject::connect(&cubit, &InvoiceCubit::stateChanged, &cubit, [&](const InvoiceState& state) {
+        if (state.loading && landed) ++busyAfterLanding;
+        landed = landed || !state.loading;
+    });
+    repository->reads = 0;
+    ASSERT_TRUE(cubit.deleteSale(QStringLiteral("SINV-250600002")).has_value());
+    EXPECT_TRUE(cubit.state().loading);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return landed; }, 5000));
+    for (int turn = 0; turn < 20; ++turn) processEvents();
+    QTest::qWait(50);
+    EXPECT_EQ(repository->reads, 1);
+    EXPECT_EQ(busyAfterLanding, 0);
+    EXPECT_FALSE(cubit.state().loading);
+}

@@ -206,7 +206,8 @@ Result<void> InvoiceCubit::deleteSale(const QString& saleId) {
                    manager->name, details);
         }
     }
-    loadSales();
+    // One read for this change, its notices and its activity entry.
+    salesStored();
     return {};
 }
 
@@ -223,7 +224,8 @@ Result<void> InvoiceCubit::deleteInvoices(const std::optional<QDateTime>& startD
                                       {QStringLiteral("searchQuery"), searchQuery}};
         record(QStringLiteral("حذف فواتير جماعي"), *day, ActivityType::invoiceDelete, manager->name, details);
     }
-    loadSales();
+    // One read for this change, its notices and its activity entry.
+    salesStored();
     return {};
 }
 
@@ -313,6 +315,7 @@ Result<Sale> InvoiceCubit::createPartialRefund(const QList<RefundItem>& items, c
                 details))
         FileLogger::error(QStringLiteral("Refund stored but its activity entry was not"), refund.id, kRefundSource);
 
-    loadSales();
+    // One read for this change, its notices and its activity entry.
+    salesStored();
     return refund;
 }
