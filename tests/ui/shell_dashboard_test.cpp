@@ -641,14 +641,21 @@ void ShellDashboardTest::idleLockWithThePaymentDialogOpenCancelsThePaymentFirst(
     whenModalOpens([&](QWidget* modal) {
         QPointer<PaymentDialog> payment = qobject_cast<PaymentDialog*>(modal);
         sawPayment = payment != nullptr;
+        QVERIFY(payment);
+        // Looked at the moment the dialog closes: the lock may follow within
+        // the same wait.
+        std::optional<bool> windowThereAtClose;
+        const QMetaObject::Connection atClose =
+            QObject::connect(payment, &QDialog::finished, payment, [&] { windowThereAtClose = !guard.isNull(); });
         // A tap inside the dialog is someone at the till.
         QTest::mouseClick(modal, Qt::LeftButton, {}, QPoint(modal->width() / 2, 8));
         QCOMPARE(dashboard->idleDetector()->lastActivity(), Clock::now());
         Clock::advance(61'000);
         QTRY_VERIFY(!payment || !payment->isVisible());
         closedByTheLock = true;
-        // The dialog went first: the window it belongs to is not gone yet.
-        QVERIFY(!guard.isNull());
+        // The dialog went first: the window it belongs to was not gone yet.
+        QObject::disconnect(atClose);
+        QCOMPARE(windowThereAtClose, std::optional<bool>(true));
     });
     GradientIconButton* pay = sales->cartPanel()->payButton();
     // Once the page is laid out, the button is what lies under the cashier's finger.
