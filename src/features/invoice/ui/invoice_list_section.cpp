@@ -314,6 +314,17 @@ InvoiceListSection::InvoiceListSection(QWidget* parent) : QWidget(parent) {
             [this](int row, InvoiceCard::Action action) { emit actionRequested(m_list->sales().at(row), action); });
     connect(m_list, &InvoiceListView::nearEnd, this, &InvoiceListSection::moreWanted);
 
+    connect(&Localization::instance(), &Localization::languageChanged, this, [this] {
+        retranslate();
+        m_list->viewport()->update();
+    });
+    retranslate();
+}
+
+InvoiceListView* InvoiceListSection::listView() { return m_list; }
+
+QWidget* InvoiceListSection::emptyView() {
+    if (m_empty) return m_empty;
     m_empty = new QWidget(m_stack);
     auto* emptyLayout = new QVBoxLayout(m_empty);
     emptyLayout->addStretch(1);
@@ -333,15 +344,9 @@ InvoiceListSection::InvoiceListSection(QWidget* parent) : QWidget(parent) {
     emptyLayout->addWidget(m_emptyHint);
     emptyLayout->addStretch(1);
     m_stack->addWidget(m_empty);
-
-    connect(&Localization::instance(), &Localization::languageChanged, this, [this] {
-        retranslate();
-        m_list->viewport()->update();
-    });
     retranslate();
+    return m_empty;
 }
-
-InvoiceListView* InvoiceListSection::listView() { return m_list; }
 
 QString InvoiceListSection::loadingCaption() const {
     return Bilingual::pick(uiIsArabic(), QStringLiteral("جاري تحميل الفواتير..."),
@@ -361,16 +366,17 @@ void InvoiceListSection::setState(const InvoiceState& state, bool isManager) {
     if (!m_readStarted && state.sales.isEmpty() && !state.isError()) return;
     m_readStarted = true;
     m_list->setSales(state.sales, state.hasMore(), isManager);
-    m_stack->setCurrentWidget(state.sales.isEmpty() ? m_empty : static_cast<QWidget*>(m_list));
+    m_stack->setCurrentWidget(state.sales.isEmpty() ? emptyView() : static_cast<QWidget*>(m_list));
 }
 
 bool InvoiceListSection::showsLoading() const { return m_list->isLoading() && m_stack->currentWidget() == m_list; }
-bool InvoiceListSection::showsEmpty() const { return m_stack->currentWidget() == m_empty; }
-QString InvoiceListSection::emptyTitle() const { return m_emptyTitle->text(); }
+bool InvoiceListSection::showsEmpty() const { return m_empty && m_stack->currentWidget() == m_empty; }
+QString InvoiceListSection::emptyTitle() const { return m_emptyTitle ? m_emptyTitle->text() : QString(); }
 
 void InvoiceListSection::retranslate() {
     const bool ar = uiIsArabic();
     if (m_list->isLoading()) m_list->setLoading(true, loadingCaption());
+    if (!m_empty) return;
     m_emptyTitle->setText(
         m_period ? Bilingual::pick(ar, QStringLiteral("لا توجد فواتير في الفترة المحددة"),
                                    QStringLiteral("No invoices in the selected period"))

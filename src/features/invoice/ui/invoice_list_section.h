@@ -113,15 +113,18 @@ signals:
 private:
     void retranslate();
     QString loadingCaption() const;
+    QWidget* emptyView();
 
     QStackedWidget* m_stack;
     // Until the page's first read starts the list is blank: "no invoices"
     // before anything was read would be a claim about the store nobody
     // checked.
     bool m_readStarted = false;
-    QWidget* m_empty;
-    QLabel* m_emptyTitle;
-    QLabel* m_emptyHint;
+    // Made the first time nothing matches: most visits never show it, and
+    // its icon and styled labels cost the turns that make and show the page.
+    QWidget* m_empty = nullptr;
+    QLabel* m_emptyTitle = nullptr;
+    QLabel* m_emptyHint = nullptr;
     InvoiceListView* m_list;
     bool m_period = false;
 };
