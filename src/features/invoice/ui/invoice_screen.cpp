@@ -314,9 +314,12 @@ void InvoiceScreen::render(const InvoiceState& state) {
     // The notes tab, out of sight, is made once the first read's cards are
     // drawn, on a turn of its own: made while the read ran, it landed in the
     // same turn as the cards' first drawing and held the window past a frame.
+    // Made on the turn after the read landed, it still came before the cards'
+    // repaint, which the window posts behind every other event.
     if (m_loadedOnce && !state.loading && !m_notesTab && !m_notesTabQueued) {
         m_notesTabQueued = true;
-        runOnLaterTurn(this, [this] { notesTab(); });
+        if (state.sales.isEmpty()) runOnLaterTurn(this, [this] { notesTab(); });
+        else m_notesTabAfterCards = true;
     }
 }
 
@@ -344,6 +347,10 @@ bool InvoiceScreen::takesScannerKey(QObject* watched, const QKeyEvent* event) co
 }
 
 bool InvoiceScreen::eventFilter(QObject* watched, QEvent* event) {
+    if (m_notesTabAfterCards && event->type() == QEvent::Paint && watched == m_list->listView()->viewport()) {
+        m_notesTabAfterCards = false;
+        runOnLaterTurn(this, [this] { notesTab(); });
+    }
     if (event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (takesScannerKey(watched, key)) {

@@ -125,6 +125,8 @@ private:
     bool m_wide = true;
     bool m_loadedOnce = false;
     bool m_notesTabQueued = false;
+    // The notes tab waits for the list's first drawing of its cards.
+    bool m_notesTabAfterCards = false;
     // The keys a scanner types while the search field is not focused.
     ScannerBuffer m_scanner;
     // When each key reached the page, for keys made without a time of their own.
