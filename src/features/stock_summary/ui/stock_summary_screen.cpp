@@ -151,6 +151,15 @@ QTableWidgetItem* cellItem(const QString& text, bool numeric, int weight = 400) 
     return item;
 }
 
+// What the page is drawn into off screen before it shows; what is drawn is
+// never looked at. Kept for the next visit rather than made anew each time:
+// most of a megabyte of fresh memory is a fault per page on its first
+// drawing, several milliseconds on the turns that draw the first bands.
+QImage& hiddenPicture() {
+    static QImage picture;
+    return picture;
+}
+
 QString marginText(double margin) { return fixedDecimals(margin, 1) + QLatin1Char('%'); }
 
 // The margin's box colours: good above 20 %, fair above 10 %, poor at 10 % or less.
@@ -635,12 +644,14 @@ void StockSummaryScreen::drawHiddenFrom(int band, int render) {
             widest = std::max(widest, area.width());
         }
         const double ratio = devicePixelRatioF();
-        m_hiddenPicture = QImage(QSize(widest, kBandHeight) * ratio, QImage::Format_ARGB32_Premultiplied);
-        m_hiddenPicture.setDevicePixelRatio(ratio);
+        const QSize size = QSize(widest, kBandHeight) * ratio;
+        QImage& picture = hiddenPicture();
+        if (picture.width() < size.width() || picture.height() < size.height())
+            picture = QImage(size, QImage::Format_ARGB32_Premultiplied);
+        picture.setDevicePixelRatio(ratio);
     } else if (band <= m_hiddenBands.size()) {
-        body->render(&m_hiddenPicture, QPoint(), QRegion(m_hiddenBands.at(band - 1)));
+        body->render(&hiddenPicture(), QPoint(), QRegion(m_hiddenBands.at(band - 1)));
     } else if (band == m_hiddenBands.size() + 1) {
-        m_hiddenPicture = QImage();
         // Shown under the loading view, which covers it and draws alone:
         // the page's show (its widgets told one by one, the pointer looked
         // for) is a turn before its drawing instead of on the same one.

@@ -150,10 +150,9 @@ private:
     int m_built = 0;
     bool m_building = false;
     int m_renders = 0;
-    // The page's bands still to draw off screen before it shows, and the
-    // picture they are drawn into, one after another.
+    // The page's bands still to draw off screen before it shows, one after
+    // another into one picture kept from visit to visit (see drawHiddenFrom).
     QList<QRect> m_hiddenBands;
-    QImage m_hiddenPicture;
 
     QLabel* m_title = nullptr;
     QLabel* m_subtitle = nullptr;
