@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -129,15 +130,8 @@ void PreviewPages::paintEdge(QPainter& painter, const QRect& page) {
     painter.drawRect(QRectF(page).adjusted(-0.5, -0.5, 0.5, 0.5));
 }
 
-// The edge is drawn once per page size, in the four strips around a page,
-// and put down as pictures: drawn as shapes the size of the page, it was
-// split over the painting's threads and waited for them in every frame.
-const QList<PreviewPages::EdgeStrip>& PreviewPages::edgeStrips(QSize page) {
-    const double ratio = devicePixelRatioF();
-    if (page == m_edgePage && std::abs(ratio - m_edgeRatio) < 1e-6) return m_edge;
-    m_edge.clear();
-    m_edgePage = page;
-    m_edgeRatio = ratio;
+QList<PreviewPages::EdgeStrip> PreviewPages::drawEdgeStrips(QSize page, double ratio) {
+    QList<EdgeStrip> strips;
     const QRect rect(QPoint(0, 0), page);
     for (const QRect& strip : QRegion(edgeOf(rect)) - QRegion(rect)) {
         QImage picture(strip.size() * ratio, QImage::Format_ARGB32_Premultiplied);
@@ -147,7 +141,50 @@ const QList<PreviewPages::EdgeStrip>& PreviewPages::edgeStrips(QSize page) {
         painter.translate(-strip.topLeft());
         paintEdge(painter, rect);
         painter.end();
-        m_edge.append({strip.topLeft(), std::move(picture)});
+        strips.append({strip.topLeft(), std::move(picture)});
+    }
+    return strips;
+}
+
+// The edge is drawn once per page size, in the four strips around a page,
+// and put down as pictures: drawn as shapes the size of the page, it was
+// split over the painting's threads and waited for them in every frame.
+const QList<PreviewPages::EdgeStrip>& PreviewPages::edgeStrips(QSize page) {
+    const double ratio = devicePixelRatioF();
+    if (page == m_edgePage && std::abs(ratio - m_edgeRatio) < 1e-6) return m_edge;
+    m_edgePage = page;
+    m_edgeRatio = ratio;
+    // The sides of a tall page are drawn for a short one and their middle
+    // row repeated: past the corners every row of a side is the same. Drawn
+    // the page's height, each layer of a side was a shape of many rows, which
+    // Qt splits over its shared thread pool and waits for, a wait that
+    // stretches while the machine is busy.
+    constexpr int kShortPage = 32;
+    const double extraRows = (page.height() - kShortPage) * ratio;
+    if (page.height() <= kShortPage || std::abs(extraRows - std::round(extraRows)) > 1e-6) {
+        m_edge = drawEdgeStrips(page, ratio);
+        return m_edge;
+    }
+    const int extra = static_cast<int>(std::lround(extraRows));
+    m_edge.clear();
+    for (EdgeStrip& strip : drawEdgeStrips(QSize(page.width(), kShortPage), ratio)) {
+        const QImage& drawn = strip.picture;
+        if (strip.at.y() >= kShortPage) {
+            // Under the page: its bottom corners, as far below a tall page.
+            m_edge.append({strip.at + QPoint(0, page.height() - kShortPage), std::move(strip.picture)});
+        } else if (strip.at.y() < 0) {
+            m_edge.append(std::move(strip));
+        } else {
+            QImage side(drawn.width(), drawn.height() + extra, drawn.format());
+            side.setDevicePixelRatio(ratio);
+            const int middle = drawn.height() / 2;
+            const auto rowBytes = static_cast<size_t>(drawn.bytesPerLine());
+            for (int y = 0; y < side.height(); ++y) {
+                const int from = y < middle ? y : y >= middle + extra ? y - extra : middle;
+                std::memcpy(side.scanLine(y), drawn.constScanLine(from), rowBytes);
+            }
+            m_edge.append({strip.at, std::move(side)});
+        }
     }
     return m_edge;
 }

@@ -56,6 +56,7 @@ private:
 
     void rescale();
     void showScaled(QList<QImage> scaled);
+    static QList<EdgeStrip> drawEdgeStrips(QSize page, double ratio);
     const QList<EdgeStrip>& edgeStrips(QSize page);
 
     QList<QImage> m_pages;
