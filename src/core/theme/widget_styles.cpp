@@ -268,8 +268,6 @@ QString sessions() {
     return QStringLiteral(
         "QWidget[role=\"historyRule\"] { background: $Border; }"
         "QLabel#historyDayCount { background: $ChipSelected; border-radius: 9px; padding: 1px 8px; }"
-        "#historyDetailHeader { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 $HeaderMint, stop:1 "
-        "$White); border-bottom: 1px solid $Border; }"
         "QTabBar#historyTabs::tab { padding: 10px 18px; color: $Muted; border: none; border-bottom: 2px solid "
         "transparent; font-weight: 600; }"
         "QTabBar#historyTabs::tab:selected { color: $Brand; border-bottom: 2px solid $Brand; }"

@@ -24,6 +24,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLinearGradient>
 #include <QListView>
 #include <QPainter>
 #include <QPointer>
@@ -216,6 +217,26 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override { SettingsUi::paintPanel(this, 16); }
+};
+
+// The day header's ground: a fade from mint at the top to white, over a
+// rule along its foot. Faded a few rows at a time: filled whole, a fade this
+// tall is handed to Qt's shared thread pool and waited for, at every day chosen.
+class HeaderGround final : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        QLinearGradient fade(0, 0, 0, 1);
+        fade.setCoordinateMode(QGradient::ObjectBoundingMode);
+        fade.setColorAt(0, rgb(Palette::kHeaderMint));
+        fade.setColorAt(1, QColor(Palette::kWhite));
+        const QRect ground = rect();
+        KitPainting::paintInBands(p, QRectF(ground), [&] { p.fillRect(ground, fade); });
+        p.fillRect(QRect(0, height() - 1, width(), 1), rgb(Palette::kBorder));
+    }
 };
 
 }  // namespace
@@ -671,9 +692,8 @@ void SessionHistoryScreen::ensureDetailFrame() {
     auto* column = new QVBoxLayout(detail);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    m_header = new QWidget(detail);
+    m_header = new HeaderGround(detail);
     m_header->setObjectName(QStringLiteral("historyDetailHeader"));
-    m_header->setAttribute(Qt::WA_StyledBackground);
     m_headerLayout = new QVBoxLayout(m_header);
     m_headerLayout->setContentsMargins(20, 16, 20, 14);
     m_headerLayout->setSpacing(12);
