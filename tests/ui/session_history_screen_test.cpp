@@ -299,6 +299,7 @@ private slots:
     }
     void theOpenDayLeadsTheListAndIsShownFirst();
     void tappingADayShowsItsHeaderAndKeepsTheChosenTab();
+    void aChosenDaysHeaderFollowsItsCardAndLeadsItsLog();
     void aCashierSeesOnlyTheirDaysAndNoFilters();
     void chipsAndTheDateRangeFilterTheListAndTheSelection();
     void theLogSearchesAnyCaseAndFiltersByKind();
@@ -392,6 +393,32 @@ void SessionHistoryScreenTest::tappingADayShowsItsHeaderAndKeepsTheChosenTab() {
     QVERIFY(!shownTexts.contains(QStringLiteral("Close Time")));
     QVERIFY(!shownTexts.contains(QStringLiteral("Duration")));
     QVERIFY(screen.deleteAction()->isVisible());
+}
+
+// The tap turns the chosen card and leaves the header to a turn of its own,
+// yet no log is ever shown under another day's header, whichever of the two
+// comes first.
+void SessionHistoryScreenTest::aChosenDaysHeaderFollowsItsCardAndLeadsItsLog() {
+    FakeStore store;
+    SessionHistoryScreen screen(store.deps(), true);
+    showLoaded(screen, screen);
+    QCOMPARE(screen.detailTitle()->text(), QStringLiteral("Day #177321600000"));
+    QStringList titlesAtLogs;
+    connect(screen.logList()->model(), &QAbstractItemModel::modelReset, &screen, [&] {
+        if (screen.logList()->model()->rowCount() > 0) titlesAtLogs << screen.detailTitle()->text();
+    });
+    for (const auto& [row, title] :
+         {std::pair{1, QStringLiteral("Day #177295680000")}, std::pair{0, QStringLiteral("Day #177321600000")},
+          std::pair{2, QStringLiteral("Day #177278400000")}}) {
+        titlesAtLogs.clear();
+        const QString before = screen.detailTitle()->text();
+        clickRow(screen.dayList(), row);
+        QCOMPARE(screen.cubit().state().selectedSession->id.left(12), title.mid(5));
+        QCOMPARE(screen.detailTitle()->text(), before);
+        QTRY_VERIFY(settled(screen));
+        QCOMPARE(screen.detailTitle()->text(), title);
+        QCOMPARE(titlesAtLogs, QStringList{title});
+    }
 }
 
 void SessionHistoryScreenTest::aCashierSeesOnlyTheirDaysAndNoFilters() {

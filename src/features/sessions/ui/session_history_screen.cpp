@@ -737,12 +737,32 @@ void SessionHistoryScreen::renderDetail() {
         return;
     }
     ensureDetail();
+    const bool shown = m_rightStack->currentIndex() == 1;
     m_rightStack->setCurrentIndex(1);
-    if (m_header->property("dayId").toString() != state.selectedSession->id ||
-        m_header->property("dayOpen").toBool() != state.selectedSession->isOpen)
-        renderHeader(*state.selectedSession);
+    renderHeaderWhenDue(shown && state.isLoadingActivities);
     renderLog();
     renderReport();
+}
+
+void SessionHistoryScreen::renderHeaderWhenDue(bool later) {
+    if (later) {
+        // A day chosen while another is shown: its card turns and the log
+        // empties under the spinner at once, and its header follows on a
+        // turn of its own. Changed in the tap's turn, the header's parts
+        // shown and hidden asked the window system where the pointer was,
+        // and the whole header was drawn in the frame that starts the card's
+        // turn. It is up before the log: the log's landing puts it up too.
+        if (std::exchange(m_headerWaits, true)) return;
+        runOnLaterTurn(this, [this] {
+            if (m_headerWaits) renderHeaderWhenDue(false);
+        });
+        return;
+    }
+    m_headerWaits = false;
+    const std::optional<Session>& day = m_cubit->state().selectedSession;
+    if (!day || m_rightStack->currentIndex() != 1) return;
+    if (m_header->property("dayId").toString() != day->id || m_header->property("dayOpen").toBool() != day->isOpen)
+        renderHeader(*day);
 }
 
 void SessionHistoryScreen::buildHeader() {

@@ -133,6 +133,8 @@ private:
     void drawCardsAhead(int from, std::function<void()> then);
     void buildHeader();
     void renderHeader(const Session& day);
+    // Brings the header to the chosen day now, or on a later turn.
+    void renderHeaderWhenDue(bool later);
     void renderLog();
     void keepLogBar(bool keep);
     void renderReport();
@@ -179,6 +181,7 @@ private:
     QAbstractButton* m_printAction = nullptr;
     QAbstractButton* m_deleteAction = nullptr;
     QStringList m_headerValues;
+    bool m_headerWaits = false;
     QTabBar* m_tabs = nullptr;
     QStackedWidget* m_tabStack = nullptr;
 
