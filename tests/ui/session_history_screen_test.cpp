@@ -1000,9 +1000,13 @@ void SessionHistoryScreenTest::theLogsScrollBarStaysThroughAReloadAndHidesWhenTh
     SessionHistoryScreen::Dependencies deps = store.deps();
     const QString shortDay = QStringLiteral("1772956800000");
     QSemaphore held;
+    QSemaphore entered;
     std::atomic<bool> holding = false;
     deps.history.activities = [&](const QString& id) {
-        if (holding) held.acquire();
+        if (holding) {
+            entered.release();
+            held.acquire();
+        }
         QList<ActivityLog> log;
         for (int i = 0, count = id == shortDay ? 2 : 300; i < count; ++i)
             log << entry(ActivityType::sale, 8 + i % 10, QStringLiteral("Sale %1 of %2").arg(i).arg(id),
@@ -1030,6 +1034,11 @@ void SessionHistoryScreenTest::theLogsScrollBarStaysThroughAReloadAndHidesWhenTh
         holding = true;
         clickRow(screen.dayList(), row);
         QTRY_COMPARE(screen.logPage(), QStringLiteral("loading"));
+        // The read is held before anything is looked at: a worker that came
+        // to it only after the hold was let go left its release behind, and
+        // the next day's log landed at once.
+        QTRY_VERIFY(entered.available() > 0);
+        entered.acquire();
         QCoreApplication::processEvents();
         const bool shownMeanwhile = bar->isVisible();
         holding = false;
