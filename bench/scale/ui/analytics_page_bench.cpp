@@ -78,11 +78,14 @@ void BM_Analytics30DaysOnThePage(benchmark::State& state) {
 BENCHMARK(BM_Analytics30DaysOnThePage)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 // A year of analytics (995,243 sales) on the page opened from the side bar:
-// from the period chosen until the loaded page is drawn.
+// from the period chosen until the loaded page is drawn. The benchmark's own
+// CPU time also holds the tap that opens the page and the trip back home;
+// `page_cpu_ms` is the window thread's CPU over the timed part alone.
 void BM_AnalyticsYearOnThePage(benchmark::State& state) {
     try {
         DashboardScreen* window = signedIn().dashboard();
         Longest longest;
+        qint64 pageCpuNs = 0;
         for (auto _ : state) {
             tapEntry(window, QStringLiteral("reports"));
             const AnalyticsPage shown = loadedPage(window);
@@ -90,6 +93,7 @@ void BM_AnalyticsYearOnThePage(benchmark::State& state) {
             const QDateTime end = ScaleFixture::now();
             QElapsedTimer clock;
             StallWatch stalls;
+            const qint64 cpuAtStart = StallWatch::threadCpuNs();
             clock.start();
             stalls.start();
             const QFuture<void> loading = shown.cubit->loadAnalytics(end.addDays(-365), end);
@@ -99,10 +103,12 @@ void BM_AnalyticsYearOnThePage(benchmark::State& state) {
                 throw std::runtime_error("the year failed to load");
             waitUntilDrawn(shown.page);
             state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+            pageCpuNs += StallWatch::threadCpuNs() - cpuAtStart;
             longest.add(stalls);
             leave(window);
         }
         longest.report(state);
+        state.counters["page_cpu_ms"] = benchmark::Counter(double(pageCpuNs) / 1e6, benchmark::Counter::kAvgIterations);
     } catch (const std::exception& e) {
         state.SkipWithError(e.what());
     }
