@@ -21,6 +21,7 @@
 #include "features/analytics/ui/arp_yearly_summary.h"
 #include "features/analytics/ui/business_intelligence_cards.h"
 #include "features/analytics/ui/executive_kpi_cards_widget.h"
+#include "features/analytics/ui/charts/arp_top_products.h"
 #include "features/analytics/ui/printable_reports_library.h"
 #include "features/analytics/ui/smart_filter_toolbar.h"
 #include "support/shown_toasts.h"
@@ -196,6 +197,7 @@ private slots:
     void chartsOfTheFilledPageAnswerThePointer();
     void leavingThePageMidwayEndsBothPages();
     void aNewLoadWhileTheOldPageIsTakenDown();
+    void anOldPageWaitsOutTheReadBeforeItGoes();
     void aPageLetGoMidwayGoesOverTheNextTurns();
     void errorStateRetries();
     void widthClassesOfThePage();
@@ -652,7 +654,7 @@ void ArpScreenTest::theNewestMonthIsReadOnceFromTheFiguresOn() {
     waitLoaded();
     QTRY_COMPARE(m_repo->monthReads(), QStringList(3, december));
     // The new page's panel takes its load's read instead of asking again.
-    panel = m_screen->findChild<ArpMonthlyProductsSection*>();
+    panel = m_screen->body()->findChild<ArpMonthlyProductsSection*>();
     QVERIFY(panel);
     QVERIFY(panel->isLoading());
     QCOMPARE(panel->selectedMonth(), std::optional<QString>(december));
@@ -693,7 +695,7 @@ void ArpScreenTest::chartsOfTheFilledPageAnswerThePointer() {
     };
     QWidget* window = m_screen->window();
     for (const Case& c : cases) {
-        auto* view = m_screen->findChild<ArpChartView*>(QString::fromLatin1(c.chart));
+        auto* view = m_screen->body()->findChild<ArpChartView*>(QString::fromLatin1(c.chart));
         QVERIFY2(view, c.chart);
         m_screen->scrollArea()->ensureWidgetVisible(view, 0, 200);
         QTRY_VERIFY(!view->visibleRegion().isEmpty());
@@ -709,6 +711,11 @@ void ArpScreenTest::chartsOfTheFilledPageAnswerThePointer() {
 
 void ArpScreenTest::sectionsMadeInStepsLookAsMadeWhole() {
     const ArpLoaded figures = monthOfSales();
+    // A full list, made over more than one step.
+    QList<ProductPerformanceModel> tenProducts;
+    for (int i = 0; i < 10; ++i)
+        tenProducts.append(
+            {QString::number(i), QStringLiteral("Product %1").arg(i), 300 - 20 * i, 4000.0 - 300 * i, 0, 0});
     using Maker = std::function<QWidget*(ArpSteps*)>;
     const QList<std::pair<QString, Maker>> makers = {
         {QStringLiteral("interactive charts"),
@@ -723,6 +730,10 @@ void ArpScreenTest::sectionsMadeInStepsLookAsMadeWhole() {
          }},
         {QStringLiteral("reports library"),
          [](ArpSteps* steps) { return new PrintableReportsLibrary(false, {}, nullptr, steps); }},
+        {QStringLiteral("key figures"),
+         [&](ArpSteps* steps) { return new ExecutiveKpiCardsWidget(figures.summary, false, nullptr, steps); }},
+        {QStringLiteral("top products"),
+         [&](ArpSteps* steps) { return new ArpTopProducts(tenProducts, false, nullptr, steps); }},
     };
     const auto settle = [] {
         // Shows and layouts a change queued, and those they queue in turn.
@@ -812,6 +823,34 @@ void ArpScreenTest::aNewLoadWhileTheOldPageIsTakenDown() {
                  .size(),
              12);
     QCOMPARE(m_screen->body()->findChild<QLabel*>(QStringLiteral("kpiSubtitle"))->text(), QStringLiteral("9 orders"));
+}
+
+// A page let go while the next one's figures are read stays, hidden, while
+// the read runs (freeing it then had the window wait on the allocator behind
+// the readers) and goes once the new page is filled.
+void ArpScreenTest::anOldPageWaitsOutTheReadBeforeItGoes() {
+    QVERIFY(open());
+    waitLoaded();
+    m_repo->inventoryGate = std::make_shared<QSemaphore>();
+    const auto release = qScopeGuard([gate = m_repo->inventoryGate] { gate->release(100); });
+    const QPointer<QWidget> old = m_screen->body();
+    m_screen->findChild<ArpCubit*>()->refreshData();
+    QVERIFY(old && !old->isVisible());
+    // The reports library made while the figures are read takes the window
+    // a good many turns, more than the old page took to go.
+    const auto madeAhead = [&] {
+        return std::ranges::any_of(m_screen->findChildren<PrintableReportsLibrary*>(), [&](const QWidget* library) {
+            return (!old || !old->isAncestorOf(library)) &&
+                   library->findChildren<QWidget*>(QStringLiteral("reportCard")).size() == 6;
+        });
+    };
+    QTRY_VERIFY(madeAhead());
+    QVERIFY2(old, "the old page waits for the read to end");
+    QVERIFY(!old->isVisible());
+    m_repo->inventoryGate->release();
+    waitLoaded();
+    QTRY_VERIFY(!old);
+    QCOMPARE(m_screen->findChildren<QWidget*>(QStringLiteral("arpSections")).size(), 1);
 }
 
 // The window lets a page go as it does on a side bar tap: out of its

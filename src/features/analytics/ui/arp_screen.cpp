@@ -51,6 +51,9 @@ constexpr int kPullToRefresh = 3 * 120;
 // a year's bigger sections take most of a frame to make.
 constexpr qint64 kStepBudgetNs = 6'000'000;
 constexpr qint64 kMakeBeforeNs = 2'000'000;
+// How long a filled page is left to draw itself before the parts let go
+// meanwhile are taken down.
+constexpr int kRestBeforeTakedownMs = 150;
 
 QWidget* centred(QWidget* parent, const QList<QWidget*>& items) {
     auto* box = new QWidget(parent);
@@ -108,6 +111,11 @@ ArpScreen::ArpScreen(Dependencies dependencies, QWidget* parent)
     m_nextAhead.setSingleShot(true);
     m_nextAhead.setInterval(0);
     connect(&m_nextAhead, &QTimer::timeout, this, &ArpScreen::runAheadStep);
+    m_restTakedowns.setSingleShot(true);
+    m_restTakedowns.setInterval(kRestBeforeTakedownMs);
+    connect(&m_restTakedowns, &QTimer::timeout, this, [this] {
+        if (!isBusy()) takeDownWaiting();
+    });
 
     const QDateTime now = Clock::now();
     m_defaultStart = now.addSecs(-30 * ArpPeriods::kDaySeconds);
@@ -283,7 +291,19 @@ void ArpScreen::takeDown(QWidget* part) {
     // It stays where it is, hidden: moved out of the page, each of its
     // widgets would be styled again, which costs more than deleting it.
     part->hide();
-    ArpTakedown::start(part);
+    m_waitingTakedowns.append(part);
+    if (!isBusy()) takeDownWaiting();
+}
+
+bool ArpScreen::isBusy() const {
+    if (m_leaving) return false;
+    const bool reading = m_cubit && std::holds_alternative<ArpLoading>(m_cubit->state());
+    return reading || !m_pendingSections.isEmpty() || !m_sectionSteps.isEmpty();
+}
+
+void ArpScreen::takeDownWaiting() {
+    for (const QPointer<QWidget>& part : std::exchange(m_waitingTakedowns, {}))
+        if (part) ArpTakedown::start(part);
 }
 
 void ArpScreen::load() {
@@ -523,7 +543,11 @@ void ArpScreen::showState(const ArpState& state) {
         QEvent request(QEvent::LayoutRequest);
         QCoreApplication::sendEvent(content, &request);
         QCoreApplication::sendEvent(m_scroll, &request);
-        addNextSection();
+        // The first section is made on a turn of its own: the turn that
+        // hands the figures over has already settled them and swapped the
+        // body, and a year's cards made behind that held the window past a
+        // frame.
+        m_nextSection.start();
     }
 }
 
@@ -549,6 +573,9 @@ void ArpScreen::addNextSection() {
         delete list->takeAt(list->count() - 1);  // the room kept below
         m_sections->setMinimumHeight(0);
         m_body->setProperty("state", QStringLiteral("loaded"));
+        // Not at once: the page's last frames and the month's best sellers
+        // come first.
+        m_restTakedowns.start();
         return;
     }
     if (turn.nsecsElapsed() >= kMakeBeforeNs) {
@@ -564,6 +591,12 @@ void ArpScreen::addNextSection() {
         // category ring, the top products, the monthly bars) 15 to 25 ms.
         section->ensurePolished();
         const QPointer<QWidget> made(section);
+        // What a section leaves to be made before it is shown, so it comes
+        // in at its full size.
+        for (auto& step : std::exchange(m_unshownSteps, {}))
+            m_sectionSteps.append([made, step = std::move(step)] {
+                if (made) step();
+            });
         m_sectionSteps.append([this, made] {
             if (!made) return;
             auto* list = static_cast<QVBoxLayout*>(m_sections->layout());
@@ -617,7 +650,7 @@ QList<ArpScreen::SectionMaker> ArpScreen::loadedSections(const std::shared_ptr<c
         });
     };
     inset([this, loaded](QWidget* parent, ArpSteps&) {
-        return new ExecutiveKpiCardsWidget(loaded->summary, m_isArabic, parent);
+        return new ExecutiveKpiCardsWidget(loaded->summary, m_isArabic, parent, &m_unshownSteps);
     });
     chart(ChartPanel::interactiveCharts);
     inset([this, loaded](QWidget* parent, ArpSteps& steps) {
@@ -737,7 +770,7 @@ QWidget* ArpScreen::chartPanel(ChartPanel panel, const ArpLoaded& loaded, QWidge
             return new ArpSalesVsRefundChart(loaded.summary.grossRevenue, loaded.summary.refundAmount, m_isArabic,
                                              parent, &steps);
         case ChartPanel::topProducts:
-            return new ArpTopProducts(loaded.topProducts, m_isArabic, parent);
+            return new ArpTopProducts(loaded.topProducts, m_isArabic, parent, &m_unshownSteps);
     }
     return nullptr;
 }

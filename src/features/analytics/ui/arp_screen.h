@@ -128,8 +128,13 @@ private:
     // Keeps at least half a screen of room below the sections made so far
     // and `coming`, a section about to be shown.
     void keepRoomAhead(int coming = 0);
-    // Hides a part that has left the page and deletes it over the next turns.
+    // Hides a part that has left the page and deletes it over the next
+    // turns, once the page is at rest (see m_waitingTakedowns).
     void takeDown(QWidget* part);
+    // True while the page's figures are read or its sections made.
+    bool isBusy() const;
+    // Starts taking down the parts that waited for the page to be at rest.
+    void takeDownWaiting();
     // The loaded page's body and the sections that need no figures, made
     // while the figures are read; `prepareAhead` starts them, `dropAhead`
     // takes them down when the load ends otherwise.
@@ -169,6 +174,9 @@ private:
     QList<SectionMaker> m_pendingSections;
     // The rest of the section made last, run before the next section.
     ArpSteps m_sectionSteps;
+    // Where a section being made leaves what must be made before it is
+    // shown; taken in front of its showing.
+    ArpSteps m_unshownSteps;
     // The newest month's best sellers, read from the moment the period's
     // figures land while the sections above their panel are made; taken by
     // that panel when it is made.
@@ -184,4 +192,10 @@ private:
     int m_pull = 0;
     // Let go by the window and taking its body down before it goes.
     bool m_leaving = false;
+    // Parts let go while the page was busy, hidden, to be deleted when it is
+    // at rest: freeing a page's widgets while the readers allocate as fast as
+    // they can has the window's thread wait on the allocator behind them (a
+    // section let go during a year's read took 20 ms for 3 of work).
+    QList<QPointer<QWidget>> m_waitingTakedowns;
+    QTimer m_restTakedowns;
 };

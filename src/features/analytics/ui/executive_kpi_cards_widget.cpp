@@ -102,7 +102,8 @@ double ExecutiveKpiCardsWidget::ratioFor(int windowWidth) {
     return windowWidth >= Breakpoints::kKpiFourColumns ? 1.75 : 1.6;
 }
 
-ExecutiveKpiCardsWidget::ExecutiveKpiCardsWidget(const ArpSummaryModel& summary, bool isArabic, QWidget* parent)
+ExecutiveKpiCardsWidget::ExecutiveKpiCardsWidget(const ArpSummaryModel& summary, bool isArabic, QWidget* parent,
+                                                 QList<std::function<void()>>* steps)
     : QWidget(parent) {
     setObjectName(QStringLiteral("executiveKpiCards"));
     const auto pick = [isArabic](const char* ar, const char* en) { return Bilingual::pick(isArabic, ar, en); };
@@ -186,7 +187,17 @@ ExecutiveKpiCardsWidget::ExecutiveKpiCardsWidget(const ArpSummaryModel& summary,
         {KitIcon::refund(), QColor(Palette::kRed), QColor(Palette::kPaleRed), QColor(Palette::kDeepRed),
          pick("المرتجعات", "Refunds"), ArpFigures::sar(summary.refundAmount), 0, refunds, true},
     };
-    for (const Card& card : cards) m_grid->addCard(_buildKpiCard(card));
+    if (!steps) {
+        for (const Card& card : cards) m_grid->addCard(_buildKpiCard(card));
+        return;
+    }
+    // Eight cards of icons, badges and labels took the page's first turn
+    // with figures most of a frame to make.
+    constexpr qsizetype kPerStep = 4;
+    for (qsizetype from = 0; from < cards.size(); from += kPerStep)
+        steps->append([this, part = cards.mid(from, kPerStep)] {
+            for (const Card& card : part) m_grid->addCard(_buildKpiCard(card));
+        });
 }
 
 QWidget* ExecutiveKpiCardsWidget::_buildKpiCard(const Card& card) {

@@ -4,7 +4,10 @@
 #include "features/analytics/data/arp_models.h"
 
 #include <QColor>
+#include <QList>
 #include <QWidget>
+
+#include <functional>
 
 class ArpGrid;
 class QLabel;
@@ -14,7 +17,10 @@ class QLabel;
 class ExecutiveKpiCardsWidget final : public QWidget {
     Q_OBJECT
 public:
-    ExecutiveKpiCardsWidget(const ArpSummaryModel& summary, bool isArabic, QWidget* parent = nullptr);
+    // Given `steps`, the widget is made with its grid empty and leaves its
+    // cards to be made, a few a step, in them.
+    ExecutiveKpiCardsWidget(const ArpSummaryModel& summary, bool isArabic, QWidget* parent = nullptr,
+                            QList<std::function<void()>>* steps = nullptr);
 
     // 4 columns from a 1100 px window, 2 from 700, else 1; and the cards' width-to-height ratio.
     static int columnsFor(int windowWidth);

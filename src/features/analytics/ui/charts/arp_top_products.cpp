@@ -6,7 +6,10 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 using namespace ArpChartKit;
 namespace Rules = ArpChartRules;
@@ -44,13 +47,14 @@ QWidget* productItem(const ProductPerformanceModel& product, int rank, double re
 
 }  // namespace
 
-ArpTopProducts::ArpTopProducts(QList<ProductPerformanceModel> topProducts, bool isArabic, QWidget* parent)
+ArpTopProducts::ArpTopProducts(QList<ProductPerformanceModel> topProducts, bool isArabic, QWidget* parent,
+                               ArpSteps* steps)
     : ArpCard({KitIcon::star(), kDarkGreen, Bilingual::pick(isArabic, "المنتجات الأكثر مبيعاً", "Top Selling Products")},
               parent),
       m_products(std::move(topProducts)),
       m_arabic(isArabic) {
     setObjectName(QStringLiteral("topProductsCard"));
-    rebuild();
+    rebuild(steps);
 }
 
 void ArpTopProducts::setTopProducts(QList<ProductPerformanceModel> topProducts) {
@@ -58,21 +62,37 @@ void ArpTopProducts::setTopProducts(QList<ProductPerformanceModel> topProducts) 
     rebuild();
 }
 
-void ArpTopProducts::rebuild() {
+void ArpTopProducts::rebuild(ArpSteps* steps) {
     delete m_list;
     m_list = new QWidget;
-    auto* items = new QVBoxLayout(m_list);
-    items->setContentsMargins(0, 0, 0, 0);
-    items->setSpacing(0);
+    m_items = new QVBoxLayout(m_list);
+    m_items->setContentsMargins(0, 0, 0, 0);
+    m_items->setSpacing(0);
     if (m_products.isEmpty()) {
         auto* note = KitText::label(Bilingual::pick(m_arabic, "لا توجد منتجات", "No products available"), 14,
                                     QFont::Normal, Palette::kHintGrey);
         note->setObjectName(QStringLiteral("emptyNote"));
         note->setAlignment(Qt::AlignCenter);
-        items->addWidget(note);
+        m_items->addWidget(note);
     }
+    body()->addWidget(m_list);
+    if (!steps) {
+        addProducts(0, m_products.size());
+        return;
+    }
+    // Ten products with their badges, bars and labels took a year's card
+    // most of a frame to make in one turn.
+    constexpr qsizetype kPerStep = 4;
+    const QPointer<QWidget> list(m_list);
+    for (qsizetype from = 0; from < m_products.size(); from += kPerStep)
+        steps->append([this, list, from] {
+            if (list == m_list) addProducts(from, std::min(from + kPerStep, m_products.size()));
+        });
+}
+
+void ArpTopProducts::addProducts(qsizetype from, qsizetype to) {
     const double reference = m_products.isEmpty() ? 0 : m_products.first().revenue;
-    for (qsizetype i = 0; i < m_products.size(); ++i) {
+    for (qsizetype i = from; i < to; ++i) {
         if (i > 0) {
             auto* divider = new QWidget;
             divider->setFixedHeight(24);
@@ -82,9 +102,8 @@ void ArpTopProducts::rebuild() {
             line->setFixedHeight(1);
             line->setObjectName(QStringLiteral("topProductsRule"));
             rule->addWidget(line, 0, Qt::AlignVCenter);
-            items->addWidget(divider);
+            m_items->addWidget(divider);
         }
-        items->addWidget(productItem(m_products[i], int(i + 1), reference, m_arabic));
+        m_items->addWidget(productItem(m_products[i], int(i + 1), reference, m_arabic));
     }
-    body()->addWidget(m_list);
 }
