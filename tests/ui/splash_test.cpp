@@ -4,6 +4,7 @@
 #include "core/theme/palette.h"
 #include "core/ui/components/kit_painting.h"
 #include "features/activation/ui/animated_startup_splash.h"
+#include "features/activation/ui/kept_pictures.h"
 #include "features/activation/ui/splash_painters.h"
 #include "features/activation/ui/splash_pictures.h"
 #include "features/activation/ui/splash_widgets.h"
@@ -53,7 +54,10 @@ private slots:
     void startupScreenWaitsAtLeastOneAndAHalfSeconds();
     void languageSwitchDuringSplashMirrorsInPlace();
     void aHeldSplashStaysUntilTheStoreIsReadyAndSaysWhatItDoes();
+    void initTestCase();
     void picturesMadeAheadAreThoseMadeWhenAsked();
+    void picturesKeptByOneStartAreThoseTheNextDraws();
+    void aKeptPictureIsUsedOnlyWholeAndForItsKey();
     void theGroundUnderTheColumnsIsNeverSeen();
     void theSplashDrawsTheSameWithOrWithoutTheApplicationsStyleSheet();
     void theColumnsGroundIsItsGradientWholeOrInPart();
@@ -309,6 +313,107 @@ void SplashTest::picturesMadeAheadAreThoseMadeWhenAsked() {
     screen.show();
     QVERIFY(QTest::qWaitForWindowExposed(&screen));
     QCOMPARE(screen.splash()->artworkPanel()->size(), panel);
+}
+
+namespace {
+struct PreparedPictures {
+    QImage logo, artwork, column, waves;
+};
+
+PreparedPictures takePrepared(const QSize& screenSize, bool arabic) {
+    SplashPictures::prepare(screenSize, arabic);
+    const QSize panel = SplashPictures::artworkPanelSize(screenSize);
+    const QSize waves(SplashPictures::brandPanelWidth(screenSize.width()), SplashPictures::kWavesHeight);
+    PreparedPictures taken{
+        SplashPictures::logo(arabic ? SplashPictures::arabicLogoPath() : SplashPictures::englishLogoPath()),
+        SplashPictures::artwork(panel), SplashPictures::firstFrame(panel, 0, arabic),
+        SplashPictures::wavesFirstFrame(waves, 0, arabic)};
+    SplashPictures::letGo();
+    return taken;
+}
+}  // namespace
+
+void SplashTest::initTestCase() {
+    QStandardPaths::setTestModeEnabled(true);
+    QDir(KeptPictures::directory()).removeRecursively();
+}
+
+// A start keeps the pictures it made for the next one, which maps them
+// instead of drawing them: the next start must show exactly what this one
+// did, and a picture kept for one language must not stand in for the other.
+void SplashTest::picturesKeptByOneStartAreThoseTheNextDraws() {
+    const QSize screenSize(1000, 600);
+    SplashPictures::letGo();
+    QDir(KeptPictures::directory()).removeRecursively();
+    const PreparedPictures arabicMade = takePrepared(screenSize, true);
+    // The artwork is the same in both languages and kept by the first; the
+    // rest is made for English.
+    const PreparedPictures englishMade = takePrepared(screenSize, false);
+    QCOMPARE(QDir(KeptPictures::directory()).entryList(QDir::Files).size(), 7);
+    const PreparedPictures arabicKept = takePrepared(screenSize, true);
+    const PreparedPictures englishKept = takePrepared(screenSize, false);
+
+    for (const auto& [made, kept] : {std::pair{arabicMade, arabicKept}, std::pair{englishMade, englishKept}}) {
+        QVERIFY(!made.logo.isNull() && !made.artwork.isNull() && !made.column.isNull() && !made.waves.isNull());
+        QCOMPARE(kept.logo, made.logo);
+        QCOMPARE(kept.artwork, made.artwork);
+        QCOMPARE(kept.column, made.column);
+        QCOMPARE(kept.waves, made.waves);
+    }
+    QVERIFY(arabicKept.column != englishKept.column);
+    QVERIFY(arabicKept.waves != englishKept.waves);
+    QVERIFY(arabicKept.logo != englishKept.logo);
+    // Drawn where they are asked for, with nothing made ahead.
+    QCOMPARE(englishKept.artwork, SplashPictures::artwork(SplashPictures::artworkPanelSize(screenSize)));
+    QCOMPARE(englishKept.logo, SplashPictures::logo(SplashPictures::englishLogoPath()));
+
+    // Another size is drawn for that size, not taken from what was kept.
+    const QSize smaller(800, 500);
+    const PreparedPictures resized = takePrepared(smaller, false);
+    QCOMPARE(resized.artwork.size(), SplashPictures::artwork(SplashPictures::artworkPanelSize(smaller)).size());
+    QCOMPARE(resized.column.size(), SplashPictures::artworkPanelSize(smaller));
+    QCOMPARE(resized.waves.width(), SplashPictures::brandPanelWidth(smaller.width()));
+}
+
+void SplashTest::aKeptPictureIsUsedOnlyWholeAndForItsKey() {
+    const QString key = KeptPictures::keyFor(QStringLiteral("test"), {5, 3}, false);
+    QVERIFY(!key.isEmpty());
+    QCOMPARE(key, KeptPictures::keyFor(QStringLiteral("test"), {5, 3}, false));
+    for (const QString& other : {KeptPictures::keyFor(QStringLiteral("test"), {5, 4}, false),
+                                 KeptPictures::keyFor(QStringLiteral("test"), {5, 3}, true),
+                                 KeptPictures::keyFor(QStringLiteral("other"), {5, 3}, false)})
+        QVERIFY(other != key);
+    // A source that is not there gives no key, and nothing is kept without one.
+    QVERIFY(
+        KeptPictures::keyFor(QStringLiteral("test"), {5, 3}, false, QStringLiteral("/nowhere/at/all.png")).isEmpty());
+    QVERIFY(!KeptPictures::save(QStringLiteral("unkeyed"), QString(), QImage(4, 4, QImage::Format_RGB32)));
+
+    // Odd widths: rows padded or not, in the forms the splash keeps.
+    for (const QImage::Format format :
+         {QImage::Format_ARGB32_Premultiplied, QImage::Format_RGB32, QImage::Format_Grayscale8}) {
+        QImage picture(5, 3, format);
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x) picture.setPixelColor(x, y, QColor(40 * x, 70 * y, 9, 255));
+        QVERIFY(KeptPictures::save(QStringLiteral("test"), key, picture));
+        const QImage kept = KeptPictures::load(QStringLiteral("test"), key);
+        QCOMPARE(kept.format(), format);
+        QCOMPARE(kept, picture);
+        QVERIFY(KeptPictures::load(QStringLiteral("test"), key + QLatin1Char('x')).isNull());
+        QVERIFY(KeptPictures::load(QStringLiteral("missing"), key).isNull());
+    }
+
+    // A file cut short, or grown, is not used.
+    QImage plain(5, 3, QImage::Format_RGB32);
+    plain.fill(Qt::darkGreen);
+    QVERIFY(KeptPictures::save(QStringLiteral("test"), key, plain));
+    const QString path = QDir(KeptPictures::directory()).filePath(QStringLiteral("test.picture"));
+    const qint64 whole = QFileInfo(path).size();
+    for (const qint64 size : {whole - 1, qint64(20), whole + 1}) {
+        QVERIFY(KeptPictures::save(QStringLiteral("test"), key, plain));
+        QCOMPARE(KeptPictures::load(QStringLiteral("test"), key), plain);
+        QVERIFY(QFile::resize(path, size));
+        QVERIFY(KeptPictures::load(QStringLiteral("test"), key).isNull());
+    }
 }
 
 // The brand column is drawn as opaque, so the window's ground beneath it is

@@ -3,6 +3,7 @@
 #include "core/theme/palette.h"
 #include "core/utils/app_paths.h"
 #include "core/utils/pages_ahead.h"
+#include "features/activation/ui/kept_pictures.h"
 #include "features/activation/ui/splash_painters.h"
 
 #include <QImageReader>
@@ -132,20 +133,42 @@ void prepare(const QSize& splashSize, bool isArabic) {
     // Threads of their own: the logo is wanted while the panels are made, the
     // artwork and the waves only when the first frame is drawn. Only the logo
     // of the language the splash opens in: the other shows only after a
-    // change of language.
-    made.logo = std::async(std::launch::async, [path = isArabic ? arabicLogoPath() : englishLogoPath()] {
-        return Logo{path, readPng(path)};
+    // change of language. Each picture kept from an earlier start for the
+    // same build, size and language is mapped instead of made; one made here
+    // is kept for the next start before it is handed over, so that a start
+    // ended right after its first frame still leaves it whole.
+    made.logo = std::async(std::launch::async, [path = isArabic ? arabicLogoPath() : englishLogoPath(), isArabic] {
+        const QString key = KeptPictures::keyFor(QStringLiteral("logo"), {}, isArabic, path);
+        const QString name = isArabic ? QStringLiteral("logo-ar") : QStringLiteral("logo-en");
+        QImage image = KeptPictures::load(name, key);
+        if (image.isNull()) {
+            image = readPng(path);
+            KeptPictures::save(name, key, image);
+        }
+        return Logo{path, image};
     });
     made.artwork =
         std::async(std::launch::async, [panel = artworkPanelSize(splashSize), svg = artworkPath(), isArabic] {
+            const QString pictureKey = KeptPictures::keyFor(QStringLiteral("artwork"), panel, false, svg);
+            const QString frameKey = KeptPictures::keyFor(QStringLiteral("artwork column"), panel, isArabic, svg);
+            const QString frameName =
+                isArabic ? QStringLiteral("artwork-column-ar") : QStringLiteral("artwork-column-en");
+            Artwork made{panel, KeptPictures::load(QStringLiteral("artwork"), pictureKey), true,
+                         KeptPictures::load(frameName, frameKey), isArabic};
+            if (!made.image.isNull() && !made.firstFrame.isNull()) return made;
             QSvgRenderer renderer(svg);
-            Artwork made{panel, drawArtwork(renderer, panel), renderer.isValid(), {}, isArabic};
+            made.image = drawArtwork(renderer, panel);
+            made.readable = renderer.isValid();
+            made.firstFrame = QImage();
             // The column's shades cover it whole and cost the first frame more than
             // anything else in it; composed here, that frame only lays it down.
             if (!made.image.isNull()) {
                 made.firstFrame = blankImage(panel, QImage::Format_RGB32);
                 QPainter painter(&made.firstFrame);
                 paintArtworkPanel(painter, panel, made.image, pictureShift(0, isArabic), isArabic);
+                painter.end();
+                KeptPictures::save(QStringLiteral("artwork"), pictureKey, made.image);
+                KeptPictures::save(frameName, frameKey, made.firstFrame);
             }
             return made;
         });
@@ -156,6 +179,10 @@ void prepare(const QSize& splashSize, bool isArabic) {
         std::launch::async, [column = QSize(brandPanelWidth(splashSize.width()), splashSize.height()), isArabic] {
             Waves made{{}, isArabic};
             if (column.isEmpty() || column.height() < kWavesHeight) return made;
+            const QString key = KeptPictures::keyFor(QStringLiteral("waves"), column, isArabic);
+            const QString name = isArabic ? QStringLiteral("waves-ar") : QStringLiteral("waves-en");
+            made.frame = KeptPictures::load(name, key);
+            if (!made.frame.isNull()) return made;
             const QImage rows = groundRows(column.height());
             made.frame = blankImage(QSize(column.width(), kWavesHeight), QImage::Format_RGB32);
             QPainter painter(&made.frame);
@@ -163,8 +190,18 @@ void prepare(const QSize& splashSize, bool isArabic) {
             for (int y = 0; y < kWavesHeight; ++y)
                 painter.fillRect(QRect(0, y, column.width(), 1), QColor::fromRgba(rows.pixel(0, top + y)));
             BottomWavePainter(0, isArabic).paint(painter, QSizeF(made.frame.size()));
+            painter.end();
+            KeptPictures::save(name, key, made.frame);
             return made;
         });
+}
+
+void letGo() {
+    Ahead& made = ahead();
+    made.collectLogo();
+    made.collectArtwork();
+    made.collectWaves();
+    made = Ahead();
 }
 
 QImage logo(const QString& path) {

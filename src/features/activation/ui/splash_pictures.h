@@ -19,6 +19,10 @@ namespace SplashPictures {
 // UI thread, before the splash is made.
 void prepare(const QSize& splashSize, bool isArabic);
 
+// Waits for what was made ahead and lets go of whatever was not handed over:
+// a later prepare makes the pictures again (from those kept by the last one).
+void letGo();
+
 // The logo file at `path` read as PNG, premultiplied when it has an alpha
 // channel (null when it cannot be read).
 QImage logo(const QString& path);
