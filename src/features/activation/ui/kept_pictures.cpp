@@ -1,6 +1,7 @@
 #include "features/activation/ui/kept_pictures.h"
 
 #include "core/utils/app_paths.h"
+#include "core/utils/private_files.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -141,7 +142,7 @@ QImage load(const QString& name, const QString& key) {
 }
 
 bool save(const QString& name, const QString& key, const QImage& picture) {
-    if (key.isEmpty() || picture.isNull() || !QDir().mkpath(directory())) return false;
+    if (key.isEmpty() || picture.isNull() || !PrivateFiles::makeFolder(directory())) return false;
     const QByteArray keyBytes = key.toUtf8();
     Header header{};
     std::memcpy(header.magic, kMagic, sizeof kMagic);
