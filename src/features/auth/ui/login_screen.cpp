@@ -46,12 +46,44 @@ namespace {
 
 const QString kSource = QStringLiteral("LoginScreen");
 
-// How long a closed password dialog is kept, hidden, before it is deleted.
-// Deleting a window of its own takes a few milliseconds; right after the
-// password it fell in the turns that make, place and draw the main window,
-// which are full already. By then the main window and its first page are on
-// the screen.
-constexpr int kClosedDialogKeptMs = 3000;
+// A closed password dialog is kept, hidden, until no window of the
+// application has drawn for a while, and deleted then. Deleting a window of
+// its own takes a few milliseconds, and asks the X server to let go of the
+// window's shared memory and waits for its answer: right after the password
+// it fell in the turns that make, place and draw the main window, which are
+// full already, and at a set time later it met other frames (the home
+// page's first, the next password dialog's), behind which the server's
+// answer waited tens of milliseconds.
+class DeleteWhenNothingDraws final : public QObject {
+public:
+    explicit DeleteWhenNothingDraws(QObject* doomed) : QObject(doomed), m_doomed(doomed) {
+        m_quiet.setSingleShot(true);
+        connect(&m_quiet, &QTimer::timeout, this, &DeleteWhenNothingDraws::run);
+        m_quiet.start(kQuietMs);
+        QTimer::singleShot(kAtMostMs, this, &DeleteWhenNothingDraws::run);
+        qApp->installEventFilter(this);
+    }
+    ~DeleteWhenNothingDraws() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::UpdateRequest || event->type() == QEvent::Expose) m_quiet.start(kQuietMs);
+        return false;
+    }
+
+private:
+    static constexpr int kQuietMs = 250;
+    static constexpr int kAtMostMs = 6000;
+
+    void run() {
+        qApp->removeEventFilter(this);
+        m_quiet.stop();
+        m_doomed->deleteLater();
+    }
+
+    QObject* m_doomed;
+    QTimer m_quiet;
+};
 
 std::function<QWidget*()>& mainWindowFactory() {
     static std::function<QWidget*()> factory;
@@ -663,8 +695,7 @@ void LoginScreen::_showPasswordDialog(const User& user) {
     // main window on its way.
     holdStill();
     auto* dialog = new PasswordDialog(this, user, isAr());
-    connect(dialog, &QDialog::finished, dialog,
-            [dialog] { QTimer::singleShot(kClosedDialogKeptMs, dialog, &QObject::deleteLater); });
+    connect(dialog, &QDialog::finished, dialog, [dialog] { new DeleteWhenNothingDraws(dialog); });
     const QString username = user.username;
     connect(dialog, &PasswordDialog::submitted, this,
             [this, username](const QString& password) { _attemptLogin(username, password); });
