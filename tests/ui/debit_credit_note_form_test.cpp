@@ -193,6 +193,9 @@ void DebitCreditNoteFormTest::theProductListIsSearchedByEitherNameAndTheBarcode(
 
 void DebitCreditNoteFormTest::typeInto(QWidget* field, const QString& text) {
     QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(field->width() / 2, field->height() / 2));
+    // A popup closed just before may still hold the window's activation for a
+    // while on a busy machine: keys sent meanwhile land in another field.
+    QTRY_VERIFY(field->hasFocus());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(QApplication::focusWidget(), text);
 }
@@ -312,9 +315,7 @@ void DebitCreditNoteFormTest::debitNoteFoundBySuggestions() {
     QCOMPARE(grandTotalTone(form), QStringLiteral("debit"));
 
     // Another sale: the lines drafted for this one go.
-    QTest::mouseClick(form->invoiceField(), Qt::LeftButton);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("0006"));
+    typeInto(form->invoiceField(), QStringLiteral("0006"));
     // The list still holds the earlier search's one row until the new answer comes. Five searches run here
     // (the tap and four keys); on a loaded or instrumented build the last answer can take seconds.
     QTRY_VERIFY_WITH_TIMEOUT(list->count() == 1 && list->item(0)->text().startsWith(QStringLiteral("SINV-260600006")),
