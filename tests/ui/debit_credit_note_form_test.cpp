@@ -318,8 +318,15 @@ void DebitCreditNoteFormTest::debitNoteFoundBySuggestions() {
     typeInto(form->invoiceField(), QStringLiteral("0006"));
     // The list still holds the earlier search's one row until the new answer comes. Five searches run here
     // (the tap and four keys); on a loaded or instrumented build the last answer can take seconds.
-    QTRY_VERIFY_WITH_TIMEOUT(list->count() == 1 && list->item(0)->text().startsWith(QStringLiteral("SINV-260600006")),
-                             20000);
+    const bool found = QTest::qWaitFor(
+        [&] { return list->count() == 1 && list->item(0)->text().startsWith(QStringLiteral("SINV-260600006")); },
+        20000);
+    QVERIFY2(found, qPrintable(QStringLiteral("field \"%1\", list %2 of %3 rows, first \"%4\", field focused %5")
+                                   .arg(form->invoiceField()->text())
+                                   .arg(list->isVisible() ? QStringLiteral("shown") : QStringLiteral("hidden"))
+                                   .arg(list->count())
+                                   .arg(list->count() > 0 ? list->item(0)->text() : QString())
+                                   .arg(form->invoiceField()->hasFocus())));
     // The popup may still be placing its rows on a busy machine.
     QTRY_VERIFY(list->isVisible() && list->visualItemRect(list->item(0)).isValid());
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
