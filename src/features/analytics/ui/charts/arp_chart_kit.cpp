@@ -10,6 +10,7 @@
 #include <QFontMetricsF>
 #include <QGraphicsItem>
 #include <QGraphicsLayout>
+#include <QPieSlice>
 #include <QGraphicsScene>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -25,6 +26,15 @@
 #include <cmath>
 
 namespace ArpChartKit {
+
+void styleRingSlice(QPieSlice* slice, QRgb colour, int border, bool labelled) {
+    slice->setColor(QColor(colour));
+    slice->setBorderColor(QColor(Palette::kWhite));
+    slice->setBorderWidth(border);
+    slice->setLabelVisible(labelled);
+    slice->setLabelPosition(QPieSlice::LabelInsideHorizontal);
+    slice->setLabelColor(QColor(Palette::kWhite));
+}
 
 QCategoryAxis* labelledAxis(const QList<Tick>& ticks, double min, double max) {
     auto* axis = new QCategoryAxis;

@@ -17,6 +17,7 @@ class QHBoxLayout;
 class QVBoxLayout;
 class QCategoryAxis;
 class QAbstractSeries;
+class QPieSlice;
 
 namespace ArpChartKit {
 inline constexpr QRgb kDarkGreen = Palette::kBrand;
@@ -49,6 +50,9 @@ qsizetype tickStride(qsizetype ticks, double axisWidth, double room);
 QList<double> evenTicks(double min, double max, int steps);
 // A "nice" step splitting a span into about `target` parts (1, 2, 2.5 or 5 × 10^n).
 double niceStep(double span, int target);
+// A ring's slice in `colour`, parted from its neighbours by a white border
+// `border` wide, its label white inside it when it has a share to show.
+void styleRingSlice(QPieSlice* slice, QRgb colour, int border, bool labelled);
 }  // namespace ArpChartKit
 
 // The white panel every analytics card sits on: rounded corners of 16, a

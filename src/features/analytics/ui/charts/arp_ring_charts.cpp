@@ -10,6 +10,8 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPieSeries>
+#include "features/analytics/ui/charts/arp_chart_kit.h"
+
 #include <QPieSlice>
 #include <QVBoxLayout>
 
@@ -98,12 +100,7 @@ void ArpRingCard::addSlices() {
     for (const Slice& slice : std::as_const(m_slices)) {
         // A ring cannot draw a negative share; the title still tells it.
         auto* item = m_series->append(slice.title, std::max(0.0, slice.value));
-        item->setColor(QColor(slice.colour));
-        item->setBorderColor(QColor(Palette::kWhite));
-        item->setBorderWidth(2);
-        item->setLabelVisible(slice.value > 0);
-        item->setLabelPosition(QPieSlice::LabelInsideHorizontal);
-        item->setLabelColor(QColor(Palette::kWhite));
+        ArpChartKit::styleRingSlice(item, slice.colour, 2, slice.value > 0);
     }
     applyTouched();
 }

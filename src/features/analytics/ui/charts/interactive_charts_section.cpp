@@ -282,12 +282,7 @@ QWidget* InteractiveChartsSection::buildPaymentMethodCard() {
     ring->setPieSize(1.0);
     for (const auto& share : shares) {
         auto* slice = ring->append(share.percentText, share.sliceValue);
-        slice->setColor(QColor(share.colour));
-        slice->setBorderColor(QColor(Palette::kWhite));
-        slice->setBorderWidth(3);
-        slice->setLabelVisible(share.sliceValue > 0);
-        slice->setLabelPosition(QPieSlice::LabelInsideHorizontal);
-        slice->setLabelColor(QColor(Palette::kWhite));
+        ArpChartKit::styleRingSlice(slice, share.colour, 3, share.sliceValue > 0);
         slice->setLabelFont(KitText::font(11, QFont::Bold));
     }
     view->chart()->addSeries(ring);
