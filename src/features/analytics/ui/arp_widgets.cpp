@@ -366,12 +366,17 @@ void ArpActionButton::paintEvent(QPaintEvent*) {
     const bool raised = m_look == Look::raised;
     const QRectF box = QRectF(rect()).adjusted(1, 1, -1, raised ? -3 : -1);
     const double radius = raised ? 10 : 8;
-    if (raised) KitPainting::paintBoxShadow(painter, box, radius, SettingsUi::faded(m_color, 0.25), 6, 0, {0, 2});
     QPainterPath path;
     path.addRoundedRect(box, radius, radius);
     const QColor ground =
         raised ? (isHovered() ? m_color.darker(110) : m_color) : SettingsUi::faded(m_color, isHovered() ? 0.16 : 0.08);
-    painter.fillPath(path, ground);
+    // A band at a time (see paintInBands): the shadow's layers and the
+    // rounded ground are each enough spans to go to Qt's shared pool, and the
+    // header's buttons are drawn in the turn that shows the page.
+    KitPainting::paintInBands(painter, QRectF(rect()), [&] {
+        if (raised) KitPainting::paintBoxShadow(painter, box, radius, SettingsUi::faded(m_color, 0.25), 6, 0, {0, 2});
+        painter.fillPath(path, ground);
+    });
     if (hasFocusRing()) {
         painter.setPen(QPen(raised ? QColor(Palette::kWhite) : m_color, 2));
         painter.drawPath(path);
