@@ -97,11 +97,18 @@ void ArpRingCard::setSlices(const QList<Slice>& slices, QWidget* legend, ArpStep
 }
 
 void ArpRingCard::addSlices() {
+    // Handed to the series all at once: the chart's legend makes its markers
+    // for the whole series again at each slice added: a ring of twenty
+    // slices had it make 210 of them.
+    QList<QPieSlice*> items;
+    items.reserve(m_slices.size());
     for (const Slice& slice : std::as_const(m_slices)) {
         // A ring cannot draw a negative share; the title still tells it.
-        auto* item = m_series->append(slice.title, std::max(0.0, slice.value));
+        auto* item = new QPieSlice(slice.title, std::max(0.0, slice.value));
         ArpChartKit::styleRingSlice(item, slice.colour, 2, slice.value > 0);
+        items.append(item);
     }
+    m_series->append(items);
     applyTouched();
 }
 
