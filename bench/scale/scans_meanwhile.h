@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <functional>
 #include <string>
 #include <vector>
@@ -29,6 +30,12 @@ public:
         // from a one-off.
         m_state.counters["p999_ms"] = m_waits.empty() ? 0 : m_waits[m_waits.size() * 999 / 1000];
         m_state.counters["over_2ms"] = double(m_waits.end() - std::upper_bound(m_waits.begin(), m_waits.end(), 2.0));
+        // Of those, the ones whose thread was on its core for at least half
+        // the wait: work or contention in this process, which the code can
+        // change. The others waited off it: for the machine's scheduler, or
+        // for time never charged to any thread (interrupts, or a host holding
+        // the whole virtual machine back).
+        m_state.counters["over_2ms_on_core"] = double(m_slowOnCore);
     }
     ScansMeanwhile(const ScansMeanwhile&) = delete;
     ScansMeanwhile& operator=(const ScansMeanwhile&) = delete;
@@ -36,13 +43,17 @@ public:
     // Scans (at least one) for as long as `reading` holds.
     void scanWhile(SalesRepositoryImpl& repository, const std::function<bool()>& reading) {
         do {
+            // Read outside the timed span: the thread's clock is a system call.
+            const double cpuBefore = threadCpuMs();
             const auto start = std::chrono::steady_clock::now();
             // Kept under the catalogue's size: a running sum would pass the
             // largest int after some 270,000 scans and ask for a code that is not there.
             m_next = (m_next + 7919) % 100'000;
             const auto found = repository.findProductByBarcode(ScaleFixture::barcode(m_next));
-            m_waits.push_back(
-                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+            const double wait =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            m_waits.push_back(wait);
+            if (wait > 2.0 && threadCpuMs() - cpuBefore >= wait / 2) ++m_slowOnCore;
             if (!found) {
                 // Kept here: the benchmark may keep the pointer it is handed.
                 m_error = "the scan failed: " + found.error().message.toStdString();
@@ -53,8 +64,15 @@ public:
     }
 
 private:
+    static double threadCpuMs() {
+        timespec now{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+    }
+
     benchmark::State& m_state;
     std::vector<double> m_waits;
     std::string m_error;
     int m_next = 0;
+    int m_slowOnCore = 0;
 };
