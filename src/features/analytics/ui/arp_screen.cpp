@@ -653,9 +653,11 @@ QList<ArpScreen::SectionMaker> ArpScreen::loadedSections(const std::shared_ptr<c
         return new ExecutiveKpiCardsWidget(loaded->summary, m_isArabic, parent, &m_unshownSteps);
     });
     chart(ChartPanel::interactiveCharts);
-    inset([this, loaded](QWidget* parent, ArpSteps& steps) {
+    // Its cards are made before it shows: each card that came in after it
+    // grew the section and had it laid out and drawn again.
+    inset([this, loaded](QWidget* parent, ArpSteps&) {
         return new BusinessIntelligenceCards(loaded->topProducts, loaded->slowMovingProducts, loaded->inventoryReport,
-                                             loaded->cashierPerformance, m_isArabic, parent, &steps);
+                                             loaded->cashierPerformance, m_isArabic, parent, &m_unshownSteps);
     });
     inset([this, loaded](QWidget* parent, ArpSteps&) {
         return new AiBusinessInsightsWidget(loaded->summary, loaded->topProducts, loaded->slowMovingProducts,
