@@ -16,6 +16,7 @@
 #include "core/state/background_reload.h"
 #include "core/theme/font_loader.h"
 #include "core/theme/ui/theme_applier.h"
+#include "core/utils/pages_ahead.h"
 #include "features/auth/state/user_cubit.h"
 #include "features/activation/ui/animated_startup_splash.h"
 #include "features/activation/ui/splash_pictures.h"
@@ -23,6 +24,7 @@
 #include "features/activation/ui/startup_screen.h"
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QDBusConnection>
 #include <QEvent>
 #include <QFile>
@@ -34,6 +36,10 @@
 #include <QTimer>
 
 #include <fontconfig/fontconfig.h>
+
+#ifdef Q_OS_LINUX
+#include <dlfcn.h>
+#endif
 
 #include <atomic>
 #include <future>
@@ -70,6 +76,44 @@ void beginStore(const std::shared_ptr<AppServices>& services, const QPointer<Sta
         [screen] {
             if (screen) screen->showPreparingStore();
         });
+}
+
+// Requests to the display server wait in the connection's buffer until the
+// event loop next sends them. Sent now, what the server does for them runs
+// while this process goes on with its own work. The connection's library is
+// the toolkit's; its flush is looked up where it is loaded.
+void sendDisplayRequestsNow() {
+#if defined(Q_OS_LINUX) && QT_CONFIG(xcb)
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11 || !x11->connection()) return;
+    using Flush = int (*)(xcb_connection_t*);
+    static const auto flush = reinterpret_cast<Flush>(::dlsym(RTLD_DEFAULT, "xcb_flush"));
+    if (flush) flush(x11->connection());
+#endif
+}
+
+// The window's pixels for its first frame, made before the splash is. They
+// are memory shared with the display server, which prepares its own side of
+// them when they are made: tens of milliseconds for a full screen, answering
+// nothing else meanwhile. Made by the first frame, that work went to the
+// server with the frame and held it back from the screen; made here and sent
+// at once, it runs while the services and the splash are made. Their pages
+// are mapped on a thread meanwhile: left to the first frame, each page's first
+// write trapped into the kernel on its own, over a thousand traps costing more
+// than the drawing on this kind of machine. Mapped before the server's part
+// was sent, they only came later.
+void prepareWindowPixels(QWidget& window) {
+    QBackingStore* store = window.backingStore();
+    if (!store || !window.isVisible() || window.size().isEmpty()) return;
+    // The size the first frame asks for: the pixels are made for it only once.
+    if (store->size() != window.size()) store->resize(window.size());
+    sendDisplayRequestsNow();
+    const QPaintDevice* device = store->paintDevice();
+    if (!device || device->devType() != QInternal::Image) return;
+    const auto* pixels = static_cast<const QImage*>(device);
+    static std::future<void> mapping;
+    mapping = std::async(std::launch::async,
+                         [bits = pixels->constBits(), bytes = pixels->sizeInBytes()] { mapPagesAhead(bits, bytes); });
 }
 
 #ifdef __GLIBC__
@@ -206,6 +250,7 @@ std::shared_ptr<AppServices> startApplication(AppWindow& window) {
     // while the window and the services are made; the theme waits for them.
     FontLoader::loadAhead();
     window.setupWindow();
+    prepareWindowPixels(window);
 
     const std::shared_ptr<AppServices> services = setup();
     Localization::instance().follow(services->locale.get());
