@@ -115,6 +115,7 @@ private slots:
     void stockAlertsBecomeWarningToasts();
     void pagesComeFromTheirRegisteredFactory();
     void aNewPageTakesTheOldOnesPlaceOnTheTurnAfterItIsMade();
+    void aPointerRestingOnThePagePassesStraightToTheNewOne();
     void theFirstPageWaitsForTheWindowsFirstFrame();
     void whatTheMainWindowCoversIsNotDrawnUnderIt();
     void everySidebarPageHasItsFactory();
@@ -574,6 +575,48 @@ void ShellDashboardTest::aNewPageTakesTheOldOnesPlaceOnTheTurnAfterItIsMade() {
     QTest::qWait(20);
     QVERIFY(products->isVisible());
     QCOMPARE(made, 4);
+}
+
+// A page switched with the pointer resting on the old page (a home card's
+// tap): the pointer passes from the old page straight to the new one, which
+// is on show by the time the old one leaves. Hidden first, the old page left
+// the pointer on the bare area for a moment, and each of the two steps asked
+// the display server where the pointer was.
+void ShellDashboardTest::aPointerRestingOnThePagePassesStraightToTheNewOne() {
+    ShellEnvironment::loginAs(QStringLiteral("till"), UserType::cashier);
+    for (const char* id : {"dashboard", "invoices"}) {
+        DashboardPages::registerPage(QString::fromLatin1(id), [id](const DashboardPageContext& context) {
+            auto* page = new QLabel(QString::fromLatin1(id), context.host);
+            page->setObjectName(QString::fromLatin1(id));
+            return page;
+        });
+    }
+    DashboardScreen* dashboard = open();
+    QVERIFY(dashboard);
+    QTRY_VERIFY(dashboard->currentPage() && dashboard->currentPage()->isVisible());
+    QPointer<QWidget> home = dashboard->currentPage();
+    const QPoint resting = home->rect().center();
+    QCursor::setPos(home->mapToGlobal(resting));
+    QTest::mouseMove(home, resting);
+    QTRY_VERIFY(home->underMouse());
+
+    dashboard->handleCardTap(QStringLiteral("invoices"));
+    QPointer<QWidget> invoices = dashboard->currentPage();
+    QCOMPARE(invoices->objectName(), QStringLiteral("invoices"));
+    // What was on show as the old page lost the pointer, and as it hid.
+    std::optional<bool> newShownAtLeave;
+    std::optional<bool> newShownAtHide;
+    EventSpy homeSpy(home, [&](QEvent* event) {
+        if (event->type() == QEvent::Leave) newShownAtLeave = invoices->isVisible();
+        if (event->type() == QEvent::Hide) newShownAtHide = invoices->isVisible();
+    });
+    QTRY_VERIFY(invoices->isVisible());
+    QTRY_VERIFY(invoices->underMouse());
+    QVERIFY(home.isNull() || !home->underMouse());
+    QCOMPARE(newShownAtLeave, std::optional<bool>(true));
+    QCOMPARE(newShownAtHide, std::optional<bool>(true));
+    // Shown alone in the area, at its whole size.
+    QCOMPARE(invoices->geometry(), dashboard->findChild<QWidget*>(QStringLiteral("dashboardPageArea"))->rect());
 }
 
 void ShellDashboardTest::idleLockReturnsToLoginWithoutLoggingOut() {

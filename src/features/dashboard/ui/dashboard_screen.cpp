@@ -506,9 +506,20 @@ void DashboardScreen::resumeLeavingMotion() {
 void DashboardScreen::placePage() {
     if (m_page && m_pageArea->layout()->indexOf(m_page) >= 0) return;
     m_pausedMotion.clear();
-    dropPage(m_leaving);
-    m_leaving.clear();
-    if (m_page) m_pageArea->layout()->addWidget(m_page);
+    // The new page shows before the old one hides, on this same turn. Each
+    // of the two asks the display server where the pointer is when the
+    // pointer last went to a widget of its page; shown first, the new page
+    // takes the widget under a pointer resting on the area, and the old one
+    // then hides without asking again: one round trip instead of two, while
+    // the server may still be busy with the frames before.
+    // Out of the layout first: the new page shows alone in it, at the size it
+    // was made at, not for a moment halved beside the old one.
+    if (m_leaving) m_pageArea->layout()->removeWidget(m_leaving);
+    if (m_page) {
+        m_pageArea->layout()->addWidget(m_page);
+        m_page->show();
+    }
+    dropPage(std::exchange(m_leaving, nullptr));
 }
 
 QString DashboardScreen::topBarTitle() const { return m_topTitle->text(); }
