@@ -166,8 +166,9 @@ QWidget* ArpScreen::buildScroll() {
     // uncovers needs drawing, not the whole window again each time.
     content->setAttribute(Qt::WA_StaticContents);
     content->setAttribute(Qt::WA_StyledBackground, true);
-    content->setStyleSheet(
-        QStringLiteral("#arpContent { background: %1; }").arg(QColor::fromRgb(Palette::kCoolGround).name()));
+    const QColor ground = QColor::fromRgb(Palette::kCoolGround);
+    content->setStyleSheet(QStringLiteral("#arpContent { background: %1; }").arg(ground.name()));
+    ArpFrame::setGround(content, ground);
     m_scroll->setWidget(content);
     m_column = new QVBoxLayout(content);
     m_column->setSpacing(20);
