@@ -45,7 +45,7 @@ private:
 // The box of `size` in a window of the page's ground: grabbed, or rendered
 // into a bigger image off its corner and only where `part` (in the window)
 // asks, as Qt paints an exposed part.
-QImage paintBox(bool copied, const QSize& size, bool rendered, const QRect& part = {}) {
+QImage paintBox(bool copied, const QSize& size, bool rendered, const QRect& part = {}, qreal ratio = 1) {
     QWidget window;
     window.resize(size + QSize(40, 30));
     // Not the page's ground: the picture must be drawn on the one named.
@@ -58,7 +58,8 @@ QImage paintBox(bool copied, const QSize& size, bool rendered, const QRect& part
     auto* box = new FramedBox(copied, &window);
     box->setGeometry(QRect(QPoint(23, 11), size));
     if (!rendered) return window.grab().toImage();
-    QImage image(window.size() + QSize(50, 40), QImage::Format_ARGB32_Premultiplied);
+    QImage image((window.size() + QSize(50, 40)) * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
     image.fill(Qt::white);
     window.render(&image, QPoint(31, 17), part.isNull() ? QRegion(window.rect()) : QRegion(part));
     return image;
@@ -90,6 +91,13 @@ private slots:
             QCOMPARE(drawn.pixel(middle), qRgb(255, 255, 255));
             QVERIFY2(paintBox(true, size, rendered) == drawn, rendered ? "rendered" : "grabbed");
         }
+    }
+
+    // Rendered into an image of twice the density, the frame is drawn at
+    // that density, not copied from a picture and scaled up.
+    void denserImageGetsTheDrawnFrame() {
+        const QSize size(301, 239);
+        QCOMPARE(largestChannelDifference(paintBox(true, size, true, {}, 2), paintBox(false, size, true, {}, 2)), 0);
     }
 
     // Only the pieces an exposed part touches are copied, all of each of

@@ -232,13 +232,12 @@ std::optional<QRgb> groundUnder(const QWidget& widget) {
 }
 
 // The frame of `look` drawn on `ground` at the picture's size.
-const QImage& picture(const Look& look, QRgb ground, int ratio, const Draw& draw) {
+const QImage& picture(const Look& look, QRgb ground, const Draw& draw) {
     static QHash<QString, QImage> pictures;
-    QImage& drawn = pictures[QStringLiteral("%1 %2 %3").arg(look.name).arg(ground, 0, 16).arg(ratio)];
+    QImage& drawn = pictures[QStringLiteral("%1 %2").arg(look.name).arg(ground, 0, 16)];
     if (drawn.isNull()) {
         const int side = 2 * look.corner + kMiddle;
-        drawn = QImage(side * ratio, side * ratio, QImage::Format_ARGB32_Premultiplied);
-        drawn.setDevicePixelRatio(ratio);
+        drawn = QImage(side, side, QImage::Format_ARGB32_Premultiplied);
         drawn.fill(QColor::fromRgba(ground));
         QPainter painter(&drawn);
         painter.setRenderHint(QPainter::Antialiasing);
@@ -264,30 +263,26 @@ void setGround(QWidget* widget, const QColor& ground) {
 }
 
 void paint(QPainter& painter, const QWidget& widget, const QRect& exposed, const Look& look, const Draw& draw) {
-    const qreal ratio = widget.devicePixelRatioF();
     const QRect area = widget.rect();
-    const QTransform world = painter.worldTransform();
-    // A picture copied at a fractional ratio or off the pixel grid, or into a
-    // card too small for its corners, would not give the pixels drawing gives.
-    const bool onGrid = world.type() <= QTransform::TxTranslate && world.dx() == std::floor(world.dx()) &&
-                        world.dy() == std::floor(world.dy());
+    // A picture copied onto a scaled device (a high-density screen, or an
+    // image of another density) or off the pixel grid, or into a card too
+    // small for its corners, would not give the pixels drawing gives.
+    const QTransform toDevice = painter.deviceTransform();
+    const bool onGrid = toDevice.type() <= QTransform::TxTranslate && toDevice.dx() == std::floor(toDevice.dx()) &&
+                        toDevice.dy() == std::floor(toDevice.dy());
     const std::optional<QRgb> ground = groundUnder(widget);
-    if (!ground || !onGrid || ratio != std::floor(ratio) || area.width() <= 2 * look.corner ||
-        area.height() <= 2 * look.corner) {
+    if (!ground || !onGrid || area.width() <= 2 * look.corner || area.height() <= 2 * look.corner) {
         draw(painter, QRectF(area));
         return;
     }
-
-    const int scale = static_cast<int>(ratio);
-    const QImage& frame = picture(look, *ground, scale, draw);
+    const QImage& frame = picture(look, *ground, draw);
     // Pieces of at most a picture's middle: each small enough for Qt's raster
     // engine to copy at once on this thread (see paintInBands).
     for (const auto& [y, fromY, height] : spans(area.height(), look.corner)) {
         for (const auto& [x, fromX, width] : spans(area.width(), look.corner)) {
             const QRect piece(x, y, width, height);
             if (!piece.intersects(exposed)) continue;
-            painter.drawImage(piece.topLeft(), frame,
-                              QRect(fromX * scale, fromY * scale, width * scale, height * scale));
+            painter.drawImage(piece.topLeft(), frame, QRect(fromX, fromY, width, height));
         }
     }
 }
