@@ -311,7 +311,6 @@ private slots:
     void arabicMirrorsTheScreen();
     void aDayChosenWhileThePageIsStillMadeShowsItsOwnLog();
     void anotherDaysLogLoadsUnderASpinnerWithNoRowOfTheDayLeft();
-    void theFirstLogLoadsUnderASpinnerThatRedrawsOnlyItself();
     void theLogsScrollBarStaysThroughAReloadAndHidesWhenTheDayFits();
     void aLogRowIsMeasuredAgainWhenTheWidthChanges();
     void theLogSearchHasItsClearButtonFromTheStart();
@@ -991,53 +990,6 @@ void SessionHistoryScreenTest::anotherDaysLogLoadsUnderASpinnerWithNoRowOfTheDay
     QTRY_COMPARE(screen.logPage(), QStringLiteral("list"));
     QCOMPARE(loggedDescriptions(screen), QStringList{QStringLiteral("Sale of ") + shortDay});
     QVERIFY(!spinnerShown());
-}
-
-// The day shown as the page opens loads its log under the spinner drawn in
-// the list too, and each of the spinner's steps draws its own square again,
-// not the whole see-through list and all under it.
-void SessionHistoryScreenTest::theFirstLogLoadsUnderASpinnerThatRedrawsOnlyItself() {
-    FakeStore store;
-    SessionHistoryScreen::Dependencies deps = store.deps();
-    QSemaphore held;
-    deps.history.activities = [&](const QString& id) {
-        held.acquire();
-        return QList<ActivityLog>{
-            entry(ActivityType::sale, 9, QStringLiteral("Sale of ") + id, QStringLiteral("Sara"))};
-    };
-    SessionHistoryScreen screen(deps, false);
-    const auto letGo = qScopeGuard([&] { held.release(100); });
-    screen.resize(1280, 800);
-    screen.show();
-    QTRY_COMPARE(screen.rightPage(), QStringLiteral("detail"));
-    QCOMPARE(screen.logPage(), QStringLiteral("loading"));
-    QWidget* viewport = screen.logList()->viewport();
-    QTRY_VERIFY(viewport->isVisible());
-    QCOMPARE(screen.logList()->model()->rowCount(), 0);
-
-    const QPoint middle =
-        viewport->mapFrom(screen.logList(), QPoint(screen.logList()->width() / 2, screen.logList()->height() / 2));
-    const QRect spinner(middle - QPoint(20, 20), QSize(40, 40));
-    PaintedRegion painted(viewport);
-    QTest::qWait(250);
-    QVERIFY(!painted.region.isEmpty());
-    QVERIFY2(spinner.contains(painted.region.boundingRect()),
-             qPrintable(QStringLiteral("painted %1,%2 %3x%4")
-                            .arg(painted.region.boundingRect().x())
-                            .arg(painted.region.boundingRect().y())
-                            .arg(painted.region.boundingRect().width())
-                            .arg(painted.region.boundingRect().height())));
-    const QImage drawn = viewport->grab().toImage();
-    const QRgb brand = QColor::fromRgba(Palette::kBrand).rgb();
-    bool turning = false;
-    for (int y = spinner.top(); y <= spinner.bottom() && !turning; ++y)
-        for (int x = spinner.left(); x <= spinner.right() && !turning; ++x)
-            turning = drawn.pixelColor(x, y).rgb() == brand;
-    QVERIFY(turning);
-
-    held.release(100);
-    QTRY_COMPARE(screen.logPage(), QStringLiteral("list"));
-    QCOMPARE(loggedDescriptions(screen), QStringList{QStringLiteral("Sale of ") + store.current->id});
 }
 
 // The log's scroll bar, shown for a long day, stays up while another day's

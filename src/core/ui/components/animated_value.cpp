@@ -42,20 +42,14 @@ void AnimatedValue::jumpTo(double target) {
 }
 
 QVariantAnimation* spinnerTurn(QWidget* owner, double* phase, int durationMs) {
-    return spinnerTurn(
-        owner, phase, [owner] { return owner->rect(); }, durationMs);
-}
-
-QVariantAnimation* spinnerTurn(QWidget* owner, double* phase, std::function<QRect()> area, int durationMs) {
     auto* spin = new QVariantAnimation(owner);
     spin->setStartValue(0.0);
     spin->setEndValue(1.0);
     spin->setDuration(durationMs);
     spin->setLoopCount(-1);
-    QObject::connect(spin, &QVariantAnimation::valueChanged, owner,
-                     [owner, phase, area = std::move(area)](const QVariant& value) {
-                         if (phase) *phase = value.toDouble();
-                         owner->update(area());
-                     });
+    QObject::connect(spin, &QVariantAnimation::valueChanged, owner, [owner, phase](const QVariant& value) {
+        if (phase) *phase = value.toDouble();
+        owner->update();
+    });
     return spin;
 }

@@ -2,7 +2,6 @@
 
 #include <QEasingCurve>
 #include <QObject>
-#include <QRect>
 #include <QVariantAnimation>
 
 #include <functional>
@@ -38,9 +37,5 @@ private:
 // not started. Each step repaints `owner` and, when given, sets `*phase`
 // (a member of `owner`) to the value.
 QVariantAnimation* spinnerTurn(QWidget* owner, double* phase = nullptr, int durationMs = 1200);
-// The same, repainting only what `area()` gives of `owner` at each step: a
-// spinner drawn in a large see-through widget otherwise has all under it
-// drawn again at every step.
-QVariantAnimation* spinnerTurn(QWidget* owner, double* phase, std::function<QRect()> area, int durationMs = 1200);
 
 inline double lerp(double a, double b, double t) { return a + (b - a) * t; }

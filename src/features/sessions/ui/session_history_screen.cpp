@@ -423,9 +423,13 @@ void SessionHistoryScreen::changeEvent(QEvent* event) {
 
 bool SessionHistoryScreen::eventFilter(QObject* watched, QEvent* event) {
     if (m_logSpinning && event->type() == QEvent::Paint && m_logList && watched == m_logList->viewport()) {
-        constexpr double kStroke = kLogSpinnerSide / 10.0;
+        // Where the loading page's spinner stands, so the two look the same.
+        constexpr int kSide = 36;
+        constexpr double kStroke = kSide / 10.0;
         auto* viewport = m_logList->viewport();
-        const QRectF box(logSpinnerBox());
+        // Centred on the whole list, so a scroll bar kept beside it moves nothing.
+        const int middle = viewport->mapFrom(m_logList, QPoint(m_logList->width() / 2, 0)).x();
+        const QRectF box(middle - kSide / 2, (viewport->height() - kSide) / 2, kSide, kSide);
         QPainter p(viewport);
         p.setRenderHint(QPainter::Antialiasing);
         KitPainting::paintSpinner(p, box.adjusted(kStroke, kStroke, -kStroke, -kStroke), rgb(Palette::kBrand), kStroke,
@@ -441,14 +445,6 @@ bool SessionHistoryScreen::eventFilter(QObject* watched, QEvent* event) {
         m_logBar->setDirection(m_logTab->width() < kLogBarOneRowFrom ? QBoxLayout::TopToBottom
                                                                      : QBoxLayout::LeftToRight);
     return QWidget::eventFilter(watched, event);
-}
-
-QRect SessionHistoryScreen::logSpinnerBox() const {
-    // Where the loading page's spinner stands, so the two look the same.
-    const QWidget* viewport = m_logList->viewport();
-    // Centred on the whole list, so a scroll bar kept beside it moves nothing.
-    const int middle = viewport->mapFrom(m_logList, QPoint(m_logList->width() / 2, 0)).x();
-    return {middle - kLogSpinnerSide / 2, (viewport->height() - kLogSpinnerSide) / 2, kLogSpinnerSide, kLogSpinnerSide};
 }
 
 void SessionHistoryScreen::showEvent(QShowEvent* event) {
@@ -599,13 +595,11 @@ void SessionHistoryScreen::renderList() {
         });
         return;
     }
+    m_leftStack->setCurrentIndex(1);
     renderFilters();
     if (!m_days->days().isSharedWith(state.filteredSessions)) m_days->setDays(state.filteredSessions);
-    // The list's own page is chosen before the pane shows it: switched in the
-    // shown pane, it asked the window system where the pointer was once more.
     m_listStack->setCurrentIndex(state.filteredSessions.isEmpty() ? 0 : 1);
     m_badge->setText(QString::number(state.filteredSessions.size()));
-    m_leftStack->setCurrentIndex(1);
     const QString selected = state.selectedSession ? state.selectedSession->id : QString();
     if (selected != m_shownSelection) animateSelection(selected);
 }
@@ -743,14 +737,11 @@ void SessionHistoryScreen::renderDetail() {
         return;
     }
     ensureDetail();
-    // The pane's header and pages are brought to the day while it is still
-    // hidden and then shown whole: each part shown in the shown pane asks the
-    // window system where the pointer is and waits for the answer.
     const bool shown = m_rightStack->currentIndex() == 1;
+    m_rightStack->setCurrentIndex(1);
     renderHeaderWhenDue(shown && state.isLoadingActivities);
     renderLog();
     renderReport();
-    m_rightStack->setCurrentIndex(1);
 }
 
 void SessionHistoryScreen::renderHeaderWhenDue(bool later) {
@@ -769,7 +760,7 @@ void SessionHistoryScreen::renderHeaderWhenDue(bool later) {
     }
     m_headerWaits = false;
     const std::optional<Session>& day = m_cubit->state().selectedSession;
-    if (!day || !m_header) return;
+    if (!day || m_rightStack->currentIndex() != 1) return;
     if (m_header->property("dayId").toString() != day->id || m_header->property("dayOpen").toBool() != day->isOpen)
         renderHeader(*day);
 }
@@ -871,24 +862,19 @@ void SessionHistoryScreen::renderHeader(const Session& day) {
         fill(m_stats[2], pick(arabic, "المدة", "Duration"), DayHistory::formatDuration(day, arabic));
     }
     // A closed day shows its print action, close time and length; an open
-    // one does not. Parts to show are shown under the hidden header and the
-    // header with them: each part shown on its own in the shown header asks
-    // the window system where the pointer is and waits for its answer.
-    // Hiding asks nothing, so parts that only go are hidden in place.
+    // one does not. Changed under the hidden header and shown with it: each
+    // part shown on its own in the shown header asks the window system
+    // where the pointer is and waits for its answer.
     const bool closedParts = !day.isOpen;
     const bool closeTimes = day.closeTime.has_value();
-    const bool showing = (closedParts && m_printAction->isHidden()) || (closeTimes && m_stats[1].box->isHidden());
-    const bool shown = m_headerContent->isVisibleTo(m_header);
-    if (showing) m_headerContent->hide();
-    // Only parts that change: a part shown again, though on screen already,
-    // asks too.
-    auto keep = [](QWidget* part, bool wanted) {
-        if (part->isHidden() == wanted) part->setVisible(wanted);
-    };
-    keep(m_printAction, closedParts);
-    keep(m_stats[1].box, closeTimes);
-    keep(m_stats[2].box, closeTimes);
-    if (showing) m_headerContent->setVisible(shown);
+    if (m_printAction->isHidden() == closedParts || m_stats[1].box->isHidden() == closeTimes) {
+        const bool shown = m_headerContent->isVisibleTo(m_header);
+        m_headerContent->hide();
+        m_printAction->setVisible(closedParts);
+        m_stats[1].box->setVisible(closeTimes);
+        m_stats[2].box->setVisible(closeTimes);
+        m_headerContent->setVisible(shown);
+    }
 }
 
 QAbstractButton* SessionHistoryScreen::printAction() const {
@@ -971,9 +957,7 @@ void SessionHistoryScreen::buildLogStack() {
     m_logStack->addWidget(m_logList);
     m_logList->viewport()->installEventFilter(this);
     m_logList->verticalScrollBar()->installEventFilter(this);
-    // Each step draws the spinner's square alone: the list is see-through,
-    // and all under it was drawn again at every step of a long day's loading.
-    m_logSpin = spinnerTurn(m_logList->viewport(), &m_logSpinPhase, [this] { return logSpinnerBox(); });
+    m_logSpin = spinnerTurn(m_logList->viewport(), &m_logSpinPhase);
     static_cast<QBoxLayout*>(m_logTab->layout())->addWidget(m_logStack, 1);
     // Now, not on the layout's posted show, so the turn that makes it styles it.
     m_logStack->show();
@@ -995,17 +979,12 @@ void SessionHistoryScreen::renderLog() {
     const SessionHistoryState& state = m_cubit->state();
     // Switching pages shows one and hides another, and each asks the window
     // system where the pointer is and waits for the answer, twice a choice:
-    // a log shown stays up, emptied, with the spinner drawn in it. A log not
-    // on screen yet is put up that way too, while hidden, so the rows landing
-    // show no page of their own in the turn that lays them out.
-    const bool spinInList = state.isLoadingActivities && (m_logStack->currentIndex() == 2 || !m_logStack->isVisible());
+    // a log shown stays up, emptied, with the spinner drawn in it.
+    const bool spinInList = state.isLoadingActivities && m_logStack->currentIndex() == 2;
     if (spinInList != m_logSpinning) {
         m_logSpinning = spinInList;
         if (spinInList) {
-            m_logStack->setCurrentIndex(2);
-            // A log put up while hidden keeps its bar up too: shown with it
-            // now, rather than on its own when the long day's rows land.
-            keepLogBar(!m_logStack->isVisible() || m_logList->verticalScrollBar()->isVisible());
+            keepLogBar(m_logList->verticalScrollBar()->isVisible());
             m_logDelegate->forgetHeights();
             m_log->setEntries({});
             m_logSpin->start();

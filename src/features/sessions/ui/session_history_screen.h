@@ -136,9 +136,6 @@ private:
     // Brings the header to the chosen day now, or on a later turn.
     void renderHeaderWhenDue(bool later);
     void renderLog();
-    // The square the spinner of a loading log is drawn in, in the list's viewport.
-    QRect logSpinnerBox() const;
-    static constexpr int kLogSpinnerSide = 36;
     void keepLogBar(bool keep);
     void renderReport();
     void pickDateRange();
