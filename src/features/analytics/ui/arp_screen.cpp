@@ -166,9 +166,8 @@ QWidget* ArpScreen::buildScroll() {
     // uncovers needs drawing, not the whole window again each time.
     content->setAttribute(Qt::WA_StaticContents);
     content->setAttribute(Qt::WA_StyledBackground, true);
-    const QColor ground = QColor::fromRgb(Palette::kCoolGround);
-    content->setStyleSheet(QStringLiteral("#arpContent { background: %1; }").arg(ground.name()));
-    ArpFrame::setGround(content, ground);
+    content->setStyleSheet(
+        QStringLiteral("#arpContent { background: %1; }").arg(QColor::fromRgb(Palette::kCoolGround).name()));
     m_scroll->setWidget(content);
     m_column = new QVBoxLayout(content);
     m_column->setSpacing(20);

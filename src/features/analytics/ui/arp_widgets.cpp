@@ -10,8 +10,6 @@
 #include <QEvent>
 #include <QFontMetrics>
 #include <QGridLayout>
-#include <QHash>
-#include <QImage>
 #include <QLayoutItem>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -23,8 +21,6 @@
 #include <QStyle>
 
 #include <algorithm>
-#include <array>
-#include <optional>
 #include <cmath>
 
 namespace ArpUi {
@@ -215,95 +211,18 @@ void ArpTextRows::paintEvent(QPaintEvent* event) {
         if (event->rect().intersects(cell->geometry())) cell->paint(painter, style(), palette(), isEnabled());
 }
 
-namespace ArpFrame {
-
-namespace {
-
-// The middle of a picture, repeated along the sides and across the middle.
-constexpr int kMiddle = 64;
-
-constexpr char kGround[] = "arpFrameGround";
-
-// The ground named by the nearest widget above `widget` that names one.
-std::optional<QRgb> groundUnder(const QWidget& widget) {
-    for (const QWidget* above = widget.parentWidget(); above; above = above->parentWidget())
-        if (const QVariant ground = above->property(kGround); ground.isValid()) return ground.value<QRgb>();
-    return std::nullopt;
-}
-
-// The frame of `look` drawn on `ground` at the picture's size.
-const QImage& picture(const Look& look, QRgb ground, const Draw& draw) {
-    static QHash<QString, QImage> pictures;
-    QImage& drawn = pictures[QStringLiteral("%1 %2").arg(look.name).arg(ground, 0, 16)];
-    if (drawn.isNull()) {
-        const int side = 2 * look.corner + kMiddle;
-        drawn = QImage(side, side, QImage::Format_ARGB32_Premultiplied);
-        drawn.fill(QColor::fromRgba(ground));
-        QPainter painter(&drawn);
-        painter.setRenderHint(QPainter::Antialiasing);
-        draw(painter, QRectF(0, 0, side, side));
-    }
-    return drawn;
-}
-
-// Where the picture's corner, middle and far corner go along a side of
-// `length`: {start in the widget, start in the picture, length}.
-QList<std::array<int, 3>> spans(int length, int corner) {
-    QList<std::array<int, 3>> out{{0, 0, corner}};
-    for (int at = corner; at < length - corner; at += kMiddle)
-        out.append({at, corner, std::min(kMiddle, length - corner - at)});
-    out.append({length - corner, corner + kMiddle, corner});
-    return out;
-}
-
-}  // namespace
-
-void setGround(QWidget* widget, const QColor& ground) {
-    widget->setProperty(kGround, QVariant::fromValue(ground.rgba()));
-}
-
-void paint(QPainter& painter, const QWidget& widget, const QRect& exposed, const Look& look, const Draw& draw) {
-    const QRect area = widget.rect();
-    // A picture copied onto a scaled device (a high-density screen, or an
-    // image of another density) or off the pixel grid, or into a card too
-    // small for its corners, would not give the pixels drawing gives.
-    const QTransform toDevice = painter.deviceTransform();
-    const bool onGrid = toDevice.type() <= QTransform::TxTranslate && toDevice.dx() == std::floor(toDevice.dx()) &&
-                        toDevice.dy() == std::floor(toDevice.dy());
-    const std::optional<QRgb> ground = groundUnder(widget);
-    if (!ground || !onGrid || area.width() <= 2 * look.corner || area.height() <= 2 * look.corner) {
-        draw(painter, QRectF(area));
-        return;
-    }
-    const QImage& frame = picture(look, *ground, draw);
-    // Pieces of at most a picture's middle: each small enough for Qt's raster
-    // engine to copy at once on this thread (see paintInBands).
-    for (const auto& [y, fromY, height] : spans(area.height(), look.corner)) {
-        for (const auto& [x, fromX, width] : spans(area.width(), look.corner)) {
-            const QRect piece(x, y, width, height);
-            if (!piece.intersects(exposed)) continue;
-            painter.drawImage(piece.topLeft(), frame, QRect(fromX, fromY, width, height));
-        }
-    }
-}
-
-}  // namespace ArpFrame
-
 ArpPanel::ArpPanel(QWidget* parent) : QWidget(parent) {}
 
-void ArpPanel::paintEvent(QPaintEvent* event) {
+void ArpPanel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    ArpFrame::paint(painter, *this, event->rect(), {QStringLiteral("panel"), 32}, [](QPainter& on, const QRectF& area) {
-        on.setRenderHint(QPainter::Antialiasing);
-        const QRectF box = area.adjusted(3, 2, -3, -5);
-        // Faded inside the widget's own rectangle, as on the widget itself.
-        KitPainting::paintBoxShadow(on, area, box, 16, Palette::withAlpha(Palette::kBlack, 14), 8, 0, QPointF(0, 2));
-        QPainterPath path;
-        path.addRoundedRect(box, 16, 16);
-        on.fillPath(path, QColor(Palette::kWhite));
-        on.setPen(QPen(QColor::fromRgb(Palette::kBorder), 1));
-        on.drawPath(path);
-    });
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF box = QRectF(rect()).adjusted(3, 2, -3, -5);
+    KitPainting::paintBoxShadow(painter, box, 16, Palette::withAlpha(Palette::kBlack, 14), 8, 0, QPointF(0, 2));
+    QPainterPath path;
+    path.addRoundedRect(box, 16, 16);
+    painter.fillPath(path, QColor(Palette::kWhite));
+    painter.setPen(QPen(QColor::fromRgb(Palette::kBorder), 1));
+    painter.drawPath(path);
 }
 
 // ---------------------------------------------------------------- chips

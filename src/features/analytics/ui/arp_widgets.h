@@ -12,7 +12,6 @@
 
 class QLabel;
 class QHBoxLayout;
-class QPainter;
 
 // The rest of a section made a piece per turn: steps to run in order, each
 // on a turn of its own, so a year's page never holds the window for a whole
@@ -74,32 +73,6 @@ private:
     // Owned by the grid, as its items.
     QList<Cell*> m_cells;
 };
-
-// A card's frame (its soft shadow and rounded white panel) drawn once on
-// the ground it stands on, at a small size, and copied into every card of
-// that look whatever its size: its corners as drawn, its sides and middle
-// repeated. Drawn afresh, each of a tall card's paints rasterised the
-// shadow's layers and the panel again a band at a time down its whole
-// height; copied, the pixels are the same.
-namespace ArpFrame {
-
-// Draws the frame of a widget whose rectangle is `area`.
-using Draw = std::function<void(QPainter& painter, const QRectF& area)>;
-struct Look {
-    // What its picture is kept by: one picture for every frame drawn alike.
-    QString name;
-    // Past this many px from the widget's sides, each row and column of the
-    // frame is the same all along the side.
-    int corner = 0;
-};
-// Names the plain colour `widget` fills itself with, for the frames of the
-// cards on it. A card with no such widget above it draws its frame afresh:
-// its picture could not know what shows through the frame's shadow.
-void setGround(QWidget* widget, const QColor& ground);
-// Paints the frame of `look` into `widget`, where `exposed` needs it.
-void paint(QPainter& painter, const QWidget& widget, const QRect& exposed, const Look& look, const Draw& draw);
-
-}  // namespace ArpFrame
 
 // A white card with rounded corners, a light border and a soft shadow.
 class ArpPanel : public QWidget {

@@ -17,7 +17,6 @@
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QResizeEvent>
-#include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QSet>
@@ -182,21 +181,16 @@ void ArpCard::showEvent(QShowEvent* event) {
     followWindowWidth();
 }
 
-void ArpCard::paintEvent(QPaintEvent* event) {
+void ArpCard::paintEvent(QPaintEvent*) {
     if (m_blank) return;
     QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
     const int side = m_look.sideMargins ? ArpChartRules::sideMargin(m_widthClass) : 0;
-    ArpFrame::paint(
-        painter, *this, event->rect(), {QStringLiteral("card%1").arg(side), side + 32},
-        [side](QPainter& on, const QRectF& area) {
-            on.setRenderHint(QPainter::Antialiasing);
-            const QRectF panel = area.adjusted(side, 0, -side, -6);
-            // Faded inside the widget's own rectangle, as on the widget itself.
-            KitPainting::paintBoxShadow(on, area, panel, 16, Palette::withAlpha(Palette::kBlack, 14), 10, 0, {0, 3});
-            QPainterPath path;
-            path.addRoundedRect(panel, 16, 16);
-            on.fillPath(path, QColor(Palette::kWhite));
-        });
+    const QRectF panel = QRectF(rect()).adjusted(side, 0, -side, -6);
+    KitPainting::paintBoxShadow(painter, panel, 16, Palette::withAlpha(Palette::kBlack, 14), 10, 0, {0, 3});
+    QPainterPath path;
+    path.addRoundedRect(panel, 16, 16);
+    painter.fillPath(path, QColor(Palette::kWhite));
 }
 
 // --- ArpChartView ---
