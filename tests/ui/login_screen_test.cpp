@@ -65,8 +65,8 @@ private slots:
     void newDayAsksForTheOpeningCash_data();
     void newDayAsksForTheOpeningCash();
     void continuedDayGoesStraightToTheMainWindow();
-    void aClosedPasswordDialogIsDeletedAfterTheMainWindowShows_data();
-    void aClosedPasswordDialogIsDeletedAfterTheMainWindowShows();
+    void aClosedPasswordDialogAsksTheNextUser_data();
+    void aClosedPasswordDialogAsksTheNextUser();
     void theMainWindowIsMadeOnlyForAPasswordThatPassed_data();
     void theMainWindowIsMadeOnlyForAPasswordThatPassed();
     void theMainWindowIsReadAheadOnceTheScreenIsReady();
@@ -498,33 +498,94 @@ void LoginScreenTest::continuedDayGoesStraightToTheMainWindow() {
     QVERIFY(!qobject_cast<OpeningCashDialog*>(QApplication::activeModalWidget()));
 }
 
-void LoginScreenTest::aClosedPasswordDialogIsDeletedAfterTheMainWindowShows_data() {
-    QTest::addColumn<bool>("signsIn");
-    QTest::addRow("signed in") << true;
-    QTest::addRow("cancelled") << false;
+void LoginScreenTest::aClosedPasswordDialogAsksTheNextUser_data() {
+    QTest::addColumn<QString>("closedBy");
+    QTest::addRow("cancel") << QStringLiteral("cancel");
+    QTest::addRow("wrong password") << QStringLiteral("wrong");
+    QTest::addRow("language switched") << QStringLiteral("language");
 }
 
-// The dialog is hidden at once and deleted later, when the main window is on
-// show; every login would otherwise leave a window behind.
-void LoginScreenTest::aClosedPasswordDialogIsDeletedAfterTheMainWindowShows() {
-    QFETCH(bool, signsIn);
+// One dialog window asks every user in turn, as new each time: the next
+// user's name and photo, an empty field with its text hidden, the focus in
+// it, and the password it hands over checked for that user. After a switch
+// of language a new dialog asks, in that language.
+void LoginScreenTest::aClosedPasswordDialogAsksTheNextUser() {
+    QFETCH(QString, closedBy);
+    const auto restoreLanguage = qScopeGuard([] { Localization::instance().setLanguageCode(QStringLiteral("en")); });
     m_env->setStoreName(QStringLiteral("Shop"));
     m_env->addUser(QStringLiteral("sara"), QStringLiteral("Sara"), UserType::manager, kRight);
+    m_env->addUser(QStringLiteral("omar"), QStringLiteral("Omar"), UserType::cashier, QStringLiteral("omar-pass"));
     m_env->openDay();
     QVERIFY(showScreen());
-    chooseCard(0);
-    const QPointer<PasswordDialog> dialog = waitForPasswordDialog();
-    QVERIFY(dialog);
-    if (signsIn) {
-        signIn(kRight);
-        QTRY_VERIFY(m_mainWindow && AppNavigator::instance().current() == m_mainWindow.data());
+    QTRY_COMPARE(m_screen->userCards()->cards().size(), 2);
+    const auto cardOf = [&](const QString& username) {
+        const QList<UserCard*> cards = m_screen->userCards()->cards();
+        for (int i = 0; i < cards.size(); ++i)
+            if (cards.at(i)->user().username == username) return i;
+        return -1;
+    };
+    chooseCard(cardOf(QStringLiteral("sara")));
+    const QPointer<PasswordDialog> first = waitForPasswordDialog();
+    QVERIFY(first);
+    QTest::keyClicks(first->passwordInput(), QStringLiteral("wrong"));
+    QTest::mouseClick(first->passwordField()->eyeButton(), Qt::LeftButton);
+    QCOMPARE(first->passwordInput()->echoMode(), QLineEdit::Normal);
+    if (closedBy == QLatin1String("wrong")) {
+        QTest::keyClick(first->passwordInput(), Qt::Key_Return);
+        QTRY_VERIFY(m_window->toastTexts().contains(QStringLiteral("Invalid login credentials")));
+        QTest::mouseClick(m_screen->retryButton(), Qt::LeftButton, {}, m_screen->retryButton()->rect().center());
     } else {
-        QTest::keyClick(dialog->passwordInput(), Qt::Key_Escape);
-        QCOMPARE(AppNavigator::instance().current(), m_screen.data());
+        QTest::keyClick(first->passwordInput(), Qt::Key_Escape);
     }
-    QVERIFY(!dialog || !dialog->isVisible());
-    QVERIFY(!QApplication::activeModalWidget());
-    QTRY_VERIFY_WITH_TIMEOUT(dialog.isNull(), 10000);
+    QVERIFY(!first->isVisible());
+    if (closedBy == QLatin1String("language")) Localization::instance().setLanguageCode(QStringLiteral("ar"));
+
+    chooseCard(cardOf(QStringLiteral("omar")));
+    PasswordDialog* next = waitForPasswordDialog();
+    QVERIFY(next);
+    if (closedBy == QLatin1String("language")) {
+        QVERIFY(next != first.data());
+        QCOMPARE(next->cancelButton()->label(), QStringLiteral("إلغاء"));
+        QCOMPARE(next->layoutDirection(), Qt::RightToLeft);
+    } else {
+        QCOMPARE(next, first.data());
+        QCOMPARE(next->cancelButton()->label(), QStringLiteral("Cancel"));
+    }
+    QCOMPARE(next->user().username, QStringLiteral("omar"));
+    QCOMPARE(next->nameText(), QStringLiteral("Omar"));
+    QCOMPARE(next->initial(), QStringLiteral("O"));
+    QVERIFY(next->passwordInput()->text().isEmpty());
+    QCOMPARE(next->passwordInput()->echoMode(), QLineEdit::Password);
+    QVERIFY(!next->passwordField()->isTextShown());
+    QTRY_VERIFY(next->passwordInput()->hasFocus());
+    int shown = 0;
+    for (QWidget* w : QApplication::topLevelWidgets()) shown += qobject_cast<PasswordDialog*>(w) && w->isVisible();
+    QCOMPARE(shown, 1);
+    {
+        // It looks as a dialog made for that user does.
+        PasswordDialog fresh(m_screen, next->user(), closedBy == QLatin1String("language"));
+        fresh.present();
+        QTRY_VERIFY(next->transition() == 1 && fresh.transition() == 1);
+        QTRY_VERIFY(fresh.passwordInput()->hasFocus());
+        fresh.passwordInput()->clearFocus();
+        next->passwordInput()->clearFocus();
+        QCOMPARE(fresh.card()->size(), next->card()->size());
+        QCOMPARE(fresh.card()->grab().toImage(), next->card()->grab().toImage());
+        fresh.done(QDialog::Rejected);
+        next->passwordInput()->setFocus();
+    }
+
+    // The password goes to the login once, for the user now asked.
+    QList<UserState> states;
+    connect(&m_env->userCubit(), &UserCubit::stateChanged, this, [&](const UserState& s) { states << s; });
+    signIn(QStringLiteral("omar-pass"));
+    QTRY_VERIFY(m_mainWindow && AppNavigator::instance().current() == m_mainWindow.data());
+    QVERIFY(m_env->userCubit().signedInUser());
+    QCOMPARE(m_env->userCubit().signedInUser()->username, QStringLiteral("omar"));
+    QCOMPARE(std::count_if(states.cbegin(), states.cend(),
+                           [](const UserState& s) { return std::holds_alternative<UserLoading>(s); }),
+             1);
+    QCOMPARE(m_mainWindowsMade, 1);
 }
 
 // ---------------------------------------------------------------- exit

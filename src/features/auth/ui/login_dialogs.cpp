@@ -28,6 +28,11 @@ public:
         : QWidget(parent), m_photo(std::move(photo)), m_initial(std::move(initial)) {
         setFixedSize(size + 16, size + 16);
     }
+    void setPerson(QPixmap photo, QString initial) {
+        m_photo = std::move(photo);
+        m_initial = std::move(initial);
+        update();
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -157,13 +162,14 @@ void LoginPasswordField::paintEvent(QPaintEvent*) {
 PasswordDialog::PasswordDialog(QWidget* context, const User& user, bool isAr)
     : GlassDialog(context, 26, withOpacity(kNightDialogFill, 0.88), kTransitionMs, pick(isAr, "إلغاء", "Cancel")),
       m_user(user),
-      m_photo(loadUserPhoto(user)) {
+      m_photo(loadUserPhoto(user)),
+      m_isAr(isAr) {
     setObjectName(QStringLiteral("passwordDialog"));
     setCardMaxSize(kMaxWidth);
     QVBoxLayout* col = column();
 
-    auto* avatar = new AvatarView(m_photo, initial(), 76, content());
-    col->addWidget(avatar, 0, Qt::AlignHCenter);
+    m_avatar = new AvatarView(m_photo, initial(), 76, content());
+    col->addWidget(m_avatar, 0, Qt::AlignHCenter);
     col->addSpacing(10);
     const QString welcome = pick(isAr, "مرحباً بك مجدداً", "Welcome back");
     auto* badge = new PillLabel(isAr ? welcome : welcome.toUpper(), content());
@@ -199,7 +205,21 @@ PasswordDialog::PasswordDialog(QWidget* context, const User& user, bool isAr)
     m_signIn->setOnPressed([this] { submit(); });
     connect(m_field, &LoginPasswordField::submitted, this, &PasswordDialog::submit);
     setFocusProxy(m_field->input());
+    focusFieldSoon();
+}
+
+void PasswordDialog::focusFieldSoon() {
     QTimer::singleShot(0, m_field->input(), [input = m_field->input()] { input->setFocus(Qt::OtherFocusReason); });
+}
+
+void PasswordDialog::setUser(const User& user) {
+    m_user = user;
+    m_photo = loadUserPhoto(user);
+    static_cast<AvatarView*>(m_avatar)->setPerson(m_photo, initial());
+    m_name->setText(user.name);
+    m_field->input()->clear();
+    m_field->setTextShown(false);
+    focusFieldSoon();
 }
 
 QString PasswordDialog::initial() const { return userInitial(m_user.name); }

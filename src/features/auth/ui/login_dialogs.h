@@ -32,6 +32,7 @@ private:
 
 // Asks the chosen user for the password. "Sign In" or Enter in the field
 // closes the dialog first and then hands over the text exactly as typed.
+// A closed dialog can ask the next user: its window stays made.
 class PasswordDialog final : public GlassDialog {
     Q_OBJECT
 public:
@@ -41,6 +42,9 @@ public:
     PasswordDialog(QWidget* context, const User& user, bool isAr);
 
     const User& user() const { return m_user; }
+    // Asks `user` next, as a new dialog would: the field empty and its text hidden.
+    void setUser(const User& user);
+    bool isAr() const { return m_isAr; }
     bool showsPhoto() const { return !m_photo.isNull(); }
     QString initial() const;
     LoginPasswordField* passwordField() const { return m_field; }
@@ -56,8 +60,12 @@ signals:
     void submitted(const QString& password);
 
 private:
+    void focusFieldSoon();
+
     User m_user;
     QPixmap m_photo;
+    bool m_isAr;
+    QWidget* m_avatar;
     QLabel* m_welcome;
     QLabel* m_name;
     LoginPasswordField* m_field;

@@ -701,6 +701,8 @@ void VeilDialog::present() {
         m_pageFrost = softened(m_page, 24);
     }
     layoutCard();
+    // Shown again, it opens from the start, even if it closed while opening.
+    m_opening->stop();
     m_transition = 0;
     auto* effect = new ScaleFadeEffect(m_card);
     effect->setFrame(m_style.startScale, 0);

@@ -291,6 +291,8 @@ public:
     VeilDialog(QWidget* context, QWidget* card, Style style, QWidget* parent = nullptr);
 
     QWidget* card() const { return m_card; }
+    // The page the dialog is shown over, for a dialog shown again over another.
+    void setContext(QWidget* context) { m_context = context; }
     // The scrolling column inside the card that the dialog fills.
     QVBoxLayout* column() const { return m_column; }
     QWidget* content() const { return m_content; }

@@ -46,14 +46,15 @@ namespace {
 
 const QString kSource = QStringLiteral("LoginScreen");
 
-// A closed password dialog is kept, hidden, until no window of the
-// application has drawn for a while, and deleted then. Deleting a window of
-// its own takes a few milliseconds, and asks the X server to let go of the
-// window's shared memory and waits for its answer: right after the password
-// it fell in the turns that make, place and draw the main window, which are
-// full already, and at a set time later it met other frames (the home
-// page's first, the next password dialog's), behind which the server's
-// answer waited tens of milliseconds.
+// A password dialog that cannot serve again (made for another window or
+// language) is kept, hidden, until no window of the application has drawn
+// for a while, and deleted then. Deleting a window of its own takes a few
+// milliseconds, and asks the X server to let go of the window's shared
+// memory and waits for its answer: right after the password it fell in the
+// turns that make, place and draw the main window, which are full already,
+// and at a set time later it met other frames (the home page's first, the
+// next password dialog's), behind which the server's answer waited tens of
+// milliseconds.
 class DeleteWhenNothingDraws final : public QObject {
 public:
     explicit DeleteWhenNothingDraws(QObject* doomed) : QObject(doomed), m_doomed(doomed) {
@@ -84,6 +85,11 @@ private:
     QObject* m_doomed;
     QTimer m_quiet;
 };
+
+QPointer<PasswordDialog>& keptPasswordDialog() {
+    static QPointer<PasswordDialog> kept;
+    return kept;
+}
 
 std::function<QWidget*()>& mainWindowFactory() {
     static std::function<QWidget*()> factory;
@@ -694,8 +700,25 @@ void LoginScreen::_showPasswordDialog(const User& user) {
     // once more when the password ends its slide, on the turn that has the
     // main window on its way.
     holdStill();
-    auto* dialog = new PasswordDialog(this, user, isAr());
-    connect(dialog, &QDialog::finished, dialog, [dialog] { new DeleteWhenNothingDraws(dialog); });
+    // One password dialog serves every sign-in in the window, hidden between
+    // them: one made anew painted its first frame into a fresh shared buffer,
+    // which this process and the X server each took in page by page, and a
+    // quick Enter waited behind the server's copy.
+    QPointer<PasswordDialog>& kept = keptPasswordDialog();
+    if (kept && (kept->parentWidget() != window() || kept->isAr() != isAr() || kept->isVisible())) {
+        PasswordDialog* old = std::exchange(kept, nullptr);
+        if (old->isVisible()) connect(old, &QDialog::finished, old, [old] { new DeleteWhenNothingDraws(old); });
+        else new DeleteWhenNothingDraws(old);
+    }
+    if (kept) {
+        kept->setContext(this);
+        kept->setUser(user);
+    } else {
+        kept = new PasswordDialog(this, user, isAr());
+    }
+    PasswordDialog* dialog = kept;
+    // Asked for by an earlier screen, the dialog answers this one.
+    disconnect(dialog, &PasswordDialog::submitted, nullptr, nullptr);
     const QString username = user.username;
     connect(dialog, &PasswordDialog::submitted, this,
             [this, username](const QString& password) { _attemptLogin(username, password); });
