@@ -43,7 +43,8 @@ protected:
         tint.setAlphaF(0.08f);
         p.setPen(Qt::NoPen);
         p.setBrush(tint);
-        p.drawRoundedRect(QRectF(rect()), 14, 14);
+        // A band at a time, so the tile's fill stays on this thread (see paintInBands).
+        KitPainting::paintInBands(p, QRectF(rect()), [&] { p.drawRoundedRect(QRectF(rect()), 14, 14); });
         const QRectF icon((width() - m_size) / 2, (height() - m_size) / 2, m_size, m_size);
         m_icon.paint(p, icon, m_color);
     }

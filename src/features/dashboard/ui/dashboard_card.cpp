@@ -206,7 +206,9 @@ void DashboardCard::paintFace(QPainter& p) {
     const QRectF iconTile(rtl ? inner.right() - tile : inner.left(), inner.top(), tile, tile);
     QPainterPath tilePath;
     tilePath.addRoundedRect(iconTile, 12, 12);
-    p.fillPath(tilePath, withAlpha(m_options.accent, 0.1));
+    // A band at a time, so the tile's fill stays on this thread rather than
+    // being handed to Qt's shared thread pool and waited for (see paintInBands).
+    KitPainting::paintInBands(p, iconTile, [&] { p.fillPath(tilePath, withAlpha(m_options.accent, 0.1)); });
     m_options.icon.paint(p, iconTile.adjusted(12, 12, -12, -12), m_options.accent);
 
     const std::optional<QString> badge = badgeText();
