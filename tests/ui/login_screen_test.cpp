@@ -538,17 +538,19 @@ void LoginScreenTest::aClosedPasswordDialogAsksTheNextUser() {
         QTest::keyClick(first->passwordInput(), Qt::Key_Escape);
     }
     QVERIFY(!first->isVisible());
+    // Closed, it keeps nothing of what was typed.
+    QVERIFY(first->passwordInput()->text().isEmpty());
     if (closedBy == QLatin1String("language")) Localization::instance().setLanguageCode(QStringLiteral("ar"));
 
     chooseCard(cardOf(QStringLiteral("omar")));
-    PasswordDialog* next = waitForPasswordDialog();
+    const QPointer<PasswordDialog> next = waitForPasswordDialog();
     QVERIFY(next);
     if (closedBy == QLatin1String("language")) {
         QVERIFY(next != first.data());
         QCOMPARE(next->cancelButton()->label(), QStringLiteral("إلغاء"));
         QCOMPARE(next->layoutDirection(), Qt::RightToLeft);
     } else {
-        QCOMPARE(next, first.data());
+        QCOMPARE(next.data(), first.data());
         QCOMPARE(next->cancelButton()->label(), QStringLiteral("Cancel"));
     }
     QCOMPARE(next->user().username, QStringLiteral("omar"));
@@ -586,6 +588,9 @@ void LoginScreenTest::aClosedPasswordDialogAsksTheNextUser() {
                            [](const UserState& s) { return std::holds_alternative<UserLoading>(s); }),
              1);
     QCOMPARE(m_mainWindowsMade, 1);
+    // The dialog stays for the next sign-in without the password just used.
+    QVERIFY(next);
+    QVERIFY(next->passwordInput()->text().isEmpty());
 }
 
 // ---------------------------------------------------------------- exit

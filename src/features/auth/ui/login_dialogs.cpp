@@ -222,6 +222,13 @@ void PasswordDialog::setUser(const User& user) {
     focusFieldSoon();
 }
 
+void PasswordDialog::done(int result) {
+    GlassDialog::done(result);
+    // Kept hidden for the next sign-in, the dialog holds no one's password
+    // meanwhile; emptied once hidden, the field never shows it go.
+    m_field->input()->clear();
+}
+
 QString PasswordDialog::initial() const { return userInitial(m_user.name); }
 QLineEdit* PasswordDialog::passwordInput() const { return m_field->input(); }
 QString PasswordDialog::welcomeText() const { return m_welcome->text(); }

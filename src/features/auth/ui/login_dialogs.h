@@ -44,6 +44,7 @@ public:
     const User& user() const { return m_user; }
     // Asks `user` next, as a new dialog would: the field empty and its text hidden.
     void setUser(const User& user);
+    void done(int result) override;
     bool isAr() const { return m_isAr; }
     bool showsPhoto() const { return !m_photo.isNull(); }
     QString initial() const;
