@@ -8,6 +8,7 @@
 #include "features/activation/ui/splash_pictures.h"
 #include "features/activation/ui/splash_texts.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLinearGradient>
@@ -36,6 +37,9 @@ bool layDownFirstFrame(QPainter& p, const QWidget& widget, bool& asked,
     const QImage frame = composed(widget.size(), t, isArabic);
     if (frame.isNull() || widget.devicePixelRatioF() != 1) return false;
     p.drawImage(0, 0, frame);
+    // The picture is a kept file's mapping, and letting it go unmaps it: that
+    // waits for the next turn, when the frame is already on the screen.
+    QTimer::singleShot(0, QCoreApplication::instance(), [kept = frame] {});
     return true;
 }
 
@@ -383,15 +387,14 @@ void BrandPanel::resizeEvent(QResizeEvent*) {
 
 // The gradient runs from top to bottom, so every row of the column is one
 // colour. Those colours are worked out once per height, by the same gradient
-// fill one pixel wide, and each frame fills its rows with them: a plain fill
-// of each row gives the same pixels as the gradient fill, at a fraction of
-// its cost, in the first frame and in every frame of the animation.
+// fill one pixel wide, and each frame tiles that column across the dirty part
+// in one fill: opaque, its pixels land as they are, the same pixels as the
+// gradient fill at a fraction of its cost, in the first frame and in every
+// frame of the animation.
 void BrandPanel::paintEvent(QPaintEvent* event) {
     if (m_groundRows.height() != height()) m_groundRows = SplashPictures::groundRows(height());
     QPainter p(this);
-    const QRect dirty = event->rect() & rect();
-    for (int y = dirty.top(); y <= dirty.bottom(); ++y)
-        p.fillRect(QRect(dirty.left(), y, dirty.width(), 1), QColor::fromRgba(m_groundRows.pixel(0, y)));
+    p.fillRect(event->rect() & rect(), QBrush(m_groundRows));
 }
 
 // --- ArtworkPanel
