@@ -538,7 +538,9 @@ void LoginScreenTest::aClosedPasswordDialogAsksTheNextUser() {
         QTest::keyClick(first->passwordInput(), Qt::Key_Escape);
     }
     QVERIFY(!first->isVisible());
-    // Closed, it keeps nothing of what was typed.
+    // Closed, it keeps nothing of what was typed, not even to undo.
+    QVERIFY(first->passwordInput()->text().isEmpty());
+    first->passwordInput()->undo();
     QVERIFY(first->passwordInput()->text().isEmpty());
     if (closedBy == QLatin1String("language")) Localization::instance().setLanguageCode(QStringLiteral("ar"));
 

@@ -217,7 +217,7 @@ void PasswordDialog::setUser(const User& user) {
     m_photo = loadUserPhoto(user);
     static_cast<AvatarView*>(m_avatar)->setPerson(m_photo, initial());
     m_name->setText(user.name);
-    m_field->input()->clear();
+    m_field->input()->setText(QString());
     m_field->setTextShown(false);
     focusFieldSoon();
 }
@@ -225,8 +225,10 @@ void PasswordDialog::setUser(const User& user) {
 void PasswordDialog::done(int result) {
     GlassDialog::done(result);
     // Kept hidden for the next sign-in, the dialog holds no one's password
-    // meanwhile; emptied once hidden, the field never shows it go.
-    m_field->input()->clear();
+    // meanwhile; emptied once hidden, the field never shows it go. Set to
+    // nothing rather than cleared: a clear can be undone, so the field would
+    // still keep the text in its undo history.
+    m_field->input()->setText(QString());
 }
 
 QString PasswordDialog::initial() const { return userInitial(m_user.name); }
